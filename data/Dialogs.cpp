@@ -1,0 +1,87 @@
+#include "Dialogs.h"
+
+namespace
+{
+    DialogScript* installedScript = nullptr;
+
+    juce::MessageBoxIconType toIcon (int kind)
+    {
+        switch (kind)
+        {
+            case 1:  return juce::MessageBoxIconType::QuestionIcon;
+            case 2:  return juce::MessageBoxIconType::WarningIcon;
+            case 3:  return juce::MessageBoxIconType::InfoIcon;
+            default: return juce::MessageBoxIconType::NoIcon;
+        }
+    }
+
+    juce::File runChooser (DialogScript::Kind kind, const juce::String& title,
+                           const juce::File& initial, const juce::String& patterns)
+    {
+        if (installedScript != nullptr)
+            return installedScript->chooseFile (kind, title, initial);
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+        juce::FileChooser chooser (title, initial, patterns);
+        bool chosen = false;
+        switch (kind)
+        {
+            case DialogScript::Kind::openFile: chosen = chooser.browseForFileToOpen(); break;
+            case DialogScript::Kind::saveFile: chosen = chooser.browseForFileToSave (true); break;
+            case DialogScript::Kind::folder:   chosen = chooser.browseForDirectory(); break;
+            default: break;
+        }
+        return chosen ? chooser.getResult() : juce::File();
+#else
+        return {};
+#endif
+    }
+}
+
+void DialogScript::install (DialogScript* script)   { installedScript = script; }
+DialogScript* DialogScript::getInstalled()           { return installedScript; }
+
+void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    if (installedScript != nullptr)
+    {
+        installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
+        return;
+    }
+
+    juce::AlertWindow::showMessageBox (toIcon (iconKind), title, text, TRANS ("OK"), over);
+}
+
+int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    if (installedScript != nullptr)
+        return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
+
+    return juce::AlertWindow::showYesNoCancelBox (toIcon (iconKind), title, text,
+                                                  TRANS ("Yes"), TRANS ("No"), TRANS ("Cancel"),
+                                                  over, nullptr);
+}
+
+bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    if (installedScript != nullptr)
+        return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
+
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, text,
+                                               TRANS ("OK"), TRANS ("Cancel"), over, nullptr);
+}
+
+juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+{
+    return runChooser (DialogScript::Kind::openFile, title, initial, patterns);
+}
+
+juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+{
+    return runChooser (DialogScript::Kind::saveFile, title, initial, patterns);
+}
+
+juce::File chooseFolder (const juce::String& title, const juce::File& initial)
+{
+    return runChooser (DialogScript::Kind::folder, title, initial, {});
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The few ways the program talks to the user in a modal box.
+
+    Every message box, question and file chooser of the program goes through
+    these functions, so that a test can answer them from a script (see
+    DialogScript) instead of a person. All of them are called on the message
+    thread only. Icon kinds are the alert window's: 0 none, 1 question,
+    2 warning, 3 information.
+*/
+
+/** A box with the title, the text, the icon and one button reading the
+    translation of "OK". Returns when the user has closed it. */
+void showMessage (int iconKind, const juce::String& title, const juce::String& text,
+                  juce::Component* over = nullptr);
+
+/** A box with buttons "Yes", "No", "Cancel" (translated): 1 Yes, 2 No, 0 Cancel
+    or Escape. */
+int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text,
+                    juce::Component* over = nullptr);
+
+/** A question box with "OK" and "Cancel" (translated): true for OK. */
+bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
+
+/** A chooser for an existing file; an empty File when the user cancels. */
+juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);
+
+/** A chooser for a file to write; an empty File when the user cancels. */
+juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns);
+
+/** A chooser for a folder; an empty File when the user cancels. */
+juce::File chooseFolder (const juce::String& title, const juce::File& initial);
+
+/**
+    Answers the program's boxes in place of the user.
+
+    While a script is installed, no box is shown: each call is handed to the
+    script, which records it and gives the answer. Installed and removed on the
+    message thread (tests do it around a case).
+*/
+class DialogScript
+{
+public:
+    enum class Kind
+    {
+        message,
+        yesNoCancel,
+        okCancel,
+        openFile,
+        saveFile,
+        folder
+    };
+
+    virtual ~DialogScript() = default;
+
+    /** Called for every box; for a question returns the answer code (1/2/0 for
+        Yes/No/Cancel, 1/0 for OK/Cancel), ignored for a message. */
+    virtual int answer (Kind kind, int iconKind, const juce::String& title, const juce::String& text) = 0;
+
+    /** Called for the file choosers; an empty File stands for cancel. */
+    virtual juce::File chooseFile (Kind kind, const juce::String& title, const juce::File& initial) = 0;
+
+    /** Installs a script (not owned; null removes it). */
+    static void install (DialogScript* script);
+    static DialogScript* getInstalled();
+};

@@ -1,0 +1,165 @@
+#include "SettingsStore.h"
+#include "MostrelLog.h"
+#include "MostrelPaths.h"
+
+namespace
+{
+    std::unique_ptr<SettingsStore>& programStore()
+    {
+        static std::unique_ptr<SettingsStore> store;
+        return store;
+    }
+
+    std::mutex& programStoreLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    juce::PropertiesFile::Options fileOptions()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Mostrel";
+        options.filenameSuffix = ".settings";
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.millisecondsBeforeSaving = 3000;
+        options.ignoreCaseOfKeyNames = false;
+        return options;
+    }
+
+    bool isSettingsFile (const juce::File& f)
+    {
+        auto xml = juce::parseXMLIfTagMatches (f, "PROPERTIES");
+        return xml != nullptr;
+    }
+}
+
+SettingsStore::SettingsStore (const juce::File& f)
+    : file (f),
+      protection (f.getSiblingFile (f.getFileNameWithoutExtension() + ".key"))
+{
+    file.getParentDirectory().createDirectory();
+
+    if (file.existsAsFile() && file.getSize() > 0 && ! isSettingsFile (file))
+    {
+        setAsideFile = file.getSiblingFile (file.getFileName() + ".damaged-"
+                                            + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S"));
+        if (file.moveFileTo (setAsideFile))
+            MostrelLog::write ("SettingsStore::SettingsStore",
+                               "ERROR: settings file is damaged, kept as " + setAsideFile.getFullPathName());
+        else
+            MostrelLog::write ("SettingsStore::SettingsStore",
+                               "ERROR: settings file is damaged and could not be kept aside: " + file.getFullPathName());
+    }
+
+    properties = std::make_unique<juce::PropertiesFile> (file, fileOptions());
+    protectClearSecrets();
+}
+
+SettingsStore::~SettingsStore()
+{
+    saveIfNeeded();
+}
+
+bool SettingsStore::isSecretKey (const juce::String& key)
+{
+    return key.endsWith ("password");
+}
+
+void SettingsStore::protectClearSecrets()
+{
+    const auto keys = properties->getAllProperties().getAllKeys();
+    for (const auto& key : keys)
+    {
+        if (! isSecretKey (key))
+            continue;
+
+        const auto stored = properties->getValue (key);
+        if (stored.isNotEmpty() && ! protection.unprotect (stored).has_value())
+            setValue (key, stored);
+    }
+    saveIfNeeded();
+}
+
+juce::String SettingsStore::getValue (const juce::String& key, const juce::String& defaultValue) const
+{
+    if (! properties->containsKey (key))
+        return defaultValue;
+
+    const auto stored = properties->getValue (key);
+    if (isSecretKey (key))
+        if (auto clear = protection.unprotect (stored))
+            return *clear;
+
+    return stored;
+}
+
+int SettingsStore::getIntValue (const juce::String& key, int defaultValue) const
+{
+    return properties->getIntValue (key, defaultValue);
+}
+
+double SettingsStore::getDoubleValue (const juce::String& key, double defaultValue) const
+{
+    return properties->getDoubleValue (key, defaultValue);
+}
+
+bool SettingsStore::containsKey (const juce::String& key) const
+{
+    return properties->containsKey (key);
+}
+
+void SettingsStore::setValue (const juce::String& key, const juce::var& value)
+{
+    if (isSecretKey (key))
+    {
+        const auto clear = value.toString();
+        if (clear.isEmpty())
+        {
+            properties->setValue (key, juce::String());
+            return;
+        }
+
+        const auto guarded = protection.protect (clear);
+        if (guarded.isEmpty())
+        {
+            // Never fall back to storing the secret in clear.
+            MostrelLog::write ("SettingsStore::setValue", "ERROR: could not protect the value of " + key);
+            return;
+        }
+        properties->setValue (key, guarded);
+        return;
+    }
+
+    properties->setValue (key, value);
+}
+
+void SettingsStore::removeValue (const juce::String& key)
+{
+    properties->removeValue (key);
+}
+
+bool SettingsStore::saveIfNeeded()
+{
+    return properties->saveIfNeeded();
+}
+
+bool SettingsStore::needsToBeSaved() const
+{
+    return properties->needsToBeSaved();
+}
+
+SettingsStore& SettingsStore::current()
+{
+    std::lock_guard<std::mutex> guard (programStoreLock());
+    auto& store = programStore();
+    if (store == nullptr)
+        store = std::make_unique<SettingsStore> (MostrelPaths::settingsFile());
+    return *store;
+}
+
+void SettingsStore::install (std::unique_ptr<SettingsStore> store)
+{
+    std::lock_guard<std::mutex> guard (programStoreLock());
+    programStore() = std::move (store);
+}

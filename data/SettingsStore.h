@@ -1,0 +1,62 @@
+#pragma once
+
+#include "UserDataProtection.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/**
+    The per-user settings: a JUCE properties file in XML form ("PROPERTIES"
+    with one "VALUE" per key), written 3000 ms after a change.
+
+    Keys are case-sensitive. Password keys (any key ending in "password", such as
+    `dbpassword`) are held protected: readers get the clear text, writers store
+    the protected form, and a value an earlier version stored in clear is still
+    read and is rewritten protected when the store opens. No value is ever logged.
+
+    One store is program-wide (current()); the application opens it at start-up.
+    Reads and writes are safe from any thread (the properties file locks).
+*/
+class SettingsStore
+{
+public:
+    /** Opens the file. A file that exists but is not a settings file is moved
+        aside (see getSetAsideFile) rather than overwritten, and the store starts
+        empty. */
+    explicit SettingsStore (const juce::File& file);
+    ~SettingsStore();
+
+    juce::String getValue (const juce::String& key, const juce::String& defaultValue = {}) const;
+    int getIntValue (const juce::String& key, int defaultValue = 0) const;
+    double getDoubleValue (const juce::String& key, double defaultValue = 0.0) const;
+    bool containsKey (const juce::String& key) const;
+
+    /** Stores a value (text, or a number written in decimal); secrets protected. */
+    void setValue (const juce::String& key, const juce::var& value);
+    void removeValue (const juce::String& key);
+
+    /** Writes the file now when it has unsaved changes; false when writing failed. */
+    bool saveIfNeeded();
+    bool needsToBeSaved() const;
+
+    const juce::File& getFile() const noexcept { return file; }
+
+    /** Where a damaged settings file was kept, or an empty File. */
+    const juce::File& getSetAsideFile() const noexcept { return setAsideFile; }
+
+    /** Whether the key holds a secret kept protected. */
+    static bool isSecretKey (const juce::String& key);
+
+    /** The program-wide store, opened at MostrelPaths::settingsFile() on first use
+        unless one was installed. */
+    static SettingsStore& current();
+
+    /** Makes a store the program-wide one (null closes it, saving first). */
+    static void install (std::unique_ptr<SettingsStore> store);
+
+private:
+    void protectClearSecrets();
+
+    juce::File file, setAsideFile;
+    UserDataProtection protection;
+    std::unique_ptr<juce::PropertiesFile> properties;
+};

@@ -1,0 +1,96 @@
+#include "data/MostrelPaths.h"
+#include "data/SettingsStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST (SettingsStoreTest, passwordStoredInClearIsReadThenRewrittenProtected)
+{
+    LogCapture log;
+    SettingsSandbox sandbox;
+    const auto file = MostrelPaths::settingsFile();
+    SettingsStore::install (nullptr);
+    file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                          "  <VALUE name=\"dbpassword\" val=\"Sekret-geslo-42\"/>\n"
+                          "  <VALUE name=\"dbhost\" val=\"db.local\"/>\n</PROPERTIES>\n");
+
+    auto& store = sandbox.reopen();
+    EXPECT_EQ (store.getValue ("dbpassword"), "Sekret-geslo-42");
+    EXPECT_EQ (store.getValue ("dbhost"), "db.local");
+    EXPECT_FALSE (sandbox.readFileText().contains ("Sekret-geslo-42"));
+
+    // Survives a reopen, and only the protected form is on disk.
+    auto& again = sandbox.reopen();
+    EXPECT_EQ (again.getValue ("dbpassword"), "Sekret-geslo-42");
+
+    again.setValue ("furs_password", juce::String::fromUTF8 ("\xC5\xA1ifra \"<&>\""));
+    again.saveIfNeeded();
+    EXPECT_EQ (sandbox.reopen().getValue ("furs_password"), juce::String::fromUTF8 ("\xC5\xA1ifra \"<&>\""));
+    EXPECT_FALSE (sandbox.readFileText().contains ("ifra"));
+
+    struct stat st {};
+    ASSERT_EQ (::stat (file.getSiblingFile ("Mostrel.key").getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 0777, 0600);
+
+    EXPECT_FALSE (log.getText().contains ("Sekret-geslo-42"));
+    EXPECT_FALSE (log.getText().contains ("ifra"));
+}
+
+TEST (SettingsStoreTest, protectedValueFromAnotherKeyIsNotMistakenForOurs)
+{
+    SettingsSandbox sandbox;
+    auto& store = sandbox.getStore();
+    store.setValue ("ajpes_password", "one");
+    store.saveIfNeeded();
+    const auto stored = juce::parseXML (sandbox.readFileText());
+    ASSERT_NE (stored, nullptr);
+
+    // A key file lost or replaced: the value no longer opens and reads as it stands,
+    // never as some other text.
+    MostrelPaths::settingsFile().getSiblingFile ("Mostrel.key").deleteFile();
+    auto& reopened = sandbox.reopen();
+    EXPECT_NE (reopened.getValue ("ajpes_password"), "one");
+}
+
+TEST (SettingsStoreTest, damagedFileIsKeptAsideNotOverwritten)
+{
+    LogCapture log;
+    SettingsSandbox sandbox;
+    const auto file = MostrelPaths::settingsFile();
+    SettingsStore::install (nullptr);
+    const juce::String damaged = "<PROPERTIES><VALUE name=\"dbhost\" val=\"x\"";   // cut short
+    file.replaceWithText (damaged);
+
+    auto& store = sandbox.reopen();
+    ASSERT_TRUE (store.getSetAsideFile().existsAsFile());
+    EXPECT_EQ (store.getSetAsideFile().loadFileAsString(), damaged);
+    EXPECT_FALSE (store.containsKey ("dbhost"));
+    EXPECT_TRUE (log.contains ("ERROR: settings file is damaged, kept as"));
+
+    store.setValue ("dbhost", "new");
+    store.saveIfNeeded();
+    EXPECT_EQ (store.getSetAsideFile().loadFileAsString(), damaged);
+}
+
+TEST (SettingsStoreTest, valuesAreTextReadAsNumbersAndKeysAreCaseSensitive)
+{
+    SettingsSandbox sandbox;
+    auto& store = sandbox.getStore();
+    store.setValue ("dbport", "3306");
+    store.setValue ("fontsize_mm", 6.5);
+    EXPECT_EQ (store.getIntValue ("dbport"), 3306);
+    EXPECT_DOUBLE_EQ (store.getDoubleValue ("fontsize_mm"), 6.5);
+    EXPECT_FALSE (store.containsKey ("DBPORT"));
+    EXPECT_EQ (store.getIntValue ("missing", 7), 7);
+    EXPECT_EQ (store.getValue ("missing", "d"), "d");
+
+    store.setValue ("invoicesdir", "");
+    EXPECT_TRUE (store.containsKey ("invoicesdir"));
+    EXPECT_EQ (store.getValue ("invoicesdir", "default"), "");
+
+    EXPECT_TRUE (store.needsToBeSaved());
+    store.saveIfNeeded();
+    EXPECT_EQ (sandbox.reopen().getIntValue ("dbport"), 3306);
+}

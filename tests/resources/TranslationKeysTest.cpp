@@ -1,0 +1,54 @@
+#include "data/MostrelLanguage.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace
+{
+    const char* const translationFiles[] = { "slovensko.txt", "english.txt", "slo-eng.txt" };
+
+    // Every key the program looks up by a literal: TRANS("...") and the keys it
+    // stores for later lookup, marked NEEDS_TRANS("...").
+    std::map<std::string, std::string> keysUsedInCode()
+    {
+        std::map<std::string, std::string> keys;
+        const std::regex pattern (R"((?:\bTRANS|\bNEEDS_TRANS)\s*\(\s*"((?:[^"\\]|\\.)*)\")");
+        const juce::File root (MOSTREL_SOURCE_DIR);
+
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.cpp;*.h", juce::File::findFiles))
+        {
+            const auto file = entry.getFile();
+            const auto relative = file.getRelativePathFrom (root);
+            if (relative.startsWith ("tests/") || relative.startsWith ("build") || relative.startsWith ("."))
+                continue;
+
+            const auto text = file.loadFileAsString().toStdString();
+            for (std::sregex_iterator it (text.begin(), text.end(), pattern), end; it != end; ++it)
+            {
+                auto key = juce::String ((*it)[1].str()).replace ("\\\"", "\"").replace ("\\n", "\n").replace ("\\\\", "\\");
+                keys.emplace (key.toStdString(), relative.toStdString());
+            }
+        }
+        return keys;
+    }
+}
+
+TEST (TranslationFiles, everyKeyTheCodeLooksUpIsInEveryFile)
+{
+    const auto keys = keysUsedInCode();
+    ASSERT_FALSE (keys.empty());
+
+    for (auto* name : translationFiles)
+    {
+        const auto file = juce::File (MOSTREL_RESOURCES_DIR).getChildFile (name);
+        ASSERT_TRUE (file.existsAsFile()) << name;
+
+        juce::Array<int> malformed;
+        auto table = MostrelLanguage::parse (file.loadFileAsString(), &malformed);
+        EXPECT_TRUE (malformed.isEmpty()) << name << " has malformed lines, first " << malformed[0];
+
+        for (auto& [key, where] : keys)
+            EXPECT_TRUE (table->getMappings().containsKey (juce::String::fromUTF8 (key.c_str())))
+                << name << " lacks the key \"" << key << "\" used in " << where;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Dialogs.h"
+
+#include <deque>
+
+/**
+    Answers the program's boxes from a script while it lives: each question
+    takes the next queued answer (a question with none left gets Cancel and is
+    counted as unexpected); every box is recorded.
+*/
+class ScriptedDialogs : public DialogScript
+{
+public:
+    struct Shown
+    {
+        Kind kind;
+        int iconKind;
+        juce::String title, text;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    /** Queues the answer of the next question (1/2/0 Yes/No/Cancel, 1/0 OK/Cancel). */
+    ScriptedDialogs& thenAnswer (int answer);
+
+    /** Queues the file of the next chooser (an empty File cancels). */
+    ScriptedDialogs& thenChoose (const juce::File& file);
+
+    const std::vector<Shown>& getShown() const noexcept { return shown; }
+    int getUnexpected() const noexcept { return unexpected; }
+    bool anyShownContaining (const juce::String& fragment) const;
+
+    int answer (Kind, int, const juce::String&, const juce::String&) override;
+    juce::File chooseFile (Kind, const juce::String&, const juce::File&) override;
+
+private:
+    DialogScript* previous;
+    std::deque<int> answers;
+    std::deque<juce::File> files;
+    std::vector<Shown> shown;
+    int unexpected = 0;
+};

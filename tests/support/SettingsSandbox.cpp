@@ -1,0 +1,59 @@
+#include "SettingsSandbox.h"
+#include "data/MostrelPaths.h"
+
+#include <cstdlib>
+
+namespace
+{
+    const char* const variables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" };
+}
+
+SettingsSandbox::SettingsSandbox()
+{
+    home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+               .getNonexistentChildFile ("mostrel-home-", "", false);
+    home.createDirectory();
+
+    for (auto* v : variables)
+    {
+        const char* old = std::getenv (v);
+        savedEnvironment[v] = old != nullptr ? std::optional<std::string> (old) : std::nullopt;
+    }
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+    ::unsetenv ("XDG_DATA_HOME");
+
+    SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
+    getStore().setValue ("resourcespath", MOSTREL_RESOURCES_DIR);
+    getStore().setValue ("folder_nw", MostrelPaths::separator());
+}
+
+SettingsSandbox::~SettingsSandbox()
+{
+    SettingsStore::install (nullptr);
+    for (auto& [name, value] : savedEnvironment)
+    {
+        if (value)
+            ::setenv (name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv (name.c_str());
+    }
+    home.deleteRecursively();
+}
+
+SettingsStore& SettingsSandbox::getStore() const
+{
+    return SettingsStore::current();
+}
+
+SettingsStore& SettingsSandbox::reopen()
+{
+    SettingsStore::install (nullptr);
+    SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
+    return getStore();
+}
+
+juce::String SettingsSandbox::readFileText() const
+{
+    return MostrelPaths::settingsFile().loadFileAsString();
+}

@@ -1,0 +1,160 @@
+#include "TestDatabase.h"
+#include "data/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <mysql.h>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace
+{
+    TestDatabase::Server readServer()
+    {
+        const char* infoPath = std::getenv ("MOSTREL_TEST_DB_INFO");
+        if (infoPath == nullptr)
+            throw std::runtime_error ("MOSTREL_TEST_DB_INFO is not set: run database tests through ctest");
+
+        std::ifstream in (infoPath);
+        if (! in)
+            throw std::runtime_error (std::string ("cannot read ") + infoPath + ": the private test server is not running");
+
+        TestDatabase::Server s;
+        std::string line;
+        while (std::getline (in, line))
+        {
+            const auto eq = line.find ('=');
+            if (eq == std::string::npos)
+                continue;
+            const auto key = line.substr (0, eq), value = line.substr (eq + 1);
+            if (key == "host") s.host = value;
+            else if (key == "port") s.port = (unsigned int) std::stoul (value);
+            else if (key == "user") s.user = value;
+            else if (key == "password") s.password = value;
+            else if (key == "socket") s.socket = value;
+        }
+        return s;
+    }
+
+    MYSQL* connect (const std::string& database)
+    {
+        const auto& s = TestDatabase::server();
+        MYSQL* m = mysql_init (nullptr);
+        mysql_options (m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (mysql_real_connect (m, s.host.c_str(), s.user.c_str(), s.password.c_str(),
+                                database.empty() ? nullptr : database.c_str(), s.port, nullptr, 0) == nullptr)
+        {
+            std::string error = mysql_error (m);
+            mysql_close (m);
+            throw std::runtime_error ("test server connection failed: " + error);
+        }
+        return m;
+    }
+
+    void run (MYSQL* m, const std::string& sql)
+    {
+        if (mysql_query (m, sql.c_str()) != 0)
+            throw std::runtime_error ("test server statement failed: " + std::string (mysql_error (m)) + " in " + sql);
+    }
+}
+
+const TestDatabase::Server& TestDatabase::server()
+{
+    static const Server s = readServer();
+    return s;
+}
+
+std::string TestDatabase::createDatabase (const std::string& prefix)
+{
+    static std::atomic<int> counter { 0 };
+    const std::string name = prefix + "_" + std::to_string (::getpid()) + "_" + std::to_string (++counter);
+    MYSQL* m = connect ({});
+    run (m, "DROP DATABASE IF EXISTS `" + name + "`");
+    run (m, "CREATE DATABASE `" + name + "` DEFAULT CHARACTER SET utf8");
+    mysql_close (m);
+    return name;
+}
+
+void TestDatabase::dropDatabase (const std::string& name)
+{
+    MYSQL* m = connect ({});
+    run (m, "DROP DATABASE IF EXISTS `" + name + "`");
+    mysql_close (m);
+}
+
+TestDatabase::TestDatabase (Contents contents)
+{
+    name = createDatabase ("t");
+    connection = connect (name);
+    if (contents == Contents::schema)
+    {
+        // The schema is created by the data layer once it can; until then tests
+        // that ask for it get an empty database.
+    }
+    pointSettingsHere();
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (connection != nullptr)
+        mysql_close (connection);
+    try { dropDatabase (name); } catch (...) {}
+}
+
+void TestDatabase::pointSettingsHere() const
+{
+    auto& settings = SettingsStore::current();
+    const auto& s = server();
+    settings.setValue ("dbhost", juce::String (s.host));
+    settings.setValue ("dbport", juce::String ((int) s.port));
+    settings.setValue ("dbname", juce::String (name));
+    settings.setValue ("dbuser", juce::String (s.user));
+    settings.setValue ("dbpassword", juce::String (s.password));
+}
+
+bool TestDatabase::exec (const std::string& sql, bool mayFail)
+{
+    if (mysql_query (connection, sql.c_str()) != 0)
+    {
+        if (! mayFail)
+            ADD_FAILURE() << "statement failed: " << mysql_error (connection) << "\n  " << sql;
+        return false;
+    }
+    if (MYSQL_RES* r = mysql_store_result (connection))
+        mysql_free_result (r);
+    return true;
+}
+
+std::vector<std::vector<std::optional<std::string>>> TestDatabase::rows (const std::string& sql)
+{
+    std::vector<std::vector<std::optional<std::string>>> result;
+    if (mysql_query (connection, sql.c_str()) != 0)
+    {
+        ADD_FAILURE() << "query failed: " << mysql_error (connection) << "\n  " << sql;
+        return result;
+    }
+    MYSQL_RES* r = mysql_store_result (connection);
+    if (r == nullptr)
+        return result;
+    const unsigned int n = mysql_num_fields (r);
+    while (MYSQL_ROW row = mysql_fetch_row (r))
+    {
+        const unsigned long* lengths = mysql_fetch_lengths (r);
+        std::vector<std::optional<std::string>> values;
+        for (unsigned int i = 0; i < n; ++i)
+            values.push_back (row[i] == nullptr ? std::nullopt : std::optional<std::string> (std::string (row[i], lengths[i])));
+        result.push_back (std::move (values));
+    }
+    mysql_free_result (r);
+    return result;
+}
+
+std::string TestDatabase::value (const std::string& sql)
+{
+    auto r = rows (sql);
+    if (r.empty() || r[0].empty() || ! r[0][0])
+        return {};
+    return *r[0][0];
+}

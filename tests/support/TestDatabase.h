@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct st_mysql;
+
+/**
+    A fresh database on the test run's private MariaDB server, dropped at the
+    end. Making one also points the program-wide settings (`dbhost`, `dbport`,
+    `dbname`, `dbuser`, `dbpassword`) at it, so the data layer connects there.
+
+    It talks to the server through its own plain client connection, so tests
+    can check what our data layer wrote without trusting it.
+*/
+class TestDatabase
+{
+public:
+    /** Connection facts of the private server (from MOSTREL_TEST_DB_INFO). */
+    struct Server
+    {
+        std::string host, user, password, socket;
+        unsigned int port = 0;
+    };
+
+    enum class Contents { empty, schema };
+
+    explicit TestDatabase (Contents contents = Contents::schema);
+    ~TestDatabase();
+
+    const std::string& getName() const noexcept { return name; }
+
+    /** Runs a statement on the test's own connection; fails the test on error
+        unless allowed to fail, then returns false. */
+    bool exec (const std::string& sql, bool mayFail = false);
+
+    /** The rows of a query; NULL fields come back as std::nullopt. */
+    std::vector<std::vector<std::optional<std::string>>> rows (const std::string& sql);
+
+    /** The first field of the first row, or an empty string. */
+    std::string value (const std::string& sql);
+
+    /** Writes the settings that make the data layer connect to this database. */
+    void pointSettingsHere() const;
+
+    /** Another fresh database on the same server (for copies and restores). */
+    static std::string createDatabase (const std::string& prefix);
+    static void dropDatabase (const std::string& name);
+
+    static const Server& server();
+
+private:
+    std::string name;
+    st_mysql* connection = nullptr;
+};
