@@ -71,6 +71,35 @@ bool askOkCancel (const juce::String& title, const juce::String& text, juce::Com
                                                TRANS ("OK"), TRANS ("Cancel"), over, nullptr);
 }
 
+int askForTexts (int iconKind, const juce::String& title, const juce::String& text,
+                 const juce::StringArray& fieldNames, const juce::StringArray& fieldLabels,
+                 juce::StringArray& values, const juce::String& confirmLabel, const juce::String& cancelLabel,
+                 juce::Component* over)
+{
+    while (values.size() < fieldNames.size())
+        values.add ({});
+
+    if (installedScript != nullptr)
+        return installedScript->answerTexts (iconKind, title, text, values) == 1 ? 1 : 0;
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+    juce::AlertWindow box (title, text, toIcon (iconKind), over);
+    for (int i = 0; i < fieldNames.size(); ++i)
+        box.addTextEditor (fieldNames[i], values[i], fieldLabels[i]);
+    box.addButton (confirmLabel, 1, juce::KeyPress (juce::KeyPress::returnKey));
+    box.addButton (cancelLabel, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    if (box.runModalLoop() != 1)
+        return 0;
+
+    for (int i = 0; i < fieldNames.size(); ++i)
+        values.set (i, box.getTextEditorContents (fieldNames[i]));
+    return 1;
+#else
+    return 0;
+#endif
+}
+
 juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
     return runChooser (DialogScript::Kind::openFile, title, initial, patterns);

@@ -25,6 +25,16 @@ int askYesNoCancel (int iconKind, const juce::String& title, const juce::String&
 /** A question box with "OK" and "Cancel" (translated): true for OK. */
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
 
+/** A form box with one text field per entry: fieldNames name the fields,
+    fieldLabels are shown beside them (may be empty), values holds the initial
+    texts. The confirming button answers Return, the cancelling one Escape.
+    Returns 1 for the confirming button, 0 for the other or a closed box; on 1
+    values receives the texts as typed. */
+int askForTexts (int iconKind, const juce::String& title, const juce::String& text,
+                 const juce::StringArray& fieldNames, const juce::StringArray& fieldLabels,
+                 juce::StringArray& values, const juce::String& confirmLabel, const juce::String& cancelLabel,
+                 juce::Component* over = nullptr);
+
 /** A chooser for an existing file; an empty File when the user cancels. */
 juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);
 
@@ -49,6 +59,7 @@ public:
         message,
         yesNoCancel,
         okCancel,
+        textEntry,
         openFile,
         saveFile,
         folder
@@ -59,6 +70,15 @@ public:
     /** Called for every box; for a question returns the answer code (1/2/0 for
         Yes/No/Cancel, 1/0 for OK/Cancel), ignored for a message. */
     virtual int answer (Kind kind, int iconKind, const juce::String& title, const juce::String& text) = 0;
+
+    /** Called for the form boxes of askForTexts: values holds the initial texts
+        and may be changed to the texts the script types; returns 1 or 0. */
+    virtual int answerTexts (int iconKind, const juce::String& title, const juce::String& text,
+                             juce::StringArray& values)
+    {
+        juce::ignoreUnused (values);
+        return answer (Kind::textEntry, iconKind, title, text);
+    }
 
     /** Called for the file choosers; an empty File stands for cancel. */
     virtual juce::File chooseFile (Kind kind, const juce::String& title, const juce::File& initial) = 0;

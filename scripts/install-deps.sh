@@ -12,6 +12,7 @@ PKGS=(
   libmariadb-dev mariadb-server mariadb-client
   libxml2-dev libxslt1-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev
   libgs-dev ghostscript
+  libcups2-dev cups cups-daemon cups-client
   libboost-dev libpng-dev libjpeg-dev zlib1g-dev python3
   fonts-dejavu-core
   xvfb xauth zbar-tools poppler-utils

@@ -10,7 +10,22 @@ ScriptedDialogs::~ScriptedDialogs()
     DialogScript::install (previous);
 }
 
-ScriptedDialogs& ScriptedDialogs::thenAnswer (int a)            { answers.push_back (a); return *this; }
+ScriptedDialogs& ScriptedDialogs::thenAnswer (int a)            { answers.push_back ({ a, std::nullopt }); return *this; }
+ScriptedDialogs& ScriptedDialogs::thenEnter (const juce::StringArray& t) { answers.push_back ({ 1, t }); return *this; }
+
+int ScriptedDialogs::takeAnswer (std::optional<juce::StringArray>* texts)
+{
+    if (answers.empty())
+    {
+        ++unexpected;
+        return 0;
+    }
+    auto a = answers.front();
+    answers.pop_front();
+    if (texts != nullptr)
+        *texts = a.texts;
+    return a.answer;
+}
 ScriptedDialogs& ScriptedDialogs::thenChoose (const juce::File& f) { files.push_back (f); return *this; }
 
 bool ScriptedDialogs::anyShownContaining (const juce::String& fragment) const
@@ -26,13 +41,17 @@ int ScriptedDialogs::answer (Kind kind, int icon, const juce::String& title, con
     shown.push_back ({ kind, icon, title, text });
     if (kind == Kind::message)
         return 0;
-    if (answers.empty())
-    {
-        ++unexpected;
-        return 0;
-    }
-    const int a = answers.front();
-    answers.pop_front();
+    return takeAnswer();
+}
+
+int ScriptedDialogs::answerTexts (int icon, const juce::String& title, const juce::String& text, juce::StringArray& values)
+{
+    shown.push_back ({ Kind::textEntry, icon, title, text, values });
+    std::optional<juce::StringArray> typed;
+    const int a = takeAnswer (&typed);
+    if (a == 1 && typed)
+        for (int i = 0; i < typed->size() && i < values.size(); ++i)
+            values.set (i, (*typed)[i]);
     return a;
 }
 

@@ -3,6 +3,7 @@
 #include "data/Dialogs.h"
 
 #include <deque>
+#include <optional>
 
 /**
     Answers the program's boxes from a script while it lives: each question
@@ -17,6 +18,7 @@ public:
         Kind kind;
         int iconKind;
         juce::String title, text;
+        juce::StringArray values; ///< the initial texts of a form box
     };
 
     ScriptedDialogs();
@@ -24,6 +26,10 @@ public:
 
     /** Queues the answer of the next question (1/2/0 Yes/No/Cancel, 1/0 OK/Cancel). */
     ScriptedDialogs& thenAnswer (int answer);
+
+    /** Queues the confirming answer of the next form box, typing these texts
+        into its fields (fewer texts leave the other fields as they are). */
+    ScriptedDialogs& thenEnter (const juce::StringArray& texts);
 
     /** Queues the file of the next chooser (an empty File cancels). */
     ScriptedDialogs& thenChoose (const juce::File& file);
@@ -33,11 +39,20 @@ public:
     bool anyShownContaining (const juce::String& fragment) const;
 
     int answer (Kind, int, const juce::String&, const juce::String&) override;
+    int answerTexts (int, const juce::String&, const juce::String&, juce::StringArray&) override;
     juce::File chooseFile (Kind, const juce::String&, const juce::File&) override;
 
 private:
     DialogScript* previous;
-    std::deque<int> answers;
+    struct Answer
+    {
+        int answer;
+        std::optional<juce::StringArray> texts;
+    };
+
+    int takeAnswer (std::optional<juce::StringArray>* texts = nullptr);
+
+    std::deque<Answer> answers;
     std::deque<juce::File> files;
     std::vector<Shown> shown;
     int unexpected = 0;

@@ -1,4 +1,6 @@
 #include "TestDatabase.h"
+#include "data/DatabaseSchema.h"
+#include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +90,14 @@ TestDatabase::TestDatabase (Contents contents)
 {
     name = createDatabase ("t");
     connection = connect (name);
+    pointSettingsHere();
     if (contents == Contents::schema)
     {
-        // The schema is created by the data layer once it can; until then tests
-        // that ask for it get an empty database.
+        SQLtoXml creator;
+        if (! DatabaseSchema::createIn (creator))
+            throw std::runtime_error ("the new-database schema could not be created in " + name + ": "
+                                      + creator.getLastError().toStdString());
     }
-    pointSettingsHere();
 }
 
 TestDatabase::~TestDatabase()

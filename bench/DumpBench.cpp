@@ -1,0 +1,133 @@
+/*
+    Dump and restore of a database with 1 000 000 rows, against mariadb-dump and
+    the mariadb client on the same database in the same run. Prints both ratios
+    (ours / theirs); the aim is at most 1.5 for each.
+
+        tests/support/testdb.sh start /tmp/benchdb
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/dump_bench [rows]
+        tests/support/testdb.sh stop /tmp/benchdb
+*/
+
+#include "data/DatabaseDump.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace
+{
+    struct QuietLogger : juce::Logger
+    {
+        void logMessage (const juce::String&) override {}
+    };
+
+    std::map<std::string, std::string> readServerInfo (const char* path)
+    {
+        std::map<std::string, std::string> info;
+        std::ifstream in (path);
+        std::string line;
+        while (std::getline (in, line))
+            if (auto eq = line.find ('='); eq != std::string::npos)
+                info[line.substr (0, eq)] = line.substr (eq + 1);
+        return info;
+    }
+
+    template <typename F>
+    double seconds (F&& f)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    bool runClient (const juce::StringArray& args, const juce::File& stdoutFile = {})
+    {
+        juce::ChildProcess p;
+        if (! p.start (args, juce::ChildProcess::wantStdOut))
+            return false;
+        std::unique_ptr<juce::FileOutputStream> out;
+        if (stdoutFile != juce::File())
+        {
+            stdoutFile.deleteFile();
+            out = std::make_unique<juce::FileOutputStream> (stdoutFile);
+        }
+        char buffer[1 << 16];
+        for (int n; (n = p.readProcessOutput (buffer, sizeof (buffer))) > 0;)
+            if (out != nullptr)
+                out->write (buffer, (size_t) n);
+        p.waitForProcessToFinish (-1);
+        return p.getExitCode() == 0;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    const char* infoPath = std::getenv ("MOSTREL_TEST_DB_INFO");
+    if (infoPath == nullptr)
+    {
+        std::fprintf (stderr, "set MOSTREL_TEST_DB_INFO (see the comment at the top)\n");
+        return 2;
+    }
+    const int rows = argc > 1 ? std::atoi (argv[1]) : 1000000;
+    auto info = readServerInfo (infoPath);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    QuietLogger quiet;
+    juce::Logger::setCurrentLogger (&quiet);
+    const auto folder = juce::File::createTempFile ("dump-bench");
+    folder.createDirectory();
+    SettingsStore::install (std::make_unique<SettingsStore> (folder.getChildFile ("Mostrel.settings")));
+    auto& settings = SettingsStore::current();
+    settings.setValue ("dbhost", juce::String (info["host"]));
+    settings.setValue ("dbport", juce::String (info["port"]));
+    settings.setValue ("dbuser", juce::String (info["user"]));
+    settings.setValue ("dbpassword", juce::String (info["password"]));
+
+    MySQLtoXml::libraryInit();
+    {
+        SQLtoXml admin;
+        admin.connect (true);
+        admin.sqlQueryNA ("DROP DATABASE IF EXISTS bench_dump");
+        admin.sqlQueryNA ("CREATE DATABASE bench_dump DEFAULT CHARACTER SET utf8");
+    }
+    settings.setValue ("dbname", "bench_dump");
+    {
+        SQLtoXml db;
+        db.sqlQueryNA ("CREATE TABLE rows_table (id INT PRIMARY KEY, qty DECIMAL(12,2), day DATE, label VARCHAR(40), note TEXT)");
+        db.sqlQueryNA ("INSERT INTO rows_table SELECT seq, seq / 7, DATE_ADD('2020-01-01', INTERVAL seq % 2000 DAY), "
+                       "CONCAT('Vino ', seq), IF(seq % 3 = 0, NULL, CONCAT('opomba \\'', seq, '\\' \xC5\xA1'))"
+                       " FROM seq_1_to_" + juce::String (rows));
+    }
+
+    const auto ours = folder.getChildFile ("ours.db"), theirs = folder.getChildFile ("theirs.sql");
+    juce::StringArray common { "--no-defaults", "-h", info["host"], "-P", info["port"], "-u", info["user"],
+                               "--password=" + juce::String (info["password"]) };
+
+    const double ourDump = seconds ([&] { SQLtoXml db; db.backupToFile (ours.getFullPathName()); });
+    auto dumpArgs = common;
+    dumpArgs.insert (0, "mariadb-dump");
+    dumpArgs.add ("bench_dump");
+    const double theirDump = seconds ([&] { runClient (dumpArgs, theirs); });
+
+    const double ourRestore = seconds ([&] { DatabaseDump::restore (ours); });
+    auto loadArgs = common;
+    loadArgs.insert (0, "mariadb");
+    loadArgs.addArray ({ "bench_dump", "-e", "source " + theirs.getFullPathName() });
+    const double theirRestore = seconds ([&] { runClient (loadArgs); });
+
+    std::printf ("%d rows: dump %.2f s against mariadb-dump %.2f s, ratio %.2f\n", rows, ourDump, theirDump, ourDump / theirDump);
+    std::printf ("%d rows: restore %.2f s against mariadb %.2f s, ratio %.2f\n", rows, ourRestore, theirRestore, ourRestore / theirRestore);
+
+    {
+        SQLtoXml admin;
+        admin.connect (true);
+        admin.sqlQueryNA ("DROP DATABASE IF EXISTS bench_dump");
+    }
+    folder.deleteRecursively();
+    juce::Logger::setCurrentLogger (nullptr);
+    MySQLtoXml::libraryEnd();
+    return 0;
+}

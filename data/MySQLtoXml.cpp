@@ -1,0 +1,1199 @@
+#include "MySQLtoXml.h"
+#include "DatabaseDump.h"
+#include "MostrelLog.h"
+#include "SettingsStore.h"
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace
+{
+    // Names of the tree, pooled once: making an element or attribute from a
+    // ready Identifier costs no look-up in the string pool.
+    namespace ids
+    {
+        const juce::Identifier root ("MYSQL_DATA"), columns ("COLUMNS"), column ("COLUMN"), data ("DATA"),
+            item ("ITEM"), columnId ("columnId"), name ("name"), orgName ("org_name"), table ("table"),
+            orgTable ("org_table"), type ("type"), width ("width"), rowNumber ("_rownumber_"),
+            inserted ("inserted"), modified ("modified"), deleted ("deleted");
+    }
+
+    bool isFlagSet (const juce::XmlElement* row, const juce::Identifier& flag)
+    {
+        return row != nullptr && row->getBoolAttribute (flag, false);
+    }
+
+    /** The type code of a column: 1 integer, 2 decimal, 3 bit, 0 anything else. */
+    int typeCodeOf (enum_field_types type)
+    {
+        switch (type)
+        {
+            case MYSQL_TYPE_TINY:
+            case MYSQL_TYPE_SHORT:
+            case MYSQL_TYPE_LONG:
+            case MYSQL_TYPE_LONGLONG:
+            case MYSQL_TYPE_INT24:
+            case MYSQL_TYPE_ENUM:
+                return 1;
+            case MYSQL_TYPE_DECIMAL:
+            case MYSQL_TYPE_FLOAT:
+            case MYSQL_TYPE_DOUBLE:
+            case MYSQL_TYPE_NEWDECIMAL:
+                return 2;
+            case MYSQL_TYPE_BIT:
+                return 3;
+            default:
+                return 0;
+        }
+    }
+
+    /** Bytes that are not UTF-8 (a binary column) become U+FFFD rather than a
+        string JUCE cannot walk safely. */
+    juce::String decodeDamagedUtf8 (const char* text, size_t length)
+    {
+        juce::String out;
+        out.preallocateBytes (length + 8);
+        size_t i = 0;
+        while (i < length)
+        {
+            const auto c = (unsigned char) text[i];
+            int extra = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
+            bool valid = extra >= 0 && i + (size_t) extra < length;
+            juce::juce_wchar code = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
+            for (int k = 1; valid && k <= extra; ++k)
+            {
+                const auto next = (unsigned char) text[i + (size_t) k];
+                valid = (next & 0xc0) == 0x80;
+                code = (code << 6) | (next & 0x3f);
+            }
+            if (valid && c != 0)
+            {
+                out += juce::String::charToString (code);
+                i += (size_t) extra + 1;
+            }
+            else
+            {
+                out += juce::String::charToString ((juce::juce_wchar) 0xfffd);
+                ++i;
+            }
+        }
+        return out;
+    }
+
+    /** A field value as the server sent it. The common case (valid UTF-8 without
+        NUL) is a single copy into the string's own buffer. */
+    inline juce::String decodeValue (const char* text, size_t length)
+    {
+        if (text == nullptr || length == 0)
+            return {};
+
+        bool plain = true;
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto c = (unsigned char) text[i];
+            if (c >= 0x80 || c == 0)
+            {
+                plain = false;
+                break;
+            }
+        }
+
+        if (plain || (std::memchr (text, 0, length) == nullptr
+                      && juce::CharPointer_UTF8::isValidString (text, (int) length)))
+            return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length));
+
+        return decodeDamagedUtf8 (text, length);
+    }
+
+    juce::String decodeName (const char* text, unsigned int length)
+    {
+        return decodeValue (text, text == nullptr ? 0 : (size_t) length);
+    }
+
+    /** The suggested display width: ten points per character of the label, or per
+        character of the declared length when that is short and longer than the label. */
+    int widthOf (const juce::String& label, unsigned long declaredLength)
+    {
+        const auto n = (unsigned long) label.length();
+        return (int) (10 * ((n < declaredLength && declaredLength < 20) ? declaredLength : n));
+    }
+
+    /** A value equal to the one the row before held in the same column shares
+        its text instead of taking memory of its own: sorted lists repeat dates,
+        codes and names on row after row. Comparing with the row before costs
+        one memcmp and no look-up structure that would spoil the cache. */
+    struct PreviousValue
+    {
+        const char* text = nullptr; // into the stored result, alive while the tree is built
+        size_t length = 0;
+        juce::String value;
+
+        /** The value to store; the reference lives until the next call. */
+        const juce::String& get (const char* newText, size_t newLength)
+        {
+            static const juce::String empty;
+            if (newText == nullptr || newLength == 0)
+                return empty;
+            if (newLength == length && std::memcmp (newText, text, newLength) == 0)
+                return value;
+            text = newText;
+            length = newLength;
+            value = decodeValue (newText, newLength);
+            return value;
+        }
+    };
+
+    /** Builds the result tree of a stored result set in one pass: rows are linked
+        into "DATA" by prepending them from the last, so no list is ever walked. */
+    std::unique_ptr<juce::XmlElement> buildTree (MYSQL_RES* result)
+    {
+        auto tree = std::make_unique<juce::XmlElement> (ids::root);
+        auto* columnsElement = new juce::XmlElement (ids::columns);
+        auto* dataElement = new juce::XmlElement (ids::data);
+        tree->prependChildElement (dataElement);
+        tree->prependChildElement (columnsElement);
+
+        const unsigned int numFields = mysql_num_fields (result);
+        MYSQL_FIELD* fields = mysql_fetch_fields (result);
+
+        std::vector<juce::Identifier> labels;
+        std::vector<juce::XmlElement*> columnElements;
+        labels.reserve (numFields);
+        columnElements.reserve (numFields);
+        int rowNumberColumn = -1;
+
+        for (unsigned int i = 0; i < numFields; ++i)
+        {
+            const MYSQL_FIELD& f = fields[i];
+            const auto label = decodeName (f.name, f.name_length);
+            auto* column = new juce::XmlElement (ids::column);
+            column->setAttribute (ids::columnId, (int) i + 1);
+            column->setAttribute (ids::name, label);
+            column->setAttribute (ids::orgName, decodeName (f.org_name, f.org_name_length));
+            column->setAttribute (ids::table, decodeName (f.table, f.table_length));
+            column->setAttribute (ids::orgTable, decodeName (f.org_table, f.org_table_length));
+            column->setAttribute (ids::type, typeCodeOf (f.type));
+            column->setAttribute (ids::width, widthOf (label, f.length));
+            columnElements.push_back (column);
+            labels.emplace_back (label);
+
+            if (rowNumberColumn < 0 && label.contains ("_rownumber_"))
+                rowNumberColumn = (int) i;
+        }
+
+        for (auto it = columnElements.rbegin(); it != columnElements.rend(); ++it)
+            columnsElement->prependChildElement (*it);
+
+        const auto numRows = (size_t) mysql_num_rows (result);
+        MostrelLog::write ("MySQLtoXml::sqlFetch", "query returned " + juce::String ((juce::int64) numRows) + " rows");
+
+        std::vector<juce::XmlElement*> rows;
+        rows.reserve (numRows);
+        const auto& itemTag = ids::item;
+        std::vector<PreviousValue> previous (numFields);
+
+        while (MYSQL_ROW row = mysql_fetch_row (result))
+        {
+            const unsigned long* lengths = mysql_fetch_lengths (result);
+            auto* item = new juce::XmlElement (itemTag);
+
+            for (unsigned int i = 0; i < numFields; ++i)
+                item->setAttribute (labels[i], previous[i].get (row[i], lengths[i]));
+
+            if (rowNumberColumn >= 0)
+                item->setAttribute (ids::rowNumber, (int) rows.size() + 1);
+
+            rows.push_back (item);
+        }
+
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            dataElement->prependChildElement (*it);
+
+        return tree;
+    }
+
+    /** A number the server reads as one: a sign, digits with at most one point,
+        an exponent, blanks around. */
+    bool isPlainNumber (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        while (juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        int digits = 0, points = 0;
+        for (;; ++p)
+        {
+            if (juce::CharacterFunctions::isDigit (*p))
+                ++digits;
+            else if (*p == '.' && points == 0)
+                ++points;
+            else
+                break;
+        }
+        if (digits == 0)
+            return false;
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+            if (*p == '-' || *p == '+')
+                ++p;
+            if (! juce::CharacterFunctions::isDigit (*p))
+                return false;
+            while (juce::CharacterFunctions::isDigit (*p))
+                ++p;
+        }
+
+        while (juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+        return p.isEmpty();
+    }
+
+    /** A table or column name as it goes into generated SQL: as it stands when it
+        is a plain name, else between backticks, so a name never changes what the
+        statement does. */
+    juce::String sqlName (const juce::String& name)
+    {
+        if (name.isNotEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$"))
+            return name;
+        return "`" + name.replace ("`", "``") + "`";
+    }
+
+    std::once_flag& libraryOnce()
+    {
+        static std::once_flag flag;
+        return flag;
+    }
+}
+
+//==============================================================================
+struct MySQLtoXml::SaveTarget
+{
+    struct Column
+    {
+        juce::String label;
+        juce::String orgName;
+        int type = 0;
+    };
+
+    juce::String table;
+    std::vector<Column> written;
+};
+
+struct MySQLtoXml::JournalEntry
+{
+    juce::XmlElement* row = nullptr;
+    juce::Identifier flag;
+    juce::Identifier keyName; // set for a row whose new key was stored
+    bool hadKey = false;
+    juce::String oldKey;
+};
+
+struct MySQLtoXml::RemovedRow
+{
+    std::unique_ptr<juce::XmlElement> row;
+    int index = 0;
+};
+
+//==============================================================================
+MySQLtoXml::MySQLtoXml() = default;
+
+MySQLtoXml::MySQLtoXml (std::unique_ptr<juce::XmlElement> tree)
+{
+    attachData (std::move (tree));
+}
+
+MySQLtoXml::~MySQLtoXml()
+{
+    disconnectAll();
+    journal.clear();
+    removedInSection.clear();
+    root.reset();
+    mysql_thread_end();
+}
+
+void MySQLtoXml::libraryInit()
+{
+    std::call_once (libraryOnce(), [] { mysql_library_init (0, nullptr, nullptr); });
+}
+
+void MySQLtoXml::libraryEnd()
+{
+    mysql_library_end();
+}
+
+juce::String MySQLtoXml::escapeString (const juce::String& text)
+{
+    // Every character replaced here is ASCII and no byte of a multi-byte UTF-8
+    // sequence is, so one pass over the bytes does all the replacements at once.
+    const char* utf8 = text.toRawUTF8();
+    const size_t length = text.getNumBytesAsUTF8();
+
+    std::string out;
+    out.reserve (length + length / 8 + 2);
+    for (size_t i = 0; i < length; ++i)
+    {
+        const char c = utf8[i];
+        switch (c)
+        {
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case 26:   out += "\\Z"; break;
+            case '"':  out += "\\\""; break;
+            case '\'': out += "\\'"; break;
+            default:   out += c; break;
+        }
+    }
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
+}
+
+juce::String MySQLtoXml::getSqlDateFormat (const juce::String& expression, const juce::String& format)
+{
+    return "DATE_FORMAT(" + expression + ",'" + format + "')";
+}
+
+juce::String escapeSQL (juce::String text)
+{
+    return MySQLtoXml::escapeString (text);
+}
+
+juce::String getSqlGroupConcat (const juce::String& expression, const juce::String& separator)
+{
+    return "GROUP_CONCAT(" + expression + " SEPARATOR '" + separator + "')";
+}
+
+//==============================================================================
+bool MySQLtoXml::connect (bool withoutDatabase)
+{
+    static constexpr const char* tag = "MySQLtoXml::connect";
+    disconnect();
+
+    if (refuseInBrokenSection (tag))
+        return false;
+
+    // An open connection would be lost without being closed.
+    disconnectAll();
+    libraryInit();
+
+    MYSQL* handle = mysql_init (nullptr);
+    if (handle == nullptr)
+    {
+        MostrelLog::write (tag, "mysql_init() failed");
+        lastError = TRANS ("Database initialization failed");
+        return false;
+    }
+
+    mysql_options (handle, MYSQL_SET_CHARSET_NAME, "utf8");
+    mysql_options (handle, MYSQL_INIT_COMMAND, "SET NAMES utf8");
+
+    auto& settings = SettingsStore::current();
+    const auto host = settings.getValue ("dbhost", {});
+    const auto port = settings.getIntValue ("dbport", 0);
+    const auto name = settings.getValue ("dbname", {});
+    const auto user = settings.getValue ("dbuser", {});
+    const auto password = settings.getValue ("dbpassword", {});
+
+    const char* database = (withoutDatabase || name.isEmpty()) ? nullptr : name.toRawUTF8();
+    if (mysql_real_connect (handle, host.isEmpty() ? nullptr : host.toRawUTF8(), user.toRawUTF8(),
+                            password.toRawUTF8(), database, (unsigned int) juce::jmax (0, port), nullptr, 0)
+        == nullptr)
+    {
+        MostrelLog::write (tag, juce::String::fromUTF8 (mysql_error (handle)));
+        mysql_close (handle);
+        lastError = TRANS ("Database connection failed. Check database settings or internet connection.");
+        MostrelLog::write (tag, lastError);
+        return false;
+    }
+
+    connection = handle;
+    resultPending = false;
+    MostrelLog::write (tag, "************************* NEW CONNECTION TO DB");
+
+    const juce::String mode ("SET sql_mode='PIPES_AS_CONCAT'");
+    MostrelLog::write (tag, mode);
+    sendStatement (mode, tag);
+    MostrelLog::write (tag, "************************* DB MODE INITAL SETUP");
+    return connection != nullptr; // a refused mode statement has closed it again
+}
+
+void MySQLtoXml::disconnect()
+{
+    MostrelLog::write ("MySQLtoXml::disconnect", "++++++++++++++++++++++++++ Wish to DISCONNECT");
+}
+
+void MySQLtoXml::disconnectAll()
+{
+    if (connection == nullptr)
+        return;
+
+    mysql_close (connection);
+    connection = nullptr;
+    resultPending = false;
+    MostrelLog::write ("MySQLtoXml::disconnectAll", "++++++++++++++++++++++++++ DISCONNECTED FROM DB");
+
+    if (lockedSection == LockedSection::open)
+        breakLockedSection();
+}
+
+unsigned long MySQLtoXml::getConnectionId() const noexcept
+{
+    return connection != nullptr ? mysql_thread_id (connection) : 0;
+}
+
+bool MySQLtoXml::checkconnection()
+{
+    static constexpr const char* tag = "MySQLtoXml::checkconnection";
+    if (refuseInBrokenSection (tag))
+        return false;
+
+    if (connection != nullptr)
+    {
+        discardPendingResult();
+        if (mysql_ping (connection) != 0)
+        {
+            MostrelLog::write (tag, "ERROR:Ping to server doesnt work");
+            disconnectAll();
+            if (refuseInBrokenSection (tag))
+                return false;
+        }
+    }
+
+    if (connection != nullptr)
+        return true;
+
+    return connect (false);
+}
+
+bool MySQLtoXml::refuseInBrokenSection (const char* tag)
+{
+    if (lockedSection != LockedSection::broken)
+        return false;
+
+    // The server has rolled the locked operation back; letting later statements
+    // run unlocked on a new connection would store half of it.
+    MostrelLog::write (tag, "ERROR: statement refused, an earlier statement of this locked operation failed");
+    return true;
+}
+
+//==============================================================================
+void MySQLtoXml::discardPendingResult()
+{
+    if (! resultPending || connection == nullptr)
+        return;
+
+    resultPending = false;
+    if (MYSQL_RES* r = mysql_store_result (connection))
+        mysql_free_result (r);
+    while (mysql_more_results (connection) && mysql_next_result (connection) == 0)
+        if (MYSQL_RES* r = mysql_store_result (connection))
+            mysql_free_result (r);
+}
+
+st_mysql_res* MySQLtoXml::storeResult()
+{
+    if (connection == nullptr)
+        return nullptr;
+    resultPending = false;
+    return mysql_store_result (connection);
+}
+
+bool MySQLtoXml::sendStatement (const juce::String& sql, const char* tag)
+{
+    discardPendingResult();
+    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
+    {
+        failStatement (tag, 1, true);
+        return false;
+    }
+    resultPending = mysql_field_count (connection) > 0;
+    return true;
+}
+
+void MySQLtoXml::failStatement (const char* tag, int errorKind, bool closeConnection)
+{
+    const auto serverText = juce::String::fromUTF8 (mysql_error (connection));
+    const auto number = (int) mysql_errno (connection);
+
+    lastError = (errorKind == 1 ? TRANS ("SQL error 1:") : TRANS ("SQL error 2:")) + serverText;
+    MostrelLog::write (tag, "SQL error " + juce::String (errorKind) + ":(" + juce::String (number) + ") " + lastError);
+
+    // Inside a locked operation every failure ends it: closing the connection
+    // makes the server roll back everything since the lock.
+    if (closeConnection || lockedSection == LockedSection::open)
+        dropConnection();
+}
+
+void MySQLtoXml::dropConnection()
+{
+    if (connection != nullptr)
+    {
+        mysql_close (connection);
+        connection = nullptr;
+    }
+    resultPending = false;
+
+    if (lockedSection == LockedSection::open)
+        breakLockedSection();
+}
+
+bool MySQLtoXml::sqlQueryNA (const juce::String& sql, bool logIt)
+{
+    static constexpr const char* tag = "MySQLtoXml::sqlQueryNA";
+    if (logIt)
+        MostrelLog::write (tag, sql);
+
+    if (! checkconnection())
+        return false;
+
+    return sendStatement (sql, tag);
+}
+
+std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
+{
+    static constexpr const char* tag = "MySQLtoXml::sqlFetch";
+    if (sql.isEmpty())
+        return {};
+
+    MostrelLog::write (tag, sql);
+    if (! checkconnection())
+        return {};
+
+    discardPendingResult();
+    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
+    {
+        failStatement (tag, 1, false);
+        return {};
+    }
+
+    MYSQL_RES* result = mysql_store_result (connection);
+    if (result == nullptr)
+    {
+        failStatement (tag, 2, true);
+        return {};
+    }
+
+    auto tree = buildTree (result);
+    mysql_free_result (result);
+    return tree;
+}
+
+juce::XmlElement* MySQLtoXml::sqlQuery (const juce::String& sql)
+{
+    ok = false;
+    replaceRoot (nullptr);
+    replaceRoot (sqlFetch (sql));
+    if (root == nullptr)
+        return nullptr;
+
+    if (getNumRows() <= 0)
+        MostrelLog::write ("MySQLtoXml::sqlQuery", "no data loaded");
+
+    ok = true;
+    return root.get();
+}
+
+void MySQLtoXml::attachData (std::unique_ptr<juce::XmlElement> tree)
+{
+    if (tree != nullptr && tree.get() == root.get())
+    {
+        tree.release();
+        reindexRows();
+        return;
+    }
+    replaceRoot (std::move (tree));
+}
+
+std::unique_ptr<juce::XmlElement> MySQLtoXml::releaseData()
+{
+    journal.clear();
+    removedInSection.clear();
+    auto tree = std::move (root);
+    replaceRoot (nullptr);
+    return tree;
+}
+
+int MySQLtoXml::copyData (const juce::XmlElement* tree)
+{
+    if (tree == nullptr)
+        return 0;
+
+    replaceRoot (std::make_unique<juce::XmlElement> (*tree));
+    return getNumRows();
+}
+
+void MySQLtoXml::replaceRoot (std::unique_ptr<juce::XmlElement> newRoot)
+{
+    // Rows kept for a rollback belong to the tree that goes.
+    journal.clear();
+    removedInSection.clear();
+
+    root = std::move (newRoot);
+    columns = root != nullptr ? root->getChildByName ("COLUMNS") : nullptr;
+    data = root != nullptr ? root->getChildByName ("DATA") : nullptr;
+    reindexRows();
+}
+
+int MySQLtoXml::getNumRows() const
+{
+    return (int) rowIndex.size();
+}
+
+//==============================================================================
+juce::XmlElement* MySQLtoXml::getRow (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) rowIndex.size()) ? rowIndex[(size_t) index] : nullptr;
+}
+
+int MySQLtoXml::indexOfRow (const juce::XmlElement* row) const noexcept
+{
+    if (row == nullptr)
+        return -1;
+    const auto it = std::find (rowIndex.begin(), rowIndex.end(), row);
+    return it == rowIndex.end() ? -1 : (int) (it - rowIndex.begin());
+}
+
+std::unique_ptr<juce::XmlElement> MySQLtoXml::createRow()
+{
+    return std::make_unique<juce::XmlElement> (ids::item);
+}
+
+juce::XmlElement* MySQLtoXml::appendRow (std::unique_ptr<juce::XmlElement> row)
+{
+    return insertRow (-1, std::move (row));
+}
+
+juce::XmlElement* MySQLtoXml::insertRow (int index, std::unique_ptr<juce::XmlElement> row)
+{
+    if (data == nullptr || row == nullptr)
+        return nullptr;
+
+    if (! juce::isPositiveAndBelow (index, (int) rowIndex.size()))
+        index = (int) rowIndex.size();
+
+    auto* added = row.release();
+    if (index == 0)
+        data->prependChildElement (added);
+    else if (index == (int) rowIndex.size())
+        data->addChildElement (added);
+    else
+        data->insertChildElement (added, index);
+
+    rowIndex.insert (rowIndex.begin() + index, added);
+    return added;
+}
+
+bool MySQLtoXml::removeRow (juce::XmlElement* row)
+{
+    const int index = indexOfRow (row);
+    if (index < 0)
+        return false;
+
+    forgetJournalFor (row);
+    rowIndex.erase (rowIndex.begin() + index);
+    data->removeChildElement (row, true);
+    return true;
+}
+
+int MySQLtoXml::removeRows (const std::function<bool (const juce::XmlElement&)>& shouldRemove)
+{
+    std::vector<juce::XmlElement*> kept, gone;
+    kept.reserve (rowIndex.size());
+    for (auto* row : rowIndex)
+        (shouldRemove (*row) ? gone : kept).push_back (row);
+
+    if (gone.empty())
+        return 0;
+
+    rowIndex.swap (kept);
+    relinkRows();
+    for (auto* row : gone)
+    {
+        forgetJournalFor (row);
+        delete row;
+    }
+    return (int) gone.size();
+}
+
+void MySQLtoXml::relinkRows()
+{
+    // Unlinking the first child finds it at once and prepending costs nothing,
+    // so the whole list is rebuilt in the index's order in one pass.
+    while (auto* first = data->getFirstChildElement())
+        data->removeChildElement (first, false);
+    for (auto it = rowIndex.rbegin(); it != rowIndex.rend(); ++it)
+        data->prependChildElement (*it);
+}
+
+void MySQLtoXml::reindexRows()
+{
+    rowIndex.clear();
+    if (data == nullptr)
+        return;
+    for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement())
+        if (row->hasTagName ("ITEM"))
+            rowIndex.push_back (row);
+}
+
+//==============================================================================
+juce::String MySQLtoXml::sqlQueryOneValue (const juce::String& sql, bool logIt)
+{
+    static constexpr const char* tag = "MySQLtoXml::sqlQueryOneValue";
+    ok = false;
+
+    if (! sqlQueryNA (sql, logIt))
+        return {};
+
+    MYSQL_RES* result = storeResult();
+    if (result == nullptr)
+    {
+        failStatement (tag, 2, true);
+        return {};
+    }
+
+    juce::String value;
+    const unsigned int numFields = mysql_num_fields (result);
+    if (numFields > 1)
+        MostrelLog::write (tag, "Warning more than one field. Returning first");
+
+    if (numFields >= 1)
+    {
+        if (MYSQL_ROW row = mysql_fetch_row (result))
+        {
+            const unsigned long* lengths = mysql_fetch_lengths (result);
+            value = decodeValue (row[0], lengths[0]);
+            ok = true;
+        }
+    }
+
+    mysql_free_result (result);
+    return value;
+}
+
+int MySQLtoXml::sqlQueryOneInt (const juce::String& sql)
+{
+    const auto value = sqlQueryOneValue (sql, true);
+    return ok ? value.getIntValue() : 0;
+}
+
+double MySQLtoXml::sqlQueryOneDouble (const juce::String& sql)
+{
+    const auto value = sqlQueryOneValue (sql, true);
+    return ok ? value.getDoubleValue() : 0.0;
+}
+
+int MySQLtoXml::lastInsertedID()
+{
+    MostrelLog::write ("MySQLtoXml::lastInsertedID", "Getting last inserted id");
+    if (connection == nullptr && ! connect (false))
+        return -1;
+
+    const auto value = sqlQueryOneValue ("SELECT LAST_INSERT_ID();", true);
+    return ok ? value.getIntValue() : 0;
+}
+
+//==============================================================================
+bool MySQLtoXml::backupToFile (const juce::File& target)
+{
+    if (connection == nullptr && ! connect (false))
+        return false;
+    discardPendingResult();
+    return DatabaseDump::write (connection, target);
+}
+
+bool MySQLtoXml::restoreFromFile (const juce::File& source)
+{
+    return DatabaseDump::restore (source);
+}
+
+//==============================================================================
+void MySQLtoXml::setInserted (juce::XmlElement* row)
+{
+    if (row == nullptr)
+        return;
+    if (isFlagSet (row, ids::deleted))
+        row->removeAttribute (ids::deleted);
+
+    if (isFlagSet (row, ids::modified))
+        MostrelLog::write ("MySQLtoXml::setInserted", "ta row je modified in bi rad postavil na inserted - a si cist nor");
+    else if (! isFlagSet (row, ids::inserted))
+        row->setAttribute (ids::inserted, 1);
+}
+
+void MySQLtoXml::setModified (juce::XmlElement* row)
+{
+    if (row == nullptr)
+        return;
+    if (isFlagSet (row, ids::deleted))
+        row->removeAttribute (ids::deleted);
+
+    if (isFlagSet (row, ids::inserted))
+        MostrelLog::write ("MySQLtoXml::setModified", "ta row je inserted in bi rad postavil na modified - a si cist nor");
+    else if (! isFlagSet (row, ids::modified))
+        row->setAttribute (ids::modified, 1);
+}
+
+bool MySQLtoXml::isInserted (const juce::XmlElement* row)
+{
+    return isFlagSet (row, ids::inserted) && ! isFlagSet (row, ids::deleted);
+}
+
+bool MySQLtoXml::checkCompliance (const juce::String& label, const juce::String& value) const
+{
+    static constexpr const char* tag = "MySQLtoXml::checkCompliance";
+    if (value.isEmpty())
+        return false;
+
+    int code = 0;
+    juce::String table;
+
+    if (columns != nullptr)
+    {
+        for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
+        {
+            if (column->getStringAttribute (ids::name) != label)
+                continue;
+
+            code = column->getIntAttribute (ids::type, 0);
+            table = column->getStringAttribute (ids::orgTable);
+            MostrelLog::write (tag, "testing type " + juce::String (code) + ". Field name:" + label + " table:" + table
+                                        + " value:" + value);
+
+            auto p = value.getCharPointer();
+            switch (code)
+            {
+                case 0:
+                    return true;
+
+                case 1:
+                case 2:
+                {
+                    if (*p == '-' || *p == '+')
+                        ++p;
+                    int digits = 0, separators = 0;
+                    bool afterSpace = false;
+                    for (; ! p.isEmpty(); ++p)
+                    {
+                        const auto c = *p;
+                        if (juce::CharacterFunctions::isDigit (c))
+                        {
+                            if (afterSpace)
+                                return false;
+                            ++digits;
+                        }
+                        else if (juce::CharacterFunctions::isWhitespace (c))
+                            afterSpace = true;
+                        else if (code == 2 && (c == '.' || c == ',') && separators == 0 && ! afterSpace)
+                            ++separators;
+                        else
+                            return false;
+                    }
+                    return digits > 0;
+                }
+
+                case 3:
+                {
+                    while (juce::CharacterFunctions::isWhitespace (*p))
+                        ++p;
+                    return *p == '0' || *p == '1';
+                }
+
+                default:
+                    break;
+            }
+        }
+    }
+
+    MostrelLog::write (tag, "WARNIGN:type " + juce::String (code) + " not treated properly. Field name:" + label
+                                + " table:" + table);
+    return true;
+}
+
+//==============================================================================
+MySQLtoXml::SaveTarget MySQLtoXml::findSaveTarget (const juce::StringArray& keyNames) const
+{
+    SaveTarget target;
+    if (columns == nullptr)
+        return target;
+
+    const auto keyName = keyNames.isEmpty() ? juce::String() : keyNames[0];
+    for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
+        if (column->getStringAttribute (ids::orgName) == keyName)
+            target.table = column->getStringAttribute (ids::orgTable);
+
+    if (target.table.isEmpty())
+        return target;
+
+    for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
+    {
+        const auto orgName = column->getStringAttribute (ids::orgName);
+        if (column->getStringAttribute (ids::orgTable) == target.table && ! keyNames.contains (orgName))
+            target.written.push_back ({ column->getStringAttribute (ids::name), orgName,
+                                        column->getIntAttribute (ids::type, 0) });
+    }
+    return target;
+}
+
+juce::String MySQLtoXml::buildRowStatement (const SaveTarget& target, bool inserting, const juce::StringArray& keyNames,
+                                            const juce::XmlElement& row, const char* tag)
+{
+    juce::StringArray names, values;
+    for (auto& column : target.written)
+    {
+        const auto& value = row.getStringAttribute (column.label);
+        juce::String rendered;
+        if (column.type >= 1 && column.type <= 3)
+        {
+            // The tree cannot tell NULL from an empty text; in a numeric column
+            // the empty text can only have been NULL.
+            if (value.trim().isEmpty())
+                rendered = "NULL";
+            else if (isPlainNumber (value))
+                rendered = value;
+            else
+            {
+                MostrelLog::write (tag, "ERROR: value " + value.quoted() + " of " + column.orgName + " is no number");
+                return {};
+            }
+        }
+        else
+        {
+            rendered = "'" + escapeString (value) + "'";
+        }
+
+        if (inserting)
+        {
+            names.add (sqlName (column.orgName));
+            values.add (rendered);
+        }
+        else
+        {
+            values.add (sqlName (column.orgName) + "=" + rendered);
+        }
+    }
+
+    const auto table = sqlName (target.table);
+    if (inserting)
+        return "INSERT INTO " + table + " (" + names.joinIntoString (",") + ")" + " VALUES ("
+             + values.joinIntoString (",") + ");";
+
+    juce::StringArray conditions;
+    for (int k = keyNames.size(); --k >= 0;)
+    {
+        const auto key = row.getStringAttribute (keyNames[k]);
+        if (! isPlainNumber (key))
+        {
+            MostrelLog::write (tag, "ERROR: key " + key.quoted() + " is no number");
+            return {};
+        }
+        conditions.add (sqlName (keyNames[k]) + "=" + key);
+    }
+    return "UPDATE " + table + " SET " + values.joinIntoString (",") + " WHERE " + conditions.joinIntoString (" AND ")
+         + ";";
+}
+
+juce::String MySQLtoXml::buildFlaggedSQL (const juce::Identifier& flag, const juce::StringArray& keyNames,
+                                          const char* tag) const
+{
+    MostrelLog::write (tag, "inside");
+    const auto target = findSaveTarget (keyNames);
+    if (target.table.isEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: table name not found");
+        return {};
+    }
+
+    juce::String statements;
+    for (auto* row = data != nullptr ? data->getFirstChildElement() : nullptr; row != nullptr; row = row->getNextElement())
+    {
+        if (! row->hasTagName ("ITEM") || ! isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
+            continue;
+
+        const auto sql = buildRowStatement (target, flag == ids::inserted, keyNames, *row, tag);
+        if (sql.isEmpty())
+            return {};
+        statements << sql;
+    }
+    return statements;
+}
+
+juce::String MySQLtoXml::getSaveInsertedSQL (const juce::String& keyName) const
+{
+    return buildFlaggedSQL (ids::inserted, juce::StringArray (keyName), "MySQLtoXml::getSaveInsertedSQL");
+}
+
+juce::String MySQLtoXml::getSaveModifiedSQL (const juce::StringArray& keyNames) const
+{
+    return buildFlaggedSQL (ids::modified, keyNames, "MySQLtoXml::getSaveModifiedSQL");
+}
+
+juce::String MySQLtoXml::getSaveModifiedSQL (const juce::String& keyName) const
+{
+    return getSaveModifiedSQL (juce::StringArray (keyName));
+}
+
+int MySQLtoXml::saveInserted (const juce::String& keyName, bool addToCount)
+{
+    // Rows appended to "DATA" directly are found by the re-index in saveFlagged,
+    // which also brings the count up to them: addToCount needs no work of its own.
+    juce::ignoreUnused (addToCount);
+    return saveFlagged (ids::inserted, juce::StringArray (keyName), "MySQLtoXml::saveInserted");
+}
+
+int MySQLtoXml::saveModified (const juce::StringArray& keyNames)
+{
+    return saveFlagged (ids::modified, keyNames, "MySQLtoXml::saveModified");
+}
+
+int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArray& keyNames, const char* tag)
+{
+    MostrelLog::write (tag, "inside");
+    ok = false;
+    reindexRows();
+
+    const auto target = findSaveTarget (keyNames);
+    if (target.table.isEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: table name not found");
+        return -3;
+    }
+
+    const bool inserting = flag == ids::inserted;
+    int count = 0;
+
+    const auto rows = rowIndex; // flags change in the loop, the row list does not
+    for (auto* row : rows)
+    {
+        if (! isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
+            continue;
+
+        const auto sql = buildRowStatement (target, inserting, keyNames, *row, tag);
+        if (sql.isEmpty() || ! sqlQueryNA (sql, true))
+            return -1;
+
+        JournalEntry entry;
+        entry.row = row;
+        entry.flag = flag;
+
+        if (inserting)
+        {
+            const int newKey = lastInsertedID();
+            if (lockedSection == LockedSection::broken)
+                return -1; // rolled back: the row keeps its flag
+
+            if (newKey <= 0)
+            {
+                // Stored, so it must not go out a second time, but its key is unknown.
+                row->removeAttribute (flag);
+                MostrelLog::write (tag, "ERROR: the key of the new row could not be read back");
+                return -1;
+            }
+
+            const juce::Identifier keyId (keyNames[0]);
+            entry.keyName = keyId;
+            entry.hadKey = row->hasAttribute (keyNames[0]);
+            entry.oldKey = row->getStringAttribute (keyId);
+            row->setAttribute (keyId, newKey);
+        }
+
+        if (lockedSection == LockedSection::open)
+            journal.push_back (std::move (entry));
+
+        row->removeAttribute (flag);
+        ++count;
+    }
+
+    ok = true;
+    return count;
+}
+
+//==============================================================================
+void MySQLtoXml::openLockedSection()
+{
+    journal.clear();
+    removedInSection.clear();
+    lockedSection = LockedSection::open;
+}
+
+void MySQLtoXml::closeLockedSection()
+{
+    journal.clear();
+    removedInSection.clear();
+    lockedSection = LockedSection::none;
+}
+
+void MySQLtoXml::breakLockedSection()
+{
+    lockedSection = LockedSection::broken;
+    MostrelLog::write ("MySQLtoXml::breakLockedSection",
+                       "ERROR: a statement of a locked operation failed, the server rolled the operation back");
+
+    // The rows this operation stored are pending again: put back the ones it
+    // took out, in the reverse order of taking, then give the rest their flags.
+    for (auto it = removedInSection.rbegin(); it != removedInSection.rend(); ++it)
+        insertRow (it->index, std::move (it->row));
+    removedInSection.clear();
+
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it)
+    {
+        if (! it->keyName.isNull())
+        {
+            if (it->hadKey)
+                it->row->setAttribute (it->keyName, it->oldKey);
+            else
+                it->row->removeAttribute (it->keyName);
+        }
+        it->row->setAttribute (it->flag, 1);
+    }
+    journal.clear();
+}
+
+void MySQLtoXml::forgetJournalFor (const juce::XmlElement* row)
+{
+    journal.erase (std::remove_if (journal.begin(), journal.end(), [row] (const JournalEntry& e) { return e.row == row; }),
+                   journal.end());
+}
+
+void MySQLtoXml::takeOutStoredRows (const std::vector<juce::XmlElement*>& rows)
+{
+    if (rows.empty())
+        return;
+
+    if (lockedSection != LockedSection::open)
+    {
+        const std::set<const juce::XmlElement*> gone (rows.begin(), rows.end());
+        removeRows ([&gone] (const juce::XmlElement& row) { return gone.count (&row) > 0; });
+        return;
+    }
+
+    // Kept aside until the operation is committed; each position is the one the
+    // row had when the rows before it in this list had already gone.
+    std::vector<std::pair<int, juce::XmlElement*>> positions;
+    for (auto* row : rows)
+        if (const int index = indexOfRow (row); index >= 0)
+            positions.emplace_back (index, row);
+    std::sort (positions.begin(), positions.end());
+
+    for (size_t k = 0; k < positions.size(); ++k)
+    {
+        auto* row = positions[k].second;
+        removedInSection.push_back ({ std::unique_ptr<juce::XmlElement> (row), positions[k].first - (int) k });
+    }
+
+    const std::set<const juce::XmlElement*> gone (rows.begin(), rows.end());
+    std::vector<juce::XmlElement*> kept;
+    kept.reserve (rowIndex.size());
+    for (auto* row : rowIndex)
+        if (gone.count (row) == 0)
+            kept.push_back (row);
+    rowIndex.swap (kept);
+    relinkRows();
+}

@@ -1,0 +1,353 @@
+#include "SQLtoXml.h"
+#include "MostrelLog.h"
+#include "SQLProgressThread.h"
+
+#include <set>
+
+namespace
+{
+    const juce::Identifier deletedFlag ("deleted"), insertedFlag ("inserted"), bkgColour ("bkg_colour"),
+        ignStats ("ign_stats");
+
+    /** The table and key column of a key label, from the "COLUMN" whose "name" is
+        the label (the first or the last match). */
+    struct DeleteKey
+    {
+        juce::String table, column;
+    };
+
+    DeleteKey findDeleteKey (const juce::XmlElement* columns, const juce::String& keyName, bool lastMatch)
+    {
+        DeleteKey key;
+        if (columns == nullptr)
+            return key;
+        for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
+        {
+            if (column->getStringAttribute ("name") != keyName)
+                continue;
+            key.table = column->getStringAttribute ("org_table");
+            key.column = column->getStringAttribute ("org_name");
+            if (! lastMatch)
+                break;
+        }
+        return key;
+    }
+
+    /** A name that came from the server's catalogue, written so that it cannot
+        change what the statement does. */
+    juce::String sqlName (const juce::String& name)
+    {
+        if (name.isNotEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$"))
+            return name;
+        return "`" + name.replace ("`", "``") + "`";
+    }
+}
+
+//==============================================================================
+SQLtoXml::SQLtoXml() = default;
+
+SQLtoXml::SQLtoXml (std::unique_ptr<juce::XmlElement> tree) : MySQLtoXml (std::move (tree)) {}
+
+SQLtoXml::~SQLtoXml()
+{
+    if (! readLocks.isEmpty() || ! writeLocks.isEmpty() || getLockedSection() != LockedSection::none)
+        unlock();
+}
+
+//==============================================================================
+void SQLtoXml::setDeleted (juce::XmlElement* row, bool flag)
+{
+    if (row != nullptr)
+        row->setAttribute (deletedFlag, flag ? 1 : 0);
+}
+
+bool SQLtoXml::isDeleted (const juce::XmlElement* row)
+{
+    return row != nullptr && row->getBoolAttribute (deletedFlag, false);
+}
+
+void SQLtoXml::setBkgColour (juce::XmlElement* row, juce::Colour colour)
+{
+    if (row != nullptr)
+        row->setAttribute (bkgColour, juce::String::toHexString ((int) colour.getARGB()));
+}
+
+juce::Colour SQLtoXml::getBkgColour (const juce::XmlElement* row)
+{
+    if (row == nullptr)
+        return juce::Colour();
+    return juce::Colour ((juce::uint32) row->getStringAttribute (bkgColour).getHexValue32());
+}
+
+void SQLtoXml::setIgnStats (juce::XmlElement* row)
+{
+    if (row != nullptr)
+        row->setAttribute (ignStats, 1);
+}
+
+//==============================================================================
+int SQLtoXml::saveDeleted (const juce::String& keyName)
+{
+    static constexpr const char* tag = "SQLtoXml::saveDeleted";
+    MostrelLog::write (tag, "inside");
+    ok = false;
+    reindexRows();
+
+    const auto key = findDeleteKey (getColumns(), keyName, true);
+    if (key.table.isEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: table not found");
+        return -3;
+    }
+    if (key.column.isEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: table identifier " + keyName + " original name not found");
+        return -4;
+    }
+
+    if (getNumRows() == 0)
+    {
+        ok = true;
+        return 0;
+    }
+
+    // A row never stored leaves the result without SQL, whatever its columns.
+    std::vector<juce::XmlElement*> local, soft, hard;
+    for (auto* row : getRows())
+    {
+        if (! isDeleted (row))
+            continue;
+        if (row->getBoolAttribute (insertedFlag, false))
+            local.push_back (row);
+        else if (row->hasAttribute ("active"))
+            soft.push_back (row);
+        else
+            hard.push_back (row);
+    }
+
+    int count = 0;
+    if (! soft.empty())
+    {
+        juce::String sql = "UPDATE " + sqlName (key.table) + " SET active=0 WHERE ";
+        for (auto* row : soft)
+            sql << sqlName (key.column) << "=" << juce::String (row->getIntAttribute (keyName)) << " OR ";
+        sql << " 0";
+
+        MostrelLog::write (tag, sql);
+        if (! sqlQueryNA (sql, true))
+            return -1;
+
+        takeOutStoredRows (soft);
+        count = (int) soft.size();
+    }
+
+    if (! local.empty())
+    {
+        const std::set<const juce::XmlElement*> gone (local.begin(), local.end());
+        removeRows ([&gone] (const juce::XmlElement& row) { return gone.count (&row) > 0; });
+    }
+
+    if (! hard.empty())
+    {
+        MostrelLog::write (tag, "WARNING: fix table " + key.table + " deletion and update to new version deleting");
+        for (auto* row : hard)
+        {
+            if (getLockedSection() == LockedSection::broken)
+                break;
+            if (deleteRow (row, keyName) == 1)
+                ++count;
+        }
+    }
+
+    if (getLockedSection() == LockedSection::broken)
+    {
+        ok = false;
+        return -1; // the locked operation was rolled back: nothing was deleted
+    }
+
+    ok = true;
+    return count;
+}
+
+int SQLtoXml::deleteRow (juce::XmlElement* row, const juce::String& keyName)
+{
+    ok = false;
+    if (row == nullptr || indexOfRow (row) < 0)
+        return -1;
+
+    if (row->getBoolAttribute (insertedFlag, false))
+    {
+        removeRow (row);
+        ok = true;
+        return 0;
+    }
+
+    const auto key = findDeleteKey (getColumns(), keyName, false);
+    if (key.table.isEmpty())
+        return -3;
+    if (key.column.isEmpty())
+        return -4;
+
+    juce::StringArray conditions;
+    for (auto* column = getColumns()->getFirstChildElement(); column != nullptr; column = column->getNextElement())
+        if (column->getStringAttribute ("org_table") == key.table && column->getStringAttribute ("org_name") == key.column)
+            conditions.add (sqlName (key.column) + "=\"" + escapeString (row->getStringAttribute (key.column)) + "\"");
+
+    if (! sqlQueryNA ("DELETE FROM " + sqlName (key.table) + " WHERE " + conditions.joinIntoString (" AND ") + ";", true))
+        return -1;
+
+    takeOutStoredRows ({ row });
+    ok = true;
+    return 1;
+}
+
+int SQLtoXml::removeDeleted()
+{
+    MostrelLog::write ("SQLtoXml::removeDeleted", "inside");
+    ok = false;
+    reindexRows();
+    const int removed = removeRows ([] (const juce::XmlElement& row) { return isDeleted (&row); });
+    ok = true;
+    return removed;
+}
+
+int SQLtoXml::stealAllData (SQLtoXml*& other)
+{
+    if (other == nullptr)
+    {
+        MostrelLog::write ("SQLtoXml::stealAllData", "ERROR: ni pointerja na SQLtoXml");
+        return 0;
+    }
+
+    if (other != this)
+    {
+        attachData (other->releaseData());
+        delete other;
+    }
+    other = nullptr;
+    return getNumRows();
+}
+
+int SQLtoXml::stealAllData (std::unique_ptr<SQLtoXml>& other)
+{
+    auto* raw = other.release();
+    return stealAllData (raw);
+}
+
+//==============================================================================
+bool SQLtoXml::addWriteLock (const juce::String& table)
+{
+    writeLocks.addIfNotAlreadyThere (table, false);
+    return true;
+}
+
+bool SQLtoXml::addReadLock (const juce::String& table)
+{
+    readLocks.addIfNotAlreadyThere (table, false);
+    return true;
+}
+
+juce::String SQLtoXml::getLockStatement() const
+{
+    juce::StringArray parts;
+    for (auto& table : readLocks)
+        parts.add (table + " READ");
+    for (auto& table : writeLocks)
+        parts.add (table + " WRITE");
+    return "LOCK TABLES " + parts.joinIntoString (",");
+}
+
+bool SQLtoXml::lock()
+{
+    static constexpr const char* tag = "SQLtoXml::lock";
+    if (readLocks.isEmpty() && writeLocks.isEmpty())
+        return false;
+
+    MostrelLog::write (tag, "locking tables Rlock:" + juce::String (readLocks.size()) + " Wlock:"
+                                + juce::String (writeLocks.size()));
+
+    if (getLockedSection() == LockedSection::broken)
+        return false;
+
+    // Locking again ends the section so far (the server commits it) and starts
+    // a new one, as LOCK TABLES itself does.
+    if (! checkconnection())
+    {
+        breakLockedSection();
+        return false;
+    }
+
+    openLockedSection();
+    return sqlQueryNA ("SET autocommit=0", true) && sqlQueryNA (getLockStatement(), true);
+}
+
+bool SQLtoXml::unlock()
+{
+    static constexpr const char* tag = "SQLtoXml::unlock";
+    readLocks.clear();
+    writeLocks.clear();
+
+    switch (getLockedSection())
+    {
+        case LockedSection::broken:
+            closeLockedSection();
+            MostrelLog::write (tag, "ERROR: the locked operation failed and was rolled back");
+            return false;
+
+        case LockedSection::open:
+        {
+            if (! sqlQueryNA ("COMMIT", true))
+            {
+                closeLockedSection();
+                return false;
+            }
+            closeLockedSection();
+            const bool unlocked = sqlQueryNA ("UNLOCK TABLES", true);
+            if (isConnected())
+                sqlQueryNA ("SET autocommit=1", true);
+            return unlocked;
+        }
+
+        case LockedSection::none:
+        default:
+            // A closed connection holds no locks.
+            if (! isConnected())
+                return true;
+            return sqlQueryNA ("UNLOCK TABLES", true);
+    }
+}
+
+//==============================================================================
+juce::XmlElement* SQLtoXml::sqlQuery (const juce::String& sql, juce::Component* centreAround)
+{
+    static constexpr const char* tag = "SQLtoXml::sqlQuery";
+    MostrelLog::write (tag, "beginning");
+    if (sql.isEmpty())
+        return nullptr;
+
+    ok = false;
+    if (! checkconnection())
+        return nullptr;
+
+    auto worker = std::make_unique<SQLProgressThread> (sql, centreAround, this);
+    if (! worker->runThread())
+    {
+        MostrelLog::write (tag, "exited here");
+        return nullptr;
+    }
+
+    MostrelLog::write (tag, "runThread returned true");
+    auto tree = worker->takeResult();
+    worker.reset();
+
+    // A failed fetch leaves no current result, as the query without a window does.
+    attachData (std::move (tree));
+    if (getRoot() == nullptr)
+        return nullptr;
+
+    if (getNumRows() <= 0)
+        MostrelLog::write (tag, "no data loaded");
+    ok = true;
+    MostrelLog::write (tag, "done");
+    return getRoot();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+class MySQLtoXml;
+
+/**
+    What start-up does about the database's schema version and maintenance
+    level before the main window opens.
+
+    The version: none readable stops the program with "ERROR.MAIN.004", a newer
+    one than the program's with "ERROR.MAIN.006"; an older one is announced,
+    a backup is offered and the upgrade runs behind its progress window. The
+    level: a missing row is created at level 0; an older level runs the
+    maintenance behind its window, with its own backup offer unless the upgrade
+    completed just before or the user declined the backup then.
+
+    The program cannot work on a database it did not bring to the current
+    version, so start-up stops after an upgrade that was cancelled, failed or
+    cannot be done. A maintenance that did not complete leaves the schema
+    current, and start-up goes on.
+*/
+class DatabaseUpgradeAtStartup
+{
+public:
+    /** Writes a dump of the whole database to the file; true on success. */
+    using Backup = std::function<bool (const juce::File&)>;
+
+    /** Runs the checks with start-up's data object; true when start-up may go
+        on, false when the program must quit. Message thread; blocks while a
+        run's window is up. */
+    static bool run (MySQLtoXml& database, const Backup& backup);
+
+    /** The backup offer: a file chooser, the ".db" extension, the dump and a box
+        telling how it went. False when the user declined (cancelled the
+        chooser). Message thread. */
+    static bool offerBackup (const Backup& backup);
+};

@@ -1,0 +1,303 @@
+#include "UpgradeStep.h"
+
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+
+#include <set>
+
+namespace
+{
+    juce::String catalogueText (const juce::String& text)
+    {
+        return UpgradeStep::quoted (text);
+    }
+
+    bool sameName (const juce::String& a, const juce::String& b)
+    {
+        return a.equalsIgnoreCase (b);
+    }
+
+    // The rules information_schema reports for a foreign key without an action.
+    bool isNoAction (const juce::String& rule)
+    {
+        return rule == "RESTRICT" || rule == "NO ACTION";
+    }
+}
+
+UpgradeStep::UpgradeStep (const char* stepTag, Kind stepKind, int from)
+    : tag (stepTag), kind (stepKind), fromNumber (from), data (std::make_unique<SQLtoXml>())
+{
+    if (kind == Kind::schema)
+        MostrelLog::writeFormatted (tag, "Updating database from v.%d to v.%d", fromNumber, fromNumber + 1);
+    else
+        MostrelLog::writeFormatted (tag, "Manteinance of database from v.%d to v.%d", fromNumber, fromNumber + 1);
+}
+
+UpgradeStep::~UpgradeStep() = default;
+
+void UpgradeStep::log (const juce::String& text) const
+{
+    MostrelLog::write (tag, text);
+}
+
+//==============================================================================
+bool UpgradeStep::send (const juce::String& sql)
+{
+    if (stopped)
+        return false;
+
+    if (data->sqlQueryNA (sql, true))
+        return true;
+
+    stopped = true;
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> UpgradeStep::fetch (const juce::String& sql)
+{
+    if (stopped)
+        return {};
+
+    auto tree = data->sqlFetch (sql);
+    if (tree == nullptr || tree->getChildByName ("DATA") == nullptr)
+    {
+        stopped = true;
+        return {};
+    }
+    return tree;
+}
+
+std::vector<juce::XmlElement*> UpgradeStep::rowsOf (const juce::XmlElement* tree)
+{
+    std::vector<juce::XmlElement*> rows;
+    if (tree != nullptr)
+        if (auto* dataElement = tree->getChildByName ("DATA"))
+            for (auto* row : dataElement->getChildIterator())
+                rows.push_back (row);
+    return rows;
+}
+
+std::optional<juce::String> UpgradeStep::firstValue (const juce::String& sql)
+{
+    auto tree = fetch (sql);
+    const auto rows = rowsOf (tree.get());
+    if (rows.empty())
+        return std::nullopt;
+
+    // The first column of the result, whatever its label.
+    if (auto* columns = tree->getChildByName ("COLUMNS"))
+        if (auto* first = columns->getFirstChildElement())
+            return rows.front()->getStringAttribute (first->getStringAttribute ("name"));
+
+    return std::nullopt;
+}
+
+int UpgradeStep::insertedId()
+{
+    if (stopped)
+        return -1;
+
+    const int id = data->lastInsertedID();
+    if (id > 0)
+        return id;
+
+    stop ("ERROR: the new row got no id");
+    return -1;
+}
+
+juce::String UpgradeStep::quoted (const juce::String& text)
+{
+    return "'" + MySQLtoXml::escapeString (text) + "'";
+}
+
+juce::String UpgradeStep::identifier (const juce::String& name)
+{
+    return "`" + name.replace ("`", "``") + "`";
+}
+
+//==============================================================================
+bool UpgradeStep::beginRowChanges()
+{
+    return send ("START TRANSACTION");
+}
+
+bool UpgradeStep::finish()
+{
+    const char* row = kind == Kind::schema ? "dbversion" : "dbmanteinance";
+    send ("UPDATE settings SET val_i=" + juce::String (fromNumber + 1) + " WHERE ime='" + row + "'");
+    send ("COMMIT");
+
+    if (stopped)
+    {
+        if (kind == Kind::schema)
+            MostrelLog::writeFormatted (tag, "ERROR: update stopped, the database stays at v.%d", fromNumber);
+        else
+            MostrelLog::writeFormatted (tag, "ERROR: manteinance stopped, the database stays at v.%d", fromNumber);
+        return false;
+    }
+
+    log (kind == Kind::schema ? "Update finished" : "Manteinance finished");
+    return true;
+}
+
+bool UpgradeStep::stop (const juce::String& logText)
+{
+    log (logText);
+    stopped = true;
+    return false;
+}
+
+//==============================================================================
+juce::StringArray UpgradeStep::columnsOf (const juce::String& table)
+{
+    juce::StringArray names;
+    auto tree = fetch ("SELECT COLUMN_NAME AS name FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
+                       "AND TABLE_NAME="
+                       + catalogueText (table) + " ORDER BY ORDINAL_POSITION");
+    for (auto* row : rowsOf (tree.get()))
+        names.add (row->getStringAttribute ("name"));
+    return names;
+}
+
+bool UpgradeStep::hasColumn (const juce::String& table, const juce::String& column)
+{
+    return columnsOf (table).contains (column, true);
+}
+
+bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, OtherColumns others)
+{
+    const auto existing = columnsOf (table);
+    if (stopped)
+        return false;
+    if (existing.isEmpty())
+        return stop ("ERROR: table " + table + " not found");
+
+    // Foreign keys: those the shape keeps exactly stay; every other one goes
+    // first, in a statement of its own (the server refuses to drop and re-add a
+    // name in one statement).
+    struct ExistingKey
+    {
+        juce::String name, column, table, referencedColumn, updateRule, deleteRule;
+        int columnCount = 0;
+    };
+    std::vector<ExistingKey> existingKeys;
+    {
+        auto tree = fetch ("SELECT k.CONSTRAINT_NAME AS name,k.COLUMN_NAME AS col,k.REFERENCED_TABLE_NAME AS ref,"
+                           "k.REFERENCED_COLUMN_NAME AS refcol,r.UPDATE_RULE AS upd,r.DELETE_RULE AS del "
+                           "FROM information_schema.KEY_COLUMN_USAGE AS k "
+                           "JOIN information_schema.REFERENTIAL_CONSTRAINTS AS r ON r.CONSTRAINT_SCHEMA=k.CONSTRAINT_SCHEMA "
+                           "AND r.CONSTRAINT_NAME=k.CONSTRAINT_NAME AND r.TABLE_NAME=k.TABLE_NAME "
+                           "WHERE k.TABLE_SCHEMA=DATABASE() AND k.TABLE_NAME="
+                           + catalogueText (table) + " AND k.REFERENCED_TABLE_NAME IS NOT NULL");
+        for (auto* row : rowsOf (tree.get()))
+        {
+            const auto name = row->getStringAttribute ("name");
+            auto found = std::find_if (existingKeys.begin(), existingKeys.end(),
+                                       [&] (const ExistingKey& k) { return k.name == name; });
+            if (found == existingKeys.end())
+            {
+                existingKeys.push_back ({ name, row->getStringAttribute ("col"), row->getStringAttribute ("ref"),
+                                          row->getStringAttribute ("refcol"), row->getStringAttribute ("upd"),
+                                          row->getStringAttribute ("del") });
+                found = existingKeys.end() - 1;
+            }
+            ++found->columnCount;
+        }
+    }
+    if (stopped)
+        return false;
+
+    auto matches = [] (const ExistingKey& k, const ForeignKey& f)
+    {
+        return k.columnCount == 1 && sameName (k.name, f.name) && sameName (k.column, f.column) && k.table == f.table
+               && sameName (k.referencedColumn, "id") && isNoAction (k.deleteRule)
+               && (f.cascadeOnUpdate ? k.updateRule == "CASCADE" : isNoAction (k.updateRule));
+    };
+
+    juce::StringArray dropKeys, keptKeys;
+    for (const auto& k : existingKeys)
+    {
+        const bool kept = std::any_of (shape.foreignKeys.begin(), shape.foreignKeys.end(),
+                                       [&] (const ForeignKey& f) { return matches (k, f); });
+        (kept ? keptKeys : dropKeys).add (k.name);
+    }
+
+    if (! dropKeys.isEmpty())
+    {
+        juce::StringArray clauses;
+        for (const auto& name : dropKeys)
+            clauses.add ("DROP FOREIGN KEY " + identifier (name));
+        if (! send ("ALTER TABLE " + identifier (table) + " " + clauses.joinIntoString (", ")))
+            return false;
+    }
+
+    // Indexes that the dropped keys leave behind go too, so the table ends up
+    // as the new definition would create it.
+    juce::StringArray indexes;
+    {
+        auto tree = fetch ("SELECT DISTINCT INDEX_NAME AS name FROM information_schema.STATISTICS "
+                           "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME="
+                           + catalogueText (table));
+        for (auto* row : rowsOf (tree.get()))
+            indexes.add (row->getStringAttribute ("name"));
+    }
+    if (stopped)
+        return false;
+
+    juce::StringArray clauses;
+    std::set<juce::String> usedColumns;
+
+    for (const auto& name : dropKeys)
+        if (indexes.contains (name, true) && ! name.equalsIgnoreCase ("PRIMARY"))
+            clauses.add ("DROP INDEX " + identifier (name));
+
+    juce::String previous;
+    for (const auto& column : shape.columns)
+    {
+        const auto place = previous.isEmpty() ? juce::String (" FIRST") : " AFTER " + identifier (previous);
+        const int fromIndex = column.from.isEmpty() ? -1 : existing.indexOf (column.from, true);
+
+        if (fromIndex >= 0)
+        {
+            // The contents of `from` become this column; an old column of the
+            // same name is replaced.
+            const int replaced = existing.indexOf (column.name, true);
+            if (replaced >= 0)
+            {
+                clauses.add ("DROP COLUMN " + identifier (existing[replaced]));
+                usedColumns.insert (existing[replaced].toLowerCase());
+            }
+            clauses.add ("CHANGE COLUMN " + identifier (existing[fromIndex]) + " " + identifier (column.name) + " "
+                         + column.definition + place);
+            usedColumns.insert (existing[fromIndex].toLowerCase());
+        }
+        else if (const int index = existing.indexOf (column.name, true); index >= 0)
+        {
+            clauses.add ("CHANGE COLUMN " + identifier (existing[index]) + " " + identifier (column.name) + " "
+                         + column.definition + place);
+            usedColumns.insert (existing[index].toLowerCase());
+        }
+        else
+        {
+            clauses.add ("ADD COLUMN " + identifier (column.name) + " " + column.definition + place);
+        }
+        previous = column.name;
+    }
+
+    if (others == OtherColumns::drop)
+        for (const auto& name : existing)
+            if (usedColumns.count (name.toLowerCase()) == 0)
+                clauses.add ("DROP COLUMN " + identifier (name));
+
+    for (const auto& key : shape.keys)
+        if (! indexes.contains (key.name, true) || dropKeys.contains (key.name, true))
+            clauses.add ("ADD KEY " + identifier (key.name) + " (" + identifier (key.column) + ")");
+
+    for (const auto& f : shape.foreignKeys)
+        if (! keptKeys.contains (f.name, true))
+            clauses.add ("ADD CONSTRAINT " + identifier (f.name) + " FOREIGN KEY (" + identifier (f.column)
+                         + ") REFERENCES " + identifier (f.table) + " (`id`)"
+                         + (f.cascadeOnUpdate ? " ON UPDATE CASCADE" : ""));
+
+    return send ("ALTER TABLE " + identifier (table) + " " + clauses.joinIntoString (", "));
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SQLtoXml;
+
+/**
+    The frame that every schema upgrade step and every data maintenance step
+    runs in: its opening and closing log lines, its own data object and
+    connection, its statements, and the row that records the number it reaches.
+
+    Every statement is checked. The first one the server refuses stops the step:
+    nothing more is sent (later calls return false or null at once), the number
+    row is not written and finish() returns false. A step therefore either
+    reaches its number or leaves it where it was.
+
+    Row changes go into one transaction (beginRowChanges) that finish() commits
+    together with the number row, so a refused statement among them leaves
+    every row as it was: the connection closes and the server rolls back. Table
+    changes cannot be rolled back on this server, so a step makes them first,
+    each in one statement that keeps the table's rows, and written so that the
+    step can run again after a stop.
+
+    Created, used and destroyed on one thread (the run's worker thread).
+*/
+class UpgradeStep
+{
+public:
+    enum class Kind
+    {
+        schema,     ///< writes settings row "dbversion"
+        maintenance ///< writes settings row "dbmanteinance"
+    };
+
+    /** Logs the opening line under the step's tag; the data object connects on
+        the first statement. */
+    UpgradeStep (const char* tag, Kind kind, int fromNumber);
+
+    /** Releases the data object, which closes the connection (and so rolls back
+        changes not committed). */
+    ~UpgradeStep();
+
+    //==============================================================================
+    /** Sends a statement, logged. False when the server refuses it or the step
+        has already stopped. */
+    bool send (const juce::String& sql);
+
+    /** Runs a query and returns its result tree (owned by the caller); null when
+        the query fails or the step has stopped, which stops the step. */
+    std::unique_ptr<juce::XmlElement> fetch (const juce::String& sql);
+
+    /** The rows of a result tree (empty for a null tree); valid while the tree lives. */
+    static std::vector<juce::XmlElement*> rowsOf (const juce::XmlElement* tree);
+
+    /** The first field of the first row; nullopt when there is no row. A failed
+        query stops the step and gives nullopt too. */
+    std::optional<juce::String> firstValue (const juce::String& sql);
+
+    /** The key the last INSERT generated; a value that is no key (0 or -1) stops
+        the step and is returned as -1, so it is never taken for a row. */
+    int insertedId();
+
+    /** The text escaped and put between single quotes. */
+    static juce::String quoted (const juce::String& text);
+
+    /** An identifier taken from the server's catalogue, in backquotes. */
+    static juce::String identifier (const juce::String& name);
+
+    //==============================================================================
+    /** Opens the transaction that the row changes go into. */
+    bool beginRowChanges();
+
+    /** Writes the number this step reaches, commits and logs the closing line.
+        False, with the number left as it was, when any statement failed. */
+    bool finish();
+
+    /** Stops the step with a log line of its own; returns false. */
+    bool stop (const juce::String& logText);
+
+    bool hasStopped() const noexcept { return stopped; }
+
+    /** Writes a line under the step's tag. */
+    void log (const juce::String& text) const;
+
+    //==============================================================================
+    /** One column of a table's new definition, as the server's own DDL writes it.
+        `from` names an existing column whose contents become this column (an
+        existing column with this column's name is then dropped). */
+    struct Column
+    {
+        juce::String name, definition, from;
+    };
+
+    /** A foreign key on one column, referencing `table`(`id`). */
+    struct ForeignKey
+    {
+        juce::String name, column, table;
+        bool cascadeOnUpdate;
+    };
+
+    /** A plain index on one column. */
+    struct Key
+    {
+        juce::String name, column;
+    };
+
+    struct TableShape
+    {
+        std::vector<Column> columns;
+        std::vector<Key> keys;
+        std::vector<ForeignKey> foreignKeys;
+    };
+
+    enum class OtherColumns
+    {
+        drop,
+        keep
+    };
+
+    /** Gives an existing table the columns (types, order), indexes and foreign
+        keys of a new definition in place, keeping its rows: columns that exist
+        are modified, missing ones added, and with OtherColumns::drop the columns
+        not in the shape go. Foreign keys other than the shape's are dropped and
+        the shape's are added. Done with the server's ALTER TABLE, which keeps the
+        foreign keys of other tables that point at this one; repeating it changes
+        nothing. */
+    bool reshape (const juce::String& table, const TableShape& shape, OtherColumns others);
+
+    /** Whether the table exists and has that column (names compared as the
+        server does, without regard to case). */
+    bool hasColumn (const juce::String& table, const juce::String& column);
+
+private:
+    juce::StringArray columnsOf (const juce::String& table);
+
+    const char* tag;
+    Kind kind;
+    int fromNumber;
+    std::unique_ptr<SQLtoXml> data;
+    bool stopped = false;
+
+    JUCE_DECLARE_NON_COPYABLE (UpgradeStep)
+};

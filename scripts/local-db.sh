@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Keeps a private MariaDB server for the current user: its data in the user's
+# data folder, listening only on 127.0.0.1 at a port of its own, started when it
+# is not running. On the first start it makes the database user "mostrel" with a
+# generated password and writes the connection facts to a file only the user can
+# read, for the program to take over (it stores the password protected in its
+# settings and removes it from that file).
+set -euo pipefail
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+dir=$data_home/Mostrel/mariadb
+info=$dir/server.info
+sock=$dir/server.sock
+
+running() { mariadb-admin --no-defaults -S "$sock" -u root ping >/dev/null 2>&1; }
+
+mkdir -p "$dir"
+chmod 700 "$dir"
+user_opt=()
+if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
+if [ ! -d "$dir/data/mysql" ]; then
+    mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
+        --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+fi
+
+if ! running; then
+    port=$(cat "$dir/port" 2>/dev/null || python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+    echo "$port" >"$dir/port"
+    setsid mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$sock" \
+        --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/server.pid" \
+        --skip-log-bin --character-set-server=utf8mb4 --skip-name-resolve \
+        </dev/null >>"$dir/server.log" 2>&1 &
+    for _ in $(seq 1 300); do running && break; sleep 0.1; done
+    running || { echo "the local database server did not start; see $dir/server.log" >&2; exit 1; }
+fi
+
+port=$(cat "$dir/port")
+if [ ! -f "$dir/user.created" ]; then
+    password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=' | head -c 24)
+    mariadb --no-defaults -S "$sock" -u root <<SQL
+CREATE USER IF NOT EXISTS 'mostrel'@'127.0.0.1' IDENTIFIED BY '$password';
+ALTER USER 'mostrel'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON \`mostrel\`.* TO 'mostrel'@'127.0.0.1';
+FLUSH PRIVILEGES;
+SQL
+    umask 077
+    cat >"$info" <<INFO
+host=127.0.0.1
+port=$port
+name=mostrel
+user=mostrel
+password=$password
+INFO
+    touch "$dir/user.created"
+fi
+echo "$info"

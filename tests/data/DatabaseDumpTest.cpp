@@ -1,0 +1,270 @@
+#include "data/DatabaseDump.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace
+{
+    using Rows = std::vector<std::vector<std::optional<std::string>>>;
+
+    struct Snapshot
+    {
+        std::map<std::string, std::string> definitions;
+        std::map<std::string, Rows> rows;
+        bool operator== (const Snapshot&) const = default;
+    };
+
+    // Every table's definition and every row, in key order, read on a plain connection.
+    Snapshot snapshot (TestDatabase& db, const std::string& database)
+    {
+        Snapshot s;
+        for (auto& t : db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + database + "'"))
+        {
+            const auto name = *t[0];
+            auto create = db.rows ("SHOW CREATE TABLE `" + database + "`.`" + name + "`");
+            s.definitions[name] = create.empty() ? std::string() : create[0][1].value_or ("");
+            s.rows[name] = db.rows ("SELECT * FROM `" + database + "`.`" + name + "` ORDER BY 1");
+        }
+        return s;
+    }
+
+    // The first table that differs, with both versions, so a failure says where.
+    std::string difference (const Snapshot& a, const Snapshot& b)
+    {
+        auto text = [] (const Snapshot& s, const std::string& name)
+        {
+            std::string out = s.definitions.count (name) ? s.definitions.at (name) + "\n" : "(missing)\n";
+            if (s.rows.count (name))
+                for (auto& row : s.rows.at (name))
+                {
+                    for (auto& v : row)
+                        out += (v ? "'" + *v + "'" : std::string ("NULL")) + " ";
+                    out += "\n";
+                }
+            return out;
+        };
+        std::set<std::string> names;
+        for (auto& [n, d] : a.definitions) names.insert (n);
+        for (auto& [n, d] : b.definitions) names.insert (n);
+        for (auto& n : names)
+            if (text (a, n) != text (b, n))
+                return "table " + n + ":\n" + text (a, n) + "---- versus ----\n" + text (b, n);
+        return {};
+    }
+
+#define EXPECT_SAME_DATABASE(a, b) \
+    { const auto sa = (a); const auto sb = (b); EXPECT_TRUE (sa == sb) << difference (sa, sb); }
+
+    const char* const oddTable =
+        "CREATE TABLE oddities (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, t TEXT, v VARCHAR(40) DEFAULT 'x y',"
+        " d DECIMAL(12,4), f DOUBLE, dt DATETIME, da DATE, b BLOB, bits BIT(8), n INT) ENGINE=InnoDB DEFAULT CHARSET=utf8";
+
+    void fillOddities (TestDatabase& db)
+    {
+        db.exec (oddTable);
+        db.exec ("INSERT INTO oddities (t, v, d, f, dt, da, b, bits, n) VALUES "
+                 "(NULL, '', -12.3456, 1.5e-7, '2024-03-05 07:08:09', '2024-02-29', 0x00FF0A0D5C27225A1A, b'10100101', NULL),"
+                 "('O''Brien \\\\ back\\nline\\r\\ttab', 'quote \" dq', 0, -0.0, NULL, NULL, '', b'0', 0),"
+                 "('\xC4\x8D\xC5\xA1\xC5\xBE \xE2\x82\xAC \xE6\x97\xA5', ';--not a comment', 99999999.9999, 12345678901234.5, '1970-01-01 00:00:01', '9999-12-31', 'text blob', NULL, -7)");
+        db.exec ("CREATE TABLE empty_one (id INT PRIMARY KEY, note TEXT) ENGINE=InnoDB");
+        db.exec ("CREATE TABLE child (id INT PRIMARY KEY, odd INT, CONSTRAINT child_ibfk_1 FOREIGN KEY (odd) REFERENCES oddities (id)) ENGINE=InnoDB");
+        db.exec ("INSERT INTO child VALUES (1, 1), (2, 3)");
+    }
+
+    juce::File tempFile (const juce::String& name)
+    {
+        return juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getChildFile ("mostrel-dump-" + juce::String (juce::Time::getCurrentTime().toMilliseconds()) + "-" + name);
+    }
+
+    bool runClient (const juce::StringArray& args, juce::MemoryBlock* output = nullptr)
+    {
+        juce::ChildProcess p;
+        if (! p.start (args, juce::ChildProcess::wantStdOut))
+            return false;
+        juce::MemoryOutputStream bytes;
+        char buffer[65536];
+        for (int n; (n = p.readProcessOutput (buffer, sizeof (buffer))) > 0;)
+            bytes.write (buffer, (size_t) n);
+        if (output != nullptr)
+            *output = bytes.getMemoryBlock();
+        p.waitForProcessToFinish (60000);
+        return p.getExitCode() == 0;
+    }
+
+    juce::StringArray clientArgs (const char* program)
+    {
+        const auto& s = TestDatabase::server();
+        return { program, "--no-defaults", "-h", s.host, "-P", juce::String (s.port), "-u", s.user,
+                 "--password=" + juce::String (s.password), "--default-character-set=utf8mb4" };
+    }
+
+    bool backup (const juce::File& file)
+    {
+        SQLtoXml data;
+        return data.backupToFile (file.getFullPathName());
+    }
+}
+
+TEST (DatabaseDumpTest, roundTripKeepsEveryDefinitionAndValue)
+{
+    TestDatabase source;
+    fillOddities (source);
+    const auto before = snapshot (source, source.getName());
+    const auto file = tempFile ("round.db");
+
+    ASSERT_TRUE (backup (file));
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("-- Mostrel dump "));
+    EXPECT_TRUE (text.contains ("INSERT INTO `child` VALUES (1,1),(2,3);\r\n"));
+    EXPECT_TRUE (text.contains ("-- Dumping data for table `empty_one`"));
+    EXPECT_FALSE (text.contains ("INSERT INTO `empty_one`"));
+    EXPECT_TRUE (text.contains ("'O\\'Brien \\\\ back\\nline\\r\ttab'"));
+    EXPECT_TRUE (text.contains ("0x00FF0A0D5C27225A1A"));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE leftover (id INT PRIMARY KEY)");
+    ASSERT_TRUE (DatabaseDump::restore (file));
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (target.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '"
+                             + target.getName() + "\\_%'"), "0");
+    file.deleteFile();
+}
+
+TEST (DatabaseDumpTest, ourDumpLoadsWithTheClientAndTheirsWithOurRestore)
+{
+    TestDatabase source;
+    fillOddities (source);
+    const auto before = snapshot (source, source.getName());
+    const auto ours = tempFile ("ours.db"), theirs = tempFile ("theirs.sql");
+    ASSERT_TRUE (backup (ours));
+
+    // The client recreates the database the file names.
+    source.exec ("DROP TABLE child");
+    auto args = clientArgs ("mariadb");
+    args.addArray ({ "-e", "source " + ours.getFullPathName() });
+    ASSERT_TRUE (runClient (args));
+    EXPECT_SAME_DATABASE (snapshot (source, source.getName()), before)
+
+    // Raw binary columns are refused by the restore rather than changed...
+    juce::MemoryBlock dumped;
+    auto dumpArgs = clientArgs ("mariadb-dump");
+    dumpArgs.add (juce::String (source.getName()));
+    ASSERT_TRUE (runClient (dumpArgs, &dumped));
+    theirs.replaceWithData (dumped.getData(), dumped.getSize());
+    {
+        TestDatabase untouched (TestDatabase::Contents::empty);
+        EXPECT_FALSE (DatabaseDump::restore (theirs));
+    }
+
+    // ...and come through whole when dumped as hex.
+    dumpArgs.insert (dumpArgs.size() - 1, "--hex-blob");
+    ASSERT_TRUE (runClient (dumpArgs, &dumped));
+    theirs.replaceWithData (dumped.getData(), dumped.getSize());
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    ASSERT_TRUE (DatabaseDump::restore (theirs));
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    ours.deleteFile();
+    theirs.deleteFile();
+}
+
+TEST (DatabaseDumpTest, badFilesLeaveTheDatabaseUntouched)
+{
+    TestDatabase source;
+    fillOddities (source);
+    const auto good = tempFile ("good.db");
+    ASSERT_TRUE (backup (good));
+    const auto text = good.loadFileAsString();
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE precious (id INT PRIMARY KEY, note TEXT)");
+    target.exec ("INSERT INTO precious VALUES (1, 'keep')");
+    const auto before = snapshot (target, target.getName());
+
+    struct Case { const char* name; juce::String content; bool exists; };
+    const Case cases[] = {
+        { "missing", {}, false },
+        { "truncated", text.substring (0, text.length() / 2), true },
+        { "not a dump", "hello, this is a letter\r\n-- Dump completed on yesterday\r\n", true },
+        { "refused statement", text.replace ("INSERT INTO `child` VALUES (1,1)", "INSERT INTO `child` VALUES (1,1,1)"), true },
+        { "empty", {}, true },
+    };
+    for (auto& c : cases)
+    {
+        LogCapture log;
+        const auto file = tempFile (juce::String (c.name).replace (" ", "-"));
+        if (c.exists)
+            file.replaceWithText (c.content);
+        EXPECT_FALSE (DatabaseDump::restore (file)) << c.name;
+        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before) // each case
+        EXPECT_TRUE (log.contains ("ERROR")) << c.name;
+        file.deleteFile();
+    }
+    EXPECT_EQ (DatabaseDump::checkDumpFile (tempFile ("nothing")), "Restore_Error_NoFile");
+    good.deleteFile();
+}
+
+TEST (DatabaseDumpTest, failedBackupKeepsThePreviousOne)
+{
+    TestDatabase source;
+    const auto file = tempFile ("keep.db");
+    file.replaceWithText ("previous backup");
+
+    SettingsStore::current().setValue ("dbname", "no_such_database_here");
+    EXPECT_FALSE (backup (file));
+    EXPECT_EQ (file.loadFileAsString(), "previous backup");
+    EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".partial").exists());
+    source.pointSettingsHere();
+    file.deleteFile();
+}
+
+TEST (DatabaseDumpTest, restoreAsksNamingTheDatabaseAndLogsNoRowData)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE secrets (id INT PRIMARY KEY, note TEXT)");
+    source.exec ("INSERT INTO secrets VALUES (1, 'row-data-never-in-log')");
+    const auto file = tempFile ("secret.db");
+    ASSERT_TRUE (backup (file));
+
+    ScriptedDialogs dialogs;
+    dialogs.thenAnswer (2).thenAnswer (1);
+    EXPECT_FALSE (DatabaseDump::askToRestore (file));
+    EXPECT_TRUE (DatabaseDump::askToRestore (file));
+    ASSERT_EQ (dialogs.getShown().size(), 2u);
+    EXPECT_TRUE (dialogs.getShown()[0].text.contains (juce::String (source.getName())));
+
+    LogCapture log;
+    EXPECT_TRUE (DatabaseDump::restore (file));
+    EXPECT_FALSE (log.getText().contains ("row-data-never-in-log"));
+    EXPECT_EQ (source.value ("SELECT note FROM secrets"), "row-data-never-in-log");
+    file.deleteFile();
+}
+
+TEST (DatabaseDumpTest, largeTablesAreSplitIntoStatementsTheServerAccepts)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE big (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO big SELECT seq, REPEAT('\xC5\xA1', 1000) FROM seq_1_to_3000");
+    const auto before = snapshot (source, source.getName());
+    const auto file = tempFile ("big.db");
+    ASSERT_TRUE (backup (file));
+
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+    int inserts = 0;
+    for (auto& l : lines)
+        if (l.startsWith ("INSERT INTO `big` VALUES ("))
+            ++inserts;
+    EXPECT_GE (inserts, 5);
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    ASSERT_TRUE (DatabaseDump::restore (file));
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    file.deleteFile();
+}

@@ -1,0 +1,265 @@
+#include "DemoScreen.h"
+#include "UiFixture.h"
+
+#include "data/SettingsStore.h"
+#include "ui/Gumbi.h"
+#include "ui/MWManager.h"
+
+namespace
+{
+    Gumbi& barOf (MWindow* w)
+    {
+        return *dynamic_cast<MostrelWindow*> (w)->getButtonBar ();
+    }
+
+    juce::Button* buttonWithCommand (MWindow* w, int command)
+    {
+        auto& bar = barOf (w);
+        for (int i = 0; i < bar.getNumButtons (); ++i)
+            if (bar.getButton (i)->getCommandID () == command)
+                return bar.getButton (i);
+        return nullptr;
+    }
+
+    void click (MWindow* w, int command)
+    {
+        auto* b = buttonWithCommand (w, command);
+        ASSERT_NE (b, nullptr) << "no button for command " << command;
+        barOf (w).buttonClicked (b);
+    }
+
+    struct Opener
+    {
+        std::vector<juce::String> closeOrder;
+        DemoScreen screen{"opener", &closeOrder};
+    };
+} // namespace
+
+using WindowFrameworkTest = UiTest;
+
+TEST_F (WindowFrameworkTest, declaredButtonsAppearRightToLeftWithTheirCommandsAndTabOrder)
+{
+    Opener o;
+    o.screen.addButton ("Cancel", 0);
+    o.screen.addButton ("Preview", 9);
+    o.screen.addButton ("Print", 8);
+    o.screen.addButton ("Select", 7, false, true);
+    DemoScreen* child = nullptr;
+    auto* w = o.screen.openChild ("Buttons", &child);
+    w->setSize (500, 300);
+
+    auto& bar = barOf (w);
+    ASSERT_EQ (bar.getNumButtons (), 3) << "a hidden declaration has no button";
+    EXPECT_TRUE (w->hasButton (7));
+    EXPECT_FALSE (w->hasButton (1));
+
+    const char* labels[] = {"Print", "Preview", "Cancel"};
+    const int commands[] = {8, 9, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* b = w->getButton (i);
+        EXPECT_EQ (b->getButtonText (), labels[i]);
+        EXPECT_EQ (b->getCommandID (), commands[i]);
+        EXPECT_EQ (b->getExplicitFocusOrder (), 2 + i);
+        if (i > 0)
+            EXPECT_GT (b->getX (), w->getButton (i - 1)->getRight ()) << "left to right in creation order";
+    }
+    EXPECT_EQ (child->getExplicitFocusOrder (), 1);
+    EXPECT_EQ (o.screen.declarations[0].button.getComponent (), w->getButton (2));
+    EXPECT_EQ (o.screen.declarations[0].index, 0);
+    EXPECT_EQ (o.screen.declarations[3].button.getComponent (), nullptr);
+    EXPECT_EQ (w->getButton (5), nullptr);
+
+    // Buttons too wide for the strip shrink together and keep their order.
+    w->setSize (120, 300);
+    EXPECT_LT (w->getButton (0)->getRight (), w->getButton (1)->getX () + 1);
+    EXPECT_LE (w->getButton (2)->getRight (), bar.getWidth ());
+
+    // Without declarations the bar has OK and Cancel.
+    auto* plain = MostrelWindow::launchNormal ("Plain", std::make_unique<DemoScreen> ("plain"), nullptr, nullptr);
+    EXPECT_EQ (plain->getButton (0)->getCommandID (), 1);
+    EXPECT_EQ (plain->getButton (1)->getCommandID (), 0);
+    EXPECT_FALSE (plain->hasButton (1));
+    EXPECT_TRUE (log.contains ("WARNING MWindow parent has not setup information - using OK and Cancel buttons only"));
+}
+
+TEST_F (WindowFrameworkTest, aFailedOkAsksToFixItAndNoRunsTheCancel)
+{
+    Opener o;
+    o.screen.addButton ("Cancel", 0);
+    o.screen.addButton ("OK", 1);
+    DemoScreen* child = nullptr;
+    auto* w = o.screen.openChild ("Failing", &child);
+    child->okSucceeds = false;
+
+    dialogs.thenAnswer (1);
+    click (w, 1);
+    ASSERT_EQ (dialogs.getShown ().size (), 1u);
+    EXPECT_EQ (dialogs.getShown ()[0].title, TRANS ("Napaka"));
+    EXPECT_EQ (dialogs.getShown ()[0].text,
+               TRANS ("Error occured: ") + "x" + ".\n" + TRANS ("Do you wish to fix this error?"));
+    EXPECT_EQ (w->getExitValue (), 1);
+    EXPECT_TRUE (log.contains ("going back to fix the problem"));
+    pump ();
+    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 1) << "the window stays open";
+
+    dialogs.thenAnswer (2);
+    click (w, 1);
+    EXPECT_EQ (w->getExitValue (), 0);
+    ASSERT_EQ (o.screen.reports.size (), 1u);
+    EXPECT_EQ (o.screen.reports[0].exitValue, 0);
+    pump ();
+    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+}
+
+TEST_F (WindowFrameworkTest, theCloseBoxClicksCancelWithQuestionThenCancelElseClosesWithZero)
+{
+    struct Case
+    {
+        std::vector<int> commands;
+        size_t questions;
+        int exitValue;
+    };
+    const Case cases[] = {{{0, 2, 1}, 1, 2}, {{0, 1}, 0, 0}, {{1}, 0, 0}};
+
+    for (auto& c : cases)
+    {
+        ScriptedDialogs script;
+        script.thenAnswer (1);
+        Opener o;
+        for (int command : c.commands)
+            o.screen.addButton ("b" + juce::String (command), command);
+        auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Closing"));
+
+        w->closeButtonPressed ();
+
+        EXPECT_EQ (script.getShown ().size (), c.questions);
+        ASSERT_EQ (o.screen.reports.size (), 1u);
+        EXPECT_EQ (o.screen.reports[0].exitValue, c.exitValue);
+        pump ();
+        EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+    }
+}
+
+TEST_F (WindowFrameworkTest, theOpenerLearnsExitValueAndSelectedRowInsideTheClick)
+{
+    Opener o;
+    o.screen.addButton ("Close", 0);
+    o.screen.addButton ("Select", 7, false, true);
+    o.screen.addButton ("Edit", 3);
+    DemoScreen* child = nullptr;
+    auto* w = o.screen.openChild ("Picker", &child);
+
+    juce::XmlElement row ("ITEM");
+    row.setAttribute ("id", 42);
+    child->selected = &row;
+
+    // Select has no button: the browser would set the exit value and notify.
+    w->setExitValue (7);
+    o.screen.closeMode = 3;
+    child->notifyMWindowListener ();
+    ASSERT_EQ (o.screen.reports.size (), 1u) << "learned before notify returned";
+    EXPECT_EQ (o.screen.reports[0].exitValue, 7);
+    EXPECT_EQ (o.screen.reports[0].selectedRow, "42");
+    EXPECT_EQ (o.screen.childWindow.get (), nullptr);
+    pump ();
+    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+
+    // Select without a selected row: null, the warning, and the close mode still applies.
+    w = o.screen.openChild ("Picker", &child);
+    w->setExitValue (7);
+    child->notifyMWindowListener ();
+    EXPECT_EQ (o.screen.reports.back ().selectedRow, "");
+    EXPECT_TRUE (log.contains ("WARNING: row pointer is empty"));
+    EXPECT_EQ (o.screen.childWindow.get (), nullptr);
+    pump ();
+
+    // Edit with close mode 0 closes the child but keeps it referenced.
+    o.screen.closeMode = 0;
+    w = o.screen.openChild ("Editor", &child);
+    click (w, 3);
+    EXPECT_EQ (o.screen.reports.back ().exitValue, 3);
+    EXPECT_EQ (o.screen.childWindow.get (), w);
+    EXPECT_EQ (child->preparedToClose, 2) << "closed by the opener and again by its own close flag";
+    pump ();
+    EXPECT_EQ (o.screen.childWindow.get (), nullptr) << "the reference goes when the window is deleted";
+
+    // A message from another window is no match.
+    w = o.screen.openChild ("Other");
+    auto* other = MostrelWindow::launchNormal ("Another", std::make_unique<DemoScreen> ("x"), nullptr, nullptr);
+    EXPECT_FALSE (o.screen.callback_exitValueIs (other, 0, 3));
+    EXPECT_EQ (o.screen.childWindow.get (), w);
+}
+
+TEST_F (WindowFrameworkTest, closingAWindowClosesItsChildrenDeepestFirstEachOnce)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    DemoScreen *a = nullptr, *b = nullptr, *c = nullptr, *a1 = nullptr;
+    auto* wa = o.screen.openChild ("A", &a);
+    o.screen.openChild ("B", &b);
+    o.screen.openChild ("C", &c);
+    a->addButton ("OK", 1);
+    a->openChild ("A1", &a1);
+    a1->addButton ("OK", 1);
+    a1->openChild ("A11");
+
+    ASSERT_EQ (o.screen.childWindows.size (), 3);
+    wa->closeMW ();
+    EXPECT_EQ (o.closeOrder, (std::vector<juce::String>{"A11", "A1", "A"}));
+    EXPECT_EQ (o.screen.childWindows.size (), 2) << "a closed child leaves its parent's list";
+
+    o.screen.closeAllChildWindows ();
+    EXPECT_EQ (o.closeOrder, (std::vector<juce::String>{"A11", "A1", "A", "B", "C"}));
+    EXPECT_TRUE (log.contains ("closing all 2 child windows"));
+
+    pump ();
+    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+    EXPECT_TRUE (o.screen.childWindows.isEmpty ());
+}
+
+TEST_F (WindowFrameworkTest, theManagerDeletesFinishedWindowsLaterAndRaisesTheNewestRemaining)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    auto* first = o.screen.openChild ("First");
+    auto* second = o.screen.openChild ("Second");
+    juce::Component::SafePointer<juce::Component> secondWindow (dynamic_cast<juce::Component*> (second));
+    auto* manager = MWManager::getInstance ();
+    EXPECT_EQ (manager->getActiveWindow (0), secondWindow.getComponent ());
+    EXPECT_EQ (manager->getActiveWindow (2), nullptr);
+
+    click (second, 1);
+    EXPECT_NE (secondWindow, nullptr) << "closing only hands the window over";
+    EXPECT_EQ (manager->getNumActiveWindows (), 1);
+
+    pump ();
+    EXPECT_EQ (secondWindow, nullptr);
+    EXPECT_TRUE (log.contains ("here:1"));
+    auto& desktop = juce::Desktop::getInstance ();
+    EXPECT_EQ (desktop.getComponent (desktop.getNumComponents () - 1), dynamic_cast<juce::Component*> (first));
+    EXPECT_TRUE (log.contains ("got focus:0"));
+
+    // A window hidden by the program finishes with exit value 0.
+    dynamic_cast<juce::Component*> (first)->setVisible (false);
+    pump ();
+    EXPECT_EQ (manager->getNumActiveWindows (), 0);
+    EXPECT_TRUE (log.contains ("here:0"));
+}
+
+TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosed)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
+    w->setBounds (123, 145, 420, 310);
+    pump ();
+    const auto bounds = w->getBounds ();
+    w->closeMW ();
+    EXPECT_TRUE (SettingsStore::current ().getValue ("Positioned:pos").isNotEmpty ());
+    pump ();
+
+    auto* again = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
+    EXPECT_EQ (again->getBounds (), bounds);
+    again->closeMW ();
+}

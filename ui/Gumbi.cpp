@@ -1,0 +1,187 @@
+#include "Gumbi.h"
+
+#include "LookAndFeel_Mostrel.h"
+#include "MostrelWindow.h"
+#include "MostrelWindowAction.h"
+#include "MostrelWindowSetup.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+
+Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen)
+    : title (t), action (std::move (screen))
+{
+    auto* setup = action != nullptr ? action->setup : nullptr;
+
+    if (setup != nullptr)
+    {
+        int focusOrder = 2;
+        for (int n = (int) setup->declarations.size (); --n >= 0;)
+        {
+            auto& declaration = setup->declarations[(size_t) n];
+            declarations.push_back (declaration);
+            if (declaration.hidden)
+                continue;
+
+            auto* button = makeButton (declaration.label, declaration.command);
+            button->setVisible (declaration.visible);
+            declaration.index = n;
+            declaration.button = button;
+            MostrelLog::write ("Gumbi::Gumbi", "creating button " + declaration.label + ", command: " +
+                                                   juce::String (declaration.command) + ", idx: " + juce::String (n) +
+                                                   " focus order:" + juce::String (focusOrder));
+            button->setExplicitFocusOrder (focusOrder++);
+        }
+    }
+    else
+    {
+        MostrelLog::write ("Gumbi::Gumbi",
+                           "WARNING MWindow parent has not setup information - using OK and Cancel buttons only");
+        makeButton (TRANS ("OK"), 1);
+        makeButton (TRANS ("Cancel"), 0);
+    }
+
+    if (auto* c = action != nullptr ? action->getComponent () : nullptr)
+    {
+        addAndMakeVisible (c);
+        c->setExplicitFocusOrder (1);
+        MostrelLog::write ("Gumbi::Gumbi", "making visible " + c->getName () + ", focus order:1");
+    }
+
+    setSize (300, 200);
+}
+
+Gumbi::~Gumbi ()
+{
+    MostrelLog::write ("Gumbi::~Gumbi", "**********Closing window:" + title + "****************");
+    if (auto* c = action != nullptr ? action->getComponent () : nullptr)
+        removeChildComponent (c);
+    action.reset ();
+    for (int i = buttons.size (); --i >= 0;)
+        buttons.remove (i);
+}
+
+juce::TextButton* Gumbi::makeButton (const juce::String& label, int command)
+{
+    auto* button = buttons.add (std::make_unique<juce::TextButton> (label).release ());
+    button->setWantsKeyboardFocus (true);
+    button->setMouseClickGrabsKeyboardFocus (false);
+    button->setCommandToTrigger (nullptr, command, false);
+    button->addListener (this);
+
+    auto& look = getLookAndFeel ();
+    const int height = look.getAlertWindowButtonHeight ();
+    button->setSize (look.getTextButtonWidthToFitText (*button, height), height);
+    addAndMakeVisible (button, 0);
+    return button;
+}
+
+juce::Button* Gumbi::getButton (int index)
+{
+    MostrelLog::writeFormatted ("Gumbi::getButton", "idex of button %d", index);
+    return buttons[index];
+}
+
+bool Gumbi::hasButton (int command) const
+{
+    for (auto& declaration : declarations)
+        if (declaration.command == command)
+            return true;
+    return false;
+}
+
+bool Gumbi::keyPressed (const juce::KeyPress& key)
+{
+    MostrelLog::write ("Gumbi::keyPressed", "INFO key pressed:" + key.getTextDescription ());
+    return false;
+}
+
+void Gumbi::resized ()
+{
+    auto area = getLocalBounds ().reduced (2);
+
+    if (!buttons.isEmpty ())
+    {
+        const int h = getLabelRowHeight ();
+        const auto strip = area.removeFromBottom (h);
+
+        juce::Array<int> widths;
+        int total = 4 * (buttons.size () - 1);
+        for (auto* b : buttons)
+        {
+            const int w = b->getLookAndFeel ().getTextButtonWidthToFitText (*b, h);
+            widths.add (w);
+            total += w;
+        }
+
+        const int stripWidth = strip.getWidth ();
+        const int margin = total > stripWidth ? (int) (0.25 / buttons.size () * stripWidth) : (stripWidth - total) / 2;
+        const double scale = (double) (stripWidth - 2 * margin) / (double) juce::jmax (1, total);
+        const int gap = (int) (scale * 4.0);
+
+        int x = strip.getX () + margin;
+        for (int i = 0; i < buttons.size (); ++i)
+        {
+            const int width = (int) (widths[i] * scale);
+            buttons[i]->setBounds (x, strip.getY (), width, strip.getHeight ());
+            x += width + gap;
+        }
+
+        area.removeFromBottom ((int) (h * 0.3));
+    }
+
+    if (auto* c = action != nullptr ? action->getComponent () : nullptr)
+        c->setBounds (area);
+}
+
+void Gumbi::buttonClicked (juce::Button* button)
+{
+    if (!buttons.contains (static_cast<juce::TextButton*> (button)))
+        return;
+
+    const int command = button->getCommandID ();
+    auto* window = dynamic_cast<MostrelWindow*> (getParentComponent ());
+    MostrelLog::write ("Gumbi::buttonClicked",
+                       "button id:" + juce::String (command) + " name:" + button->getName () + " window:'" +
+                           (window != nullptr ? window->getName () : juce::String ("unknown")) + "' action:clicked");
+
+    // The opener may run a modal loop inside the click, during which the
+    // window manager can finish and delete this window: check before every
+    // further step.
+    juce::Component::SafePointer<Gumbi> self (this);
+
+    exitValue = command;
+    bool ok = action->buttonAction (command);
+    if (self == nullptr)
+        return;
+
+    while (!ok)
+    {
+        const auto text =
+            TRANS ("Error occured: ") + action->errorText + ".\n" + TRANS ("Do you wish to fix this error?");
+        const int answer = askYesNoCancel (2, TRANS ("Napaka"), text, this);
+        if (self == nullptr)
+            return;
+
+        if (answer != 2)
+        {
+            MostrelLog::write ("Gumbi::buttonClicked", "going back to fix the problem");
+            return;
+        }
+
+        exitValue = 0;
+        ok = action->buttonAction (0);
+        if (self == nullptr)
+            return;
+    }
+
+    MostrelLog::write ("Gumbi::buttonClicked", "Maybe now should close");
+    if (action->closeWindow)
+    {
+        MostrelLog::write ("Gumbi::buttonClicked", "now should close");
+        if (auto* w = dynamic_cast<MWindow*> (getParentComponent ()))
+        {
+            MostrelLog::write ("Gumbi::buttonClicked", "closing window and doing important stuff here");
+            w->closeMW ();
+        }
+    }
+}

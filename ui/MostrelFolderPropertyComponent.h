@@ -1,0 +1,10 @@
+#pragma once
+
+#include "SettingsPropertyComponent.h"
+
+/** A settings row holding a folder, typed or chosen with a folder chooser. */
+class MostrelFolderPropertyComponent : public SettingsPropertyComponent
+{
+public:
+    MostrelFolderPropertyComponent (const juce::String& key, const juce::String& caption, float buttonFraction);
+};

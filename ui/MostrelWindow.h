@@ -1,0 +1,64 @@
+#pragma once
+
+#include "MWindow.h"
+
+#include <memory>
+
+class Gumbi;
+class MostrelWindowAction;
+
+/**
+    The top-level document window of every screen: its content is the button
+    bar (Gumbi) with the screen inside it. An ordinary window is owned by its
+    launch record, which the window manager deletes after the window finished;
+    a modal one by the GUI framework's modal manager. The window's position is
+    kept in the settings under its title + ":pos". Message thread only.
+*/
+class MostrelWindow : public juce::DocumentWindow, public MWindow
+{
+public:
+    /** Builds the window for the screen (the bar owns the screen) and shows it
+        at the stored position, or centred. */
+    MostrelWindow (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen, juce::Component* parent);
+    ~MostrelWindow () override;
+
+    /** Opens the screen in an ordinary window registered with the window
+        manager. parent is the opener's screen component (or null): the window
+        closes with it. listener is the opener: as a MostrelWindowSetup its
+        declarations become the buttons, and it receives the change messages. */
+    static MostrelWindow* launchNormal (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen,
+                                        juce::Component* parent, juce::ChangeListener* listener);
+
+    /** The same for a modal window (the print dialog); returns at once without a
+        nested message loop. */
+    static MostrelWindow* launchModal (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen,
+                                       juce::Component* parent, juce::ChangeListener* listener);
+
+    /** The settings key of a window title's position. */
+    static juce::String positionKey (const juce::String& title) { return title + ":pos"; }
+
+    int getExitValue () override;
+    void setExitValue (int exitValue) override;
+    bool hasButton (int command) override;
+    void closeMW () override;
+    MostrelWindowAction* getWindowAction () override;
+    juce::Button* getButton (int index) override;
+
+    void closeButtonPressed () override;
+
+    Gumbi* getButtonBar () const;
+    juce::Component* getParentScreen () const { return parent.getComponent (); }
+    const juce::String& getTitle () const noexcept { return title; }
+
+private:
+    enum class Kind
+    {
+        normal,
+        modal
+    };
+    static MostrelWindow* launch (Kind kind, const juce::String& title, std::unique_ptr<MostrelWindowAction> screen,
+                                  juce::Component* parent, juce::ChangeListener* listener);
+
+    juce::Component::SafePointer<juce::Component> parent;
+    juce::String title;
+};

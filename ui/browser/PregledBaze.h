@@ -1,0 +1,272 @@
+#pragma once
+
+#include "data/SQLtoXml.h"
+#include "ui/MostrelWindowAction.h"
+#include "ui/SelectedRowSource.h"
+#include "ui/browser/ColumnSpec.h"
+#include "ui/browser/MostrelTableListBox.h"
+
+#include <memory>
+
+class Statistika;
+
+/**
+    The generic table browser: runs one SELECT through its own data object,
+    keeps every row in the result tree and shows it in a table with one header
+    column per result column, laid out by a ColumnSpec (which columns show,
+    under which translated header, how wide, with which display code).
+
+    Rows are addressed by their position in "DATA" (deleted-but-unsaved rows
+    stay there until the next reload, so indices count them). Sorting happens
+    in memory; edits, inserts and deletes change only the tree, flagged
+    inserted / modified / deleted, until Save writes them.
+
+    Screens derive from it, pass their SELECT, edit flag and layout, and
+    override what differs. The window's button bar owns the browser. All of it
+    runs on the message thread.
+*/
+class PregledBaze : public juce::Component,
+                    public MostrelWindowAction,
+                    public juce::DragAndDropContainer,
+                    public juce::TableListBoxModel,
+                    public SQLtoXml,
+                    public SelectedRowSource
+{
+public:
+    class EditableText;
+
+    /** The table print layout (filled by the printing code and the receipt text). */
+    struct PrintLayout
+    {
+        juce::Font printfont;
+        int numrows = 0;
+        int numpages = 0;
+        int rowsperpage = 0;
+        int rowsperpage_offset = 0;
+        juce::Array<float> colwidths;
+        float roww = 0.0f;
+        float colh = 0.0f;
+        float cellborder = 0.0f;
+    };
+
+    /** Runs the query at once and builds the header columns; the rows get
+        sorted by column id 1 shortly afterwards, on the message loop (set
+        another sort column in the subclass's constructor for another order).
+        editMode: lowest byte not 0 means editing on. */
+    PregledBaze (const juce::String& sql, int editMode, const ColumnSpec& layout);
+
+    /** A browser without a query, for a subclass that builds its own tree: it
+        attaches the tree, sets columnSpec and then calls buildTable(). */
+    PregledBaze();
+
+    ~PregledBaze() override;
+
+    //==============================================================================
+    // juce::Component
+    void lookAndFeelChanged() override;
+    void paintOverChildren (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+
+    //==============================================================================
+    // The browser's own operations, in the order subclasses know them.
+
+    /** Refreshes the table, then recalculates the statistics bar. Every change
+        of rows in memory ends with this call. */
+    virtual void updateTableContent();
+
+    /** Repaints the statistics bar (the table calls it when columns are resized). */
+    virtual void updateStatistikaLayout();
+
+    /** Runs sql again, then updateTableContent and selectReferencedRow. */
+    virtual void reloadData();
+
+    /** Selects (alone) and scrolls to the first row whose referenceColumn equals
+        referenceValue; the reference stays pending while no row has it. */
+    virtual void selectReferencedRow();
+
+    /** Asks for the row with that value to be selected after the next reload. */
+    virtual void setReferencedRow (const juce::String& column, const juce::String& value);
+
+    /** selectedRow := the table's last selected row; else kept when set; else the
+        first row not flagged deleted (-1 when none). */
+    virtual void updateSelectedRow();
+
+    /** A click chose this cell: the next Right or Left starts from it. */
+    virtual void selectCell (int row, int column);
+    virtual void setSelectedCell (int row, int column);
+
+    virtual void setEditMode (int mode);
+
+    /** Leaves the row out of the statistics and tints it green. */
+    virtual void setIgnoredRow (juce::XmlElement* row);
+
+    /** Marks a partial-statistics row with its group's value and column id. */
+    virtual void setDelnaStatistika (juce::XmlElement* row, const juce::String& value, int columnId);
+    virtual juce::String getDelnaStatistikaValue (const juce::XmlElement* row);
+    virtual int getDelnaStatistikaColumn (const juce::XmlElement* row);
+
+    /** Flags the selected rows deleted (Save deletes them); false when none is selected. */
+    virtual bool deleteAction();
+
+    /** The same after asking, naming the cached row's value of that column; no
+        question with an empty column. False when nothing is selected or the user
+        declined. */
+    virtual bool deleteActionAsk (const juce::String& column);
+
+    /** The Export command: asks for a file and writes the ";"-separated
+        Windows-1250 text (".txt"); tells the user how it went. Always true. */
+    virtual bool exportAction();
+
+    /** The rows as fixed-width receipt text of lineWidth characters: a header
+        line, a line of dashes, then every row not flagged deleted. specs are
+        "name:width:alignment" (alignment L, R or C). */
+    virtual juce::String printTablePOS (int lineWidth, const juce::StringArray& specs);
+
+    /** Writes the visible columns' display texts, one line per row not flagged
+        deleted, optionally after a header line. codePage 1 is Windows-1250, the
+        only one. Returns the number of data lines written; -1 when the file
+        cannot be written, -2 for another code page, -3 when the header cannot
+        be converted, -4 when a row could not be converted or written (that row
+        is left out, the others are written). */
+    virtual int exportToText (const juce::String& path, int codePage, const juce::String& separator,
+                              const juce::String& lineEnd, const juce::String& emptyCellText, bool withHeader);
+
+    virtual bool hasGroupExport() { return false; }
+    virtual bool groupExport() { return false; }
+
+    //==============================================================================
+    // MostrelWindowAction
+
+    /** 0 cancel, 1 OK, 2 cancel with question, 3 edit, 4 save, 5 delete,
+        6 insert, 8 print, 9 preview, 15 export; any other command is refused. */
+    bool buttonAction (int command) override;
+    bool cancelAction() override;
+    bool cancelActionAsk() override;
+    bool editAction() override;
+
+    /** Asks for the values of a new row and appends it flagged inserted. */
+    bool insertAction() override;
+
+    //==============================================================================
+    // juce::TableListBoxModel
+    int getNumRows() override;
+    void paintRowBackground (juce::Graphics&, int row, int width, int height, bool selected) override;
+    void paintCell (juce::Graphics&, int row, int columnId, int width, int height, bool selected) override;
+    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void sortOrderChanged (int columnId, bool forwards) override;
+    int getColumnAutoSizeWidth (int columnId) override;
+    void returnKeyPressed (int row) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+
+    /** The same row count, for the data object's side. */
+    int getNumRows() const override;
+
+    //==============================================================================
+    /** The selected row (owned by the browser), or the last one cached; null
+        when there is none. Pickers read the chosen row through it. */
+    juce::XmlElement* getSelectedRow() override;
+
+    /** Runs a query into the current result (behind the progress window when
+        progressMode is set) and forgets the cached selection; the header stays. */
+    juce::XmlElement* sqlQuery (const juce::String& query);
+
+    /** Builds the table from the current result: header columns, sort by id 1,
+        widths. The first constructor calls it; subclasses of the second one
+        call it once their tree and layout are in place. */
+    void buildTable();
+
+    void clearSelection();
+    void hideAllColumns();
+    void showAllColumns();
+
+    /** With partialStatistics on: whether a row not flagged deleted is left out
+        of the statistics. */
+    bool hasIgnoredRows() const;
+
+    /** A new browser over the same query with another layout (or this one's),
+        with this header's visible columns and sort; not shown. Null after a log
+        line when it cannot be made. */
+    std::unique_ptr<PregledBaze> Clone (const ColumnSpec& layout);
+
+    /** The shown text of a cell by the column's display code and its
+        justification; the value is read from alternativeAttribute when given. */
+    juce::String getTextForCell (const juce::XmlElement* row, const juce::String& column,
+                                 juce::Justification& justification,
+                                 const juce::String& alternativeAttribute = {}) const;
+
+    /** The text of a partial-statistics row: its group value formatted by the
+        group column's display code. */
+    juce::String getTextForCellZbirnik (const juce::XmlElement* row, const juce::String& column,
+                                        juce::Justification& justification) const;
+
+    /** The stored form of a text typed into a cell of that column. */
+    juce::String decodeTextForCell (const juce::String& text, const juce::String& column) const;
+
+    /** The header text of a result column: the translated layout key, or the raw name. */
+    juce::String getHeaderText (const juce::String& column) const;
+
+    /** The "COLUMN" elements of the columns visible in the header, in result order. */
+    juce::Array<juce::XmlElement*> getVisibleColumns() const;
+
+    juce::String getAttributeNameForColumnId (int columnId) const;
+    int getColumnIdForAttributeName (const juce::String& name) const;
+
+    /** Opens the cell editor of a cell (browsers whose cells are EditableText);
+        true when the editor got the keyboard focus. */
+    bool showEditor (int row, int columnId);
+
+    /** The same for a row element and a column name; an empty name picks the
+        column by the row's "atip". */
+    bool showEditor (juce::XmlElement* row, const juce::String& column);
+
+    /** The same for the stored selected cell. */
+    bool showEditor();
+
+    /** The body of a refreshComponentForCell override: reuses or makes the
+        EditableText of a cell (the table owns it). */
+    static juce::Component* getEditableCell (juce::Component* existing, PregledBaze* browser, int row, int columnId);
+
+    /** Whether editing is on (lowest byte of editMode). */
+    bool isEditing() const noexcept { return (editMode & 0xff) != 0; }
+
+    MostrelTableListBox& getTable() noexcept { return table; }
+    Statistika* getStatistika() const noexcept { return statistika.get(); }
+    const ColumnSpec& getColumnSpec() const noexcept { return columnSpec; }
+
+    //==============================================================================
+    // The browser's state; subclasses set the flags in their constructors.
+
+    PrintLayout printLayout;
+    int editMode = 0;
+    juce::String selectedText { "None" };
+    juce::XmlElement* selectedRowElement = nullptr;
+    bool cellJustSelected = false;
+    int selectedRow = -1;
+    int selectedColumn = -1;
+    juce::String referenceColumn, referenceValue;
+    bool progressMode = false;
+    bool partialStatistics = false;
+    juce::String searchText;
+    juce::String searchColumn;
+    ColumnSpec columnSpec;
+    juce::String sql;
+    MostrelTableListBox table;
+    std::unique_ptr<Statistika> statistika;
+    juce::Font tableFont;
+
+protected:
+    /** The window declares the command (Select for a picker). */
+    bool windowHasButton (int command);
+
+private:
+    void addHeaderColumns();
+    void removePartialStatistics();
+    void insertPartialStatistics (const juce::String& key, int columnId);
+    bool moveEditor (int step);
+    bool searchRows();
+    int textWidthInX (int characters) const;
+    juce::String saveFailureText();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PregledBaze)
+};
