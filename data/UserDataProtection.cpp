@@ -2,7 +2,10 @@
 #include "RandomSource.h"
 
 #include <openssl/evp.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -32,16 +35,29 @@ bool UserDataProtection::loadKey (juce::MemoryBlock& key, bool createIfMissing) 
         return false;
 
     keyFile.getParentDirectory().createDirectory();
-    // Written to a private temporary first, so that the key is never readable by others.
-    auto temp = keyFile.getSiblingFile (keyFile.getFileName() + ".new");
-    temp.deleteFile();
-    if (! temp.create())
+
+    // Created exclusively and readable by the user only; when another process made
+    // the key first, that key is used, never replaced.
+    const int fd = ::open (keyFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+    {
+        if (errno != EEXIST)
+            return false;
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            if (keyFile.getSize() == keyLength)
+                return keyFile.loadFileAsData (key) && (int) key.getSize() == keyLength;
+            juce::Thread::sleep (10);
+        }
         return false;
-    ::chmod (temp.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
-    if (! temp.replaceWithData (key.getData(), key.getSize()))
-        return false;
-    ::chmod (temp.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
-    return temp.moveFileTo (keyFile);
+    }
+
+    const bool written = ::write (fd, key.getData(), key.getSize()) == (ssize_t) key.getSize();
+    ::fsync (fd);
+    ::close (fd);
+    if (! written)
+        keyFile.deleteFile();
+    return written;
 }
 
 juce::String UserDataProtection::protect (const juce::String& clearText) const

@@ -2,6 +2,8 @@
 #include "data/MostrelPaths.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace
 {
@@ -10,9 +12,13 @@ namespace
 
 SettingsSandbox::SettingsSandbox()
 {
-    home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getNonexistentChildFile ("mostrel-home-", "", false);
-    home.createDirectory();
+    // mkdtemp makes the folder atomically: test processes run side by side and must
+    // never share a HOME (and with it a settings key).
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("mostrel-home-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("cannot make a private HOME for the test");
+    home = juce::File (juce::String (pattern));
 
     for (auto* v : variables)
     {
