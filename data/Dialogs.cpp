@@ -74,7 +74,7 @@ bool askOkCancel (const juce::String& title, const juce::String& text, juce::Com
 int askForTexts (int iconKind, const juce::String& title, const juce::String& text,
                  const juce::StringArray& fieldNames, const juce::StringArray& fieldLabels,
                  juce::StringArray& values, const juce::String& confirmLabel, const juce::String& cancelLabel,
-                 juce::Component* over)
+                 juce::Component* over, const juce::StringArray& maskedFields)
 {
     while (values.size() < fieldNames.size())
         values.add ({});
@@ -85,7 +85,7 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
 #if JUCE_MODAL_LOOPS_PERMITTED
     juce::AlertWindow box (title, text, toIcon (iconKind), over);
     for (int i = 0; i < fieldNames.size(); ++i)
-        box.addTextEditor (fieldNames[i], values[i], fieldLabels[i]);
+        box.addTextEditor (fieldNames[i], values[i], fieldLabels[i], maskedFields.contains (fieldNames[i]));
     box.addButton (confirmLabel, 1, juce::KeyPress (juce::KeyPress::returnKey));
     box.addButton (cancelLabel, 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

@@ -29,11 +29,12 @@ bool askOkCancel (const juce::String& title, const juce::String& text, juce::Com
     fieldLabels are shown beside them (may be empty), values holds the initial
     texts. The confirming button answers Return, the cancelling one Escape.
     Returns 1 for the confirming button, 0 for the other or a closed box; on 1
-    values receives the texts as typed. */
+    values receives the texts as typed. The fields named in maskedFields show
+    a bullet for every character typed (passwords). */
 int askForTexts (int iconKind, const juce::String& title, const juce::String& text,
                  const juce::StringArray& fieldNames, const juce::StringArray& fieldLabels,
                  juce::StringArray& values, const juce::String& confirmLabel, const juce::String& cancelLabel,
-                 juce::Component* over = nullptr);
+                 juce::Component* over = nullptr, const juce::StringArray& maskedFields = {});
 
 /** A chooser for an existing file; an empty File when the user cancels. */
 juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);

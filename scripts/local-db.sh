@@ -34,12 +34,29 @@ if ! running; then
 fi
 
 port=$(cat "$dir/port")
+# The program's database; the restore also makes mostrel_restore and
+# mostrel_previous beside it, which the grant on `mostrel%` covers.
+mariadb --no-defaults -S "$sock" -u root -e 'CREATE DATABASE IF NOT EXISTS `mostrel` CHARACTER SET utf8'
+
+# A new password on the first start, and when the program has taken the last
+# one out of the file but its settings no longer hold one (a lost settings
+# file), so the user is never locked out. Never while the program runs: it
+# still works with the password it has.
+settings=${XDG_CONFIG_HOME:-$HOME/.config}/Mostrel/Mostrel.settings
+lock=${XDG_CONFIG_HOME:-$HOME/.config}/Mostrel/Mostrel.lock
+new_password=no
 if [ ! -f "$dir/user.created" ]; then
+    new_password=yes
+elif ! grep -q '^password=' "$info" 2>/dev/null && ! grep -q 'name="dbpassword"' "$settings" 2>/dev/null; then
+    if [ ! -e "$lock" ] || flock -n "$lock" true; then new_password=yes; fi
+fi
+if [ "$new_password" = yes ]; then
     password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=' | head -c 24)
     mariadb --no-defaults -S "$sock" -u root <<SQL
 CREATE USER IF NOT EXISTS 'mostrel'@'127.0.0.1' IDENTIFIED BY '$password';
 ALTER USER 'mostrel'@'127.0.0.1' IDENTIFIED BY '$password';
-GRANT ALL PRIVILEGES ON \`mostrel\`.* TO 'mostrel'@'127.0.0.1';
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'mostrel'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON \`mostrel%\`.* TO 'mostrel'@'127.0.0.1';
 FLUSH PRIVILEGES;
 SQL
     umask 077

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds Mostrel and runs it on a local database.
+#
+# The database is a private MariaDB server of this user (scripts/local-db.sh):
+# its data in ~/.local/share/Mostrel/mariadb, started when it is not running,
+# with a generated password that the program keeps protected in its settings.
+# Settings that name another server (dbhost) are left alone: that server is used.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MOSTREL_BUILD_DIR:-$here/build}
 
 "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target Mostrel
 
-if [ ! -x "$build/app/Mostrel" ]; then
-    echo "The Mostrel program is not part of this build yet." >&2
-    exit 1
-fi
-exec "$build/app/Mostrel"
+# The program's translation files and pictures, where it looks for them first.
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+mkdir -p "$data_home/Mostrel/Resources"
+cp -r "$here/resources/." "$data_home/Mostrel/Resources/"
+
+info=$("$here/scripts/local-db.sh")
+exec "$build/app/Mostrel" --local-server "$info"

@@ -18,8 +18,8 @@ namespace
 
 bool DatabaseUpgradeAtStartup::offerBackup (const Backup& backup)
 {
-    auto file = chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(),
-                                  "*.db;");
+    auto file =
+        chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(), "*.db;");
     if (file == juce::File())
         return false;
 
@@ -52,7 +52,7 @@ bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup)
     if (version < UpgradeCatalogue::currentVersion)
     {
         showMessage (3, TRANS ("Database update"), TRANS ("ERROR.MAIN.005"));
-        backupDeclined = ! offerBackup (backup);
+        backupDeclined = !offerBackup (backup);
 
         UpdateDBProgressThread upgrade (version);
         upgrade.runThread();
@@ -72,7 +72,7 @@ bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup)
     if (level >= UpgradeCatalogue::currentLevel)
         return true;
 
-    if (! upgraded && ! backupDeclined)
+    if (!upgraded && !backupDeclined)
     {
         showMessage (3, TRANS ("Database manteinance"), TRANS ("ERROR.MAIN.005"));
         offerBackup (backup);

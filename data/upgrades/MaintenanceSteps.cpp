@@ -31,8 +31,8 @@ namespace
     std::optional<Address> splitAddress (const juce::String& street, const juce::String& houseNumber,
                                          const juce::String& suffix)
     {
-        if (street.isEmpty() || juce::String (digits).containsChar (street[0]) || houseNumber.trim().isNotEmpty()
-            || suffix.trim().isNotEmpty())
+        if (street.isEmpty() || juce::String (digits).containsChar (street[0]) || houseNumber.trim().isNotEmpty() ||
+            suffix.trim().isNotEmpty())
             return std::nullopt;
 
         const int firstDigit = street.indexOfAnyOf (digits);
@@ -42,11 +42,11 @@ namespace
         const auto rest = street.substring (firstDigit).trim();
         const int lastDigit = rest.lastIndexOfAnyOf (digits);
 
-        Address split { street.substring (0, firstDigit).trim(), rest.substring (0, lastDigit + 1).trim(),
-                        rest.substring (lastDigit + 1).trim() };
+        Address split{street.substring (0, firstDigit).trim(), rest.substring (0, lastDigit + 1).trim(),
+                      rest.substring (lastDigit + 1).trim()};
 
-        if (split.street.length() > streetWidth || split.houseNumber.length() > houseNumberWidth
-            || split.suffix.length() > suffixWidth)
+        if (split.street.length() > streetWidth || split.houseNumber.length() > houseNumberWidth ||
+            split.suffix.length() > suffixWidth)
             return std::nullopt;
 
         return split;
@@ -59,18 +59,18 @@ namespace
         const auto name = row.getStringAttribute ("ime"), longName = row.getStringAttribute ("dolgoime");
         const auto newName = tidyName (name), newLongName = tidyName (longName);
         if (newName != name || newLongName != longName)
-            step.send ("UPDATE stranka SET ime=" + UpgradeStep::quoted (newName)
-                       + ",dolgoime=" + UpgradeStep::quoted (newLongName) + " WHERE id=" + id);
+            step.send ("UPDATE stranka SET ime=" + UpgradeStep::quoted (newName) +
+                       ",dolgoime=" + UpgradeStep::quoted (newLongName) + " WHERE id=" + id);
 
         const auto street = row.getStringAttribute ("ulica").removeCharacters ("\r\n").trim();
         if (const auto split =
                 splitAddress (street, row.getStringAttribute ("hisnast"), row.getStringAttribute ("hisnastdod")))
         {
-            step.log ("popravljam naslov:" + id + ". ulica prej:" + street + "->" + split->street + "/"
-                      + split->houseNumber + "/" + split->suffix);
-            step.send ("UPDATE stranka SET ulica=" + UpgradeStep::quoted (split->street)
-                       + ",hisnast=" + UpgradeStep::quoted (split->houseNumber)
-                       + ",hisnastdod=" + UpgradeStep::quoted (split->suffix) + " WHERE id=" + id);
+            step.log ("popravljam naslov:" + id + ". ulica prej:" + street + "->" + split->street + "/" +
+                      split->houseNumber + "/" + split->suffix);
+            step.send ("UPDATE stranka SET ulica=" + UpgradeStep::quoted (split->street) +
+                       ",hisnast=" + UpgradeStep::quoted (split->houseNumber) +
+                       ",hisnastdod=" + UpgradeStep::quoted (split->suffix) + " WHERE id=" + id);
         }
     }
 
@@ -95,30 +95,31 @@ StepOutcome manteinance_from_0_to_1 (UpgradeProgress& progress, int total)
         return true;
     };
 
-    if (! startPhase (1))
+    if (!startPhase (1))
         return StepOutcome::stopped;
     step.send ("UPDATE artikel SET link2=IFNULL((SELECT posoda.tipizacija FROM posoda WHERE posoda.id=artikel.link),0) "
                "WHERE artikel.tip=4");
 
-    if (! startPhase (2))
+    if (!startPhase (2))
         return StepOutcome::stopped;
     {
         auto accounts = step.fetch ("SELECT id,iban FROM iban");
         const auto rows = UpgradeStep::rowsOf (accounts.get());
-        for (size_t i = 0; i < rows.size() && ! step.hasStopped(); ++i)
+        for (size_t i = 0; i < rows.size() && !step.hasStopped(); ++i)
         {
             progress.setProgress ((double) (i + 1) / (double) rows.size());
-            step.send ("UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (rows[i]->getStringAttribute ("iban")))
-                       + " WHERE id=" + juce::String (rows[i]->getIntAttribute ("id")));
+            step.send (
+                "UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (rows[i]->getStringAttribute ("iban"))) +
+                " WHERE id=" + juce::String (rows[i]->getIntAttribute ("id")));
         }
     }
 
-    if (! startPhase (3))
+    if (!startPhase (3))
         return StepOutcome::stopped;
     {
         auto partners = step.fetch ("SELECT id,ulica,hisnast,hisnastdod,ime,dolgoime,drzava FROM stranka");
         const auto rows = UpgradeStep::rowsOf (partners.get());
-        for (size_t i = 0; i < rows.size() && ! step.hasStopped(); ++i)
+        for (size_t i = 0; i < rows.size() && !step.hasStopped(); ++i)
         {
             progress.setProgress ((double) (i + 1) / (double) rows.size());
             if (rows[i]->getIntAttribute ("drzava") == 185)
@@ -126,10 +127,10 @@ StepOutcome manteinance_from_0_to_1 (UpgradeProgress& progress, int total)
         }
     }
 
-    if (! startPhase (4))
+    if (!startPhase (4))
         return StepOutcome::stopped;
 
-    if (! startPhase (5))
+    if (!startPhase (5))
         return StepOutcome::stopped;
     step.send ("UPDATE stranka SET tipdavka=0 WHERE tipdavka!=0 AND tipdavka!=1 AND length(davcna)<1");
     step.send ("UPDATE stranka SET tipdavka=1 WHERE tipdavka!=0 AND tipdavka!=1 AND length(davcna)>0");
@@ -158,7 +159,7 @@ StepOutcome manteinance_from_2_to_3 (UpgradeProgress& progress)
                                 "d.eu AS DrzavaEU FROM stranka AS s LEFT JOIN drzava AS d ON d.id=s.drzava "
                                 "WHERE s.active=1");
     const auto rows = UpgradeStep::rowsOf (partners.get());
-    for (size_t i = 0; i < rows.size() && ! step.hasStopped(); ++i)
+    for (size_t i = 0; i < rows.size() && !step.hasStopped(); ++i)
     {
         progress.setProgress ((double) (i + 1) / (double) rows.size());
 
@@ -167,8 +168,8 @@ StepOutcome manteinance_from_2_to_3 (UpgradeProgress& progress)
         const auto normal = normaliseTaxNumber (stored, row.getBoolAttribute ("tipdavka"),
                                                 row.getBoolAttribute ("DrzavaEU"), row.getStringAttribute ("Drzava"));
         if (normal != stored)
-            step.send ("UPDATE stranka SET davcna=" + UpgradeStep::quoted (normal)
-                       + " WHERE id=" + juce::String (row.getIntAttribute ("id")));
+            step.send ("UPDATE stranka SET davcna=" + UpgradeStep::quoted (normal) +
+                       " WHERE id=" + juce::String (row.getIntAttribute ("id")));
     }
 
     return outcomeOf (step);

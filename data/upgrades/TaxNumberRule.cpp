@@ -18,10 +18,10 @@ juce::String normaliseTaxNumber (const juce::String& taxNumber, bool vatRegister
                                  const juce::String& countryCode)
 {
     const auto t = taxNumber.removeCharacters ("\r\n").trim();
-    if (t.isEmpty() || ! euCountry)
+    if (t.isEmpty() || !euCountry)
         return t;
 
-    if (! vatRegistered)
+    if (!vatRegistered)
         return fromFirstDigit (t);
 
     if (countryCode == "AT")
@@ -29,7 +29,7 @@ juce::String normaliseTaxNumber (const juce::String& taxNumber, bool vatRegister
     if (countryCode == "GR")
         return "EL" + digitsOf (t);
 
-    static const juce::StringArray keepsLetters { "CY", "IE", "NL", "PL", "ES", "GB" };
+    static const juce::StringArray keepsLetters{"CY", "IE", "NL", "PL", "ES", "GB"};
     if (keepsLetters.contains (countryCode))
         return t.startsWith (countryCode) ? t : countryCode + t;
 

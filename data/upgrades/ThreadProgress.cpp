@@ -7,7 +7,7 @@ void ThreadProgress::showWarning (const juce::String& title, const juce::String&
     struct Box
     {
         juce::String title, text;
-    } box { title, text };
+    } box{title, text};
 
     auto show = [] (void* data) -> void*
     {

@@ -8,8 +8,7 @@ static constexpr int waitForStepToEnd = -1;
 
 UpdateDBMProgressThread::UpdateDBMProgressThread (int level, UpgradeRun::MaintenanceSteps stepsToRun)
     : juce::ThreadWithProgressWindow (TRANS ("Database manteinance"), true, true, waitForStepToEnd, TRANS ("Cancel")),
-      storedLevel (level),
-      steps (std::move (stepsToRun))
+      storedLevel (level), steps (std::move (stepsToRun))
 {
     setStatusMessage (TRANS ("Database manteinance"));
 }

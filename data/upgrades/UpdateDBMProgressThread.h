@@ -30,6 +30,6 @@ public:
 private:
     const int storedLevel;
     UpgradeRun::MaintenanceSteps steps;
-    ThreadProgress progress { *this };
-    std::atomic<UpgradeRun::Outcome> outcome { UpgradeRun::Outcome::cancelled };
+    ThreadProgress progress{*this};
+    std::atomic<UpgradeRun::Outcome> outcome{UpgradeRun::Outcome::cancelled};
 };

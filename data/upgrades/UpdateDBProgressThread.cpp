@@ -8,8 +8,7 @@ static constexpr int waitForStepToEnd = -1;
 
 UpdateDBProgressThread::UpdateDBProgressThread (int version, UpgradeRun::SchemaSteps stepsToRun)
     : juce::ThreadWithProgressWindow (TRANS ("Database update"), true, true, waitForStepToEnd, TRANS ("Cancel")),
-      storedVersion (version),
-      steps (std::move (stepsToRun))
+      storedVersion (version), steps (std::move (stepsToRun))
 {
     setStatusMessage (TRANS ("Database update"));
 }

@@ -19,8 +19,7 @@
 class UpdateDBProgressThread : public juce::ThreadWithProgressWindow
 {
 public:
-    explicit UpdateDBProgressThread (int storedVersion,
-                                     UpgradeRun::SchemaSteps steps = UpgradeCatalogue::schemaStep);
+    explicit UpdateDBProgressThread (int storedVersion, UpgradeRun::SchemaSteps steps = UpgradeCatalogue::schemaStep);
     ~UpdateDBProgressThread() override;
 
     void run() override;
@@ -32,6 +31,6 @@ public:
 private:
     const int storedVersion;
     UpgradeRun::SchemaSteps steps;
-    ThreadProgress progress { *this };
-    std::atomic<UpgradeRun::Outcome> outcome { UpgradeRun::Outcome::cancelled };
+    ThreadProgress progress{*this};
+    std::atomic<UpgradeRun::Outcome> outcome{UpgradeRun::Outcome::cancelled};
 };

@@ -15,8 +15,8 @@ UpgradeRun::Outcome UpgradeRun::upgrade (int storedVersion, UpgradeProgress& pro
     constexpr int target = UpgradeCatalogue::currentVersion;
 
     progress.setProgress (-1.0);
-    progress.setStatus (TRANS ("Preparing for Database update from version ") + juce::String (storedVersion)
-                        + TRANS (" to version ") + juce::String (target));
+    progress.setStatus (TRANS ("Preparing for Database update from version ") + juce::String (storedVersion) +
+                        TRANS (" to version ") + juce::String (target));
     progress.pause (preparingPause);
     progress.setProgress (0.0);
     if (progress.stopRequested())
@@ -36,12 +36,12 @@ UpgradeRun::Outcome UpgradeRun::upgrade (int storedVersion, UpgradeProgress& pro
         for (int version = storedVersion; version < last; ++version)
         {
             const auto step = steps (version);
-            if (! step)
+            if (!step)
             {
                 MostrelLog::writeFormatted ("UpgradeRun::upgrade", "ERROR: no step from v.%d", version);
                 return Outcome::failed;
             }
-            if (! step())
+            if (!step())
             {
                 MostrelLog::writeFormatted ("UpgradeRun::upgrade", "ERROR: database update stopped at v.%d", version);
                 return Outcome::failed;
@@ -71,8 +71,8 @@ UpgradeRun::Outcome UpgradeRun::maintain (int storedLevel, UpgradeProgress& prog
     constexpr int target = UpgradeCatalogue::currentLevel;
 
     progress.setProgress (-1.0);
-    progress.setStatus (TRANS ("Preparing for Database manteinance from version ") + juce::String (storedLevel)
-                        + TRANS (" to version ") + juce::String (target));
+    progress.setStatus (TRANS ("Preparing for Database manteinance from version ") + juce::String (storedLevel) +
+                        TRANS (" to version ") + juce::String (target));
     progress.pause (preparingPause);
     progress.setProgress (0.0);
     if (progress.stopRequested())

@@ -152,8 +152,8 @@ juce::StringArray UpgradeStep::columnsOf (const juce::String& table)
 {
     juce::StringArray names;
     auto tree = fetch ("SELECT COLUMN_NAME AS name FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
-                       "AND TABLE_NAME="
-                       + catalogueText (table) + " ORDER BY ORDINAL_POSITION");
+                       "AND TABLE_NAME=" +
+                       catalogueText (table) + " ORDER BY ORDINAL_POSITION");
     for (auto* row : rowsOf (tree.get()))
         names.add (row->getStringAttribute ("name"));
     return names;
@@ -182,13 +182,14 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
     };
     std::vector<ExistingKey> existingKeys;
     {
-        auto tree = fetch ("SELECT k.CONSTRAINT_NAME AS name,k.COLUMN_NAME AS col,k.REFERENCED_TABLE_NAME AS ref,"
-                           "k.REFERENCED_COLUMN_NAME AS refcol,r.UPDATE_RULE AS upd,r.DELETE_RULE AS del "
-                           "FROM information_schema.KEY_COLUMN_USAGE AS k "
-                           "JOIN information_schema.REFERENTIAL_CONSTRAINTS AS r ON r.CONSTRAINT_SCHEMA=k.CONSTRAINT_SCHEMA "
-                           "AND r.CONSTRAINT_NAME=k.CONSTRAINT_NAME AND r.TABLE_NAME=k.TABLE_NAME "
-                           "WHERE k.TABLE_SCHEMA=DATABASE() AND k.TABLE_NAME="
-                           + catalogueText (table) + " AND k.REFERENCED_TABLE_NAME IS NOT NULL");
+        auto tree =
+            fetch ("SELECT k.CONSTRAINT_NAME AS name,k.COLUMN_NAME AS col,k.REFERENCED_TABLE_NAME AS ref,"
+                   "k.REFERENCED_COLUMN_NAME AS refcol,r.UPDATE_RULE AS upd,r.DELETE_RULE AS del "
+                   "FROM information_schema.KEY_COLUMN_USAGE AS k "
+                   "JOIN information_schema.REFERENTIAL_CONSTRAINTS AS r ON r.CONSTRAINT_SCHEMA=k.CONSTRAINT_SCHEMA "
+                   "AND r.CONSTRAINT_NAME=k.CONSTRAINT_NAME AND r.TABLE_NAME=k.TABLE_NAME "
+                   "WHERE k.TABLE_SCHEMA=DATABASE() AND k.TABLE_NAME=" +
+                   catalogueText (table) + " AND k.REFERENCED_TABLE_NAME IS NOT NULL");
         for (auto* row : rowsOf (tree.get()))
         {
             const auto name = row->getStringAttribute ("name");
@@ -196,9 +197,9 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
                                        [&] (const ExistingKey& k) { return k.name == name; });
             if (found == existingKeys.end())
             {
-                existingKeys.push_back ({ name, row->getStringAttribute ("col"), row->getStringAttribute ("ref"),
-                                          row->getStringAttribute ("refcol"), row->getStringAttribute ("upd"),
-                                          row->getStringAttribute ("del") });
+                existingKeys.push_back ({name, row->getStringAttribute ("col"), row->getStringAttribute ("ref"),
+                                         row->getStringAttribute ("refcol"), row->getStringAttribute ("upd"),
+                                         row->getStringAttribute ("del")});
                 found = existingKeys.end() - 1;
             }
             ++found->columnCount;
@@ -209,9 +210,9 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
 
     auto matches = [] (const ExistingKey& k, const ForeignKey& f)
     {
-        return k.columnCount == 1 && sameName (k.name, f.name) && sameName (k.column, f.column) && k.table == f.table
-               && sameName (k.referencedColumn, "id") && isNoAction (k.deleteRule)
-               && (f.cascadeOnUpdate ? k.updateRule == "CASCADE" : isNoAction (k.updateRule));
+        return k.columnCount == 1 && sameName (k.name, f.name) && sameName (k.column, f.column) && k.table == f.table &&
+               sameName (k.referencedColumn, "id") && isNoAction (k.deleteRule) &&
+               (f.cascadeOnUpdate ? k.updateRule == "CASCADE" : isNoAction (k.updateRule));
     };
 
     juce::StringArray dropKeys, keptKeys;
@@ -222,12 +223,12 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
         (kept ? keptKeys : dropKeys).add (k.name);
     }
 
-    if (! dropKeys.isEmpty())
+    if (!dropKeys.isEmpty())
     {
         juce::StringArray clauses;
         for (const auto& name : dropKeys)
             clauses.add ("DROP FOREIGN KEY " + identifier (name));
-        if (! send ("ALTER TABLE " + identifier (table) + " " + clauses.joinIntoString (", ")))
+        if (!send ("ALTER TABLE " + identifier (table) + " " + clauses.joinIntoString (", ")))
             return false;
     }
 
@@ -236,8 +237,8 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
     juce::StringArray indexes;
     {
         auto tree = fetch ("SELECT DISTINCT INDEX_NAME AS name FROM information_schema.STATISTICS "
-                           "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME="
-                           + catalogueText (table));
+                           "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=" +
+                           catalogueText (table));
         for (auto* row : rowsOf (tree.get()))
             indexes.add (row->getStringAttribute ("name"));
     }
@@ -248,7 +249,7 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
     std::set<juce::String> usedColumns;
 
     for (const auto& name : dropKeys)
-        if (indexes.contains (name, true) && ! name.equalsIgnoreCase ("PRIMARY"))
+        if (indexes.contains (name, true) && !name.equalsIgnoreCase ("PRIMARY"))
             clauses.add ("DROP INDEX " + identifier (name));
 
     juce::String previous;
@@ -267,14 +268,14 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
                 clauses.add ("DROP COLUMN " + identifier (existing[replaced]));
                 usedColumns.insert (existing[replaced].toLowerCase());
             }
-            clauses.add ("CHANGE COLUMN " + identifier (existing[fromIndex]) + " " + identifier (column.name) + " "
-                         + column.definition + place);
+            clauses.add ("CHANGE COLUMN " + identifier (existing[fromIndex]) + " " + identifier (column.name) + " " +
+                         column.definition + place);
             usedColumns.insert (existing[fromIndex].toLowerCase());
         }
         else if (const int index = existing.indexOf (column.name, true); index >= 0)
         {
-            clauses.add ("CHANGE COLUMN " + identifier (existing[index]) + " " + identifier (column.name) + " "
-                         + column.definition + place);
+            clauses.add ("CHANGE COLUMN " + identifier (existing[index]) + " " + identifier (column.name) + " " +
+                         column.definition + place);
             usedColumns.insert (existing[index].toLowerCase());
         }
         else
@@ -290,14 +291,14 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
                 clauses.add ("DROP COLUMN " + identifier (name));
 
     for (const auto& key : shape.keys)
-        if (! indexes.contains (key.name, true) || dropKeys.contains (key.name, true))
+        if (!indexes.contains (key.name, true) || dropKeys.contains (key.name, true))
             clauses.add ("ADD KEY " + identifier (key.name) + " (" + identifier (key.column) + ")");
 
     for (const auto& f : shape.foreignKeys)
-        if (! keptKeys.contains (f.name, true))
-            clauses.add ("ADD CONSTRAINT " + identifier (f.name) + " FOREIGN KEY (" + identifier (f.column)
-                         + ") REFERENCES " + identifier (f.table) + " (`id`)"
-                         + (f.cascadeOnUpdate ? " ON UPDATE CASCADE" : ""));
+        if (!keptKeys.contains (f.name, true))
+            clauses.add ("ADD CONSTRAINT " + identifier (f.name) + " FOREIGN KEY (" + identifier (f.column) +
+                         ") REFERENCES " + identifier (f.table) + " (`id`)" +
+                         (f.cascadeOnUpdate ? " ON UPDATE CASCADE" : ""));
 
     return send ("ALTER TABLE " + identifier (table) + " " + clauses.joinIntoString (", "));
 }

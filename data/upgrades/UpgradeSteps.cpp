@@ -83,138 +83,137 @@ namespace
         "  CONSTRAINT `prepakiranje_ibfk_5` FOREIGN KEY (`sklpo`) REFERENCES `skladisce` (`id`)\n"
         ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
-    const char* const createHost =
-        "CREATE TABLE IF NOT EXISTS `host` (\n"
-        "  `id` int(11) NOT NULL AUTO_INCREMENT,\n"
-        "  `hostname` varchar(256) DEFAULT '',\n"
-        "  `address` varchar(256) DEFAULT '',\n"
-        "  `hash` varchar(256) DEFAULT '',\n"
-        "  `active` tinyint(1) NOT NULL DEFAULT '1',\n"
-        "  PRIMARY KEY (`id`),\n"
-        "  KEY `hash` (`hash`)\n"
-        ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
+    const char* const createHost = "CREATE TABLE IF NOT EXISTS `host` (\n"
+                                   "  `id` int(11) NOT NULL AUTO_INCREMENT,\n"
+                                   "  `hostname` varchar(256) DEFAULT '',\n"
+                                   "  `address` varchar(256) DEFAULT '',\n"
+                                   "  `hash` varchar(256) DEFAULT '',\n"
+                                   "  `active` tinyint(1) NOT NULL DEFAULT '1',\n"
+                                   "  PRIMARY KEY (`id`),\n"
+                                   "  KEY `hash` (`hash`)\n"
+                                   ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
     //==============================================================================
     Shape strankaShape()
     {
-        return { { { "id", "int(11) NOT NULL AUTO_INCREMENT", {} },
-                   { "ime", "varchar(100) NOT NULL", {} },
-                   { "dolgoime", "text", {} },
-                   { "ulica", "varchar(128) DEFAULT NULL", {} },
-                   { "hisnast", "varchar(32) DEFAULT NULL", {} },
-                   { "hisnastdod", "varchar(8) DEFAULT NULL", {} },
-                   { "naselje", "varchar(128) DEFAULT NULL", {} },
-                   { "postnast", "varchar(128) DEFAULT NULL", {} },
-                   { "postaime", "varchar(128) DEFAULT NULL", {} },
-                   { "drzava", "int(11) NOT NULL", {} },
-                   { "telefon", "varchar(20) DEFAULT NULL", {} },
-                   { "telefon2", "varchar(20) DEFAULT NULL", {} },
-                   { "mobi", "varchar(30) DEFAULT NULL", {} },
-                   { "faks", "varchar(20) DEFAULT NULL", {} },
-                   { "email", "varchar(256) DEFAULT NULL", {} },
-                   { "web", "varchar(256) DEFAULT NULL", {} },
-                   { "rokplacila", "int(11) DEFAULT '0'", {} },
-                   { "popust", "double DEFAULT '0'", {} },
-                   { "davcna", "varchar(20) DEFAULT NULL", {} },
-                   { "tipdavka", "int(11) DEFAULT NULL", {} },
-                   { "tipstranke", "int(11) DEFAULT NULL", {} },
-                   { "maticna", "varchar(20) DEFAULT NULL", {} },
-                   { "iban", "int(11) DEFAULT 1", "iban_nov" },
-                   { "kmgmid", "varchar(64) DEFAULT NULL", {} },
-                   { "gln", "varchar(64) DEFAULT NULL", {} },
-                   { "active", "int(11) NOT NULL DEFAULT '1'", {} } },
-                 {},
-                 { { "stranka_ibfk_1", "drzava", "drzava", true }, { "stranka_ibfk_2", "iban", "iban", true } } };
+        return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
+                 {"ime", "varchar(100) NOT NULL", {}},
+                 {"dolgoime", "text", {}},
+                 {"ulica", "varchar(128) DEFAULT NULL", {}},
+                 {"hisnast", "varchar(32) DEFAULT NULL", {}},
+                 {"hisnastdod", "varchar(8) DEFAULT NULL", {}},
+                 {"naselje", "varchar(128) DEFAULT NULL", {}},
+                 {"postnast", "varchar(128) DEFAULT NULL", {}},
+                 {"postaime", "varchar(128) DEFAULT NULL", {}},
+                 {"drzava", "int(11) NOT NULL", {}},
+                 {"telefon", "varchar(20) DEFAULT NULL", {}},
+                 {"telefon2", "varchar(20) DEFAULT NULL", {}},
+                 {"mobi", "varchar(30) DEFAULT NULL", {}},
+                 {"faks", "varchar(20) DEFAULT NULL", {}},
+                 {"email", "varchar(256) DEFAULT NULL", {}},
+                 {"web", "varchar(256) DEFAULT NULL", {}},
+                 {"rokplacila", "int(11) DEFAULT '0'", {}},
+                 {"popust", "double DEFAULT '0'", {}},
+                 {"davcna", "varchar(20) DEFAULT NULL", {}},
+                 {"tipdavka", "int(11) DEFAULT NULL", {}},
+                 {"tipstranke", "int(11) DEFAULT NULL", {}},
+                 {"maticna", "varchar(20) DEFAULT NULL", {}},
+                 {"iban", "int(11) DEFAULT 1", "iban_nov"},
+                 {"kmgmid", "varchar(64) DEFAULT NULL", {}},
+                 {"gln", "varchar(64) DEFAULT NULL", {}},
+                 {"active", "int(11) NOT NULL DEFAULT '1'", {}}},
+                {},
+                {{"stranka_ibfk_1", "drzava", "drzava", true}, {"stranka_ibfk_2", "iban", "iban", true}}};
     }
 
     Shape transakcijaShape (bool optionalInvoice)
     {
-        return { { { "id", "int(11) NOT NULL AUTO_INCREMENT", {} },
-                   { "bizpisek", "int(11) NOT NULL DEFAULT '1'", {} },
-                   { "racun", optionalInvoice ? "int(11) DEFAULT NULL" : "int(11) NOT NULL DEFAULT '0'", {} },
-                   { "oznaka", "varchar(256)", {} },
-                   { "datum", "datetime DEFAULT NULL", {} },
-                   { "sklic", "varchar(128)", {} },
-                   { "dobro", "double NOT NULL DEFAULT '0'", {} },
-                   { "breme", "double NOT NULL DEFAULT '0'", {} },
-                   { "iban", "int(11) DEFAULT 1", {} },
-                   { "active", "int(11) NOT NULL DEFAULT '1'", {} } },
-                 {},
-                 { { "transakcija_ibfk_1", "iban", "iban", true },
-                   { "transakcija_ibfk_2", "bizpisek", "bizpisek", true },
-                   { "transakcija_ibfk_3", "racun", "racun", true } } };
+        return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
+                 {"bizpisek", "int(11) NOT NULL DEFAULT '1'", {}},
+                 {"racun", optionalInvoice ? "int(11) DEFAULT NULL" : "int(11) NOT NULL DEFAULT '0'", {}},
+                 {"oznaka", "varchar(256)", {}},
+                 {"datum", "datetime DEFAULT NULL", {}},
+                 {"sklic", "varchar(128)", {}},
+                 {"dobro", "double NOT NULL DEFAULT '0'", {}},
+                 {"breme", "double NOT NULL DEFAULT '0'", {}},
+                 {"iban", "int(11) DEFAULT 1", {}},
+                 {"active", "int(11) NOT NULL DEFAULT '1'", {}}},
+                {},
+                {{"transakcija_ibfk_1", "iban", "iban", true},
+                 {"transakcija_ibfk_2", "bizpisek", "bizpisek", true},
+                 {"transakcija_ibfk_3", "racun", "racun", true}}};
     }
 
     Shape tipizacijaShape()
     {
-        return { { { "id", "int(11) NOT NULL AUTO_INCREMENT", {} },
-                   { "glavna", "int(11) NOT NULL DEFAULT '1'", {} },
-                   { "sorta", "int(11) NOT NULL DEFAULT '1'", {} },
-                   { "letnik", "int(11) DEFAULT NULL", {} },
-                   { "posoda", "int(11) DEFAULT NULL", {} },
-                   { "kvaliteta", "int(11) NOT NULL DEFAULT '2'", {} },
-                   { "active", "int(11) NOT NULL DEFAULT '1'", {} } },
-                 {},
-                 { { "tipizacija_ibfk_1", "glavna", "glavna", true },
-                   { "tipizacija_ibfk_2", "sorta", "sorta", true },
-                   { "tipizacija_ibfk_3", "kvaliteta", "kvaliteta", true } } };
+        return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
+                 {"glavna", "int(11) NOT NULL DEFAULT '1'", {}},
+                 {"sorta", "int(11) NOT NULL DEFAULT '1'", {}},
+                 {"letnik", "int(11) DEFAULT NULL", {}},
+                 {"posoda", "int(11) DEFAULT NULL", {}},
+                 {"kvaliteta", "int(11) NOT NULL DEFAULT '2'", {}},
+                 {"active", "int(11) NOT NULL DEFAULT '1'", {}}},
+                {},
+                {{"tipizacija_ibfk_1", "glavna", "glavna", true},
+                 {"tipizacija_ibfk_2", "sorta", "sorta", true},
+                 {"tipizacija_ibfk_3", "kvaliteta", "kvaliteta", true}}};
     }
 
     Shape parcelaShape()
     {
-        return { { { "id", "int(11) NOT NULL AUTO_INCREMENT", {} },
-                   { "ime", "varchar(35) NOT NULL", {} },
-                   { "vinogradnik", "int(11) DEFAULT NULL", {} },
-                   { "gerkpid", "text DEFAULT NULL", {} },
-                   { "drzava", "int(11) DEFAULT NULL", {} },
-                   { "active", "int(11) NOT NULL DEFAULT '1'", {} } },
-                 {},
-                 { { "parcela_ibfk_1", "vinogradnik", "stranka", true }, { "parcela_ibfk_2", "drzava", "drzava", true } } };
+        return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
+                 {"ime", "varchar(35) NOT NULL", {}},
+                 {"vinogradnik", "int(11) DEFAULT NULL", {}},
+                 {"gerkpid", "text DEFAULT NULL", {}},
+                 {"drzava", "int(11) DEFAULT NULL", {}},
+                 {"active", "int(11) NOT NULL DEFAULT '1'", {}}},
+                {},
+                {{"parcela_ibfk_1", "vinogradnik", "stranka", true}, {"parcela_ibfk_2", "drzava", "drzava", true}}};
     }
 
     Shape opominShape()
     {
-        return { { { "id", "int(11) NOT NULL AUTO_INCREMENT", {} },
-                   { "glavna", "int(11) NOT NULL DEFAULT '1'", {} },
-                   { "oznaka", "varchar(256) DEFAULT NULL", {} },
-                   { "stroski", "double DEFAULT NULL", {} },
-                   { "obresti", "double DEFAULT '0'", {} },
-                   { "datum", "datetime DEFAULT NULL", {} },
-                   { "rok", "datetime DEFAULT NULL", {} },
-                   { "opomba1", "longtext", {} },
-                   { "opomba2", "longtext", {} } },
-                 { { "glavna", "glavna" } },
-                 { { "opomin_ibfk_1", "glavna", "glavna", false } } };
+        return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
+                 {"glavna", "int(11) NOT NULL DEFAULT '1'", {}},
+                 {"oznaka", "varchar(256) DEFAULT NULL", {}},
+                 {"stroski", "double DEFAULT NULL", {}},
+                 {"obresti", "double DEFAULT '0'", {}},
+                 {"datum", "datetime DEFAULT NULL", {}},
+                 {"rok", "datetime DEFAULT NULL", {}},
+                 {"opomba1", "longtext", {}},
+                 {"opomba2", "longtext", {}}},
+                {{"glavna", "glavna"}},
+                {{"opomin_ibfk_1", "glavna", "glavna", false}}};
     }
 
     Shape pretokShape()
     {
-        return { { { "id", "int(11) NOT NULL AUTO_INCREMENT", {} },
-                   { "glavna", "int(11) NOT NULL DEFAULT '1'", {} },
-                   { "posoda", "int(11) NOT NULL", {} },
-                   { "vino", "int(11) NOT NULL", {} },
-                   { "smer", "int(11) NOT NULL", {} },
-                   { "volumen", "double NOT NULL", {} },
-                   { "active", "tinyint(1) NOT NULL DEFAULT '1'", {} } },
-                 { { "glavna", "glavna" }, { "posoda", "posoda" }, { "vino", "vino" } },
-                 { { "pretok_ibfk_1", "glavna", "glavna", true },
-                   { "pretok_ibfk_2", "posoda", "posoda", false },
-                   { "pretok_ibfk_3", "vino", "vino", false } } };
+        return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
+                 {"glavna", "int(11) NOT NULL DEFAULT '1'", {}},
+                 {"posoda", "int(11) NOT NULL", {}},
+                 {"vino", "int(11) NOT NULL", {}},
+                 {"smer", "int(11) NOT NULL", {}},
+                 {"volumen", "double NOT NULL", {}},
+                 {"active", "tinyint(1) NOT NULL DEFAULT '1'", {}}},
+                {{"glavna", "glavna"}, {"posoda", "posoda"}, {"vino", "vino"}},
+                {{"pretok_ibfk_1", "glavna", "glavna", true},
+                 {"pretok_ibfk_2", "posoda", "posoda", false},
+                 {"pretok_ibfk_3", "vino", "vino", false}}};
     }
 
     Shape glavnaShape()
     {
-        return { { { "id", "int(11) NOT NULL AUTO_INCREMENT", {} },
-                   { "opravilo", "int(11) NOT NULL", {} },
-                   { "datum", "datetime NOT NULL", {} },
-                   { "dt", "datetime NOT NULL", {} },
-                   { "opomba", "text", {} },
-                   { "stranka", "int(11) DEFAULT '1'", {} },
-                   { "host", "int(11) DEFAULT '1'", {} } },
-                 { { "opravilo", "opravilo" }, { "stranka", "stranka" }, { "host", "host" } },
-                 { { "glavna_ibfk_1", "opravilo", "opravilo", true },
-                   { "glavna_ibfk_2", "stranka", "stranka", true },
-                   { "glavna_ibfk_3", "host", "host", true } } };
+        return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
+                 {"opravilo", "int(11) NOT NULL", {}},
+                 {"datum", "datetime NOT NULL", {}},
+                 {"dt", "datetime NOT NULL", {}},
+                 {"opomba", "text", {}},
+                 {"stranka", "int(11) DEFAULT '1'", {}},
+                 {"host", "int(11) DEFAULT '1'", {}}},
+                {{"opravilo", "opravilo"}, {"stranka", "stranka"}, {"host", "host"}},
+                {{"glavna_ibfk_1", "opravilo", "opravilo", true},
+                 {"glavna_ibfk_2", "stranka", "stranka", true},
+                 {"glavna_ibfk_3", "host", "host", true}}};
     }
 
     //==============================================================================
@@ -232,11 +231,10 @@ namespace
 
     /** Makes the generic variety of that name active, or adds it; its id, or -1
         when the step stopped. */
-    int ensureVariety (UpgradeStep& step, const juce::String& name, const juce::String& shortName, int colour,
-                       int kind)
+    int ensureVariety (UpgradeStep& step, const juce::String& name, const juce::String& shortName, int colour, int kind)
     {
-        const auto found = step.firstValue ("SELECT id FROM sorta WHERE sorta=" + UpgradeStep::quoted (name)
-                                            + " ORDER BY id LIMIT 1");
+        const auto found =
+            step.firstValue ("SELECT id FROM sorta WHERE sorta=" + UpgradeStep::quoted (name) + " ORDER BY id LIMIT 1");
         if (step.hasStopped())
             return -1;
 
@@ -244,9 +242,9 @@ namespace
         if (id > 0)
             return step.send ("UPDATE sorta SET active=1 WHERE id=" + juce::String (id)) ? id : -1;
 
-        if (! step.send ("INSERT INTO sorta(sorta,okrajsano,barva,tip,active) VALUES(" + UpgradeStep::quoted (name) + ","
-                         + UpgradeStep::quoted (shortName) + "," + juce::String (colour) + "," + juce::String (kind)
-                         + ",1)"))
+        if (!step.send ("INSERT INTO sorta(sorta,okrajsano,barva,tip,active) VALUES(" + UpgradeStep::quoted (name) +
+                        "," + UpgradeStep::quoted (shortName) + "," + juce::String (colour) + "," +
+                        juce::String (kind) + ",1)"))
             return -1;
 
         return step.insertedId();
@@ -257,8 +255,9 @@ namespace
     juce::String journalDateFromInvoice (int operation, const char* invoiceColumn)
     {
         const juce::String column (invoiceColumn);
-        return "UPDATE glavna SET datum=COALESCE((SELECT r." + column + " FROM racun AS r WHERE r.glavna=glavna.id AND r."
-               + column + " IS NOT NULL ORDER BY r.id LIMIT 1),datum) WHERE opravilo=" + juce::String (operation);
+        return "UPDATE glavna SET datum=COALESCE((SELECT r." + column +
+               " FROM racun AS r WHERE r.glavna=glavna.id AND r." + column +
+               " IS NOT NULL ORDER BY r.id LIMIT 1),datum) WHERE opravilo=" + juce::String (operation);
     }
 }
 
@@ -278,10 +277,12 @@ bool update_from_28_to_29()
 
     step.beginRowChanges();
     step.send ("INSERT INTO banka(id,stranka,swift,active) VALUES(1,1,'12345678',0) ON DUPLICATE KEY UPDATE id=id");
-    step.send ("INSERT INTO iban(id,stranka,banka,iban,active) VALUES(1,1,1,'12345678',0) ON DUPLICATE KEY UPDATE id=id");
-    step.send ("INSERT INTO banka(stranka,swift,active) SELECT 1,TRIM(s.swift),1 FROM stranka AS s "
-               "WHERE s.swift IS NOT NULL AND LENGTH(TRIM(s.swift))>0 "
-               "AND NOT EXISTS (SELECT 1 FROM banka AS b WHERE b.swift=TRIM(s.swift) AND b.id>1) GROUP BY TRIM(s.swift)");
+    step.send (
+        "INSERT INTO iban(id,stranka,banka,iban,active) VALUES(1,1,1,'12345678',0) ON DUPLICATE KEY UPDATE id=id");
+    step.send (
+        "INSERT INTO banka(stranka,swift,active) SELECT 1,TRIM(s.swift),1 FROM stranka AS s "
+        "WHERE s.swift IS NOT NULL AND LENGTH(TRIM(s.swift))>0 "
+        "AND NOT EXISTS (SELECT 1 FROM banka AS b WHERE b.swift=TRIM(s.swift) AND b.id>1) GROUP BY TRIM(s.swift)");
 
     auto partners = step.fetch ("SELECT id,IBAN,allIBAN,swift FROM stranka WHERE (allIBAN IS NOT NULL and "
                                 "LENGTH(allIBAN)>0) OR (IBAN IS NOT NULL AND  LENGTH(IBAN)>0)");
@@ -292,14 +293,14 @@ bool update_from_28_to_29()
         if (swift.isEmpty())
             swift = "12345678";
 
-        for (const auto& account : accountsOf (row->getStringAttribute ("allIBAN").trim(),
-                                               row->getStringAttribute ("IBAN").trim()))
+        for (const auto& account :
+             accountsOf (row->getStringAttribute ("allIBAN").trim(), row->getStringAttribute ("IBAN").trim()))
         {
             // An account the partner already has is not added twice.
-            step.send ("INSERT INTO iban(stranka,banka,iban,active) SELECT " + id
-                       + ",COALESCE((SELECT MIN(id) FROM banka WHERE swift=" + UpgradeStep::quoted (swift) + "),1),"
-                       + UpgradeStep::quoted (account) + ",1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM iban WHERE iban="
-                       + UpgradeStep::quoted (account) + " AND stranka=" + id + ")");
+            step.send ("INSERT INTO iban(stranka,banka,iban,active) SELECT " + id +
+                       ",COALESCE((SELECT MIN(id) FROM banka WHERE swift=" + UpgradeStep::quoted (swift) + "),1)," +
+                       UpgradeStep::quoted (account) + ",1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM iban WHERE iban=" +
+                       UpgradeStep::quoted (account) + " AND stranka=" + id + ")");
         }
     }
 
@@ -327,8 +328,8 @@ bool update_from_29_to_30()
 
     auto accounts = step.fetch ("SELECT id,iban FROM iban");
     for (auto* row : UpgradeStep::rowsOf (accounts.get()))
-        step.send ("UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (row->getStringAttribute ("iban")))
-                   + " WHERE id=" + juce::String (row->getIntAttribute ("id")));
+        step.send ("UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (row->getStringAttribute ("iban"))) +
+                   " WHERE id=" + juce::String (row->getIntAttribute ("id")));
 
     step.send ("UPDATE transakcija SET sklic='' WHERE sklic IS NULL");
     return step.finish();
@@ -349,8 +350,8 @@ bool update_from_30_to_31()
                "SELECT CONCAT('Novo ',a.ime),h.id,-1999,a.cena,a.ddv,a.enota,a.parent,3,a.datumkreiranja,a.active "
                "FROM hramba AS h LEFT JOIN artikel AS a ON a.id=h.artikel WHERE h.kosovnica>1 AND a.tip=2");
     step.send ("UPDATE hramba SET artikel=(SELECT MIN(id) FROM artikel WHERE link=hramba.id AND link2=-1999) "
-               "WHERE hramba.id IN ("
-               + kitLots + ")");
+               "WHERE hramba.id IN (" +
+               kitLots + ")");
     step.send ("UPDATE postavka SET artikel=(SELECT a.id FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link "
                "LEFT JOIN artikel AS a ON a.id=h.artikel WHERE p.id=postavka.id) WHERE postavka.id IN (SELECT p.id "
                "FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link LEFT JOIN artikel AS a ON a.id=p.artikel "
@@ -360,7 +361,8 @@ bool update_from_30_to_31()
 
 bool update_from_31_to_32()
 {
-    const juce::String white ("Belo"), red (juce::CharPointer_UTF8 ("Rde\xc4\x8d" "e"));
+    const juce::String white ("Belo"), red (juce::CharPointer_UTF8 ("Rde\xc4\x8d"
+                                                                    "e"));
 
     UpgradeStep step ("update_from_31_to_32", UpgradeStep::Kind::schema, 31);
     step.send (noForeignKeyChecks);
@@ -373,7 +375,7 @@ bool update_from_31_to_32()
     const int whiteId = ensureVariety (step, white, "BEL", 16777011, 1);
     const int redId = ensureVariety (step, red, "RDE", 13369344, 0);
 
-    if (! step.finish())
+    if (!step.finish())
         return false;
 
     // Only ids of committed rows are remembered.
@@ -390,23 +392,29 @@ bool update_from_32_to_33()
     UpgradeStep step ("update_from_32_to_33", UpgradeStep::Kind::schema, 32);
     step.send (noForeignKeyChecks);
 
-    // The stored definition of the vessels, with every varchar(4) column widened.
-    auto definition = step.fetch ("SHOW CREATE TABLE posoda");
-    const auto rows = UpgradeStep::rowsOf (definition.get());
-    if (rows.empty())
-    {
+    // The stored definition of the vessels, read from the server's catalogue,
+    // with every varchar(4) column widened to varchar(128) and otherwise kept.
+    auto columns = step.fetch ("SELECT COLUMN_NAME AS name,IS_NULLABLE AS nullable,COLUMN_DEFAULT AS def,"
+                               "CHARACTER_SET_NAME AS cs,COLLATION_NAME AS coll FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='posoda' AND COLUMN_TYPE='varchar(4)' "
+                               "ORDER BY ORDINAL_POSITION");
+    const auto hasTable = step.firstValue ("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                           "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='posoda'");
+    if (! step.hasStopped() && (! hasTable || hasTable->getIntValue() == 0))
         step.stop ("ERROR: no definition of table posoda");
-        return step.finish();
-    }
 
     juce::StringArray widened;
-    juce::StringArray lines;
-    lines.addLines (rows.front()->getStringAttribute ("Create Table"));
-    for (auto line : lines)
+    for (auto* column : UpgradeStep::rowsOf (columns.get()))
     {
-        line = line.trim();
-        if (line.startsWithChar ('`') && line.contains ("varchar(4)"))
-            widened.add ("MODIFY " + line.replace ("varchar(4)", "varchar(128)").trimCharactersAtEnd (","));
+        auto definition = "MODIFY " + UpgradeStep::identifier (column->getStringAttribute ("name")) + " varchar(128)";
+        if (column->getStringAttribute ("cs").isNotEmpty())
+            definition << " CHARACTER SET " << column->getStringAttribute ("cs") << " COLLATE "
+                       << column->getStringAttribute ("coll");
+        definition << (column->getStringAttribute ("nullable") == "NO" ? " NOT NULL" : " NULL");
+        // information_schema gives the default as the expression it is ("NULL", a quoted text, a number).
+        if (column->getStringAttribute ("def").isNotEmpty())
+            definition << " DEFAULT " << column->getStringAttribute ("def");
+        widened.add (definition);
     }
     if (! widened.isEmpty())
     {
@@ -439,14 +447,15 @@ bool update_from_34_to_35()
 
     // The old `id` of a movement holds its journal row: it becomes `glavna`,
     // and the movements are numbered anew in their stored order.
-    if (! step.hasColumn ("pretok", "glavna") && ! step.hasStopped())
+    if (!step.hasColumn ("pretok", "glavna") && !step.hasStopped())
     {
-        const auto primary = step.firstValue ("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
-                                              "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='pretok' AND INDEX_NAME='PRIMARY'");
+        const auto primary =
+            step.firstValue ("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
+                             "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='pretok' AND INDEX_NAME='PRIMARY'");
         const bool hasPrimaryKey = primary && primary->getIntValue() > 0;
-        step.send (juce::String ("ALTER TABLE pretok ") + (hasPrimaryKey ? "DROP PRIMARY KEY, " : "")
-                   + "CHANGE COLUMN `id` `glavna` int(11) NOT NULL DEFAULT '1', "
-                     "ADD COLUMN `id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST");
+        step.send (juce::String ("ALTER TABLE pretok ") + (hasPrimaryKey ? "DROP PRIMARY KEY, " : "") +
+                   "CHANGE COLUMN `id` `glavna` int(11) NOT NULL DEFAULT '1', "
+                   "ADD COLUMN `id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST");
     }
     step.reshape ("pretok", pretokShape(), Others::drop);
 
@@ -491,18 +500,18 @@ bool update_from_36_to_37()
         const auto table = row->getStringAttribute ("table_name");
         const auto name = row->getStringAttribute ("constraint_name");
 
-        if (! step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " DROP FOREIGN KEY "
-                         + UpgradeStep::identifier (name)))
-            return step.stop ("ERROR: brisanje constraint " + name + " v tabeli " + table
-                              + " ni uspelo! Prekinimo posodabljanje");
+        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " DROP FOREIGN KEY " +
+                        UpgradeStep::identifier (name)))
+            return step.stop ("ERROR: brisanje constraint " + name + " v tabeli " + table +
+                              " ni uspelo! Prekinimo posodabljanje");
 
-        if (! step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " ADD CONSTRAINT "
-                         + UpgradeStep::identifier (name) + " FOREIGN KEY ("
-                         + UpgradeStep::identifier (row->getStringAttribute ("column_name")) + ") REFERENCES "
-                         + UpgradeStep::identifier (row->getStringAttribute ("referenced_table_name")) + "("
-                         + UpgradeStep::identifier (row->getStringAttribute ("referenced_column_name")) + ")"))
-            return step.stop ("ERROR: dodajanje constraint " + name + " v tabelo " + table
-                              + " ni uspelo! Prekinimo posodabljanje");
+        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " ADD CONSTRAINT " +
+                        UpgradeStep::identifier (name) + " FOREIGN KEY (" +
+                        UpgradeStep::identifier (row->getStringAttribute ("column_name")) + ") REFERENCES " +
+                        UpgradeStep::identifier (row->getStringAttribute ("referenced_table_name")) + "(" +
+                        UpgradeStep::identifier (row->getStringAttribute ("referenced_column_name")) + ")"))
+            return step.stop ("ERROR: dodajanje constraint " + name + " v tabelo " + table +
+                              " ni uspelo! Prekinimo posodabljanje");
     }
 
     // The journal names its author; until the partners are found the name stays.
@@ -522,9 +531,10 @@ bool update_from_36_to_37()
         for (auto* row : UpgradeStep::rowsOf (authors.get()))
         {
             const auto name = UpgradeStep::quoted (row->getStringAttribute ("ime"));
-            step.send ("INSERT INTO stranka(ime,dolgoime,ulica,hisnast,hisnastdod,naselje,postnast,postaime,drzava,"
-                       "telefon,telefon2,mobi,faks,email,web,davcna,tipdavka,tipstranke,maticna,kmgmid,gln,active) VALUES ("
-                       + name + "," + name + ",'','','','','','',185,'','','','','','','',0,1,'','','',0)");
+            step.send (
+                "INSERT INTO stranka(ime,dolgoime,ulica,hisnast,hisnastdod,naselje,postnast,postaime,drzava,"
+                "telefon,telefon2,mobi,faks,email,web,davcna,tipdavka,tipstranke,maticna,kmgmid,gln,active) VALUES (" +
+                name + "," + name + ",'','','','','','',185,'','','','','','','',0,1,'','','',0)");
         }
 
         step.send ("UPDATE glavna AS t SET t.dt=t.datum,t.stranka=IFNULL((SELECT MIN(id) FROM stranka WHERE "

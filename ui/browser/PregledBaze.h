@@ -2,6 +2,7 @@
 
 #include "data/SQLtoXml.h"
 #include "ui/MostrelWindowAction.h"
+#include "ui/myPrint.h"
 #include "ui/SelectedRowSource.h"
 #include "ui/browser/ColumnSpec.h"
 #include "ui/browser/MostrelTableListBox.h"
@@ -118,6 +119,47 @@ public:
         Windows-1250 text (".txt"); tells the user how it went. Always true. */
     virtual bool exportAction();
 
+    //==============================================================================
+    // Printing the table on the pages of a print target. Every operation that
+    // takes a target accepts none and then only measures, so a printer counts
+    // its pages with exactly the code that draws them.
+
+    /** A rough height of the printed table, for callers that reserve room first. */
+    virtual int getPrintTableHeight (juce::Font font);
+
+    /** Lays the table out for the free area of its first page (printLayout);
+        returns the number of pages. Every page holds at least one row. */
+    virtual int printTableInit (myPrint* target, juce::Rectangle<int> area, juce::Font font,
+                                MostrelPrintSettings& settings);
+
+    /** Lays the table out again for a later page whose free area differs,
+        keeping the row that page starts at; returns the number of pages, 0
+        when the table ended before that page. */
+    virtual int printTableResize (myPrint* target, juce::Rectangle<int> area, juce::Font font, int page,
+                                  MostrelPrintSettings& settings);
+
+    /** A screen answers false to print no table. */
+    virtual bool hasPrintTable() { return true; }
+
+    /** Draws one laid-out page of the table (fixed row height); y receives the
+        y below it. 0 when the table is complete, else the first row left out. */
+    virtual int printTableFromPage (myPrint* target, juce::Rectangle<int> area, int page, int& y,
+                                    MostrelPrintSettings& settings);
+
+    virtual bool hasPrintTableFromRow() { return true; }
+
+    /** Draws the rows from that printable row on, each as high as its wrapped
+        text; 0 when complete, else the row to pass on the next page. */
+    virtual int printTableFromRow (myPrint* target, juce::Rectangle<int> area, int row, int& y,
+                                   MostrelPrintSettings& settings);
+
+    /** A screen answers true to get the statistics block after the table. */
+    virtual bool hasPrintStats() { return false; }
+
+    /** The statistics block, one framed line per measured column, from line
+        start on; 0 when complete, else the first line left for the next page. */
+    virtual int printTableStats (myPrint* target, juce::Rectangle<int> area, int start, int& y);
+
     /** The rows as fixed-width receipt text of lineWidth characters: a header
         line, a line of dashes, then every row not flagged deleted. specs are
         "name:width:alignment" (alignment L, R or C). */
@@ -144,6 +186,12 @@ public:
     bool cancelAction() override;
     bool cancelActionAsk() override;
     bool editAction() override;
+
+    /** Footer on every page, the company header on the first page with room for
+        it, the table over as many pages as it needs, then the statistics block
+        when the screen asks for it. */
+    int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
+                     int pageTotal) override;
 
     /** Asks for the values of a new row and appends it flagged inserted. */
     bool insertAction() override;
@@ -266,6 +314,10 @@ private:
     bool moveEditor (int step);
     bool searchRows();
     int textWidthInX (int characters) const;
+    int printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> area, int row, int page, int& y,
+                                 MostrelPrintSettings& settings);
+    juce::Array<juce::XmlElement*> getPrintableRows (bool zbirnik) const;
+    bool hasPrintSummaryRow() const;
     juce::String saveFailureText();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PregledBaze)

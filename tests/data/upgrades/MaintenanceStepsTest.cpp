@@ -27,7 +27,7 @@ namespace
 
     void buildAtLevel (TestDatabase& db, int level)
     {
-        UpgradeFixture::build (db, 37, { "artikel", "posoda", "iban", "stranka", "drzava", "sorta", "tipizacija" });
+        UpgradeFixture::build (db, 37, {"artikel", "posoda", "iban", "stranka", "drzava", "sorta", "tipizacija"});
         db.exec ("UPDATE settings SET val_i=" + std::to_string (level) + " WHERE ime='dbmanteinance'");
     }
 
@@ -38,7 +38,8 @@ namespace
 
     std::string partner (TestDatabase& db, int id)
     {
-        const auto r = db.rows ("SELECT ime,dolgoime,ulica,hisnast,hisnastdod FROM stranka WHERE id=" + std::to_string (id));
+        const auto r =
+            db.rows ("SELECT ime,dolgoime,ulica,hisnast,hisnastdod FROM stranka WHERE id=" + std::to_string (id));
         std::string text;
         for (const auto& v : r.at (0))
             text += (text.empty() ? "" : "|") + (v ? *v : std::string ("NULL"));
@@ -47,23 +48,25 @@ namespace
 
     void addPartnersForTidying (TestDatabase& db)
     {
-        execUnchecked (db, {
-            "INSERT INTO posoda(id,oznaka,tipizacija) VALUES(3,'S1',6)",
-            "INSERT INTO artikel(id,ime,link,link2,tip) VALUES(10,'v posodi',3,0,4),(11,'brez posode',99,5,4),(12,'drugo',3,7,2)",
-            "INSERT INTO iban(id,stranka,banka,iban,active) VALUES(2,1,1,' si12 3456-7890 1234 567 ',1)",
-            "INSERT INTO stranka(id,ime,dolgoime,ulica,hisnast,hisnastdod,drzava,davcna,tipdavka) VALUES"
-            "(10,'Vinska  klet\\r\\nNovak','A   B','Glavna cesta 12a','','',185,'',0),"
-            "(11,'x','x','Cesta 4. julija 5 b',NULL,NULL,185,'',0),"
-            "(12,'x','x','Trg 2/b','','',185,'',0),"
-            "(13,'x','x','Ulica 7','','',185,'',0),"
-            "(14,'x','x','12 Main','','',185,'',0),"
-            "(15,'x','x','Brez stevilke','','',185,'',0),"
-            "(16,'x','x','Polje 3','5','',185,'',0),"
-            "(17,'x','x','Glavna 12 pri cerkvi','','',185,'',0),"
-            "(18,'Tuja\\nfirma','x','Main Street 4','','',57,'',0),"
-            "(20,'t','t','','','',185,'123',5),(21,'t','t','','','',185,'',5),(22,'t','t','','','',185,'',1),"
-            "(23,'t','t','','','',185,'123',NULL),(24,'t','t','','','',185,NULL,5)",
-        });
+        execUnchecked (
+            db, {
+                    "INSERT INTO posoda(id,oznaka,tipizacija) VALUES(3,'S1',6)",
+                    "INSERT INTO artikel(id,ime,link,link2,tip) VALUES(10,'v posodi',3,0,4),(11,'brez "
+                    "posode',99,5,4),(12,'drugo',3,7,2)",
+                    "INSERT INTO iban(id,stranka,banka,iban,active) VALUES(2,1,1,' si12 3456-7890 1234 567 ',1)",
+                    "INSERT INTO stranka(id,ime,dolgoime,ulica,hisnast,hisnastdod,drzava,davcna,tipdavka) VALUES"
+                    "(10,'Vinska  klet\\r\\nNovak','A   B','Glavna cesta 12a','','',185,'',0),"
+                    "(11,'x','x','Cesta 4. julija 5 b',NULL,NULL,185,'',0),"
+                    "(12,'x','x','Trg 2/b','','',185,'',0),"
+                    "(13,'x','x','Ulica 7','','',185,'',0),"
+                    "(14,'x','x','12 Main','','',185,'',0),"
+                    "(15,'x','x','Brez stevilke','','',185,'',0),"
+                    "(16,'x','x','Polje 3','5','',185,'',0),"
+                    "(17,'x','x','Glavna 12 pri cerkvi','','',185,'',0),"
+                    "(18,'Tuja\\nfirma','x','Main Street 4','','',57,'',0),"
+                    "(20,'t','t','','','',185,'123',5),(21,'t','t','','','',185,'',5),(22,'t','t','','','',185,'',1),"
+                    "(23,'t','t','','','',185,'123',NULL),(24,'t','t','','','',185,NULL,5)",
+                });
     }
 }
 
@@ -92,11 +95,12 @@ TEST (MaintenanceSteps, from0RepairsLinksAccountsNamesAddressesAndTaxKinds)
     EXPECT_EQ (partner (db, 18), "Tuja\nfirma|x|Main Street 4||");
     EXPECT_TRUE (log.contains ("popravljam naslov:10. ulica prej:Glavna cesta 12a->Glavna cesta/12/a"));
 
-    EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(id,':',COALESCE(tipdavka,'NULL') ORDER BY id) FROM stranka WHERE id>=20"),
-               "20:1,21:0,22:0,23:NULL,24:5");
+    EXPECT_EQ (
+        field (db, "SELECT GROUP_CONCAT(id,':',COALESCE(tipdavka,'NULL') ORDER BY id) FROM stranka WHERE id>=20"),
+        "20:1,21:0,22:0,23:NULL,24:5");
 
     // Phase k shows k/300 before it runs; the loops show their row fractions.
-    const std::vector<double> phases { 1.0 / 300, 2.0 / 300, 3.0 / 300, 4.0 / 300, 5.0 / 300 };
+    const std::vector<double> phases{1.0 / 300, 2.0 / 300, 3.0 / 300, 4.0 / 300, 5.0 / 300};
     std::vector<double> seen;
     for (auto v : progress.values)
         if (v < 0.02)
@@ -125,8 +129,9 @@ TEST (MaintenanceSteps, from1SwapsRedAndBlueAndKeepsTheAlpha)
 {
     TestDatabase db (TestDatabase::Contents::empty);
     buildAtLevel (db, 1);
-    execUnchecked (db, { "DELETE FROM sorta",
-                         "INSERT INTO sorta(id,sorta,barva) VALUES(1,'w',16777011),(2,'r',13369344),(3,'opaque',-3407872)" });
+    execUnchecked (db,
+                   {"DELETE FROM sorta",
+                    "INSERT INTO sorta(id,sorta,barva) VALUES(1,'w',16777011),(2,'r',13369344),(3,'opaque',-3407872)"});
 
     ASSERT_EQ (manteinance_from_1_to_2(), StepOutcome::done);
 
@@ -139,11 +144,12 @@ TEST (MaintenanceSteps, from2RewritesTheActivePartnersTaxNumbers)
 {
     TestDatabase db (TestDatabase::Contents::empty);
     buildAtLevel (db, 2);
-    execUnchecked (db, {
-        "INSERT INTO stranka(id,ime,drzava,davcna,tipdavka,active) VALUES"
-        "(10,'a',12,'U 123 456 78',1,1),(11,'b',12,'U 123 456 78',1,0),(12,'c',185,'SI12345678',1,1),"
-        "(13,'d',185,'SI 1234 5678',0,1)",
-    });
+    execUnchecked (db,
+                   {
+                       "INSERT INTO stranka(id,ime,drzava,davcna,tipdavka,active) VALUES"
+                       "(10,'a',12,'U 123 456 78',1,1),(11,'b',12,'U 123 456 78',1,0),(12,'c',185,'SI12345678',1,1),"
+                       "(13,'d',185,'SI 1234 5678',0,1)",
+                   });
     LogCapture log;
     RecordedProgress progress;
 

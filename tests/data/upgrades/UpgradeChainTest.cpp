@@ -47,8 +47,9 @@ namespace
                 const auto& now = after.at (table).at (id);
                 for (const auto& [column, value] : row)
                 {
-                    if (now.count (column) && ! rewritten.count (table + "." + column))
-                        EXPECT_EQ (now.at (column), value) << table << " " << id << " " << column;
+                    if (now.count (column) == 0 || rewritten.count (table + "." + column) > 0)
+                        continue;
+                    EXPECT_EQ (now.at (column), value) << table << " " << id << " " << column;
                 }
             }
         }
@@ -64,14 +65,17 @@ TEST (UpgradeChain, from28MatchesANewDatabaseAndKeepsEveryRow)
 {
     TestDatabase old (TestDatabase::Contents::empty);
     UpgradeFixture::build (old, 28);
-    execUnchecked (old, {
-        "INSERT INTO stranka(id,ime,drzava,IBAN,allIBAN,swift) VALUES(2,'Novak',185,'SI56 1910','SI56 1910*SI56 2020','LJBASI2X')",
-        "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES(10,6,'2021-03-01 08:00:00','pretok','Novak'),"
-        "(11,1,'2021-03-02 08:00:00',NULL,'Horvat')",
-        "INSERT INTO pretok(id,posoda,vino,smer,volumen,active) VALUES(10,1,1,2,50,1),(10,2,1,1,50,1)",
-        "INSERT INTO tipizacija(id,glavna,sorta,letnik,posoda) VALUES(2,10,1,2020,2)",
-        "INSERT INTO parcela(id,ime,vinogradnik,gerkpid,active) VALUES(2,'Breg',2,NULL,1)",
-    });
+    execUnchecked (
+        old,
+        {
+            "INSERT INTO stranka(id,ime,drzava,IBAN,allIBAN,swift) VALUES(2,'Novak',185,'SI56 1910','SI56 1910*SI56 "
+            "2020','LJBASI2X')",
+            "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES(10,6,'2021-03-01 08:00:00','pretok','Novak'),"
+            "(11,1,'2021-03-02 08:00:00',NULL,'Horvat')",
+            "INSERT INTO pretok(id,posoda,vino,smer,volumen,active) VALUES(10,1,1,2,50,1),(10,2,1,1,50,1)",
+            "INSERT INTO tipizacija(id,glavna,sorta,letnik,posoda) VALUES(2,10,1,2020,2)",
+            "INSERT INTO parcela(id,ime,vinogradnik,gerkpid,active) VALUES(2,'Breg',2,NULL,1)",
+        });
     UpgradeFixture::fillEveryTable (old);
     const auto before = UpgradeFixture::snapshot (old);
     std::multiset<std::string> movedBefore;
@@ -86,7 +90,8 @@ TEST (UpgradeChain, from28MatchesANewDatabaseAndKeepsEveryRow)
     UpgradeFixture::buildCurrent (fresh);
 
     EXPECT_EQ (tablesOf (old), tablesOf (fresh));
-    const auto upgradedColumns = UpgradeFixture::columnCatalogue (old), freshColumns = UpgradeFixture::columnCatalogue (fresh);
+    const auto upgradedColumns = UpgradeFixture::columnCatalogue (old),
+               freshColumns = UpgradeFixture::columnCatalogue (fresh);
     for (const auto& [column, description] : freshColumns)
         EXPECT_EQ (upgradedColumns.count (column) ? upgradedColumns.at (column) : "(missing)", description) << column;
     for (const auto& [column, description] : upgradedColumns)
@@ -94,7 +99,7 @@ TEST (UpgradeChain, from28MatchesANewDatabaseAndKeepsEveryRow)
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (old), UpgradeFixture::foreignKeyCatalogue (fresh));
 
     const auto after = UpgradeFixture::snapshot (old);
-    expectRowsKept (before, after, { "settings.val_i", "opravilo.active" });
+    expectRowsKept (before, after, {"settings.val_i", "opravilo.active"});
 
     // Movements keep their journal rows and contents under new ids.
     std::multiset<std::string> moved;
@@ -114,9 +119,10 @@ TEST (UpgradeChain, aRefusedStatementLeavesVersionAndRowsAndTheRunReportsFailure
     TestDatabase db (TestDatabase::Contents::empty);
     UpgradeFixture::build (db, 29);
     execUnchecked (db, {
-        "INSERT INTO iban(id,stranka,banka,iban,active) VALUES(2,1,1,'si 22',1),(3,1,1,'si 33',1),(4,1,1,'si 44',1)",
-        "INSERT INTO transakcija(id,bizpisek,racun,oznaka,dobro,breme) VALUES(5,1,0,'t',1,0)",
-    });
+                           "INSERT INTO iban(id,stranka,banka,iban,active) VALUES(2,1,1,'si 22',1),(3,1,1,'si "
+                           "33',1),(4,1,1,'si 44',1)",
+                           "INSERT INTO transakcija(id,bizpisek,racun,oznaka,dobro,breme) VALUES(5,1,0,'t',1,0)",
+                       });
     db.exec ("CREATE TRIGGER refuse_account BEFORE UPDATE ON iban FOR EACH ROW "
              "IF NEW.id=3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'; END IF");
     const auto before = UpgradeFixture::snapshot (db);
@@ -126,7 +132,7 @@ TEST (UpgradeChain, aRefusedStatementLeavesVersionAndRowsAndTheRunReportsFailure
 
     EXPECT_EQ (version (db), "29");
     expectRowsKept (before, UpgradeFixture::snapshot (db), {});
-    EXPECT_EQ (progress.values, (std::vector<double> { -1.0, 0.0 }));
+    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0}));
 
     // With the cause gone, the next start goes on from where it stopped.
     db.exec ("DROP TRIGGER refuse_account");

@@ -25,7 +25,7 @@ namespace
             {
                 const auto sql = s.toStdString();
                 std::smatch m;
-                result.push_back ({ std::regex_search (sql, m, tableOf) ? m[1].str() : std::string(), sql });
+                result.push_back ({std::regex_search (sql, m, tableOf) ? m[1].str() : std::string(), sql});
             }
             return result;
         }();
@@ -45,78 +45,88 @@ namespace
     const Undo undoSteps[] = {
         // 36 -> 37: no workstations; the journal names its author; the keys that
         // point at the journal had the actions their steps gave them.
-        { 36, "host", "DROP TABLE host" },
-        { 36, "glavna", "ALTER TABLE glavna DROP FOREIGN KEY glavna_ibfk_2, DROP FOREIGN KEY glavna_ibfk_3" },
-        { 36, "glavna", "ALTER TABLE glavna DROP COLUMN dt, DROP COLUMN stranka, DROP COLUMN host, "
-                        "ADD COLUMN mostrel varchar(64) DEFAULT NULL" },
-        { 36, "tipizacija", "UPDATE tipizacija SET glavna=0 WHERE id=1" },
-        { 36, "tipizacija", "ALTER TABLE tipizacija DROP FOREIGN KEY tipizacija_ibfk_1" },
-        { 36, "tipizacija", "ALTER TABLE tipizacija ADD CONSTRAINT tipizacija_ibfk_1 FOREIGN KEY (glavna) "
-                            "REFERENCES glavna (id) ON UPDATE CASCADE" },
-        { 36, "prenosposode", "ALTER TABLE prenosposode DROP FOREIGN KEY prenosposode_ibfk_1" },
-        { 36, "prenosposode", "ALTER TABLE prenosposode ADD CONSTRAINT prenosposode_ibfk_1 FOREIGN KEY (glavna) "
-                              "REFERENCES glavna (id) ON UPDATE CASCADE" },
-        { 36, "kosovnica", "ALTER TABLE kosovnica DROP FOREIGN KEY kosovnica_ibfk_1" },
-        { 36, "kosovnica", "ALTER TABLE kosovnica ADD CONSTRAINT kosovnica_ibfk_1 FOREIGN KEY (glavna) "
-                           "REFERENCES glavna (id) ON UPDATE CASCADE" },
-        { 36, "pretok", "ALTER TABLE pretok DROP FOREIGN KEY pretok_ibfk_1" },
-        { 36, "pretok", "ALTER TABLE pretok ADD CONSTRAINT pretok_ibfk_1 FOREIGN KEY (glavna) "
-                        "REFERENCES glavna (id) ON UPDATE CASCADE" },
-        { 36, "prepakiranje", "ALTER TABLE prepakiranje DROP FOREIGN KEY prepakiranje_ibfk_1" },
-        { 36, "prepakiranje", "ALTER TABLE prepakiranje ADD CONSTRAINT prepakiranje_ibfk_1 FOREIGN KEY (glavna) "
-                              "REFERENCES glavna (id) ON UPDATE CASCADE" },
+        {36, "host", "DROP TABLE host"},
+        {36, "glavna", "ALTER TABLE glavna DROP FOREIGN KEY glavna_ibfk_2, DROP FOREIGN KEY glavna_ibfk_3"},
+        {36, "glavna",
+         "ALTER TABLE glavna DROP COLUMN dt, DROP COLUMN stranka, DROP COLUMN host, "
+         "ADD COLUMN mostrel varchar(64) DEFAULT NULL"},
+        {36, "tipizacija", "UPDATE tipizacija SET glavna=0 WHERE id=1"},
+        {36, "tipizacija", "ALTER TABLE tipizacija DROP FOREIGN KEY tipizacija_ibfk_1"},
+        {36, "tipizacija",
+         "ALTER TABLE tipizacija ADD CONSTRAINT tipizacija_ibfk_1 FOREIGN KEY (glavna) "
+         "REFERENCES glavna (id) ON UPDATE CASCADE"},
+        {36, "prenosposode", "ALTER TABLE prenosposode DROP FOREIGN KEY prenosposode_ibfk_1"},
+        {36, "prenosposode",
+         "ALTER TABLE prenosposode ADD CONSTRAINT prenosposode_ibfk_1 FOREIGN KEY (glavna) "
+         "REFERENCES glavna (id) ON UPDATE CASCADE"},
+        {36, "kosovnica", "ALTER TABLE kosovnica DROP FOREIGN KEY kosovnica_ibfk_1"},
+        {36, "kosovnica",
+         "ALTER TABLE kosovnica ADD CONSTRAINT kosovnica_ibfk_1 FOREIGN KEY (glavna) "
+         "REFERENCES glavna (id) ON UPDATE CASCADE"},
+        {36, "pretok", "ALTER TABLE pretok DROP FOREIGN KEY pretok_ibfk_1"},
+        {36, "pretok",
+         "ALTER TABLE pretok ADD CONSTRAINT pretok_ibfk_1 FOREIGN KEY (glavna) "
+         "REFERENCES glavna (id) ON UPDATE CASCADE"},
+        {36, "prepakiranje", "ALTER TABLE prepakiranje DROP FOREIGN KEY prepakiranje_ibfk_1"},
+        {36, "prepakiranje",
+         "ALTER TABLE prepakiranje ADD CONSTRAINT prepakiranje_ibfk_1 FOREIGN KEY (glavna) "
+         "REFERENCES glavna (id) ON UPDATE CASCADE"},
 
         // 35 -> 36: no repacking.
-        { 35, "prepakiranje", "DROP TABLE prepakiranje" },
-        { 35, "opravilo", "UPDATE opravilo SET active=0 WHERE id=20" },
+        {35, "prepakiranje", "DROP TABLE prepakiranje"},
+        {35, "opravilo", "UPDATE opravilo SET active=0 WHERE id=20"},
 
         // 34 -> 35: reminders without interest; movements keyed by their journal row.
-        { 34, "opomin", "ALTER TABLE opomin DROP FOREIGN KEY opomin_ibfk_1" },
-        { 34, "opomin", "ALTER TABLE opomin DROP KEY glavna, DROP COLUMN obresti, MODIFY oznaka text, "
-                        "MODIFY opomba1 text, MODIFY opomba2 text" },
-        { 34, "opomin", "ALTER TABLE opomin ADD CONSTRAINT opomin_ibfk_1 FOREIGN KEY (glavna) REFERENCES glavna (id) "
-                        "ON UPDATE CASCADE" },
-        { 34, "pretok", "DROP TABLE pretok" },
-        { 34, "pretok", "CREATE TABLE pretok (id int(11) NOT NULL, posoda int(11) NOT NULL, vino int(11) NOT NULL, "
-                        "smer int(11) NOT NULL, volumen double NOT NULL, active tinyint(1) NOT NULL DEFAULT '1', "
-                        "KEY id (id)) ENGINE=InnoDB DEFAULT CHARSET=utf8" },
-        { 34, "opravilo", "UPDATE opravilo SET active=1 WHERE id IN (17,19,20,24)" },
+        {34, "opomin", "ALTER TABLE opomin DROP FOREIGN KEY opomin_ibfk_1"},
+        {34, "opomin",
+         "ALTER TABLE opomin DROP KEY glavna, DROP COLUMN obresti, MODIFY oznaka text, "
+         "MODIFY opomba1 text, MODIFY opomba2 text"},
+        {34, "opomin",
+         "ALTER TABLE opomin ADD CONSTRAINT opomin_ibfk_1 FOREIGN KEY (glavna) REFERENCES glavna (id) "
+         "ON UPDATE CASCADE"},
+        {34, "pretok", "DROP TABLE pretok"},
+        {34, "pretok",
+         "CREATE TABLE pretok (id int(11) NOT NULL, posoda int(11) NOT NULL, vino int(11) NOT NULL, "
+         "smer int(11) NOT NULL, volumen double NOT NULL, active tinyint(1) NOT NULL DEFAULT '1', "
+         "KEY id (id)) ENGINE=InnoDB DEFAULT CHARSET=utf8"},
+        {34, "opravilo", "UPDATE opravilo SET active=1 WHERE id IN (17,19,20,24)"},
 
         // 33 -> 34: every transaction names an invoice.
-        { 33, "transakcija", "ALTER TABLE transakcija MODIFY racun int(11) NOT NULL DEFAULT '0'" },
+        {33, "transakcija", "ALTER TABLE transakcija MODIFY racun int(11) NOT NULL DEFAULT '0'"},
 
         // 32 -> 33: four-character vessel labels; no operation 37.
-        { 32, "posoda", "ALTER TABLE posoda MODIFY oznaka varchar(4) DEFAULT NULL" },
-        { 32, "opravilo", "DELETE FROM opravilo WHERE id=37" },
-        { 32, "glavna", "UPDATE glavna SET opravilo=1 WHERE opravilo=37" },
+        {32, "posoda", "ALTER TABLE posoda MODIFY oznaka varchar(4) DEFAULT NULL"},
+        {32, "opravilo", "DELETE FROM opravilo WHERE id=37"},
+        {32, "glavna", "UPDATE glavna SET opravilo=1 WHERE opravilo=37"},
 
         // 31 -> 32: typing without quality; plots without a country; no generic varieties.
-        { 31, "tipizacija", "ALTER TABLE tipizacija DROP FOREIGN KEY tipizacija_ibfk_3" },
-        { 31, "tipizacija", "ALTER TABLE tipizacija DROP COLUMN kvaliteta, DROP COLUMN active" },
-        { 31, "parcela", "ALTER TABLE parcela DROP FOREIGN KEY parcela_ibfk_2" },
-        { 31, "parcela", "ALTER TABLE parcela DROP COLUMN drzava" },
-        { 31, "sorta", "DELETE FROM sorta WHERE id IN (2,3)" },
+        {31, "tipizacija", "ALTER TABLE tipizacija DROP FOREIGN KEY tipizacija_ibfk_3"},
+        {31, "tipizacija", "ALTER TABLE tipizacija DROP COLUMN kvaliteta, DROP COLUMN active"},
+        {31, "parcela", "ALTER TABLE parcela DROP FOREIGN KEY parcela_ibfk_2"},
+        {31, "parcela", "ALTER TABLE parcela DROP COLUMN drzava"},
+        {31, "sorta", "DELETE FROM sorta WHERE id IN (2,3)"},
 
         // 29 -> 30: the first form of the transactions; placeholder texts.
-        { 29, "transakcija", "DROP TABLE transakcija" },
-        { 29, "transakcija",
-          "CREATE TABLE transakcija (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-          "bizpisek int(11) NOT NULL DEFAULT '1', racun int(11) NOT NULL DEFAULT '1', oznaka varchar(64), "
-          "dobro double NOT NULL DEFAULT '0', breme double NOT NULL DEFAULT '0', "
-          "CONSTRAINT bransakcija_ibfk_1 FOREIGN KEY (bizpisek) REFERENCES bizpisek (id) ON UPDATE CASCADE, "
-          "CONSTRAINT bransakcija_ibfk_2 FOREIGN KEY (racun) REFERENCES racun (id) ON UPDATE CASCADE"
-          ") ENGINE=InnoDB DEFAULT CHARSET=utf8" },
-        { 29, "iban", "UPDATE iban SET iban='12345678' WHERE id=1" },
-        { 29, "banka", "UPDATE banka SET swift='12345678' WHERE id=1" },
+        {29, "transakcija", "DROP TABLE transakcija"},
+        {29, "transakcija",
+         "CREATE TABLE transakcija (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+         "bizpisek int(11) NOT NULL DEFAULT '1', racun int(11) NOT NULL DEFAULT '1', oznaka varchar(64), "
+         "dobro double NOT NULL DEFAULT '0', breme double NOT NULL DEFAULT '0', "
+         "CONSTRAINT bransakcija_ibfk_1 FOREIGN KEY (bizpisek) REFERENCES bizpisek (id) ON UPDATE CASCADE, "
+         "CONSTRAINT bransakcija_ibfk_2 FOREIGN KEY (racun) REFERENCES racun (id) ON UPDATE CASCADE"
+         ") ENGINE=InnoDB DEFAULT CHARSET=utf8"},
+        {29, "iban", "UPDATE iban SET iban='12345678' WHERE id=1"},
+        {29, "banka", "UPDATE banka SET swift='12345678' WHERE id=1"},
 
         // 28 -> 29: accounts kept in the partner rows; no banks, statements or transactions.
-        { 28, "stranka", "ALTER TABLE stranka DROP FOREIGN KEY stranka_ibfk_2" },
-        { 28, "stranka", "ALTER TABLE stranka DROP COLUMN iban, ADD COLUMN IBAN varchar(64) DEFAULT NULL AFTER maticna, "
-                         "ADD COLUMN allIBAN text AFTER IBAN, ADD COLUMN swift varchar(64) DEFAULT NULL AFTER allIBAN" },
-        { 28, "transakcija", "DROP TABLE transakcija" },
-        { 28, "bizpisek", "DROP TABLE bizpisek" },
-        { 28, "iban", "DROP TABLE iban" },
-        { 28, "banka", "DROP TABLE banka" },
+        {28, "stranka", "ALTER TABLE stranka DROP FOREIGN KEY stranka_ibfk_2"},
+        {28, "stranka",
+         "ALTER TABLE stranka DROP COLUMN iban, ADD COLUMN IBAN varchar(64) DEFAULT NULL AFTER maticna, "
+         "ADD COLUMN allIBAN text AFTER IBAN, ADD COLUMN swift varchar(64) DEFAULT NULL AFTER allIBAN"},
+        {28, "transakcija", "DROP TABLE transakcija"},
+        {28, "bizpisek", "DROP TABLE bizpisek"},
+        {28, "iban", "DROP TABLE iban"},
+        {28, "banka", "DROP TABLE banka"},
     };
 
     std::string text (const std::optional<std::string>& value)
@@ -194,7 +204,7 @@ namespace UpgradeFixture
                 const auto length = c[3] ? std::stoul (*c[3]) : 100ul;
                 value = "'" + std::string ("filler of ").append (*c[0]).substr (0, std::min (length, 40ul)) + "'";
             }
-            values[*c[0]].push_back ({ *c[1], value });
+            values[*c[0]].push_back ({*c[1], value});
         }
 
         std::vector<std::string> statements;
@@ -217,8 +227,10 @@ namespace UpgradeFixture
         for (const auto& t : db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()"))
         {
             const auto table = *t[0];
-            const auto names = db.rows ("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
-                                        "AND TABLE_NAME='" + table + "' ORDER BY ORDINAL_POSITION");
+            const auto names =
+                db.rows ("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
+                         "AND TABLE_NAME='" +
+                         table + "' ORDER BY ORDINAL_POSITION");
             int idColumn = -1;
             for (size_t i = 0; i < names.size(); ++i)
                 if (*names[i][0] == "id")
@@ -240,25 +252,27 @@ namespace UpgradeFixture
     std::map<std::string, std::string> columnCatalogue (TestDatabase& db)
     {
         std::map<std::string, std::string> result;
-        for (const auto& c : db.rows ("SELECT TABLE_NAME,COLUMN_NAME,ORDINAL_POSITION,COLUMN_TYPE,IS_NULLABLE,"
-                                      "COLUMN_DEFAULT,EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE()"))
-            result[*c[0] + "." + *c[1]] = "#" + *c[2] + " " + *c[3] + " null:" + *c[4] + " default:" + text (c[5])
-                                          + " " + *c[6];
+        for (const auto& c :
+             db.rows ("SELECT TABLE_NAME,COLUMN_NAME,ORDINAL_POSITION,COLUMN_TYPE,IS_NULLABLE,"
+                      "COLUMN_DEFAULT,EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE()"))
+            result[*c[0] + "." + *c[1]] =
+                "#" + *c[2] + " " + *c[3] + " null:" + *c[4] + " default:" + text (c[5]) + " " + *c[6];
         return result;
     }
 
     std::vector<std::string> foreignKeyCatalogue (TestDatabase& db)
     {
         std::vector<std::string> result;
-        for (const auto& k : db.rows ("SELECT k.TABLE_NAME,k.CONSTRAINT_NAME,k.COLUMN_NAME,k.REFERENCED_TABLE_NAME,"
-                                      "k.REFERENCED_COLUMN_NAME,r.UPDATE_RULE,r.DELETE_RULE "
-                                      "FROM information_schema.KEY_COLUMN_USAGE AS k "
-                                      "JOIN information_schema.REFERENTIAL_CONSTRAINTS AS r "
-                                      "ON r.CONSTRAINT_SCHEMA=k.CONSTRAINT_SCHEMA AND r.CONSTRAINT_NAME=k.CONSTRAINT_NAME "
-                                      "AND r.TABLE_NAME=k.TABLE_NAME WHERE k.TABLE_SCHEMA=DATABASE() "
-                                      "ORDER BY k.TABLE_NAME,k.CONSTRAINT_NAME"))
-            result.push_back (*k[0] + "." + *k[1] + " (" + *k[2] + ") -> " + *k[3] + "(" + *k[4] + ") update "
-                              + *k[5] + " delete " + *k[6]);
+        for (const auto& k :
+             db.rows ("SELECT k.TABLE_NAME,k.CONSTRAINT_NAME,k.COLUMN_NAME,k.REFERENCED_TABLE_NAME,"
+                      "k.REFERENCED_COLUMN_NAME,r.UPDATE_RULE,r.DELETE_RULE "
+                      "FROM information_schema.KEY_COLUMN_USAGE AS k "
+                      "JOIN information_schema.REFERENTIAL_CONSTRAINTS AS r "
+                      "ON r.CONSTRAINT_SCHEMA=k.CONSTRAINT_SCHEMA AND r.CONSTRAINT_NAME=k.CONSTRAINT_NAME "
+                      "AND r.TABLE_NAME=k.TABLE_NAME WHERE k.TABLE_SCHEMA=DATABASE() "
+                      "ORDER BY k.TABLE_NAME,k.CONSTRAINT_NAME"))
+            result.push_back (*k[0] + "." + *k[1] + " (" + *k[2] + ") -> " + *k[3] + "(" + *k[4] + ") update " + *k[5] +
+                              " delete " + *k[6]);
         return result;
     }
 
@@ -267,4 +281,4 @@ namespace UpgradeFixture
         const auto r = db.rows (sql);
         return r.empty() || r[0].empty() ? std::string ("NULL") : text (r[0][0]);
     }
-}
+} // namespace UpgradeFixture

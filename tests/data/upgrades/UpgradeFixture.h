@@ -49,4 +49,4 @@ namespace UpgradeFixture
 
     /** The first field of the first row, or "NULL" when it is NULL or absent. */
     std::string field (TestDatabase& db, const std::string& sql);
-}
+} // namespace UpgradeFixture

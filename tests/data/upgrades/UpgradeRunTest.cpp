@@ -46,7 +46,7 @@ namespace
     /** The progress values of a run whose first `count` steps end, out of `of`. */
     std::vector<double> fractions (int count, int of)
     {
-        std::vector<double> result { -1.0, 0.0 };
+        std::vector<double> result{-1.0, 0.0};
         for (int i = 1; i <= count; ++i)
             result.push_back ((double) i / of);
         return result;
@@ -63,19 +63,31 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
 {
     using O = UpgradeRun::Outcome;
     const SchemaCase cases[] = {
-        { "current version runs nothing", 37, 0, 0, false, {}, O::completed, { -1.0, 0.0, -1.0 } },
-        { "version 0 runs nothing", 0, 0, 0, false, {}, O::completed, { -1.0, 0.0, -1.0 } },
-        { "36 runs one step", 36, 0, 0, false, { 36 }, O::completed, { -1.0, 0.0, 1.0, -1.0 } },
-        { "28 runs nine", 28, 0, 0, false, { 28, 29, 30, 31, 32, 33, 34, 35, 36 }, O::completed,
-          withFinish (fractions (9, 9)) },
-        { "2 runs to 6 and stops", 2, 0, 0, false, { 2, 3, 4, 5 }, O::cannotUpgrade, fractions (4, 35), true },
-        { "5 runs one step to 6 and stops", 5, 0, 0, false, { 5 }, O::cannotUpgrade, fractions (1, 32), true },
-        { "6 stops at once", 6, 0, 0, false, {}, O::cannotUpgrade, { -1.0, 0.0 }, true },
-        { "1 stops at once", 1, 0, 0, false, {}, O::cannotUpgrade, { -1.0, 0.0 }, true },
-        { "a cancel lets the running step end and stops the chain", 28, 30, 0, false, { 28, 29, 30 }, O::cancelled,
-          fractions (2, 9) },
-        { "a cancel while preparing runs no step", 28, 0, 0, true, {}, O::cancelled, { -1.0, 0.0 } },
-        { "a failed step stops the chain", 28, 0, 31, false, { 28, 29, 30, 31 }, O::failed, fractions (3, 9) },
+        {"current version runs nothing", 37, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
+        {"version 0 runs nothing", 0, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
+        {"36 runs one step", 36, 0, 0, false, {36}, O::completed, {-1.0, 0.0, 1.0, -1.0}},
+        {"28 runs nine",
+         28,
+         0,
+         0,
+         false,
+         {28, 29, 30, 31, 32, 33, 34, 35, 36},
+         O::completed,
+         withFinish (fractions (9, 9))},
+        {"2 runs to 6 and stops", 2, 0, 0, false, {2, 3, 4, 5}, O::cannotUpgrade, fractions (4, 35), true},
+        {"5 runs one step to 6 and stops", 5, 0, 0, false, {5}, O::cannotUpgrade, fractions (1, 32), true},
+        {"6 stops at once", 6, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
+        {"1 stops at once", 1, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
+        {"a cancel lets the running step end and stops the chain",
+         28,
+         30,
+         0,
+         false,
+         {28, 29, 30},
+         O::cancelled,
+         fractions (2, 9)},
+        {"a cancel while preparing runs no step", 28, 0, 0, true, {}, O::cancelled, {-1.0, 0.0}},
+        {"a failed step stops the chain", 28, 0, 31, false, {28, 29, 30, 31}, O::failed, fractions (3, 9)},
     };
 
     for (const auto& c : cases)
@@ -85,15 +97,17 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
         progress.cancelDuringPause = c.cancelWhilePreparing;
         std::vector<int> ran;
 
-        const auto outcome = UpgradeRun::upgrade (c.stored, progress, [&] (int from) -> UpgradeCatalogue::SchemaStep {
-            return [&, from]
-            {
-                ran.push_back (from);
-                if (from == c.cancelDuringStep)
-                    progress.cancelled = true;
-                return from != c.failingStep;
-            };
-        });
+        const auto outcome = UpgradeRun::upgrade (c.stored, progress,
+                                                  [&] (int from) -> UpgradeCatalogue::SchemaStep
+                                                  {
+                                                      return [&, from]
+                                                      {
+                                                          ran.push_back (from);
+                                                          if (from == c.cancelDuringStep)
+                                                              progress.cancelled = true;
+                                                          return from != c.failingStep;
+                                                      };
+                                                  });
 
         EXPECT_EQ (outcome, c.expectedOutcome);
         EXPECT_EQ (ran, c.expectedSteps);
@@ -101,13 +115,13 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
         for (size_t i = 0; i < c.expectedProgress.size(); ++i)
             EXPECT_DOUBLE_EQ (progress.progress[i], c.expectedProgress[i]) << "progress value " << i;
 
-        EXPECT_EQ (progress.statuses.front(), "Preparing for Database update from version " + juce::String (c.stored)
-                                                  + " to version 37");
+        EXPECT_EQ (progress.statuses.front(),
+                   "Preparing for Database update from version " + juce::String (c.stored) + " to version 37");
         EXPECT_EQ (progress.pauses.front(), 2000);
         const bool finished = outcome == O::completed;
         EXPECT_EQ (progress.statuses.back() == "Finishing database update", finished);
-        EXPECT_EQ (progress.warnings, c.expectsError004 ? std::vector<juce::String> { "Napaka/ERROR.MAIN.004" }
-                                                         : std::vector<juce::String> {});
+        EXPECT_EQ (progress.warnings, c.expectsError004 ? std::vector<juce::String>{"Napaka/ERROR.MAIN.004"}
+                                                        : std::vector<juce::String>{});
     }
 }
 
@@ -129,13 +143,13 @@ TEST (UpgradeRun, maintenanceRunsFromTheStoredLevelAndStopsWhereAStepDidNotEnd)
         std::vector<std::pair<int, int>> expectedSteps; // level, total
         O expectedOutcome;
     } const cases[] = {
-        { "level 3 runs nothing", 3, -1, -1, -1, {}, O::completed },
-        { "level 0 runs all three", 0, -1, -1, -1, { { 0, 300 }, { 1, 300 }, { 2, 300 } }, O::completed },
-        { "level 1 runs the last two", 1, -1, -1, -1, { { 1, 200 }, { 2, 200 } }, O::completed },
-        { "level 2 runs the last one", 2, -1, -1, -1, { { 2, 100 } }, O::completed },
-        { "a step stopped by a cancel ends the run", 0, 0, -1, -1, { { 0, 300 } }, O::cancelled },
-        { "a failed step ends the run", 0, -1, 1, -1, { { 0, 300 }, { 1, 300 } }, O::failed },
-        { "a cancel during a step ends the run after it", 0, -1, -1, 1, { { 0, 300 }, { 1, 300 } }, O::cancelled },
+        {"level 3 runs nothing", 3, -1, -1, -1, {}, O::completed},
+        {"level 0 runs all three", 0, -1, -1, -1, {{0, 300}, {1, 300}, {2, 300}}, O::completed},
+        {"level 1 runs the last two", 1, -1, -1, -1, {{1, 200}, {2, 200}}, O::completed},
+        {"level 2 runs the last one", 2, -1, -1, -1, {{2, 100}}, O::completed},
+        {"a step stopped by a cancel ends the run", 0, 0, -1, -1, {{0, 300}}, O::cancelled},
+        {"a failed step ends the run", 0, -1, 1, -1, {{0, 300}, {1, 300}}, O::failed},
+        {"a cancel during a step ends the run after it", 0, -1, -1, 1, {{0, 300}, {1, 300}}, O::cancelled},
     };
 
     for (const auto& c : cases)
@@ -144,22 +158,24 @@ TEST (UpgradeRun, maintenanceRunsFromTheStoredLevelAndStopsWhereAStepDidNotEnd)
         RecordedProgress progress;
         std::vector<std::pair<int, int>> ran;
 
-        const auto outcome = UpgradeRun::maintain (c.stored, progress, [&] (int level) -> UpgradeCatalogue::MaintenanceStep {
-            return [&, level] (UpgradeProgress&, int total)
-            {
-                ran.push_back ({ level, total });
-                if (level == c.cancelDuringStep)
-                    progress.cancelled = true;
-                return level == c.stoppingStep ? StepOutcome::stopped
-                       : level == c.failingStep ? StepOutcome::failed
-                                                : StepOutcome::done;
-            };
-        });
+        const auto outcome = UpgradeRun::maintain (c.stored, progress,
+                                                   [&] (int level) -> UpgradeCatalogue::MaintenanceStep
+                                                   {
+                                                       return [&, level] (UpgradeProgress&, int total)
+                                                       {
+                                                           ran.push_back ({level, total});
+                                                           if (level == c.cancelDuringStep)
+                                                               progress.cancelled = true;
+                                                           return level == c.stoppingStep  ? StepOutcome::stopped
+                                                                  : level == c.failingStep ? StepOutcome::failed
+                                                                                           : StepOutcome::done;
+                                                       };
+                                                   });
 
         EXPECT_EQ (outcome, c.expectedOutcome);
         EXPECT_EQ (ran, c.expectedSteps);
-        EXPECT_EQ (progress.statuses.front(), "Preparing for Database manteinance from version " + juce::String (c.stored)
-                                                  + " to version 3");
+        EXPECT_EQ (progress.statuses.front(),
+                   "Preparing for Database manteinance from version " + juce::String (c.stored) + " to version 3");
         EXPECT_EQ (progress.statuses.back() == "Finishing database manteinance", outcome == O::completed);
     }
 }
@@ -173,20 +189,21 @@ TEST (TaxNumberRule, normalisesByRegistrationAndCountry)
         const char* code;
         const char* expected;
     } const cases[] = {
-        { "", true, true, "SI", "" },
-        { " SI 123\r\n45678 ", false, true, "SI", "12345678" },
-        { "DE123", false, false, "US", "DE123" },
-        { "12-34", true, false, "RS", "12-34" },
-        { "U 123 456 78", true, true, "AT", "ATU12345678" },
-        { "EL-094", true, true, "GR", "EL094" },
-        { "NL123B01", true, true, "NL", "NL123B01" },
-        { "123B01", true, true, "NL", "NL123B01" },
-        { "nl123", true, true, "NL", "NLnl123" },
-        { "SI 1234-5678", true, true, "SI", "SI12345678" },
-        { "SI 1234", true, false, "", "SI 1234" },
+        {"", true, true, "SI", ""},
+        {" SI 123\r\n45678 ", false, true, "SI", "12345678"},
+        {"DE123", false, false, "US", "DE123"},
+        {"12-34", true, false, "RS", "12-34"},
+        {"U 123 456 78", true, true, "AT", "ATU12345678"},
+        {"EL-094", true, true, "GR", "EL094"},
+        {"NL123B01", true, true, "NL", "NL123B01"},
+        {"123B01", true, true, "NL", "NL123B01"},
+        {"nl123", true, true, "NL", "NLnl123"},
+        {"SI 1234-5678", true, true, "SI", "SI12345678"},
+        {"SI 1234", true, false, "", "SI 1234"},
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (normaliseTaxNumber (juce::String::fromUTF8 (c.number), c.vat, c.eu, c.code), juce::String (c.expected))
+        EXPECT_EQ (normaliseTaxNumber (juce::String::fromUTF8 (c.number), c.vat, c.eu, c.code),
+                   juce::String (c.expected))
             << c.number << " / " << c.code;
 }

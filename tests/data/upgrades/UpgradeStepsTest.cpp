@@ -31,8 +31,10 @@ namespace
     std::string columnsOf (TestDatabase& db, const std::string& table)
     {
         std::string names;
-        for (const auto& r : db.rows ("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
-                                      "AND TABLE_NAME='" + table + "' ORDER BY ORDINAL_POSITION"))
+        for (const auto& r :
+             db.rows ("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
+                      "AND TABLE_NAME='" +
+                      table + "' ORDER BY ORDINAL_POSITION"))
             names += (names.empty() ? "" : " ") + *r[0];
         return names;
     }
@@ -43,7 +45,8 @@ namespace
         std::map<std::string, std::string> keys;
         for (const auto& r : db.rows ("SELECT CONSTRAINT_NAME,REFERENCED_TABLE_NAME,UPDATE_RULE FROM "
                                       "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA=DATABASE() "
-                                      "AND TABLE_NAME='" + table + "'"))
+                                      "AND TABLE_NAME='" +
+                                      table + "'"))
             keys[*r[0]] = *r[1] + " " + *r[2];
         return keys;
     }
@@ -58,35 +61,38 @@ namespace
 TEST (UpgradeSteps, from28MovesTheAccountsOutOfThePartners)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 28, { "drzava", "stranka", "racun", "parcela" });
+    UpgradeFixture::build (db, 28, {"drzava", "stranka", "racun", "parcela"});
     execUnchecked (db, {
-        "INSERT INTO stranka(id,ime,drzava,IBAN,allIBAN,swift) VALUES"
-        "(2,'A',185,'SI11A','SI11A*SI22B','LJBASI2X'),"
-        "(3,'B',185,'','SI33C*',''),"
-        "(4,'C',185,'SI11A',NULL,'LJBASI2X'),"
-        "(5,'D',185,NULL,NULL,NULL),"
-        "(6,'E',185,' SI44D ',NULL,' ABCDSI2X')",
-        "INSERT INTO parcela(id,ime,vinogradnik,active) VALUES(1,'Breg',2,1)",
-    });
+                           "INSERT INTO stranka(id,ime,drzava,IBAN,allIBAN,swift) VALUES"
+                           "(2,'A',185,'SI11A','SI11A*SI22B','LJBASI2X'),"
+                           "(3,'B',185,'','SI33C*',''),"
+                           "(4,'C',185,'SI11A',NULL,'LJBASI2X'),"
+                           "(5,'D',185,NULL,NULL,NULL),"
+                           "(6,'E',185,' SI44D ',NULL,' ABCDSI2X')",
+                           "INSERT INTO parcela(id,ime,vinogradnik,active) VALUES(1,'Breg',2,1)",
+                       });
 
     ASSERT_TRUE (update_from_28_to_29());
 
     EXPECT_EQ (rowsOf (db, "SELECT id=1,stranka,swift,active FROM banka ORDER BY id>1,swift"),
-               (Rows { { "1", "1", "12345678", "0" }, { "0", "1", "ABCDSI2X", "1" }, { "0", "1", "LJBASI2X", "1" } }));
+               (Rows{{"1", "1", "12345678", "0"}, {"0", "1", "ABCDSI2X", "1"}, {"0", "1", "LJBASI2X", "1"}}));
 
     // Accounts by partner: a repeated text once, an empty piece after a trailing
     // "*" kept, an empty SWIFT code at bank 1.
     EXPECT_EQ (rowsOf (db, "SELECT i.stranka,i.iban,b.swift FROM iban AS i JOIN banka AS b ON b.id=i.banka "
                            "WHERE i.id>1 ORDER BY i.stranka,i.iban"),
-               (Rows { { "2", "SI11A", "LJBASI2X" }, { "2", "SI22B", "LJBASI2X" }, { "3", "", "12345678" },
-                       { "3", "SI33C", "12345678" }, { "4", "SI11A", "LJBASI2X" }, { "6", "SI44D", "ABCDSI2X" } }));
+               (Rows{{"2", "SI11A", "LJBASI2X"},
+                     {"2", "SI22B", "LJBASI2X"},
+                     {"3", "", "12345678"},
+                     {"3", "SI33C", "12345678"},
+                     {"4", "SI11A", "LJBASI2X"},
+                     {"6", "SI44D", "ABCDSI2X"}}));
 
     // Each partner points at its own row of its single IBAN (partner 4 shares
     // the text with partner 2 and still gets its own), account 1 without one.
     EXPECT_EQ (rowsOf (db, "SELECT s.id,COALESCE(i.stranka,'-'),COALESCE(i.iban,'-') FROM stranka AS s "
                            "LEFT JOIN iban AS i ON i.id=s.iban AND s.iban>1 WHERE s.id>1 ORDER BY s.id"),
-               (Rows { { "2", "2", "SI11A" }, { "3", "-", "-" }, { "4", "4", "SI11A" }, { "5", "-", "-" },
-                       { "6", "6", "SI44D" } }));
+               (Rows{{"2", "2", "SI11A"}, {"3", "-", "-"}, {"4", "4", "SI11A"}, {"5", "-", "-"}, {"6", "6", "SI44D"}}));
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(iban ORDER BY id) FROM stranka WHERE id IN (3,5)"), "1,1");
 
     EXPECT_EQ (columnsOf (db, "stranka"), "id ime dolgoime ulica hisnast hisnastdod naselje postnast postaime drzava "
@@ -97,7 +103,7 @@ TEST (UpgradeSteps, from28MovesTheAccountsOutOfThePartners)
     EXPECT_EQ (field (db, "SELECT ime FROM stranka WHERE id=6"), "E");
 
     EXPECT_EQ (rowsOf (db, "SELECT id,oznaka,datum,datumuvoza,iban FROM bizpisek"),
-               (Rows { { "1", "", "2016-01-01 12:00:00", "2016-01-01 12:00:00", "1" } }));
+               (Rows{{"1", "", "2016-01-01 12:00:00", "2016-01-01 12:00:00", "1"}}));
     EXPECT_EQ (columnsOf (db, "transakcija"), "id bizpisek racun oznaka dobro breme");
     EXPECT_EQ (version (db), "29");
 }
@@ -105,40 +111,43 @@ TEST (UpgradeSteps, from28MovesTheAccountsOutOfThePartners)
 TEST (UpgradeSteps, from29CleansTheAccountsAndWidensTheTransactions)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 29, { "drzava", "stranka", "iban", "banka", "bizpisek", "transakcija", "racun" });
-    execUnchecked (db, {
-        "INSERT INTO iban(id,stranka,banka,iban,active) VALUES(2,1,1,' si12 3456-7890 1234 567 ',1),"
-        "(3,1,1,'SI56 \xc4\x8c\xc5\xbd 1910',1)",
-        "INSERT INTO transakcija(id,bizpisek,racun,oznaka,dobro,breme) VALUES(5,1,7,'pla\xc4\x8dilo',10.5,0)",
-    });
+    UpgradeFixture::build (db, 29, {"drzava", "stranka", "iban", "banka", "bizpisek", "transakcija", "racun"});
+    execUnchecked (
+        db, {
+                "INSERT INTO iban(id,stranka,banka,iban,active) VALUES(2,1,1,' si12 3456-7890 1234 567 ',1),"
+                "(3,1,1,'SI56 \xc4\x8c\xc5\xbd 1910',1)",
+                "INSERT INTO transakcija(id,bizpisek,racun,oznaka,dobro,breme) VALUES(5,1,7,'pla\xc4\x8dilo',10.5,0)",
+            });
 
     ASSERT_TRUE (update_from_29_to_30());
 
     EXPECT_EQ (rowsOf (db, "SELECT id,iban FROM iban ORDER BY id"),
-               (Rows { { "1", "" }, { "2", "SI12345678901234567" }, { "3", "SI561910" } }));
+               (Rows{{"1", ""}, {"2", "SI12345678901234567"}, {"3", "SI561910"}}));
     EXPECT_EQ (field (db, "SELECT swift FROM banka WHERE id=1"), "");
     EXPECT_EQ (columnsOf (db, "transakcija"), "id bizpisek racun oznaka datum sklic dobro breme iban active");
     EXPECT_EQ (rowsOf (db, "SELECT id,bizpisek,racun,oznaka,datum,sklic,dobro,breme,iban,active FROM transakcija"),
-               (Rows { { "5", "1", "7", "pla\xc4\x8dilo", "NULL", "", "10.5", "0", "1", "1" } }));
+               (Rows{{"5", "1", "7", "pla\xc4\x8dilo", "NULL", "", "10.5", "0", "1", "1"}}));
     EXPECT_EQ (foreignKeysOf (db, "transakcija"),
-               (std::map<std::string, std::string> { { "transakcija_ibfk_1", "iban CASCADE" },
-                                                     { "transakcija_ibfk_2", "bizpisek CASCADE" },
-                                                     { "transakcija_ibfk_3", "racun CASCADE" } }));
+               (std::map<std::string, std::string>{{"transakcija_ibfk_1", "iban CASCADE"},
+                                                   {"transakcija_ibfk_2", "bizpisek CASCADE"},
+                                                   {"transakcija_ibfk_3", "racun CASCADE"}}));
     EXPECT_EQ (version (db), "30");
 }
 
 TEST (UpgradeSteps, from30GivesKitLotsAnArticleOfTheirOwn)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 30, { "hramba", "artikel", "pkosovnica", "kosovnica", "postavka", "racun" });
-    execUnchecked (db, {
-        "INSERT INTO artikel(id,ime,link,link2,cena,ddv,enota,tip,parent,datumkreiranja,active) VALUES"
-        "(10,'Modra frankinja',4,0,8,7,32,2,1,'2019-05-01 10:00:00',1),(11,'Rebula',5,0,6,7,32,2,1,NULL,1)",
-        "INSERT INTO kosovnica(id,glavna,active) VALUES(5,1,1)",
-        // a kit lot, a lot of the placeholder kit 1 and a lot without a kit
-        "INSERT INTO hramba(id,skladisce,artikel,kosovnica,stevilo) VALUES(20,1,10,5,3),(21,1,11,1,4),(22,1,11,0,5)",
-        "INSERT INTO postavka(id,racun,tip,artikel,link,kolicina) VALUES(30,1,2,10,20,1),(31,1,2,11,21,1)",
-    });
+    UpgradeFixture::build (db, 30, {"hramba", "artikel", "pkosovnica", "kosovnica", "postavka", "racun"});
+    execUnchecked (
+        db, {
+                "INSERT INTO artikel(id,ime,link,link2,cena,ddv,enota,tip,parent,datumkreiranja,active) VALUES"
+                "(10,'Modra frankinja',4,0,8,7,32,2,1,'2019-05-01 10:00:00',1),(11,'Rebula',5,0,6,7,32,2,1,NULL,1)",
+                "INSERT INTO kosovnica(id,glavna,active) VALUES(5,1,1)",
+                // a kit lot, a lot of the placeholder kit 1 and a lot without a kit
+                "INSERT INTO hramba(id,skladisce,artikel,kosovnica,stevilo) "
+                "VALUES(20,1,10,5,3),(21,1,11,1,4),(22,1,11,0,5)",
+                "INSERT INTO postavka(id,racun,tip,artikel,link,kolicina) VALUES(30,1,2,10,20,1),(31,1,2,11,21,1)",
+            });
 
     ASSERT_TRUE (update_from_30_to_31());
 
@@ -147,56 +156,59 @@ TEST (UpgradeSteps, from30GivesKitLotsAnArticleOfTheirOwn)
     ASSERT_EQ (added.size(), 1u);
     const auto& novo = added.front();
     EXPECT_EQ (std::vector<std::string> (novo.begin() + 1, novo.end()),
-               (std::vector<std::string> { "Novo Modra frankinja", "20", "-1999", "8", "7", "32", "1", "3",
-                                           "2019-05-01 10:00:00", "1" }));
-    EXPECT_EQ (rowsOf (db, "SELECT kosovnica,artikel,stevilo FROM pkosovnica"), (Rows { { "5", "10", "1" } }));
+               (std::vector<std::string>{"Novo Modra frankinja", "20", "-1999", "8", "7", "32", "1", "3",
+                                         "2019-05-01 10:00:00", "1"}));
+    EXPECT_EQ (rowsOf (db, "SELECT kosovnica,artikel,stevilo FROM pkosovnica"), (Rows{{"5", "10", "1"}}));
     EXPECT_EQ (rowsOf (db, "SELECT id,artikel FROM hramba ORDER BY id"),
-               (Rows { { "20", novo[0] }, { "21", "11" }, { "22", "11" } }));
-    EXPECT_EQ (rowsOf (db, "SELECT id,artikel FROM postavka ORDER BY id"), (Rows { { "30", novo[0] }, { "31", "11" } }));
+               (Rows{{"20", novo[0]}, {"21", "11"}, {"22", "11"}}));
+    EXPECT_EQ (rowsOf (db, "SELECT id,artikel FROM postavka ORDER BY id"), (Rows{{"30", novo[0]}, {"31", "11"}}));
     EXPECT_EQ (version (db), "31");
 }
 
 TEST (UpgradeSteps, from31AddsQualityAndCountryAndRemembersTheGenericVarieties)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 31, { "tipizacija", "glavna", "sorta", "kvaliteta", "parcela", "stranka", "drzava" });
-    execUnchecked (db, {
-        "INSERT INTO tipizacija(id,glavna,sorta,letnik,posoda) VALUES(2,5,4,2019,3)",
-        "INSERT INTO sorta(id,sorta,okrajsano,barva,tip,active) VALUES(7,'Belo','B',123,1,0)",
-        "INSERT INTO parcela(id,ime,vinogradnik,gerkpid,active) VALUES(1,'Breg',1,'G1',1),(2,'Stara',1,NULL,0)",
-    });
+    UpgradeFixture::build (db, 31, {"tipizacija", "glavna", "sorta", "kvaliteta", "parcela", "stranka", "drzava"});
+    execUnchecked (
+        db, {
+                "INSERT INTO tipizacija(id,glavna,sorta,letnik,posoda) VALUES(2,5,4,2019,3)",
+                "INSERT INTO sorta(id,sorta,okrajsano,barva,tip,active) VALUES(7,'Belo','B',123,1,0)",
+                "INSERT INTO parcela(id,ime,vinogradnik,gerkpid,active) VALUES(1,'Breg',1,'G1',1),(2,'Stara',1,NULL,0)",
+            });
 
     ASSERT_TRUE (update_from_31_to_32());
 
     EXPECT_EQ (rowsOf (db, "SELECT id,glavna,sorta,letnik,posoda,kvaliteta,active FROM tipizacija ORDER BY id"),
-               (Rows { { "1", "0", "1", "0", "0", "2", "1" }, { "2", "5", "4", "2019", "3", "2", "1" } }));
+               (Rows{{"1", "0", "1", "0", "0", "2", "1"}, {"2", "5", "4", "2019", "3", "2", "1"}}));
     EXPECT_EQ (foreignKeysOf (db, "tipizacija")["tipizacija_ibfk_3"], "kvaliteta CASCADE");
 
     // Every plot is in the home country; a deleted plot stays deleted.
     EXPECT_EQ (rowsOf (db, "SELECT id,ime,vinogradnik,gerkpid,drzava,active FROM parcela ORDER BY id"),
-               (Rows { { "1", "Breg", "1", "G1", "185", "1" }, { "2", "Stara", "1", "NULL", "185", "0" } }));
+               (Rows{{"1", "Breg", "1", "G1", "185", "1"}, {"2", "Stara", "1", "NULL", "185", "0"}}));
 
     // The existing white variety is switched on as it is; the red one is added.
     EXPECT_EQ (rowsOf (db, "SELECT sorta,okrajsano,barva,tip,active FROM sorta WHERE id=7"),
-               (Rows { { "Belo", "B", "123", "1", "1" } }));
-    const auto redId = field (db, "SELECT id FROM sorta WHERE sorta='Rde\xc4\x8d" "e'");
+               (Rows{{"Belo", "B", "123", "1", "1"}}));
+    const auto redId = field (db, "SELECT id FROM sorta WHERE sorta='Rde\xc4\x8d"
+                                  "e'");
     EXPECT_EQ (rowsOf (db, "SELECT okrajsano,barva,tip,active FROM sorta WHERE id=" + redId),
-               (Rows { { "RDE", "13369344", "0", "1" } }));
+               (Rows{{"RDE", "13369344", "0", "1"}}));
 
     auto& settings = SettingsStore::current();
     EXPECT_EQ (settings.getIntValue ("belo_brez_oznake_id"), 7);
     EXPECT_EQ (settings.getValue ("belo_brez_oznake_sorta"), "Belo");
     EXPECT_EQ (settings.getValue ("rdece_brez_oznake_id"), juce::String (redId));
-    EXPECT_EQ (settings.getValue ("rdece_brez_oznake_sorta"), juce::String::fromUTF8 ("Rde\xc4\x8d" "e"));
+    EXPECT_EQ (settings.getValue ("rdece_brez_oznake_sorta"), juce::String::fromUTF8 ("Rde\xc4\x8d"
+                                                                                      "e"));
     EXPECT_EQ (version (db), "32");
 }
 
 TEST (UpgradeSteps, from31RemembersNoIdOfAVarietyThatWasNotStored)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 31, { "tipizacija", "sorta", "parcela" });
-    execUnchecked (db, { "INSERT INTO sorta(id,sorta,okrajsano,barva,tip,active) VALUES(7,'Belo','B',123,1,0)",
-                         "INSERT INTO parcela(id,ime,vinogradnik,active) VALUES(1,'Breg',1,1)" });
+    UpgradeFixture::build (db, 31, {"tipizacija", "sorta", "parcela"});
+    execUnchecked (db, {"INSERT INTO sorta(id,sorta,okrajsano,barva,tip,active) VALUES(7,'Belo','B',123,1,0)",
+                        "INSERT INTO parcela(id,ime,vinogradnik,active) VALUES(1,'Breg',1,1)"});
     db.exec ("CREATE TRIGGER refuse_red BEFORE INSERT ON sorta FOR EACH ROW SIGNAL SQLSTATE '45000' "
              "SET MESSAGE_TEXT='refused by the test'");
     SettingsStore::current().removeValue ("belo_brez_oznake_id");
@@ -214,9 +226,9 @@ TEST (UpgradeSteps, from31RemembersNoIdOfAVarietyThatWasNotStored)
 TEST (UpgradeSteps, from32WidensTheVesselLabelAndKeepsTheVesselsKeys)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 32, { "posoda", "klet", "ddv", "tipizacija", "prenosposode", "opravilo" });
-    execUnchecked (db, { "INSERT INTO posoda(id,klet,volumen,oznaka,tipizacija,tip,active) VALUES(3,1,500,'S1',1,2,1)",
-                         "INSERT INTO prenosposode(id,glavna,posoda,klet,smer) VALUES(4,1,3,1,0)" });
+    UpgradeFixture::build (db, 32, {"posoda", "klet", "ddv", "tipizacija", "prenosposode", "opravilo"});
+    execUnchecked (db, {"INSERT INTO posoda(id,klet,volumen,oznaka,tipizacija,tip,active) VALUES(3,1,500,'S1',1,2,1)",
+                        "INSERT INTO prenosposode(id,glavna,posoda,klet,smer) VALUES(4,1,3,1,0)"});
 
     ASSERT_TRUE (update_from_32_to_33());
 
@@ -224,24 +236,24 @@ TEST (UpgradeSteps, from32WidensTheVesselLabelAndKeepsTheVesselsKeys)
                           "AND TABLE_NAME='posoda' AND COLUMN_NAME='oznaka'"),
                "varchar(128)");
     EXPECT_EQ (rowsOf (db, "SELECT id,klet,volumen,oznaka,tipizacija FROM posoda"),
-               (Rows { { "3", "1", "500", "S1", "1" } }));
+               (Rows{{"3", "1", "500", "S1", "1"}}));
     EXPECT_EQ (foreignKeysOf (db, "prenosposode")["prenosposode_ibfk_2"], "posoda CASCADE");
     EXPECT_EQ (rowsOf (db, "SELECT ime,tabela,active FROM opravilo WHERE id=37"),
-               (Rows { { "Prenos podatkov", "glavna", "1" } }));
+               (Rows{{"Prenos podatkov", "glavna", "1"}}));
     EXPECT_EQ (version (db), "33");
 }
 
 TEST (UpgradeSteps, from33LetsATransactionHaveNoInvoice)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 33, { "transakcija", "bizpisek", "iban", "racun" });
-    execUnchecked (db, { "INSERT INTO transakcija(id,bizpisek,racun,oznaka,sklic,dobro,breme) VALUES"
-                         "(1,1,0,'a','',1,0),(2,1,9,'b','SI00 1',0,2)" });
+    UpgradeFixture::build (db, 33, {"transakcija", "bizpisek", "iban", "racun"});
+    execUnchecked (db, {"INSERT INTO transakcija(id,bizpisek,racun,oznaka,sklic,dobro,breme) VALUES"
+                        "(1,1,0,'a','',1,0),(2,1,9,'b','SI00 1',0,2)"});
 
     ASSERT_TRUE (update_from_33_to_34());
 
     EXPECT_EQ (rowsOf (db, "SELECT id,racun,oznaka,sklic FROM transakcija ORDER BY id"),
-               (Rows { { "1", "NULL", "a", "" }, { "2", "9", "b", "SI00 1" } }));
+               (Rows{{"1", "NULL", "a", ""}, {"2", "9", "b", "SI00 1"}}));
     EXPECT_EQ (field (db, "SELECT IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
                           "AND TABLE_NAME='transakcija' AND COLUMN_NAME='racun'"),
                "YES");
@@ -251,30 +263,32 @@ TEST (UpgradeSteps, from33LetsATransactionHaveNoInvoice)
 TEST (UpgradeSteps, from34GivesMovementsIdsOfTheirOwnAndKeepsTheReminders)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 34, { "opomin", "opominpostavke", "racun", "pretok", "glavna", "posoda", "vino", "opravilo" });
+    UpgradeFixture::build (db, 34,
+                           {"opomin", "opominpostavke", "racun", "pretok", "glavna", "posoda", "vino", "opravilo"});
     execUnchecked (db, {
-        "INSERT INTO glavna(id,opravilo,datum) VALUES(50,6,'2020-01-01'),(60,6,'2020-01-02')",
-        "INSERT INTO opomin(id,glavna,oznaka,stroski,datum,rok,opomba1,opomba2) VALUES"
-        "(4,50,'O-1',2.5,'2020-03-01 00:00:00','2020-03-15 00:00:00','prvi','drugi')",
-        "INSERT INTO racun(id,oznaka) VALUES(8,'R-8')",
-        "INSERT INTO pretok(id,posoda,vino,smer,volumen,active) VALUES(50,3,8,2,100,1),(50,4,8,1,100,1),(60,3,9,1,20.5,0)",
-    });
+                           "INSERT INTO glavna(id,opravilo,datum) VALUES(50,6,'2020-01-01'),(60,6,'2020-01-02')",
+                           "INSERT INTO opomin(id,glavna,oznaka,stroski,datum,rok,opomba1,opomba2) VALUES"
+                           "(4,50,'O-1',2.5,'2020-03-01 00:00:00','2020-03-15 00:00:00','prvi','drugi')",
+                           "INSERT INTO racun(id,oznaka) VALUES(8,'R-8')",
+                           "INSERT INTO pretok(id,posoda,vino,smer,volumen,active) "
+                           "VALUES(50,3,8,2,100,1),(50,4,8,1,100,1),(60,3,9,1,20.5,0)",
+                       });
 
     ASSERT_TRUE (update_from_34_to_35());
 
     EXPECT_EQ (rowsOf (db, "SELECT id,glavna,oznaka,stroski,obresti,datum,rok,opomba1,opomba2 FROM opomin"),
-               (Rows { { "4", "50", "O-1", "2.5", "0", "2020-03-01 00:00:00", "2020-03-15 00:00:00", "prvi", "drugi" } }));
+               (Rows{{"4", "50", "O-1", "2.5", "0", "2020-03-01 00:00:00", "2020-03-15 00:00:00", "prvi", "drugi"}}));
     // The reminder lines still name the reminder table, so a new line is taken.
     EXPECT_EQ (foreignKeysOf (db, "opominpostavke")["opominpostavke_ibfk_1"], "opomin CASCADE");
     EXPECT_TRUE (db.exec ("INSERT INTO opominpostavke(opomin,racun,znesek) VALUES(4,8,10)"));
 
     EXPECT_EQ (rowsOf (db, "SELECT id,glavna,posoda,vino,smer,volumen,active FROM pretok ORDER BY id"),
-               (Rows { { "1", "50", "3", "8", "2", "100", "1" }, { "2", "50", "4", "8", "1", "100", "1" },
-                       { "3", "60", "3", "9", "1", "20.5", "0" } }));
-    EXPECT_EQ (foreignKeysOf (db, "pretok"),
-               (std::map<std::string, std::string> { { "pretok_ibfk_1", "glavna CASCADE" },
-                                                     { "pretok_ibfk_2", "posoda RESTRICT" },
-                                                     { "pretok_ibfk_3", "vino RESTRICT" } }));
+               (Rows{{"1", "50", "3", "8", "2", "100", "1"},
+                     {"2", "50", "4", "8", "1", "100", "1"},
+                     {"3", "60", "3", "9", "1", "20.5", "0"}}));
+    EXPECT_EQ (foreignKeysOf (db, "pretok"), (std::map<std::string, std::string>{{"pretok_ibfk_1", "glavna CASCADE"},
+                                                                                 {"pretok_ibfk_2", "posoda RESTRICT"},
+                                                                                 {"pretok_ibfk_3", "vino RESTRICT"}}));
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(id,':',active ORDER BY id) FROM opravilo WHERE id IN (17,19,20,24)"),
                "17:0,19:0,20:0,24:0");
     EXPECT_EQ (version (db), "35");
@@ -283,7 +297,7 @@ TEST (UpgradeSteps, from34GivesMovementsIdsOfTheirOwnAndKeepsTheReminders)
 TEST (UpgradeSteps, from35AddsRepacking)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 35, { "glavna", "artikel", "skladisce", "opravilo" });
+    UpgradeFixture::build (db, 35, {"glavna", "artikel", "skladisce", "opravilo"});
 
     ASSERT_TRUE (update_from_35_to_36());
 
@@ -296,67 +310,70 @@ TEST (UpgradeSteps, from35AddsRepacking)
 TEST (UpgradeSteps, from36MakesJournalAuthorsIntoPartnersAndKeepsJournalIds)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 36, { "glavna", "stranka", "drzava", "opravilo", "racun", "tipizacija", "opomin", "pretok",
-                                     "kosovnica", "iban" });
-    execUnchecked (db, {
-        "INSERT INTO stranka(id,ime,drzava,active) VALUES(2,'Novak',185,1),(3,'Kova\xc4\x8d',185,1),(4,'Kova\xc4\x8d',185,1)",
-        "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES"
-        "(10,14,'2021-03-01 08:00:00','racun','Novak'),"
-        "(11,1,'2021-03-02 08:00:00',NULL,'Kova\xc4\x8d'),"
-        "(12,1,'2021-03-03 08:00:00','nova','Horvat'),"
-        "(13,1,'2021-03-04 08:00:00',NULL,NULL),"
-        "(14,21,'2021-05-05 08:00:00',NULL,'Horvat'),"
-        "(15,32,'2021-05-06 08:00:00',NULL,'Novak')",
-        "INSERT INTO racun(id,glavna,datum,datumopravila,datumprejeto) VALUES"
-        "(1,10,'2021-02-28 00:00:00','2021-02-27 00:00:00',NULL),(2,15,NULL,NULL,'2021-06-01 00:00:00')",
-        "INSERT INTO tipizacija(id,glavna,sorta,letnik,posoda,kvaliteta,active) VALUES(2,10,1,2020,1,2,1)",
-        "INSERT INTO opomin(id,glavna,oznaka) VALUES(3,11,'O')",
-        "INSERT INTO pretok(id,glavna,posoda,vino,smer,volumen) VALUES(7,12,1,1,1,5)",
-    });
+    UpgradeFixture::build (
+        db, 36,
+        {"glavna", "stranka", "drzava", "opravilo", "racun", "tipizacija", "opomin", "pretok", "kosovnica", "iban"});
+    execUnchecked (
+        db, {
+                "INSERT INTO stranka(id,ime,drzava,active) "
+                "VALUES(2,'Novak',185,1),(3,'Kova\xc4\x8d',185,1),(4,'Kova\xc4\x8d',185,1)",
+                "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES"
+                "(10,14,'2021-03-01 08:00:00','racun','Novak'),"
+                "(11,1,'2021-03-02 08:00:00',NULL,'Kova\xc4\x8d'),"
+                "(12,1,'2021-03-03 08:00:00','nova','Horvat'),"
+                "(13,1,'2021-03-04 08:00:00',NULL,NULL),"
+                "(14,21,'2021-05-05 08:00:00',NULL,'Horvat'),"
+                "(15,32,'2021-05-06 08:00:00',NULL,'Novak')",
+                "INSERT INTO racun(id,glavna,datum,datumopravila,datumprejeto) VALUES"
+                "(1,10,'2021-02-28 00:00:00','2021-02-27 00:00:00',NULL),(2,15,NULL,NULL,'2021-06-01 00:00:00')",
+                "INSERT INTO tipizacija(id,glavna,sorta,letnik,posoda,kvaliteta,active) VALUES(2,10,1,2020,1,2,1)",
+                "INSERT INTO opomin(id,glavna,oznaka) VALUES(3,11,'O')",
+                "INSERT INTO pretok(id,glavna,posoda,vino,smer,volumen) VALUES(7,12,1,1,1,5)",
+            });
 
     ASSERT_TRUE (update_from_36_to_37());
 
     // A name no partner bears becomes one inactive partner; a shared name takes
     // the lowest id; no author keeps partner 1 and makes no nameless partner.
     EXPECT_EQ (rowsOf (db, "SELECT ime,dolgoime,drzava,tipdavka,tipstranke,active FROM stranka WHERE id>4"),
-               (Rows { { "Horvat", "Horvat", "185", "0", "1", "0" } }));
+               (Rows{{"Horvat", "Horvat", "185", "0", "1", "0"}}));
     const auto horvat = field (db, "SELECT id FROM stranka WHERE ime='Horvat'");
     EXPECT_EQ (rowsOf (db, "SELECT id,opravilo,datum,dt,opomba,stranka,host FROM glavna WHERE id>=10 ORDER BY id"),
-               (Rows { { "10", "14", "2021-02-27 00:00:00", "2021-03-01 08:00:00", "racun", "2", "1" },
-                       { "11", "1", "2021-03-02 08:00:00", "2021-03-02 08:00:00", "NULL", "3", "1" },
-                       { "12", "1", "2021-03-03 08:00:00", "2021-03-03 08:00:00", "nova", horvat, "1" },
-                       { "13", "1", "2021-03-04 08:00:00", "2021-03-04 08:00:00", "NULL", "1", "1" },
-                       { "14", "21", "2021-05-05 08:00:00", "2021-05-05 08:00:00", "NULL", horvat, "1" },
-                       { "15", "32", "2021-06-01 00:00:00", "2021-05-06 08:00:00", "NULL", "2", "1" } }));
+               (Rows{{"10", "14", "2021-02-27 00:00:00", "2021-03-01 08:00:00", "racun", "2", "1"},
+                     {"11", "1", "2021-03-02 08:00:00", "2021-03-02 08:00:00", "NULL", "3", "1"},
+                     {"12", "1", "2021-03-03 08:00:00", "2021-03-03 08:00:00", "nova", horvat, "1"},
+                     {"13", "1", "2021-03-04 08:00:00", "2021-03-04 08:00:00", "NULL", "1", "1"},
+                     {"14", "21", "2021-05-05 08:00:00", "2021-05-05 08:00:00", "NULL", horvat, "1"},
+                     {"15", "32", "2021-06-01 00:00:00", "2021-05-06 08:00:00", "NULL", "2", "1"}}));
     EXPECT_EQ (columnsOf (db, "glavna"), "id opravilo datum dt opomba stranka host");
     EXPECT_EQ (rowsOf (db, "SELECT id,hostname,address,hash,active FROM host"),
-               (Rows { { "1", "neznan", "0.0.0.0", "", "0" } }));
+               (Rows{{"1", "neznan", "0.0.0.0", "", "0"}}));
 
     // Rows that pointed at journal rows still do, under keys without an action.
     EXPECT_EQ (field (db, "SELECT glavna FROM tipizacija WHERE id=2"), "10");
     EXPECT_EQ (field (db, "SELECT glavna FROM opomin WHERE id=3"), "11");
     EXPECT_EQ (field (db, "SELECT glavna FROM pretok WHERE id=7"), "12");
-    for (const auto& [table, key] : std::map<std::string, std::string> { { "tipizacija", "tipizacija_ibfk_1" },
-                                                                         { "opomin", "opomin_ibfk_1" },
-                                                                         { "pretok", "pretok_ibfk_1" },
-                                                                         { "kosovnica", "kosovnica_ibfk_1" } })
+    for (const auto& [table, key] : std::map<std::string, std::string>{{"tipizacija", "tipizacija_ibfk_1"},
+                                                                       {"opomin", "opomin_ibfk_1"},
+                                                                       {"pretok", "pretok_ibfk_1"},
+                                                                       {"kosovnica", "kosovnica_ibfk_1"}})
         EXPECT_EQ (foreignKeysOf (db, table)[key], "glavna RESTRICT") << table;
-    EXPECT_EQ (foreignKeysOf (db, "glavna"),
-               (std::map<std::string, std::string> { { "glavna_ibfk_1", "opravilo CASCADE" },
-                                                     { "glavna_ibfk_2", "stranka CASCADE" },
-                                                     { "glavna_ibfk_3", "host CASCADE" } }));
+    EXPECT_EQ (foreignKeysOf (db, "glavna"), (std::map<std::string, std::string>{{"glavna_ibfk_1", "opravilo CASCADE"},
+                                                                                 {"glavna_ibfk_2", "stranka CASCADE"},
+                                                                                 {"glavna_ibfk_3", "host CASCADE"}}));
     EXPECT_EQ (version (db), "37");
 }
 
 TEST (UpgradeSteps, from36RefusedKeepsTheJournalAndCanRunAgain)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    UpgradeFixture::build (db, 36, { "glavna", "stranka", "drzava", "opravilo", "racun" });
-    execUnchecked (db, {
-        "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES(10,14,'2021-03-01 08:00:00','x','Horvat')",
-        // the journal's partner key cannot be made while the partner key is of another type
-        "ALTER TABLE stranka MODIFY id bigint NOT NULL AUTO_INCREMENT",
-    });
+    UpgradeFixture::build (db, 36, {"glavna", "stranka", "drzava", "opravilo", "racun"});
+    execUnchecked (
+        db, {
+                "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES(10,14,'2021-03-01 08:00:00','x','Horvat')",
+                // the journal's partner key cannot be made while the partner key is of another type
+                "ALTER TABLE stranka MODIFY id bigint NOT NULL AUTO_INCREMENT",
+            });
     const auto before = UpgradeFixture::snapshot (db);
 
     EXPECT_FALSE (update_from_36_to_37());
@@ -369,7 +386,7 @@ TEST (UpgradeSteps, from36RefusedKeepsTheJournalAndCanRunAgain)
                 EXPECT_EQ (after.at (table).at (id).at (column), value) << table << " " << id << " " << column;
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka WHERE ime='Horvat'"), "0");
 
-    execUnchecked (db, { "ALTER TABLE stranka MODIFY id int(11) NOT NULL AUTO_INCREMENT" });
+    execUnchecked (db, {"ALTER TABLE stranka MODIFY id int(11) NOT NULL AUTO_INCREMENT"});
     ASSERT_TRUE (update_from_36_to_37());
     EXPECT_EQ (field (db, "SELECT s.ime FROM glavna AS g JOIN stranka AS s ON s.id=g.stranka WHERE g.id=10"), "Horvat");
     EXPECT_EQ (version (db), "37");

@@ -7,37 +7,53 @@
 
 #include "tests/support/ScriptedDialogs.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using UpgradeFixture::field;
 
 namespace
 {
+    /** A test process is no JUCE application, so Xlib's own error handler would
+        end it at the first harmless error of a server without a window manager;
+        errors are ignored as the application's handler ignores them. */
+    const bool xErrorsIgnored = []
+    {
+        using Handler = int (*) (void*, void*);
+        if (void* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
+            if (auto set = (Handler (*) (Handler)) dlsym (x11, "XSetErrorHandler"))
+                set ([] (void*, void*) { return 0; });
+        return true;
+    }();
+
     /** The texts of the message boxes shown, as "icon|title|text". */
     std::vector<std::string> messages (const ScriptedDialogs& dialogs)
     {
         std::vector<std::string> result;
         for (const auto& s : dialogs.getShown())
             if (s.kind == DialogScript::Kind::message)
-                result.push_back (std::to_string (s.iconKind) + "|" + s.title.toStdString() + "|" + s.text.toStdString());
+                result.push_back (std::to_string (s.iconKind) + "|" + s.title.toStdString() + "|" +
+                                  s.text.toStdString());
         return result;
     }
 
     void buildForLastStep (TestDatabase& db)
     {
-        UpgradeFixture::build (db, 36, { "glavna", "stranka", "drzava", "opravilo", "racun", "artikel", "posoda", "iban",
-                                         "sorta", "tipizacija" });
+        UpgradeFixture::build (
+            db, 36,
+            {"glavna", "stranka", "drzava", "opravilo", "racun", "artikel", "posoda", "iban", "sorta", "tipizacija"});
     }
 
     void pressCancel (juce::ThreadWithProgressWindow& window)
     {
-        juce::MessageManager::callAsync ([&window]
-        {
-            if (auto* alert = window.getAlertWindow())
-                for (auto* child : alert->getChildren())
-                    if (auto* button = dynamic_cast<juce::Button*> (child))
-                        button->triggerClick();
-        });
+        juce::MessageManager::callAsync (
+            [&window]
+            {
+                if (auto* alert = window.getAlertWindow())
+                    for (auto* child : alert->getChildren())
+                        if (auto* button = dynamic_cast<juce::Button*> (child))
+                            button->triggerClick();
+            });
     }
 }
 
@@ -52,7 +68,7 @@ TEST (UpgradeWindow, runsTheStepsBehindTheWindowAndTellsTheOutcome)
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::completed);
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "37");
-    EXPECT_EQ (messages (dialogs), (std::vector<std::string> { "3|Database update|Database update successful" }));
+    EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|Database update successful"}));
 }
 
 TEST (UpgradeWindow, cancelLetsTheRunningStepEndAndStopsTheChain)
@@ -61,37 +77,40 @@ TEST (UpgradeWindow, cancelLetsTheRunningStepEndAndStopsTheChain)
     std::vector<int> ran;
 
     UpdateDBProgressThread* self = nullptr;
-    UpdateDBProgressThread window (30, [&] (int from) -> UpgradeCatalogue::SchemaStep {
-        return [&, from]
-        {
-            ran.push_back (from);
-            if (from == 30)
-            {
-                pressCancel (*self);
-                juce::Thread::sleep (600); // the window notices the cancel while the step still runs
-            }
-            return true;
-        };
-    });
+    UpdateDBProgressThread window (30,
+                                   [&] (int from) -> UpgradeCatalogue::SchemaStep
+                                   {
+                                       return [&, from]
+                                       {
+                                           ran.push_back (from);
+                                           if (from == 30)
+                                           {
+                                               pressCancel (*self);
+                                               juce::Thread::sleep (
+                                                   600); // the window notices the cancel while the step still runs
+                                           }
+                                           return true;
+                                       };
+                                   });
     self = &window;
 
     EXPECT_FALSE (window.runThread());
 
-    EXPECT_EQ (ran, (std::vector<int> { 30 }));
+    EXPECT_EQ (ran, (std::vector<int>{30}));
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::cancelled);
-    EXPECT_EQ (messages (dialogs), (std::vector<std::string> { "2|Database update|Database update cancelled" }));
+    EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"2|Database update|Database update cancelled"}));
 }
 
 TEST (UpgradeWindow, aFailedStepIsReportedAsAFailure)
 {
     ScriptedDialogs dialogs;
-    UpdateDBMProgressThread window (2, [] (int) -> UpgradeCatalogue::MaintenanceStep {
-        return [] (UpgradeProgress&, int) { return StepOutcome::failed; };
-    });
+    UpdateDBMProgressThread window (2,
+                                    [] (int) -> UpgradeCatalogue::MaintenanceStep
+                                    { return [] (UpgradeProgress&, int) { return StepOutcome::failed; }; });
     window.runThread();
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::failed);
-    EXPECT_EQ (messages (dialogs), (std::vector<std::string> { "2|Database manteinance|Database manteinance failed" }));
+    EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"2|Database manteinance|Database manteinance failed"}));
 }
 
 TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
@@ -103,22 +122,23 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         bool goesOn;
         std::vector<std::string> shown;
     } const cases[] = {
-        { "current", "UPDATE settings SET val_i=val_i", true, {} },
-        { "newer", "UPDATE settings SET val_i=38 WHERE ime='dbversion'", false, { "2|Napaka|ERROR.MAIN.006" } },
-        { "no version", "DELETE FROM settings WHERE ime='dbversion'", false, { "2|Napaka|ERROR.MAIN.004" } },
+        {"current", "UPDATE settings SET val_i=val_i", true, {}},
+        {"newer", "UPDATE settings SET val_i=38 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
+        {"no version", "DELETE FROM settings WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         TestDatabase db (TestDatabase::Contents::empty);
-        UpgradeFixture::build (db, 37, { "opravilo" });
+        UpgradeFixture::build (db, 37, {"opravilo"});
         db.exec (c.setup);
         ScriptedDialogs dialogs;
         MySQLtoXml startup;
         int backups = 0;
 
-        EXPECT_EQ (DatabaseUpgradeAtStartup::run (startup, [&] (const juce::File&) { return ++backups > 0; }), c.goesOn);
+        EXPECT_EQ (DatabaseUpgradeAtStartup::run (startup, [&] (const juce::File&) { return ++backups > 0; }),
+                   c.goesOn);
         EXPECT_EQ (messages (dialogs), c.shown);
         EXPECT_EQ (backups, 0);
     }
@@ -134,17 +154,18 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
     juce::File written;
 
     MySQLtoXml startup;
-    EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [&] (const juce::File& f)
-    {
-        written = f;
-        return true;
-    }));
+    EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup,
+                                                [&] (const juce::File& f)
+                                                {
+                                                    written = f;
+                                                    return true;
+                                                }));
 
     EXPECT_EQ (written, chosen.withFileExtension (".db"));
-    EXPECT_EQ (messages (dialogs),
-               (std::vector<std::string> { "3|Database update|ERROR.MAIN.005",
-                                           "3|Database backup|Database backuped to " + written.getFullPathName().toStdString(),
-                                           "3|Database update|Database update successful" }));
+    EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|ERROR.MAIN.005",
+                                                             "3|Database backup|Database backuped to " +
+                                                                 written.getFullPathName().toStdString(),
+                                                             "3|Database update|Database update successful"}));
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "37");
 }
 
@@ -155,16 +176,17 @@ TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
     db.exec ("UPDATE settings SET val_i=37 WHERE ime='dbversion'");
     db.exec ("DELETE FROM settings WHERE ime='dbmanteinance'");
     ScriptedDialogs dialogs;
-    const auto chosen = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-vzdrzevanjem.db");
+    const auto chosen =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-vzdrzevanjem.db");
     dialogs.thenChoose (chosen);
 
     MySQLtoXml startup;
     EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; }));
 
     EXPECT_EQ (messages (dialogs),
-               (std::vector<std::string> {
-                   "3|Database manteinance|ERROR.MAIN.005",
-                   "2|Database backup|Problems occured when storing database to " + chosen.getFullPathName().toStdString(),
-                   "3|Database manteinance|Database manteinance successful" }));
+               (std::vector<std::string>{"3|Database manteinance|ERROR.MAIN.005",
+                                         "2|Database backup|Problems occured when storing database to " +
+                                             chosen.getFullPathName().toStdString(),
+                                         "3|Database manteinance|Database manteinance successful"}));
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
 }

@@ -1,0 +1,82 @@
+#include "LocalServerSettings.h"
+
+#include "data/MostrelLog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    constexpr const char* tag = "LocalServerSettings::apply";
+
+    // Writes the file again without its password line, never readable by others.
+    bool dropPassword (const juce::File& infoFile)
+    {
+        juce::StringArray lines;
+        lines.addLines (infoFile.loadFileAsString());
+        juce::StringArray kept;
+        for (auto& line : lines)
+            if (! line.trim().startsWith ("password=") && line.trim().isNotEmpty())
+                kept.add (line);
+
+        const auto temporary = infoFile.getSiblingFile (infoFile.getFileName() + ".new");
+        const auto text = (kept.joinIntoString ("\n") + "\n").toStdString();
+        const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const bool written = ::fchmod (fd, 0600) == 0 && ::write (fd, text.data(), text.size()) == (ssize_t) text.size();
+        ::close (fd);
+        if (! written)
+            return false;
+        return temporary.moveFileTo (infoFile);
+    }
+}
+
+juce::StringPairArray LocalServerSettings::read (const juce::File& infoFile)
+{
+    juce::StringPairArray facts;
+    juce::StringArray lines;
+    lines.addLines (infoFile.loadFileAsString());
+    for (auto& line : lines)
+    {
+        const auto equals = line.indexOfChar ('=');
+        if (equals > 0)
+            facts.set (line.substring (0, equals).trim(), line.substring (equals + 1).trim());
+    }
+    return facts;
+}
+
+LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFile, SettingsStore& settings)
+{
+    const auto facts = read (infoFile);
+    const auto host = facts["host"], port = facts["port"], name = facts["name"], user = facts["user"];
+    if (host.isEmpty() || port.isEmpty() || name.isEmpty() || user.isEmpty())
+    {
+        MostrelLog::write (tag, "WARNING: no local database server facts in " + infoFile.getFullPathName());
+        return Result::unreadable;
+    }
+
+    const auto storedHost = settings.getValue ("dbhost");
+    const bool thisServer = storedHost == host && settings.getValue ("dbport") == port;
+    if (storedHost.isNotEmpty() && ! thisServer)
+    {
+        MostrelLog::write (tag, "the settings name the database server " + storedHost + "; the local one is not used");
+        return Result::otherServer;
+    }
+
+    settings.setValue ("dbhost", host);
+    settings.setValue ("dbport", port);
+    settings.setValue ("dbname", name);
+    settings.setValue ("dbuser", user);
+
+    if (facts.containsKey ("password"))
+    {
+        settings.setValue ("dbpassword", facts["password"]);
+        if (settings.saveIfNeeded() && ! dropPassword (infoFile))
+            MostrelLog::write (tag, "WARNING: the password could not be removed from " + infoFile.getFullPathName());
+    }
+
+    MostrelLog::write (tag, "the local database server " + host + ":" + port + " is used");
+    return Result::taken;
+}

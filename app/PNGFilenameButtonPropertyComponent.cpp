@@ -1,0 +1,10 @@
+#include "PNGFilenameButtonPropertyComponent.h"
+
+#include "PNGFilenameButton.h"
+
+PNGFilenameButtonPropertyComponent::PNGFilenameButtonPropertyComponent (const juce::String& key,
+                                                                        const juce::String& label)
+    : SettingsPropertyComponent (key, true, false)
+{
+    setInnerComponent (std::make_unique<PNGFilenameButton> (getValue(), label));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/SettingsPropertyComponent.h"
+
+/** The settings row of a picture file (the background, `backgroundfile`); a
+    change tells that it holds from the next start. */
+class PNGFilenameButtonPropertyComponent : public SettingsPropertyComponent
+{
+public:
+    PNGFilenameButtonPropertyComponent (const juce::String& key, const juce::String& label);
+};

@@ -1,0 +1,369 @@
+#include "PropertiesMostrel.h"
+
+#include "BackupButtonPropertyComponent.h"
+#include "DisabledPropertyComponent.h"
+#include "MainScreens.h"
+#include "PNGFilenameButtonPropertyComponent.h"
+#include "RestoreButtonPropertyComponent.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/SettingValue.h"
+#include "data/SettingsStore.h"
+#include "print/ComPort.h"
+#include "print/CupsPrinters.h"
+#include "ui/LookAndFeel_Mostrel.h"
+#include "ui/MostrelBooleanPropertyComponent.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelColorButtonPropertyComponent.h"
+#include "ui/MostrelFolderPropertyComponent.h"
+#include "ui/MostrelPathPropertyComponent.h"
+#include "ui/MostrelSliderPropertyComponent.h"
+#include "ui/MostrelText2PropertyComponent.h"
+#include "ui/browser/SpecialTableButtonPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* tag = "PropertiesMostrel::valueChanged";
+    constexpr float folderButtonShare = 0.1f;
+
+    std::unique_ptr<juce::LookAndFeel>& startLook()
+    {
+        static std::unique_ptr<juce::LookAndFeel> look;
+        return look;
+    }
+
+    int validLookKind (int kind)
+    {
+        return kind >= 1 && kind <= 4 ? kind : 1;
+    }
+
+    juce::PropertyComponent* choice (juce::Value& value, const char* label, std::initializer_list<const char*> texts,
+                                     std::initializer_list<int> stored)
+    {
+        juce::StringArray choices;
+        for (auto* t : texts)
+            choices.add (juce::translate (t));
+        juce::Array<juce::var> corresponding;
+        for (int v : stored)
+            corresponding.add (v);
+        return new MostrelChoicePropertyComponent (value, juce::translate (label), choices, corresponding);
+    }
+
+    juce::PropertyComponent* folder (const char* key, const char* label)
+    {
+        return new MostrelFolderPropertyComponent (key, juce::translate (label), folderButtonShare);
+    }
+
+    juce::PropertyComponent* text (const char* key, const char* label, bool secret = false)
+    {
+        return new MostrelText2PropertyComponent (key, juce::translate (label), secret);
+    }
+
+    // A row that another part of the program makes, or a disabled stand-in.
+    juce::PropertyComponent* registered (const char* rowKey, const char* label, const char* buttonText,
+                                         juce::Component* parent)
+    {
+        if (auto maker = MainScreens::getSettingsRow (rowKey))
+            if (auto* row = maker (parent))
+                return row;
+        return new DisabledPropertyComponent (juce::translate (label), juce::translate (buttonText));
+    }
+}
+
+const juce::StringArray& PropertiesMostrel::getSectionKeys()
+{
+    static const juce::StringArray keys { NEEDS_TRANS ("Osnovne nastavitve"), NEEDS_TRANS ("Printer nastavitve"),
+                                          NEEDS_TRANS ("Database"),           NEEDS_TRANS ("FURS data"),
+                                          NEEDS_TRANS ("AJPES data"),         NEEDS_TRANS ("Nastavitve dokumentov"),
+                                          NEEDS_TRANS ("eracun data"),        NEEDS_TRANS ("Dodatno") };
+    return keys;
+}
+
+void PropertiesMostrel::installStartLook (std::unique_ptr<juce::LookAndFeel> look)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+    startLook() = std::move (look);
+}
+
+void PropertiesMostrel::releaseStartLook()
+{
+    if (startLook() != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == startLook().get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    startLook().reset();
+}
+
+PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent (parentComponent)
+{
+    addAndMakeVisible (panel);
+
+    auto* defaultLook = &juce::LookAndFeel::getDefaultLookAndFeel();
+    if (dynamic_cast<LookAndFeel_Mostrel*> (defaultLook) != nullptr && startLook().get() == defaultLook)
+    {
+        currentLook = std::move (startLook());
+        MostrelLog::write ("PropertiesMostrel::PropertiesMostrel", "Found LookAndFeel_Mostrel");
+    }
+
+    auto& settings = SettingsStore::current();
+    auto load = [this] (const char* key, const juce::var& initial) { values[key] = juce::Value (initial); };
+
+    load ("sklic_mode", settings.getIntValue ("sklic_mode", 1));
+    load ("metoda_obracuna", settings.getIntValue ("metoda_obracuna", 1));
+    load ("racun_kupec_pozicija", settings.getIntValue ("racun_kupec_pozicija", 1));
+    load ("racun_dobavnica_mode", SettingValue ("racun_dobavnica_mode").loadInt());
+    load ("racun_popust_mode", SettingValue ("racun_popust_mode").loadInt());
+    load ("dostavniplac", settings.getValue ("dostavniplac", "0").getIntValue() != 0
+                              || settings.getValue ("dostavniplac") == "true");
+    load ("fontsize_mm", settings.getIntValue ("fontsize_mm", 6));
+    load ("artikel_sel_color", settings.getIntValue ("artikel_sel_color", 0));
+    load ("logger_mode", settings.getIntValue ("logger_mode", 1));
+    load ("posprinterport", settings.getIntValue ("posprinterport", 0));
+    load ("nqbuttons", settings.getIntValue ("nqbuttons", 20));
+    load ("printer", settings.getValue ("printer"));
+    values["LookAndFeel"] = juce::Value();
+
+    addSections();
+
+    for (auto& [key, value] : values)
+        value.addListener (this);
+
+    // Loaded last, with the listener in place: the stored look passes once
+    // through valueChanged when the message loop delivers the change, so a kind
+    // that start-up does not install is in force as soon as the tabs are built.
+    values["LookAndFeel"] = validLookKind (settings.getIntValue ("LookAndFeel", 1));
+}
+
+PropertiesMostrel::~PropertiesMostrel()
+{
+    for (auto& [key, value] : values)
+        value.removeListener (this);
+    panel.clear();
+
+    if (currentLook != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == currentLook.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+juce::Value& PropertiesMostrel::getValue (const juce::String& key)
+{
+    return values[key];
+}
+
+void PropertiesMostrel::addSections()
+{
+    const auto& keys = getSectionKeys();
+    auto section = [this, &keys] (int index, const juce::Array<juce::PropertyComponent*>& rows)
+    { panel.addSection (juce::translate (keys[index]), rows, false); };
+
+    // 1: the look of the program.
+    auto* colourRow = new MostrelColorButtonPropertyComponent (TRANS ("Select selectioncolor"), parent);
+    colourRow->setColour ((juce::uint32) (int) values["artikel_sel_color"].getValue());
+    colourRow->getColourButton().getColourValue().referTo (values["artikel_sel_color"]);
+
+    section (0, { new MostrelBooleanPropertyComponent (values["dostavniplac"], TRANS ("Skladisce dostavni"),
+                                                       TRANS ("Prikazi dostavni plac")),
+                  new MostrelSliderPropertyComponent (values["fontsize_mm"], TRANS ("Select LogFontsize"), 2, 25, 1),
+                  choice (values["LookAndFeel"], NEEDS_TRANS ("Select LookAndFeel"),
+                          { NEEDS_TRANS ("LookAndFeel_v1"), NEEDS_TRANS ("LookAndFeel_v2"),
+                            NEEDS_TRANS ("LookAndFeel_v3"), NEEDS_TRANS ("LookAndFeel_v4") },
+                          { 1, 2, 3, 4 }),
+                  new PNGFilenameButtonPropertyComponent ("backgroundfile", TRANS ("Background filename")),
+                  colourRow,
+                  folder ("resourcespath", NEEDS_TRANS ("Programske datoteke")),
+                  choice (values["logger_mode"], NEEDS_TRANS ("logger_label"),
+                          { NEEDS_TRANS ("logger_mode_1"), NEEDS_TRANS ("logger_mode_2"), NEEDS_TRANS ("logger_mode_3") },
+                          { 1, 2, 3 }),
+                  new MostrelSliderPropertyComponent (values["nqbuttons"], TRANS ("Select nqbuttons"), 1, 50, 1) });
+
+    // 2: printing and the receipt printer's port.
+    juce::StringArray ports;
+    juce::Array<juce::var> portIndexes;
+    for (int i = 0; i < getNumComPorts(); ++i)
+    {
+        ports.add (getComPortName (i));
+        portIndexes.add (i);
+    }
+    juce::StringArray printers { TRANS ("Printer_Default") };
+    juce::Array<juce::var> printerNames { juce::String() };
+    for (auto& name : CupsPrinters::getPrinterNames())
+    {
+        printers.add (name);
+        printerNames.add (name);
+    }
+
+    section (1, { text ("printbordertop", NEEDS_TRANS ("PrintBorderTop")),
+                  text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")),
+                  text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")),
+                  text ("printborderright", NEEDS_TRANS ("PrintBorderRight")),
+                  new MostrelChoicePropertyComponent (values["posprinterport"], TRANS ("posprinterport"), ports, portIndexes),
+                  new MostrelChoicePropertyComponent (values["printer"], TRANS ("Printer"), printers, printerNames) });
+
+    // 3: the database connection, backup and restore.
+    section (2, { text ("dbhost", NEEDS_TRANS ("Database host")),
+                  text ("dbport", NEEDS_TRANS ("Database port")),
+                  text ("dbname", NEEDS_TRANS ("Database name")),
+                  text ("dbuser", NEEDS_TRANS ("Database user")),
+                  text ("dbpassword", NEEDS_TRANS ("Database password"), true),
+                  new BackupButtonPropertyComponent (TRANS ("Database backup")),
+                  new RestoreButtonPropertyComponent (TRANS ("Database restore")),
+                  folder ("invoicesdir", NEEDS_TRANS ("Invoices")) });
+
+    // 4: the fiscal-verification service.
+    section (3, { folder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")),
+                  folder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")),
+                  folder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")),
+                  text ("furs_url", NEEDS_TRANS ("FURS server")),
+                  new MostrelPathPropertyComponent ("trusted_certificates_file", TRANS ("Trusted certificates"),
+                                                    folderButtonShare, false),
+                  new MostrelPathPropertyComponent ("CA_signature_check_cert", TRANS ("CA certificate"),
+                                                    folderButtonShare, false) });
+
+    // 5: the business register.
+    section (4, { folder ("xml_ajpes_filled_dir", NEEDS_TRANS ("AJPES out messages dir")),
+                  folder ("xml_ajpes_reply_dir", NEEDS_TRANS ("AJPES reply messages dir")),
+                  text ("ajpes_url", NEEDS_TRANS ("AJPES server")) });
+
+    // 6: document modes (the second choice stores 10, except for the VAT method).
+    section (5, { choice (values["sklic_mode"], NEEDS_TRANS ("sklic_mode"),
+                          { NEEDS_TRANS ("sklic_mode_1"), NEEDS_TRANS ("sklic_mode_2") }, { 1, 10 }),
+                  choice (values["metoda_obracuna"], NEEDS_TRANS ("metoda_obracuna"),
+                          { NEEDS_TRANS ("metoda_mode_1"), NEEDS_TRANS ("metoda_mode_2") }, { 1, 2 }),
+                  choice (values["racun_kupec_pozicija"], NEEDS_TRANS ("racun_kupec_pozicija"),
+                          { NEEDS_TRANS ("racun_kupec_desno"), NEEDS_TRANS ("racun_kupec_levo") }, { 1, 10 }),
+                  choice (values["racun_dobavnica_mode"], NEEDS_TRANS ("racun_dobavnica_mode"),
+                          { NEEDS_TRANS ("racun_dobavnica_auto"), NEEDS_TRANS ("racun_dobavnica_manual") }, { 1, 10 }),
+                  choice (values["racun_popust_mode"], NEEDS_TRANS ("racun_popust_mode"),
+                          { NEEDS_TRANS ("racun_popust_skupnipopust"), NEEDS_TRANS ("racun_popust_rabatpopust") },
+                          { 1, 10 }) });
+
+    // 7: e-invoices.
+    section (6, { folder ("xml_eracun_eslog_dir", NEEDS_TRANS ("eracun eslog dir")),
+                  folder ("xml_eracun_signed_eslog_dir", NEEDS_TRANS ("eracun eslog signed dir")) });
+
+    // 8: the editors of code lists kept by other parts of the program.
+    section (7, { registered ("Sorta1", NEEDS_TRANS ("Belo brez oznake sorte"), NEEDS_TRANS ("Izberi sorto"), parent),
+                  registered ("Sorta2", NEEDS_TRANS ("Rdece brez oznake sorte"), "Izberi sorto", parent),
+                  registered ("Analiza", NEEDS_TRANS ("Analiza"), NEEDS_TRANS ("Analiza_Login"), parent),
+                  registered ("Model", NEEDS_TRANS ("Edit"), NEEDS_TRANS ("Steklenica"), parent),
+                  new SpecialTableButtonPropertyComponent (TRANS ("Edit"), TRANS ("Kvaliteta"), "kvaliteta", parent),
+                  registered ("DDV", "Edit", NEEDS_TRANS ("ddv_naslov_okna"), parent),
+                  registered ("Drzava", "Edit", NEEDS_TRANS ("drzava_naslov_okna"), parent),
+                  registered ("Klavzule", "Edit", NEEDS_TRANS ("DDV klavzule"), parent),
+                  registered ("Serija", "Edit", NEEDS_TRANS ("Serija"), parent),
+                  registered ("Terjatev", "Edit", NEEDS_TRANS ("Terjatve"), parent),
+                  registered ("Obveznost", "Edit", NEEDS_TRANS ("Obveznosti"), parent),
+                  registered ("QuickEditRacun", NEEDS_TRANS ("QuickEditRacun_Password"),
+                              NEEDS_TRANS ("QuickEditRacun_Login"), parent) });
+}
+
+void PropertiesMostrel::valueChanged (juce::Value& changed)
+{
+    juce::String key;
+    for (auto& [k, v] : values)
+        if (v.refersToSameSourceAs (changed))
+            key = k;
+    if (key.isEmpty())
+        return;
+
+    auto& settings = SettingsStore::current();
+    const juce::var newValue = changed.getValue();
+
+    if (key == "racun_dobavnica_mode" || key == "racun_popust_mode")
+    {
+        SettingValue (key).setInt ((int) newValue);
+    }
+    else if (key == "racun_kupec_pozicija" || key == "sklic_mode" || key == "nqbuttons" || key == "artikel_sel_color")
+    {
+        settings.setValue (key, (int) newValue);
+    }
+    else if (key == "dostavniplac")
+    {
+        settings.setValue (key, (bool) newValue);
+    }
+    else if (key == "printer")
+    {
+        settings.setValue (key, newValue.toString());
+    }
+    else if (key == "metoda_obracuna")
+    {
+        const int stored = settings.getIntValue (key, 1);
+        if ((int) newValue == stored)
+            return;
+        if (askYesNoCancel (2, TRANS ("metoda_obracuna"), TRANS ("metoda_obracuna_opozorilo"), this) == 1)
+        {
+            MostrelLog::write (tag, "nov nacin metoda_obracuna:" + juce::String ((int) newValue));
+            settings.setValue (key, (int) newValue);
+        }
+        else
+        {
+            changed = stored;
+        }
+    }
+    else if (key == "LookAndFeel")
+    {
+        const int kind = (int) newValue;
+        MostrelLog::writeFormatted (tag, "Stil %d je bil izbran", kind);
+        if (changeLookAndFeel (kind))
+            settings.setValue (key, kind);
+    }
+    else if (key == "logger_mode")
+    {
+        MostrelLog::write (tag, "Logger model " + juce::String ((int) newValue) + " je bil izbran");
+        settings.setValue (key, (int) newValue);
+    }
+    else if (key == "posprinterport")
+    {
+        MostrelLog::write (tag, "POS printer port " + juce::String ((int) newValue) + " je bil izbran");
+        settings.setValue (key, (int) newValue);
+    }
+    else if (key == "fontsize_mm")
+    {
+        settings.setValue (key, (int) newValue);
+        showMessage (3, TRANS ("Fontsize"), TRANS ("fontsize changed after restart"), this);
+    }
+}
+
+bool PropertiesMostrel::changeLookAndFeel (int kind)
+{
+    auto previous = std::move (currentLook);
+
+    std::unique_ptr<juce::LookAndFeel> look;
+    switch (kind)
+    {
+        case 1: look = std::make_unique<LookAndFeel_Mostrel>(); break;
+        case 2: look = std::make_unique<juce::LookAndFeel_V3>(); break;
+        case 3: look = std::make_unique<juce::LookAndFeel_V2>(); break;
+        case 4: look = std::make_unique<juce::LookAndFeel_V1>(); break;
+        default:
+            MostrelLog::write ("PropertiesMostrel::changeLookAndFeel", "ERROR: napaka pri nastavitvi novega stila");
+            currentLook = std::move (previous);
+            return false;
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+    currentLook = std::move (look);
+
+    if (parent != nullptr)
+    {
+        if (&parent->getLookAndFeel() != currentLook.get())
+            parent->setLookAndFeel (currentLook.get());
+        for (auto* child : parent->getChildren())
+            if (&child->getLookAndFeel() != currentLook.get())
+                child->setLookAndFeel (currentLook.get());
+    }
+
+    previous.reset();
+    MostrelLog::write ("PropertiesMostrel::changeLookAndFeel", "nov stil nastavljen");
+    return true;
+}
+
+void PropertiesMostrel::paint (juce::Graphics& g)
+{
+    if (! background.has_value())
+        background = findColour (juce::TabbedComponent::backgroundColourId);
+    g.fillAll (*background);
+}
+
+void PropertiesMostrel::resized()
+{
+    panel.setBounds (getLocalBounds().reduced (4));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/SettingsPropertyComponent.h"
+
+/** The settings row of an SVG drawing file (the print logo, `logofile`). */
+class SVGFilenameButtonPropertyComponent : public SettingsPropertyComponent
+{
+public:
+    SVGFilenameButtonPropertyComponent (const juce::String& key, const juce::String& label);
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CompanyRecord.h"
+
+#include "data/SettingsStore.h"
+
+class MySQLtoXml;
+
+/**
+    The steps of start-up between the log and the main window: the settings
+    that every start writes, the resources folder with the translation file, the
+    database connection with its retry dialog, a new database when the one named
+    is empty, the journal, schema-version and maintenance checks, and the
+    current user, business premises, cash register and company.
+
+    Every box and chooser goes through the program's dialog helpers. Message
+    thread only. A step that returns false means the program must stop.
+*/
+class StartUp
+{
+public:
+    /** The schema version and maintenance level this program works on. */
+    static constexpr int currentVersion = 37;
+    static constexpr int currentLevel = 3;
+
+    /** Writes `settings_version` (logging "extremelly old settings found" for
+        a store without it) and `folder_nw`, finds the resources folder (asking
+        for it when the translation file is missing there) and writes the
+        missing defaults. Returns the resources folder. */
+    static juce::File prepareSettings (SettingsStore& settings);
+
+    /** The resources folder: `resourcespath`, or the common folder's
+        "Resources" when that is empty; when it lacks "slovensko.txt" the user is
+        asked for a folder that has it, and the one accepted is stored in
+        `resourcespath`. An empty setting gets the default folder. */
+    static juce::File findResourcesFolder (SettingsStore& settings);
+
+    /** Everything from the connection to the company, on one data object that
+        is released at the end. The company record is filled (id -1 when none). */
+    static bool checkDatabase (CompanyRecord& company);
+
+    //==============================================================================
+    /** Connects the data object; while that fails the connection dialog asks
+        for the five connection settings. False when the user chose "Exit". */
+    static bool connect (MySQLtoXml& database);
+
+    /** The connection dialog once: 1 OK (the settings were stored), 0 Exit. */
+    static int askForConnection (const juce::String& reason);
+
+    /** When the database holds no table: asks whether to create a new
+        database in it and creates it. Returns 1 to go on, 0 to stop, and -1
+        when the user wants to name another database (the connection dialog
+        comes again). */
+    static int createWhenEmpty (MySQLtoXml& database);
+
+    /** The journal check: false (after "ERROR.MAIN.001") when table `glavna`
+        cannot be read. */
+    static bool checkJournal (MySQLtoXml& database);
+
+    /** The schema version and maintenance level: a database without a version
+        row, at version 0 or below, or newer than this program stops start-up;
+        an older one is upgraded (with a backup offered first). */
+    static bool checkSchema (MySQLtoXml& database);
+
+    /** The current user: `uporabnik:id` when it names a program user, else the
+        newest one; stores `uporabnik:id`, `uporabnik`, `uporabnikdolgoime` and
+        `uporabnik:tax`. Warns "ERROR.MAIN.003" when there is none. */
+    static void selectUser (MySQLtoXml& database);
+
+    /** The business premises of `oznakapp.id`; false after "ERROR.MAIN.002". */
+    static bool selectPremises (MySQLtoXml& database);
+
+    /** The cash register of `blagajnaid` in those premises ("ERROR.MAIN.007"). */
+    static void selectCashRegister (MySQLtoXml& database);
+
+    /** The company of `b_podjetje` ("ERROR.MAIN.008" when there is none). */
+    static CompanyRecord loadCompany (MySQLtoXml& database);
+
+    /** "Mostrel", followed by " (" + `uporabnik` + ")" when that is set. */
+    static juce::String mainWindowTitle();
+
+    /** A tax number from its first digit on (a country prefix dropped). */
+    static juce::String stripVatPrefix (const juce::String& taxNumber);
+};

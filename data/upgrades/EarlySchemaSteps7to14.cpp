@@ -1,0 +1,208 @@
+#include "EarlySchemaSteps.h"
+
+#include "UpgradeStep.h"
+#include "UpgradeStepTools.h"
+
+#include "data/SettingsStore.h"
+
+// How these steps work on this server: see EarlySchemaSteps2to6.cpp. Rows with
+// fixed ids are added unless a row of that id is there, as an older program
+// may have added it already.
+
+namespace
+{
+    using Tools = UpgradeStepTools;
+
+    const char* const noForeignKeyChecks = "SET FOREIGN_KEY_CHECKS=0";
+    const char* const keepExisting = " ON DUPLICATE KEY UPDATE id=id";
+
+    /** The business register's address, the same that start-up writes when the
+        setting is missing. */
+    const char* const businessRegisterUrl = "https://www.ajpes.si";
+
+    const char* const createRazknjizenje =
+        "CREATE TABLE IF NOT EXISTS `razknjizenje` (`id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,  "
+        "`glavna` int(11) NOT NULL,  `artikel` int(11) NOT NULL,  `kolicina` double NOT NULL,  "
+        "CONSTRAINT `razknjizenje_ibfk_1` FOREIGN KEY (`glavna`) REFERENCES `glavna` (`id`),  "
+        "CONSTRAINT `razknjizenje_ibfk_2` FOREIGN KEY (`artikel`) REFERENCES `artikel` (`id`)"
+        ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
+
+    const char* const createRazknjizenjevino =
+        "CREATE TABLE IF NOT EXISTS `razknjizenjevino` (`id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,  "
+        "`glavna` int(11) NOT NULL,  `vino` int(11) NOT NULL,  `volumen` double NOT NULL,  "
+        "CONSTRAINT `razknjizenjevino_ibfk_1` FOREIGN KEY (`glavna`) REFERENCES `glavna` (`id`),  "
+        "CONSTRAINT `razknjizenjevino_ibfk_2` FOREIGN KEY (`vino`) REFERENCES `vino` (`id`)"
+        ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
+
+    struct CompanyField
+    {
+        const char* column;
+        const char* setting; ///< null: empty text
+    };
+
+    const CompanyField companyFields[] = {
+        {"ime", "b_firma"},    {"ulica", "b_ulica"},     {"hisnast", "b_hisna"},   {"hisnastdod", nullptr},
+        {"naselje", "b_kraj"}, {"postnast", "b_postna"}, {"postaime", "b_posta"},  {"drzava", "b_drzava"},
+        {"email", "b_email"},  {"web", "b_web"},         {"telefon", "b_telefon"}, {"telefon2", nullptr},
+        {"faks", "b_fax"},     {"mobi", "b_mobi"},
+    };
+
+    juce::String number (int value)
+    {
+        return juce::String (value);
+    }
+} // namespace
+
+//==============================================================================
+bool update_from_7_to_8 ()
+{
+    UpgradeStep step ("update_from_7_to_8", UpgradeStep::Kind::schema, 7);
+    step.send (noForeignKeyChecks);
+
+    step.send (createRazknjizenje);
+    step.send (createRazknjizenjevino);
+    Tools::addColumn (step, "hramba", "active", "int(11) DEFAULT '1'");
+    Tools::addColumn (step, "stranka", "swift", "varchar(64) DEFAULT NULL");
+    Tools::addColumn (step, "stranka", "web", "varchar(256) DEFAULT NULL");
+    Tools::addColumn (step, "stranka", "email", "varchar(256) DEFAULT NULL");
+
+    step.beginRowChanges ();
+    step.send (Tools::utf8 ("INSERT INTO `opravilo`(id,ime,tabela,active) VALUES (31,'Razknjiženje vina',"
+                            "'razknjizenjevino',1)") +
+               keepExisting);
+    step.send ("UPDATE opravilo SET active=1 WHERE id=23");
+    step.send ("UPDATE hramba SET active=1");
+
+    // The company as a partner, made from its settings.
+    const auto& settings = SettingsStore::current ();
+    juce::StringArray columns, values;
+    for (const auto& f : companyFields)
+    {
+        columns.add (f.column);
+        values.add (f.setting != nullptr ? settings.getValue (f.setting) : juce::String ());
+    }
+    const auto taxNumber = settings.getValue ("b_davcna"), account = settings.getValue ("b_iban");
+    columns.addArray (
+        {"rokplacila", "popust", "davcna", "tipdavka", "maticna", "IBAN", "allIBAN", "swift", "tipstranke"});
+    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty () ? "1" : "0", settings.getValue ("b_maticna"),
+                      account, account, settings.getValue ("b_banka"), "1"});
+
+    juce::StringArray quotedValues;
+    for (const auto& v : values)
+        quotedValues.add (UpgradeStep::quoted (v));
+
+    step.send ("INSERT INTO stranka(" + columns.joinIntoString (",") + ") VALUES (" +
+               quotedValues.joinIntoString (",") + ")");
+    const int company = step.insertedId ();
+
+    if (!step.finish ())
+        return false;
+
+    // Only the id of a stored row is remembered.
+    SettingsStore::current ().setValue ("b_podjetje", company);
+    return true;
+}
+
+bool update_from_8_to_9 ()
+{
+    UpgradeStep step ("update_from_8_to_9", UpgradeStep::Kind::schema, 8);
+    step.send (noForeignKeyChecks);
+
+    step.beginRowChanges ();
+    for (auto* row :
+         {"(101,'Splošni stroški',1)", "(102,'Stroški storitev',1)", "(103,'Potrošni material za dejavnost',1)",
+          "(104,'Drobni inventar',1)", "(105,'Stroški gospodinjstva',1)", "(106,'Stroški zavarovanja',1)"})
+        step.send ("INSERT INTO `tip`(id,ime,active) VALUES " + Tools::utf8 (row) + keepExisting);
+    return step.finish ();
+}
+
+bool update_from_9_to_10 ()
+{
+    UpgradeStep step ("update_from_9_to_10", UpgradeStep::Kind::schema, 9);
+    step.send (noForeignKeyChecks);
+    Tools::addColumn (step, "postavka", "tip", "int(11) DEFAULT '1'", "racun");
+
+    step.beginRowChanges ();
+    step.send (juce::String ("INSERT INTO `tip`(id,ime,active) VALUES (6,'Prosto',1)") + keepExisting);
+    step.send (juce::String ("INSERT INTO `tip`(id,ime,active) VALUES (107,'Oprema',1)") + keepExisting);
+    // Every line takes the type of its article (none for a line without one).
+    step.send ("UPDATE `postavka` AS p LEFT JOIN artikel AS a ON p.artikel=a.id SET p.tip=a.tip");
+    step.send ("UPDATE `ddv` SET stopnja=8.0 WHERE id=4");
+    return step.finish ();
+}
+
+bool update_from_10_to_11 ()
+{
+    UpgradeStep step ("update_from_10_to_11", UpgradeStep::Kind::schema, 10);
+    step.send (noForeignKeyChecks);
+    Tools::addColumn (step, "racun", "datumprejeto", "datetime DEFAULT NULL", "datumvalute");
+
+    step.beginRowChanges ();
+    step.send (juce::String ("INSERT INTO `nacinplacila`(id,oznaka,furs,active) VALUES (7,'Kompenzacija',0,1)") +
+               keepExisting);
+    step.send ("UPDATE `racun` SET datumprejeto=datumvalute WHERE tip=10");
+
+    auto partners = step.fetch ("SELECT id,allIBAN FROM stranka");
+    for (auto* row : UpgradeStep::rowsOf (partners.get ()))
+        step.send ("UPDATE stranka SET allIBAN=" +
+                   UpgradeStep::quoted (row->getStringAttribute ("allIBAN").trim ().replace (" ", "*")) +
+                   " WHERE id=" + number (row->getIntAttribute ("id")));
+
+    if (!step.finish ())
+        return false;
+
+    SettingsStore::current ().setValue ("ajpes_url", businessRegisterUrl);
+    return true;
+}
+
+bool update_from_11_to_12 ()
+{
+    UpgradeStep step ("update_from_11_to_12", UpgradeStep::Kind::schema, 11);
+    step.send (noForeignKeyChecks);
+
+    step.beginRowChanges ();
+    step.send (juce::String ("INSERT INTO `opravilo`(id,ime,tabela,active) VALUES (32,'Bremepis','racun',1)") +
+               keepExisting);
+    step.send ("UPDATE opravilo SET tabela='racun',active=1 WHERE id=22");
+    step.send ("UPDATE opravilo SET tabela='racun',active=1 WHERE id=21");
+    step.send ("UPDATE opravilo SET active=1 WHERE id=23");
+    step.send ("UPDATE hramba SET active=1");
+
+    // Clauses from 4 up move one id up, the highest first, so that no two
+    // share an id on the way.
+    step.send ("UPDATE ddv_klavzule SET id=id+1 WHERE id>=4 ORDER BY id DESC");
+    step.send ("INSERT INTO `ddv_klavzule`(id,besedilo,active) VALUES (4,'DDV smo popravili dne',1)");
+    return step.finish ();
+}
+
+bool update_from_12_to_13 ()
+{
+    UpgradeStep step ("update_from_12_to_13", UpgradeStep::Kind::schema, 12);
+    step.send (noForeignKeyChecks);
+    Tools::addColumn (step, "racun", "narocilnica", "varchar(256)", "dobavnica");
+    Tools::addColumn (step, "stranka", "dolgoime", "text");
+
+    step.beginRowChanges ();
+    step.send ("UPDATE artikel SET active=0 WHERE tip=4");
+    step.send ("UPDATE `racun` SET narocilnica=''");
+    step.send ("UPDATE nacinplacila SET active=1 WHERE id=6");
+    step.send ("UPDATE stranka SET dolgoime=ime");
+    return step.finish ();
+}
+
+bool update_from_13_to_14 ()
+{
+    UpgradeStep step ("update_from_13_to_14", UpgradeStep::Kind::schema, 13);
+    step.send (noForeignKeyChecks);
+
+    step.beginRowChanges ();
+    // From the top down, each unit from 2 to 36 takes the factor that the unit
+    // below it had; a unit with no factor below keeps its own.
+    for (int unit = 35; unit >= 1; --unit)
+        step.send ("UPDATE enota AS e, (SELECT SI FROM enota WHERE id=" + number (unit) +
+                   ") AS b SET e.SI=b.SI WHERE e.id=" + number (unit + 1) + " AND b.SI IS NOT NULL");
+    step.send ("UPDATE enota SET SI=0.001 WHERE id=1");
+    step.send (juce::String ("INSERT INTO `racunstatus`(id,ime,active) VALUES (26,'storno',1)") + keepExisting);
+    step.send ("UPDATE zaloga SET volumen=ROUND(volumen,2)");
+    return step.finish ();
+}
