@@ -182,6 +182,9 @@ void PropertiesMostrel::addSections()
         ports.add (getComPortName (i));
         portIndexes.add (i);
     }
+    // Without a port the choice is empty and must not write over the stored index.
+    juce::Value portValue (ports.isEmpty() ? juce::Value (values["posprinterport"].getValue())
+                                           : values["posprinterport"]);
     juce::StringArray printers { TRANS ("Printer_Default") };
     juce::Array<juce::var> printerNames { juce::String() };
     for (auto& name : CupsPrinters::getPrinterNames())
@@ -194,7 +197,7 @@ void PropertiesMostrel::addSections()
                   text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")),
                   text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")),
                   text ("printborderright", NEEDS_TRANS ("PrintBorderRight")),
-                  new MostrelChoicePropertyComponent (values["posprinterport"], TRANS ("posprinterport"), ports, portIndexes),
+                  new MostrelChoicePropertyComponent (portValue, TRANS ("posprinterport"), ports, portIndexes),
                   new MostrelChoicePropertyComponent (values["printer"], TRANS ("Printer"), printers, printerNames) });
 
     // 3: the database connection, backup and restore.
@@ -342,13 +345,12 @@ bool PropertiesMostrel::changeLookAndFeel (int kind)
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
     currentLook = std::move (look);
 
+    // setLookAndFeel tells a component only when the look differs from its own.
     if (parent != nullptr)
     {
-        if (&parent->getLookAndFeel() != currentLook.get())
-            parent->setLookAndFeel (currentLook.get());
+        parent->setLookAndFeel (currentLook.get());
         for (auto* child : parent->getChildren())
-            if (&child->getLookAndFeel() != currentLook.get())
-                child->setLookAndFeel (currentLook.get());
+            child->setLookAndFeel (currentLook.get());
     }
 
     previous.reset();

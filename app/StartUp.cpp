@@ -161,7 +161,8 @@ int StartUp::createWhenEmpty (MySQLtoXml& database)
     const auto name = SettingsStore::current().getValue ("dbname");
     MostrelLog::write (tag, "the database " + name + " holds no table");
 
-    switch (askYesNoCancel (1, TRANS ("Database"), TRANS ("NEWDB_Ask") + "\n" + name))
+    const auto nameLine = "\n\n" + TRANS ("Database name") + ": " + name;
+    switch (askYesNoCancel (1, TRANS ("Database"), TRANS ("NEWDB_Ask") + nameLine))
     {
         case 1:  break;
         case 2:  return -1;
@@ -176,7 +177,7 @@ int StartUp::createWhenEmpty (MySQLtoXml& database)
     }
 
     MostrelLog::write (tag, "a new database was created in " + name);
-    showMessage (3, TRANS ("Database"), TRANS ("NEWDB_Created") + "\n" + name);
+    showMessage (3, TRANS ("Database"), TRANS ("NEWDB_Created") + nameLine);
     return 1;
 }
 

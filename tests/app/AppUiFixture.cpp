@@ -1,0 +1,28 @@
+#include "AppUiFixture.h"
+
+#include "app/MainScreens.h"
+#include "app/PropertiesMostrel.h"
+#include "ui/LookAndFeel_Mostrel.h"
+#include "ui/MWManager.h"
+
+void AppUiTest::SetUp()
+{
+    LookAndFeel_Mostrel::setDpiOverride (96.0f);
+    MainScreens::clear();
+}
+
+void AppUiTest::TearDown()
+{
+    if (auto* manager = MWManager::getInstanceWithoutCreating())
+        for (int n = manager->getNumActiveWindows(); --n >= 0;)
+            manager->finishWindow (manager->getActiveWindow (n), 0);
+    pump (60);
+    MainScreens::clear();
+    PropertiesMostrel::releaseStartLook();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void AppUiTest::pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
