@@ -8,12 +8,12 @@
 
 namespace
 {
-    constexpr int fatalSignals[] = { SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL };
+    constexpr int fatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
     constexpr int maxFrames = 128;
 
-    std::atomic<int> logFd { -1 };
-    std::atomic<bool> installed { false };
-    std::atomic<bool> crashing { false };
+    std::atomic<int> logFd{-1};
+    std::atomic<bool> installed{false};
+    std::atomic<bool> crashing{false};
 
     void writeText (int fd, const char* text)
     {
@@ -55,9 +55,9 @@ namespace
     {
         CrashHandler::handleSignal (signalNumber);
     }
-}
+} // namespace
 
-void CrashHandler::install()
+void CrashHandler::install ()
 {
     if (installed.exchange (true))
         return;
@@ -66,7 +66,9 @@ void CrashHandler::install()
     void* frames[4];
     ::backtrace (frames, 4);
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = signalHandler;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
@@ -78,8 +80,8 @@ void CrashHandler::install()
 void CrashHandler::setLogFile (const juce::File& logFile)
 {
     int fd = -1;
-    if (logFile != juce::File())
-        fd = ::open (logFile.getFullPathName().toRawUTF8(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (logFile != juce::File ())
+        fd = ::open (logFile.getFullPathName ().toRawUTF8 (), O_WRONLY | O_APPEND | O_CLOEXEC);
 
     const int previous = logFd.exchange (fd);
     if (previous >= 0)
@@ -89,9 +91,9 @@ void CrashHandler::setLogFile (const juce::File& logFile)
 void CrashHandler::handleSignal (int signalNumber)
 {
     // A second fault while writing the entry ends the process at once.
-    if (! crashing.exchange (true))
+    if (!crashing.exchange (true))
     {
-        const int fd = logFd.load() >= 0 ? logFd.load() : STDERR_FILENO;
+        const int fd = logFd.load () >= 0 ? logFd.load () : STDERR_FILENO;
 
         writeText (fd, "FATAL ERROR:Program crashed!\r\n");
         writeText (fd, "Stack:\r\n");

@@ -17,9 +17,9 @@ class LocalServerSettings
 public:
     enum class Result
     {
-        taken,          ///< the settings point at the local server now
-        otherServer,    ///< the settings name another server; nothing changed
-        unreadable      ///< no usable file
+        taken,       ///< the settings point at the local server now
+        otherServer, ///< the settings name another server; nothing changed
+        unreadable   ///< no usable file
     };
 
     static Result apply (const juce::File& infoFile, SettingsStore& settings);

@@ -9,35 +9,58 @@
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelWindow.h"
 
-const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::getScreenButtons()
+const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::getScreenButtons ()
 {
-    static const std::vector<ScreenButton> table {
-        { NEEDS_TRANS ("Trgatev"), 1, NEEDS_TRANS ("Trgatev"), { { NEEDS_TRANS ("Cancel"), 0 }, { NEEDS_TRANS ("OK"), 1 } } },
-        { NEEDS_TRANS ("Pretok"), 2, NEEDS_TRANS ("Pretok vina"), { { "Cancel", 0 }, { "OK", 1 } } },
-        { NEEDS_TRANS ("Opravilo"), 3, NEEDS_TRANS ("Opravilo"), { { "Cancel", 0 }, { "OK", 1 } } },
-        { NEEDS_TRANS ("Steklenice"), 4, NEEDS_TRANS ("Steklenice"), { { "Cancel", 0 }, { "OK", 1 } } },
-        { NEEDS_TRANS ("Kleti"), 5, NEEDS_TRANS ("Kleti"),
-          { { NEEDS_TRANS ("Close"), 0 }, { NEEDS_TRANS ("Refresh"), 12 }, { NEEDS_TRANS ("Edit"), 3 },
-            { NEEDS_TRANS ("Delete"), 5 }, { NEEDS_TRANS ("Insert"), 6 } } },
-        { NEEDS_TRANS ("Zaloga"), 6, NEEDS_TRANS ("Zaloge"),
-          { { "Close", 0 }, { "Refresh", 12 }, { NEEDS_TRANS ("PrenosButton"), 13 }, { NEEDS_TRANS ("PrenosButton2"), 14 },
-            { "Edit", 3 }, { "Delete", 5 }, { "Insert", 6 } } },
-        { NEEDS_TRANS ("PregledIzdRacunov"), 8, NEEDS_TRANS ("PregledIzdRacunov"),
-          { { "Close", 0 }, { NEEDS_TRANS ("Print"), 8 }, { "Edit", 3 }, { "Delete", 5 }, { "Insert", 6 } } },
-        { NEEDS_TRANS ("PregledRacunov"), 9, NEEDS_TRANS ("PregledRacunov"),
-          { { "Close", 0 }, { "Print", 8 }, { "Edit", 3 }, { "Delete", 5 }, { "Insert", 6 } } },
-        { NEEDS_TRANS ("Porocila"), 10, NEEDS_TRANS ("Porocila"), { { "Close", 0 }, { NEEDS_TRANS ("Export"), 15 }, { "Print", 8 } } },
-        { NEEDS_TRANS ("Stranke"), 11, NEEDS_TRANS ("PregledStrank"),
-          { { "Close", 0 }, { "Export", 15 }, { "Edit", 3 }, { "Delete", 5 }, { "Insert", 6 } } },
-        { NEEDS_TRANS ("Blagajna"), 13, NEEDS_TRANS ("Blagajna"),
-          { { "Close", 2 }, { "Print", 8 }, { NEEDS_TRANS ("SavePostavko"), 4 }, { NEEDS_TRANS ("ZakljuciRacun"), 1 } } },
+    static const std::vector<ScreenButton> table{
+        {NEEDS_TRANS ("Trgatev"), 1, NEEDS_TRANS ("Trgatev"), {{NEEDS_TRANS ("Cancel"), 0}, {NEEDS_TRANS ("OK"), 1}}},
+        {NEEDS_TRANS ("Pretok"), 2, NEEDS_TRANS ("Pretok vina"), {{"Cancel", 0}, {"OK", 1}}},
+        {NEEDS_TRANS ("Opravilo"), 3, NEEDS_TRANS ("Opravilo"), {{"Cancel", 0}, {"OK", 1}}},
+        {NEEDS_TRANS ("Steklenice"), 4, NEEDS_TRANS ("Steklenice"), {{"Cancel", 0}, {"OK", 1}}},
+        {NEEDS_TRANS ("Kleti"),
+         5,
+         NEEDS_TRANS ("Kleti"),
+         {{NEEDS_TRANS ("Close"), 0},
+          {NEEDS_TRANS ("Refresh"), 12},
+          {NEEDS_TRANS ("Edit"), 3},
+          {NEEDS_TRANS ("Delete"), 5},
+          {NEEDS_TRANS ("Insert"), 6}}},
+        {NEEDS_TRANS ("Zaloga"),
+         6,
+         NEEDS_TRANS ("Zaloge"),
+         {{"Close", 0},
+          {"Refresh", 12},
+          {NEEDS_TRANS ("PrenosButton"), 13},
+          {NEEDS_TRANS ("PrenosButton2"), 14},
+          {"Edit", 3},
+          {"Delete", 5},
+          {"Insert", 6}}},
+        {NEEDS_TRANS ("PregledIzdRacunov"),
+         8,
+         NEEDS_TRANS ("PregledIzdRacunov"),
+         {{"Close", 0}, {NEEDS_TRANS ("Print"), 8}, {"Edit", 3}, {"Delete", 5}, {"Insert", 6}}},
+        {NEEDS_TRANS ("PregledRacunov"),
+         9,
+         NEEDS_TRANS ("PregledRacunov"),
+         {{"Close", 0}, {"Print", 8}, {"Edit", 3}, {"Delete", 5}, {"Insert", 6}}},
+        {NEEDS_TRANS ("Porocila"),
+         10,
+         NEEDS_TRANS ("Porocila"),
+         {{"Close", 0}, {NEEDS_TRANS ("Export"), 15}, {"Print", 8}}},
+        {NEEDS_TRANS ("Stranke"),
+         11,
+         NEEDS_TRANS ("PregledStrank"),
+         {{"Close", 0}, {"Export", 15}, {"Edit", 3}, {"Delete", 5}, {"Insert", 6}}},
+        {NEEDS_TRANS ("Blagajna"),
+         13,
+         NEEDS_TRANS ("Blagajna"),
+         {{"Close", 2}, {"Print", 8}, {NEEDS_TRANS ("SavePostavko"), 4}, {NEEDS_TRANS ("ZakljuciRacun"), 1}}},
     };
     return table;
 }
 
-MainContentComponent::MainContentComponent()
+MainContentComponent::MainContentComponent ()
 {
-    for (auto& b : getScreenButtons())
+    for (auto& b : getScreenButtons ())
     {
         auto* button = buttons.add (std::make_unique<juce::TextButton> (juce::translate (b.caption)));
         button->addListener (this);
@@ -48,50 +71,50 @@ MainContentComponent::MainContentComponent()
     }
 
     tabbedArea = std::make_unique<MostrelTabbedComponent> (*this);
-    addAndMakeVisible (tabbedArea.get());
+    addAndMakeVisible (tabbedArea.get ());
 
-    auto& settings = SettingsStore::current();
+    auto& settings = SettingsStore::current ();
     setSize (settings.getIntValue ("WindowWidth", 800), settings.getIntValue ("WindowHeight", 600));
 
     intro = std::make_unique<IntroScreen> (*this);
-    intro->setSize (getWidth(), getHeight());
-    addAndMakeVisible (intro.get());
-    resized();
+    intro->setSize (getWidth (), getHeight ());
+    addAndMakeVisible (intro.get ());
+    resized ();
 }
 
-MainContentComponent::~MainContentComponent()
+MainContentComponent::~MainContentComponent ()
 {
-    tabbedArea.reset();
-    intro.reset();
+    tabbedArea.reset ();
+    intro.reset ();
 }
 
-void MainContentComponent::resized()
+void MainContentComponent::resized ()
 {
     if (intro != nullptr)
-        intro->setBounds (getLocalBounds());
+        intro->setBounds (getLocalBounds ());
 
-    const int r = getLabelRowHeight();
-    const int n = buttons.size();
+    const int r = getLabelRowHeight ();
+    const int n = buttons.size ();
     const int k = (n + 1) / 2;
     const int h = k * (r + 2);
 
-    auto area = getLocalBounds();
+    auto area = getLocalBounds ();
     if (tabbedArea != nullptr)
-        tabbedArea->setBounds (area.removeFromTop (getHeight() - h).reduced (2));
+        tabbedArea->setBounds (area.removeFromTop (getHeight () - h).reduced (2));
     else
-        area.removeFromTop (getHeight() - h);
+        area.removeFromTop (getHeight () - h);
 
-    auto& settings = SettingsStore::current();
-    settings.setValue ("WindowWidth", getWidth());
-    settings.setValue ("WindowHeight", getHeight());
+    auto& settings = SettingsStore::current ();
+    settings.setValue ("WindowWidth", getWidth ());
+    settings.setValue ("WindowHeight", getHeight ());
 
-    const int c = area.getWidth() / 2;
+    const int c = area.getWidth () / 2;
     const int w = juce::jmax (0, c - 32), bh = juce::jmax (0, r - 2);
     for (int i = 0; i < n; ++i)
     {
         const int column = i < k ? 0 : 1;
         const int row = i < k ? i : i - k;
-        buttons[i]->setBounds (area.getX() + column * c + 16, area.getY() + 2 + row * (r + 2), w, bh);
+        buttons[i]->setBounds (area.getX () + column * c + 16, area.getY () + 2 + row * (r + 2), w, bh);
     }
 }
 
@@ -99,11 +122,11 @@ void MainContentComponent::buttonClicked (juce::Button* clicked)
 {
     constexpr const char* tag = "MainContentComponent::buttonClicked";
 
-    for (int i = 0; i < openWindows.size(); ++i)
+    for (int i = 0; i < openWindows.size (); ++i)
     {
-        if (auto* open = openWindows[i].get())
+        if (auto* open = openWindows[i].get ())
         {
-            MostrelLog::writeFormatted (tag, "okno %s je se odprto", buttons[i]->getButtonText().toRawUTF8());
+            MostrelLog::writeFormatted (tag, "okno %s je se odprto", buttons[i]->getButtonText ().toRawUTF8 ());
             if (auto* window = dynamic_cast<juce::Component*> (open))
                 window->toFront (true);
             return;
@@ -121,19 +144,20 @@ void MainContentComponent::buttonClicked (juce::Button* clicked)
         return;
     }
 
-    const auto& entry = getScreenButtons()[(size_t) index];
+    const auto& entry = getScreenButtons ()[(size_t) index];
     auto maker = MainScreens::getScreen (entry.screenId);
     if (maker == nullptr)
         return;
 
-    clearButtons();
+    clearButtons ();
     for (auto& [label, command] : entry.declarations)
         addButton (juce::translate (label), command, true, false);
 
-    auto screen = maker();
+    auto screen = maker ();
     if (screen == nullptr)
         return;
-    openWindows.set (index, MostrelWindow::launchNormal (juce::translate (entry.title), std::move (screen), this, this));
+    openWindows.set (index,
+                     MostrelWindow::launchNormal (juce::translate (entry.title), std::move (screen), this, this));
 }
 
 void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -145,8 +169,8 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
         return;
 
     int index = -1;
-    for (int i = 0; i < openWindows.size(); ++i)
-        if (openWindows[i].get() == window)
+    for (int i = 0; i < openWindows.size (); ++i)
+        if (openWindows[i].get () == window)
             index = i;
 
     if (index < 0)
@@ -155,22 +179,28 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
         return;
     }
 
-    const int exitValue = window->getExitValue();
+    const int exitValue = window->getExitValue ();
     MostrelLog::write (tag, "exit state:" + juce::String (exitValue));
 
     switch (screenIds[index])
     {
-        case 1: case 2: case 3: case 4:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
             if (exitValue != 0)
-                reloadLogs();
+                reloadLogs ();
             break;
-        case 5: case 6: case 8: case 9:
-            reloadLogs();
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+            reloadLogs ();
             break;
         case 13:
             if (exitValue == 1)
-                window->closeMW();
-            reloadLogs();
+                window->closeMW ();
+            reloadLogs ();
             break;
         default:
             break;
@@ -178,18 +208,18 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
     openWindows.set (index, nullptr);
 }
 
-void MainContentComponent::reloadLogs()
+void MainContentComponent::reloadLogs ()
 {
     if (tabbedArea != nullptr)
-        if (auto* journal = dynamic_cast<MainScreens::Reloadable*> (tabbedArea->getJournalBox()))
-            journal->reload();
+        if (auto* journal = dynamic_cast<MainScreens::Reloadable*> (tabbedArea->getJournalBox ()))
+            journal->reload ();
 }
 
-void MainContentComponent::closeIntroScreen()
+void MainContentComponent::closeIntroScreen ()
 {
     if (intro == nullptr)
         return;
-    removeChildComponent (intro.get());
-    intro.reset();
-    reloadLogs();
+    removeChildComponent (intro.get ());
+    intro.reset ();
+    reloadLogs ();
 }

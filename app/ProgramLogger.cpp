@@ -10,7 +10,8 @@ juce::File ProgramLogger::fileForStart (const juce::File& folder, const juce::Ti
     return folder.getChildFile ("Mostrel" + start.formatted ("%Y-%m-%d_%H-%M-%S") + ".log");
 }
 
-std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::File& folder, const juce::String& welcome)
+std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::File& folder,
+                                                         const juce::String& welcome)
 {
     juce::File file;
     juce::int64 trimTo = -1;
@@ -22,19 +23,19 @@ std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::F
     }
     else if (mode == 3)
     {
-        file = fileForStart (folder, juce::Time::getCurrentTime()).getNonexistentSibling();
+        file = fileForStart (folder, juce::Time::getCurrentTime ()).getNonexistentSibling ();
     }
     else
     {
         return nullptr;
     }
 
-    if (! folder.createDirectory() || ! file.create() || ! file.hasWriteAccess())
+    if (!folder.createDirectory () || !file.create () || !file.hasWriteAccess ())
         return nullptr;
 
     auto logger = std::make_unique<juce::FileLogger> (file, welcome, trimTo);
     // The framework gives no word when its first write fails.
-    if (file.getSize() == 0)
+    if (file.getSize () == 0)
         return nullptr;
     return logger;
 }

@@ -27,7 +27,7 @@ namespace
     constexpr const char* tag = "PropertiesMostrel::valueChanged";
     constexpr float folderButtonShare = 0.1f;
 
-    std::unique_ptr<juce::LookAndFeel>& startLook()
+    std::unique_ptr<juce::LookAndFeel>& startLook ()
     {
         static std::unique_ptr<juce::LookAndFeel> look;
         return look;
@@ -69,60 +69,60 @@ namespace
                 return row;
         return new DisabledPropertyComponent (juce::translate (label), juce::translate (buttonText));
     }
-}
+} // namespace
 
-const juce::StringArray& PropertiesMostrel::getSectionKeys()
+const juce::StringArray& PropertiesMostrel::getSectionKeys ()
 {
-    static const juce::StringArray keys { NEEDS_TRANS ("Osnovne nastavitve"), NEEDS_TRANS ("Printer nastavitve"),
-                                          NEEDS_TRANS ("Database"),           NEEDS_TRANS ("FURS data"),
-                                          NEEDS_TRANS ("AJPES data"),         NEEDS_TRANS ("Nastavitve dokumentov"),
-                                          NEEDS_TRANS ("eracun data"),        NEEDS_TRANS ("Dodatno") };
+    static const juce::StringArray keys{NEEDS_TRANS ("Osnovne nastavitve"), NEEDS_TRANS ("Printer nastavitve"),
+                                        NEEDS_TRANS ("Database"),           NEEDS_TRANS ("FURS data"),
+                                        NEEDS_TRANS ("AJPES data"),         NEEDS_TRANS ("Nastavitve dokumentov"),
+                                        NEEDS_TRANS ("eracun data"),        NEEDS_TRANS ("Dodatno")};
     return keys;
 }
 
 void PropertiesMostrel::installStartLook (std::unique_ptr<juce::LookAndFeel> look)
 {
-    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
-    startLook() = std::move (look);
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get ());
+    startLook () = std::move (look);
 }
 
-void PropertiesMostrel::releaseStartLook()
+void PropertiesMostrel::releaseStartLook ()
 {
-    if (startLook() != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == startLook().get())
+    if (startLook () != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel () == startLook ().get ())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    startLook().reset();
+    startLook ().reset ();
 }
 
 PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent (parentComponent)
 {
     addAndMakeVisible (panel);
 
-    auto* defaultLook = &juce::LookAndFeel::getDefaultLookAndFeel();
-    if (dynamic_cast<LookAndFeel_Mostrel*> (defaultLook) != nullptr && startLook().get() == defaultLook)
+    auto* defaultLook = &juce::LookAndFeel::getDefaultLookAndFeel ();
+    if (dynamic_cast<LookAndFeel_Mostrel*> (defaultLook) != nullptr && startLook ().get () == defaultLook)
     {
-        currentLook = std::move (startLook());
+        currentLook = std::move (startLook ());
         MostrelLog::write ("PropertiesMostrel::PropertiesMostrel", "Found LookAndFeel_Mostrel");
     }
 
-    auto& settings = SettingsStore::current();
+    auto& settings = SettingsStore::current ();
     auto load = [this] (const char* key, const juce::var& initial) { values[key] = juce::Value (initial); };
 
     load ("sklic_mode", settings.getIntValue ("sklic_mode", 1));
     load ("metoda_obracuna", settings.getIntValue ("metoda_obracuna", 1));
     load ("racun_kupec_pozicija", settings.getIntValue ("racun_kupec_pozicija", 1));
-    load ("racun_dobavnica_mode", SettingValue ("racun_dobavnica_mode").loadInt());
-    load ("racun_popust_mode", SettingValue ("racun_popust_mode").loadInt());
-    load ("dostavniplac", settings.getValue ("dostavniplac", "0").getIntValue() != 0
-                              || settings.getValue ("dostavniplac") == "true");
+    load ("racun_dobavnica_mode", SettingValue ("racun_dobavnica_mode").loadInt ());
+    load ("racun_popust_mode", SettingValue ("racun_popust_mode").loadInt ());
+    load ("dostavniplac",
+          settings.getValue ("dostavniplac", "0").getIntValue () != 0 || settings.getValue ("dostavniplac") == "true");
     load ("fontsize_mm", settings.getIntValue ("fontsize_mm", 6));
     load ("artikel_sel_color", settings.getIntValue ("artikel_sel_color", 0));
     load ("logger_mode", settings.getIntValue ("logger_mode", 1));
     load ("posprinterport", settings.getIntValue ("posprinterport", 0));
     load ("nqbuttons", settings.getIntValue ("nqbuttons", 20));
     load ("printer", settings.getValue ("printer"));
-    values["LookAndFeel"] = juce::Value();
+    values["LookAndFeel"] = juce::Value ();
 
-    addSections();
+    addSections ();
 
     for (auto& [key, value] : values)
         value.addListener (this);
@@ -133,13 +133,13 @@ PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent
     values["LookAndFeel"] = validLookKind (settings.getIntValue ("LookAndFeel", 1));
 }
 
-PropertiesMostrel::~PropertiesMostrel()
+PropertiesMostrel::~PropertiesMostrel ()
 {
     for (auto& [key, value] : values)
         value.removeListener (this);
-    panel.clear();
+    panel.clear ();
 
-    if (currentLook != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == currentLook.get())
+    if (currentLook != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel () == currentLook.get ())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
@@ -148,114 +148,111 @@ juce::Value& PropertiesMostrel::getValue (const juce::String& key)
     return values[key];
 }
 
-void PropertiesMostrel::addSections()
+void PropertiesMostrel::addSections ()
 {
-    const auto& keys = getSectionKeys();
+    const auto& keys = getSectionKeys ();
     auto section = [this, &keys] (int index, const juce::Array<juce::PropertyComponent*>& rows)
     { panel.addSection (juce::translate (keys[index]), rows, false); };
 
     // 1: the look of the program.
     auto* colourRow = new MostrelColorButtonPropertyComponent (TRANS ("Select selectioncolor"), parent);
-    colourRow->setColour ((juce::uint32) (int) values["artikel_sel_color"].getValue());
-    colourRow->getColourButton().getColourValue().referTo (values["artikel_sel_color"]);
+    colourRow->setColour ((juce::uint32) (int) values["artikel_sel_color"].getValue ());
+    colourRow->getColourButton ().getColourValue ().referTo (values["artikel_sel_color"]);
 
-    section (0, { new MostrelBooleanPropertyComponent (values["dostavniplac"], TRANS ("Skladisce dostavni"),
-                                                       TRANS ("Prikazi dostavni plac")),
-                  new MostrelSliderPropertyComponent (values["fontsize_mm"], TRANS ("Select LogFontsize"), 2, 25, 1),
-                  choice (values["LookAndFeel"], NEEDS_TRANS ("Select LookAndFeel"),
-                          { NEEDS_TRANS ("LookAndFeel_v1"), NEEDS_TRANS ("LookAndFeel_v2"),
-                            NEEDS_TRANS ("LookAndFeel_v3"), NEEDS_TRANS ("LookAndFeel_v4") },
-                          { 1, 2, 3, 4 }),
-                  new PNGFilenameButtonPropertyComponent ("backgroundfile", TRANS ("Background filename")),
-                  colourRow,
-                  folder ("resourcespath", NEEDS_TRANS ("Programske datoteke")),
-                  choice (values["logger_mode"], NEEDS_TRANS ("logger_label"),
-                          { NEEDS_TRANS ("logger_mode_1"), NEEDS_TRANS ("logger_mode_2"), NEEDS_TRANS ("logger_mode_3") },
-                          { 1, 2, 3 }),
-                  new MostrelSliderPropertyComponent (values["nqbuttons"], TRANS ("Select nqbuttons"), 1, 50, 1) });
+    section (0, {new MostrelBooleanPropertyComponent (values["dostavniplac"], TRANS ("Skladisce dostavni"),
+                                                      TRANS ("Prikazi dostavni plac")),
+                 new MostrelSliderPropertyComponent (values["fontsize_mm"], TRANS ("Select LogFontsize"), 2, 25, 1),
+                 choice (values["LookAndFeel"], NEEDS_TRANS ("Select LookAndFeel"),
+                         {NEEDS_TRANS ("LookAndFeel_v1"), NEEDS_TRANS ("LookAndFeel_v2"),
+                          NEEDS_TRANS ("LookAndFeel_v3"), NEEDS_TRANS ("LookAndFeel_v4")},
+                         {1, 2, 3, 4}),
+                 new PNGFilenameButtonPropertyComponent ("backgroundfile", TRANS ("Background filename")), colourRow,
+                 folder ("resourcespath", NEEDS_TRANS ("Programske datoteke")),
+                 choice (values["logger_mode"], NEEDS_TRANS ("logger_label"),
+                         {NEEDS_TRANS ("logger_mode_1"), NEEDS_TRANS ("logger_mode_2"), NEEDS_TRANS ("logger_mode_3")},
+                         {1, 2, 3}),
+                 new MostrelSliderPropertyComponent (values["nqbuttons"], TRANS ("Select nqbuttons"), 1, 50, 1)});
 
     // 2: printing and the receipt printer's port.
     juce::StringArray ports;
     juce::Array<juce::var> portIndexes;
-    for (int i = 0; i < getNumComPorts(); ++i)
+    for (int i = 0; i < getNumComPorts (); ++i)
     {
         ports.add (getComPortName (i));
         portIndexes.add (i);
     }
     // Without a port the choice is empty and must not write over the stored index.
-    juce::Value portValue (ports.isEmpty() ? juce::Value (values["posprinterport"].getValue())
-                                           : values["posprinterport"]);
-    juce::StringArray printers { TRANS ("Printer_Default") };
-    juce::Array<juce::var> printerNames { juce::String() };
-    for (auto& name : CupsPrinters::getPrinterNames())
+    juce::Value portValue (ports.isEmpty () ? juce::Value (values["posprinterport"].getValue ())
+                                            : values["posprinterport"]);
+    juce::StringArray printers{TRANS ("Printer_Default")};
+    juce::Array<juce::var> printerNames{juce::String ()};
+    for (auto& name : CupsPrinters::getPrinterNames ())
     {
         printers.add (name);
         printerNames.add (name);
     }
 
-    section (1, { text ("printbordertop", NEEDS_TRANS ("PrintBorderTop")),
-                  text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")),
-                  text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")),
-                  text ("printborderright", NEEDS_TRANS ("PrintBorderRight")),
-                  new MostrelChoicePropertyComponent (portValue, TRANS ("posprinterport"), ports, portIndexes),
-                  new MostrelChoicePropertyComponent (values["printer"], TRANS ("Printer"), printers, printerNames) });
+    section (1, {text ("printbordertop", NEEDS_TRANS ("PrintBorderTop")),
+                 text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")),
+                 text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")),
+                 text ("printborderright", NEEDS_TRANS ("PrintBorderRight")),
+                 new MostrelChoicePropertyComponent (portValue, TRANS ("posprinterport"), ports, portIndexes),
+                 new MostrelChoicePropertyComponent (values["printer"], TRANS ("Printer"), printers, printerNames)});
 
     // 3: the database connection, backup and restore.
-    section (2, { text ("dbhost", NEEDS_TRANS ("Database host")),
-                  text ("dbport", NEEDS_TRANS ("Database port")),
-                  text ("dbname", NEEDS_TRANS ("Database name")),
-                  text ("dbuser", NEEDS_TRANS ("Database user")),
-                  text ("dbpassword", NEEDS_TRANS ("Database password"), true),
-                  new BackupButtonPropertyComponent (TRANS ("Database backup")),
-                  new RestoreButtonPropertyComponent (TRANS ("Database restore")),
-                  folder ("invoicesdir", NEEDS_TRANS ("Invoices")) });
+    section (2, {text ("dbhost", NEEDS_TRANS ("Database host")), text ("dbport", NEEDS_TRANS ("Database port")),
+                 text ("dbname", NEEDS_TRANS ("Database name")), text ("dbuser", NEEDS_TRANS ("Database user")),
+                 text ("dbpassword", NEEDS_TRANS ("Database password"), true),
+                 new BackupButtonPropertyComponent (TRANS ("Database backup")),
+                 new RestoreButtonPropertyComponent (TRANS ("Database restore")),
+                 folder ("invoicesdir", NEEDS_TRANS ("Invoices"))});
 
     // 4: the fiscal-verification service.
-    section (3, { folder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")),
-                  folder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")),
-                  folder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")),
-                  text ("furs_url", NEEDS_TRANS ("FURS server")),
-                  new MostrelPathPropertyComponent ("trusted_certificates_file", TRANS ("Trusted certificates"),
-                                                    folderButtonShare, false),
-                  new MostrelPathPropertyComponent ("CA_signature_check_cert", TRANS ("CA certificate"),
-                                                    folderButtonShare, false) });
+    section (3, {folder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")),
+                 folder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")),
+                 folder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")),
+                 text ("furs_url", NEEDS_TRANS ("FURS server")),
+                 new MostrelPathPropertyComponent ("trusted_certificates_file", TRANS ("Trusted certificates"),
+                                                   folderButtonShare, false),
+                 new MostrelPathPropertyComponent ("CA_signature_check_cert", TRANS ("CA certificate"),
+                                                   folderButtonShare, false)});
 
     // 5: the business register.
-    section (4, { folder ("xml_ajpes_filled_dir", NEEDS_TRANS ("AJPES out messages dir")),
-                  folder ("xml_ajpes_reply_dir", NEEDS_TRANS ("AJPES reply messages dir")),
-                  text ("ajpes_url", NEEDS_TRANS ("AJPES server")) });
+    section (4, {folder ("xml_ajpes_filled_dir", NEEDS_TRANS ("AJPES out messages dir")),
+                 folder ("xml_ajpes_reply_dir", NEEDS_TRANS ("AJPES reply messages dir")),
+                 text ("ajpes_url", NEEDS_TRANS ("AJPES server"))});
 
     // 6: document modes (the second choice stores 10, except for the VAT method).
-    section (5, { choice (values["sklic_mode"], NEEDS_TRANS ("sklic_mode"),
-                          { NEEDS_TRANS ("sklic_mode_1"), NEEDS_TRANS ("sklic_mode_2") }, { 1, 10 }),
-                  choice (values["metoda_obracuna"], NEEDS_TRANS ("metoda_obracuna"),
-                          { NEEDS_TRANS ("metoda_mode_1"), NEEDS_TRANS ("metoda_mode_2") }, { 1, 2 }),
-                  choice (values["racun_kupec_pozicija"], NEEDS_TRANS ("racun_kupec_pozicija"),
-                          { NEEDS_TRANS ("racun_kupec_desno"), NEEDS_TRANS ("racun_kupec_levo") }, { 1, 10 }),
-                  choice (values["racun_dobavnica_mode"], NEEDS_TRANS ("racun_dobavnica_mode"),
-                          { NEEDS_TRANS ("racun_dobavnica_auto"), NEEDS_TRANS ("racun_dobavnica_manual") }, { 1, 10 }),
-                  choice (values["racun_popust_mode"], NEEDS_TRANS ("racun_popust_mode"),
-                          { NEEDS_TRANS ("racun_popust_skupnipopust"), NEEDS_TRANS ("racun_popust_rabatpopust") },
-                          { 1, 10 }) });
+    section (5,
+             {choice (values["sklic_mode"], NEEDS_TRANS ("sklic_mode"),
+                      {NEEDS_TRANS ("sklic_mode_1"), NEEDS_TRANS ("sklic_mode_2")}, {1, 10}),
+              choice (values["metoda_obracuna"], NEEDS_TRANS ("metoda_obracuna"),
+                      {NEEDS_TRANS ("metoda_mode_1"), NEEDS_TRANS ("metoda_mode_2")}, {1, 2}),
+              choice (values["racun_kupec_pozicija"], NEEDS_TRANS ("racun_kupec_pozicija"),
+                      {NEEDS_TRANS ("racun_kupec_desno"), NEEDS_TRANS ("racun_kupec_levo")}, {1, 10}),
+              choice (values["racun_dobavnica_mode"], NEEDS_TRANS ("racun_dobavnica_mode"),
+                      {NEEDS_TRANS ("racun_dobavnica_auto"), NEEDS_TRANS ("racun_dobavnica_manual")}, {1, 10}),
+              choice (values["racun_popust_mode"], NEEDS_TRANS ("racun_popust_mode"),
+                      {NEEDS_TRANS ("racun_popust_skupnipopust"), NEEDS_TRANS ("racun_popust_rabatpopust")}, {1, 10})});
 
     // 7: e-invoices.
-    section (6, { folder ("xml_eracun_eslog_dir", NEEDS_TRANS ("eracun eslog dir")),
-                  folder ("xml_eracun_signed_eslog_dir", NEEDS_TRANS ("eracun eslog signed dir")) });
+    section (6, {folder ("xml_eracun_eslog_dir", NEEDS_TRANS ("eracun eslog dir")),
+                 folder ("xml_eracun_signed_eslog_dir", NEEDS_TRANS ("eracun eslog signed dir"))});
 
     // 8: the editors of code lists kept by other parts of the program.
-    section (7, { registered ("Sorta1", NEEDS_TRANS ("Belo brez oznake sorte"), NEEDS_TRANS ("Izberi sorto"), parent),
-                  registered ("Sorta2", NEEDS_TRANS ("Rdece brez oznake sorte"), "Izberi sorto", parent),
-                  registered ("Analiza", NEEDS_TRANS ("Analiza"), NEEDS_TRANS ("Analiza_Login"), parent),
-                  registered ("Model", NEEDS_TRANS ("Edit"), NEEDS_TRANS ("Steklenica"), parent),
-                  new SpecialTableButtonPropertyComponent (TRANS ("Edit"), TRANS ("Kvaliteta"), "kvaliteta", parent),
-                  registered ("DDV", "Edit", NEEDS_TRANS ("ddv_naslov_okna"), parent),
-                  registered ("Drzava", "Edit", NEEDS_TRANS ("drzava_naslov_okna"), parent),
-                  registered ("Klavzule", "Edit", NEEDS_TRANS ("DDV klavzule"), parent),
-                  registered ("Serija", "Edit", NEEDS_TRANS ("Serija"), parent),
-                  registered ("Terjatev", "Edit", NEEDS_TRANS ("Terjatve"), parent),
-                  registered ("Obveznost", "Edit", NEEDS_TRANS ("Obveznosti"), parent),
-                  registered ("QuickEditRacun", NEEDS_TRANS ("QuickEditRacun_Password"),
-                              NEEDS_TRANS ("QuickEditRacun_Login"), parent) });
+    section (7, {registered ("Sorta1", NEEDS_TRANS ("Belo brez oznake sorte"), NEEDS_TRANS ("Izberi sorto"), parent),
+                 registered ("Sorta2", NEEDS_TRANS ("Rdece brez oznake sorte"), "Izberi sorto", parent),
+                 registered ("Analiza", NEEDS_TRANS ("Analiza"), NEEDS_TRANS ("Analiza_Login"), parent),
+                 registered ("Model", NEEDS_TRANS ("Edit"), NEEDS_TRANS ("Steklenica"), parent),
+                 new SpecialTableButtonPropertyComponent (TRANS ("Edit"), TRANS ("Kvaliteta"), "kvaliteta", parent),
+                 registered ("DDV", "Edit", NEEDS_TRANS ("ddv_naslov_okna"), parent),
+                 registered ("Drzava", "Edit", NEEDS_TRANS ("drzava_naslov_okna"), parent),
+                 registered ("Klavzule", "Edit", NEEDS_TRANS ("DDV klavzule"), parent),
+                 registered ("Serija", "Edit", NEEDS_TRANS ("Serija"), parent),
+                 registered ("Terjatev", "Edit", NEEDS_TRANS ("Terjatve"), parent),
+                 registered ("Obveznost", "Edit", NEEDS_TRANS ("Obveznosti"), parent),
+                 registered ("QuickEditRacun", NEEDS_TRANS ("QuickEditRacun_Password"),
+                             NEEDS_TRANS ("QuickEditRacun_Login"), parent)});
 }
 
 void PropertiesMostrel::valueChanged (juce::Value& changed)
@@ -264,11 +261,11 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     for (auto& [k, v] : values)
         if (v.refersToSameSourceAs (changed))
             key = k;
-    if (key.isEmpty())
+    if (key.isEmpty ())
         return;
 
-    auto& settings = SettingsStore::current();
-    const juce::var newValue = changed.getValue();
+    auto& settings = SettingsStore::current ();
+    const juce::var newValue = changed.getValue ();
 
     if (key == "racun_dobavnica_mode" || key == "racun_popust_mode")
     {
@@ -284,7 +281,7 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     }
     else if (key == "printer")
     {
-        settings.setValue (key, newValue.toString());
+        settings.setValue (key, newValue.toString ());
     }
     else if (key == "metoda_obracuna")
     {
@@ -332,40 +329,48 @@ bool PropertiesMostrel::changeLookAndFeel (int kind)
     std::unique_ptr<juce::LookAndFeel> look;
     switch (kind)
     {
-        case 1: look = std::make_unique<LookAndFeel_Mostrel>(); break;
-        case 2: look = std::make_unique<juce::LookAndFeel_V3>(); break;
-        case 3: look = std::make_unique<juce::LookAndFeel_V2>(); break;
-        case 4: look = std::make_unique<juce::LookAndFeel_V1>(); break;
+        case 1:
+            look = std::make_unique<LookAndFeel_Mostrel> ();
+            break;
+        case 2:
+            look = std::make_unique<juce::LookAndFeel_V3> ();
+            break;
+        case 3:
+            look = std::make_unique<juce::LookAndFeel_V2> ();
+            break;
+        case 4:
+            look = std::make_unique<juce::LookAndFeel_V1> ();
+            break;
         default:
             MostrelLog::write ("PropertiesMostrel::changeLookAndFeel", "ERROR: napaka pri nastavitvi novega stila");
             currentLook = std::move (previous);
             return false;
     }
 
-    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get ());
     currentLook = std::move (look);
 
     // setLookAndFeel tells a component only when the look differs from its own.
     if (parent != nullptr)
     {
-        parent->setLookAndFeel (currentLook.get());
-        for (auto* child : parent->getChildren())
-            child->setLookAndFeel (currentLook.get());
+        parent->setLookAndFeel (currentLook.get ());
+        for (auto* child : parent->getChildren ())
+            child->setLookAndFeel (currentLook.get ());
     }
 
-    previous.reset();
+    previous.reset ();
     MostrelLog::write ("PropertiesMostrel::changeLookAndFeel", "nov stil nastavljen");
     return true;
 }
 
 void PropertiesMostrel::paint (juce::Graphics& g)
 {
-    if (! background.has_value())
+    if (!background.has_value ())
         background = findColour (juce::TabbedComponent::backgroundColourId);
     g.fillAll (*background);
 }
 
-void PropertiesMostrel::resized()
+void PropertiesMostrel::resized ()
 {
-    panel.setBounds (getLocalBounds().reduced (4));
+    panel.setBounds (getLocalBounds ().reduced (4));
 }

@@ -11,7 +11,10 @@ dir=$data_home/Mostrel/mariadb
 info=$dir/server.info
 sock=$dir/server.sock
 
-running() { mariadb-admin --no-defaults -S "$sock" -u root ping >/dev/null 2>&1; }
+# The data folder was made by this user, whose own account (like root's) logs
+# in through the socket.
+admin=$(id -un)
+running() { mariadb-admin --no-defaults -S "$sock" -u "$admin" ping >/dev/null 2>&1; }
 
 mkdir -p "$dir"
 chmod 700 "$dir"
@@ -36,7 +39,7 @@ fi
 port=$(cat "$dir/port")
 # The program's database; the restore also makes mostrel_restore and
 # mostrel_previous beside it, which the grant on `mostrel%` covers.
-mariadb --no-defaults -S "$sock" -u root -e 'CREATE DATABASE IF NOT EXISTS `mostrel` CHARACTER SET utf8'
+mariadb --no-defaults -S "$sock" -u "$admin" -e 'CREATE DATABASE IF NOT EXISTS `mostrel` CHARACTER SET utf8'
 
 # A new password on the first start, and when the program has taken the last
 # one out of the file but its settings no longer hold one (a lost settings
@@ -52,7 +55,7 @@ elif ! grep -q '^password=' "$info" 2>/dev/null && ! grep -q 'name="dbpassword"'
 fi
 if [ "$new_password" = yes ]; then
     password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=' | head -c 24)
-    mariadb --no-defaults -S "$sock" -u root <<SQL
+    mariadb --no-defaults -S "$sock" -u "$admin" <<SQL
 CREATE USER IF NOT EXISTS 'mostrel'@'127.0.0.1' IDENTIFIED BY '$password';
 ALTER USER 'mostrel'@'127.0.0.1' IDENTIFIED BY '$password';
 REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'mostrel'@'127.0.0.1';
