@@ -183,9 +183,7 @@ namespace
 
 juce::String DatabaseDump::completionTime (const juce::Time& t)
 {
-    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    return juce::String (t.getDayOfMonth()) + " " + juce::translate (months[t.getMonth()]) + " "
+    return juce::String (t.getDayOfMonth()) + " " + MostrelLog::monthName (t.getMonth()) + " "
          + juce::String (t.getYear()) + " " + juce::String (t.getHours()) + ":"
          + juce::String (t.getMinutes()).paddedLeft ('0', 2) + ":" + juce::String (t.getSeconds()).paddedLeft ('0', 2);
 }

@@ -3,15 +3,20 @@
 #include <cstdarg>
 #include <cstdio>
 
-juce::String MostrelLog::timeStamp (const juce::Time& t)
+juce::String MostrelLog::monthName (int month0)
 {
     static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    return juce::translate (months[juce::jlimit (0, 11, month0)]);
+}
+
+juce::String MostrelLog::timeStamp (const juce::Time& t)
+{
     const int hours = t.getHours();
     const int hours12 = (hours % 12) == 0 ? 12 : hours % 12;
 
     return juce::String (t.getDayOfMonth()) + " "
-         + juce::translate (months[t.getMonth()]) + " "
+         + monthName (t.getMonth()) + " "
          + juce::String (t.getYear()) + " "
          + juce::String (hours12) + ":"
          + juce::String (t.getMinutes()).paddedLeft ('0', 2) + ":"

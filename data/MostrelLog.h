@@ -32,6 +32,10 @@ public:
         passes through the translation table. */
     static juce::String timeStamp (const juce::Time& localTime);
 
+    /** The three-letter English name of a month (0 = January) passed through the
+        translation table, as time stamps show it. */
+    static juce::String monthName (int month0);
+
     /** The whole line as it would be written at the given time. */
     static juce::String makeLine (const juce::Time& localTime, const char* tag, const juce::String& text);
 

@@ -37,6 +37,19 @@ namespace
         target->fillPath (path, juce::AffineTransform());
     }
 
+    /** Takes a laid-out block plus the gap above it from the top of the area and
+        draws it with a target; false, with nothing drawn, when it does not fit. */
+    bool placeBlock (myPrint* target, const Layout& layout, float gap, juce::Rectangle<int>& area)
+    {
+        const float needed = layout.bounds.getHeight() + gap;
+        if (needed > (float) area.getHeight())
+            return false;
+        if (target != nullptr)
+            fillBlack (target, layout.path);
+        area.removeFromTop ((int) needed);
+        return true;
+    }
+
     myPrint::Company company()
     {
         return myPrint::companySource ? myPrint::companySource() : myPrint::Company();
@@ -314,13 +327,7 @@ bool myPrint::printTitle (myPrint* target, juce::Font& font, juce::Rectangle<int
     addFitted (layout, font, text, { r.getX(), r.getY(), r.getWidth(), font.getHeight() + space },
                juce::Justification::topLeft, 1);
 
-    const float needed = layout.bounds.getHeight() + gap;
-    if (needed > (float) area.getHeight())
-        return false;
-    if (target != nullptr)
-        fillBlack (target, layout.path);
-    area.removeFromTop ((int) needed);
-    return true;
+    return placeBlock (target, layout, gap, area);
 }
 
 bool myPrint::printKrajUporabnik (myPrint* target, juce::Font& font, juce::Rectangle<int>& area, myPrint* setup,
@@ -351,13 +358,7 @@ bool myPrint::printKrajUporabnik (myPrint* target, juce::Font& font, juce::Recta
              juce::Justification::topRight, 2);
     font.setHeight (12.0f);
 
-    const float needed = layout.bounds.getHeight() + gap;
-    if (needed > (float) area.getHeight())
-        return false;
-    if (target != nullptr)
-        fillBlack (target, layout.path);
-    area.removeFromTop ((int) needed);
-    return true;
+    return placeBlock (target, layout, gap, area);
 }
 
 bool myPrint::printUporabnik (myPrint* target, juce::Font& font, juce::Rectangle<int>& area, myPrint* setup,
@@ -378,13 +379,7 @@ bool myPrint::printUporabnik (myPrint* target, juce::Font& font, juce::Rectangle
     addFitted (layout, font, SettingsStore::current().getValue ("uporabnikdolgoime"),
                { r.getX(), r.getY() + line, r.getWidth(), line }, juce::Justification::topRight, 2);
 
-    const float needed = layout.bounds.getHeight() + gap;
-    if (needed > (float) area.getHeight())
-        return false;
-    if (target != nullptr)
-        fillBlack (target, layout.path);
-    area.removeFromTop ((int) needed);
-    return true;
+    return placeBlock (target, layout, gap, area);
 }
 
 bool myPrint::printUporabnikSignature (myPrint* target, juce::Font& font, juce::Rectangle<int>& area, myPrint* setup,
@@ -407,13 +402,7 @@ bool myPrint::printUporabnikSignature (myPrint* target, juce::Font& font, juce::
                juce::Justification::topLeft, 2);
     addFitted (layout, font, rightLabel, top, juce::Justification::topRight, 2);
 
-    const float needed = layout.bounds.getHeight() + gap;
-    if (needed > (float) area.getHeight())
-        return false;
-    if (target != nullptr)
-        fillBlack (target, layout.path);
-    area.removeFromTop ((int) needed);
-    return true;
+    return placeBlock (target, layout, gap, area);
 }
 
 bool myPrint::printBorders (myPrint* colourSource, myPrint* target, juce::Rectangle<int>& area, myPrint* setup,
