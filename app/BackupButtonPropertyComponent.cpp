@@ -6,29 +6,28 @@
 BackupButtonPropertyComponent::BackupButtonPropertyComponent (const juce::String& label)
     : MostrelButtonPropertyComponent (label)
 {
-    refresh ();
+    refresh();
 }
 
-juce::String BackupButtonPropertyComponent::getButtonText () const
+juce::String BackupButtonPropertyComponent::getButtonText() const
 {
     return TRANS ("Click for database backup");
 }
 
-void BackupButtonPropertyComponent::buttonClicked ()
+void BackupButtonPropertyComponent::buttonClicked()
 {
-    auto file =
-        chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory (), "*.db");
-    if (file == juce::File ())
+    auto file = chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(), "*.db");
+    if (file == juce::File())
         return;
 
     file = file.withFileExtension (".db");
     {
         SQLtoXml database;
         if (database.backupToFile (file))
-            showMessage (3, TRANS ("Database backup"), TRANS ("Database backuped to ") + file.getFullPathName (), this);
+            showMessage (3, TRANS ("Database backup"), TRANS ("Database backuped to ") + file.getFullPathName(), this);
         else
             showMessage (2, TRANS ("Database backup"),
-                         TRANS ("Problems occured when storing database to ") + file.getFullPathName (), this);
+                         TRANS ("Problems occured when storing database to ") + file.getFullPathName(), this);
     }
-    refresh ();
+    refresh();
 }

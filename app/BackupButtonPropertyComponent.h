@@ -12,6 +12,6 @@ class BackupButtonPropertyComponent : public MostrelButtonPropertyComponent
 public:
     explicit BackupButtonPropertyComponent (const juce::String& label);
 
-    void buttonClicked () override;
-    juce::String getButtonText () const override;
+    void buttonClicked() override;
+    juce::String getButtonText() const override;
 };

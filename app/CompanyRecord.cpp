@@ -11,16 +11,16 @@ namespace
                "d.ime AS drzavaime,s.telefon,s.telefon2,s.mobi,s.faks,s.email,s.web,s.davcna,s.maticna,"
                "s.tipdavka,i.iban AS iban,b.swift AS swift "
                "FROM stranka s LEFT JOIN drzava d ON d.id=s.drzava LEFT JOIN iban i ON i.id=s.iban "
-               "LEFT JOIN banka b ON b.id=i.banka WHERE s.id=" +
-               juce::String (partnerId);
+               "LEFT JOIN banka b ON b.id=i.banka WHERE s.id="
+               + juce::String (partnerId);
     }
 
     juce::String joined (const juce::StringArray& parts)
     {
         juce::StringArray present;
         for (auto& p : parts)
-            if (p.trim ().isNotEmpty ())
-                present.add (p.trim ());
+            if (p.trim().isNotEmpty())
+                present.add (p.trim());
         return present.joinIntoString (" ");
     }
 } // namespace
@@ -29,7 +29,7 @@ juce::String CompanyRecord::groupIban (const juce::String& iban)
 {
     const auto clean = iban.removeCharacters (" ");
     juce::String grouped;
-    for (int i = 0; i < clean.length (); i += 4)
+    for (int i = 0; i < clean.length(); i += 4)
         grouped << (i > 0 ? " " : "") << clean.substring (i, i + 4);
     return grouped;
 }
@@ -42,7 +42,7 @@ CompanyRecord CompanyRecord::load (MySQLtoXml& database, int partnerId)
 
     auto tree = database.sqlFetch (companyQuery (partnerId));
     auto* data = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
-    auto* row = data != nullptr ? data->getFirstChildElement () : nullptr;
+    auto* row = data != nullptr ? data->getFirstChildElement() : nullptr;
     if (row == nullptr)
     {
         MostrelLog::writeFormatted ("PregledBazeStranka::getStrankaDetails", "WARNING: no stranka %d", partnerId);

@@ -57,7 +57,7 @@ namespace
     }
 } // namespace
 
-void CrashHandler::install ()
+void CrashHandler::install()
 {
     if (installed.exchange (true))
         return;
@@ -80,8 +80,8 @@ void CrashHandler::install ()
 void CrashHandler::setLogFile (const juce::File& logFile)
 {
     int fd = -1;
-    if (logFile != juce::File ())
-        fd = ::open (logFile.getFullPathName ().toRawUTF8 (), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (logFile != juce::File())
+        fd = ::open (logFile.getFullPathName().toRawUTF8(), O_WRONLY | O_APPEND | O_CLOEXEC);
 
     const int previous = logFd.exchange (fd);
     if (previous >= 0)
@@ -93,7 +93,7 @@ void CrashHandler::handleSignal (int signalNumber)
     // A second fault while writing the entry ends the process at once.
     if (!crashing.exchange (true))
     {
-        const int fd = logFd.load () >= 0 ? logFd.load () : STDERR_FILENO;
+        const int fd = logFd.load() >= 0 ? logFd.load() : STDERR_FILENO;
 
         writeText (fd, "FATAL ERROR:Program crashed!\r\n");
         writeText (fd, "Stack:\r\n");

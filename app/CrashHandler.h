@@ -18,7 +18,7 @@ class CrashHandler
 {
 public:
     /** Installs the handlers for the fatal signals (once; later calls do nothing). */
-    static void install ();
+    static void install();
 
     /** Sends later crash entries to the end of this file (an empty File sends
         them to the standard error output). Message thread, during start-up. */

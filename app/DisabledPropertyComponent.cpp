@@ -6,6 +6,6 @@ DisabledPropertyComponent::DisabledPropertyComponent (const juce::String& label,
     : juce::ButtonPropertyComponent (label, false), buttonText (text)
 {
     setPreferredHeight (getPropertyHeight (this));
-    refresh ();
+    refresh();
     setEnabled (false);
 }

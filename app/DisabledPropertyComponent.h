@@ -9,8 +9,8 @@ class DisabledPropertyComponent : public juce::ButtonPropertyComponent
 public:
     DisabledPropertyComponent (const juce::String& label, const juce::String& buttonText);
 
-    void buttonClicked () override {}
-    juce::String getButtonText () const override { return buttonText; }
+    void buttonClicked() override {}
+    juce::String getButtonText() const override { return buttonText; }
 
 private:
     juce::String buttonText;

@@ -6,7 +6,7 @@
 bool DrawingFileCheck::accept (const juce::String& path, const char* tag, const char* kind, juce::Component* over)
 {
     const juce::File file (path);
-    if (path.isEmpty () || !file.existsAsFile ())
+    if (path.isEmpty() || !file.existsAsFile())
     {
         showMessage (2, TRANS ("Napaka"), TRANS ("Izbrana datoteka ne obstaja."), over);
         return false;

@@ -8,24 +8,24 @@ FilenameButton::FilenameButton (const juce::Value& value, const juce::String& la
     fileValue.referTo (value);
 }
 
-void FilenameButton::buttonClicked ()
+void FilenameButton::buttonClicked()
 {
-    const auto current = fileValue.toString ();
-    const auto start = current.isNotEmpty () ? juce::File::getCurrentWorkingDirectory ().getChildFile (current)
-                                             : juce::File::getCurrentWorkingDirectory ();
+    const auto current = fileValue.toString();
+    const auto start = current.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (current)
+                                            : juce::File::getCurrentWorkingDirectory();
 
     const auto chosen = chooseFileToOpen (TRANS ("Choose a file to load..."), start, pattern);
-    if (chosen == juce::File ())
+    if (chosen == juce::File())
         return;
 
-    if (testChosenFilename (chosen.getFullPathName ()))
-        fileValue = chosen.getFullPathName ();
-    refresh ();
+    if (testChosenFilename (chosen.getFullPathName()))
+        fileValue = chosen.getFullPathName();
+    refresh();
 }
 
 bool FilenameButton::testChosenFilename (const juce::String& path)
 {
-    if (path.isNotEmpty () && juce::File (path).existsAsFile ())
+    if (path.isNotEmpty() && juce::File (path).existsAsFile())
         return true;
 
     showMessage (2, TRANS ("Napaka"), TRANS ("Izbrana datoteka ne ustreza."), this);

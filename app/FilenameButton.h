@@ -12,14 +12,14 @@ class FilenameButton : public ValButtonPropertyComponent
 public:
     FilenameButton (const juce::Value& value, const juce::String& label, const juce::String& pattern);
 
-    void buttonClicked () override;
-    juce::String getButtonText () const override { return "..."; }
+    void buttonClicked() override;
+    juce::String getButtonText() const override { return "..."; }
 
     /** Whether the chosen file may be taken: a non-empty path of an existing
         file; otherwise a warning box, and false. */
     virtual bool testChosenFilename (const juce::String& path);
 
-    const juce::String& getPattern () const noexcept { return pattern; }
+    const juce::String& getPattern() const noexcept { return pattern; }
 
 protected:
     juce::Value fileValue;

@@ -3,12 +3,12 @@
 #include "MostrelApplication.h"
 #include "SystemInfo.h"
 
-juce::String IntroScreen::programLine ()
+juce::String IntroScreen::programLine()
 {
     return juce::String ("{progname} {version} - {date}")
         .replace ("{progname}", "Mostrel")
         .replace ("{version}", juce::String (MostrelApplication::programVersion) + editionSuffix)
-        .replace ("{date}", getCompilerBuildDate ());
+        .replace ("{date}", getCompilerBuildDate());
 }
 
 IntroScreen::IntroScreen (MainContentComponent& mainContent)
@@ -16,7 +16,7 @@ IntroScreen::IntroScreen (MainContentComponent& mainContent)
 {
     setOpaque (true);
 
-    programLabel.setText (programLine (), juce::dontSendNotification);
+    programLabel.setText (programLine(), juce::dontSendNotification);
     programLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible (programLabel);
 
@@ -26,18 +26,18 @@ IntroScreen::IntroScreen (MainContentComponent& mainContent)
     addAndMakeVisible (logo);
 }
 
-IntroScreen::~IntroScreen () = default;
+IntroScreen::~IntroScreen() = default;
 
 void IntroScreen::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff4d4d4d));
 }
 
-void IntroScreen::resized ()
+void IntroScreen::resized()
 {
-    auto area = getLocalBounds ().reduced (10);
+    auto area = getLocalBounds().reduced (10);
     logo.setBounds (area);
     auto strip = area.removeFromBottom (24);
-    link.setBounds (strip.removeFromRight (getWidth () / 4));
+    link.setBounds (strip.removeFromRight (getWidth() / 4));
     programLabel.setBounds (strip);
 }

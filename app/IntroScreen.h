@@ -13,19 +13,19 @@ class IntroScreen : public juce::Component
 {
 public:
     explicit IntroScreen (MainContentComponent& mainContent);
-    ~IntroScreen () override;
+    ~IntroScreen() override;
 
     void paint (juce::Graphics&) override;
-    void resized () override;
+    void resized() override;
 
     /** "{progname} {version} - {date}" filled in. */
-    static juce::String programLine ();
+    static juce::String programLine();
 
     static constexpr const char* webAddress = "https://www.mostrel.si";
     static constexpr const char* editionSuffix = " Linux";
 
-    juce::Label& getProgramLabel () noexcept { return programLabel; }
-    LogoDrawComponent& getLogo () noexcept { return logo; }
+    juce::Label& getProgramLabel() noexcept { return programLabel; }
+    LogoDrawComponent& getLogo() noexcept { return logo; }
 
 private:
     juce::Label programLabel;

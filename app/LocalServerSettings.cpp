@@ -14,20 +14,19 @@ namespace
     bool dropPassword (const juce::File& infoFile)
     {
         juce::StringArray lines;
-        lines.addLines (infoFile.loadFileAsString ());
+        lines.addLines (infoFile.loadFileAsString());
         juce::StringArray kept;
         for (auto& line : lines)
-            if (!line.trim ().startsWith ("password=") && line.trim ().isNotEmpty ())
+            if (!line.trim().startsWith ("password=") && line.trim().isNotEmpty())
                 kept.add (line);
 
-        const auto temporary = infoFile.getSiblingFile (infoFile.getFileName () + ".new");
-        const auto text = (kept.joinIntoString ("\n") + "\n").toStdString ();
-        const int fd =
-            ::open (temporary.getFullPathName ().toRawUTF8 (), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const auto temporary = infoFile.getSiblingFile (infoFile.getFileName() + ".new");
+        const auto text = (kept.joinIntoString ("\n") + "\n").toStdString();
+        const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
         const bool written =
-            ::fchmod (fd, 0600) == 0 && ::write (fd, text.data (), text.size ()) == (ssize_t) text.size ();
+            ::fchmod (fd, 0600) == 0 && ::write (fd, text.data(), text.size()) == (ssize_t) text.size();
         ::close (fd);
         if (!written)
             return false;
@@ -39,12 +38,12 @@ juce::StringPairArray LocalServerSettings::read (const juce::File& infoFile)
 {
     juce::StringPairArray facts;
     juce::StringArray lines;
-    lines.addLines (infoFile.loadFileAsString ());
+    lines.addLines (infoFile.loadFileAsString());
     for (auto& line : lines)
     {
         const auto equals = line.indexOfChar ('=');
         if (equals > 0)
-            facts.set (line.substring (0, equals).trim (), line.substring (equals + 1).trim ());
+            facts.set (line.substring (0, equals).trim(), line.substring (equals + 1).trim());
     }
     return facts;
 }
@@ -53,15 +52,15 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
 {
     const auto facts = read (infoFile);
     const auto host = facts["host"], port = facts["port"], name = facts["name"], user = facts["user"];
-    if (host.isEmpty () || port.isEmpty () || name.isEmpty () || user.isEmpty ())
+    if (host.isEmpty() || port.isEmpty() || name.isEmpty() || user.isEmpty())
     {
-        MostrelLog::write (tag, "WARNING: no local database server facts in " + infoFile.getFullPathName ());
+        MostrelLog::write (tag, "WARNING: no local database server facts in " + infoFile.getFullPathName());
         return Result::unreadable;
     }
 
     const auto storedHost = settings.getValue ("dbhost");
     const bool thisServer = storedHost == host && settings.getValue ("dbport") == port;
-    if (storedHost.isNotEmpty () && !thisServer)
+    if (storedHost.isNotEmpty() && !thisServer)
     {
         MostrelLog::write (tag, "the settings name the database server " + storedHost + "; the local one is not used");
         return Result::otherServer;
@@ -75,8 +74,8 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
     if (facts.containsKey ("password"))
     {
         settings.setValue ("dbpassword", facts["password"]);
-        if (settings.saveIfNeeded () && !dropPassword (infoFile))
-            MostrelLog::write (tag, "WARNING: the password could not be removed from " + infoFile.getFullPathName ());
+        if (settings.saveIfNeeded() && !dropPassword (infoFile))
+            MostrelLog::write (tag, "WARNING: the password could not be removed from " + infoFile.getFullPathName());
     }
 
     MostrelLog::write (tag, "the local database server " + host + ":" + port + " is used");

@@ -24,20 +24,20 @@ LogoDrawComponent::LogoDrawComponent (MainContentComponent* content) : mainConte
     startTimer (33);
 }
 
-LogoDrawComponent::~LogoDrawComponent ()
+LogoDrawComponent::~LogoDrawComponent()
 {
-    stopTimer ();
+    stopTimer();
 }
 
-void LogoDrawComponent::timerCallback ()
+void LogoDrawComponent::timerCallback()
 {
-    repaint ();
+    repaint();
     elapsed += 0.02f;
 }
 
 void LogoDrawComponent::paint (juce::Graphics& g)
 {
-    const float w = (float) getWidth (), h = (float) getHeight ();
+    const float w = (float) getWidth(), h = (float) getHeight();
     const float y0 = h * 0.44f;
 
     juce::Path path;
@@ -57,7 +57,7 @@ void LogoDrawComponent::paint (juce::Graphics& g)
 
     if (logoDrawing != nullptr)
     {
-        const auto area = getLocalBounds ().reduced (20, getHeight () / 4).toFloat ();
+        const auto area = getLocalBounds().reduced (20, getHeight() / 4).toFloat();
         logoDrawing->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
     }
 }
@@ -65,5 +65,5 @@ void LogoDrawComponent::paint (juce::Graphics& g)
 void LogoDrawComponent::mouseUp (const juce::MouseEvent&)
 {
     if (mainContent != nullptr)
-        mainContent->closeIntroScreen ();
+        mainContent->closeIntroScreen();
 }

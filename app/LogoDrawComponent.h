@@ -13,16 +13,16 @@ class LogoDrawComponent : public juce::Component, private juce::Timer
 public:
     /** mainContent (not owned, may be null) is told about a click. */
     explicit LogoDrawComponent (MainContentComponent* mainContent = nullptr);
-    ~LogoDrawComponent () override;
+    ~LogoDrawComponent() override;
 
     void paint (juce::Graphics&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
-    float getElapsed () const noexcept { return elapsed; }
-    juce::Drawable* getLogoDrawing () const noexcept { return logoDrawing.get (); }
+    float getElapsed() const noexcept { return elapsed; }
+    juce::Drawable* getLogoDrawing() const noexcept { return logoDrawing.get(); }
 
     /** One timer step: repaint and move the animation on by 0.02. */
-    void timerCallback () override;
+    void timerCallback() override;
 
 private:
     std::unique_ptr<juce::Drawable> logoDrawing;

@@ -9,7 +9,7 @@
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelWindow.h"
 
-const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::getScreenButtons ()
+const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::getScreenButtons()
 {
     static const std::vector<ScreenButton> table{
         {NEEDS_TRANS ("Trgatev"), 1, NEEDS_TRANS ("Trgatev"), {{NEEDS_TRANS ("Cancel"), 0}, {NEEDS_TRANS ("OK"), 1}}},
@@ -58,9 +58,9 @@ const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::get
     return table;
 }
 
-MainContentComponent::MainContentComponent ()
+MainContentComponent::MainContentComponent()
 {
-    for (auto& b : getScreenButtons ())
+    for (auto& b : getScreenButtons())
     {
         auto* button = buttons.add (std::make_unique<juce::TextButton> (juce::translate (b.caption)));
         button->addListener (this);
@@ -71,50 +71,50 @@ MainContentComponent::MainContentComponent ()
     }
 
     tabbedArea = std::make_unique<MostrelTabbedComponent> (*this);
-    addAndMakeVisible (tabbedArea.get ());
+    addAndMakeVisible (tabbedArea.get());
 
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
     setSize (settings.getIntValue ("WindowWidth", 800), settings.getIntValue ("WindowHeight", 600));
 
     intro = std::make_unique<IntroScreen> (*this);
-    intro->setSize (getWidth (), getHeight ());
-    addAndMakeVisible (intro.get ());
-    resized ();
+    intro->setSize (getWidth(), getHeight());
+    addAndMakeVisible (intro.get());
+    resized();
 }
 
-MainContentComponent::~MainContentComponent ()
+MainContentComponent::~MainContentComponent()
 {
-    tabbedArea.reset ();
-    intro.reset ();
+    tabbedArea.reset();
+    intro.reset();
 }
 
-void MainContentComponent::resized ()
+void MainContentComponent::resized()
 {
     if (intro != nullptr)
-        intro->setBounds (getLocalBounds ());
+        intro->setBounds (getLocalBounds());
 
-    const int r = getLabelRowHeight ();
-    const int n = buttons.size ();
+    const int r = getLabelRowHeight();
+    const int n = buttons.size();
     const int k = (n + 1) / 2;
     const int h = k * (r + 2);
 
-    auto area = getLocalBounds ();
+    auto area = getLocalBounds();
     if (tabbedArea != nullptr)
-        tabbedArea->setBounds (area.removeFromTop (getHeight () - h).reduced (2));
+        tabbedArea->setBounds (area.removeFromTop (getHeight() - h).reduced (2));
     else
-        area.removeFromTop (getHeight () - h);
+        area.removeFromTop (getHeight() - h);
 
-    auto& settings = SettingsStore::current ();
-    settings.setValue ("WindowWidth", getWidth ());
-    settings.setValue ("WindowHeight", getHeight ());
+    auto& settings = SettingsStore::current();
+    settings.setValue ("WindowWidth", getWidth());
+    settings.setValue ("WindowHeight", getHeight());
 
-    const int c = area.getWidth () / 2;
+    const int c = area.getWidth() / 2;
     const int w = juce::jmax (0, c - 32), bh = juce::jmax (0, r - 2);
     for (int i = 0; i < n; ++i)
     {
         const int column = i < k ? 0 : 1;
         const int row = i < k ? i : i - k;
-        buttons[i]->setBounds (area.getX () + column * c + 16, area.getY () + 2 + row * (r + 2), w, bh);
+        buttons[i]->setBounds (area.getX() + column * c + 16, area.getY() + 2 + row * (r + 2), w, bh);
     }
 }
 
@@ -122,11 +122,11 @@ void MainContentComponent::buttonClicked (juce::Button* clicked)
 {
     constexpr const char* tag = "MainContentComponent::buttonClicked";
 
-    for (int i = 0; i < openWindows.size (); ++i)
+    for (int i = 0; i < openWindows.size(); ++i)
     {
-        if (auto* open = openWindows[i].get ())
+        if (auto* open = openWindows[i].get())
         {
-            MostrelLog::writeFormatted (tag, "okno %s je se odprto", buttons[i]->getButtonText ().toRawUTF8 ());
+            MostrelLog::writeFormatted (tag, "okno %s je se odprto", buttons[i]->getButtonText().toRawUTF8());
             if (auto* window = dynamic_cast<juce::Component*> (open))
                 window->toFront (true);
             return;
@@ -144,16 +144,16 @@ void MainContentComponent::buttonClicked (juce::Button* clicked)
         return;
     }
 
-    const auto& entry = getScreenButtons ()[(size_t) index];
+    const auto& entry = getScreenButtons()[(size_t) index];
     auto maker = MainScreens::getScreen (entry.screenId);
     if (maker == nullptr)
         return;
 
-    clearButtons ();
+    clearButtons();
     for (auto& [label, command] : entry.declarations)
         addButton (juce::translate (label), command, true, false);
 
-    auto screen = maker ();
+    auto screen = maker();
     if (screen == nullptr)
         return;
     openWindows.set (index,
@@ -169,8 +169,8 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
         return;
 
     int index = -1;
-    for (int i = 0; i < openWindows.size (); ++i)
-        if (openWindows[i].get () == window)
+    for (int i = 0; i < openWindows.size(); ++i)
+        if (openWindows[i].get() == window)
             index = i;
 
     if (index < 0)
@@ -179,7 +179,7 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
         return;
     }
 
-    const int exitValue = window->getExitValue ();
+    const int exitValue = window->getExitValue();
     MostrelLog::write (tag, "exit state:" + juce::String (exitValue));
 
     switch (screenIds[index])
@@ -189,18 +189,18 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
         case 3:
         case 4:
             if (exitValue != 0)
-                reloadLogs ();
+                reloadLogs();
             break;
         case 5:
         case 6:
         case 8:
         case 9:
-            reloadLogs ();
+            reloadLogs();
             break;
         case 13:
             if (exitValue == 1)
-                window->closeMW ();
-            reloadLogs ();
+                window->closeMW();
+            reloadLogs();
             break;
         default:
             break;
@@ -208,18 +208,18 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
     openWindows.set (index, nullptr);
 }
 
-void MainContentComponent::reloadLogs ()
+void MainContentComponent::reloadLogs()
 {
     if (tabbedArea != nullptr)
-        if (auto* journal = dynamic_cast<MainScreens::Reloadable*> (tabbedArea->getJournalBox ()))
-            journal->reload ();
+        if (auto* journal = dynamic_cast<MainScreens::Reloadable*> (tabbedArea->getJournalBox()))
+            journal->reload();
 }
 
-void MainContentComponent::closeIntroScreen ()
+void MainContentComponent::closeIntroScreen()
 {
     if (intro == nullptr)
         return;
-    removeChildComponent (intro.get ());
-    intro.reset ();
-    reloadLogs ();
+    removeChildComponent (intro.get());
+    intro.reset();
+    reloadLogs();
 }

@@ -34,27 +34,27 @@ public:
         std::vector<std::pair<const char*, int>> declarations;
     };
 
-    static const std::vector<ScreenButton>& getScreenButtons ();
+    static const std::vector<ScreenButton>& getScreenButtons();
 
-    MainContentComponent ();
-    ~MainContentComponent () override;
+    MainContentComponent();
+    ~MainContentComponent() override;
 
-    void resized () override;
+    void resized() override;
     void buttonClicked (juce::Button*) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Reloads the journal tab when it is there. */
-    void reloadLogs ();
+    void reloadLogs();
 
     /** Removes the intro panel (a click on its logo) and reloads the journal. */
-    void closeIntroScreen ();
+    void closeIntroScreen();
 
     //==============================================================================
-    int getNumButtons () const noexcept { return buttons.size (); }
+    int getNumButtons() const noexcept { return buttons.size(); }
     juce::TextButton* getButton (int index) const { return buttons[index]; }
-    MWindow* getOpenWindow (int index) const { return openWindows[index].get (); }
-    MostrelTabbedComponent* getTabbedArea () const noexcept { return tabbedArea.get (); }
-    IntroScreen* getIntroScreen () const noexcept { return intro.get (); }
+    MWindow* getOpenWindow (int index) const { return openWindows[index].get(); }
+    MostrelTabbedComponent* getTabbedArea() const noexcept { return tabbedArea.get(); }
+    IntroScreen* getIntroScreen() const noexcept { return intro.get(); }
 
 private:
     juce::OwnedArray<juce::TextButton> buttons;

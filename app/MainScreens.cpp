@@ -11,7 +11,7 @@ namespace
         std::map<juce::String, MainScreens::RowMaker> rows;
     };
 
-    Registry& registry ()
+    Registry& registry()
     {
         static Registry r;
         return r;
@@ -20,36 +20,36 @@ namespace
     template <typename Map, typename Key> typename Map::mapped_type find (const Map& map, const Key& key)
     {
         auto it = map.find (key);
-        return it != map.end () ? it->second : typename Map::mapped_type ();
+        return it != map.end() ? it->second : typename Map::mapped_type();
     }
 } // namespace
 
 void MainScreens::setScreen (int id, ScreenMaker maker)
 {
-    registry ().screens[id] = std::move (maker);
+    registry().screens[id] = std::move (maker);
 }
 MainScreens::ScreenMaker MainScreens::getScreen (int id)
 {
-    return find (registry ().screens, id);
+    return find (registry().screens, id);
 }
 void MainScreens::setTab (const juce::String& key, TabMaker maker)
 {
-    registry ().tabs[key] = std::move (maker);
+    registry().tabs[key] = std::move (maker);
 }
 MainScreens::TabMaker MainScreens::getTab (const juce::String& key)
 {
-    return find (registry ().tabs, key);
+    return find (registry().tabs, key);
 }
 void MainScreens::setSettingsRow (const juce::String& key, RowMaker maker)
 {
-    registry ().rows[key] = std::move (maker);
+    registry().rows[key] = std::move (maker);
 }
 MainScreens::RowMaker MainScreens::getSettingsRow (const juce::String& key)
 {
-    return find (registry ().rows, key);
+    return find (registry().rows, key);
 }
 
-void MainScreens::clear ()
+void MainScreens::clear()
 {
-    registry () = {};
+    registry() = {};
 }

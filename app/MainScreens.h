@@ -21,7 +21,7 @@ class MostrelWindowAction;
 class MainScreens
 {
 public:
-    using ScreenMaker = std::function<std::unique_ptr<MostrelWindowAction> ()>;
+    using ScreenMaker = std::function<std::unique_ptr<MostrelWindowAction>()>;
     using TabMaker = std::function<std::unique_ptr<juce::Component> (MainContentComponent&)>;
     using RowMaker = std::function<juce::PropertyComponent*(juce::Component* parent)>;
 
@@ -30,8 +30,8 @@ public:
     class Reloadable
     {
     public:
-        virtual ~Reloadable () = default;
-        virtual void reload () = 0;
+        virtual ~Reloadable() = default;
+        virtual void reload() = 0;
     };
 
     static void setScreen (int screenId, ScreenMaker maker);
@@ -45,5 +45,5 @@ public:
     static RowMaker getSettingsRow (const juce::String& rowKey);
 
     /** Forgets every registration. */
-    static void clear ();
+    static void clear();
 };

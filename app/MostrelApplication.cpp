@@ -36,7 +36,7 @@ namespace
         quitRequested = true;
     }
 
-    const CompanyRecord& noCompany ()
+    const CompanyRecord& noCompany()
     {
         static const CompanyRecord none;
         return none;
@@ -49,7 +49,7 @@ namespace
 class MostrelApplication::QuitRequestWatcher : public juce::Timer
 {
 public:
-    QuitRequestWatcher ()
+    QuitRequestWatcher()
     {
         struct sigaction action
         {
@@ -61,60 +61,60 @@ public:
         startTimer (100);
     }
 
-    ~QuitRequestWatcher () override
+    ~QuitRequestWatcher() override
     {
-        stopTimer ();
+        stopTimer();
         ::signal (SIGTERM, SIG_DFL);
         ::signal (SIGHUP, SIG_DFL);
     }
 
-    void timerCallback () override
+    void timerCallback() override
     {
         if (!quitRequested.exchange (false))
             return;
-        if (auto* app = MostrelApplication::getApp ())
+        if (auto* app = MostrelApplication::getApp())
         {
             MostrelLog::write ("MostrelApplication::QuitRequestWatcher", "the system asks the program to end");
-            app->systemRequestedQuit ();
+            app->systemRequestedQuit();
         }
     }
 };
 
 //==============================================================================
-MostrelApplication::MostrelApplication () = default;
+MostrelApplication::MostrelApplication() = default;
 
-MostrelApplication::~MostrelApplication () = default;
+MostrelApplication::~MostrelApplication() = default;
 
-MostrelApplication* MostrelApplication::getApp ()
+MostrelApplication* MostrelApplication::getApp()
 {
-    return dynamic_cast<MostrelApplication*> (juce::JUCEApplicationBase::getInstance ());
+    return dynamic_cast<MostrelApplication*> (juce::JUCEApplicationBase::getInstance());
 }
 
-SettingsStore& MostrelApplication::getSettings ()
+SettingsStore& MostrelApplication::getSettings()
 {
-    return SettingsStore::current ();
+    return SettingsStore::current();
 }
 
-const CompanyRecord& MostrelApplication::getPodjetje ()
+const CompanyRecord& MostrelApplication::getPodjetje()
 {
-    auto* app = getApp ();
-    return app != nullptr ? app->company : noCompany ();
+    auto* app = getApp();
+    return app != nullptr ? app->company : noCompany();
 }
 
-MostrelLanguage* MostrelApplication::getLanguage ()
+MostrelLanguage* MostrelApplication::getLanguage()
 {
-    return MostrelLanguage::getInstance ();
+    return MostrelLanguage::getInstance();
 }
 
 juce::Drawable* MostrelApplication::getPosodaIcon (int index)
 {
-    auto* app = getApp ();
+    auto* app = getApp();
     return app != nullptr ? app->icons.getVesselIcon (index) : nullptr;
 }
 
 juce::Drawable* MostrelApplication::getPackIcon (int index)
 {
-    auto* app = getApp ();
+    auto* app = getApp();
     return app != nullptr ? app->icons.getPackIcon (index) : nullptr;
 }
 
@@ -123,15 +123,15 @@ void MostrelApplication::setInstanceGuard (SingleInstance* guard)
     instanceGuard = guard;
 }
 
-juce::String MostrelApplication::welcomeLine ()
+juce::String MostrelApplication::welcomeLine()
 {
     return juce::String ("Zaganjam {progname} verzija {version} pripravljena {date}")
         .replace ("{progname}", programName)
         .replace ("{version}", programVersion)
-        .replace ("{date}", getCompilerBuildDate ());
+        .replace ("{date}", getCompilerBuildDate());
 }
 
-void MostrelApplication::showAlreadyRunning ()
+void MostrelApplication::showAlreadyRunning()
 {
     showMessage (3, TRANS ("Napaka"), TRANS ("Program je ze zagnan"));
 }
@@ -139,68 +139,68 @@ void MostrelApplication::showAlreadyRunning ()
 void MostrelApplication::anotherInstanceStarted (const juce::String& commandLine)
 {
     MostrelLog::write ("MostrelApplication::anotherInstanceStarted", "the program was started again: " + commandLine);
-    showAlreadyRunning ();
+    showAlreadyRunning();
 }
 
 //==============================================================================
 void MostrelApplication::initialise (const juce::String& commandLine)
 {
     juce::ignoreUnused (commandLine);
-    if (!start ())
-        quit ();
+    if (!start())
+        quit();
 }
 
-bool MostrelApplication::start ()
+bool MostrelApplication::start()
 {
     // 1. Crash handler, and the system's requests to end.
-    CrashHandler::install ();
-    quitWatcher = std::make_unique<QuitRequestWatcher> ();
+    CrashHandler::install();
+    quitWatcher = std::make_unique<QuitRequestWatcher>();
     if (instanceGuard != nullptr)
         instanceGuard->startListening (
             [] (const juce::String& line)
             {
-                if (auto* app = getApp ())
+                if (auto* app = getApp())
                     app->anotherInstanceStarted (line);
             });
 
     // 2. Settings store.
-    SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile ()));
-    auto& settings = SettingsStore::current ();
+    SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
+    auto& settings = SettingsStore::current();
 
     // 3.-4. Welcome line and log.
     logger =
-        ProgramLogger::create (settings.getIntValue ("logger_mode", 1), MostrelPaths::commonFolder (), welcomeLine ());
+        ProgramLogger::create (settings.getIntValue ("logger_mode", 1), MostrelPaths::commonFolder(), welcomeLine());
     if (logger != nullptr)
     {
-        juce::Logger::setCurrentLogger (logger.get ());
-        CrashHandler::setLogFile (logger->getLogFile ());
-        MostrelLog::write (tag, "logger file:" + logger->getLogFile ().getFullPathName ());
+        juce::Logger::setCurrentLogger (logger.get());
+        CrashHandler::setLogFile (logger->getLogFile());
+        MostrelLog::write (tag, "logger file:" + logger->getLogFile().getFullPathName());
     }
-    if (settings.getSetAsideFile () != juce::File ())
-        MostrelLog::write (tag, "WARNING: a damaged settings file was kept as " +
-                                    settings.getSetAsideFile ().getFullPathName ());
+    if (settings.getSetAsideFile() != juce::File())
+        MostrelLog::write (tag, "WARNING: a damaged settings file was kept as "
+                                    + settings.getSetAsideFile().getFullPathName());
 
     // 5. System information.
-    MostrelLog::write (tag, getAllSystemInfo ());
+    MostrelLog::write (tag, getAllSystemInfo());
 
     // 6. Libraries.
     OPENSSL_init_crypto (0, nullptr);
     curl_global_init (CURL_GLOBAL_ALL);
     librariesStarted = true;
-    myPS::registerAsPageTarget ();
-    myPrint::companySource = [] { return MostrelApplication::getPodjetje ().facts; };
+    myPS::registerAsPageTarget();
+    myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
 
     // 7.-14. Settings generation, folders, translation file, defaults.
     const auto resources = StartUp::prepareSettings (settings);
 
-    const auto arguments = getCommandLineParameterArray ();
+    const auto arguments = getCommandLineParameterArray();
     const int localServer = arguments.indexOf ("--local-server");
-    if (localServer >= 0 && arguments[localServer + 1].isNotEmpty ())
-        LocalServerSettings::apply (juce::File::getCurrentWorkingDirectory ().getChildFile (arguments[localServer + 1]),
+    if (localServer >= 0 && arguments[localServer + 1].isNotEmpty())
+        LocalServerSettings::apply (juce::File::getCurrentWorkingDirectory().getChildFile (arguments[localServer + 1]),
                                     settings);
 
     // 15.-16. Language and icons.
-    MostrelLanguage::install (std::make_unique<MostrelLanguage> ());
+    MostrelLanguage::install (std::make_unique<MostrelLanguage>());
     icons.load (resources);
 
     // 17.-25. The database.
@@ -209,106 +209,106 @@ bool MostrelApplication::start ()
 
     // 26. Look-and-feel.
     if (settings.getIntValue ("LookAndFeel", 1) == 1)
-        PropertiesMostrel::installStartLook (std::make_unique<LookAndFeel_Mostrel> ());
+        PropertiesMostrel::installStartLook (std::make_unique<LookAndFeel_Mostrel>());
 
     // 27. Main window.
-    mainWindow = MainWindowCallback::launch (StartUp::mainWindowTitle ());
+    mainWindow = MainWindowCallback::launch (StartUp::mainWindowTitle());
     mainWindow->toFront (true);
 
     // 28. Update check.
-    updateCheck = std::make_unique<UpdateCheck> ();
+    updateCheck = std::make_unique<UpdateCheck>();
     updateCheck->start (settings.getValue ("update_feed_url"), programVersion);
     return true;
 }
 
 //==============================================================================
-void MostrelApplication::systemRequestedQuit ()
+void MostrelApplication::systemRequestedQuit()
 {
     constexpr const char* quitTag = "MostrelApplication::systemRequestedQuit";
-    if (auto* window = mainWindow.getComponent ())
+    if (auto* window = mainWindow.getComponent())
     {
-        if (auto* content = window->getMainContent ())
+        if (auto* content = window->getMainContent())
         {
             MostrelLog::write (quitTag, "staring here in main");
-            content->closeAllChildWindows ();
+            content->closeAllChildWindows();
             MostrelLog::write (quitTag, "done here in main");
         }
     }
-    quit ();
+    quit();
 }
 
-void MostrelApplication::callbackOnShutdown ()
+void MostrelApplication::callbackOnShutdown()
 {
     MostrelLog::write ("MostrelApplication::callbackOnShutdown", "Shutdown callback is called by winsparkle!");
-    quit ();
+    quit();
 }
 
-void MostrelApplication::shutdown ()
+void MostrelApplication::shutdown()
 {
     // The update check goes first: its transfer must end before the HTTP
     // library does.
-    updateCheck.reset ();
-    quitWatcher.reset ();
+    updateCheck.reset();
+    quitWatcher.reset();
 
-    if (SettingsStore::current ().needsToBeSaved ())
-        SettingsStore::current ().saveIfNeeded ();
+    if (SettingsStore::current().needsToBeSaved())
+        SettingsStore::current().saveIfNeeded();
     SettingsStore::install (nullptr);
 
     if (librariesStarted)
     {
-        curl_global_cleanup ();
+        curl_global_cleanup();
         // OpenSSL ends itself at exit; ending it here would break anything that
         // still writes a protected setting on its way out.
-        MySQLtoXml::libraryEnd ();
+        MySQLtoXml::libraryEnd();
     }
 
-    if (juce::Logger::getCurrentLogger () != nullptr)
+    if (juce::Logger::getCurrentLogger() != nullptr)
     {
-        MostrelLog::writeRaw (DateTime ().toSqlString () + " Shutting down logger");
+        MostrelLog::writeRaw (DateTime().toSqlString() + " Shutting down logger");
         juce::Logger::setCurrentLogger (nullptr);
     }
     CrashHandler::setLogFile ({});
-    logger.reset ();
+    logger.reset();
 
     MostrelLanguage::install (nullptr);
     if (mainWindow == nullptr)
-        PropertiesMostrel::releaseStartLook ();
+        PropertiesMostrel::releaseStartLook();
 }
 
 //==============================================================================
 MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::maximiseButton |
-                                juce::DocumentWindow::closeButton,
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::maximiseButton
+                                | juce::DocumentWindow::closeButton,
                             true)
 {
-    const juce::File logo (SettingsStore::current ().getValue ("resourcespath") + "/logo.png");
-    if (logo.existsAsFile ())
+    const juce::File logo (SettingsStore::current().getValue ("resourcespath") + "/logo.png");
+    if (logo.existsAsFile())
         setIcon (juce::ImageFileFormat::loadFrom (logo));
 
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainContentComponent (), true);
-    centreWithSize (getWidth (), getHeight ());
+    setContentOwned (new MainContentComponent(), true);
+    centreWithSize (getWidth(), getHeight());
     setResizable (true, false);
     setVisible (true);
 }
 
-MainContentComponent* MostrelApplication::MainWindow::getMainContent () const
+MainContentComponent* MostrelApplication::MainWindow::getMainContent() const
 {
-    return dynamic_cast<MainContentComponent*> (getContentComponent ());
+    return dynamic_cast<MainContentComponent*> (getContentComponent());
 }
 
-void MostrelApplication::MainWindow::closeButtonPressed ()
+void MostrelApplication::MainWindow::closeButtonPressed()
 {
     constexpr const char* closeTag = "MostrelApplication::MainWindow::closeButtonPressed";
-    if (auto* content = getMainContent ())
+    if (auto* content = getMainContent())
     {
         MostrelLog::write (closeTag, "staring here in main");
-        content->closeAllChildWindows ();
+        content->closeAllChildWindows();
         MostrelLog::write (closeTag, "done here in main");
     }
-    if (auto* app = getApp ())
-        app->systemRequestedQuit ();
+    if (auto* app = getApp())
+        app->systemRequestedQuit();
 }
 
 MostrelApplication::MainWindowCallback::MainWindowCallback (const juce::String& title)
@@ -318,19 +318,19 @@ MostrelApplication::MainWindowCallback::MainWindowCallback (const juce::String& 
                        "launching mainwindow. name:" + title);
 }
 
-MostrelApplication::MainWindowCallback::~MainWindowCallback () = default;
+MostrelApplication::MainWindowCallback::~MainWindowCallback() = default;
 
 MostrelApplication::MainWindow* MostrelApplication::MainWindowCallback::launch (const juce::String& title)
 {
     auto callback = std::make_unique<MainWindowCallback> (title);
-    auto* window = callback->window.get ();
+    auto* window = callback->window.get();
 
-    auto* manager = MWManager::getInstance ();
+    auto* manager = MWManager::getInstance();
     manager->addWindow (window);
     manager->addCallback (window, std::move (callback));
 
     window->setVisible (true);
-    window->grabKeyboardFocus ();
+    window->grabKeyboardFocus();
     return window;
 }
 

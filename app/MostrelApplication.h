@@ -36,39 +36,39 @@ public:
     static constexpr const char* programName = "Mostrel";
     static constexpr const char* programVersion = "2.2.0";
 
-    MostrelApplication ();
-    ~MostrelApplication () override;
+    MostrelApplication();
+    ~MostrelApplication() override;
 
-    const juce::String getApplicationName () override { return programName; }
-    const juce::String getApplicationVersion () override { return programVersion; }
+    const juce::String getApplicationName() override { return programName; }
+    const juce::String getApplicationVersion() override { return programVersion; }
 
     /** True to the framework: the program keeps its own single-instance rule. */
-    bool moreThanOneInstanceAllowed () override { return true; }
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
-    void shutdown () override;
+    void shutdown() override;
 
     /** Another start of the program: shows "Program je ze zagnan". */
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
     /** Closes the main window's screens, then asks the framework to quit. */
-    void systemRequestedQuit () override;
+    void systemRequestedQuit() override;
 
     /** Asks the program to quit on behalf of the update checker. */
-    void callbackOnShutdown ();
+    void callbackOnShutdown();
 
     //==============================================================================
     /** The running application, or null when it is not a MostrelApplication. */
-    static MostrelApplication* getApp ();
+    static MostrelApplication* getApp();
 
     /** The program-wide settings store. */
-    static SettingsStore& getSettings ();
+    static SettingsStore& getSettings();
 
     /** The company's partner record; id -1 when start-up found none. */
-    static const CompanyRecord& getPodjetje ();
+    static const CompanyRecord& getPodjetje();
 
     /** The language object, or null before start-up made it. */
-    static MostrelLanguage* getLanguage ();
+    static MostrelLanguage* getLanguage();
 
     /** The vessel drawing of an index (0..6) or pack drawing (0 bottle, 1 box);
         null out of range or when the file did not load. Owned by the program. */
@@ -76,10 +76,10 @@ public:
     static juce::Drawable* getPackIcon (int index);
 
     /** The box of a second start, shown by the running program. */
-    static void showAlreadyRunning ();
+    static void showAlreadyRunning();
 
     /** The welcome line: "Zaganjam Mostrel verzija 2.2.0 pripravljena Dec 5 2026". */
-    static juce::String welcomeLine ();
+    static juce::String welcomeLine();
 
     /** Hands over the single-instance guard that main claimed (not owned). */
     static void setInstanceGuard (SingleInstance* guard);
@@ -91,8 +91,8 @@ public:
     {
     public:
         explicit MainWindow (const juce::String& title);
-        void closeButtonPressed () override;
-        MainContentComponent* getMainContent () const;
+        void closeButtonPressed() override;
+        MainContentComponent* getMainContent() const;
     };
 
     /** Builds the main window and is the window manager's finish callback for
@@ -101,7 +101,7 @@ public:
     {
     public:
         explicit MainWindowCallback (const juce::String& title);
-        ~MainWindowCallback () override;
+        ~MainWindowCallback() override;
 
         void mwFinished (int exitValue) override;
 
@@ -109,19 +109,19 @@ public:
             belongs to the window manager from then on. */
         static MainWindow* launch (const juce::String& title);
 
-        MainWindow& getWindow () noexcept { return *window; }
+        MainWindow& getWindow() noexcept { return *window; }
 
     private:
         std::unique_ptr<MainWindow> window;
     };
 
     /** The main window, or null before start-up made it (or after it went). */
-    MainWindow* getMainWindow () const { return mainWindow.getComponent (); }
+    MainWindow* getMainWindow() const { return mainWindow.getComponent(); }
 
 private:
     class QuitRequestWatcher;
 
-    bool start ();
+    bool start();
 
     juce::Component::SafePointer<MainWindow> mainWindow;
     ProgramIcons icons;

@@ -6,7 +6,7 @@
 
 #include "ui/LookAndFeel_Mostrel.h"
 
-const juce::StringArray& MostrelTabbedComponent::getTabKeys ()
+const juce::StringArray& MostrelTabbedComponent::getTabKeys()
 {
     static const juce::StringArray keys{NEEDS_TRANS ("Logs"), NEEDS_TRANS ("Settings"), NEEDS_TRANS ("Uporabnik"),
                                         NEEDS_TRANS ("O programu")};
@@ -22,9 +22,9 @@ MostrelTabbedComponent::MostrelTabbedComponent (MainContentComponent& content)
     const auto background = findColour (juce::TabbedComponent::backgroundColourId);
     int firstEnabled = -1;
 
-    for (int i = 0; i < getTabKeys ().size (); ++i)
+    for (int i = 0; i < getTabKeys().size(); ++i)
     {
-        const auto& key = getTabKeys ()[i];
+        const auto& key = getTabKeys()[i];
         std::unique_ptr<juce::Component> page;
         bool available = true;
 
@@ -39,15 +39,15 @@ MostrelTabbedComponent::MostrelTabbedComponent (MainContentComponent& content)
 
         if (page == nullptr)
         {
-            page = std::make_unique<juce::Component> ();
+            page = std::make_unique<juce::Component>();
             available = false;
         }
 
         if (i == 0)
-            journalBox = page.get ();
+            journalBox = page.get();
 
-        addTab (juce::translate (key), background, page.release (), true);
-        if (auto* tab = getTabbedButtonBar ().getTabButton (i))
+        addTab (juce::translate (key), background, page.release(), true);
+        if (auto* tab = getTabbedButtonBar().getTabButton (i))
             tab->setEnabled (available);
         if (available && firstEnabled < 0)
             firstEnabled = i;
@@ -57,14 +57,14 @@ MostrelTabbedComponent::MostrelTabbedComponent (MainContentComponent& content)
         setCurrentTabIndex (firstEnabled, false);
 }
 
-MostrelTabbedComponent::~MostrelTabbedComponent ()
+MostrelTabbedComponent::~MostrelTabbedComponent()
 {
     // The journal goes first: its loader may still be talking to the tab.
-    if (auto* journal = journalBox.getComponent ())
+    if (auto* journal = journalBox.getComponent())
     {
         const int index = [this, journal]
         {
-            for (int i = 0; i < getNumTabs (); ++i)
+            for (int i = 0; i < getNumTabs(); ++i)
                 if (getTabContentComponent (i) == journal)
                     return i;
             return -1;
@@ -74,22 +74,22 @@ MostrelTabbedComponent::~MostrelTabbedComponent ()
     }
 }
 
-void MostrelTabbedComponent::lookAndFeelChanged ()
+void MostrelTabbedComponent::lookAndFeelChanged()
 {
-    juce::TabbedComponent::lookAndFeelChanged ();
+    juce::TabbedComponent::lookAndFeelChanged();
 
     const auto background = findColour (juce::TabbedComponent::backgroundColourId);
-    for (int i = 0; i < getNumTabs (); ++i)
+    for (int i = 0; i < getNumTabs(); ++i)
     {
         if (auto* content = getTabContentComponent (i))
-            content->sendLookAndFeelChange ();
+            content->sendLookAndFeelChange();
         setTabBackgroundColour (i, background);
     }
 
-    const int depth = (int) (2.0f * getScaledLabelFont (1.0f).getHeight ());
-    if (depth != getTabBarDepth ())
+    const int depth = (int) (2.0f * getScaledLabelFont (1.0f).getHeight());
+    if (depth != getTabBarDepth())
     {
         setTabBarDepth (depth);
-        resized ();
+        resized();
     }
 }

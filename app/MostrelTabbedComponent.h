@@ -17,15 +17,15 @@ class MostrelTabbedComponent : public juce::TabbedComponent
 {
 public:
     explicit MostrelTabbedComponent (MainContentComponent& mainContent);
-    ~MostrelTabbedComponent () override;
+    ~MostrelTabbedComponent() override;
 
-    void lookAndFeelChanged () override;
+    void lookAndFeelChanged() override;
 
     /** The journal tab's content, or null. */
-    juce::Component* getJournalBox () const { return journalBox.getComponent (); }
+    juce::Component* getJournalBox() const { return journalBox.getComponent(); }
 
     /** The tab keys in order. */
-    static const juce::StringArray& getTabKeys ();
+    static const juce::StringArray& getTabKeys();
 
 private:
     MainContentComponent& mainContent;

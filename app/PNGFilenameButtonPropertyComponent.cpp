@@ -6,5 +6,5 @@ PNGFilenameButtonPropertyComponent::PNGFilenameButtonPropertyComponent (const ju
                                                                         const juce::String& label)
     : SettingsPropertyComponent (key, true, false)
 {
-    setInnerComponent (std::make_unique<PNGFilenameButton> (getValue (), label));
+    setInnerComponent (std::make_unique<PNGFilenameButton> (getValue(), label));
 }

@@ -10,24 +10,24 @@ namespace
 {
     std::unique_ptr<juce::Drawable> loadDrawing (const juce::File& folder, const char* name)
     {
-        const juce::File file (folder.getFullPathName () + name);
-        auto drawing = file.existsAsFile () ? juce::Drawable::createFromImageFile (file) : nullptr;
+        const juce::File file (folder.getFullPathName() + name);
+        auto drawing = file.existsAsFile() ? juce::Drawable::createFromImageFile (file) : nullptr;
         if (drawing == nullptr)
             MostrelLog::write ("MostrelApplication::initialise",
-                               "WARNING: picture not loaded: " + file.getFullPathName ());
+                               "WARNING: picture not loaded: " + file.getFullPathName());
         return drawing;
     }
 
     juce::Drawable* at (const std::vector<std::unique_ptr<juce::Drawable>>& list, int index)
     {
-        return index >= 0 && index < (int) list.size () ? list[(size_t) index].get () : nullptr;
+        return index >= 0 && index < (int) list.size() ? list[(size_t) index].get() : nullptr;
     }
 } // namespace
 
 void ProgramIcons::load (const juce::File& folder)
 {
-    vessels.clear ();
-    packs.clear ();
+    vessels.clear();
+    packs.clear();
     for (auto* name : vesselFiles)
         vessels.push_back (loadDrawing (folder, name));
     for (auto* name : packFiles)

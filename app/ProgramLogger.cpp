@@ -23,19 +23,19 @@ std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::F
     }
     else if (mode == 3)
     {
-        file = fileForStart (folder, juce::Time::getCurrentTime ()).getNonexistentSibling ();
+        file = fileForStart (folder, juce::Time::getCurrentTime()).getNonexistentSibling();
     }
     else
     {
         return nullptr;
     }
 
-    if (!folder.createDirectory () || !file.create () || !file.hasWriteAccess ())
+    if (!folder.createDirectory() || !file.create() || !file.hasWriteAccess())
         return nullptr;
 
     auto logger = std::make_unique<juce::FileLogger> (file, welcome, trimTo);
     // The framework gives no word when its first write fails.
-    if (file.getSize () == 0)
+    if (file.getSize() == 0)
         return nullptr;
     return logger;
 }

@@ -27,7 +27,7 @@ namespace
     constexpr const char* tag = "PropertiesMostrel::valueChanged";
     constexpr float folderButtonShare = 0.1f;
 
-    std::unique_ptr<juce::LookAndFeel>& startLook ()
+    std::unique_ptr<juce::LookAndFeel>& startLook()
     {
         static std::unique_ptr<juce::LookAndFeel> look;
         return look;
@@ -71,7 +71,7 @@ namespace
     }
 } // namespace
 
-const juce::StringArray& PropertiesMostrel::getSectionKeys ()
+const juce::StringArray& PropertiesMostrel::getSectionKeys()
 {
     static const juce::StringArray keys{NEEDS_TRANS ("Osnovne nastavitve"), NEEDS_TRANS ("Printer nastavitve"),
                                         NEEDS_TRANS ("Database"),           NEEDS_TRANS ("FURS data"),
@@ -82,47 +82,47 @@ const juce::StringArray& PropertiesMostrel::getSectionKeys ()
 
 void PropertiesMostrel::installStartLook (std::unique_ptr<juce::LookAndFeel> look)
 {
-    juce::LookAndFeel::setDefaultLookAndFeel (look.get ());
-    startLook () = std::move (look);
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+    startLook() = std::move (look);
 }
 
-void PropertiesMostrel::releaseStartLook ()
+void PropertiesMostrel::releaseStartLook()
 {
-    if (startLook () != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel () == startLook ().get ())
+    if (startLook() != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == startLook().get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    startLook ().reset ();
+    startLook().reset();
 }
 
 PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent (parentComponent)
 {
     addAndMakeVisible (panel);
 
-    auto* defaultLook = &juce::LookAndFeel::getDefaultLookAndFeel ();
-    if (dynamic_cast<LookAndFeel_Mostrel*> (defaultLook) != nullptr && startLook ().get () == defaultLook)
+    auto* defaultLook = &juce::LookAndFeel::getDefaultLookAndFeel();
+    if (dynamic_cast<LookAndFeel_Mostrel*> (defaultLook) != nullptr && startLook().get() == defaultLook)
     {
-        currentLook = std::move (startLook ());
+        currentLook = std::move (startLook());
         MostrelLog::write ("PropertiesMostrel::PropertiesMostrel", "Found LookAndFeel_Mostrel");
     }
 
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
     auto load = [this] (const char* key, const juce::var& initial) { values[key] = juce::Value (initial); };
 
     load ("sklic_mode", settings.getIntValue ("sklic_mode", 1));
     load ("metoda_obracuna", settings.getIntValue ("metoda_obracuna", 1));
     load ("racun_kupec_pozicija", settings.getIntValue ("racun_kupec_pozicija", 1));
-    load ("racun_dobavnica_mode", SettingValue ("racun_dobavnica_mode").loadInt ());
-    load ("racun_popust_mode", SettingValue ("racun_popust_mode").loadInt ());
+    load ("racun_dobavnica_mode", SettingValue ("racun_dobavnica_mode").loadInt());
+    load ("racun_popust_mode", SettingValue ("racun_popust_mode").loadInt());
     load ("dostavniplac",
-          settings.getValue ("dostavniplac", "0").getIntValue () != 0 || settings.getValue ("dostavniplac") == "true");
+          settings.getValue ("dostavniplac", "0").getIntValue() != 0 || settings.getValue ("dostavniplac") == "true");
     load ("fontsize_mm", settings.getIntValue ("fontsize_mm", 6));
     load ("artikel_sel_color", settings.getIntValue ("artikel_sel_color", 0));
     load ("logger_mode", settings.getIntValue ("logger_mode", 1));
     load ("posprinterport", settings.getIntValue ("posprinterport", 0));
     load ("nqbuttons", settings.getIntValue ("nqbuttons", 20));
     load ("printer", settings.getValue ("printer"));
-    values["LookAndFeel"] = juce::Value ();
+    values["LookAndFeel"] = juce::Value();
 
-    addSections ();
+    addSections();
 
     for (auto& [key, value] : values)
         value.addListener (this);
@@ -133,13 +133,13 @@ PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent
     values["LookAndFeel"] = validLookKind (settings.getIntValue ("LookAndFeel", 1));
 }
 
-PropertiesMostrel::~PropertiesMostrel ()
+PropertiesMostrel::~PropertiesMostrel()
 {
     for (auto& [key, value] : values)
         value.removeListener (this);
-    panel.clear ();
+    panel.clear();
 
-    if (currentLook != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel () == currentLook.get ())
+    if (currentLook != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == currentLook.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
@@ -148,16 +148,16 @@ juce::Value& PropertiesMostrel::getValue (const juce::String& key)
     return values[key];
 }
 
-void PropertiesMostrel::addSections ()
+void PropertiesMostrel::addSections()
 {
-    const auto& keys = getSectionKeys ();
+    const auto& keys = getSectionKeys();
     auto section = [this, &keys] (int index, const juce::Array<juce::PropertyComponent*>& rows)
     { panel.addSection (juce::translate (keys[index]), rows, false); };
 
     // 1: the look of the program.
     auto* colourRow = new MostrelColorButtonPropertyComponent (TRANS ("Select selectioncolor"), parent);
-    colourRow->setColour ((juce::uint32) (int) values["artikel_sel_color"].getValue ());
-    colourRow->getColourButton ().getColourValue ().referTo (values["artikel_sel_color"]);
+    colourRow->setColour ((juce::uint32) (int) values["artikel_sel_color"].getValue());
+    colourRow->getColourButton().getColourValue().referTo (values["artikel_sel_color"]);
 
     section (0, {new MostrelBooleanPropertyComponent (values["dostavniplac"], TRANS ("Skladisce dostavni"),
                                                       TRANS ("Prikazi dostavni plac")),
@@ -176,17 +176,17 @@ void PropertiesMostrel::addSections ()
     // 2: printing and the receipt printer's port.
     juce::StringArray ports;
     juce::Array<juce::var> portIndexes;
-    for (int i = 0; i < getNumComPorts (); ++i)
+    for (int i = 0; i < getNumComPorts(); ++i)
     {
         ports.add (getComPortName (i));
         portIndexes.add (i);
     }
     // Without a port the choice is empty and must not write over the stored index.
-    juce::Value portValue (ports.isEmpty () ? juce::Value (values["posprinterport"].getValue ())
-                                            : values["posprinterport"]);
+    juce::Value portValue (ports.isEmpty() ? juce::Value (values["posprinterport"].getValue())
+                                           : values["posprinterport"]);
     juce::StringArray printers{TRANS ("Printer_Default")};
-    juce::Array<juce::var> printerNames{juce::String ()};
-    for (auto& name : CupsPrinters::getPrinterNames ())
+    juce::Array<juce::var> printerNames{juce::String()};
+    for (auto& name : CupsPrinters::getPrinterNames())
     {
         printers.add (name);
         printerNames.add (name);
@@ -261,11 +261,11 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     for (auto& [k, v] : values)
         if (v.refersToSameSourceAs (changed))
             key = k;
-    if (key.isEmpty ())
+    if (key.isEmpty())
         return;
 
-    auto& settings = SettingsStore::current ();
-    const juce::var newValue = changed.getValue ();
+    auto& settings = SettingsStore::current();
+    const juce::var newValue = changed.getValue();
 
     if (key == "racun_dobavnica_mode" || key == "racun_popust_mode")
     {
@@ -281,7 +281,7 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     }
     else if (key == "printer")
     {
-        settings.setValue (key, newValue.toString ());
+        settings.setValue (key, newValue.toString());
     }
     else if (key == "metoda_obracuna")
     {
@@ -330,16 +330,16 @@ bool PropertiesMostrel::changeLookAndFeel (int kind)
     switch (kind)
     {
         case 1:
-            look = std::make_unique<LookAndFeel_Mostrel> ();
+            look = std::make_unique<LookAndFeel_Mostrel>();
             break;
         case 2:
-            look = std::make_unique<juce::LookAndFeel_V3> ();
+            look = std::make_unique<juce::LookAndFeel_V3>();
             break;
         case 3:
-            look = std::make_unique<juce::LookAndFeel_V2> ();
+            look = std::make_unique<juce::LookAndFeel_V2>();
             break;
         case 4:
-            look = std::make_unique<juce::LookAndFeel_V1> ();
+            look = std::make_unique<juce::LookAndFeel_V1>();
             break;
         default:
             MostrelLog::write ("PropertiesMostrel::changeLookAndFeel", "ERROR: napaka pri nastavitvi novega stila");
@@ -347,30 +347,30 @@ bool PropertiesMostrel::changeLookAndFeel (int kind)
             return false;
     }
 
-    juce::LookAndFeel::setDefaultLookAndFeel (look.get ());
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
     currentLook = std::move (look);
 
     // setLookAndFeel tells a component only when the look differs from its own.
     if (parent != nullptr)
     {
-        parent->setLookAndFeel (currentLook.get ());
-        for (auto* child : parent->getChildren ())
-            child->setLookAndFeel (currentLook.get ());
+        parent->setLookAndFeel (currentLook.get());
+        for (auto* child : parent->getChildren())
+            child->setLookAndFeel (currentLook.get());
     }
 
-    previous.reset ();
+    previous.reset();
     MostrelLog::write ("PropertiesMostrel::changeLookAndFeel", "nov stil nastavljen");
     return true;
 }
 
 void PropertiesMostrel::paint (juce::Graphics& g)
 {
-    if (!background.has_value ())
+    if (!background.has_value())
         background = findColour (juce::TabbedComponent::backgroundColourId);
     g.fillAll (*background);
 }
 
-void PropertiesMostrel::resized ()
+void PropertiesMostrel::resized()
 {
-    panel.setBounds (getLocalBounds ().reduced (4));
+    panel.setBounds (getLocalBounds().reduced (4));
 }

@@ -21,7 +21,7 @@ class PropertiesMostrel : public juce::Component, private juce::Value::Listener
 public:
     /** parent: the main window's content, whose look the page switches (not owned). */
     explicit PropertiesMostrel (juce::Component* parent);
-    ~PropertiesMostrel () override;
+    ~PropertiesMostrel() override;
 
     /** Installs a kind of look (1 the program's own, 2 LookAndFeel_V3, 3 V2,
         4 V1) as the default and on the parent and its children; false, with
@@ -29,10 +29,10 @@ public:
     bool changeLookAndFeel (int kind);
 
     void paint (juce::Graphics&) override;
-    void resized () override;
+    void resized() override;
 
-    MostrelPropertyPanel& getPanel () noexcept { return panel; }
-    juce::LookAndFeel* getCurrentLook () const noexcept { return currentLook.get (); }
+    MostrelPropertyPanel& getPanel() noexcept { return panel; }
+    juce::LookAndFeel* getCurrentLook() const noexcept { return currentLook.get(); }
 
     /** The values behind the page's own choices, by settings key. */
     juce::Value& getValue (const juce::String& key);
@@ -40,14 +40,14 @@ public:
     /** Start-up hands the program's look to the page to come; it is the default
         look until then. A look no page took is deleted by releaseStartLook. */
     static void installStartLook (std::unique_ptr<juce::LookAndFeel> look);
-    static void releaseStartLook ();
+    static void releaseStartLook();
 
     /** The page's section titles in order. */
-    static const juce::StringArray& getSectionKeys ();
+    static const juce::StringArray& getSectionKeys();
 
 private:
     void valueChanged (juce::Value&) override;
-    void addSections ();
+    void addSections();
 
     juce::Component* parent;
     MostrelPropertyPanel panel;

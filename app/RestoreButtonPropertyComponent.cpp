@@ -7,19 +7,19 @@
 RestoreButtonPropertyComponent::RestoreButtonPropertyComponent (const juce::String& label)
     : MostrelButtonPropertyComponent (label)
 {
-    refresh ();
+    refresh();
 }
 
-juce::String RestoreButtonPropertyComponent::getButtonText () const
+juce::String RestoreButtonPropertyComponent::getButtonText() const
 {
     return TRANS ("Click for database restore");
 }
 
-void RestoreButtonPropertyComponent::buttonClicked ()
+void RestoreButtonPropertyComponent::buttonClicked()
 {
     const auto file =
-        chooseFileToOpen (TRANS ("Choose a file to load..."), juce::File::getCurrentWorkingDirectory (), "*.db");
-    if (file == juce::File ())
+        chooseFileToOpen (TRANS ("Choose a file to load..."), juce::File::getCurrentWorkingDirectory(), "*.db");
+    if (file == juce::File())
         return;
 
     // Every row of the database is replaced: a chooser click alone is too easy a
@@ -28,9 +28,9 @@ void RestoreButtonPropertyComponent::buttonClicked ()
         return;
 
     if (MySQLtoXml::restoreFromFile (file))
-        showMessage (3, TRANS ("Database restore"), TRANS ("Database restored from ") + file.getFullPathName (), this);
+        showMessage (3, TRANS ("Database restore"), TRANS ("Database restored from ") + file.getFullPathName(), this);
     else
         showMessage (2, TRANS ("Database restore"),
-                     TRANS ("Problems occured when restoring database from ") + file.getFullPathName (), this);
-    refresh ();
+                     TRANS ("Problems occured when restoring database from ") + file.getFullPathName(), this);
+    refresh();
 }

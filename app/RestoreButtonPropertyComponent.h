@@ -12,6 +12,6 @@ class RestoreButtonPropertyComponent : public MostrelButtonPropertyComponent
 public:
     explicit RestoreButtonPropertyComponent (const juce::String& label);
 
-    void buttonClicked () override;
-    juce::String getButtonText () const override;
+    void buttonClicked() override;
+    juce::String getButtonText() const override;
 };

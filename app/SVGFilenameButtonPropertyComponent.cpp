@@ -6,5 +6,5 @@ SVGFilenameButtonPropertyComponent::SVGFilenameButtonPropertyComponent (const ju
                                                                         const juce::String& label)
     : SettingsPropertyComponent (key, false, false)
 {
-    setInnerComponent (std::make_unique<SVGFilenameButton> (getValue (), label));
+    setInnerComponent (std::make_unique<SVGFilenameButton> (getValue(), label));
 }

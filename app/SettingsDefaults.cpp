@@ -6,31 +6,31 @@ juce::StringPairArray SettingsDefaults::defaultsFor (const juce::File& common, c
     const auto sep = MostrelPaths::separator();
     const auto c = common.getFullPathName();
     auto tempText = MostrelPaths::tempFolder().getFullPathName();
-    if (! tempText.endsWith (sep))
+    if (!tempText.endsWith (sep))
         tempText << sep;
 
     juce::StringPairArray d (false);
     d.set ("trusted_certificates_file", c + sep + "cacerts.pem");
-    d.set ("CA_signature_check_cert",   c + sep + "sigov-ca.pem");
-    d.set ("xml_filled_dir",            c + sep + "furs" + sep + "poslana");
-    d.set ("xml_signed_dir",            c + sep + "furs" + sep + "potrjena");
-    d.set ("xml_reply_dir",             c + sep + "furs" + sep + "odgovori");
-    d.set ("furs_url",                  defaultFursUrl);
-    d.set ("xml_ajpes_filled_dir",      c + sep + "ajpes");
-    d.set ("xml_ajpes_reply_dir",       c + sep + "ajpes");
-    d.set ("ajpes_url",                 defaultAjpesUrl);
-    d.set ("tempfolder",                tempText);
-    d.set ("invoicesdir",               c + sep + "izdaniracuni");
-    d.set ("backgroundfile",            resources.getFullPathName() + sep + "les3.png");
-    d.set ("printbordertop",            "15");
-    d.set ("printborderbottom",         "25");
-    d.set ("printborderleft",           "15");
-    d.set ("printborderright",          "15");
-    d.set ("fontsize_mm",               "6");
-    d.set ("metoda_obracuna",           "1");
-    d.set ("racun_kupec_pozicija",      "1");
-    d.set ("artikel_sel_color",         juce::String ((int) 0xFFFFA500u));
-    d.set ("dbport",                    "3306");
+    d.set ("CA_signature_check_cert", c + sep + "sigov-ca.pem");
+    d.set ("xml_filled_dir", c + sep + "furs" + sep + "poslana");
+    d.set ("xml_signed_dir", c + sep + "furs" + sep + "potrjena");
+    d.set ("xml_reply_dir", c + sep + "furs" + sep + "odgovori");
+    d.set ("furs_url", defaultFursUrl);
+    d.set ("xml_ajpes_filled_dir", c + sep + "ajpes");
+    d.set ("xml_ajpes_reply_dir", c + sep + "ajpes");
+    d.set ("ajpes_url", defaultAjpesUrl);
+    d.set ("tempfolder", tempText);
+    d.set ("invoicesdir", c + sep + "izdaniracuni");
+    d.set ("backgroundfile", resources.getFullPathName() + sep + "les3.png");
+    d.set ("printbordertop", "15");
+    d.set ("printborderbottom", "25");
+    d.set ("printborderleft", "15");
+    d.set ("printborderright", "15");
+    d.set ("fontsize_mm", "6");
+    d.set ("metoda_obracuna", "1");
+    d.set ("racun_kupec_pozicija", "1");
+    d.set ("artikel_sel_color", juce::String ((int) 0xFFFFA500u));
+    d.set ("dbport", "3306");
     return d;
 }
 
@@ -41,6 +41,6 @@ void SettingsDefaults::writeMissing (SettingsStore& store, const juce::File& com
     const auto& values = defaults.getAllValues();
 
     for (int i = 0; i < keys.size(); ++i)
-        if (! store.containsKey (keys[i]))
+        if (!store.containsKey (keys[i]))
             store.setValue (keys[i], values[i]);
 }

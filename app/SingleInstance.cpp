@@ -17,10 +17,10 @@ namespace
     {
         address = {};
         address.sun_family = AF_UNIX;
-        const auto path = socketFile.getFullPathName ().toStdString ();
-        if (path.size () >= sizeof (address.sun_path))
+        const auto path = socketFile.getFullPathName().toStdString();
+        if (path.size() >= sizeof (address.sun_path))
             return false;
-        std::memcpy (address.sun_path, path.c_str (), path.size () + 1);
+        std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
         return true;
     }
 } // namespace
@@ -34,11 +34,11 @@ public:
     {
     }
 
-    ~Listener () override { stopThread (2000); }
+    ~Listener() override { stopThread (2000); }
 
-    void run () override
+    void run() override
     {
-        while (!threadShouldExit ())
+        while (!threadShouldExit())
         {
             pollfd p{socketFd, POLLIN, 0};
             if (::poll (&p, 1, 100) <= 0)
@@ -59,13 +59,13 @@ public:
                 if (n <= 0)
                     break;
                 received.append (buffer, (size_t) n);
-                if (received.getSize () > (size_t) maxMessageBytes)
+                if (received.getSize() > (size_t) maxMessageBytes)
                     break;
             }
             ::close (client);
 
             const auto commandLine =
-                juce::String::fromUTF8 ((const char*) received.getData (), (int) received.getSize ());
+                juce::String::fromUTF8 ((const char*) received.getData(), (int) received.getSize());
             auto callback = onAnotherStart;
             juce::MessageManager::callAsync ([callback, commandLine] { callback (commandLine); });
         }
@@ -79,22 +79,22 @@ private:
 //==============================================================================
 SingleInstance::SingleInstance (const juce::File& f) : folder (f) {}
 
-SingleInstance::~SingleInstance ()
+SingleInstance::~SingleInstance()
 {
-    listener.reset ();
+    listener.reset();
     if (socketFd >= 0)
     {
         ::close (socketFd);
-        getSocketFile ().deleteFile ();
+        getSocketFile().deleteFile();
     }
     if (lockFd >= 0)
         ::close (lockFd);
 }
 
-bool SingleInstance::claim ()
+bool SingleInstance::claim()
 {
-    folder.createDirectory ();
-    lockFd = ::open (getLockFile ().getFullPathName ().toRawUTF8 (), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    folder.createDirectory();
+    lockFd = ::open (getLockFile().getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0)
         return true; // a folder we cannot write: better one program too many than none
 
@@ -107,12 +107,12 @@ bool SingleInstance::claim ()
 
     // A socket file left by a crashed run is stale now that we hold the lock.
     sockaddr_un address;
-    if (fillAddress (address, getSocketFile ()))
+    if (fillAddress (address, getSocketFile()))
     {
-        getSocketFile ().deleteFile ();
+        getSocketFile().deleteFile();
         socketFd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (socketFd >= 0 &&
-            (::bind (socketFd, (const sockaddr*) &address, sizeof (address)) != 0 || ::listen (socketFd, 8) != 0))
+        if (socketFd >= 0
+            && (::bind (socketFd, (const sockaddr*) &address, sizeof (address)) != 0 || ::listen (socketFd, 8) != 0))
         {
             ::close (socketFd);
             socketFd = -1;
@@ -126,7 +126,7 @@ bool SingleInstance::claim ()
 bool SingleInstance::tellRunningInstance (const juce::String& commandLine)
 {
     sockaddr_un address;
-    if (!fillAddress (address, getSocketFile ()))
+    if (!fillAddress (address, getSocketFile()))
         return false;
 
     const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -136,8 +136,8 @@ bool SingleInstance::tellRunningInstance (const juce::String& commandLine)
     bool told = false;
     if (::connect (fd, (const sockaddr*) &address, sizeof (address)) == 0)
     {
-        const auto text = commandLine.toStdString ();
-        told = text.empty () || ::write (fd, text.data (), text.size ()) == (ssize_t) text.size ();
+        const auto text = commandLine.toStdString();
+        told = text.empty() || ::write (fd, text.data(), text.size()) == (ssize_t) text.size();
     }
     ::close (fd);
     return told;
@@ -148,5 +148,5 @@ void SingleInstance::startListening (std::function<void (const juce::String&)> o
     if (socketFd < 0 || listener != nullptr)
         return;
     listener = std::make_unique<Listener> (socketFd, std::move (onAnotherStart));
-    listener->startThread ();
+    listener->startThread();
 }

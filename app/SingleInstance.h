@@ -23,12 +23,12 @@ public:
     explicit SingleInstance (const juce::File& folder);
 
     /** Stops listening, removes the socket and releases the lock. */
-    ~SingleInstance ();
+    ~SingleInstance();
 
     /** True when no other program holds the lock: this one takes it and opens
         its socket. False when another one runs. Call once, before the message
         loop. */
-    bool claim ();
+    bool claim();
 
     /** For a later start that found the lock taken: hands the command line to
         the running program. False when it could not be reached. */
@@ -39,8 +39,8 @@ public:
         succeeded; the message manager must exist. */
     void startListening (std::function<void (const juce::String&)> onAnotherStart);
 
-    juce::File getLockFile () const { return folder.getChildFile ("Mostrel.lock"); }
-    juce::File getSocketFile () const { return folder.getChildFile ("Mostrel.socket"); }
+    juce::File getLockFile() const { return folder.getChildFile ("Mostrel.lock"); }
+    juce::File getSocketFile() const { return folder.getChildFile ("Mostrel.socket"); }
 
 private:
     class Listener;

@@ -21,7 +21,7 @@ namespace
 
     bool holdsTranslation (const juce::File& folder)
     {
-        return folder.getChildFile (translationFileName).existsAsFile ();
+        return folder.getChildFile (translationFileName).existsAsFile();
     }
 
     // The version rows are read as text, so that a missing row or a NULL tells
@@ -29,43 +29,43 @@ namespace
     juce::String storedNumber (MySQLtoXml& database, const char* row)
     {
         return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true)
-            .trim ();
+            .trim();
     }
 } // namespace
 
 juce::String StartUp::stripVatPrefix (const juce::String& taxNumber)
 {
-    for (int i = 0; i < taxNumber.length (); ++i)
+    for (int i = 0; i < taxNumber.length(); ++i)
         if (juce::CharacterFunctions::isDigit (taxNumber[i]))
             return taxNumber.substring (i);
     return taxNumber;
 }
 
-juce::String StartUp::mainWindowTitle ()
+juce::String StartUp::mainWindowTitle()
 {
-    const auto user = SettingsStore::current ().getValue ("uporabnik");
-    return user.isEmpty () ? juce::String ("Mostrel") : "Mostrel (" + user + ")";
+    const auto user = SettingsStore::current().getValue ("uporabnik");
+    return user.isEmpty() ? juce::String ("Mostrel") : "Mostrel (" + user + ")";
 }
 
 //==============================================================================
 juce::File StartUp::findResourcesFolder (SettingsStore& settings)
 {
     const auto stored = settings.getValue ("resourcespath");
-    MostrelLog::writeFormatted (tag, "resourcepath from settings:%s", stored.toRawUTF8 ());
+    MostrelLog::writeFormatted (tag, "resourcepath from settings:%s", stored.toRawUTF8());
 
     juce::File folder;
-    if (stored.isEmpty ())
+    if (stored.isEmpty())
     {
-        folder = MostrelPaths::defaultResourcesFolder ();
-        MostrelLog::writeFormatted (tag, "resourcepath from JUCE:%s", folder.getFullPathName ().toRawUTF8 ());
+        folder = MostrelPaths::defaultResourcesFolder();
+        MostrelLog::writeFormatted (tag, "resourcepath from JUCE:%s", folder.getFullPathName().toRawUTF8());
     }
     else
     {
-        folder = juce::File::getCurrentWorkingDirectory ().getChildFile (stored);
+        folder = juce::File::getCurrentWorkingDirectory().getChildFile (stored);
     }
 
     MostrelLog::writeFormatted (tag, "datoteka slovensko.txt:%s",
-                                folder.getChildFile (translationFileName).getFullPathName ().toRawUTF8 ());
+                                folder.getChildFile (translationFileName).getFullPathName().toRawUTF8());
 
     bool accepted = false;
     if (!holdsTranslation (folder))
@@ -73,14 +73,14 @@ juce::File StartUp::findResourcesFolder (SettingsStore& settings)
         for (;;)
         {
             const auto chosen = chooseFolder (TRANS ("Izberi mesto, kjer se nahajajo osnovni podatki programa"),
-                                              MostrelPaths::commonFolder ().getParentDirectory ());
-            if (chosen == juce::File ())
+                                              MostrelPaths::commonFolder().getParentDirectory());
+            if (chosen == juce::File())
                 break;
 
             if (holdsTranslation (chosen))
             {
                 folder = chosen;
-                settings.setValue ("resourcespath", folder.getFullPathName ());
+                settings.setValue ("resourcespath", folder.getFullPathName());
                 accepted = true;
                 break;
             }
@@ -88,10 +88,10 @@ juce::File StartUp::findResourcesFolder (SettingsStore& settings)
         }
     }
 
-    MostrelLog::writeFormatted (tag, "settings file:%s", settings.getFile ().getFullPathName ().toRawUTF8 ());
+    MostrelLog::writeFormatted (tag, "settings file:%s", settings.getFile().getFullPathName().toRawUTF8());
 
-    if (stored.isEmpty () && !accepted)
-        settings.setValue ("resourcespath", folder.getFullPathName ());
+    if (stored.isEmpty() && !accepted)
+        settings.setValue ("resourcespath", folder.getFullPathName());
     return folder;
 }
 
@@ -101,10 +101,10 @@ juce::File StartUp::prepareSettings (SettingsStore& settings)
         MostrelLog::write (tag, "extremelly old settings found");
     settings.setValue ("settings_version", 1);
 
-    settings.setValue ("folder_nw", MostrelPaths::separator ());
+    settings.setValue ("folder_nw", MostrelPaths::separator());
 
-    const auto common = MostrelPaths::commonFolder ();
-    MostrelLog::writeFormatted (tag, "common path :%s", common.getFullPathName ().toRawUTF8 ());
+    const auto common = MostrelPaths::commonFolder();
+    MostrelLog::writeFormatted (tag, "common path :%s", common.getFullPathName().toRawUTF8());
 
     const auto resources = findResourcesFolder (settings);
     SettingsDefaults::writeMissing (settings, common, resources);
@@ -114,7 +114,7 @@ juce::File StartUp::prepareSettings (SettingsStore& settings)
 //==============================================================================
 int StartUp::askForConnection (const juce::String& reason)
 {
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
 
     juce::StringArray names, labels, values;
     for (int i = 0; i < 5; ++i)
@@ -125,24 +125,25 @@ int StartUp::askForConnection (const juce::String& reason)
     }
 
     juce::String text = TRANS ("Connection to database failed. Please check username and password.");
-    if (reason.isNotEmpty ())
+    if (reason.isNotEmpty())
         text << "\n\n" << reason;
 
     if (askForTexts (0, TRANS ("Database"), text, names, labels, values, TRANS ("OK"), TRANS ("Exit"), nullptr,
-                     {"dbpassword"}) != 1)
+                     {"dbpassword"})
+        != 1)
         return 0;
 
     for (int i = 0; i < 5; ++i)
-        settings.setValue (connectionKeys[i], values[i].trim ());
+        settings.setValue (connectionKeys[i], values[i].trim());
     return 1;
 }
 
 bool StartUp::connect (MySQLtoXml& database)
 {
-    while (!database.connect ())
+    while (!database.connect())
     {
-        MostrelLog::write (tag, "ERROR: database connection failed: " + database.getLastError ());
-        if (askForConnection (database.getLastError ()) != 1)
+        MostrelLog::write (tag, "ERROR: database connection failed: " + database.getLastError());
+        if (askForConnection (database.getLastError()) != 1)
         {
             MostrelLog::write (tag, "the user chose Exit in the connection dialog");
             return false;
@@ -154,10 +155,10 @@ bool StartUp::connect (MySQLtoXml& database)
 int StartUp::createWhenEmpty (MySQLtoXml& database)
 {
     const auto hasTables = DatabaseSchema::hasTables (database);
-    if (!hasTables.has_value () || *hasTables)
+    if (!hasTables.has_value() || *hasTables)
         return 1;
 
-    const auto name = SettingsStore::current ().getValue ("dbname");
+    const auto name = SettingsStore::current().getValue ("dbname");
     MostrelLog::write (tag, "the database " + name + " holds no table");
 
     const auto nameLine = "\n\n" + TRANS ("Database name") + ": " + name;
@@ -173,8 +174,8 @@ int StartUp::createWhenEmpty (MySQLtoXml& database)
 
     if (!DatabaseSchema::createIn (database))
     {
-        MostrelLog::write (tag, "ERROR: the new database could not be created: " + database.getLastError ());
-        showMessage (2, TRANS ("Napaka"), TRANS ("NEWDB_Failed") + "\n" + database.getLastError ());
+        MostrelLog::write (tag, "ERROR: the new database could not be created: " + database.getLastError());
+        showMessage (2, TRANS ("Napaka"), TRANS ("NEWDB_Failed") + "\n" + database.getLastError());
         return 0;
     }
 
@@ -186,7 +187,7 @@ int StartUp::createWhenEmpty (MySQLtoXml& database)
 bool StartUp::checkJournal (MySQLtoXml& database)
 {
     const int count = database.sqlQueryOneInt ("SELECT 1+COUNT(id) FROM glavna");
-    if (!database.isOk () || count < 1)
+    if (!database.isOk() || count < 1)
     {
         showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.001"));
         return false;
@@ -200,7 +201,7 @@ bool StartUp::checkSchema (MySQLtoXml& database)
     // schema this program knows: it is not taken as current (nor "upgraded" by
     // a run that has no step for it).
     const auto versionText = storedNumber (database, "dbversion");
-    if (versionText.isEmpty () || !versionText.containsOnly ("-0123456789") || versionText.getIntValue () <= 0)
+    if (versionText.isEmpty() || !versionText.containsOnly ("-0123456789") || versionText.getIntValue() <= 0)
     {
         MostrelLog::write (tag, "ERROR: the database has no usable schema version: '" + versionText + "'");
         showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.004"));
@@ -214,21 +215,21 @@ bool StartUp::checkSchema (MySQLtoXml& database)
 //==============================================================================
 void StartUp::selectUser (MySQLtoXml& database)
 {
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
     int id = settings.getIntValue ("uporabnik:id", 0);
 
     if (id > 0)
     {
         const int found =
             database.sqlQueryOneInt ("SELECT id FROM stranka WHERE tipstranke & 1 AND id=" + juce::String (id));
-        if (!database.isOk () || found < 1)
+        if (!database.isOk() || found < 1)
             id = 0;
     }
 
     if (id < 1)
     {
         id = database.sqlQueryOneInt ("SELECT id FROM stranka WHERE tipstranke & 1 ORDER BY id DESC LIMIT 1");
-        if (!database.isOk () || id < 1)
+        if (!database.isOk() || id < 1)
         {
             showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.003"));
             return;
@@ -246,7 +247,7 @@ void StartUp::selectUser (MySQLtoXml& database)
 
 bool StartUp::selectPremises (MySQLtoXml& database)
 {
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
     int id = settings.getIntValue ("oznakapp.id", 0);
     if (id > 0)
         id = database.sqlQueryOneInt ("SELECT id FROM fubprem WHERE id=" + juce::String (id));
@@ -265,11 +266,11 @@ bool StartUp::selectPremises (MySQLtoXml& database)
 
 void StartUp::selectCashRegister (MySQLtoXml& database)
 {
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
     int id = settings.getIntValue ("blagajnaid", 0);
     if (id > 0)
-        id = database.sqlQueryOneInt ("SELECT id FROM blagajna WHERE id =" + juce::String (id) +
-                                      " AND prostor=" + juce::String (settings.getIntValue ("oznakapp.id", 0)));
+        id = database.sqlQueryOneInt ("SELECT id FROM blagajna WHERE id =" + juce::String (id)
+                                      + " AND prostor=" + juce::String (settings.getIntValue ("oznakapp.id", 0)));
 
     if (id < 1)
     {
@@ -285,7 +286,7 @@ void StartUp::selectCashRegister (MySQLtoXml& database)
 CompanyRecord StartUp::loadCompany (MySQLtoXml& database)
 {
     CompanyRecord company;
-    const int id = SettingsStore::current ().getIntValue ("b_podjetje", 0);
+    const int id = SettingsStore::current().getIntValue ("b_podjetje", 0);
     if (id > 1)
         company = CompanyRecord::load (database, id);
 
@@ -301,7 +302,7 @@ CompanyRecord StartUp::loadCompany (MySQLtoXml& database)
 bool StartUp::checkDatabase (CompanyRecord& company)
 {
     company = {};
-    MySQLtoXml::libraryInit ();
+    MySQLtoXml::libraryInit();
     SQLtoXml database;
 
     for (;;)
@@ -316,7 +317,7 @@ bool StartUp::checkDatabase (CompanyRecord& company)
             break;
 
         // The user wants to name another database.
-        database.disconnectAll ();
+        database.disconnectAll();
         if (askForConnection ({}) != 1)
             return false;
     }

@@ -77,7 +77,7 @@ public:
     static CompanyRecord loadCompany (MySQLtoXml& database);
 
     /** "Mostrel", followed by " (" + `uporabnik` + ")" when that is set. */
-    static juce::String mainWindowTitle ();
+    static juce::String mainWindowTitle();
 
     /** A tax number from its first digit on (a country prefix dropped). */
     static juce::String stripVatPrefix (const juce::String& taxNumber);

@@ -11,30 +11,30 @@
 */
 
 /** The whole block. */
-juce::String getAllSystemInfo ();
+juce::String getAllSystemInfo();
 
 /** One block per display ("Display n (main):", total area, user area, DPI,
     scale, an empty line), then the orientation line. */
-juce::String getDisplayInfo ();
+juce::String getDisplayInfo();
 
 /** Always "Upright". */
-juce::String getDisplayOrientation ();
+juce::String getDisplayOrientation();
 
 /** "   " + address + "\r\n" for every IPv4 address of the machine. */
-juce::String getIPAddressList ();
+juce::String getIPAddressList();
 
 /** The file-system roots joined by ", " on one line. */
-juce::String getFileSystemRoots ();
+juce::String getFileSystemRoots();
 
 /** "   " + the six bytes in lower-case hex joined by "-" + "\r\n" per address. */
-juce::String getMacAddressList ();
+juce::String getMacAddressList();
 
 /** The program's build date, "15 Dec 2026" (day, month abbreviation, year). */
-juce::String getBuildDateText ();
+juce::String getBuildDateText();
 
 /** The build date as the compiler gives it with its double blank made one:
     "Dec 5 2026". */
-juce::String getCompilerBuildDate ();
+juce::String getCompilerBuildDate();
 
 /** The physical memory in megabytes as the block shows it: bytes / 1048576 + 1. */
 juce::int64 memoryMegabytesFor (juce::int64 bytes);

@@ -12,7 +12,7 @@ namespace
     struct Transfer
     {
         std::string body;
-        std::function<bool ()> shouldStop;
+        std::function<bool()> shouldStop;
         bool tooLong = false;
     };
 
@@ -20,7 +20,7 @@ namespace
     {
         auto& transfer = *static_cast<Transfer*> (user);
         const auto bytes = size * count;
-        if (transfer.body.size () + bytes > UpdateCheck::maxFeedBytes)
+        if (transfer.body.size() + bytes > UpdateCheck::maxFeedBytes)
         {
             transfer.tooLong = true;
             return 0;
@@ -32,7 +32,7 @@ namespace
     int progress (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
         auto& transfer = *static_cast<Transfer*> (user);
-        return transfer.shouldStop != nullptr && transfer.shouldStop () ? 1 : 0;
+        return transfer.shouldStop != nullptr && transfer.shouldStop() ? 1 : 0;
     }
 
     bool isWebAddress (const juce::String& url)
@@ -45,11 +45,11 @@ namespace
         for (auto* name : {"sparkle:version", "sparkle:shortVersionString"})
         {
             if (auto* child = item.getChildByName (name))
-                if (child->getAllSubText ().trim ().isNotEmpty ())
-                    return child->getAllSubText ().trim ();
+                if (child->getAllSubText().trim().isNotEmpty())
+                    return child->getAllSubText().trim();
             if (auto* enclosure = item.getChildByName ("enclosure"))
                 if (enclosure->hasAttribute (name))
-                    return enclosure->getStringAttribute (name).trim ();
+                    return enclosure->getStringAttribute (name).trim();
         }
         return {};
     }
@@ -65,17 +65,17 @@ public:
     {
     }
 
-    ~Worker () override { stopThread (5000); }
+    ~Worker() override { stopThread (5000); }
 
-    void run () override
+    void run() override
     {
-        const auto text = fetch (feedUrl, [this] { return threadShouldExit (); });
-        if (text.has_value () && !threadShouldExit ())
+        const auto text = fetch (feedUrl, [this] { return threadShouldExit(); });
+        if (text.has_value() && !threadShouldExit())
         {
             const auto newest = newestVersion (*text);
             MostrelLog::write (tag,
-                               "newest version in the feed: " + (newest.isEmpty () ? juce::String ("none") : newest));
-            if (newest.isNotEmpty () && compareVersions (newest, currentVersion) > 0)
+                               "newest version in the feed: " + (newest.isEmpty() ? juce::String ("none") : newest));
+            if (newest.isNotEmpty() && compareVersions (newest, currentVersion) > 0)
             {
                 auto n = notice;
                 juce::MessageManager::callAsync ([n, newest] { n (newest); });
@@ -92,8 +92,8 @@ private:
 };
 
 //==============================================================================
-UpdateCheck::UpdateCheck () = default;
-UpdateCheck::~UpdateCheck () = default;
+UpdateCheck::UpdateCheck() = default;
+UpdateCheck::~UpdateCheck() = default;
 
 juce::String UpdateCheck::noticeText (const juce::String& newerVersion)
 {
@@ -102,8 +102,8 @@ juce::String UpdateCheck::noticeText (const juce::String& newerVersion)
 
 bool UpdateCheck::start (const juce::String& feedUrl, const juce::String& currentVersion, Notice notice)
 {
-    const auto url = feedUrl.trim ();
-    if (url.isEmpty ())
+    const auto url = feedUrl.trim();
+    if (url.isEmpty())
         return false;
     if (!isWebAddress (url))
     {
@@ -115,29 +115,29 @@ bool UpdateCheck::start (const juce::String& feedUrl, const juce::String& curren
         notice = [] (const juce::String& version) { showMessage (3, TRANS ("UPDATE_Title"), noticeText (version)); };
 
     worker = std::make_unique<Worker> (url, currentVersion, std::move (notice));
-    worker->startThread ();
+    worker->startThread();
     return true;
 }
 
-bool UpdateCheck::hasFinished () const
+bool UpdateCheck::hasFinished() const
 {
     return worker != nullptr && worker->finished;
 }
 
-std::optional<juce::String> UpdateCheck::fetch (const juce::String& url, std::function<bool ()> shouldStop)
+std::optional<juce::String> UpdateCheck::fetch (const juce::String& url, std::function<bool()> shouldStop)
 {
     if (!isWebAddress (url))
         return std::nullopt;
 
-    CURL* curl = curl_easy_init ();
+    CURL* curl = curl_easy_init();
     if (curl == nullptr)
         return std::nullopt;
 
     Transfer transfer;
     transfer.shouldStop = std::move (shouldStop);
 
-    const auto address = url.toStdString ();
-    curl_easy_setopt (curl, CURLOPT_URL, address.c_str ());
+    const auto address = url.toStdString();
+    curl_easy_setopt (curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -158,11 +158,12 @@ std::optional<juce::String> UpdateCheck::fetch (const juce::String& url, std::fu
 
     if (code != CURLE_OK)
     {
-        MostrelLog::write (tag, "WARNING: the update feed could not be read: " +
-                                    juce::String (curl_easy_strerror (code)) + (transfer.tooLong ? " (too long)" : ""));
+        MostrelLog::write (tag,
+                           "WARNING: the update feed could not be read: " + juce::String (curl_easy_strerror (code))
+                               + (transfer.tooLong ? " (too long)" : ""));
         return std::nullopt;
     }
-    return juce::String::fromUTF8 (transfer.body.data (), (int) transfer.body.size ());
+    return juce::String::fromUTF8 (transfer.body.data(), (int) transfer.body.size());
 }
 
 juce::String UpdateCheck::newestVersion (const juce::String& feedText)
@@ -180,8 +181,8 @@ juce::String UpdateCheck::newestVersion (const juce::String& feedText)
     for (auto* item : channel->getChildWithTagNameIterator ("item"))
     {
         const auto version = versionOf (*item);
-        if (version.isNotEmpty () && version.containsOnly ("0123456789.") &&
-            (newest.isEmpty () || compareVersions (version, newest) > 0))
+        if (version.isNotEmpty() && version.containsOnly ("0123456789.")
+            && (newest.isEmpty() || compareVersions (version, newest) > 0))
             newest = version;
     }
     return newest;
@@ -191,9 +192,9 @@ int UpdateCheck::compareVersions (const juce::String& a, const juce::String& b)
 {
     const auto partsA = juce::StringArray::fromTokens (a, ".", {});
     const auto partsB = juce::StringArray::fromTokens (b, ".", {});
-    for (int i = 0; i < juce::jmax (partsA.size (), partsB.size ()); ++i)
+    for (int i = 0; i < juce::jmax (partsA.size(), partsB.size()); ++i)
     {
-        const auto x = partsA[i].getLargeIntValue (), y = partsB[i].getLargeIntValue ();
+        const auto x = partsA[i].getLargeIntValue(), y = partsB[i].getLargeIntValue();
         if (x != y)
             return x < y ? -1 : 1;
     }

@@ -23,20 +23,20 @@ public:
         message thread. The default shows an information box. */
     using Notice = std::function<void (const juce::String& newerVersion)>;
 
-    UpdateCheck ();
-    ~UpdateCheck ();
+    UpdateCheck();
+    ~UpdateCheck();
 
     /** Starts the check of the feed against the version; false (and nothing
         started) for an empty address or one that is not http(s). */
     bool start (const juce::String& feedUrl, const juce::String& currentVersion, Notice notice = {});
 
     /** Whether a started check has ended (found something or not). */
-    bool hasFinished () const;
+    bool hasFinished() const;
 
     //==============================================================================
     /** The feed's text, fetched with a time limit and a size limit; none on any
         failure (logged). Blocks; shouldStop breaks the transfer off. */
-    static std::optional<juce::String> fetch (const juce::String& url, std::function<bool ()> shouldStop = {});
+    static std::optional<juce::String> fetch (const juce::String& url, std::function<bool()> shouldStop = {});
 
     /** The highest version that the feed's items name, or empty. */
     static juce::String newestVersion (const juce::String& feedText);

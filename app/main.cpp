@@ -8,13 +8,13 @@
 
 // The screens that the main window opens are registered here by the parts of
 // the program that build them (MainScreens); a button without one is disabled.
-static void registerProgramScreens () {}
+static void registerProgramScreens() {}
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms
 // that JUCE only looks up, and its first window then fails. Making them on a
 // connection that stays open for the whole run gives the windows what a
 // desktop has; on a desktop they exist already and nothing changes.
-static Display* provideWindowManagerAtoms ()
+static Display* provideWindowManagerAtoms()
 {
     auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -27,17 +27,17 @@ static Display* provideWindowManagerAtoms ()
     return display;
 }
 
-static juce::JUCEApplicationBase* createApplication ()
+static juce::JUCEApplicationBase* createApplication()
 {
-    return new MostrelApplication ();
+    return new MostrelApplication();
 }
 
 int main (int argc, char* argv[])
 {
     // One program per user: a later start tells the running one and ends,
     // before it opens a window or a connection.
-    SingleInstance instance (MostrelPaths::configFolder ());
-    if (!instance.claim ())
+    SingleInstance instance (MostrelPaths::configFolder());
+    if (!instance.claim())
     {
         juce::StringArray arguments;
         for (int i = 1; i < argc; ++i)
@@ -49,8 +49,8 @@ int main (int argc, char* argv[])
         return 0;
     }
 
-    auto* atoms = provideWindowManagerAtoms ();
-    registerProgramScreens ();
+    auto* atoms = provideWindowManagerAtoms();
+    registerProgramScreens();
     MostrelApplication::setInstanceGuard (&instance);
     juce::JUCEApplicationBase::createInstance = &createApplication;
     const int result = juce::JUCEApplicationBase::main (argc, (const char**) argv);

@@ -35,8 +35,7 @@ namespace
         return info;
     }
 
-    template <typename F>
-    double seconds (F&& f)
+    template <typename F> double seconds (F&& f)
     {
         const auto start = std::chrono::steady_clock::now();
         f();
@@ -46,7 +45,7 @@ namespace
     bool runClient (const juce::StringArray& args, const juce::File& stdoutFile = {})
     {
         juce::ChildProcess p;
-        if (! p.start (args, juce::ChildProcess::wantStdOut))
+        if (!p.start (args, juce::ChildProcess::wantStdOut))
             return false;
         std::unique_ptr<juce::FileOutputStream> out;
         if (stdoutFile != juce::File())
@@ -61,7 +60,7 @@ namespace
         p.waitForProcessToFinish (-1);
         return p.getExitCode() == 0;
     }
-}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -96,17 +95,24 @@ int main (int argc, char** argv)
     settings.setValue ("dbname", "bench_dump");
     {
         SQLtoXml db;
-        db.sqlQueryNA ("CREATE TABLE rows_table (id INT PRIMARY KEY, qty DECIMAL(12,2), day DATE, label VARCHAR(40), note TEXT)");
+        db.sqlQueryNA (
+            "CREATE TABLE rows_table (id INT PRIMARY KEY, qty DECIMAL(12,2), day DATE, label VARCHAR(40), note TEXT)");
         db.sqlQueryNA ("INSERT INTO rows_table SELECT seq, seq / 7, DATE_ADD('2020-01-01', INTERVAL seq % 2000 DAY), "
                        "CONCAT('Vino ', seq), IF(seq % 3 = 0, NULL, CONCAT('opomba \\'', seq, '\\' \xC5\xA1'))"
-                       " FROM seq_1_to_" + juce::String (rows));
+                       " FROM seq_1_to_"
+                       + juce::String (rows));
     }
 
     const auto ours = folder.getChildFile ("ours.db"), theirs = folder.getChildFile ("theirs.sql");
-    juce::StringArray common { "--no-defaults", "-h", info["host"], "-P", info["port"], "-u", info["user"],
-                               "--password=" + juce::String (info["password"]) };
+    juce::StringArray common{"--no-defaults", "-h", info["host"], "-P",
+                             info["port"],    "-u", info["user"], "--password=" + juce::String (info["password"])};
 
-    const double ourDump = seconds ([&] { SQLtoXml db; db.backupToFile (ours.getFullPathName()); });
+    const double ourDump = seconds (
+        [&]
+        {
+            SQLtoXml db;
+            db.backupToFile (ours.getFullPathName());
+        });
     auto dumpArgs = common;
     dumpArgs.insert (0, "mariadb-dump");
     dumpArgs.add ("bench_dump");
@@ -115,11 +121,13 @@ int main (int argc, char** argv)
     const double ourRestore = seconds ([&] { DatabaseDump::restore (ours); });
     auto loadArgs = common;
     loadArgs.insert (0, "mariadb");
-    loadArgs.addArray ({ "bench_dump", "-e", "source " + theirs.getFullPathName() });
+    loadArgs.addArray ({"bench_dump", "-e", "source " + theirs.getFullPathName()});
     const double theirRestore = seconds ([&] { runClient (loadArgs); });
 
-    std::printf ("%d rows: dump %.2f s against mariadb-dump %.2f s, ratio %.2f\n", rows, ourDump, theirDump, ourDump / theirDump);
-    std::printf ("%d rows: restore %.2f s against mariadb %.2f s, ratio %.2f\n", rows, ourRestore, theirRestore, ourRestore / theirRestore);
+    std::printf ("%d rows: dump %.2f s against mariadb-dump %.2f s, ratio %.2f\n", rows, ourDump, theirDump,
+                 ourDump / theirDump);
+    std::printf ("%d rows: restore %.2f s against mariadb %.2f s, ratio %.2f\n", rows, ourRestore, theirRestore,
+                 ourRestore / theirRestore);
 
     {
         SQLtoXml admin;

@@ -64,7 +64,7 @@ namespace
         std::sort (v.begin(), v.end());
         return v[v.size() / 2];
     }
-}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -74,7 +74,8 @@ int main (int argc, char** argv)
     auto info = readServerInfo();
     if (info.empty())
     {
-        std::fprintf (stderr, "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
+        std::fprintf (stderr,
+                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
         return 2;
     }
 
@@ -104,7 +105,8 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    auto run = [bare] (const std::string& sql) {
+    auto run = [bare] (const std::string& sql)
+    {
         if (mysql_query (bare, sql.c_str()) != 0)
         {
             std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
@@ -177,7 +179,8 @@ int main (int argc, char** argv)
         const size_t heapBefore = heapInUse();
         data.sqlQuery (treeQuery);
         const size_t heapAfter = heapInUse();
-        std::printf ("current result with row index: %.1f bytes per cell\n", (double) (heapAfter - heapBefore) / (numRows * 8.0));
+        std::printf ("current result with row index: %.1f bytes per cell\n",
+                     (double) (heapAfter - heapBefore) / (numRows * 8.0));
     }
 
     const double bareMs = median (bareTimes), treeMs = median (treeTimes);

@@ -19,7 +19,7 @@ namespace
     // could end the quoting, so it is refused rather than written.
     bool isSafeName (const juce::String& name)
     {
-        return name.isNotEmpty() && ! name.containsChar ('`');
+        return name.isNotEmpty() && !name.containsChar ('`');
     }
 
     /** A statement on the raw connection, failing the dump when the server refuses it. */
@@ -36,7 +36,7 @@ namespace
     /** The whole result of a query, or null after logging. */
     MYSQL_RES* query (MYSQL* m, const juce::String& sql, const char* tag)
     {
-        if (! run (m, sql, tag))
+        if (!run (m, sql, tag))
             return nullptr;
         MYSQL_RES* r = mysql_store_result (m);
         if (r == nullptr)
@@ -50,17 +50,22 @@ namespace
             return false;
         switch (f.type)
         {
-            case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB:
-            case MYSQL_TYPE_BLOB: case MYSQL_TYPE_STRING: case MYSQL_TYPE_VAR_STRING:
-            case MYSQL_TYPE_VARCHAR: case MYSQL_TYPE_BIT:
+            case MYSQL_TYPE_TINY_BLOB:
+            case MYSQL_TYPE_MEDIUM_BLOB:
+            case MYSQL_TYPE_LONG_BLOB:
+            case MYSQL_TYPE_BLOB:
+            case MYSQL_TYPE_STRING:
+            case MYSQL_TYPE_VAR_STRING:
+            case MYSQL_TYPE_VARCHAR:
+            case MYSQL_TYPE_BIT:
                 return true;
             default:
                 return false;
         }
     }
 
-    void appendValue (MYSQL* m, juce::MemoryOutputStream& out, const MYSQL_FIELD& f,
-                      const char* value, unsigned long length, juce::HeapBlock<char>& scratch, size_t& scratchSize)
+    void appendValue (MYSQL* m, juce::MemoryOutputStream& out, const MYSQL_FIELD& f, const char* value,
+                      unsigned long length, juce::HeapBlock<char>& scratch, size_t& scratchSize)
     {
         if (value == nullptr)
         {
@@ -130,8 +135,8 @@ namespace
             {
                 if (pos >= buffer.size())
                 {
-                    if (! fill())
-                        return ! line.empty() || pendingLine;
+                    if (!fill())
+                        return !line.empty() || pendingLine;
                 }
                 const char* start = buffer.data() + pos;
                 const char* end = buffer.data() + buffer.size();
@@ -179,13 +184,14 @@ namespace
     {
         return juce::String::fromUTF8 (bytes, (int) length);
     }
-}
+} // namespace
 
 juce::String DatabaseDump::completionTime (const juce::Time& t)
 {
     return juce::String (t.getDayOfMonth()) + " " + MostrelLog::monthName (t.getMonth()) + " "
-         + juce::String (t.getYear()) + " " + juce::String (t.getHours()) + ":"
-         + juce::String (t.getMinutes()).paddedLeft ('0', 2) + ":" + juce::String (t.getSeconds()).paddedLeft ('0', 2);
+           + juce::String (t.getYear()) + " " + juce::String (t.getHours()) + ":"
+           + juce::String (t.getMinutes()).paddedLeft ('0', 2) + ":"
+           + juce::String (t.getSeconds()).paddedLeft ('0', 2);
 }
 
 bool DatabaseDump::write (MYSQL* m, const juce::File& target)
@@ -196,7 +202,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
 
     auto& settings = SettingsStore::current();
     const auto dbName = settings.getValue ("dbname");
-    if (! isSafeName (dbName))
+    if (!isSafeName (dbName))
     {
         MostrelLog::write (tag, "ERROR: no usable database name to dump");
         return false;
@@ -209,7 +215,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     const auto partial = target.getSiblingFile (target.getFileName() + ".partial");
     partial.deleteFile();
     auto file = std::make_unique<juce::FileOutputStream> (partial, 1 << 20);
-    if (! file->openedOk())
+    if (!file->openedOk())
     {
         MostrelLog::write (tag, "ERROR: cannot create " + partial.getFullPathName());
         return false;
@@ -228,35 +234,38 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     {
         if (out.getDataSize() > 0)
         {
-            if (! file->write (out.getData(), out.getDataSize()))
+            if (!file->write (out.getData(), out.getDataSize()))
                 fail ("cannot write " + partial.getFullPathName());
             out.reset();
         }
     };
 
     line ("-- Mostrel dump " + buildDate() + "  Distrib " + juce::String ((juce::int64) mysql_get_server_version (m))
-          + ", for " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuVendor() + " - x86_64)");
+          + ", for " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuVendor()
+          + " - x86_64)");
     line ("--");
     line ("-- Host: " + settings.getValue ("dbhost") + "    Database: " + dbName);
     line ("-- ------------------------------------------------------");
     line ("-- Server version\t" + juce::String::fromUTF8 (mysql_get_server_info (m)));
     line ({});
-    for (auto* s : { "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;",
-                     "/*!40101 SET @OLD_CHARACTER_SET_RESULTS=@@CHARACTER_SET_RESULTS */;",
-                     "/*!40101 SET @OLD_COLLATION_CONNECTION=@@COLLATION_CONNECTION */;",
-                     "/*!40101 SET NAMES utf8 */;",
-                     "/*!40103 SET @OLD_TIME_ZONE=@@TIME_ZONE */;",
-                     "/*!40103 SET TIME_ZONE='+00:00' */;",
-                     "/*!40014 SET @OLD_UNIQUE_CHECKS=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0 */;",
-                     "/*!40014 SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0 */;",
-                     "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;",
-                     "/*!40111 SET @OLD_SQL_NOTES=@@SQL_NOTES, SQL_NOTES=0 */;" })
+    for (auto* s : {"/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;",
+                    "/*!40101 SET @OLD_CHARACTER_SET_RESULTS=@@CHARACTER_SET_RESULTS */;",
+                    "/*!40101 SET @OLD_COLLATION_CONNECTION=@@COLLATION_CONNECTION */;", "/*!40101 SET NAMES utf8 */;",
+                    "/*!40103 SET @OLD_TIME_ZONE=@@TIME_ZONE */;", "/*!40103 SET TIME_ZONE='+00:00' */;",
+                    "/*!40014 SET @OLD_UNIQUE_CHECKS=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0 */;",
+                    "/*!40014 SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0 */;",
+                    "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;",
+                    "/*!40111 SET @OLD_SQL_NOTES=@@SQL_NOTES, SQL_NOTES=0 */;"})
         line (s);
 
     if (mysql_select_db (m, dbName.toRawUTF8()) != 0)
         fail ("cannot select " + dbName);
 
-    line ({}); line ("--"); line ("-- Current Database: " + quoted (dbName)); line ("--"); line ({});
+    line ({});
+    line ("--");
+    line ("-- Current Database: " + quoted (dbName));
+    line ("--");
+    line ({});
     if (ok)
     {
         if (auto* r = query (m, "SHOW CREATE DATABASE IF NOT EXISTS " + quoted (dbName), tag))
@@ -297,15 +306,15 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     }
 
     for (auto& t : tables)
-        if (! isSafeName (t))
+        if (!isSafeName (t))
             fail ("table name not dumpable: " + t);
 
-    if (ok && ! tables.isEmpty())
+    if (ok && !tables.isEmpty())
     {
         juce::StringArray locks;
         for (auto& t : tables)
             locks.add (quoted (t) + " READ /*!32311 LOCAL */");
-        if (! run (m, "LOCK TABLES " + locks.joinIntoString (","), tag))
+        if (!run (m, "LOCK TABLES " + locks.joinIntoString (","), tag))
             fail ("tables could not be locked");
     }
 
@@ -334,7 +343,8 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
 
         juce::String create;
         bool isView = false;
-        if (! run (m, "SET SQL_QUOTE_SHOW_CREATE=1", tag) || ! run (m, "SET SESSION character_set_results = 'binary'", tag))
+        if (!run (m, "SET SQL_QUOTE_SHOW_CREATE=1", tag)
+            || !run (m, "SET SESSION character_set_results = 'binary'", tag))
         {
             fail ("session settings refused");
             break;
@@ -346,7 +356,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
                 create = fromServer (row[1], mysql_fetch_lengths (r)[1]);
             mysql_free_result (r);
         }
-        if (! run (m, "SET SESSION character_set_results = 'utf8'", tag) || create.isEmpty())
+        if (!run (m, "SET SESSION character_set_results = 'utf8'", tag) || create.isEmpty())
         {
             fail ("no definition of " + t);
             break;
@@ -359,7 +369,11 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
             continue;
         }
 
-        line ({}); line ("--"); line ("-- Table structure for table " + quoted (t)); line ("--"); line ({});
+        line ({});
+        line ("--");
+        line ("-- Table structure for table " + quoted (t));
+        line ("--");
+        line ({});
         line ("DROP TABLE IF EXISTS " + quoted (t) + ";");
         line ("/*!40101 SET @saved_cs_client     = @@character_set_client */;");
         line ("/*!40101 SET character_set_client = utf8 */;");
@@ -369,12 +383,16 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
         if (engine == "MRG_MyISAM" || engine == "MRG_ISAM" || engine == "FEDERATED")
             continue;
 
-        line ({}); line ("--"); line ("-- Dumping data for table " + quoted (t)); line ("--"); line ({});
+        line ({});
+        line ("--");
+        line ("-- Dumping data for table " + quoted (t));
+        line ("--");
+        line ({});
         line ("LOCK TABLES " + quoted (t) + " WRITE;");
         line ("/*!40000 ALTER TABLE " + quoted (t) + " DISABLE KEYS */;");
         flush();
 
-        if (! run (m, "SELECT /*!40001 SQL_NO_CACHE */ * FROM " + quoted (t), tag))
+        if (!run (m, "SELECT /*!40001 SQL_NO_CACHE */ * FROM " + quoted (t), tag))
         {
             fail ("rows of " + t + " could not be read");
             break;
@@ -397,7 +415,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
         while (MYSQL_ROW row = mysql_fetch_row (r))
         {
             const unsigned long* lengths = mysql_fetch_lengths (r);
-            if (! first && inStatement > statementBytes)
+            if (!first && inStatement > statementBytes)
             {
                 out << ";" << eol;
                 first = true;
@@ -420,7 +438,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
         if (mysql_errno (m) != 0)
             fail ("reading the rows of " + t + " stopped: " + juce::String::fromUTF8 (mysql_error (m)));
         mysql_free_result (r);
-        if (! first)
+        if (!first)
             out << ";" << eol;
 
         line ("/*!40000 ALTER TABLE " + quoted (t) + " ENABLE KEYS */;");
@@ -429,14 +447,13 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     }
 
     const auto done = completionTime (juce::Time::getCurrentTime());
-    for (auto* s : { "/*!40103 SET TIME_ZONE=@OLD_TIME_ZONE */;", "",
-                     "/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;",
-                     "/*!40014 SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS */;",
-                     "/*!40014 SET UNIQUE_CHECKS=@OLD_UNIQUE_CHECKS */;",
-                     "/*!40101 SET CHARACTER_SET_CLIENT=@OLD_CHARACTER_SET_CLIENT */;",
-                     "/*!40101 SET CHARACTER_SET_RESULTS=@OLD_CHARACTER_SET_RESULTS */;",
-                     "/*!40101 SET COLLATION_CONNECTION=@OLD_COLLATION_CONNECTION */;",
-                     "/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;", "" })
+    for (auto* s : {"/*!40103 SET TIME_ZONE=@OLD_TIME_ZONE */;", "", "/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;",
+                    "/*!40014 SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS */;",
+                    "/*!40014 SET UNIQUE_CHECKS=@OLD_UNIQUE_CHECKS */;",
+                    "/*!40101 SET CHARACTER_SET_CLIENT=@OLD_CHARACTER_SET_CLIENT */;",
+                    "/*!40101 SET CHARACTER_SET_RESULTS=@OLD_CHARACTER_SET_RESULTS */;",
+                    "/*!40101 SET COLLATION_CONNECTION=@OLD_COLLATION_CONNECTION */;",
+                    "/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;", ""})
         line (s);
     line ("-- Dump completed on " + done);
     flush();
@@ -448,9 +465,9 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
         fail ("cannot write " + partial.getFullPathName());
     file.reset();
 
-    if (ok && ! partial.moveFileTo (target))
+    if (ok && !partial.moveFileTo (target))
         fail ("cannot store the backup as " + target.getFullPathName());
-    if (! ok)
+    if (!ok)
     {
         partial.deleteFile();
         return false;
@@ -462,20 +479,19 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
 
 juce::String DatabaseDump::checkDumpFile (const juce::File& source)
 {
-    if (! source.existsAsFile())
+    if (!source.existsAsFile())
         return NEEDS_TRANS ("Restore_Error_NoFile");
 
     juce::FileInputStream in (source);
-    if (! in.openedOk())
+    if (!in.openedOk())
         return NEEDS_TRANS ("Restore_Error_Unreadable");
 
     juce::String firstLine;
-    while (! in.isExhausted() && firstLine.isEmpty())
+    while (!in.isExhausted() && firstLine.isEmpty())
         firstLine = in.readNextLine().trim();
 
-    if (! (firstLine.startsWith ("-- Mostrel dump") || firstLine.startsWith ("-- MySQL dump")
-           || firstLine.startsWith ("-- MariaDB dump")
-           || firstLine.startsWith ("/*M!999999")))
+    if (!(firstLine.startsWith ("-- Mostrel dump") || firstLine.startsWith ("-- MySQL dump")
+          || firstLine.startsWith ("-- MariaDB dump") || firstLine.startsWith ("/*M!999999")))
         return NEEDS_TRANS ("Restore_Error_NotADump");
 
     // A complete dump ends with its completion line; anything cut short does not.
@@ -484,7 +500,7 @@ juce::String DatabaseDump::checkDumpFile (const juce::File& source)
     juce::StringArray tail;
     tail.addLines (in.readEntireStreamAsString());
     tail.removeEmptyStrings();
-    if (tail.isEmpty() || ! tail[tail.size() - 1].trim().startsWith ("-- Dump completed"))
+    if (tail.isEmpty() || !tail[tail.size() - 1].trim().startsWith ("-- Dump completed"))
         return NEEDS_TRANS ("Restore_Error_Incomplete");
 
     return {};
@@ -494,7 +510,8 @@ bool DatabaseDump::askToRestore (const juce::File& source, juce::Component* over
 {
     const auto dbName = SettingsStore::current().getValue ("dbname");
     return askYesNoCancel (2, TRANS ("Database restore"),
-                           TRANS ("Restore_Confirm") + " " + dbName + "\n" + source.getFullPathName(), over) == 1;
+                           TRANS ("Restore_Confirm") + " " + dbName + "\n" + source.getFullPathName(), over)
+           == 1;
 }
 
 bool DatabaseDump::restore (const juce::File& source)
@@ -503,7 +520,7 @@ bool DatabaseDump::restore (const juce::File& source)
     MostrelLog::write (tag, "tukaj");
 
     const auto dbName = SettingsStore::current().getValue ("dbname");
-    if (! isSafeName (dbName))
+    if (!isSafeName (dbName))
     {
         MostrelLog::write (tag, "ERROR: no usable database name to restore into");
         return false;
@@ -519,7 +536,7 @@ bool DatabaseDump::restore (const juce::File& source)
 
     SQLtoXml db;
     MostrelLog::write (tag, "imamo objekt");
-    if (! db.connect (true))
+    if (!db.connect (true))
     {
         MostrelLog::write (tag, "ERROR: no connection, nothing was changed");
         return false;
@@ -533,9 +550,8 @@ bool DatabaseDump::restore (const juce::File& source)
     auto send = [&db] (const juce::String& sql) { return db.sqlQueryNA (sql, false); };
 
     bool ok = send ("DROP DATABASE IF EXISTS " + quoted (scratch))
-           && send ("CREATE DATABASE " + quoted (scratch) + " DEFAULT CHARACTER SET utf8")
-           && send ("USE " + quoted (scratch))
-           && send ("SET FOREIGN_KEY_CHECKS=0;");
+              && send ("CREATE DATABASE " + quoted (scratch) + " DEFAULT CHARACTER SET utf8")
+              && send ("USE " + quoted (scratch)) && send ("SET FOREIGN_KEY_CHECKS=0;");
 
     LineReader in (source);
     juce::String collected;
@@ -548,7 +564,7 @@ bool DatabaseDump::restore (const juce::File& source)
         ++lineNumber;
         // Bytes that are not UTF-8 text (binary columns written raw by another dump
         // tool) would be changed on the way to the server: refuse rather than corrupt.
-        if (! juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
+        if (!juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
         {
             MostrelLog::write (tag, "ERROR: line " + juce::String (lineNumber)
                                         + " is not UTF-8 text; binary columns must be dumped as hex");
@@ -559,7 +575,7 @@ bool DatabaseDump::restore (const juce::File& source)
         const auto trimmed = juce::String::fromUTF8 (bytes.data(), (int) bytes.size()).trim();
         if (trimmed.isEmpty())
             continue;
-        if (! collecting && (trimmed.startsWith ("--") || trimmed.startsWith ("/*")))
+        if (!collecting && (trimmed.startsWith ("--") || trimmed.startsWith ("/*")))
             continue;
 
         if (trimmed.endsWithChar (';'))
@@ -574,10 +590,10 @@ bool DatabaseDump::restore (const juce::File& source)
                 continue;
 
             ++statements;
-            if (! send (statement))
+            if (!send (statement))
             {
-                MostrelLog::write (tag, "ERROR: statement " + juce::String (statements) + " of the file was refused: "
-                                            + db.getLastError());
+                MostrelLog::write (tag, "ERROR: statement " + juce::String (statements)
+                                            + " of the file was refused: " + db.getLastError());
                 ok = false;
             }
         }
@@ -626,17 +642,16 @@ bool DatabaseDump::restore (const juce::File& source)
             in2.add (quoted (scratch) + "." + quoted (t) + " TO " + quoted (dbName) + "." + quoted (t));
 
         ok = send ("CREATE DATABASE IF NOT EXISTS " + quoted (dbName) + " DEFAULT CHARACTER SET utf8")
-          && send ("DROP DATABASE IF EXISTS " + quoted (previous))
-          && send ("CREATE DATABASE " + quoted (previous));
-        if (ok && ! aside.isEmpty())
+             && send ("DROP DATABASE IF EXISTS " + quoted (previous)) && send ("CREATE DATABASE " + quoted (previous));
+        if (ok && !aside.isEmpty())
             ok = send ("RENAME TABLE " + aside.joinIntoString (", "));
-        if (ok && ! in2.isEmpty() && ! send ("RENAME TABLE " + in2.joinIntoString (", ")))
+        if (ok && !in2.isEmpty() && !send ("RENAME TABLE " + in2.joinIntoString (", ")))
         {
             ok = false;
             juce::StringArray back;
             for (auto& t : existing)
                 back.add (quoted (previous) + "." + quoted (t) + " TO " + quoted (dbName) + "." + quoted (t));
-            if (! back.isEmpty() && ! send ("RENAME TABLE " + back.joinIntoString (", ")))
+            if (!back.isEmpty() && !send ("RENAME TABLE " + back.joinIntoString (", ")))
                 MostrelLog::write (tag, "ERROR: the previous tables are kept in " + previous);
         }
         if (ok)
@@ -654,7 +669,7 @@ bool DatabaseDump::restore (const juce::File& source)
 // The data object's own entry points; they live here beside the dump they run.
 bool MySQLtoXml::backupToFile (const juce::String& path)
 {
-    if (! checkconnection())
+    if (!checkconnection())
         return false;
     return DatabaseDump::write (getConnection(), juce::File (path));
 }

@@ -21,7 +21,7 @@ juce::StringArray DatabaseSchema::splitStatements (const juce::String& script)
         if (quote == 0 && rawLine.trimStart().startsWith ("--"))
             continue;
 
-        for (auto p = rawLine.getCharPointer(); ! p.isEmpty(); ++p)
+        for (auto p = rawLine.getCharPointer(); !p.isEmpty(); ++p)
         {
             const auto c = *p;
             if (quote != 0)
@@ -30,7 +30,7 @@ juce::StringArray DatabaseSchema::splitStatements (const juce::String& script)
                 if (c == '\\')
                 {
                     auto next = p + 1;
-                    if (! next.isEmpty())
+                    if (!next.isEmpty())
                     {
                         ++p;
                         current += *p;
@@ -72,8 +72,9 @@ juce::StringArray DatabaseSchema::statements()
 
 std::optional<bool> DatabaseSchema::hasTables (MySQLtoXml& db)
 {
-    const auto count = db.sqlQueryOneString ("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
-    if (! db.isOk())
+    const auto count =
+        db.sqlQueryOneString ("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+    if (!db.isOk())
         return std::nullopt;
     return count.getIntValue() > 0;
 }
@@ -81,7 +82,7 @@ std::optional<bool> DatabaseSchema::hasTables (MySQLtoXml& db)
 bool DatabaseSchema::createIn (MySQLtoXml& db)
 {
     const auto existing = hasTables (db);
-    if (! existing.has_value())
+    if (!existing.has_value())
     {
         MostrelLog::write ("DatabaseSchema::createIn", "ERROR: cannot tell whether the database is empty");
         return false;
@@ -92,20 +93,25 @@ bool DatabaseSchema::createIn (MySQLtoXml& db)
         return false;
     }
 
-    MostrelLog::write ("DatabaseSchema::createIn", "creating a new database at version " + juce::String (currentVersion));
+    MostrelLog::write ("DatabaseSchema::createIn",
+                       "creating a new database at version " + juce::String (currentVersion));
     for (const auto& statement : statements())
     {
-        if (! db.sqlQueryNA (statement, false))
+        if (!db.sqlQueryNA (statement, false))
         {
-            MostrelLog::write ("DatabaseSchema::createIn", "ERROR: schema statement failed: " + statement.upToFirstOccurrenceOf ("\n", false, false));
+            MostrelLog::write ("DatabaseSchema::createIn", "ERROR: schema statement failed: "
+                                                               + statement.upToFirstOccurrenceOf ("\n", false, false));
 
             // Leave an empty database behind, so that the next try starts clean.
-            auto tables = db.sqlFetch ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+            auto tables =
+                db.sqlFetch ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
             db.sqlQueryNA ("SET FOREIGN_KEY_CHECKS=0", false);
             if (tables != nullptr)
                 if (auto* rows = tables->getChildByName ("DATA"))
                     for (auto* row : rows->getChildIterator())
-                        db.sqlQueryNA ("DROP TABLE IF EXISTS `" + row->getStringAttribute ("TABLE_NAME").removeCharacters ("`") + "`", false);
+                        db.sqlQueryNA ("DROP TABLE IF EXISTS `"
+                                           + row->getStringAttribute ("TABLE_NAME").removeCharacters ("`") + "`",
+                                       false);
             db.sqlQueryNA ("SET FOREIGN_KEY_CHECKS=1", false);
             return false;
         }

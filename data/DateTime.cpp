@@ -16,7 +16,7 @@ namespace
     juce::String format (const juce::Time& t, const char* pattern)
     {
         const std::time_t seconds = (std::time_t) (t.toMilliseconds() / 1000 - (t.toMilliseconds() % 1000 < 0 ? 1 : 0));
-        std::tm local {};
+        std::tm local{};
         localtime_r (&seconds, &local);
         char buffer[64];
         std::strftime (buffer, sizeof (buffer), pattern, &local);
@@ -25,7 +25,7 @@ namespace
 
     juce::Time fromLocal (int year, int month, int day, int hour, int minute, int second)
     {
-        std::tm local {};
+        std::tm local{};
         local.tm_year = year - 1900;
         local.tm_mon = month - 1;
         local.tm_mday = day;
@@ -42,10 +42,7 @@ namespace
         bool dateOnly = false;
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 
-        bool inRange() const
-        {
-            return year >= 0 && month >= 1 && day >= 1 && hour >= 0 && minute >= 0 && second >= 0;
-        }
+        bool inRange() const { return year >= 0 && month >= 1 && day >= 1 && hour >= 0 && minute >= 0 && second >= 0; }
     };
 
     SqlParts readSql (const juce::String& trimmed)
@@ -92,8 +89,8 @@ namespace
 
         bool accepted() const
         {
-            return year >= 1000 && year <= 3000 && month >= 1 && month <= 12 && day >= 1 && day <= 31
-                && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+            return year >= 1000 && year <= 3000 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour >= 0
+                   && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
         }
     };
 
@@ -105,16 +102,22 @@ namespace
             const juce::String token = tokens[i];
             const int value = i < values.size() ? readInt (values[i]) : 0;
 
-            if (token.contains ("Y"))      p.year = value;
-            else if (token.contains ("M")) p.month = value;
-            else if (token.contains ("D")) p.day = value;
-            else if (token.contains ("h")) p.hour = value;
-            else if (token.contains ("m")) p.minute = value;
-            else if (token.contains ("s")) p.second = value;
+            if (token.contains ("Y"))
+                p.year = value;
+            else if (token.contains ("M"))
+                p.month = value;
+            else if (token.contains ("D"))
+                p.day = value;
+            else if (token.contains ("h"))
+                p.hour = value;
+            else if (token.contains ("m"))
+                p.minute = value;
+            else if (token.contains ("s"))
+                p.second = value;
         }
         return p;
     }
-}
+} // namespace
 
 DateTime::DateTime() : time (juce::Time::getCurrentTime()) {}
 
@@ -128,7 +131,7 @@ DateTime& DateTime::operator= (const juce::String& sqlText)
     const auto trimmed = sqlText.trim();
     const auto parts = readSql (trimmed);
 
-    if (! parts.lengthOk)
+    if (!parts.lengthOk)
     {
         time = juce::Time::getCurrentTime();
         if (trimmed.isEmpty())
@@ -158,10 +161,22 @@ juce::String DateTime::toSqlString() const
     return format (time, dateOnly ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S");
 }
 
-juce::String DateTime::dayStartSql() const           { return format (time, "%Y-%m-%d") + " 00:00:00"; }
-juce::String DateTime::dayEndSql() const             { return format (time, "%Y-%m-%d") + " 23:59:59"; }
-juce::String DateTime::nextDayStartSql() const       { return format (time + juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00"; }
-juce::String DateTime::previousDayStartSql() const   { return format (time - juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00"; }
+juce::String DateTime::dayStartSql() const
+{
+    return format (time, "%Y-%m-%d") + " 00:00:00";
+}
+juce::String DateTime::dayEndSql() const
+{
+    return format (time, "%Y-%m-%d") + " 23:59:59";
+}
+juce::String DateTime::nextDayStartSql() const
+{
+    return format (time + juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00";
+}
+juce::String DateTime::previousDayStartSql() const
+{
+    return format (time - juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00";
+}
 
 bool DateTime::isValidSqlDateTime (const juce::String& text)
 {
@@ -172,7 +187,7 @@ bool DateTime::isValidSqlDateTime (const juce::String& text)
 juce::Time DateTime::parseText (const juce::String& text, const juce::String& pattern)
 {
     const auto p = readTyped (pieces (text), pieces (pattern));
-    if (! p.accepted())
+    if (!p.accepted())
         return juce::Time::getCurrentTime();
     return fromLocal (p.year, p.month, p.day, p.hour, p.minute, p.second);
 }

@@ -8,15 +8,19 @@ namespace
     {
         switch (kind)
         {
-            case 1:  return juce::MessageBoxIconType::QuestionIcon;
-            case 2:  return juce::MessageBoxIconType::WarningIcon;
-            case 3:  return juce::MessageBoxIconType::InfoIcon;
-            default: return juce::MessageBoxIconType::NoIcon;
+            case 1:
+                return juce::MessageBoxIconType::QuestionIcon;
+            case 2:
+                return juce::MessageBoxIconType::WarningIcon;
+            case 3:
+                return juce::MessageBoxIconType::InfoIcon;
+            default:
+                return juce::MessageBoxIconType::NoIcon;
         }
     }
 
-    juce::File runChooser (DialogScript::Kind kind, const juce::String& title,
-                           const juce::File& initial, const juce::String& patterns)
+    juce::File runChooser (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
+                           const juce::String& patterns)
     {
         if (installedScript != nullptr)
             return installedScript->chooseFile (kind, title, initial);
@@ -26,20 +30,33 @@ namespace
         bool chosen = false;
         switch (kind)
         {
-            case DialogScript::Kind::openFile: chosen = chooser.browseForFileToOpen(); break;
-            case DialogScript::Kind::saveFile: chosen = chooser.browseForFileToSave (true); break;
-            case DialogScript::Kind::folder:   chosen = chooser.browseForDirectory(); break;
-            default: break;
+            case DialogScript::Kind::openFile:
+                chosen = chooser.browseForFileToOpen();
+                break;
+            case DialogScript::Kind::saveFile:
+                chosen = chooser.browseForFileToSave (true);
+                break;
+            case DialogScript::Kind::folder:
+                chosen = chooser.browseForDirectory();
+                break;
+            default:
+                break;
         }
         return chosen ? chooser.getResult() : juce::File();
 #else
         return {};
 #endif
     }
-}
+} // namespace
 
-void DialogScript::install (DialogScript* script)   { installedScript = script; }
-DialogScript* DialogScript::getInstalled()           { return installedScript; }
+void DialogScript::install (DialogScript* script)
+{
+    installedScript = script;
+}
+DialogScript* DialogScript::getInstalled()
+{
+    return installedScript;
+}
 
 void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
@@ -57,9 +74,8 @@ int askYesNoCancel (int iconKind, const juce::String& title, const juce::String&
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
 
-    return juce::AlertWindow::showYesNoCancelBox (toIcon (iconKind), title, text,
-                                                  TRANS ("Yes"), TRANS ("No"), TRANS ("Cancel"),
-                                                  over, nullptr);
+    return juce::AlertWindow::showYesNoCancelBox (toIcon (iconKind), title, text, TRANS ("Yes"), TRANS ("No"),
+                                                  TRANS ("Cancel"), over, nullptr);
 }
 
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
@@ -67,14 +83,13 @@ bool askOkCancel (const juce::String& title, const juce::String& text, juce::Com
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
 
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, text,
-                                               TRANS ("OK"), TRANS ("Cancel"), over, nullptr);
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, text, TRANS ("OK"),
+                                               TRANS ("Cancel"), over, nullptr);
 }
 
-int askForTexts (int iconKind, const juce::String& title, const juce::String& text,
-                 const juce::StringArray& fieldNames, const juce::StringArray& fieldLabels,
-                 juce::StringArray& values, const juce::String& confirmLabel, const juce::String& cancelLabel,
-                 juce::Component* over, const juce::StringArray& maskedFields)
+int askForTexts (int iconKind, const juce::String& title, const juce::String& text, const juce::StringArray& fieldNames,
+                 const juce::StringArray& fieldLabels, juce::StringArray& values, const juce::String& confirmLabel,
+                 const juce::String& cancelLabel, juce::Component* over, const juce::StringArray& maskedFields)
 {
     while (values.size() < fieldNames.size())
         values.add ({});

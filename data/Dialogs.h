@@ -14,13 +14,11 @@
 
 /** A box with the title, the text, the icon and one button reading the
     translation of "OK". Returns when the user has closed it. */
-void showMessage (int iconKind, const juce::String& title, const juce::String& text,
-                  juce::Component* over = nullptr);
+void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
 
 /** A box with buttons "Yes", "No", "Cancel" (translated): 1 Yes, 2 No, 0 Cancel
     or Escape. */
-int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text,
-                    juce::Component* over = nullptr);
+int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
 
 /** A question box with "OK" and "Cancel" (translated): true for OK. */
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
@@ -31,10 +29,10 @@ bool askOkCancel (const juce::String& title, const juce::String& text, juce::Com
     Returns 1 for the confirming button, 0 for the other or a closed box; on 1
     values receives the texts as typed. The fields named in maskedFields show
     a bullet for every character typed (passwords). */
-int askForTexts (int iconKind, const juce::String& title, const juce::String& text,
-                 const juce::StringArray& fieldNames, const juce::StringArray& fieldLabels,
-                 juce::StringArray& values, const juce::String& confirmLabel, const juce::String& cancelLabel,
-                 juce::Component* over = nullptr, const juce::StringArray& maskedFields = {});
+int askForTexts (int iconKind, const juce::String& title, const juce::String& text, const juce::StringArray& fieldNames,
+                 const juce::StringArray& fieldLabels, juce::StringArray& values, const juce::String& confirmLabel,
+                 const juce::String& cancelLabel, juce::Component* over = nullptr,
+                 const juce::StringArray& maskedFields = {});
 
 /** A chooser for an existing file; an empty File when the user cancels. */
 juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);

@@ -2,9 +2,15 @@
 
 namespace
 {
-    juce::String invoiceAndOther()   { return TRANS ("Invoice") + " & " + TRANS ("OtherInvoice"); }
-    juce::String invoice2AndOther()  { return TRANS ("Invoice2") + " & " + TRANS ("OtherInvoice2"); }
-}
+    juce::String invoiceAndOther()
+    {
+        return TRANS ("Invoice") + " & " + TRANS ("OtherInvoice");
+    }
+    juce::String invoice2AndOther()
+    {
+        return TRANS ("Invoice2") + " & " + TRANS ("OtherInvoice2");
+    }
+} // namespace
 
 ChoiceList tipRacunaChoices()
 {
@@ -73,14 +79,30 @@ ChoiceList vrstePostavkChoices()
 {
     // Not translated: the editors build "opis_" and "ident_" keys from the stems.
     static const std::pair<const char*, int> kinds[] = {
-        { "DodajArtikel", 2 },        { "DodajVino", 4 },           { "DodajStoritev", 5 },
-        { "DodajDrugo", 3 },          { "DodajProsto", 6 },         { "Samoobdavcitev", 7 },
-        { "Stroski", 101 },           { "StroskiStoritev", 102 },   { "Potrosni", 103 },
-        { "Drobni", 104 },            { "Oprema", 107 },            { "StroskiG", 105 },
-        { "Zavarovanje", 106 },       { "PrispevkiSPIS", 108 },     { "PrispevkiZZ", 109 },
-        { "PlaceNeto", 110 },         { "AkontacijaDOH", 111 },     { "MaterialniStroski", 112 },
-        { "OprostitveBlago", 113 },   { "OprostitveStoritev", 114 }, { "Nepremicnine", 115 },
-        { "OprostitveNepremicnine", 116 }, { "StroskiReprezentance", 117 }, { "PSamoobdavcitev", 118 },
+        {"DodajArtikel", 2},
+        {"DodajVino", 4},
+        {"DodajStoritev", 5},
+        {"DodajDrugo", 3},
+        {"DodajProsto", 6},
+        {"Samoobdavcitev", 7},
+        {"Stroski", 101},
+        {"StroskiStoritev", 102},
+        {"Potrosni", 103},
+        {"Drobni", 104},
+        {"Oprema", 107},
+        {"StroskiG", 105},
+        {"Zavarovanje", 106},
+        {"PrispevkiSPIS", 108},
+        {"PrispevkiZZ", 109},
+        {"PlaceNeto", 110},
+        {"AkontacijaDOH", 111},
+        {"MaterialniStroski", 112},
+        {"OprostitveBlago", 113},
+        {"OprostitveStoritev", 114},
+        {"Nepremicnine", 115},
+        {"OprostitveNepremicnine", 116},
+        {"StroskiReprezentance", 117},
+        {"PSamoobdavcitev", 118},
     };
 
     ChoiceList list;

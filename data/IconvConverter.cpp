@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-IconvConverter::IconvConverter (const char* target, const char* source)
-    : descriptor (iconv_open (target, source))
+IconvConverter::IconvConverter (const char* target, const char* source) : descriptor (iconv_open (target, source))
 {
     if (descriptor == (iconv_t) -1)
         MostrelLog::write ("IconvConverter::IconvConverter",
@@ -19,7 +18,7 @@ IconvConverter::~IconvConverter()
 
 std::unique_ptr<char[]> IconvConverter::convert (const char* text)
 {
-    if (! isValid() || text == nullptr)
+    if (!isValid() || text == nullptr)
         return nullptr;
 
     const size_t n = std::strlen (text);
@@ -50,7 +49,7 @@ bool IconvConverter::convertToBytes (const juce::String& text, juce::MemoryBlock
 juce::String IconvConverter::convertString (const juce::String& text)
 {
     juce::MemoryBlock bytes;
-    if (! convertToBytes (text, bytes))
+    if (!convertToBytes (text, bytes))
         return {};
 
     // Each byte becomes one character of the same code, so the bytes survive.

@@ -23,7 +23,7 @@ namespace
         }
         return count;
     }
-}
+} // namespace
 
 MostrelLanguage::MostrelLanguage()
 {
@@ -34,9 +34,12 @@ juce::String MostrelLanguage::fileNameFor (int code)
 {
     switch (code)
     {
-        case 3:  return "english.txt";
-        case 4:  return "slo-eng.txt";
-        default: return "slovensko.txt";
+        case 3:
+            return "english.txt";
+        case 4:
+            return "slo-eng.txt";
+        default:
+            return "slovensko.txt";
     }
 }
 
@@ -47,7 +50,8 @@ juce::String MostrelLanguage::labelKeyFor (int code)
     return {};
 }
 
-std::unique_ptr<juce::LocalisedStrings> MostrelLanguage::parse (const juce::String& text, juce::Array<int>* malformedLines)
+std::unique_ptr<juce::LocalisedStrings> MostrelLanguage::parse (const juce::String& text,
+                                                                juce::Array<int>* malformedLines)
 {
     if (malformedLines != nullptr)
     {
@@ -76,8 +80,10 @@ bool MostrelLanguage::setLanguage (int code)
 
     bool ok = true;
     juce::String text;
-    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File::getCurrentWorkingDirectory().getChildFile (path));
-    if (! file.existsAsFile())
+    const juce::File file (juce::File::isAbsolutePath (path)
+                               ? juce::File (path)
+                               : juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    if (!file.existsAsFile())
     {
         MostrelLog::write ("MostrelLanguage::setLanguage", "ERROR: translation file missing: " + path);
         ok = false;
@@ -94,7 +100,7 @@ bool MostrelLanguage::setLanguage (int code)
 
     juce::Array<int> malformed;
     auto table = parse (text, &malformed);
-    if (! malformed.isEmpty())
+    if (!malformed.isEmpty())
     {
         juce::StringArray numbers;
         for (auto n : malformed)

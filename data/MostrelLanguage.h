@@ -23,7 +23,7 @@ public:
         malformed entry lines; the well-formed entries are used all the same. */
     bool setLanguage (int code);
 
-    int getCurrent() const noexcept  { return current; }
+    int getCurrent() const noexcept { return current; }
     int getPrevious() const noexcept { return previous; }
 
     /** The file name of a language code. */

@@ -41,4 +41,4 @@ namespace myexceptions
         MostrelLog::write ("myexceptions::AjpesException::AjpesException",
                            translateMessage (juce::String::fromUTF8 (message.c_str())));
     }
-}
+} // namespace myexceptions

@@ -28,11 +28,11 @@ namespace myexceptions
     };
 
     /** Declares a member of the family that adds nothing but its type. */
-#define MOSTREL_DECLARE_EXCEPTION(Name, Base)                                        \
-    class Name : public Base                                                        \
-    {                                                                               \
-    public:                                                                         \
-        using Base::Base;                                                           \
+#define MOSTREL_DECLARE_EXCEPTION(Name, Base)                                                                          \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     };
 
     MOSTREL_DECLARE_EXCEPTION (curlException, myException)
@@ -59,4 +59,4 @@ namespace myexceptions
     MOSTREL_DECLARE_EXCEPTION (BankaException, myException)
 
 #undef MOSTREL_DECLARE_EXCEPTION
-}
+} // namespace myexceptions

@@ -18,8 +18,8 @@ namespace
     {
         const juce::Identifier root ("MYSQL_DATA"), columns ("COLUMNS"), column ("COLUMN"), data ("DATA"),
             item ("ITEM"), columnId ("columnId"), name ("name"), orgName ("org_name"), table ("table"),
-            orgTable ("org_table"), type ("type"), width ("width"), rowNumber ("_rownumber_"),
-            inserted ("inserted"), modified ("modified"), deleted ("deleted");
+            orgTable ("org_table"), type ("type"), width ("width"), rowNumber ("_rownumber_"), inserted ("inserted"),
+            modified ("modified"), deleted ("deleted");
     }
 
     bool isFlagSet (const juce::XmlElement* row, const juce::Identifier& flag)
@@ -102,8 +102,8 @@ namespace
             }
         }
 
-        if (plain || (std::memchr (text, 0, length) == nullptr
-                      && juce::CharPointer_UTF8::isValidString (text, (int) length)))
+        if (plain
+            || (std::memchr (text, 0, length) == nullptr && juce::CharPointer_UTF8::isValidString (text, (int) length)))
             return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length));
 
         return decodeDamagedUtf8 (text, length);
@@ -244,7 +244,7 @@ namespace
             ++p;
             if (*p == '-' || *p == '+')
                 ++p;
-            if (! juce::CharacterFunctions::isDigit (*p))
+            if (!juce::CharacterFunctions::isDigit (*p))
                 return false;
             while (juce::CharacterFunctions::isDigit (*p))
                 ++p;
@@ -270,7 +270,7 @@ namespace
         static std::once_flag flag;
         return flag;
     }
-}
+} // namespace
 
 //==============================================================================
 struct MySQLtoXml::SaveTarget
@@ -342,15 +342,33 @@ juce::String MySQLtoXml::escapeString (const juce::String& text)
         const char c = utf8[i];
         switch (c)
         {
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case 26:   out += "\\Z"; break;
-            case '"':  out += "\\\""; break;
-            case '\'': out += "\\'"; break;
-            default:   out += c; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case 26:
+                out += "\\Z";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\'':
+                out += "\\'";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return juce::String::fromUTF8 (out.data(), (int) out.size());
@@ -403,8 +421,8 @@ bool MySQLtoXml::connect (bool withoutDatabase)
     const auto password = settings.getValue ("dbpassword", {});
 
     const char* database = (withoutDatabase || name.isEmpty()) ? nullptr : name.toRawUTF8();
-    if (mysql_real_connect (handle, host.isEmpty() ? nullptr : host.toRawUTF8(), user.toRawUTF8(),
-                            password.toRawUTF8(), database, (unsigned int) juce::jmax (0, port), nullptr, 0)
+    if (mysql_real_connect (handle, host.isEmpty() ? nullptr : host.toRawUTF8(), user.toRawUTF8(), password.toRawUTF8(),
+                            database, (unsigned int) juce::jmax (0, port), nullptr, 0)
         == nullptr)
     {
         MostrelLog::write (tag, juce::String::fromUTF8 (mysql_error (handle)));
@@ -487,7 +505,7 @@ bool MySQLtoXml::refuseInBrokenSection (const char* tag)
 //==============================================================================
 void MySQLtoXml::discardPendingResult()
 {
-    if (! resultPending || connection == nullptr)
+    if (!resultPending || connection == nullptr)
         return;
 
     resultPending = false;
@@ -551,7 +569,7 @@ bool MySQLtoXml::sqlQueryNA (const juce::String& sql, bool logIt)
     if (logIt)
         MostrelLog::write (tag, sql);
 
-    if (! checkconnection())
+    if (!checkconnection())
         return false;
 
     return sendStatement (sql, tag);
@@ -564,7 +582,7 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
         return {};
 
     MostrelLog::write (tag, sql);
-    if (! checkconnection())
+    if (!checkconnection())
         return {};
 
     discardPendingResult();
@@ -676,7 +694,7 @@ juce::XmlElement* MySQLtoXml::insertRow (int index, std::unique_ptr<juce::XmlEle
     if (data == nullptr || row == nullptr)
         return nullptr;
 
-    if (! juce::isPositiveAndBelow (index, (int) rowIndex.size()))
+    if (!juce::isPositiveAndBelow (index, (int) rowIndex.size()))
         index = (int) rowIndex.size();
 
     auto* added = row.release();
@@ -749,7 +767,7 @@ juce::String MySQLtoXml::sqlQueryOneValue (const juce::String& sql, bool logIt)
     static constexpr const char* tag = "MySQLtoXml::sqlQueryOneValue";
     ok = false;
 
-    if (! sqlQueryNA (sql, logIt))
+    if (!sqlQueryNA (sql, logIt))
         return {};
 
     MYSQL_RES* result = storeResult();
@@ -793,7 +811,7 @@ double MySQLtoXml::sqlQueryOneDouble (const juce::String& sql)
 int MySQLtoXml::lastInsertedID()
 {
     MostrelLog::write ("MySQLtoXml::lastInsertedID", "Getting last inserted id");
-    if (connection == nullptr && ! connect (false))
+    if (connection == nullptr && !connect (false))
         return -1;
 
     const auto value = sqlQueryOneValue ("SELECT LAST_INSERT_ID();", true);
@@ -803,7 +821,7 @@ int MySQLtoXml::lastInsertedID()
 //==============================================================================
 bool MySQLtoXml::backupToFile (const juce::File& target)
 {
-    if (connection == nullptr && ! connect (false))
+    if (connection == nullptr && !connect (false))
         return false;
     discardPendingResult();
     return DatabaseDump::write (connection, target);
@@ -823,8 +841,9 @@ void MySQLtoXml::setInserted (juce::XmlElement* row)
         row->removeAttribute (ids::deleted);
 
     if (isFlagSet (row, ids::modified))
-        MostrelLog::write ("MySQLtoXml::setInserted", "ta row je modified in bi rad postavil na inserted - a si cist nor");
-    else if (! isFlagSet (row, ids::inserted))
+        MostrelLog::write ("MySQLtoXml::setInserted",
+                           "ta row je modified in bi rad postavil na inserted - a si cist nor");
+    else if (!isFlagSet (row, ids::inserted))
         row->setAttribute (ids::inserted, 1);
 }
 
@@ -836,14 +855,15 @@ void MySQLtoXml::setModified (juce::XmlElement* row)
         row->removeAttribute (ids::deleted);
 
     if (isFlagSet (row, ids::inserted))
-        MostrelLog::write ("MySQLtoXml::setModified", "ta row je inserted in bi rad postavil na modified - a si cist nor");
-    else if (! isFlagSet (row, ids::modified))
+        MostrelLog::write ("MySQLtoXml::setModified",
+                           "ta row je inserted in bi rad postavil na modified - a si cist nor");
+    else if (!isFlagSet (row, ids::modified))
         row->setAttribute (ids::modified, 1);
 }
 
 bool MySQLtoXml::isInserted (const juce::XmlElement* row)
 {
-    return isFlagSet (row, ids::inserted) && ! isFlagSet (row, ids::deleted);
+    return isFlagSet (row, ids::inserted) && !isFlagSet (row, ids::deleted);
 }
 
 bool MySQLtoXml::checkCompliance (const juce::String& label, const juce::String& value) const
@@ -880,7 +900,7 @@ bool MySQLtoXml::checkCompliance (const juce::String& label, const juce::String&
                         ++p;
                     int digits = 0, separators = 0;
                     bool afterSpace = false;
-                    for (; ! p.isEmpty(); ++p)
+                    for (; !p.isEmpty(); ++p)
                     {
                         const auto c = *p;
                         if (juce::CharacterFunctions::isDigit (c))
@@ -891,7 +911,7 @@ bool MySQLtoXml::checkCompliance (const juce::String& label, const juce::String&
                         }
                         else if (juce::CharacterFunctions::isWhitespace (c))
                             afterSpace = true;
-                        else if (code == 2 && (c == '.' || c == ',') && separators == 0 && ! afterSpace)
+                        else if (code == 2 && (c == '.' || c == ',') && separators == 0 && !afterSpace)
                             ++separators;
                         else
                             return false;
@@ -935,9 +955,9 @@ MySQLtoXml::SaveTarget MySQLtoXml::findSaveTarget (const juce::StringArray& keyN
     for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
     {
         const auto orgName = column->getStringAttribute (ids::orgName);
-        if (column->getStringAttribute (ids::orgTable) == target.table && ! keyNames.contains (orgName))
-            target.written.push_back ({ column->getStringAttribute (ids::name), orgName,
-                                        column->getIntAttribute (ids::type, 0) });
+        if (column->getStringAttribute (ids::orgTable) == target.table && !keyNames.contains (orgName))
+            target.written.push_back (
+                {column->getStringAttribute (ids::name), orgName, column->getIntAttribute (ids::type, 0)});
     }
     return target;
 }
@@ -983,13 +1003,13 @@ juce::String MySQLtoXml::buildRowStatement (const SaveTarget& target, bool inser
     const auto table = sqlName (target.table);
     if (inserting)
         return "INSERT INTO " + table + " (" + names.joinIntoString (",") + ")" + " VALUES ("
-             + values.joinIntoString (",") + ");";
+               + values.joinIntoString (",") + ");";
 
     juce::StringArray conditions;
     for (int k = keyNames.size(); --k >= 0;)
     {
         const auto key = row.getStringAttribute (keyNames[k]);
-        if (! isPlainNumber (key))
+        if (!isPlainNumber (key))
         {
             MostrelLog::write (tag, "ERROR: key " + key.quoted() + " is no number");
             return {};
@@ -997,7 +1017,7 @@ juce::String MySQLtoXml::buildRowStatement (const SaveTarget& target, bool inser
         conditions.add (sqlName (keyNames[k]) + "=" + key);
     }
     return "UPDATE " + table + " SET " + values.joinIntoString (",") + " WHERE " + conditions.joinIntoString (" AND ")
-         + ";";
+           + ";";
 }
 
 juce::String MySQLtoXml::buildFlaggedSQL (const juce::Identifier& flag, const juce::StringArray& keyNames,
@@ -1012,9 +1032,10 @@ juce::String MySQLtoXml::buildFlaggedSQL (const juce::Identifier& flag, const ju
     }
 
     juce::String statements;
-    for (auto* row = data != nullptr ? data->getFirstChildElement() : nullptr; row != nullptr; row = row->getNextElement())
+    for (auto* row = data != nullptr ? data->getFirstChildElement() : nullptr; row != nullptr;
+         row = row->getNextElement())
     {
-        if (! row->hasTagName ("ITEM") || ! isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
+        if (!row->hasTagName ("ITEM") || !isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
             continue;
 
         const auto sql = buildRowStatement (target, flag == ids::inserted, keyNames, *row, tag);
@@ -1072,11 +1093,11 @@ int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArr
     const auto rows = rowIndex; // flags change in the loop, the row list does not
     for (auto* row : rows)
     {
-        if (! isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
+        if (!isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
             continue;
 
         const auto sql = buildRowStatement (target, inserting, keyNames, *row, tag);
-        if (sql.isEmpty() || ! sqlQueryNA (sql, true))
+        if (sql.isEmpty() || !sqlQueryNA (sql, true))
             return -1;
 
         JournalEntry entry;
@@ -1144,7 +1165,7 @@ void MySQLtoXml::breakLockedSection()
 
     for (auto it = journal.rbegin(); it != journal.rend(); ++it)
     {
-        if (! it->keyName.isNull())
+        if (!it->keyName.isNull())
         {
             if (it->hadKey)
                 it->row->setAttribute (it->keyName, it->oldKey);
@@ -1158,8 +1179,9 @@ void MySQLtoXml::breakLockedSection()
 
 void MySQLtoXml::forgetJournalFor (const juce::XmlElement* row)
 {
-    journal.erase (std::remove_if (journal.begin(), journal.end(), [row] (const JournalEntry& e) { return e.row == row; }),
-                   journal.end());
+    journal.erase (
+        std::remove_if (journal.begin(), journal.end(), [row] (const JournalEntry& e) { return e.row == row; }),
+        journal.end());
 }
 
 void MySQLtoXml::takeOutStoredRows (const std::vector<juce::XmlElement*>& rows)
@@ -1185,7 +1207,7 @@ void MySQLtoXml::takeOutStoredRows (const std::vector<juce::XmlElement*>& rows)
     for (size_t k = 0; k < positions.size(); ++k)
     {
         auto* row = positions[k].second;
-        removedInSection.push_back ({ std::unique_ptr<juce::XmlElement> (row), positions[k].first - (int) k });
+        removedInSection.push_back ({std::unique_ptr<juce::XmlElement> (row), positions[k].first - (int) k});
     }
 
     const std::set<const juce::XmlElement*> gone (rows.begin(), rows.end());

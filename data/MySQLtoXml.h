@@ -165,7 +165,7 @@ public:
     /** The first field of the first row as text (NULL reads as empty), empty
         without a row; isOk() is true exactly when a row was found. */
     juce::String sqlQueryOneValue (const juce::String& sql, bool logIt);
-    juce::String sqlQueryOneString (const juce::String& sql)       { return sqlQueryOneValue (sql, true); }
+    juce::String sqlQueryOneString (const juce::String& sql) { return sqlQueryOneValue (sql, true); }
     juce::String sqlQueryOneStringSilent (const juce::String& sql) { return sqlQueryOneValue (sql, false); }
 
     /** The first value read as a decimal integer, 0 without a row. */
@@ -284,7 +284,8 @@ private:
     static juce::String buildRowStatement (const SaveTarget&, bool inserting, const juce::StringArray& keyNames,
                                            const juce::XmlElement& row, const char* tag);
     int saveFlagged (const juce::Identifier& flag, const juce::StringArray& keyNames, const char* tag);
-    juce::String buildFlaggedSQL (const juce::Identifier& flag, const juce::StringArray& keyNames, const char* tag) const;
+    juce::String buildFlaggedSQL (const juce::Identifier& flag, const juce::StringArray& keyNames,
+                                  const char* tag) const;
 
     st_mysql* connection = nullptr;
     bool resultPending = false;

@@ -46,7 +46,7 @@ std::string NumberBaseConverter::convert (const std::string& value) const
     const auto targetBase = (unsigned int) targetDigits.size();
     std::string x = value, result;
 
-    while (! x.empty() && x != std::string (1, sourceDigits[0]))
+    while (!x.empty() && x != std::string (1, sourceDigits[0]))
         result += targetDigits[divide (x, targetBase)];
 
     if (result.empty())

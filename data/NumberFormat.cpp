@@ -17,7 +17,8 @@ juce::String formatNumber (double value, int decimals)
         if ((int) digits.size() <= decimals)
             digits.insert (0, (size_t) (decimals + 1) - digits.size(), '0');
 
-        text = digits.substr (0, digits.size() - (size_t) decimals) + "." + digits.substr (digits.size() - (size_t) decimals);
+        text = digits.substr (0, digits.size() - (size_t) decimals) + "."
+               + digits.substr (digits.size() - (size_t) decimals);
         if (value < 0)
             text.insert (0, "-");
     }
@@ -34,8 +35,14 @@ juce::String formatNumber (double value, int decimals)
     return juce::String (text).replace (".", juce::translate ("decimalna_vejica"));
 }
 
-juce::String formatNumber2 (double value)   { return formatNumber (value, 2); }
-juce::String formatNumber0 (double value)   { return formatNumber (value, 0); }
+juce::String formatNumber2 (double value)
+{
+    return formatNumber (value, 2);
+}
+juce::String formatNumber0 (double value)
+{
+    return formatNumber (value, 0);
+}
 
 std::vector<int> parseIdList (const juce::String& text)
 {

@@ -11,7 +11,7 @@ namespace
             return text.trim();
         return text.trim().replace (separator, ".");
     }
-}
+} // namespace
 
 double parseNumber (const juce::String& text, int decimals)
 {
@@ -29,8 +29,14 @@ double parseNumber (const juce::String& text, int decimals)
     return s.getDoubleValue();
 }
 
-double parseNumber2 (const juce::String& text)   { return parseNumber (text, 2); }
-double parseDecimal4 (const juce::String& text)  { return parseNumber (text, 4); }
+double parseNumber2 (const juce::String& text)
+{
+    return parseNumber (text, 2);
+}
+double parseDecimal4 (const juce::String& text)
+{
+    return parseNumber (text, 4);
+}
 
 double stringToDouble (const juce::String& text)
 {
@@ -45,7 +51,7 @@ double stringToFloor (const juce::String& text)
 juce::String doubleToIntString (double value)
 {
     const double floored = std::floor (value);
-    if (! std::isfinite (floored))
+    if (!std::isfinite (floored))
         return "0";
     return juce::String ((juce::int64) floored);
 }

@@ -12,12 +12,11 @@ namespace
     // result does not sit behind the window for minutes.
     constexpr int walkSteps = 20;
     constexpr int waitPerStepMs = 5;
-}
+} // namespace
 
 SQLProgressThread::SQLProgressThread (const juce::String& sql, juce::Component* centreAround, MySQLtoXml* db)
     : juce::ThreadWithProgressWindow (TRANS ("Loading"), true, true, 10000, TRANS ("Cancel"), centreAround),
-      database (db),
-      query (sql)
+      database (db), query (sql)
 {
     setStatusMessage (TRANS ("Preparing"));
     addListener (this);
@@ -33,7 +32,7 @@ void SQLProgressThread::exitSignalSent()
 {
     // Cancel while the server still works on the query: ask the server to stop
     // it, so the fetch returns and the worker ends instead of being killed.
-    if (! fetching.load() || connectionId.load() == 0)
+    if (!fetching.load() || connectionId.load() == 0)
         return;
 
     MySQLtoXml killer;

@@ -15,8 +15,7 @@ class MySQLtoXml;
     still working on the query asks the server to stop it, so the worker always
     ends by itself and is never killed in the middle of the client library.
 */
-class SQLProgressThread : public juce::ThreadWithProgressWindow,
-                          private juce::Thread::Listener
+class SQLProgressThread : public juce::ThreadWithProgressWindow, private juce::Thread::Listener
 {
 public:
     /** The window is titled "Loading", centred over the component, and shows
@@ -40,8 +39,8 @@ private:
     std::unique_ptr<juce::XmlElement> result;
     int total = 0, walked = 0;
 
-    std::atomic<bool> fetching { false };
-    std::atomic<unsigned long> connectionId { 0 };
+    std::atomic<bool> fetching{false};
+    std::atomic<unsigned long> connectionId{0};
 
     JUCE_DECLARE_NON_COPYABLE (SQLProgressThread)
 };

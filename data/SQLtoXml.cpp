@@ -27,7 +27,7 @@ namespace
                 continue;
             key.table = column->getStringAttribute ("org_table");
             key.column = column->getStringAttribute ("org_name");
-            if (! lastMatch)
+            if (!lastMatch)
                 break;
         }
         return key;
@@ -41,7 +41,7 @@ namespace
             return name;
         return "`" + name.replace ("`", "``") + "`";
     }
-}
+} // namespace
 
 //==============================================================================
 SQLtoXml::SQLtoXml() = default;
@@ -50,7 +50,7 @@ SQLtoXml::SQLtoXml (std::unique_ptr<juce::XmlElement> tree) : MySQLtoXml (std::m
 
 SQLtoXml::~SQLtoXml()
 {
-    if (! readLocks.isEmpty() || ! writeLocks.isEmpty() || getLockedSection() != LockedSection::none)
+    if (!readLocks.isEmpty() || !writeLocks.isEmpty() || getLockedSection() != LockedSection::none)
         unlock();
 }
 
@@ -115,7 +115,7 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
     std::vector<juce::XmlElement*> local, soft, hard;
     for (auto* row : getRows())
     {
-        if (! isDeleted (row))
+        if (!isDeleted (row))
             continue;
         if (row->getBoolAttribute (insertedFlag, false))
             local.push_back (row);
@@ -126,7 +126,7 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
     }
 
     int count = 0;
-    if (! soft.empty())
+    if (!soft.empty())
     {
         juce::String sql = "UPDATE " + sqlName (key.table) + " SET active=0 WHERE ";
         for (auto* row : soft)
@@ -134,20 +134,20 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
         sql << " 0";
 
         MostrelLog::write (tag, sql);
-        if (! sqlQueryNA (sql, true))
+        if (!sqlQueryNA (sql, true))
             return -1;
 
         takeOutStoredRows (soft);
         count = (int) soft.size();
     }
 
-    if (! local.empty())
+    if (!local.empty())
     {
         const std::set<const juce::XmlElement*> gone (local.begin(), local.end());
         removeRows ([&gone] (const juce::XmlElement& row) { return gone.count (&row) > 0; });
     }
 
-    if (! hard.empty())
+    if (!hard.empty())
     {
         MostrelLog::write (tag, "WARNING: fix table " + key.table + " deletion and update to new version deleting");
         for (auto* row : hard)
@@ -190,13 +190,15 @@ int SQLtoXml::deleteRow (juce::XmlElement* row, const juce::String& keyName)
 
     juce::StringArray conditions;
     for (auto* column = getColumns()->getFirstChildElement(); column != nullptr; column = column->getNextElement())
-        if (column->getStringAttribute ("org_table") == key.table && column->getStringAttribute ("org_name") == key.column)
+        if (column->getStringAttribute ("org_table") == key.table
+            && column->getStringAttribute ("org_name") == key.column)
             conditions.add (sqlName (key.column) + "=\"" + escapeString (row->getStringAttribute (key.column)) + "\"");
 
-    if (! sqlQueryNA ("DELETE FROM " + sqlName (key.table) + " WHERE " + conditions.joinIntoString (" AND ") + ";", true))
+    if (!sqlQueryNA ("DELETE FROM " + sqlName (key.table) + " WHERE " + conditions.joinIntoString (" AND ") + ";",
+                     true))
         return -1;
 
-    takeOutStoredRows ({ row });
+    takeOutStoredRows ({row});
     ok = true;
     return 1;
 }
@@ -263,15 +265,15 @@ bool SQLtoXml::lock()
     if (readLocks.isEmpty() && writeLocks.isEmpty())
         return false;
 
-    MostrelLog::write (tag, "locking tables Rlock:" + juce::String (readLocks.size()) + " Wlock:"
-                                + juce::String (writeLocks.size()));
+    MostrelLog::write (tag, "locking tables Rlock:" + juce::String (readLocks.size())
+                                + " Wlock:" + juce::String (writeLocks.size()));
 
     if (getLockedSection() == LockedSection::broken)
         return false;
 
     // Locking again ends the section so far (the server commits it) and starts
     // a new one, as LOCK TABLES itself does.
-    if (! checkconnection())
+    if (!checkconnection())
     {
         breakLockedSection();
         return false;
@@ -296,7 +298,7 @@ bool SQLtoXml::unlock()
 
         case LockedSection::open:
         {
-            if (! sqlQueryNA ("COMMIT", true))
+            if (!sqlQueryNA ("COMMIT", true))
             {
                 closeLockedSection();
                 return false;
@@ -311,7 +313,7 @@ bool SQLtoXml::unlock()
         case LockedSection::none:
         default:
             // A closed connection holds no locks.
-            if (! isConnected())
+            if (!isConnected())
                 return true;
             return sqlQueryNA ("UNLOCK TABLES", true);
     }
@@ -326,11 +328,11 @@ juce::XmlElement* SQLtoXml::sqlQuery (const juce::String& sql, juce::Component* 
         return nullptr;
 
     ok = false;
-    if (! checkconnection())
+    if (!checkconnection())
         return nullptr;
 
     auto worker = std::make_unique<SQLProgressThread> (sql, centreAround, this);
-    if (! worker->runThread())
+    if (!worker->runThread())
     {
         MostrelLog::write (tag, "exited here");
         return nullptr;

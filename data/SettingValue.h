@@ -18,7 +18,7 @@ public:
     void setInt (int value);
 
     const juce::String& getKey() const noexcept { return key; }
-    const juce::var& getValue() const noexcept  { return value; }
+    const juce::var& getValue() const noexcept { return value; }
 
 private:
     juce::String key;

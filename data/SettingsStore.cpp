@@ -32,15 +32,14 @@ namespace
         auto xml = juce::parseXMLIfTagMatches (f, "PROPERTIES");
         return xml != nullptr;
     }
-}
+} // namespace
 
 SettingsStore::SettingsStore (const juce::File& f)
-    : file (f),
-      protection (f.getSiblingFile (f.getFileNameWithoutExtension() + ".key"))
+    : file (f), protection (f.getSiblingFile (f.getFileNameWithoutExtension() + ".key"))
 {
     file.getParentDirectory().createDirectory();
 
-    if (file.existsAsFile() && file.getSize() > 0 && ! isSettingsFile (file))
+    if (file.existsAsFile() && file.getSize() > 0 && !isSettingsFile (file))
     {
         setAsideFile = file.getSiblingFile (file.getFileName() + ".damaged-"
                                             + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S"));
@@ -49,7 +48,8 @@ SettingsStore::SettingsStore (const juce::File& f)
                                "ERROR: settings file is damaged, kept as " + setAsideFile.getFullPathName());
         else
             MostrelLog::write ("SettingsStore::SettingsStore",
-                               "ERROR: settings file is damaged and could not be kept aside: " + file.getFullPathName());
+                               "ERROR: settings file is damaged and could not be kept aside: "
+                                   + file.getFullPathName());
     }
 
     properties = std::make_unique<juce::PropertiesFile> (file, fileOptions());
@@ -71,11 +71,11 @@ void SettingsStore::protectClearSecrets()
     const auto keys = properties->getAllProperties().getAllKeys();
     for (const auto& key : keys)
     {
-        if (! isSecretKey (key))
+        if (!isSecretKey (key))
             continue;
 
         const auto stored = properties->getValue (key);
-        if (stored.isNotEmpty() && ! protection.unprotect (stored).has_value())
+        if (stored.isNotEmpty() && !protection.unprotect (stored).has_value())
             setValue (key, stored);
     }
     saveIfNeeded();
@@ -83,7 +83,7 @@ void SettingsStore::protectClearSecrets()
 
 juce::String SettingsStore::getValue (const juce::String& key, const juce::String& defaultValue) const
 {
-    if (! properties->containsKey (key))
+    if (!properties->containsKey (key))
         return defaultValue;
 
     const auto stored = properties->getValue (key);

@@ -14,7 +14,7 @@ namespace
     constexpr int keyLength = 32;
     constexpr int ivLength = 12;
     constexpr int tagLength = 16;
-}
+} // namespace
 
 UserDataProtection::UserDataProtection (const juce::File& f) : keyFile (f) {}
 
@@ -22,23 +22,24 @@ bool UserDataProtection::loadKey (juce::MemoryBlock& key, bool createIfMissing) 
 {
     if (keyFile.existsAsFile())
     {
-        if (! keyFile.loadFileAsData (key) || (int) key.getSize() != keyLength)
+        if (!keyFile.loadFileAsData (key) || (int) key.getSize() != keyLength)
             return false;
         return true;
     }
 
-    if (! createIfMissing)
+    if (!createIfMissing)
         return false;
 
     key.setSize (keyLength);
-    if (! RandomSource::fill (key.getData(), key.getSize()))
+    if (!RandomSource::fill (key.getData(), key.getSize()))
         return false;
 
     keyFile.getParentDirectory().createDirectory();
 
     // Created exclusively and readable by the user only; when another process made
     // the key first, that key is used, never replaced.
-    const int fd = ::open (keyFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open (keyFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
     {
         if (errno != EEXIST)
@@ -55,7 +56,7 @@ bool UserDataProtection::loadKey (juce::MemoryBlock& key, bool createIfMissing) 
     const bool written = ::write (fd, key.getData(), key.getSize()) == (ssize_t) key.getSize();
     ::fsync (fd);
     ::close (fd);
-    if (! written)
+    if (!written)
         keyFile.deleteFile();
     return written;
 }
@@ -63,11 +64,11 @@ bool UserDataProtection::loadKey (juce::MemoryBlock& key, bool createIfMissing) 
 juce::String UserDataProtection::protect (const juce::String& clearText) const
 {
     juce::MemoryBlock key;
-    if (! loadKey (key, true))
+    if (!loadKey (key, true))
         return {};
 
     unsigned char iv[ivLength];
-    if (! RandomSource::fill (iv, sizeof (iv)))
+    if (!RandomSource::fill (iv, sizeof (iv)))
         return {};
 
     const auto* plain = (const unsigned char*) clearText.toRawUTF8();
@@ -80,11 +81,10 @@ juce::String UserDataProtection::protect (const juce::String& clearText) const
 
     auto* ctx = EVP_CIPHER_CTX_new();
     int len = 0, total = 0;
-    bool ok = ctx != nullptr
-           && EVP_EncryptInit_ex (ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-           && EVP_CIPHER_CTX_ctrl (ctx, EVP_CTRL_GCM_SET_IVLEN, ivLength, nullptr) == 1
-           && EVP_EncryptInit_ex (ctx, nullptr, nullptr, (const unsigned char*) key.getData(), iv) == 1
-           && EVP_EncryptUpdate (ctx, nullptr, &len, (const unsigned char*) magic, magicLength) == 1;
+    bool ok = ctx != nullptr && EVP_EncryptInit_ex (ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+              && EVP_CIPHER_CTX_ctrl (ctx, EVP_CTRL_GCM_SET_IVLEN, ivLength, nullptr) == 1
+              && EVP_EncryptInit_ex (ctx, nullptr, nullptr, (const unsigned char*) key.getData(), iv) == 1
+              && EVP_EncryptUpdate (ctx, nullptr, &len, (const unsigned char*) magic, magicLength) == 1;
     auto* cipher = bytes + magicLength + ivLength + tagLength;
     ok = ok && EVP_EncryptUpdate (ctx, cipher, &len, plain, plainLength) == 1;
     total = len;
@@ -93,7 +93,7 @@ juce::String UserDataProtection::protect (const juce::String& clearText) const
     ok = ok && EVP_CIPHER_CTX_ctrl (ctx, EVP_CTRL_GCM_GET_TAG, tagLength, bytes + magicLength + ivLength) == 1;
     EVP_CIPHER_CTX_free (ctx);
 
-    if (! ok)
+    if (!ok)
         return {};
 
     return juce::Base64::toBase64 (bytes, (size_t) (magicLength + ivLength + tagLength + total));
@@ -102,7 +102,7 @@ juce::String UserDataProtection::protect (const juce::String& clearText) const
 std::optional<juce::String> UserDataProtection::unprotect (const juce::String& storedText) const
 {
     juce::MemoryOutputStream decoded;
-    if (storedText.isEmpty() || ! juce::Base64::convertFromBase64 (decoded, storedText))
+    if (storedText.isEmpty() || !juce::Base64::convertFromBase64 (decoded, storedText))
         return std::nullopt;
 
     const auto size = (int) decoded.getDataSize();
@@ -111,7 +111,7 @@ std::optional<juce::String> UserDataProtection::unprotect (const juce::String& s
         return std::nullopt;
 
     juce::MemoryBlock key;
-    if (! loadKey (key, false))
+    if (!loadKey (key, false))
         return std::nullopt;
 
     const int cipherLength = size - magicLength - ivLength - tagLength;
@@ -121,19 +121,19 @@ std::optional<juce::String> UserDataProtection::unprotect (const juce::String& s
 
     auto* ctx = EVP_CIPHER_CTX_new();
     int len = 0, total = 0;
-    bool ok = ctx != nullptr
-           && EVP_DecryptInit_ex (ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-           && EVP_CIPHER_CTX_ctrl (ctx, EVP_CTRL_GCM_SET_IVLEN, ivLength, nullptr) == 1
-           && EVP_DecryptInit_ex (ctx, nullptr, nullptr, (const unsigned char*) key.getData(), bytes + magicLength) == 1
-           && EVP_DecryptUpdate (ctx, nullptr, &len, (const unsigned char*) magic, magicLength) == 1
-           && EVP_DecryptUpdate (ctx, plain.get(), &len, bytes + magicLength + ivLength + tagLength, cipherLength) == 1;
+    bool ok =
+        ctx != nullptr && EVP_DecryptInit_ex (ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl (ctx, EVP_CTRL_GCM_SET_IVLEN, ivLength, nullptr) == 1
+        && EVP_DecryptInit_ex (ctx, nullptr, nullptr, (const unsigned char*) key.getData(), bytes + magicLength) == 1
+        && EVP_DecryptUpdate (ctx, nullptr, &len, (const unsigned char*) magic, magicLength) == 1
+        && EVP_DecryptUpdate (ctx, plain.get(), &len, bytes + magicLength + ivLength + tagLength, cipherLength) == 1;
     total = len;
     ok = ok && EVP_CIPHER_CTX_ctrl (ctx, EVP_CTRL_GCM_SET_TAG, tagLength, tag) == 1
-            && EVP_DecryptFinal_ex (ctx, plain.get() + total, &len) == 1;
+         && EVP_DecryptFinal_ex (ctx, plain.get() + total, &len) == 1;
     total += len;
     EVP_CIPHER_CTX_free (ctx);
 
-    if (! ok)
+    if (!ok)
         return std::nullopt;
 
     return juce::String::fromUTF8 ((const char*) plain.get(), total);

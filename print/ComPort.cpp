@@ -28,7 +28,7 @@ namespace
     {
         const juce::File type ("/sys/class/tty/" + name + "/type");
 
-        if (! type.existsAsFile())
+        if (!type.existsAsFile())
             return true;
 
         return type.loadFileAsString().trim() != "0";
@@ -44,10 +44,10 @@ namespace
             const auto name = entry.getFile().getFileName();
             const auto number = name.substring (prefix.length());
 
-            if (number.isEmpty() || ! number.containsOnly ("0123456789"))
+            if (number.isEmpty() || !number.containsOnly ("0123456789"))
                 continue;
 
-            if (prefix == "ttyS" && ! hasUart (name))
+            if (prefix == "ttyS" && !hasUart (name))
                 continue;
 
             found.emplace_back (number.getIntValue(), "/dev/" + name);
@@ -83,7 +83,7 @@ namespace
 
         return ::tcsetattr (fd, TCSANOW, &line) == 0;
     }
-}
+} // namespace
 
 ComPort::~ComPort()
 {
@@ -94,12 +94,12 @@ juce::StringArray ComPort::findPorts()
 {
     juce::StringArray ports;
 
-    for (const auto* kind : { "ttyS", "ttyUSB", "ttyACM" })
+    for (const auto* kind : {"ttyS", "ttyUSB", "ttyACM"})
         ports.addArray (devicesOfKind (kind));
 
     const auto configured = SettingsStore::current().getValue (deviceSettingKey).trim();
 
-    if (configured.isNotEmpty() && ! ports.contains (configured))
+    if (configured.isNotEmpty() && !ports.contains (configured))
         ports.add (configured);
 
     return ports;
@@ -121,14 +121,14 @@ bool ComPort::open (const juce::String& devicePath)
 
     struct stat info = {};
 
-    if (::fstat (handle, &info) != 0 || ! S_ISCHR (info.st_mode))
+    if (::fstat (handle, &info) != 0 || !S_ISCHR (info.st_mode))
     {
         MostrelLog::write ("ComPort::open", "ERROR: not a character device: " + devicePath);
         ::close (handle);
         return false;
     }
 
-    if (::isatty (handle) && ! setRawLine (handle))
+    if (::isatty (handle) && !setRawLine (handle))
     {
         MostrelLog::write ("ComPort::open", "ERROR: cannot set up the line of " + devicePath + ": " + errorText());
         ::close (handle);
@@ -174,7 +174,7 @@ int ComPort::write (const void* bytes, int count)
 
         // The port's buffer is full: wait for room, at most the time-out since
         // the last byte it took.
-        pollfd waitFor = { fd, POLLOUT, 0 };
+        pollfd waitFor = {fd, POLLOUT, 0};
         int ready;
 
         do
@@ -205,7 +205,7 @@ int ComPort::write (const void* bytes, int count)
 
 void ComPort::waitUntilDrained()
 {
-    if (! ::isatty (fd))
+    if (!::isatty (fd))
         return;
 
     // A slow line may need seconds to empty its queue; give up only when it
@@ -260,10 +260,10 @@ int initComPort (int portNumber)
 {
     const auto ports = ComPort::findPorts();
 
-    if (! juce::isPositiveAndBelow (portNumber, ports.size()))
+    if (!juce::isPositiveAndBelow (portNumber, ports.size()))
     {
-        MostrelLog::write ("initComPort", "ERROR: no serial port number " + juce::String (portNumber) + " (" +
-                                              juce::String (ports.size()) + " found)");
+        MostrelLog::write ("initComPort", "ERROR: no serial port number " + juce::String (portNumber) + " ("
+                                              + juce::String (ports.size()) + " found)");
         return -1;
     }
 

@@ -18,10 +18,10 @@ class CupsPrinters
 public:
     /** The names of the queues (with "/instance" for instances), sorted; empty
         when there is no server or no queue. */
-    static juce::StringArray getPrinterNames ();
+    static juce::StringArray getPrinterNames();
 
     /** The queue that prints when none is named; empty when there is none. */
-    static juce::String getDefaultPrinterName ();
+    static juce::String getDefaultPrinterName();
 
     /** Sends the file as one job to the named queue (the default queue when the
         name is empty) under the title. The job id is stored when asked for.
@@ -37,5 +37,5 @@ public:
     static void setSubmitter (Submitter submitter);
 
 private:
-    static Submitter& installedSubmitter ();
+    static Submitter& installedSubmitter();
 };

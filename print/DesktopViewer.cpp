@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-DesktopViewer::Opener& DesktopViewer::installedOpener ()
+DesktopViewer::Opener& DesktopViewer::installedOpener()
 {
     static Opener opener;
     return opener;
@@ -18,15 +18,15 @@ DesktopViewer::Opener& DesktopViewer::installedOpener ()
 
 void DesktopViewer::setOpener (Opener opener)
 {
-    installedOpener () = std::move (opener);
+    installedOpener() = std::move (opener);
 }
 
 juce::Result DesktopViewer::open (const juce::File& file)
 {
-    if (!file.existsAsFile ())
-        return juce::Result::fail ("no such file: " + file.getFullPathName ());
+    if (!file.existsAsFile())
+        return juce::Result::fail ("no such file: " + file.getFullPathName());
 
-    if (auto& opener = installedOpener ())
+    if (auto& opener = installedOpener())
         return opener (file);
 
     return startOpener (file);
@@ -34,11 +34,11 @@ juce::Result DesktopViewer::open (const juce::File& file)
 
 juce::Result DesktopViewer::startOpener (const juce::File& file)
 {
-    const std::string program = "xdg-open", path = file.getFullPathName ().toStdString ();
-    char* const argv[] = {const_cast<char*> (program.c_str ()), const_cast<char*> (path.c_str ()), nullptr};
+    const std::string program = "xdg-open", path = file.getFullPathName().toStdString();
+    char* const argv[] = {const_cast<char*> (program.c_str()), const_cast<char*> (path.c_str()), nullptr};
 
     pid_t pid = 0;
-    const int error = posix_spawnp (&pid, program.c_str (), nullptr, nullptr, argv, environ);
+    const int error = posix_spawnp (&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0)
         return juce::Result::fail ("xdg-open: " + juce::String (std::strerror (error)));
 
@@ -55,7 +55,7 @@ juce::Result DesktopViewer::startOpener (const juce::File& file)
                 MostrelLog::write ("DesktopViewer::open",
                                    "xdg-open ended with status " + juce::String (WEXITSTATUS (status)));
         })
-        .detach ();
+        .detach();
 
-    return juce::Result::ok ();
+    return juce::Result::ok();
 }

@@ -25,6 +25,6 @@ public:
     static void setOpener (Opener opener);
 
 private:
-    static Opener& installedOpener ();
+    static Opener& installedOpener();
     static juce::Result startOpener (const juce::File& file);
 };

@@ -38,10 +38,14 @@ namespace
     {
         switch (mode)
         {
-            case Mode::numeric:      return 10;
-            case Mode::alphanumeric: return 9;
-            case Mode::eightBit:     return 8;
-            case Mode::kanji:        return 8;
+            case Mode::numeric:
+                return 10;
+            case Mode::alphanumeric:
+                return 9;
+            case Mode::eightBit:
+                return 8;
+            case Mode::kanji:
+                return 8;
         }
         return 0;
     }
@@ -50,10 +54,14 @@ namespace
     {
         switch (mode)
         {
-            case Mode::numeric:      return 0x1;
-            case Mode::alphanumeric: return 0x2;
-            case Mode::eightBit:     return 0x4;
-            case Mode::kanji:        return 0x8;
+            case Mode::numeric:
+                return 0x1;
+            case Mode::alphanumeric:
+                return 0x2;
+            case Mode::eightBit:
+                return 0x4;
+            case Mode::kanji:
+                return 0x8;
         }
         return 0;
     }
@@ -64,42 +72,61 @@ namespace
 
         switch (mode)
         {
-            case Mode::numeric:      return header + 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0);
-            case Mode::alphanumeric: return header + 11 * (n / 2) + 6 * (n % 2);
-            case Mode::eightBit:     return header + 8 * n;
-            case Mode::kanji:        return header + 13 * (n / 2);
+            case Mode::numeric:
+                return header + 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0);
+            case Mode::alphanumeric:
+                return header + 11 * (n / 2) + 6 * (n % 2);
+            case Mode::eightBit:
+                return header + 8 * n;
+            case Mode::kanji:
+                return header + 13 * (n / 2);
         }
         return 0;
     }
 
-    int segmentBits (const Segment& s) { return segmentBits (s.mode, s.length); }
+    int segmentBits (const Segment& s)
+    {
+        return segmentBits (s.mode, s.length);
+    }
 
     int alphanumericValue (unsigned char c)
     {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A' + 10;
 
         switch (c)
         {
-            case ' ': return 36;
-            case '$': return 37;
-            case '%': return 38;
-            case '*': return 39;
-            case '+': return 40;
-            case '-': return 41;
-            case '.': return 42;
-            case '/': return 43;
-            case ':': return 44;
-            default:  return -1;
+            case ' ':
+                return 36;
+            case '$':
+                return 37;
+            case '%':
+                return 38;
+            case '*':
+                return 39;
+            case '+':
+                return 40;
+            case '-':
+                return 41;
+            case '.':
+                return 42;
+            case '/':
+                return 43;
+            case ':':
+                return 44;
+            default:
+                return -1;
         }
     }
 
     bool isKanjiPair (unsigned char b1, unsigned char b2)
     {
-        if (! ((b1 >= 0x81 && b1 <= 0x9f) || (b1 >= 0xe0 && b1 <= 0xeb)) || b2 < 0x40)
+        if (!((b1 >= 0x81 && b1 <= 0x9f) || (b1 >= 0xe0 && b1 <= 0xeb)) || b2 < 0x40)
             return false;
 
-        return ! ((b1 == 0x9f && b2 > 0xfc) || (b1 == 0xeb && b2 > 0xbf));
+        return !((b1 == 0x9f && b2 > 0xfc) || (b1 == 0xeb && b2 > 0xbf));
     }
 
     // The program's texts are UTF-8, and UTF-8 often passes the Shift-JIS test:
@@ -126,10 +153,14 @@ namespace
             else
                 return false;
 
-            if (lead == 0xe0) low = 0xa0;  // overlong
-            if (lead == 0xed) high = 0x9f; // surrogates
-            if (lead == 0xf0) low = 0x90;  // overlong
-            if (lead == 0xf4) high = 0x8f; // above U+10FFFF
+            if (lead == 0xe0)
+                low = 0xa0; // overlong
+            if (lead == 0xed)
+                high = 0x9f; // surrogates
+            if (lead == 0xf0)
+                low = 0x90; // overlong
+            if (lead == 0xf4)
+                high = 0x8f; // above U+10FFFF
 
             if (i + continuations >= length)
                 return false;
@@ -151,7 +182,7 @@ namespace
     /** The text's segments, edited in place by the merging passes. */
     struct SegmentList
     {
-        std::array<Segment, maxTextBytes> items {};
+        std::array<Segment, maxTextBytes> items{};
         int count = 0;
 
         Segment& operator[] (int i) { return items[(size_t) i]; }
@@ -164,7 +195,7 @@ namespace
             if (count > 0 && items[(size_t) count - 1].mode == mode)
                 items[(size_t) count - 1].length += bytes;
             else
-                items[(size_t) count++] = { mode, bytes };
+                items[(size_t) count++] = {mode, bytes};
         }
 
         void remove (int i)
@@ -210,7 +241,7 @@ namespace
     bool isDigitLetterPair (const SegmentList& s, int j)
     {
         return (s.isMode (j, Mode::numeric) && s.isMode (j + 1, Mode::alphanumeric))
-            || (s.isMode (j, Mode::alphanumeric) && s.isMode (j + 1, Mode::numeric));
+               || (s.isMode (j, Mode::alphanumeric) && s.isMode (j + 1, Mode::numeric));
     }
 
     // A short digit run inside letters costs more as its own segment than as
@@ -219,7 +250,7 @@ namespace
     {
         for (int j = 0; j + 1 < s.count;)
         {
-            if (! isDigitLetterPair (s, j))
+            if (!isDigitLetterPair (s, j))
             {
                 ++j;
                 continue;
@@ -286,8 +317,10 @@ namespace
             const int src = segmentBits (s[d]) + segmentBits (s[d + 1]);
             int dst = segmentBits (Mode::eightBit, s[d].length + s[d + 1].length);
 
-            if (s.isMode (d - 1, Mode::eightBit)) dst -= byteHeader;
-            if (s.isMode (d + 2, Mode::eightBit)) dst -= byteHeader;
+            if (s.isMode (d - 1, Mode::eightBit))
+                dst -= byteHeader;
+            if (s.isMode (d + 2, Mode::eightBit))
+                dst -= byteHeader;
 
             if (src <= dst)
             {
@@ -315,7 +348,7 @@ namespace
     /** Data codewords being filled, most significant bit first. */
     struct BitWriter
     {
-        std::array<unsigned char, dataCodewords> bytes {};
+        std::array<unsigned char, dataCodewords> bytes{};
         int bitCount = 0;
 
         void write (int value, int numBits)
@@ -400,7 +433,7 @@ namespace
     // highest power first.
     constexpr std::array<int, ecCodewords> makeGenerator()
     {
-        std::array<int, ecCodewords> g {};
+        std::array<int, ecCodewords> g{};
         g[ecCodewords - 1] = 1;
         int root = 1;
 
@@ -424,7 +457,7 @@ namespace
 
     void appendErrorCorrection (std::array<unsigned char, totalCodewords>& codewords)
     {
-        std::array<int, ecCodewords> remainder {};
+        std::array<int, ecCodewords> remainder{};
 
         for (int i = 0; i < dataCodewords; ++i)
         {
@@ -446,8 +479,8 @@ namespace
     //==============================================================================
     struct Symbol
     {
-        bool dark[symbolSize][symbolSize] {};
-        bool function[symbolSize][symbolSize] {};
+        bool dark[symbolSize][symbolSize]{};
+        bool function[symbolSize][symbolSize]{};
 
         void setFunction (int y, int x, bool isDark)
         {
@@ -557,14 +590,22 @@ namespace
         {
             switch (mask)
             {
-                case 0:  return (y + x) % 2 == 0;
-                case 1:  return y % 2 == 0;
-                case 2:  return x % 3 == 0;
-                case 3:  return (y + x) % 3 == 0;
-                case 4:  return (y / 2 + x / 3) % 2 == 0;
-                case 5:  return (y * x) % 2 + (y * x) % 3 == 0;
-                case 6:  return ((y * x) % 2 + (y * x) % 3) % 2 == 0;
-                default: return ((y + x) % 2 + (y * x) % 3) % 2 == 0;
+                case 0:
+                    return (y + x) % 2 == 0;
+                case 1:
+                    return y % 2 == 0;
+                case 2:
+                    return x % 3 == 0;
+                case 3:
+                    return (y + x) % 3 == 0;
+                case 4:
+                    return (y / 2 + x / 3) % 2 == 0;
+                case 5:
+                    return (y * x) % 2 + (y * x) % 3 == 0;
+                case 6:
+                    return ((y * x) % 2 + (y * x) % 3) % 2 == 0;
+                default:
+                    return ((y + x) % 2 + (y * x) % 3) % 2 == 0;
             }
         }
 
@@ -573,13 +614,12 @@ namespace
         {
             for (int y = 0; y < symbolSize; ++y)
                 for (int x = 0; x < symbolSize; ++x)
-                    if (! function[y][x] && maskFlips (mask, y, x))
-                        dark[y][x] = ! dark[y][x];
+                    if (!function[y][x] && maskFlips (mask, y, x))
+                        dark[y][x] = !dark[y][x];
         }
 
         //==============================================================================
-        template <typename ModuleAt>
-        static int linePenalty (ModuleAt at)
+        template <typename ModuleAt> static int linePenalty (ModuleAt at)
         {
             int penalty = 0;
 
@@ -596,17 +636,17 @@ namespace
                 i += run;
             }
 
-            auto lightAt = [&at] (int i) { return i < 0 || i >= symbolSize || ! at (i); };
+            auto lightAt = [&at] (int i) { return i < 0 || i >= symbolSize || !at (i); };
             auto allLight = [&lightAt] (int from, int to)
             {
                 for (int i = from; i <= to; ++i)
-                    if (! lightAt (i))
+                    if (!lightAt (i))
                         return false;
 
                 return true;
             };
 
-            static constexpr bool finderLike[7] = { true, false, true, true, true, false, true };
+            static constexpr bool finderLike[7] = {true, false, true, true, true, false, true};
 
             for (int i = 0; i + 7 <= symbolSize; ++i)
             {
@@ -635,14 +675,15 @@ namespace
 
             for (int y = 0; y + 1 < symbolSize; ++y)
                 for (int x = 0; x + 1 < symbolSize; ++x)
-                    if (dark[y][x] == dark[y][x + 1] && dark[y][x] == dark[y + 1][x] && dark[y][x] == dark[y + 1][x + 1])
+                    if (dark[y][x] == dark[y][x + 1] && dark[y][x] == dark[y + 1][x]
+                        && dark[y][x] == dark[y + 1][x + 1])
                         total += 3;
 
             int light = 0;
 
             for (int y = 0; y < symbolSize; ++y)
                 for (int x = 0; x < symbolSize; ++x)
-                    if (! dark[y][x])
+                    if (!dark[y][x])
                         ++light;
 
             const int percent = light * 100 / (symbolSize * symbolSize);
@@ -673,7 +714,7 @@ namespace
             writeFormat (best);
         }
     };
-}
+} // namespace
 
 //==============================================================================
 int qrEncode (const char* text, int length, unsigned char* output)
@@ -701,7 +742,7 @@ int qrEncode (const char* text, int length, unsigned char* output)
         return -1;
 
     SegmentList segments;
-    classify (bytes, length, ! isWellFormedUtf8 (bytes, length), segments);
+    classify (bytes, length, !isWellFormedUtf8 (bytes, length), segments);
     mergeDigitsAndLetters (segments);
     mergeIntoBytes (segments);
 
@@ -725,11 +766,11 @@ int qrEncode (const char* text, int length, unsigned char* output)
     writer.bitCount += std::min (4, dataCapacityBits - writer.bitCount);
     writer.bitCount = (writer.bitCount + 7) / 8 * 8;
 
-    std::array<unsigned char, totalCodewords> codewords {};
+    std::array<unsigned char, totalCodewords> codewords{};
 
     for (int i = 0; i < dataCodewords; ++i)
-        codewords[(size_t) i] = i < writer.bitCount / 8 ? writer.bytes[(size_t) i]
-                                                         : ((i - writer.bitCount / 8) % 2 == 0 ? 0xec : 0x11);
+        codewords[(size_t) i] =
+            i < writer.bitCount / 8 ? writer.bytes[(size_t) i] : ((i - writer.bitCount / 8) % 2 == 0 ? 0xec : 0x11);
 
     appendErrorCorrection (codewords);
 

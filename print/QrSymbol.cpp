@@ -13,7 +13,7 @@ QrSymbol::QrSymbol (const juce::String& text)
 
 bool QrSymbol::isDark (int row, int column) const noexcept
 {
-    if (! juce::isPositiveAndBelow (row, size) || ! juce::isPositiveAndBelow (column, size))
+    if (!juce::isPositiveAndBelow (row, size) || !juce::isPositiveAndBelow (column, size))
         return false;
 
     const int n = row * size + column;
@@ -41,7 +41,7 @@ juce::Path QrSymbol::createPath (juce::Rectangle<float> area) const
 {
     juce::Path path;
 
-    if (! isValid() || area.isEmpty())
+    if (!isValid() || area.isEmpty())
         return path;
 
     const float side = juce::jmin (area.getWidth(), area.getHeight());
@@ -54,7 +54,7 @@ juce::Path QrSymbol::createPath (juce::Rectangle<float> area) const
     {
         for (int column = 0; column < size;)
         {
-            if (! isDark (row, column))
+            if (!isDark (row, column))
             {
                 ++column;
                 continue;
@@ -75,7 +75,7 @@ juce::Path QrSymbol::createPath (juce::Rectangle<float> area) const
 
 void QrSymbol::draw (myPrint& target, juce::Rectangle<float> area) const
 {
-    if (! isValid())
+    if (!isValid())
         return;
 
     target.setFill (juce::FillType (juce::Colours::black));
@@ -84,11 +84,11 @@ void QrSymbol::draw (myPrint& target, juce::Rectangle<float> area) const
 
 std::unique_ptr<juce::Drawable> QrSymbol::createDrawable() const
 {
-    if (! isValid())
+    if (!isValid())
         return nullptr;
 
     auto drawable = std::make_unique<juce::DrawablePath>();
-    drawable->setPath (createPath ({ 0.0f, 0.0f, (float) size, (float) size }));
+    drawable->setPath (createPath ({0.0f, 0.0f, (float) size, (float) size}));
     drawable->setFill (juce::Colours::black);
     return drawable;
 }
@@ -102,8 +102,8 @@ juce::Image QrSymbol::createImage (int pixelsPerModule, int quietModules) const
     for (int row = 0; row < size; ++row)
         for (int column = 0; column < size; ++column)
             if (isDark (row, column))
-                image.clear ({ (column + quietModules) * pixelsPerModule, (row + quietModules) * pixelsPerModule,
-                               pixelsPerModule, pixelsPerModule },
+                image.clear ({(column + quietModules) * pixelsPerModule, (row + quietModules) * pixelsPerModule,
+                              pixelsPerModule, pixelsPerModule},
                              juce::Colours::black);
 
     return image;

@@ -24,12 +24,12 @@ namespace
     // Sent before the receipt, each on its own: initialise, character font B,
     // normal size, line spacing 24 dots, character code table 30.
     const Command printerSetup[] = {
-        { { 0x1b, 0x40 }, 2 },       { { 0x1b, 0x21, 0x01 }, 3 }, { { 0x1d, 0x21, 0x00 }, 3 },
-        { { 0x1b, 0x33, 0x18 }, 3 }, { { 0x1b, 0x74, 0x1e }, 3 },
+        {{0x1b, 0x40}, 2},       {{0x1b, 0x21, 0x01}, 3}, {{0x1d, 0x21, 0x00}, 3},
+        {{0x1b, 0x33, 0x18}, 3}, {{0x1b, 0x74, 0x1e}, 3},
     };
 
     // Print and feed three lines, after the receipt.
-    const Command feedThreeLines { { 0x1b, 0x64, 0x03 }, 3 };
+    const Command feedThreeLines{{0x1b, 0x64, 0x03}, 3};
 
     // A print name comes from a document label; it must stay one file name
     // inside the temporary folder.
@@ -48,7 +48,7 @@ namespace
 
         return juce::File::getSpecialLocation (juce::File::tempDirectory);
     }
-}
+} // namespace
 
 myPOS::myPOS (std::unique_ptr<juce::OutputStream> stream, const juce::String& t)
     : myPrint (t, 0, 0), output (std::move (stream))
@@ -128,7 +128,7 @@ void myPOS::writeText (const juce::String& text)
 
     // Some character has no place in the code page. Keeping one byte per
     // character keeps the columns of the receipt where the receipt code put them.
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         juce::MemoryBlock one;
@@ -140,22 +140,22 @@ void myPOS::writeText (const juce::String& text)
         }
 
         MostrelLog::write ("myPOS::writeText",
-                           "character U+" + juce::String::toHexString ((int) c).paddedLeft ('0', 4).toUpperCase() +
-                               " has no CP1250 code, printed as ?");
-        append ({ (juce::uint8) '?' });
+                           "character U+" + juce::String::toHexString ((int) c).paddedLeft ('0', 4).toUpperCase()
+                               + " has no CP1250 code, printed as ?");
+        append ({(juce::uint8) '?'});
     }
 }
 
 void myPOS::writeBoldText (const juce::String& text)
 {
-    append ({ 0x1b, 0x45, 0x01 });
+    append ({0x1b, 0x45, 0x01});
     writeText (text);
-    append ({ 0x1b, 0x45, 0x00 });
+    append ({0x1b, 0x45, 0x00});
 }
 
 void myPOS::writeCut()
 {
-    append ({ 0x1d, 0x56, 0x42, 0x00 });
+    append ({0x1d, 0x56, 0x42, 0x00});
 }
 
 bool myPOS::isDark (const juce::String& symbolText, int column, int row, int width)
@@ -166,7 +166,7 @@ bool myPOS::isDark (const juce::String& symbolText, int column, int row, int wid
 
 bool myPOS::isDarkModule (juce::CharPointer_UTF32 characters, int length, int column, int row, int width)
 {
-    if (! juce::isPositiveAndBelow (column, width) || ! juce::isPositiveAndBelow (row, width))
+    if (!juce::isPositiveAndBelow (column, width) || !juce::isPositiveAndBelow (row, width))
         return false;
 
     const int index = column + row * (width + 1);
@@ -175,8 +175,8 @@ bool myPOS::isDarkModule (juce::CharPointer_UTF32 characters, int length, int co
 
 void myPOS::printQR (const juce::String& symbolText)
 {
-    append ({ 0x1b, 0x61, 0x01 });
-    append ({ 0x1b, 0x33, 0x00 });
+    append ({0x1b, 0x61, 0x01});
+    append ({0x1b, 0x33, 0x00});
 
     const int lineFeed = symbolText.indexOfChar ('\n');
     const int width = lineFeed >= 0 ? lineFeed : symbolText.length();
@@ -194,14 +194,14 @@ void myPOS::printQR (const juce::String& symbolText)
     for (int r = 0; r == 0 || r < width; r += 4)
     {
         band.setSize (0);
-        const juce::uint8 header[] = { 0x1b, 0x2a, 0x00, (juce::uint8) ((3 * width) % 256), 0x00 };
+        const juce::uint8 header[] = {0x1b, 0x2a, 0x00, (juce::uint8) ((3 * width) % 256), 0x00};
         band.append (header, sizeof (header));
 
         for (int c = 0; c < width; ++c)
         {
-            const auto column = (juce::uint8) ((dark (c, r) ? 0xc0 : 0) | (dark (c, r + 1) ? 0x30 : 0) |
-                                               (dark (c, r + 2) ? 0x0c : 0) | (dark (c, r + 3) ? 0x03 : 0));
-            const juce::uint8 threeDots[] = { column, column, column };
+            const auto column = (juce::uint8) ((dark (c, r) ? 0xc0 : 0) | (dark (c, r + 1) ? 0x30 : 0)
+                                               | (dark (c, r + 2) ? 0x0c : 0) | (dark (c, r + 3) ? 0x03 : 0));
+            const juce::uint8 threeDots[] = {column, column, column};
             band.append (threeDots, sizeof (threeDots));
         }
 
@@ -209,8 +209,8 @@ void myPOS::printQR (const juce::String& symbolText)
         append (band.getData(), band.getSize());
     }
 
-    append ({ 0x1b, 0x61, 0x00 });
-    append ({ 0x1b, 0x33, 0x18 });
+    append ({0x1b, 0x61, 0x00});
+    append ({0x1b, 0x33, 0x18});
 }
 
 void myPOS::printProgramLine()
@@ -294,7 +294,7 @@ bool myPOS::writeToPOS (juce::OutputStream& stream)
     const auto size = memory->getDataSize();
     size_t sent = 0;
 
-    while (sent < size && ! stalled)
+    while (sent < size && !stalled)
         sent += (size_t) send (data + sent, (int) juce::jmin (size - sent, (size_t) largestBlock));
 
     send (feedThreeLines.bytes, feedThreeLines.size);
@@ -304,8 +304,8 @@ bool myPOS::writeToPOS (juce::OutputStream& stream)
         return true;
 
     MostrelLog::write ("myPOS::writeToPOS",
-                       "ERROR: ni poslalo vseh znakov na POS vrata. Za poslat:" + juce::String ((juce::int64) size) +
-                           " poslalo:" + juce::String ((juce::int64) sent));
+                       "ERROR: ni poslalo vseh znakov na POS vrata. Za poslat:" + juce::String ((juce::int64) size)
+                           + " poslalo:" + juce::String ((juce::int64) sent));
     return false;
 }
 

@@ -102,7 +102,7 @@ private:
 
     juce::File file;
     std::unique_ptr<juce::OutputStream> output;
-    IconvConverter toCodePage { "CP1250", "UTF-8" };
+    IconvConverter toCodePage{"CP1250", "UTF-8"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (myPOS)
 };

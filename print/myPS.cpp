@@ -32,13 +32,13 @@ namespace
 </svg>
 )svg";
 
-    juce::String programLine ()
+    juce::String programLine()
     {
         juce::String name ("Mostrel"), version ("2.2.0");
-        if (auto* app = juce::JUCEApplicationBase::getInstance ())
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
         {
-            name = app->getApplicationName ();
-            version = app->getApplicationVersion ();
+            name = app->getApplicationName();
+            version = app->getApplicationVersion();
         }
         return juce::String ("{progname} {version}").replace ("{progname}", name).replace ("{version}", version);
     }
@@ -74,12 +74,12 @@ namespace
 
         // No hidden files and no "." or ".." that would name a folder.
         name = name.trimCharactersAtStart (".").substring (0, 120);
-        return name.isEmpty () ? juce::String ("printname") : name;
+        return name.isEmpty() ? juce::String ("printname") : name;
     }
 
     //==============================================================================
     // Ghostscript keeps one interpreter per process: renders never overlap.
-    std::mutex& ghostscriptLock ()
+    std::mutex& ghostscriptLock()
     {
         static std::mutex lock;
         return lock;
@@ -109,8 +109,8 @@ namespace
     juce::Result ghostscriptFailure (const char* step, int code, const GhostscriptOutput& output)
     {
         auto text = "Ghostscript " + juce::String (step) + " failed (" + juce::String (code) + ")";
-        if (output.text.trim ().isNotEmpty ())
-            text << ": " << output.text.trim ();
+        if (output.text.trim().isNotEmpty())
+            text << ": " << output.text.trim();
         return juce::Result::fail (text);
     }
 } // namespace
@@ -121,9 +121,9 @@ myPS::myPS (std::unique_ptr<juce::OutputStream> s, const juce::String& t, int wi
 {
 }
 
-myPS::~myPS ()
+myPS::~myPS()
 {
-    detachStream ();
+    detachStream();
 }
 
 std::unique_ptr<myPS> myPS::make (std::unique_ptr<juce::OutputStream> s, int paperSize, const juce::String& t,
@@ -139,8 +139,8 @@ std::unique_ptr<myPS> myPS::make (std::unique_ptr<juce::OutputStream> s, int pap
 std::unique_ptr<myPS> myPS::initPS (const MostrelPrintSettings& given)
 {
     auto settings = given;
-    const bool previewOption = (bool) settings.getValue (juce::Identifier ("preview")).getValue ();
-    const int paperSize = (int) settings.getValue (juce::Identifier ("papersize")).getValue ();
+    const bool previewOption = (bool) settings.getValue (juce::Identifier ("preview")).getValue();
+    const int paperSize = (int) settings.getValue (juce::Identifier ("papersize")).getValue();
     const auto documentTitle = settings.getStringValue ("title");
 
     std::unique_ptr<myPS> target;
@@ -159,12 +159,12 @@ std::unique_ptr<myPS> myPS::initPS (const MostrelPrintSettings& given)
 
 std::unique_ptr<myPS> myPS::initFile (const juce::File& file, int paperSize, const juce::String& t, bool previewFlag)
 {
-    const auto path = file.getFullPathName ();
-    if (file.deleteFile ())
+    const auto path = file.getFullPathName();
+    if (file.deleteFile())
         MostrelLog::write ("myPS::initFile", "File deleted:" + path);
 
     auto fileStream = std::make_unique<juce::FileOutputStream> (file, 32768);
-    if (fileStream->failedToOpen ())
+    if (fileStream->failedToOpen())
     {
         MostrelLog::write ("myPS::initFile", "cant open file for postscript:" + path);
         return nullptr;
@@ -172,7 +172,7 @@ std::unique_ptr<myPS> myPS::initFile (const juce::File& file, int paperSize, con
 
     // A file that could not be deleted is written over, never appended to.
     fileStream->setPosition (0);
-    fileStream->truncate ();
+    fileStream->truncate();
     MostrelLog::write ("myPS::initFile", "image will be stored to" + path);
 
     auto target = make (std::move (fileStream), paperSize, t, previewFlag);
@@ -194,7 +194,7 @@ std::unique_ptr<myPS> myPS::initMemory (int paperSize, const juce::String& t)
     return target;
 }
 
-void myPS::registerAsPageTarget ()
+void myPS::registerAsPageTarget()
 {
     PrintTargetFactory::install ([] (const MostrelPrintSettings& settings) -> std::unique_ptr<myPrint>
                                  { return initPS (settings); });
@@ -202,8 +202,8 @@ void myPS::registerAsPageTarget ()
 
 juce::File myPS::getPreviewFile (const juce::String& printName)
 {
-    const auto folderText = SettingsStore::current ().getValue ("tempfolder");
-    const auto folder = juce::File::isAbsolutePath (folderText) ? juce::File (folderText) : MostrelPaths::tempFolder ();
+    const auto folderText = SettingsStore::current().getValue ("tempfolder");
+    const auto folder = juce::File::isAbsolutePath (folderText) ? juce::File (folderText) : MostrelPaths::tempFolder();
     return folder.getChildFile (safeFileName (printName) + ".ps");
 }
 
@@ -211,30 +211,30 @@ juce::File myPS::getPreviewFile (const juce::String& printName)
 void myPS::startDocument (int total)
 {
     myPostScript::startDocument (total);
-    printProgramLine ();
+    printProgramLine();
 }
 
 void myPS::newPage (int number)
 {
     myPostScript::newPage (number);
-    printProgramLine ();
+    printProgramLine();
 }
 
 void myPS::save (const juce::String& printerName)
 {
     const char* const tag = "myPS::save";
-    saveResult = juce::Result::ok ();
+    saveResult = juce::Result::ok();
 
-    if (auto* file = dynamic_cast<juce::FileOutputStream*> (stream.get ()))
+    if (auto* file = dynamic_cast<juce::FileOutputStream*> (stream.get()))
     {
-        out () << "showpage\n";
+        out() << "showpage\n";
         MostrelLog::write (tag, "flushing file");
-        file->flush ();
-        const auto written = file->getStatus ();
-        detachStream ();
-        stream.reset ();
+        file->flush();
+        const auto written = file->getStatus();
+        detachStream();
+        stream.reset();
 
-        if (written.failed ())
+        if (written.failed())
         {
             saveResult = written;
             report (NEEDS_TRANS ("PrintPreviewNotWritten"), written);
@@ -244,33 +244,33 @@ void myPS::save (const juce::String& printerName)
         if (preview)
         {
             MostrelLog::write (tag, "Starting preview of the file");
-            if (previewFile.existsAsFile ())
+            if (previewFile.existsAsFile())
             {
                 saveResult = DesktopViewer::open (previewFile);
-                if (saveResult.failed ())
+                if (saveResult.failed())
                     report (NEEDS_TRANS ("PrintPreviewNotOpened"), saveResult);
             }
         }
     }
-    else if (auto* memory = dynamic_cast<juce::MemoryOutputStream*> (stream.get ()))
+    else if (auto* memory = dynamic_cast<juce::MemoryOutputStream*> (stream.get()))
     {
-        const auto name = printerName.isNotEmpty () ? printerName : SettingsStore::current ().getValue ("printer");
+        const auto name = printerName.isNotEmpty() ? printerName : SettingsStore::current().getValue ("printer");
         MostrelLog::write (tag, "printing memory to printer " + name);
-        out () << "showpage\n";
+        out() << "showpage\n";
         saveResult = printEPSStream (*memory, name, title);
         MostrelLog::write (tag, "printing finished");
-        detachStream ();
-        stream.reset ();
+        detachStream();
+        stream.reset();
 
-        if (saveResult.failed ())
+        if (saveResult.failed())
             report (NEEDS_TRANS ("PrintingFailed"), saveResult);
     }
 }
 
 void myPS::report (const juce::String& what, const juce::Result& result)
 {
-    MostrelLog::write ("myPS::save", "ERROR: " + what + ": " + result.getErrorMessage ());
-    showMessage (2, TRANS ("Print"), juce::translate (what) + "\n" + result.getErrorMessage ());
+    MostrelLog::write ("myPS::save", "ERROR: " + what + ": " + result.getErrorMessage());
+    showMessage (2, TRANS ("Print"), juce::translate (what) + "\n" + result.getErrorMessage());
 }
 
 juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, const juce::String& printerName,
@@ -279,7 +279,7 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
     const char* const tag = "myPrint::printEPSStream";
     MostrelLog::write (tag, "Inside");
 
-    const auto size = postScript.getDataSize ();
+    const auto size = postScript.getDataSize();
     MostrelLog::write (tag, "************ datasize=" + juce::String ((juce::int64) size));
 
     // Ghostscript renders into a PDF of our own, which every CUPS queue takes;
@@ -297,20 +297,20 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
                                       "-dQUIET",
                                       "-dSAFER",
                                       "-dAutoRotatePages=/None",
-                                      "-sOutputFile=" + pdf.getFile ().getFullPathName ()};
-    for (int i = 0; i < arguments.size (); ++i)
+                                      "-sOutputFile=" + pdf.getFile().getFullPathName()};
+    for (int i = 0; i < arguments.size(); ++i)
         MostrelLog::write (tag, juce::String (i) + "=" + arguments[i]);
 
     std::vector<std::string> argumentText;
     for (auto& a : arguments)
-        argumentText.push_back (a.toStdString ());
+        argumentText.push_back (a.toStdString());
     std::vector<char*> argv;
     for (auto& a : argumentText)
-        argv.push_back (a.data ());
+        argv.push_back (a.data());
 
-    juce::Result rendered = juce::Result::ok ();
+    juce::Result rendered = juce::Result::ok();
     {
-        const std::lock_guard<std::mutex> guard (ghostscriptLock ());
+        const std::lock_guard<std::mutex> guard (ghostscriptLock());
         GhostscriptOutput output;
 
         void* instance = nullptr;
@@ -326,7 +326,7 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
 
         if (code == 0)
         {
-            code = gsapi_init_with_args (instance, (int) argv.size (), argv.data ());
+            code = gsapi_init_with_args (instance, (int) argv.size(), argv.data());
             MostrelLog::write (tag, "************ TU 0: code=" + juce::String (code));
             if (failed (code))
                 rendered = ghostscriptFailure ("initialisation", code, output);
@@ -341,10 +341,10 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
 
             constexpr size_t blockSize = 65535;
             const auto blocks = size / blockSize, leftover = size % blockSize;
-            MostrelLog::write (tag, "nBlocks=" + juce::String ((juce::int64) blocks) +
-                                        " nLeftover=" + juce::String ((juce::int64) leftover));
+            MostrelLog::write (tag, "nBlocks=" + juce::String ((juce::int64) blocks)
+                                        + " nLeftover=" + juce::String ((juce::int64) leftover));
 
-            const auto* data = static_cast<const char*> (postScript.getData ());
+            const auto* data = static_cast<const char*> (postScript.getData());
             int result = 0;
             for (size_t offset = 0; offset < size && !failed (result); offset += blockSize)
             {
@@ -374,37 +374,37 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
         if (exitResult != 0 && exitResult != gs_error_Quit)
         {
             MostrelLog::write (tag, "End");
-            if (rendered.wasOk ())
+            if (rendered.wasOk())
                 rendered = ghostscriptFailure ("exit", exitResult, output);
         }
     }
 
-    if (rendered.failed ())
+    if (rendered.failed())
     {
-        MostrelLog::write (tag, "ERROR: " + rendered.getErrorMessage ());
+        MostrelLog::write (tag, "ERROR: " + rendered.getErrorMessage());
         return rendered;
     }
 
-    if (pdf.getFile ().getSize () == 0)
+    if (pdf.getFile().getSize() == 0)
         return juce::Result::fail ("Ghostscript wrote no pages");
 
-    return CupsPrinters::printFile (printerName, pdf.getFile (), documentTitle);
+    return CupsPrinters::printFile (printerName, pdf.getFile(), documentTitle);
 }
 
 //==============================================================================
-void myPS::printProgramLine ()
+void myPS::printProgramLine()
 {
     auto area = getPageArea (true).translated (0, 8);
-    auto strip = area.removeFromBottom (juce::jmin (10, area.getHeight ()));
-    const auto logoBox = strip.removeFromLeft (juce::jmin (30, strip.getWidth ()));
+    auto strip = area.removeFromBottom (juce::jmin (10, area.getHeight()));
+    const auto logoBox = strip.removeFromLeft (juce::jmin (30, strip.getWidth()));
 
     juce::MemoryInputStream logo (programLogo, sizeof (programLogo) - 1, false);
-    drawImageStream (logo, logoBox.toFloat ());
+    drawImageStream (logo, logoBox.toFloat());
 
     setFill (juce::FillType (juce::Colours::black));
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (juce::Font (7.0f, juce::Font::plain), programLine (), (float) strip.getX (),
-                          (float) strip.getY (), (float) strip.getWidth (), (float) strip.getHeight (),
+    glyphs.addFittedText (juce::Font (7.0f, juce::Font::plain), programLine(), (float) strip.getX(),
+                          (float) strip.getY(), (float) strip.getWidth(), (float) strip.getHeight(),
                           juce::Justification::bottomLeft, 1, 1.0f);
     juce::Path path;
     glyphs.createPath (path);
@@ -414,15 +414,15 @@ void myPS::printProgramLine ()
 void myPS::drawImageStream (juce::InputStream& input, juce::Rectangle<float> area)
 {
     auto drawable = juce::Drawable::createFromImageDataStream (input);
-    if (dynamic_cast<juce::DrawableComposite*> (drawable.get ()) != nullptr)
-        drawDrawable (drawable.get (), area);
+    if (dynamic_cast<juce::DrawableComposite*> (drawable.get()) != nullptr)
+        drawDrawable (drawable.get(), area);
 }
 
 void myPS::drawImageFile (const juce::File& file, juce::Rectangle<float> area)
 {
     auto drawable = juce::Drawable::createFromImageFile (file);
-    if (dynamic_cast<juce::DrawableComposite*> (drawable.get ()) != nullptr)
-        drawDrawable (drawable.get (), area);
+    if (dynamic_cast<juce::DrawableComposite*> (drawable.get()) != nullptr)
+        drawDrawable (drawable.get(), area);
 }
 
 void myPS::drawDrawable (juce::Drawable* drawable, juce::Rectangle<float> area)
@@ -431,7 +431,7 @@ void myPS::drawDrawable (juce::Drawable* drawable, juce::Rectangle<float> area)
         return;
 
     const auto transform = juce::RectanglePlacement (juce::RectanglePlacement::xMid | juce::RectanglePlacement::yMid)
-                               .getTransformToFit (drawable->getDrawableBounds (), area);
+                               .getTransformToFit (drawable->getDrawableBounds(), area);
 
     if (auto* composite = dynamic_cast<juce::DrawableComposite*> (drawable))
     {
@@ -439,8 +439,8 @@ void myPS::drawDrawable (juce::Drawable* drawable, juce::Rectangle<float> area)
     }
     else if (auto* path = dynamic_cast<juce::DrawablePath*> (drawable))
     {
-        setFill (path->getFill ());
-        fillPath (path->getPath (), transform);
+        setFill (path->getFill());
+        fillPath (path->getPath(), transform);
     }
 }
 
@@ -448,7 +448,7 @@ void myPS::parseDrawableComposite (const juce::DrawableComposite& composite, con
 {
     const char* const tag = "myPS::parseDrawableComposite";
 
-    for (auto* child : composite.getChildren ())
+    for (auto* child : composite.getChildren())
     {
         if (auto* group = dynamic_cast<juce::DrawableComposite*> (child))
         {
@@ -456,8 +456,8 @@ void myPS::parseDrawableComposite (const juce::DrawableComposite& composite, con
         }
         else if (auto* path = dynamic_cast<juce::DrawablePath*> (child))
         {
-            setFill (path->getFill ());
-            fillPath (path->getPath (), transform);
+            setFill (path->getFill());
+            fillPath (path->getPath(), transform);
         }
         else if (dynamic_cast<juce::DrawableRectangle*> (child) != nullptr)
         {

@@ -18,7 +18,7 @@
 class myPS : public myPostScript
 {
 public:
-    ~myPS () override;
+    ~myPS() override;
 
     /** The target for the settings: a preview file named after the option
         "printname" in the folder of the setting "tempfolder" when the option
@@ -37,7 +37,7 @@ public:
 
     /** Makes this the page target that the window framework prints on. The
         application calls it once at start-up. */
-    static void registerAsPageTarget ();
+    static void registerAsPageTarget();
 
     /** Where the preview of a document named printName goes: inside the
         folder of the setting "tempfolder" (the system's temporary folder when
@@ -60,9 +60,9 @@ public:
     void save (const juce::String& printerName) override;
 
     /** How the last save() ended. */
-    const juce::Result& getSaveResult () const noexcept { return saveResult; }
+    const juce::Result& getSaveResult() const noexcept { return saveResult; }
 
-    void printProgramLine () override;
+    void printProgramLine() override;
 
     /** Draws an SVG from the stream or file fitted and centred in the area;
         bitmap images are not drawn. */
@@ -78,7 +78,7 @@ public:
     void drawBox (juce::Rectangle<float> area) override;
 
     /** The preview file; an empty File for a printing target. */
-    const juce::File& getFile () const noexcept { return previewFile; }
+    const juce::File& getFile() const noexcept { return previewFile; }
 
 private:
     myPS (std::unique_ptr<juce::OutputStream> stream, const juce::String& title, int width, int height, bool preview);
@@ -89,5 +89,5 @@ private:
 
     std::unique_ptr<juce::OutputStream> stream;
     juce::File previewFile;
-    juce::Result saveResult{juce::Result::ok ()};
+    juce::Result saveResult{juce::Result::ok()};
 };

@@ -12,9 +12,9 @@ namespace
     class DiscardingStream : public juce::OutputStream
     {
     public:
-        void flush () override {}
+        void flush() override {}
         bool setPosition (juce::int64) override { return false; }
-        juce::int64 getPosition () override { return 0; }
+        juce::int64 getPosition() override { return 0; }
         bool write (const void*, size_t) override { return true; }
     };
 
@@ -88,40 +88,40 @@ myPostScript::myPostScript (juce::OutputStream& o, const juce::String& t, int wi
     stateStack.push_back (first);
 }
 
-myPostScript::~myPostScript () = default;
+myPostScript::~myPostScript() = default;
 
-juce::OutputStream& myPostScript::out ()
+juce::OutputStream& myPostScript::out()
 {
     static DiscardingStream discard;
     return output != nullptr ? *output : discard;
 }
 
-myPostScript::DrawState& myPostScript::state ()
+myPostScript::DrawState& myPostScript::state()
 {
-    return stateStack.back ();
+    return stateStack.back();
 }
 
-const myPostScript::DrawState& myPostScript::state () const
+const myPostScript::DrawState& myPostScript::state() const
 {
-    return stateStack.back ();
+    return stateStack.back();
 }
 
 //==============================================================================
 void myPostScript::setOrigin (juce::Point<int> o)
 {
-    if (o.isOrigin ())
+    if (o.isOrigin())
         return;
 
-    state ().xOffset += o.x;
-    state ().yOffset += o.y;
+    state().xOffset += o.x;
+    state().yOffset += o.y;
     needToClip = true;
 }
 
 bool myPostScript::clipToRectangle (const juce::Rectangle<int>& r)
 {
     needToClip = true;
-    state ().clip.clipTo (r.translated (state ().xOffset, state ().yOffset));
-    return !isClipEmpty ();
+    state().clip.clipTo (r.translated (state().xOffset, state().yOffset));
+    return !isClipEmpty();
 }
 
 bool myPostScript::clipToRectangleList (const juce::RectangleList<int>& list)
@@ -130,25 +130,25 @@ bool myPostScript::clipToRectangleList (const juce::RectangleList<int>& list)
     // with the origin too.
     needToClip = true;
     auto moved = list;
-    moved.offsetAll (state ().xOffset, state ().yOffset);
-    state ().clip.clipTo (moved);
-    return !isClipEmpty ();
+    moved.offsetAll (state().xOffset, state().yOffset);
+    state().clip.clipTo (moved);
+    return !isClipEmpty();
 }
 
 void myPostScript::excludeClipRectangle (const juce::Rectangle<int>& r)
 {
     needToClip = true;
-    state ().clip.subtract (r.translated (state ().xOffset, state ().yOffset));
+    state().clip.subtract (r.translated (state().xOffset, state().yOffset));
 }
 
 void myPostScript::clipToPath (const juce::Path& path, const juce::AffineTransform& transform)
 {
-    emitClip ();
+    emitClip();
 
     auto p = path;
-    p.applyTransform (transform.translated ((float) state ().xOffset, (float) state ().yOffset));
+    p.applyTransform (transform.translated ((float) state().xOffset, (float) state().yOffset));
     emitPath (p);
-    out () << "clip\n";
+    out() << "clip\n";
 }
 
 void myPostScript::clipToImageAlpha (const juce::Image&, const juce::AffineTransform&)
@@ -158,46 +158,46 @@ void myPostScript::clipToImageAlpha (const juce::Image&, const juce::AffineTrans
 
 bool myPostScript::clipRegionIntersects (const juce::Rectangle<int>& r)
 {
-    return state ().clip.intersectsRectangle (r.translated (state ().xOffset, state ().yOffset));
+    return state().clip.intersectsRectangle (r.translated (state().xOffset, state().yOffset));
 }
 
-juce::Rectangle<int> myPostScript::getClipBounds () const
+juce::Rectangle<int> myPostScript::getClipBounds() const
 {
-    return state ().clip.getBounds ().translated (-state ().xOffset, -state ().yOffset);
+    return state().clip.getBounds().translated (-state().xOffset, -state().yOffset);
 }
 
-bool myPostScript::isClipEmpty () const
+bool myPostScript::isClipEmpty() const
 {
-    return state ().clip.isEmpty ();
+    return state().clip.isEmpty();
 }
 
-void myPostScript::saveState ()
+void myPostScript::saveState()
 {
-    stateStack.push_back (state ());
+    stateStack.push_back (state());
 }
 
-void myPostScript::restoreState ()
+void myPostScript::restoreState()
 {
     // The first state is the page itself; drawing always needs one, so an
     // unbalanced restore leaves it in place.
-    if (stateStack.size () > 1)
-        stateStack.pop_back ();
+    if (stateStack.size() > 1)
+        stateStack.pop_back();
 }
 
 void myPostScript::setFill (const juce::FillType& fill)
 {
-    state ().fill = fill;
+    state().fill = fill;
 }
 
 //==============================================================================
 void myPostScript::fillRect (const juce::Rectangle<int>& r, bool)
 {
-    fillRect (r.toFloat ());
+    fillRect (r.toFloat());
 }
 
 void myPostScript::fillRect (const juce::Rectangle<float>& r)
 {
-    if (!state ().fill.isColour ())
+    if (!state().fill.isColour())
     {
         juce::Path p;
         p.addRectangle (r);
@@ -205,76 +205,76 @@ void myPostScript::fillRect (const juce::Rectangle<float>& r)
         return;
     }
 
-    emitClip ();
-    emitColour (state ().fill.colour);
+    emitClip();
+    emitColour (state().fill.colour);
 
-    const auto moved = r.translated ((float) state ().xOffset, (float) state ().yOffset);
-    out () << general (moved.getX ()) << ' ' << general (-moved.getBottom ()) << ' ' << general (moved.getWidth ())
-           << ' ' << general (moved.getHeight ()) << " rectfill\n";
+    const auto moved = r.translated ((float) state().xOffset, (float) state().yOffset);
+    out() << general (moved.getX()) << ' ' << general (-moved.getBottom()) << ' ' << general (moved.getWidth()) << ' '
+          << general (moved.getHeight()) << " rectfill\n";
 }
 
 void myPostScript::fillRectList (const juce::RectangleList<float>& list)
 {
-    fillPath (list.toPath (), {});
+    fillPath (list.toPath(), {});
 }
 
 void myPostScript::fillPath (const juce::Path& path, const juce::AffineTransform& transform)
 {
-    const auto& fill = state ().fill;
-    if (fill.isColour ())
+    const auto& fill = state().fill;
+    if (fill.isColour())
     {
-        emitClip ();
+        emitClip();
         auto p = path;
-        p.applyTransform (transform.translated ((float) state ().xOffset, (float) state ().yOffset));
+        p.applyTransform (transform.translated ((float) state().xOffset, (float) state().yOffset));
         emitPath (p);
         emitColour (fill.colour);
-        out () << "fill\n";
+        out() << "fill\n";
     }
-    else if (fill.isGradient ())
+    else if (fill.isGradient())
     {
-        emitClip ();
-        out () << "gsave ";
+        emitClip();
+        out() << "gsave ";
         auto p = path;
-        p.applyTransform (transform.translated ((float) state ().xOffset, (float) state ().yOffset));
+        p.applyTransform (transform.translated ((float) state().xOffset, (float) state().yOffset));
         emitPath (p);
-        out () << "clip\n";
+        out() << "clip\n";
         emitColour (fill.gradient->getColourAtPosition (0.5));
 
-        const auto bounds = state ().clip.getBounds ();
-        out () << integer (bounds.getX ()) << ' ' << integer (-bounds.getBottom ()) << ' '
-               << integer (bounds.getWidth ()) << ' ' << integer (bounds.getHeight ()) << " rectfill\n"
-               << "grestore\n";
+        const auto bounds = state().clip.getBounds();
+        out() << integer (bounds.getX()) << ' ' << integer (-bounds.getBottom()) << ' ' << integer (bounds.getWidth())
+              << ' ' << integer (bounds.getHeight()) << " rectfill\n"
+              << "grestore\n";
     }
 }
 
 void myPostScript::drawImage (const juce::Image& image, const juce::AffineTransform& transform)
 {
-    const int w = image.getWidth (), h = image.getHeight ();
+    const int w = image.getWidth(), h = image.getHeight();
     if (w <= 0 || h <= 0)
         return;
 
-    emitClip ();
-    out () << "gsave ";
-    emitTransform (transform.translated ((float) state ().xOffset, (float) state ().yOffset).scaled (1.0f, -1.0f));
+    emitClip();
+    out() << "gsave ";
+    emitTransform (transform.translated ((float) state().xOffset, (float) state().yOffset).scaled (1.0f, -1.0f));
 
     juce::RectangleList<int> opaque;
     image.createSolidAreaMask (opaque, 0.5f);
-    out () << "newpath ";
+    out() << "newpath ";
     int count = 0;
     for (auto& r : opaque)
     {
         if (++count % 6 == 0)
-            out () << '\n';
-        out () << integer (r.getX ()) << ' ' << integer (r.getY ()) << ' ' << integer (r.getWidth ()) << ' '
-               << integer (r.getHeight ()) << " pr ";
+            out() << '\n';
+        out() << integer (r.getX()) << ' ' << integer (r.getY()) << ' ' << integer (r.getWidth()) << ' '
+              << integer (r.getHeight()) << " pr ";
     }
-    out () << " clip newpath\n";
+    out() << " clip newpath\n";
 
-    out () << integer (w) << ' ' << integer (h) << " scale\n";
-    out () << integer (w) << ' ' << integer (h) << " 8 [" << integer (w) << " 0 0 -" << integer (h) << " 0 "
-           << integer (h) << " ]\n";
+    out() << integer (w) << ' ' << integer (h) << " scale\n";
+    out() << integer (w) << ' ' << integer (h) << " 8 [" << integer (w) << " 0 0 -" << integer (h) << " 0 "
+          << integer (h) << " ]\n";
     emitImageData (image);
-    out () << "false 3 colorimage grestore\n";
+    out() << "false 3 colorimage grestore\n";
     needToClip = true;
 }
 
@@ -287,20 +287,20 @@ void myPostScript::drawLine (const juce::Line<float>& line)
 
 void myPostScript::setFont (const juce::Font& font)
 {
-    state ().font = font;
+    state().font = font;
 }
 
-const juce::Font& myPostScript::getFont ()
+const juce::Font& myPostScript::getFont()
 {
-    return state ().font;
+    return state().font;
 }
 
 void myPostScript::drawGlyph (int glyphNumber, const juce::AffineTransform& transform)
 {
-    const auto& font = state ().font;
+    const auto& font = state().font;
     juce::Path p;
-    font.getTypefacePtr ()->getOutlineForGlyph (glyphNumber, p);
-    fillPath (p, juce::AffineTransform::scale (font.getHeight () * font.getHorizontalScale (), font.getHeight ())
+    font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, p);
+    fillPath (p, juce::AffineTransform::scale (font.getHeight() * font.getHorizontalScale(), font.getHeight())
                      .followedBy (transform));
 }
 
@@ -309,47 +309,47 @@ void myPostScript::startDocument (int total)
 {
     pageTotal = total;
     pageNumber = 1;
-    startPage ();
+    startPage();
 }
 
 void myPostScript::newPage (int)
 {
-    out () << "showpage\n";
+    out() << "showpage\n";
     ++pageNumber;
-    startPage ();
+    startPage();
 }
 
 juce::Rectangle<int> myPostScript::getPageArea (bool lessBorders)
 {
-    const auto bounds = getClipBounds ();
+    const auto bounds = getClipBounds();
     if (!lessBorders)
         return bounds;
 
-    const auto b = getBorderPTS ();
-    return {bounds.getX () + b.getLeft (), bounds.getY () + b.getTop (), bounds.getWidth () - b.getLeftAndRight (),
-            bounds.getHeight () - b.getTopAndBottom ()};
+    const auto b = getBorderPTS();
+    return {bounds.getX() + b.getLeft(), bounds.getY() + b.getTop(), bounds.getWidth() - b.getLeftAndRight(),
+            bounds.getHeight() - b.getTopAndBottom()};
 }
 
-juce::BorderSize<int> myPostScript::getBorderPTS ()
+juce::BorderSize<int> myPostScript::getBorderPTS()
 {
     const auto separator = TRANS ("decimalna_vejica");
     auto read = [this, &separator] (const char* key)
     {
-        auto text = SettingsStore::current ().getValue (key, "15");
-        if (separator.isNotEmpty ())
+        auto text = SettingsStore::current().getValue (key, "15");
+        if (separator.isNotEmpty())
             text = text.replace (separator, ".");
-        return mmToPTS ((int) text.getDoubleValue ());
+        return mmToPTS ((int) text.getDoubleValue());
     };
 
     const int top = read ("printbordertop"), bottom = read ("printborderbottom");
     const int left = read ("printborderleft"), right = read ("printborderright");
-    MostrelLog::write ("myPostScript::getBorderPTS", "border pts top:" + integer (top) + " bottom:" + integer (bottom) +
-                                                         " left:" + integer (left) + " right:" + integer (right));
+    MostrelLog::write ("myPostScript::getBorderPTS", "border pts top:" + integer (top) + " bottom:" + integer (bottom)
+                                                         + " left:" + integer (left) + " right:" + integer (right));
     return {top, left, bottom, right};
 }
 
 //==============================================================================
-void myPostScript::startPage ()
+void myPostScript::startPage()
 {
     const int w = pageWidth, h = pageHeight;
     const bool landscape = w > h;
@@ -380,14 +380,14 @@ void myPostScript::startPage ()
         translation = "  90 rotate 0 0 translate";
     }
 
-    auto& o = out ();
+    auto& o = out();
     o << "%!PS-Adobe-3.0 \n"
       << "%%BoundingBox: 0 0 " << box << "\n"
       << "%%Orientation: " << orientation << "\n"
       << "%%DocumentMedia: " << media << "\n"
       << "%%Pages: " << integer (pageTotal) << "\n"
       << "%%Creator: Mostrel\n"
-      << "%%Title: " << titleForComment (title).toRawUTF8 () << "\n"
+      << "%%Title: " << titleForComment (title).toRawUTF8() << "\n"
       << "%%CreationDate: none\n"
       << "%%LanguageLevel: 2\n"
       << "%%EndComments\n"
@@ -411,25 +411,25 @@ void myPostScript::startPage ()
 
     // showpage and the page set-up reset the device's colour and clip, so what
     // was written on the previous page no longer holds.
-    lastColour = juce::Colour ();
+    lastColour = juce::Colour();
     needToClip = true;
 }
 
-void myPostScript::emitClip ()
+void myPostScript::emitClip()
 {
     if (!needToClip)
         return;
     needToClip = false;
 
-    auto& o = out ();
+    auto& o = out();
     o << "doclip ";
     int count = 0;
-    for (auto& r : state ().clip)
+    for (auto& r : state().clip)
     {
         if (++count % 6 == 0)
             o << '\n';
-        o << integer (r.getX ()) << ' ' << integer (-r.getY ()) << ' ' << integer (r.getWidth ()) << ' '
-          << integer (-r.getHeight ()) << " pr ";
+        o << integer (r.getX()) << ' ' << integer (-r.getY()) << ' ' << integer (r.getWidth()) << ' '
+          << integer (-r.getHeight()) << " pr ";
     }
     o << "endclip\n";
 }
@@ -441,23 +441,23 @@ void myPostScript::emitColour (juce::Colour colour)
         return;
     lastColour = c;
 
-    out () << fixed (c.getRed () / 255.0, 3) << ' ' << fixed (c.getGreen () / 255.0, 3) << ' '
-           << fixed (c.getBlue () / 255.0, 3) << " c\n";
+    out() << fixed (c.getRed() / 255.0, 3) << ' ' << fixed (c.getGreen() / 255.0, 3) << ' '
+          << fixed (c.getBlue() / 255.0, 3) << " c\n";
 }
 
 void myPostScript::emitPoint (float x, float y)
 {
-    out () << fixed (x, 2) << ' ' << fixed (-y, 2) << ' ';
+    out() << fixed (x, 2) << ' ' << fixed (-y, 2) << ' ';
 }
 
 void myPostScript::emitPath (const juce::Path& path)
 {
-    auto& o = out ();
+    auto& o = out();
     o << "newpath ";
 
     int count = 0;
     float lastX = 0.0f, lastY = 0.0f;
-    for (juce::Path::Iterator i (path); i.next ();)
+    for (juce::Path::Iterator i (path); i.next();)
     {
         if (++count % 4 == 0)
             o << '\n';
@@ -517,13 +517,13 @@ void myPostScript::emitPath (const juce::Path& path)
 
 void myPostScript::emitTransform (const juce::AffineTransform& t)
 {
-    out () << "[ " << general (t.mat00) << ' ' << general (t.mat10) << ' ' << general (t.mat01) << ' '
-           << general (t.mat11) << ' ' << general (t.mat02) << ' ' << general (t.mat12) << " ] concat ";
+    out() << "[ " << general (t.mat00) << ' ' << general (t.mat10) << ' ' << general (t.mat01) << ' '
+          << general (t.mat11) << ' ' << general (t.mat02) << ' ' << general (t.mat12) << " ] concat ";
 }
 
 void myPostScript::emitImageData (const juce::Image& image)
 {
-    auto& o = out ();
+    auto& o = out();
     o << "{<\n";
 
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
@@ -531,19 +531,19 @@ void myPostScript::emitImageData (const juce::Image& image)
     int count = 0;
     char hex[6];
 
-    for (int y = image.getHeight (); --y >= 0;)
+    for (int y = image.getHeight(); --y >= 0;)
     {
-        for (int x = 0; x < image.getWidth (); ++x)
+        for (int x = 0; x < image.getWidth(); ++x)
         {
             juce::Colour pixel;
-            if (image.isARGB ())
+            if (image.isARGB())
                 pixel = juce::Colours::white.overlaidWith (data.getPixelColour (x, y));
-            else if (image.isRGB ())
+            else if (image.isRGB())
                 pixel = data.getPixelColour (x, y);
             else
                 pixel = juce::Colours::black;
 
-            const juce::uint8 rgb[3] = {pixel.getRed (), pixel.getGreen (), pixel.getBlue ()};
+            const juce::uint8 rgb[3] = {pixel.getRed(), pixel.getGreen(), pixel.getBlue()};
             for (int i = 0; i < 3; ++i)
             {
                 hex[2 * i] = digits[rgb[i] >> 4];

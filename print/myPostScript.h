@@ -30,13 +30,13 @@ public:
     /** Writes nothing yet; the first page begins with startDocument(). */
     myPostScript (juce::OutputStream& output, const juce::String& title, int pageWidth, int pageHeight,
                   bool previewFlag);
-    ~myPostScript () override;
+    ~myPostScript() override;
 
     //==============================================================================
-    bool isVectorDevice () const override { return true; }
+    bool isVectorDevice() const override { return true; }
     void setOrigin (juce::Point<int>) override;
     void addTransform (const juce::AffineTransform&) override {}
-    float getPhysicalPixelScaleFactor () override { return 1.0f; }
+    float getPhysicalPixelScaleFactor() override { return 1.0f; }
 
     bool clipToRectangle (const juce::Rectangle<int>&) override;
     bool clipToRectangleList (const juce::RectangleList<int>&) override;
@@ -45,14 +45,14 @@ public:
     void clipToImageAlpha (const juce::Image&, const juce::AffineTransform&) override;
 
     bool clipRegionIntersects (const juce::Rectangle<int>&) override;
-    juce::Rectangle<int> getClipBounds () const override;
-    bool isClipEmpty () const override;
+    juce::Rectangle<int> getClipBounds() const override;
+    bool isClipEmpty() const override;
 
-    void saveState () override;
-    void restoreState () override;
+    void saveState() override;
+    void restoreState() override;
 
     void beginTransparencyLayer (float) override {}
-    void endTransparencyLayer () override {}
+    void endTransparencyLayer() override {}
 
     /** Also the print target's setFill: both name the same fill. */
     void setFill (const juce::FillType&) override;
@@ -67,7 +67,7 @@ public:
     void drawLine (const juce::Line<float>&) override;
 
     void setFont (const juce::Font&) override;
-    const juce::Font& getFont () override;
+    const juce::Font& getFont() override;
     void drawGlyph (int glyphNumber, const juce::AffineTransform&) override;
 
     //==============================================================================
@@ -83,18 +83,18 @@ public:
 
     /** The settings "printbordertop", "printborderleft", "printborderbottom" and
         "printborderright" (whole millimetres, default 15) in points. */
-    juce::BorderSize<int> getBorderPTS () override;
+    juce::BorderSize<int> getBorderPTS() override;
 
     int mmToPTS (double mm) override { return millimetresToPoints (mm); }
 
-    int getPageNumber () const noexcept { return pageNumber; }
-    int getPageTotal () const noexcept { return pageTotal; }
+    int getPageNumber() const noexcept { return pageNumber; }
+    int getPageTotal() const noexcept { return pageTotal; }
 
 protected:
     /** From now on nothing is written (the stream is about to go away). */
-    void detachStream () noexcept { output = nullptr; }
-    bool hasStream () const noexcept { return output != nullptr; }
-    juce::OutputStream& out ();
+    void detachStream() noexcept { output = nullptr; }
+    bool hasStream() const noexcept { return output != nullptr; }
+    juce::OutputStream& out();
 
 private:
     struct DrawState
@@ -105,11 +105,11 @@ private:
         juce::Font font;
     };
 
-    DrawState& state ();
-    const DrawState& state () const;
+    DrawState& state();
+    const DrawState& state() const;
 
-    void startPage ();
-    void emitClip ();
+    void startPage();
+    void emitClip();
     void emitColour (juce::Colour);
     void emitPath (const juce::Path&);
     void emitPoint (float x, float y);

@@ -10,7 +10,7 @@ namespace
         DateTime d;
         d.time = t;
         d.dateOnly = false;
-        return d.toSqlString ();
+        return d.toSqlString();
     }
 } // namespace
 
@@ -19,7 +19,7 @@ CalendarButtonPropertyComponent::CalendarButtonPropertyComponent (const juce::St
     : MostrelButtonPropertyComponent (caption), number (n), parent (p)
 {
     setPreferredHeight (getPropertyHeight (this));
-    setDateTime (juce::Time::getCurrentTime ());
+    setDateTime (juce::Time::getCurrentTime());
     dateSet = false;
 
     calendarSettings.setWeekdayColours (0, juce::Colours::red, juce::Colour (0x00ffffff));
@@ -27,16 +27,16 @@ CalendarButtonPropertyComponent::CalendarButtonPropertyComponent (const juce::St
                                     juce::Colours::red);
     calendarSettings.addSpecialDay (makeNoonDate (0, 0, 1), TRANS ("Novo leto"), juce::Colours::white,
                                     juce::Colours::darkblue);
-    refresh ();
+    refresh();
 }
 
-CalendarButtonPropertyComponent::~CalendarButtonPropertyComponent ()
+CalendarButtonPropertyComponent::~CalendarButtonPropertyComponent()
 {
     if (popup != nullptr)
     {
-        if (auto* p = popup->getParentComponent ())
-            p->removeChildComponent (popup.get ());
-        popup.reset ();
+        if (auto* p = popup->getParentComponent())
+            p->removeChildComponent (popup.get());
+        popup.reset();
     }
 }
 
@@ -55,7 +55,7 @@ void CalendarButtonPropertyComponent::setDateTime (juce::Time t)
     dateSet = true;
 }
 
-DateTime CalendarButtonPropertyComponent::getDateTime () const
+DateTime CalendarButtonPropertyComponent::getDateTime() const
 {
     DateTime result;
     result.dateOnly = false;
@@ -67,7 +67,7 @@ DateTime CalendarButtonPropertyComponent::getDateTime () const
     }
     else
     {
-        result.time = juce::Time::getCurrentTime ();
+        result.time = juce::Time::getCurrentTime();
         MostrelLog::write ("CalendarButtonPropertyComponent::getDateTime",
                            "Datum v kolendarju ni nastavljen vzamemo trenutni:" + sqlText (result.time));
     }
@@ -82,37 +82,36 @@ void CalendarButtonPropertyComponent::showDate (juce::Time t)
 void CalendarButtonPropertyComponent::setButtonText (const juce::String& text)
 {
     buttonText = text;
-    refresh ();
+    refresh();
 }
 
-void CalendarButtonPropertyComponent::buttonClicked ()
+void CalendarButtonPropertyComponent::buttonClicked()
 {
-    if (isPopupShown ())
+    if (isPopupShown())
     {
         closeCalendar (true);
         return;
     }
 
-    popup.reset ();
+    popup.reset();
     popup = std::make_unique<CalendarComponent> ("calendar", &calendarSettings);
-    popup->showHeaderBand ();
+    popup->showHeaderBand();
     popup->setHeaderColour (juce::Colour (0xff90ee90).brighter (0.4f));
     popup->setBackgroundColour (juce::Colour (0xffffffe0));
     popupClosed = false;
 
-    if (auto* p = parent.getComponent ())
+    if (auto* p = parent.getComponent())
     {
-        const int w = juce::jmin (300, p->getWidth () - 4);
-        const int h = juce::jmin (225, p->getHeight () - 4);
-        const int x = juce::jmax (2, getScreenX () + getWidth () / 2 - w / 2 - p->getScreenX ());
-        int y = getScreenY () + getHeight () - p->getScreenY ();
-        if (y + h > p->getHeight ())
-            y = p->getHeight () - h - 2;
+        const int w = juce::jmin (300, p->getWidth() - 4);
+        const int h = juce::jmin (225, p->getHeight() - 4);
+        const int x = juce::jmax (2, getScreenX() + getWidth() / 2 - w / 2 - p->getScreenX());
+        int y = getScreenY() + getHeight() - p->getScreenY();
+        if (y + h > p->getHeight())
+            y = p->getHeight() - h - 2;
 
         popup->setBounds (x, y, w, h);
-        p->addAndMakeVisible (popup.get ());
-        MostrelLog::write ("CalendarButtonPropertyComponent::buttonClicked",
-                           "bounds:" + popup->getBounds ().toString ());
+        p->addAndMakeVisible (popup.get());
+        MostrelLog::write ("CalendarButtonPropertyComponent::buttonClicked", "bounds:" + popup->getBounds().toString());
     }
 
     popup->setDate (date);
@@ -124,41 +123,41 @@ void CalendarButtonPropertyComponent::closeCalendar (bool deletePopup)
     if (popup == nullptr || popupClosed)
         return;
 
-    const auto b = popup->getBounds ();
-    juce::Desktop::getInstance ().getAnimator ().animateComponent (
-        popup.get (), {b.getX (), b.getY () - getHeight (), b.getWidth (), getHeight ()}, 0.0f, 200, true, 0.0, 1.0);
-    if (auto* p = popup->getParentComponent ())
-        p->removeChildComponent (popup.get ());
+    const auto b = popup->getBounds();
+    juce::Desktop::getInstance().getAnimator().animateComponent (
+        popup.get(), {b.getX(), b.getY() - getHeight(), b.getWidth(), getHeight()}, 0.0f, 200, true, 0.0, 1.0);
+    if (auto* p = popup->getParentComponent())
+        p->removeChildComponent (popup.get());
 
     if (deletePopup)
-        popup.reset ();
+        popup.reset();
     popupClosed = true;
 }
 
 void CalendarButtonPropertyComponent::selectedDateChanged (CalendarComponent* calendar)
 {
-    if (calendar == nullptr || calendar != popup.get ())
+    if (calendar == nullptr || calendar != popup.get())
         return;
 
     DateTime t;
-    t = dateWithCurrentTime (calendar->getSelectedDate ());
+    t = dateWithCurrentTime (calendar->getSelectedDate());
     setDateTime (t.time);
 
-    if (!juce::ModifierKeys::currentModifiers.isRightButtonDown ())
+    if (!juce::ModifierKeys::currentModifiers.isRightButtonDown())
         closeCalendar (false);
 }
 
 void CalendarButtonPropertyComponent::dayClicked (CalendarComponent* calendar, ColouredTextComponent*,
                                                   const juce::MouseEvent& e)
 {
-    if (calendar == popup.get () && e.mods.isRightButtonDown ())
+    if (calendar == popup.get() && e.mods.isRightButtonDown())
         return;
     closeCalendar (false);
 }
 
 bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode () == 0)
+    if (key.getKeyCode() == 0)
     {
         MostrelLog::write ("CalendarButtonPropertyComponent::keyPressed", "WARNING: invalid key pressed");
         return false;
@@ -166,14 +165,14 @@ bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
 
     closeCalendar (false);
 
-    const auto mods = key.getModifiers ();
-    const bool plain = !mods.isShiftDown () && !mods.isCtrlDown () && !mods.isAltDown ();
+    const auto mods = key.getModifiers();
+    const bool plain = !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown();
     const bool tab = key.isKeyCode (juce::KeyPress::tabKey);
     const juce::String pattern ("DD-MM-YYYY");
 
     if (plain && (tab || key.isKeyCode (juce::KeyPress::returnKey)))
     {
-        if (typedText.isNotEmpty () && !DateTime::isValidText (typedText, pattern))
+        if (typedText.isNotEmpty() && !DateTime::isValidText (typedText, pattern))
             typedText = {};
     }
     else if (plain && key.isKeyCode (juce::KeyPress::escapeKey))
@@ -186,17 +185,17 @@ bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
     }
     else
     {
-        const auto c = key.getTextCharacter ();
+        const auto c = key.getTextCharacter();
         if (c >= 32)
             typedText += juce::String::charToString (c);
     }
 
-    if (typedText.isNotEmpty ())
+    if (typedText.isNotEmpty())
         setButtonText (">" + typedText + "<");
     else
         showDate (date);
 
-    if (typedText.isNotEmpty () && DateTime::isValidText (typedText, pattern))
+    if (typedText.isNotEmpty() && DateTime::isValidText (typedText, pattern))
     {
         const auto t = DateTime::parseText (typedText, pattern);
         typedText = {};

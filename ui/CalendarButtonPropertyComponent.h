@@ -18,32 +18,32 @@ public:
     /** parent: the component inside which the pop-up opens (not owned);
         number: kept for the form (1 to 4 for the dates of one form). */
     CalendarButtonPropertyComponent (const juce::String& caption, juce::Component* parent, int number);
-    ~CalendarButtonPropertyComponent () override;
+    ~CalendarButtonPropertyComponent() override;
 
     void setDateTime (juce::Time time);
 
     /** The date once set; before that the current time (both logged). */
-    DateTime getDateTime () const;
+    DateTime getDateTime() const;
 
     /** The stored date, set or not. */
-    juce::Time getTime () const noexcept { return date; }
+    juce::Time getTime() const noexcept { return date; }
 
     void showDate (juce::Time time);
     void setButtonText (const juce::String& text);
-    juce::String getButtonText () const override { return buttonText; }
+    juce::String getButtonText() const override { return buttonText; }
 
     /** Fades the pop-up out and removes it; with deletePopup it is also deleted. */
     void closeCalendar (bool deletePopup);
 
-    int getNumber () const noexcept { return number; }
-    juce::Value& getDateValue () noexcept { return dateValue; }
-    CalendarSettings& getCalendarSettings () noexcept { return calendarSettings; }
-    CalendarComponent* getPopup () const noexcept { return popup.get (); }
-    bool isPopupShown () const noexcept { return popup != nullptr && !popupClosed; }
-    bool isDateSet () const noexcept { return dateSet; }
-    const juce::String& getTypedText () const noexcept { return typedText; }
+    int getNumber() const noexcept { return number; }
+    juce::Value& getDateValue() noexcept { return dateValue; }
+    CalendarSettings& getCalendarSettings() noexcept { return calendarSettings; }
+    CalendarComponent* getPopup() const noexcept { return popup.get(); }
+    bool isPopupShown() const noexcept { return popup != nullptr && !popupClosed; }
+    bool isDateSet() const noexcept { return dateSet; }
+    const juce::String& getTypedText() const noexcept { return typedText; }
 
-    void buttonClicked () override;
+    void buttonClicked() override;
     bool keyPressed (const juce::KeyPress&) override;
     void dayClicked (CalendarComponent*, ColouredTextComponent*, const juce::MouseEvent&) override;
     void selectedDateChanged (CalendarComponent*) override;

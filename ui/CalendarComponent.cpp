@@ -12,14 +12,14 @@ namespace
     std::unique_ptr<juce::Drawable> makePicture (Symbol symbol, float alpha)
     {
         using namespace juce;
-        auto picture = std::make_unique<DrawableComposite> ();
+        auto picture = std::make_unique<DrawableComposite>();
 
-        auto background = std::make_unique<DrawablePath> ();
+        auto background = std::make_unique<DrawablePath>();
         Path square;
         square.addRectangle (-10.0f, -10.0f, 120.0f, 120.0f);
         background->setPath (square);
         background->setFill (Colours::white.withAlpha (0.6f));
-        picture->addAndMakeVisible (background.release ());
+        picture->addAndMakeVisible (background.release());
 
         Path shape;
         if (symbol == Symbol::today)
@@ -38,10 +38,10 @@ namespace
             }
         }
 
-        auto mark = std::make_unique<DrawablePath> ();
+        auto mark = std::make_unique<DrawablePath>();
         mark->setPath (shape);
         mark->setFill (Colours::black.withAlpha (alpha));
-        picture->addAndMakeVisible (mark.release ());
+        picture->addAndMakeVisible (mark.release());
         picture->setContentArea ({-10.0f, -10.0f, 120.0f, 120.0f});
         picture->setBoundingBox (Parallelogram<float> (Rectangle<float> (-10.0f, -10.0f, 120.0f, 120.0f)));
         return picture;
@@ -51,12 +51,12 @@ namespace
     {
         auto normal = makePicture (symbol, 0.35f);
         auto over = makePicture (symbol, 0.8f);
-        button.setImages (normal.get (), over.get ());
+        button.setImages (normal.get(), over.get());
     }
 
     bool sameTime (juce::Time a, juce::Time b)
     {
-        return a.toMilliseconds () == b.toMilliseconds ();
+        return a.toMilliseconds() == b.toMilliseconds();
     }
 } // namespace
 
@@ -69,9 +69,9 @@ CalendarComponent::CalendarComponent (const juce::String& name, CalendarSettings
       yearUpButton (TRANS ("caltabs"), juce::DrawableButton::ImageFitted),
       todayButton (TRANS ("caltabs"), juce::DrawableButton::ImageFitted)
 {
-    const auto now = juce::Time::getCurrentTime ();
+    const auto now = juce::Time::getCurrentTime();
     selectedDate = noonOf (now);
-    displayedMonth = makeNoonDate (now.getYear (), now.getMonth (), 1);
+    displayedMonth = makeNoonDate (now.getYear(), now.getMonth(), 1);
 
     setPictures (yearDownButton, Symbol::minus);
     setPictures (yearUpButton, Symbol::plus);
@@ -113,10 +113,10 @@ CalendarComponent::CalendarComponent (const juce::String& name, CalendarSettings
     for (auto* b : {&yearDownButton, &yearUpButton, &monthDownButton, &monthUpButton, &todayButton})
         b->addListener (this);
 
-    refresh ();
+    refresh();
 }
 
-CalendarComponent::~CalendarComponent ()
+CalendarComponent::~CalendarComponent()
 {
     yearEditor.removeListener (this);
 }
@@ -147,7 +147,7 @@ void CalendarComponent::setBackgroundColour (juce::Colour c)
     if (c != backgroundColour)
     {
         backgroundColour = c;
-        repaint ();
+        repaint();
     }
 }
 
@@ -156,26 +156,26 @@ void CalendarComponent::setHeaderColour (juce::Colour c)
     if (c != headerColour)
     {
         headerColour = c;
-        repaint ();
+        repaint();
     }
 }
 
-void CalendarComponent::showHeaderBand ()
+void CalendarComponent::showHeaderBand()
 {
     if (!showHeader)
     {
         showHeader = true;
-        repaint ();
+        repaint();
     }
 }
 
-void CalendarComponent::refresh ()
+void CalendarComponent::refresh()
 {
-    const int shownMonth = displayedMonth.getMonth ();
-    yearLabel.setText (juce::String (displayedMonth.getYear ()));
+    const int shownMonth = displayedMonth.getMonth();
+    yearLabel.setText (juce::String (displayedMonth.getYear()));
     monthLabel.setText (settings->getMonthName (shownMonth));
 
-    const int first = settings->getFirstDayOfWeek ();
+    const int first = settings->getFirstDayOfWeek();
     for (int i = 0; i < 7; ++i)
     {
         const int d = (first + i) % 7;
@@ -183,9 +183,9 @@ void CalendarComponent::refresh ()
                                         settings->weekdayColours[d].second);
     }
 
-    const int w1 = displayedMonth.getDayOfWeek ();
+    const int w1 = displayedMonth.getDayOfWeek();
     const int back = (w1 - first + 7) % 7;
-    const int y = displayedMonth.getYear (), m = displayedMonth.getMonth ();
+    const int y = displayedMonth.getYear(), m = displayedMonth.getMonth();
 
     selectedCell = nullptr;
     for (int k = 0; k < 42; ++k)
@@ -195,7 +195,7 @@ void CalendarComponent::refresh ()
         juce::Colour text, background;
         juce::String description;
         settings->getDayLook (date, text, background, description);
-        if (date.getMonth () != shownMonth)
+        if (date.getMonth() != shownMonth)
         {
             text = text.withMultipliedAlpha (0.2f);
             background = background.withMultipliedAlpha (0.2f);
@@ -203,7 +203,7 @@ void CalendarComponent::refresh ()
 
         const bool selected = sameTime (date, selectedDate);
         auto* cell = dayCells[k];
-        cell->setContent (juce::String (date.getDayOfMonth ()), text, background, selected);
+        cell->setContent (juce::String (date.getDayOfMonth()), text, background, selected);
         cell->setDateAndDescription (date, description);
         if (selected && selectedCell == nullptr)
             selectedCell = cell;
@@ -233,15 +233,15 @@ void CalendarComponent::setMonth (int month)
     else if (month >= 12)
         month = 0;
 
-    if (!askMonthChanging (makeNoonDate (displayedMonth.getYear (), month, 1)))
+    if (!askMonthChanging (makeNoonDate (displayedMonth.getYear(), month, 1)))
         return;
-    if (month == displayedMonth.getMonth ())
+    if (month == displayedMonth.getMonth())
         return;
 
-    displayedMonth = makeNoonDate (displayedMonth.getYear (), month, 1);
+    displayedMonth = makeNoonDate (displayedMonth.getYear(), month, 1);
     for (auto* l : std::set<CalendarComponentListener*> (listeners))
         l->monthChanged (this);
-    refresh ();
+    refresh();
 }
 
 void CalendarComponent::setYear (int year)
@@ -251,30 +251,30 @@ void CalendarComponent::setYear (int year)
     else if (year < 1600)
         year = 3000;
 
-    if (!askYearChanging (makeNoonDate (year, displayedMonth.getMonth (), 1)))
+    if (!askYearChanging (makeNoonDate (year, displayedMonth.getMonth(), 1)))
         return;
-    if (year == displayedMonth.getYear ())
+    if (year == displayedMonth.getYear())
         return;
 
-    displayedMonth = makeNoonDate (year, displayedMonth.getMonth (), 1);
+    displayedMonth = makeNoonDate (year, displayedMonth.getMonth(), 1);
     for (auto* l : std::set<CalendarComponentListener*> (listeners))
         l->yearChanged (this);
-    refresh ();
+    refresh();
 }
 
 void CalendarComponent::setDate (juce::Time t)
 {
-    const auto first = makeNoonDate (t.getYear (), t.getMonth (), 1);
+    const auto first = makeNoonDate (t.getYear(), t.getMonth(), 1);
     bool monthShownChanged = false;
 
     if (!sameTime (first, displayedMonth))
     {
-        const bool yearDiffers = t.getYear () != displayedMonth.getYear ();
-        const bool monthDiffers = t.getMonth () != displayedMonth.getMonth ();
+        const bool yearDiffers = t.getYear() != displayedMonth.getYear();
+        const bool monthDiffers = t.getMonth() != displayedMonth.getMonth();
 
-        if (yearDiffers && !askYearChanging (makeNoonDate (t.getYear (), displayedMonth.getMonth (), 1)))
+        if (yearDiffers && !askYearChanging (makeNoonDate (t.getYear(), displayedMonth.getMonth(), 1)))
             return;
-        if (monthDiffers && !askMonthChanging (makeNoonDate (displayedMonth.getYear (), t.getMonth (), 1)))
+        if (monthDiffers && !askMonthChanging (makeNoonDate (displayedMonth.getYear(), t.getMonth(), 1)))
             return;
 
         displayedMonth = first;
@@ -288,17 +288,17 @@ void CalendarComponent::setDate (juce::Time t)
         }
     }
 
-    const auto day = makeNoonDate (t.getYear (), t.getMonth (), t.getDayOfMonth ());
+    const auto day = makeNoonDate (t.getYear(), t.getMonth(), t.getDayOfMonth());
     if (!sameTime (day, selectedDate))
     {
         selectedDate = day;
         for (auto* l : std::set<CalendarComponentListener*> (listeners))
             l->selectedDateChanged (this);
-        refresh ();
+        refresh();
     }
     else if (monthShownChanged)
     {
-        refresh ();
+        refresh();
     }
 }
 
@@ -307,15 +307,15 @@ void CalendarComponent::paint (juce::Graphics& g)
     g.fillAll (backgroundColour);
     if (showHeader)
     {
-        const int r = (getHeight () - 2 * marginY) / 9;
-        juce::LookAndFeel_V2::drawGlassLozenge (g, 0.0f, 0.0f, (float) getWidth (), (float) (marginY + r), headerColour,
+        const int r = (getHeight() - 2 * marginY) / 9;
+        juce::LookAndFeel_V2::drawGlassLozenge (g, 0.0f, 0.0f, (float) getWidth(), (float) (marginY + r), headerColour,
                                                 0.0f, 0.0f, true, true, true, true);
     }
 }
 
-void CalendarComponent::resized ()
+void CalendarComponent::resized()
 {
-    const int w = getWidth (), h = getHeight ();
+    const int w = getWidth(), h = getHeight();
     marginX = (int) (0.067 * w);
     marginY = (int) (0.022 * h);
     const int X = marginX, Y = marginY;
@@ -340,21 +340,21 @@ void CalendarComponent::resized ()
     todayButton.setBounds (X, Y + 8 * r, r, r);
     descriptionLabel.setBounds (X + r, Y + 8 * r, w - 2 * X - r, r);
 
-    yearEditor.setFont (yearLabel.getFont ());
+    yearEditor.setFont (yearLabel.getFont());
 }
 
 void CalendarComponent::buttonClicked (juce::Button* b)
 {
     if (b == &yearDownButton)
-        setYear (displayedMonth.getYear () - 1);
+        setYear (displayedMonth.getYear() - 1);
     else if (b == &yearUpButton)
-        setYear (displayedMonth.getYear () + 1);
+        setYear (displayedMonth.getYear() + 1);
     else if (b == &monthDownButton)
-        setMonth (displayedMonth.getMonth () - 1);
+        setMonth (displayedMonth.getMonth() - 1);
     else if (b == &monthUpButton)
-        setMonth (displayedMonth.getMonth () + 1);
+        setMonth (displayedMonth.getMonth() + 1);
     else if (b == &todayButton)
-        setDate (juce::Time::getCurrentTime ());
+        setDate (juce::Time::getCurrentTime());
 }
 
 void CalendarComponent::colouredTextMouseEnter (ColouredTextComponent* c, const juce::MouseEvent& e)
@@ -362,7 +362,7 @@ void CalendarComponent::colouredTextMouseEnter (ColouredTextComponent* c, const 
     if (!isDayCell (c))
         return;
     c->setFramed (true);
-    descriptionLabel.setText (c->getDescription ());
+    descriptionLabel.setText (c->getDescription());
     for (auto* l : std::set<CalendarComponentListener*> (listeners))
         l->dayEntered (this, c, e);
 }
@@ -371,7 +371,7 @@ void CalendarComponent::colouredTextMouseExit (ColouredTextComponent* c, const j
 {
     if (!isDayCell (c))
         return;
-    if (!sameTime (c->getDate (), selectedDate))
+    if (!sameTime (c->getDate(), selectedDate))
         c->setFramed (false);
     descriptionLabel.setText ({});
     for (auto* l : std::set<CalendarComponentListener*> (listeners))
@@ -386,7 +386,7 @@ void CalendarComponent::colouredTextMouseDown (ColouredTextComponent* c, const j
         for (int m = 0; m < 12; ++m)
             menu.addItem (m + 1, settings->getMonthName (m));
         juce::Component::SafePointer<CalendarComponent> self (this);
-        menu.showMenuAsync (juce::PopupMenu::Options ().withTargetComponent (&monthLabel),
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&monthLabel),
                             [self] (int item)
                             {
                                 if (self != nullptr && item > 0)
@@ -399,10 +399,10 @@ void CalendarComponent::colouredTextMouseDown (ColouredTextComponent* c, const j
         return;
 
     juce::Component::SafePointer<CalendarComponent> self (this);
-    if (c->getDate ().getMonth () == displayedMonth.getMonth ())
-        setSelectedDate (c->getDate (), c);
+    if (c->getDate().getMonth() == displayedMonth.getMonth())
+        setSelectedDate (c->getDate(), c);
     else
-        setDate (c->getDate ());
+        setDate (c->getDate());
 
     if (self == nullptr)
         return;
@@ -415,24 +415,24 @@ void CalendarComponent::colouredTextMouseWheelMove (ColouredTextComponent* c, co
 {
     const int step = (dy > 0.0f || dx > 0.0f) ? 1 : -1;
     if (c == &yearLabel)
-        setYear (displayedMonth.getYear () + step);
+        setYear (displayedMonth.getYear() + step);
     else if (c == &monthLabel)
-        setMonth (displayedMonth.getMonth () + step);
+        setMonth (displayedMonth.getMonth() + step);
 }
 
 void CalendarComponent::colouredTextDoubleClick (ColouredTextComponent* c, const juce::MouseEvent&)
 {
     if (c != &yearLabel)
         return;
-    yearEditor.setText (juce::String (displayedMonth.getYear ()), false);
+    yearEditor.setText (juce::String (displayedMonth.getYear()), false);
     yearEditor.setVisible (true);
-    yearEditor.grabKeyboardFocus ();
+    yearEditor.grabKeyboardFocus();
 }
 
 void CalendarComponent::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
     editor.setVisible (false);
-    setYear (editor.getText ().getIntValue ());
+    setYear (editor.getText().getIntValue());
 }
 
 void CalendarComponent::textEditorEscapeKeyPressed (juce::TextEditor& editor)

@@ -21,15 +21,15 @@ class CalendarComponent : public juce::Component,
 {
 public:
     CalendarComponent (const juce::String& name, CalendarSettings* settings);
-    ~CalendarComponent () override;
+    ~CalendarComponent() override;
 
     void addListener (CalendarComponentListener* listener) { listeners.insert (listener); }
     void removeListener (CalendarComponentListener* listener) { listeners.erase (listener); }
 
     /** Shows the month of the time and selects its day. */
     void setDate (juce::Time time);
-    juce::Time getSelectedDate () const noexcept { return selectedDate; }
-    juce::Time getDisplayedMonth () const noexcept { return displayedMonth; }
+    juce::Time getSelectedDate() const noexcept { return selectedDate; }
+    juce::Time getDisplayedMonth() const noexcept { return displayedMonth; }
 
     /** Months wrap within the shown year (December + 1 is January of the same year). */
     void setMonth (int month);
@@ -40,27 +40,27 @@ public:
     /** Moves the frame to the cell; the grid is not rebuilt. */
     void setSelectedDate (juce::Time date, ColouredTextComponent* cell);
 
-    void refresh ();
+    void refresh();
 
     void setBackgroundColour (juce::Colour colour);
     void setHeaderColour (juce::Colour colour);
-    void showHeaderBand ();
+    void showHeaderBand();
 
     ColouredTextComponent& getDayCell (int index) { return *dayCells[index]; }
     ColouredTextComponent& getDayOfWeekLabel (int index) { return *dayOfWeekLabels[index]; }
-    ColouredTextComponent& getYearLabel () noexcept { return yearLabel; }
-    ColouredTextComponent& getMonthLabel () noexcept { return monthLabel; }
-    ColouredTextComponent& getDescriptionLabel () noexcept { return descriptionLabel; }
-    juce::TextEditor& getYearEditor () noexcept { return yearEditor; }
-    ColouredTextComponent* getSelectedCell () const noexcept { return selectedCell; }
-    juce::Button& getMonthDownButton () noexcept { return monthDownButton; }
-    juce::Button& getMonthUpButton () noexcept { return monthUpButton; }
-    juce::Button& getYearDownButton () noexcept { return yearDownButton; }
-    juce::Button& getYearUpButton () noexcept { return yearUpButton; }
-    juce::Button& getTodayButton () noexcept { return todayButton; }
+    ColouredTextComponent& getYearLabel() noexcept { return yearLabel; }
+    ColouredTextComponent& getMonthLabel() noexcept { return monthLabel; }
+    ColouredTextComponent& getDescriptionLabel() noexcept { return descriptionLabel; }
+    juce::TextEditor& getYearEditor() noexcept { return yearEditor; }
+    ColouredTextComponent* getSelectedCell() const noexcept { return selectedCell; }
+    juce::Button& getMonthDownButton() noexcept { return monthDownButton; }
+    juce::Button& getMonthUpButton() noexcept { return monthUpButton; }
+    juce::Button& getYearDownButton() noexcept { return yearDownButton; }
+    juce::Button& getYearUpButton() noexcept { return yearUpButton; }
+    juce::Button& getTodayButton() noexcept { return todayButton; }
 
     void paint (juce::Graphics&) override;
-    void resized () override;
+    void resized() override;
 
     void buttonClicked (juce::Button*) override;
     void colouredTextMouseEnter (ColouredTextComponent*, const juce::MouseEvent&) override;

@@ -11,7 +11,7 @@ class ColouredTextComponent;
 class CalendarComponentListener
 {
 public:
-    virtual ~CalendarComponentListener () = default;
+    virtual ~CalendarComponentListener() = default;
     virtual void dayEntered (CalendarComponent*, ColouredTextComponent*, const juce::MouseEvent&) {}
     virtual void dayExited (CalendarComponent*, ColouredTextComponent*, const juce::MouseEvent&) {}
     virtual void dayClicked (CalendarComponent*, ColouredTextComponent*, const juce::MouseEvent&) {}

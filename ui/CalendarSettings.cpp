@@ -16,7 +16,7 @@ namespace
 
 juce::Time noonOf (juce::Time time)
 {
-    const std::time_t seconds = (std::time_t) (time.toMilliseconds () / 1000);
+    const std::time_t seconds = (std::time_t) (time.toMilliseconds() / 1000);
     std::tm local{};
     localtime_r (&seconds, &local);
     return fromBrokenDown (local);
@@ -33,10 +33,10 @@ juce::Time makeNoonDate (int year, int month, int day)
 
 juce::String dateWithCurrentTime (juce::Time day)
 {
-    return day.formatted ("%Y-%m-%d") + " " + juce::Time::getCurrentTime ().formatted ("%H:%M:%S");
+    return day.formatted ("%Y-%m-%d") + " " + juce::Time::getCurrentTime().formatted ("%H:%M:%S");
 }
 
-CalendarSettings::CalendarSettings ()
+CalendarSettings::CalendarSettings()
 {
     for (auto& colours : weekdayColours)
         colours = {juce::Colours::black, juce::Colour (0x00ffffff)};
@@ -50,12 +50,12 @@ CalendarSettings::CalendarSettings ()
 
 juce::String CalendarSettings::getDayName (int day) const
 {
-    return juce::isPositiveAndBelow (day, 7) ? dayNames[day] : juce::String ();
+    return juce::isPositiveAndBelow (day, 7) ? dayNames[day] : juce::String();
 }
 
 juce::String CalendarSettings::getMonthName (int month) const
 {
-    return juce::isPositiveAndBelow (month, 12) ? monthNames[month] : juce::String ();
+    return juce::isPositiveAndBelow (month, 12) ? monthNames[month] : juce::String();
 }
 
 void CalendarSettings::setWeekdayColours (int day, juce::Colour text, juce::Colour background)
@@ -67,18 +67,18 @@ void CalendarSettings::setWeekdayColours (int day, juce::Colour text, juce::Colo
 void CalendarSettings::addSpecialDay (juce::Time date, const juce::String& description, juce::Colour text,
                                       juce::Colour background)
 {
-    specialDays[noonOf (date).toMilliseconds ()] = {description, text, background};
+    specialDays[noonOf (date).toMilliseconds()] = {description, text, background};
 }
 
 void CalendarSettings::getDayLook (juce::Time date, juce::Colour& text, juce::Colour& background,
                                    juce::String& description) const
 {
     description = {};
-    auto found = specialDays.find (noonOf (date).toMilliseconds ());
-    if (found == specialDays.end ())
-        found = specialDays.find (makeNoonDate (1000, date.getMonth (), date.getDayOfMonth ()).toMilliseconds ());
+    auto found = specialDays.find (noonOf (date).toMilliseconds());
+    if (found == specialDays.end())
+        found = specialDays.find (makeNoonDate (1000, date.getMonth(), date.getDayOfMonth()).toMilliseconds());
 
-    if (found != specialDays.end ())
+    if (found != specialDays.end())
     {
         description = found->second.description;
         text = found->second.textColour;
@@ -86,6 +86,6 @@ void CalendarSettings::getDayLook (juce::Time date, juce::Colour& text, juce::Co
         return;
     }
 
-    text = weekdayColours[date.getDayOfWeek ()].first;
-    background = weekdayColours[date.getDayOfWeek ()].second;
+    text = weekdayColours[date.getDayOfWeek()].first;
+    background = weekdayColours[date.getDayOfWeek()].second;
 }

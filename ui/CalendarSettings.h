@@ -28,9 +28,9 @@ public:
         juce::Colour textColour, backgroundColour;
     };
 
-    CalendarSettings ();
+    CalendarSettings();
 
-    int getFirstDayOfWeek () const noexcept { return firstDayOfWeek; }
+    int getFirstDayOfWeek() const noexcept { return firstDayOfWeek; }
 
     /** 0 Sunday .. 6 Saturday; an empty text outside. */
     juce::String getDayName (int day) const;

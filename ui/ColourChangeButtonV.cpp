@@ -10,34 +10,34 @@ ColourChangeButtonV::ColourChangeButtonV (juce::Component* p)
     changeWidthToFitText (24);
 }
 
-ColourChangeButtonV::~ColourChangeButtonV ()
+ColourChangeButtonV::~ColourChangeButtonV()
 {
     // The window outlives the button until the window manager deletes it: it
     // must not call back into a deleted button.
-    if (auto* open = childWindow.get ())
+    if (auto* open = childWindow.get())
     {
         open->removeChangeListener (this);
-        if (auto* selector = dynamic_cast<SelectorBarve*> (open->getWindowAction ()))
+        if (auto* selector = dynamic_cast<SelectorBarve*> (open->getWindowAction()))
             selector->removeChangeListener (this);
-        open->closeMW ();
+        open->closeMW();
     }
 }
 
-void ColourChangeButtonV::clicked ()
+void ColourChangeButtonV::clicked()
 {
     if (childWindow != nullptr)
         return;
 
-    clearButtons ();
+    clearButtons();
     addButton (TRANS ("Cancel"), 0, true, false);
     addButton (TRANS ("Select"), 1, true, false);
 
-    auto selector = std::make_unique<SelectorBarve> ();
+    auto selector = std::make_unique<SelectorBarve>();
     selector->setCurrentColour (findColour (juce::TextButton::buttonColourId));
     selector->addChangeListener (this);
     selector->setColour (juce::ColourSelector::backgroundColourId, juce::Colour (0x00000000));
 
-    childWindow = MostrelWindow::launchNormal (TRANS ("barva"), std::move (selector), parent.getComponent (), this);
+    childWindow = MostrelWindow::launchNormal (TRANS ("barva"), std::move (selector), parent.getComponent(), this);
 }
 
 void ColourChangeButtonV::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -45,22 +45,22 @@ void ColourChangeButtonV::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (source == nullptr)
         return;
 
-    auto* open = childWindow.get ();
+    auto* open = childWindow.get();
     if (open == nullptr || source != static_cast<juce::ChangeBroadcaster*> (open))
     {
         if (auto* selector = dynamic_cast<SelectorBarve*> (source))
-            setColour (juce::TextButton::buttonColourId, selector->getCurrentColour ());
+            setColour (juce::TextButton::buttonColourId, selector->getCurrentColour());
         return;
     }
 
-    if (open->getExitValue () == 1)
+    if (open->getExitValue() == 1)
     {
-        if (auto* selector = dynamic_cast<SelectorBarve*> (open->getWindowAction ()))
+        if (auto* selector = dynamic_cast<SelectorBarve*> (open->getWindowAction()))
         {
-            const auto c = selector->getCurrentColour ();
+            const auto c = selector->getCurrentColour();
             savedColour = c;
             setColour (juce::TextButton::buttonColourId, c);
-            colourValue = (int) c.getARGB ();
+            colourValue = (int) c.getARGB();
         }
     }
     else
@@ -68,6 +68,6 @@ void ColourChangeButtonV::changeListenerCallback (juce::ChangeBroadcaster* sourc
         setColour (juce::TextButton::buttonColourId, savedColour);
     }
 
-    open->closeMW ();
+    open->closeMW();
     childWindow = nullptr;
 }

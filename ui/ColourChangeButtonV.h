@@ -14,16 +14,16 @@ class ColourChangeButtonV : public juce::TextButton, public MostrelWindowSetup
 public:
     /** parent: the component over which the colour window opens (not owned). */
     explicit ColourChangeButtonV (juce::Component* parent);
-    ~ColourChangeButtonV () override;
+    ~ColourChangeButtonV() override;
 
     /** The last colour that was set or selected. */
-    juce::Colour getColour () const noexcept { return savedColour; }
+    juce::Colour getColour() const noexcept { return savedColour; }
     void setSavedColour (juce::Colour c) noexcept { savedColour = c; }
 
     /** Receives the selected colour; the owner makes it refer to its own Value. */
-    juce::Value& getColourValue () noexcept { return colourValue; }
+    juce::Value& getColourValue() noexcept { return colourValue; }
 
-    void clicked () override;
+    void clicked() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:

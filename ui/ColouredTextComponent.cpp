@@ -5,7 +5,7 @@ ColouredTextComponent::ColouredTextComponent (const juce::String& name) : juce::
 void ColouredTextComponent::setText (const juce::String& t)
 {
     text = t;
-    repaint ();
+    repaint();
 }
 
 void ColouredTextComponent::setContent (const juce::String& t, juce::Colour textC, juce::Colour backgroundC)
@@ -13,7 +13,7 @@ void ColouredTextComponent::setContent (const juce::String& t, juce::Colour text
     text = t;
     textColour = textC;
     backgroundColour = backgroundC;
-    repaint ();
+    repaint();
 }
 
 void ColouredTextComponent::setContent (const juce::String& t, juce::Colour textC, juce::Colour backgroundC, bool f)
@@ -25,13 +25,13 @@ void ColouredTextComponent::setContent (const juce::String& t, juce::Colour text
 void ColouredTextComponent::setTextColour (juce::Colour colour)
 {
     textColour = colour;
-    repaint ();
+    repaint();
 }
 
 void ColouredTextComponent::setFramed (bool f)
 {
     framed = f;
-    repaint ();
+    repaint();
 }
 
 void ColouredTextComponent::setDateAndDescription (juce::Time d, const juce::String& desc)
@@ -45,17 +45,17 @@ void ColouredTextComponent::paint (juce::Graphics& g)
     g.fillAll (backgroundColour);
     g.setColour (textColour);
     g.setFont (font);
-    g.drawFittedText (text, getLocalBounds ().reduced (3), juce::Justification::centred, 1);
+    g.drawFittedText (text, getLocalBounds().reduced (3), juce::Justification::centred, 1);
     if (framed)
     {
         g.setColour (frameColour);
-        g.drawRect (getLocalBounds (), 1);
+        g.drawRect (getLocalBounds(), 1);
     }
 }
 
-void ColouredTextComponent::resized ()
+void ColouredTextComponent::resized()
 {
-    font.setHeight (0.7f * (float) getHeight ());
+    font.setHeight (0.7f * (float) getHeight());
 }
 
 void ColouredTextComponent::mouseEnter (const juce::MouseEvent& e)

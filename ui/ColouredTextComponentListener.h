@@ -8,7 +8,7 @@ class ColouredTextComponent;
 class ColouredTextComponentListener
 {
 public:
-    virtual ~ColouredTextComponentListener () = default;
+    virtual ~ColouredTextComponentListener() = default;
     virtual void colouredTextMouseEnter (ColouredTextComponent*, const juce::MouseEvent&) {}
     virtual void colouredTextMouseExit (ColouredTextComponent*, const juce::MouseEvent&) {}
     virtual void colouredTextMouseDown (ColouredTextComponent*, const juce::MouseEvent&) {}

@@ -8,21 +8,21 @@ FolderButton::FolderButton (const juce::Value& value, const juce::String& captio
     path.referTo (value);
 }
 
-juce::File FolderButton::getStartLocation () const
+juce::File FolderButton::getStartLocation() const
 {
-    const auto text = path.toString ();
-    return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File ();
+    const auto text = path.toString();
+    return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
 }
 
 void FolderButton::takeChoice (const juce::File& chosen)
 {
-    if (chosen == juce::File ())
+    if (chosen == juce::File())
         return;
-    path = chosen.getFullPathName ();
-    refresh ();
+    path = chosen.getFullPathName();
+    refresh();
 }
 
-void FolderButton::buttonClicked ()
+void FolderButton::buttonClicked()
 {
-    takeChoice (chooseFolder (TRANS ("Choose a file ..."), getStartLocation ()));
+    takeChoice (chooseFolder (TRANS ("Choose a file ..."), getStartLocation()));
 }

@@ -15,7 +15,7 @@ Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen
     if (setup != nullptr)
     {
         int focusOrder = 2;
-        for (int n = (int) setup->declarations.size (); --n >= 0;)
+        for (int n = (int) setup->declarations.size(); --n >= 0;)
         {
             auto& declaration = setup->declarations[(size_t) n];
             declarations.push_back (declaration);
@@ -26,9 +26,9 @@ Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen
             button->setVisible (declaration.visible);
             declaration.index = n;
             declaration.button = button;
-            MostrelLog::write ("Gumbi::Gumbi", "creating button " + declaration.label + ", command: " +
-                                                   juce::String (declaration.command) + ", idx: " + juce::String (n) +
-                                                   " focus order:" + juce::String (focusOrder));
+            MostrelLog::write ("Gumbi::Gumbi", "creating button " + declaration.label + ", command: "
+                                                   + juce::String (declaration.command) + ", idx: " + juce::String (n)
+                                                   + " focus order:" + juce::String (focusOrder));
             button->setExplicitFocusOrder (focusOrder++);
         }
     }
@@ -40,36 +40,36 @@ Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen
         makeButton (TRANS ("Cancel"), 0);
     }
 
-    if (auto* c = action != nullptr ? action->getComponent () : nullptr)
+    if (auto* c = action != nullptr ? action->getComponent() : nullptr)
     {
         addAndMakeVisible (c);
         c->setExplicitFocusOrder (1);
-        MostrelLog::write ("Gumbi::Gumbi", "making visible " + c->getName () + ", focus order:1");
+        MostrelLog::write ("Gumbi::Gumbi", "making visible " + c->getName() + ", focus order:1");
     }
 
     setSize (300, 200);
 }
 
-Gumbi::~Gumbi ()
+Gumbi::~Gumbi()
 {
     MostrelLog::write ("Gumbi::~Gumbi", "**********Closing window:" + title + "****************");
-    if (auto* c = action != nullptr ? action->getComponent () : nullptr)
+    if (auto* c = action != nullptr ? action->getComponent() : nullptr)
         removeChildComponent (c);
-    action.reset ();
-    for (int i = buttons.size (); --i >= 0;)
+    action.reset();
+    for (int i = buttons.size(); --i >= 0;)
         buttons.remove (i);
 }
 
 juce::TextButton* Gumbi::makeButton (const juce::String& label, int command)
 {
-    auto* button = buttons.add (std::make_unique<juce::TextButton> (label).release ());
+    auto* button = buttons.add (std::make_unique<juce::TextButton> (label).release());
     button->setWantsKeyboardFocus (true);
     button->setMouseClickGrabsKeyboardFocus (false);
     button->setCommandToTrigger (nullptr, command, false);
     button->addListener (this);
 
-    auto& look = getLookAndFeel ();
-    const int height = look.getAlertWindowButtonHeight ();
+    auto& look = getLookAndFeel();
+    const int height = look.getAlertWindowButtonHeight();
     button->setSize (look.getTextButtonWidthToFitText (*button, height), height);
     addAndMakeVisible (button, 0);
     return button;
@@ -91,45 +91,45 @@ bool Gumbi::hasButton (int command) const
 
 bool Gumbi::keyPressed (const juce::KeyPress& key)
 {
-    MostrelLog::write ("Gumbi::keyPressed", "INFO key pressed:" + key.getTextDescription ());
+    MostrelLog::write ("Gumbi::keyPressed", "INFO key pressed:" + key.getTextDescription());
     return false;
 }
 
-void Gumbi::resized ()
+void Gumbi::resized()
 {
-    auto area = getLocalBounds ().reduced (2);
+    auto area = getLocalBounds().reduced (2);
 
-    if (!buttons.isEmpty ())
+    if (!buttons.isEmpty())
     {
-        const int h = getLabelRowHeight ();
+        const int h = getLabelRowHeight();
         const auto strip = area.removeFromBottom (h);
 
         juce::Array<int> widths;
-        int total = 4 * (buttons.size () - 1);
+        int total = 4 * (buttons.size() - 1);
         for (auto* b : buttons)
         {
-            const int w = b->getLookAndFeel ().getTextButtonWidthToFitText (*b, h);
+            const int w = b->getLookAndFeel().getTextButtonWidthToFitText (*b, h);
             widths.add (w);
             total += w;
         }
 
-        const int stripWidth = strip.getWidth ();
-        const int margin = total > stripWidth ? (int) (0.25 / buttons.size () * stripWidth) : (stripWidth - total) / 2;
+        const int stripWidth = strip.getWidth();
+        const int margin = total > stripWidth ? (int) (0.25 / buttons.size() * stripWidth) : (stripWidth - total) / 2;
         const double scale = (double) (stripWidth - 2 * margin) / (double) juce::jmax (1, total);
         const int gap = (int) (scale * 4.0);
 
-        int x = strip.getX () + margin;
-        for (int i = 0; i < buttons.size (); ++i)
+        int x = strip.getX() + margin;
+        for (int i = 0; i < buttons.size(); ++i)
         {
             const int width = (int) (widths[i] * scale);
-            buttons[i]->setBounds (x, strip.getY (), width, strip.getHeight ());
+            buttons[i]->setBounds (x, strip.getY(), width, strip.getHeight());
             x += width + gap;
         }
 
         area.removeFromBottom ((int) (h * 0.3));
     }
 
-    if (auto* c = action != nullptr ? action->getComponent () : nullptr)
+    if (auto* c = action != nullptr ? action->getComponent() : nullptr)
         c->setBounds (area);
 }
 
@@ -138,11 +138,11 @@ void Gumbi::buttonClicked (juce::Button* button)
     if (!buttons.contains (static_cast<juce::TextButton*> (button)))
         return;
 
-    const int command = button->getCommandID ();
-    auto* window = dynamic_cast<MostrelWindow*> (getParentComponent ());
+    const int command = button->getCommandID();
+    auto* window = dynamic_cast<MostrelWindow*> (getParentComponent());
     MostrelLog::write ("Gumbi::buttonClicked",
-                       "button id:" + juce::String (command) + " name:" + button->getName () + " window:'" +
-                           (window != nullptr ? window->getName () : juce::String ("unknown")) + "' action:clicked");
+                       "button id:" + juce::String (command) + " name:" + button->getName() + " window:'"
+                           + (window != nullptr ? window->getName() : juce::String ("unknown")) + "' action:clicked");
 
     // The opener may run a modal loop inside the click, during which the
     // window manager can finish and delete this window: check before every
@@ -178,10 +178,10 @@ void Gumbi::buttonClicked (juce::Button* button)
     if (action->closeWindow)
     {
         MostrelLog::write ("Gumbi::buttonClicked", "now should close");
-        if (auto* w = dynamic_cast<MWindow*> (getParentComponent ()))
+        if (auto* w = dynamic_cast<MWindow*> (getParentComponent()))
         {
             MostrelLog::write ("Gumbi::buttonClicked", "closing window and doing important stuff here");
-            w->closeMW ();
+            w->closeMW();
         }
     }
 }

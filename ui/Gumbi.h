@@ -20,21 +20,21 @@ class Gumbi : public juce::Component, public juce::Button::Listener
 {
 public:
     Gumbi (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen);
-    ~Gumbi () override;
+    ~Gumbi() override;
 
     void buttonClicked (juce::Button*) override;
 
     /** The button at a position of the creation order, or null outside the list. */
     juce::Button* getButton (int index);
-    int getNumButtons () const noexcept { return buttons.size (); }
+    int getNumButtons() const noexcept { return buttons.size(); }
 
     /** Whether a declaration has the command, hidden ones included. */
     bool hasButton (int command) const;
 
-    MostrelWindowAction* getAction () const noexcept { return action.get (); }
+    MostrelWindowAction* getAction() const noexcept { return action.get(); }
 
     bool keyPressed (const juce::KeyPress&) override;
-    void resized () override;
+    void resized() override;
 
     int exitValue = 0;
 

@@ -22,13 +22,13 @@ namespace
     {
         const juce::File file (juce::String ("/usr/share/fonts/truetype/dejavu/") + fileName);
         juce::MemoryBlock data;
-        if (!file.loadFileAsData (data) || data.getSize () == 0)
+        if (!file.loadFileAsData (data) || data.getSize() == 0)
             return nullptr;
-        return juce::Typeface::createSystemTypefaceFor (data.getData (), data.getSize ());
+        return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
     }
 } // namespace
 
-LookAndFeel_Mostrel::LookAndFeel_Mostrel ()
+LookAndFeel_Mostrel::LookAndFeel_Mostrel()
 {
     using namespace juce;
     setColour (TreeView::selectedItemBackgroundColourId, Colour (0x301111ee));
@@ -51,20 +51,20 @@ LookAndFeel_Mostrel::LookAndFeel_Mostrel ()
     setColour (ListBox::outlineColourId, withAlpha (darkBrown, 0.0f));
     setColour (ListBox::textColourId, withAlpha (darkBrown, 0.0f));
 
-    const auto backgroundFile = SettingsStore::current ().getValue ("backgroundfile");
-    if (backgroundFile.isNotEmpty ())
+    const auto backgroundFile = SettingsStore::current().getValue ("backgroundfile");
+    if (backgroundFile.isNotEmpty())
         backgroundImage = ImageCache::getFromFile (File (backgroundFile));
 
     backgroundColour = findColour (ResizableWindow::backgroundColourId);
 
     // Fonts resolved through an earlier look must not outlive it in the cache.
-    Typeface::clearTypefaceCache ();
-    resetDefaultFontSize ();
+    Typeface::clearTypefaceCache();
+    resetDefaultFontSize();
 }
 
-LookAndFeel_Mostrel::~LookAndFeel_Mostrel ()
+LookAndFeel_Mostrel::~LookAndFeel_Mostrel()
 {
-    juce::Typeface::clearTypefaceCache ();
+    juce::Typeface::clearTypefaceCache();
 }
 
 void LookAndFeel_Mostrel::setDpiOverride (float dotsPerInch)
@@ -72,20 +72,20 @@ void LookAndFeel_Mostrel::setDpiOverride (float dotsPerInch)
     dpiOverride = dotsPerInch;
 }
 
-void LookAndFeel_Mostrel::resetDefaultFontSize ()
+void LookAndFeel_Mostrel::resetDefaultFontSize()
 {
-    dpi = dpiOverride > 0.0f ? dpiOverride : (float) getDisplayDpi ();
+    dpi = dpiOverride > 0.0f ? dpiOverride : (float) getDisplayDpi();
     if (dpi < 1.0f)
     {
         MostrelLog::write ("LookAndFeel_Mostrel::resetDefaultFontSize",
                            "ERROR: DPI is strange:" + juce::String (dpi) + " using value 80.0");
         dpi = 80.0f;
     }
-    fontSizeMm = (float) SettingsStore::current ().getDoubleValue ("fontsize_mm", 6.0);
+    fontSizeMm = (float) SettingsStore::current().getDoubleValue ("fontsize_mm", 6.0);
     defaultFontSize = fontSizeMm * dpi / 25.6f;
-    MostrelLog::write ("LookAndFeel_Mostrel::resetDefaultFontSize", "Font size:" + juce::String (defaultFontSize) +
-                                                                        " pixels or:" + juce::String (fontSizeMm) +
-                                                                        " mm");
+    MostrelLog::write ("LookAndFeel_Mostrel::resetDefaultFontSize", "Font size:" + juce::String (defaultFontSize)
+                                                                        + " pixels or:" + juce::String (fontSizeMm)
+                                                                        + " mm");
 }
 
 juce::Typeface::Ptr LookAndFeel_Mostrel::getProgramTypeface (bool bold)
@@ -98,8 +98,8 @@ juce::Typeface::Ptr LookAndFeel_Mostrel::getProgramTypeface (bool bold)
 
 juce::Typeface::Ptr LookAndFeel_Mostrel::getTypefaceForFont (const juce::Font& font)
 {
-    if (font.getTypefaceName () == juce::Font::getDefaultSansSerifFontName ())
-        if (auto typeface = getProgramTypeface (font.isBold ()))
+    if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
+        if (auto typeface = getProgramTypeface (font.isBold()))
             return typeface;
 
     return LookAndFeel_V3::getTypefaceForFont (font);
@@ -117,26 +117,26 @@ void LookAndFeel_Mostrel::drawToggleButton (juce::Graphics& g, juce::ToggleButto
     if (button.hasKeyboardFocus (true))
     {
         g.setColour (button.findColour (TextEditor::focusedOutlineColourId));
-        g.drawRect (0, 0, button.getWidth (), button.getHeight ());
+        g.drawRect (0, 0, button.getWidth(), button.getHeight());
     }
 
-    const auto w = button.getWidth (), h = button.getHeight ();
+    const auto w = button.getWidth(), h = button.getHeight();
     const float f = jmin (defaultFontSize, 0.9f * (float) h);
     const float t = 1.1f * f;
 
-    drawTickBox (g, button, 4.0f, ((float) h - t) * 0.5f, t, t, button.getToggleState (), button.isEnabled (),
+    drawTickBox (g, button, 4.0f, ((float) h - t) * 0.5f, t, t, button.getToggleState(), button.isEnabled(),
                  isMouseOver, isButtonDown);
 
     g.setColour (button.findColour (ToggleButton::textColourId));
     g.setFont (f);
-    if (!button.isEnabled ())
+    if (!button.isEnabled())
         g.setOpacity (0.5f);
 
     const int x = (int) t + 5;
-    g.drawFittedText (button.getButtonText (), x, 0, w - x - 2, h, Justification::centredLeft, 1);
+    g.drawFittedText (button.getButtonText(), x, 0, w - x - 2, h, Justification::centredLeft, 1);
 }
 
-juce::Font LookAndFeel_Mostrel::getPopupMenuFont ()
+juce::Font LookAndFeel_Mostrel::getPopupMenuFont()
 {
     return juce::Font (defaultFontSize);
 }
@@ -151,23 +151,23 @@ void LookAndFeel_Mostrel::getIdealPopupMenuItemSize (const juce::String& text, b
         return;
     }
 
-    const auto font = getPopupMenuFont ();
-    idealHeight = juce::roundToInt (font.getHeight () * 1.3f);
+    const auto font = getPopupMenuFont();
+    idealHeight = juce::roundToInt (font.getHeight() * 1.3f);
     idealWidth = (int) std::ceil (font.getStringWidthFloat (text)) + idealHeight * 2;
 }
 
 juce::Font LookAndFeel_Mostrel::getLabelFont (juce::Label& label)
 {
-    return label.getFont ().withHeight (defaultFontSize);
+    return label.getFont().withHeight (defaultFontSize);
 }
 
 void LookAndFeel_Mostrel::fillResizableWindowBackground (juce::Graphics& g, int, int, const juce::BorderSize<int>&,
                                                          juce::ResizableWindow&)
 {
-    if (backgroundImage.isValid ())
+    if (backgroundImage.isValid())
     {
         g.setTiledImageFill (backgroundImage, 0, 0, 1.0f);
-        g.fillAll ();
+        g.fillAll();
     }
     else
     {
@@ -179,11 +179,11 @@ void LookAndFeel_Mostrel::drawTabButton (juce::TabBarButton& button, juce::Graph
                                          bool isMouseDown)
 {
     using namespace juce;
-    const auto activeArea = button.getActiveArea ();
-    const auto o = button.getTabbedButtonBar ().getOrientation ();
-    const auto bkg = button.getTabBackgroundColour ();
+    const auto activeArea = button.getActiveArea();
+    const auto o = button.getTabbedButtonBar().getOrientation();
+    const auto bkg = button.getTabBackgroundColour();
 
-    if (button.getToggleState ())
+    if (button.getToggleState())
     {
         g.setColour (bkg);
     }
@@ -193,26 +193,25 @@ void LookAndFeel_Mostrel::drawTabButton (juce::TabBarButton& button, juce::Graph
         switch (o)
         {
             case TabbedButtonBar::TabsAtBottom:
-                p1 = activeArea.getBottomLeft ();
-                p2 = activeArea.getTopLeft ();
+                p1 = activeArea.getBottomLeft();
+                p2 = activeArea.getTopLeft();
                 break;
             case TabbedButtonBar::TabsAtTop:
-                p1 = activeArea.getTopLeft ();
-                p2 = activeArea.getBottomLeft ();
+                p1 = activeArea.getTopLeft();
+                p2 = activeArea.getBottomLeft();
                 break;
             case TabbedButtonBar::TabsAtRight:
-                p1 = activeArea.getTopRight ();
-                p2 = activeArea.getTopLeft ();
+                p1 = activeArea.getTopRight();
+                p2 = activeArea.getTopLeft();
                 break;
             case TabbedButtonBar::TabsAtLeft:
-                p1 = activeArea.getTopLeft ();
-                p2 = activeArea.getTopRight ();
+                p1 = activeArea.getTopLeft();
+                p2 = activeArea.getTopRight();
                 break;
             default:
                 break;
         }
-        g.setGradientFill (
-            ColourGradient (bkg.brighter (0.2f), p1.toFloat (), bkg.darker (0.1f), p2.toFloat (), false));
+        g.setGradientFill (ColourGradient (bkg.brighter (0.2f), p1.toFloat(), bkg.darker (0.1f), p2.toFloat(), false));
     }
 
     g.fillRect (activeArea);
@@ -228,12 +227,12 @@ void LookAndFeel_Mostrel::drawTabButton (juce::TabBarButton& button, juce::Graph
     if (o != TabbedButtonBar::TabsAtLeft)
         g.fillRect (r.removeFromRight (1));
 
-    const float alpha = button.isEnabled () ? ((isMouseOver || isMouseDown) ? 1.0f : 0.8f) : 0.3f;
-    auto col = bkg.contrasting ().withMultipliedAlpha (alpha);
+    const float alpha = button.isEnabled() ? ((isMouseOver || isMouseDown) ? 1.0f : 0.8f) : 0.3f;
+    auto col = bkg.contrasting().withMultipliedAlpha (alpha);
 
-    if (auto* bar = button.findParentComponentOfClass<TabbedButtonBar> ())
+    if (auto* bar = button.findParentComponentOfClass<TabbedButtonBar>())
     {
-        const auto colID = button.isFrontTab () ? TabbedButtonBar::frontTextColourId : TabbedButtonBar::tabTextColourId;
+        const auto colID = button.isFrontTab() ? TabbedButtonBar::frontTextColourId : TabbedButtonBar::tabTextColourId;
         if (bar->isColourSpecified (colID))
             col = bar->findColour (colID);
         else if (isColourSpecified (colID))
@@ -241,11 +240,11 @@ void LookAndFeel_Mostrel::drawTabButton (juce::TabBarButton& button, juce::Graph
     }
 
     // Only the front tab reads at full strength; the base look's shadings are dropped.
-    col = col.withAlpha (button.getToggleState () ? 1.0f : 0.4f);
+    col = col.withAlpha (button.getToggleState() ? 1.0f : 0.4f);
 
-    const auto area = button.getTextArea ().toFloat ();
-    float length = area.getWidth (), depth = area.getHeight ();
-    if (button.getTabbedButtonBar ().isVertical ())
+    const auto area = button.getTextArea().toFloat();
+    float length = area.getWidth(), depth = area.getHeight();
+    if (button.getTabbedButtonBar().isVertical())
         std::swap (length, depth);
 
     TextLayout textLayout;
@@ -255,13 +254,13 @@ void LookAndFeel_Mostrel::drawTabButton (juce::TabBarButton& button, juce::Graph
     switch (o)
     {
         case TabbedButtonBar::TabsAtLeft:
-            t = t.rotated (MathConstants<float>::pi * -0.5f).translated (area.getX (), area.getBottom ());
+            t = t.rotated (MathConstants<float>::pi * -0.5f).translated (area.getX(), area.getBottom());
             break;
         case TabbedButtonBar::TabsAtRight:
-            t = t.rotated (MathConstants<float>::pi * 0.5f).translated (area.getRight (), area.getY ());
+            t = t.rotated (MathConstants<float>::pi * 0.5f).translated (area.getRight(), area.getY());
             break;
         default:
-            t = t.translated (area.getX (), area.getY ());
+            t = t.translated (area.getX(), area.getY());
             break;
     }
 
@@ -286,11 +285,11 @@ void LookAndFeel_Mostrel::drawPropertyComponentLabel (juce::Graphics& g, int, in
 {
     using namespace juce;
     auto colour = component.findColour (PropertyComponent::labelTextColourId);
-    g.setColour (component.isEnabled () ? colour : colour.withMultipliedAlpha (0.6f));
+    g.setColour (component.isEnabled() ? colour : colour.withMultipliedAlpha (0.6f));
     g.setFont (Font (jmin (defaultFontSize, 0.9f * (float) (height - 3))));
 
     const auto r = getPropertyComponentContentPosition (component);
-    g.drawFittedText (component.getName (), 3, r.getY (), r.getX () - 5, r.getHeight (), Justification::centredLeft, 2);
+    g.drawFittedText (component.getName(), 3, r.getY(), r.getX() - 5, r.getHeight(), Justification::centredLeft, 2);
 }
 
 void LookAndFeel_Mostrel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent&,
@@ -313,7 +312,7 @@ void LookAndFeel_Mostrel::drawTableHeaderColumn (juce::Graphics& g, juce::TableH
                            1.0f, 0.0f);
         g.setColour (Colour (0x99000000));
         g.fillPath (arrow,
-                    arrow.getTransformToScaleToFit (area.removeFromRight (height / 2).reduced (2).toFloat (), true));
+                    arrow.getTransformToScaleToFit (area.removeFromRight (height / 2).reduced (2).toFloat(), true));
     }
 
     g.setColour (Colours::black);
@@ -359,30 +358,30 @@ juce::Button* LookAndFeel_Mostrel::createDocumentWindowButton (int buttonType)
     return nullptr;
 }
 
-int getLabelRowHeight ()
+int getLabelRowHeight()
 {
     juce::Label label;
-    const auto font = juce::LookAndFeel::getDefaultLookAndFeel ().getLabelFont (label);
+    const auto font = juce::LookAndFeel::getDefaultLookAndFeel().getLabelFont (label);
     // In double: 22.5 / 0.6 is 37.5 and rounds up, as 37.5 / 0.6 = 62.5 does.
-    return (int) std::lround ((double) font.getHeight () / 0.6);
+    return (int) std::lround ((double) font.getHeight() / 0.6);
 }
 
 juce::Font getScaledLabelFont (float factor, juce::Graphics* g)
 {
     juce::Label label;
-    const auto font = juce::LookAndFeel::getDefaultLookAndFeel ().getLabelFont (label);
-    const float height = font.getHeight () * factor;
-    return g != nullptr ? g->getCurrentFont ().withHeight (height) : font.withHeight (height);
+    const auto font = juce::LookAndFeel::getDefaultLookAndFeel().getLabelFont (label);
+    const float height = font.getHeight() * factor;
+    return g != nullptr ? g->getCurrentFont().withHeight (height) : font.withHeight (height);
 }
 
-double getDisplayDpi ()
+double getDisplayDpi()
 {
-    const auto& displays = juce::Desktop::getInstance ().getDisplays ().displays;
-    if (displays.size () > 0)
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    if (displays.size() > 0)
         return displays.getReference (0).dpi;
 
     MostrelLog::writeRaw (
-        MostrelLog::makeLine (juce::Time::getCurrentTime (), "",
-                              "ERROR:display number out of range:0 displays:" + juce::String (displays.size ())));
+        MostrelLog::makeLine (juce::Time::getCurrentTime(), "",
+                              "ERROR:display number out of range:0 displays:" + juce::String (displays.size())));
     return 0.0;
 }

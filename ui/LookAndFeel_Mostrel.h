@@ -20,17 +20,17 @@ class LookAndFeel_Mostrel : public juce::LookAndFeel_V3
 public:
     /** Sets the palette, loads the background picture and computes the default
         font height from the display and the settings store. */
-    LookAndFeel_Mostrel ();
-    ~LookAndFeel_Mostrel () override;
+    LookAndFeel_Mostrel();
+    ~LookAndFeel_Mostrel() override;
 
     /** Recomputes the DPI, `fontsize_mm` and the default font height. */
-    void resetDefaultFontSize ();
+    void resetDefaultFontSize();
 
     /** The default font height in pixels: `fontsize_mm` × DPI / 25.6. */
-    float getDefaultFontSize () const noexcept { return defaultFontSize; }
+    float getDefaultFontSize() const noexcept { return defaultFontSize; }
 
-    float getDpi () const noexcept { return dpi; }
-    const juce::Image& getBackgroundImage () const noexcept { return backgroundImage; }
+    float getDpi() const noexcept { return dpi; }
+    const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
 
     /** The DPI the look uses in place of the display's while set (0 clears it).
         Lets tests and screenshots lay out at a fixed resolution. */
@@ -44,7 +44,7 @@ public:
 
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOver, bool isButtonDown) override;
-    juce::Font getPopupMenuFont () override;
+    juce::Font getPopupMenuFont() override;
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
     juce::Font getLabelFont (juce::Label&) override;
@@ -69,11 +69,11 @@ private:
 
 /** The height of one row of buttons or controls: the label font height of the
     current default look divided by 0.6, rounded. Message thread. */
-int getLabelRowHeight ();
+int getLabelRowHeight();
 
 /** The label font of the current default look with its height scaled by factor;
     with a graphics context, that context's font at the scaled height. */
 juce::Font getScaledLabelFont (float factor, juce::Graphics* g = nullptr);
 
 /** Dots per inch of the first display, or 0 (with a log line) when there is none. */
-double getDisplayDpi ();
+double getDisplayDpi();

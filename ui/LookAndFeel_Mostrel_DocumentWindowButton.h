@@ -9,7 +9,7 @@ class LookAndFeel_Mostrel_DocumentWindowButton : public juce::Button
 public:
     LookAndFeel_Mostrel_DocumentWindowButton (const juce::String& name, juce::Colour colour,
                                               const juce::Path& normalShape, const juce::Path& toggledShape);
-    ~LookAndFeel_Mostrel_DocumentWindowButton () override;
+    ~LookAndFeel_Mostrel_DocumentWindowButton() override;
 
     void paintButton (juce::Graphics&, bool isMouseOverButton, bool isButtonDown) override;
 

@@ -11,74 +11,74 @@ MWManager::MWItem::MWItem (MWManager& o, juce::Component* w) : juce::ComponentMo
 {
 }
 
-MWManager::MWItem::~MWItem () = default;
+MWManager::MWItem::~MWItem() = default;
 
-void MWManager::MWItem::cancel ()
+void MWManager::MWItem::cancel()
 {
     if (!active)
         return;
     active = false;
-    if (auto* manager = MWManager::getInstanceWithoutCreating ())
-        manager->triggerAsyncUpdate ();
+    if (auto* manager = MWManager::getInstanceWithoutCreating())
+        manager->triggerAsyncUpdate();
 }
 
-void MWManager::MWItem::checkShowing ()
+void MWManager::MWItem::checkShowing()
 {
-    auto* w = window.getComponent ();
-    if (w == nullptr || w->isShowing ())
+    auto* w = window.getComponent();
+    if (w == nullptr || w->isShowing())
         return;
 
     // Minimising a window does not finish it.
     if (auto* resizable = dynamic_cast<juce::ResizableWindow*> (w))
-        if (resizable->getPeer () != nullptr && resizable->isMinimised ())
+        if (resizable->getPeer() != nullptr && resizable->isMinimised())
             return;
 
-    cancel ();
+    cancel();
 }
 
-void MWManager::MWItem::componentPeerChanged ()
+void MWManager::MWItem::componentPeerChanged()
 {
-    checkShowing ();
+    checkShowing();
 }
 
-void MWManager::MWItem::componentVisibilityChanged ()
+void MWManager::MWItem::componentVisibilityChanged()
 {
-    checkShowing ();
+    checkShowing();
 }
 
 void MWManager::MWItem::componentBeingDeleted (juce::Component& c)
 {
     juce::ComponentMovementWatcher::componentBeingDeleted (c);
     deleteWindow = false;
-    cancel ();
+    cancel();
 }
 
 //==============================================================================
-MWManager::MWManager () = default;
+MWManager::MWManager() = default;
 
-MWManager::~MWManager ()
+MWManager::~MWManager()
 {
-    cancelPendingUpdate ();
-    for (int i = items.size (); --i >= 0;)
+    cancelPendingUpdate();
+    for (int i = items.size(); --i >= 0;)
     {
         std::unique_ptr<MWItem> item (items.removeAndReturn (i));
         juce::OwnedArray<Callback> callbacks;
         callbacks.swapWith (item->callbacks);
-        item.reset ();
-        for (int j = callbacks.size (); --j >= 0;)
+        item.reset();
+        for (int j = callbacks.size(); --j >= 0;)
             callbacks.remove (j);
     }
     instance = nullptr;
 }
 
-MWManager* MWManager::getInstance ()
+MWManager* MWManager::getInstance()
 {
     if (instance == nullptr)
-        instance = new MWManager ();
+        instance = new MWManager();
     return instance;
 }
 
-MWManager* MWManager::getInstanceWithoutCreating ()
+MWManager* MWManager::getInstanceWithoutCreating()
 {
     return instance;
 }
@@ -94,11 +94,11 @@ void MWManager::addCallback (juce::Component* window, std::unique_ptr<Callback> 
     if (callback == nullptr)
         return;
 
-    for (int i = items.size (); --i >= 0;)
+    for (int i = items.size(); --i >= 0;)
     {
-        if (items[i]->window.getComponent () == window)
+        if (items[i]->window.getComponent() == window)
         {
-            items[i]->callbacks.add (callback.release ());
+            items[i]->callbacks.add (callback.release());
             return;
         }
     }
@@ -106,18 +106,18 @@ void MWManager::addCallback (juce::Component* window, std::unique_ptr<Callback> 
 
 void MWManager::finishWindow (juce::Component* window, int exitValue)
 {
-    for (int i = items.size (); --i >= 0;)
+    for (int i = items.size(); --i >= 0;)
     {
         auto* item = items[i];
-        if (item->window.getComponent () == window)
+        if (item->window.getComponent() == window)
         {
             item->exitValue = exitValue;
-            item->cancel ();
+            item->cancel();
         }
     }
 }
 
-int MWManager::getNumActiveWindows () const
+int MWManager::getNumActiveWindows() const
 {
     int n = 0;
     for (auto* item : items)
@@ -128,55 +128,55 @@ int MWManager::getNumActiveWindows () const
 
 juce::Component* MWManager::getActiveWindow (int n) const
 {
-    for (int i = items.size (); --i >= 0;)
+    for (int i = items.size(); --i >= 0;)
         if (items[i]->active && n-- == 0)
-            return items[i]->window.getComponent ();
+            return items[i]->window.getComponent();
     return nullptr;
 }
 
-void MWManager::handleAsyncUpdate ()
+void MWManager::handleAsyncUpdate()
 {
     MostrelLog::write ("MWManager::handleAsyncUpdate", "tukaj");
 
-    for (int i = items.size (); --i >= 0;)
+    for (int i = items.size(); --i >= 0;)
     {
-        if (i >= items.size () || items[i]->active)
+        if (i >= items.size() || items[i]->active)
             continue;
 
         std::unique_ptr<MWItem> item (items.removeAndReturn (i));
-        juce::Component::SafePointer<juce::Component> toDelete (item->deleteWindow ? item->window.getComponent ()
+        juce::Component::SafePointer<juce::Component> toDelete (item->deleteWindow ? item->window.getComponent()
                                                                                    : nullptr);
 
-        for (int j = item->callbacks.size (); --j >= 0;)
+        for (int j = item->callbacks.size(); --j >= 0;)
             item->callbacks[j]->mwFinished (item->exitValue);
 
         if (toDelete != nullptr)
-            delete toDelete.getComponent ();
+            delete toDelete.getComponent();
 
         // The watcher goes first, so that the windows the callbacks own are
         // deleted without it looking on.
         juce::OwnedArray<Callback> callbacks;
         callbacks.swapWith (item->callbacks);
-        item.reset ();
-        for (int j = callbacks.size (); --j >= 0;)
+        item.reset();
+        for (int j = callbacks.size(); --j >= 0;)
             callbacks.remove (j);
     }
 
-    bringMWindowToFront ();
+    bringMWindowToFront();
 }
 
-void MWManager::bringMWindowToFront ()
+void MWManager::bringMWindowToFront()
 {
     MostrelLog::write ("MWManager::bringMWindowToFront", "tukaj");
 
     juce::ComponentPeer* previous = nullptr;
-    for (int n = 0; n < getNumActiveWindows (); ++n)
+    for (int n = 0; n < getNumActiveWindows(); ++n)
     {
         auto* window = getActiveWindow (n);
         if (window == nullptr)
             break;
 
-        auto* peer = window->getPeer ();
+        auto* peer = window->getPeer();
         if (peer == nullptr || peer == previous)
             continue;
 
@@ -187,13 +187,13 @@ void MWManager::bringMWindowToFront ()
             if (auto* mw = dynamic_cast<MWindow*> (window))
             {
                 MostrelLog::write ("MWManager::bringMWindowToFront", "imam mwindow");
-                if (auto* screen = mw->getWindowAction ())
+                if (auto* screen = mw->getWindowAction())
                 {
                     MostrelLog::write ("MWManager::bringMWindowToFront", "imam mwa");
-                    if (auto* editor = screen->lastEditor.getComponent ())
+                    if (auto* editor = screen->lastEditor.getComponent())
                     {
                         MostrelLog::write ("MWManager::bringMWindowToFront", "imam celo m_kf");
-                        editor->grabKeyboardFocus ();
+                        editor->grabKeyboardFocus();
                         MostrelLog::write ("MWManager::bringMWindowToFront", "prenesem keyboard focus");
                         screen->lastEditor = nullptr;
                         MostrelLog::write ("MWManager::bringMWindowToFront", "pozabim na last editor");

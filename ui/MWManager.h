@@ -19,7 +19,7 @@ public:
     class Callback
     {
     public:
-        virtual ~Callback () = default;
+        virtual ~Callback() = default;
         virtual void mwFinished (int exitValue) = 0;
     };
 
@@ -27,13 +27,13 @@ public:
     {
     public:
         MWItem (MWManager& owner, juce::Component* window);
-        ~MWItem () override;
+        ~MWItem() override;
 
-        void cancel ();
+        void cancel();
 
         void componentMovedOrResized (bool, bool) override {}
-        void componentPeerChanged () override;
-        void componentVisibilityChanged () override;
+        void componentPeerChanged() override;
+        void componentVisibilityChanged() override;
         void componentBeingDeleted (juce::Component&) override;
 
         juce::Component::SafePointer<juce::Component> window;
@@ -43,16 +43,16 @@ public:
         bool deleteWindow = false;
 
     private:
-        void checkShowing ();
+        void checkShowing();
         MWManager& owner;
     };
 
-    ~MWManager () override;
+    ~MWManager() override;
 
-    static MWManager* getInstance ();
+    static MWManager* getInstance();
 
     /** The instance if it exists, without making one. */
-    static MWManager* getInstanceWithoutCreating ();
+    static MWManager* getInstanceWithoutCreating();
 
     void addWindow (juce::Component* window);
 
@@ -61,17 +61,17 @@ public:
 
     void finishWindow (juce::Component* window, int exitValue);
 
-    int getNumActiveWindows () const;
+    int getNumActiveWindows() const;
 
     /** The n-th active window counting from the newest (0), or null. */
     juce::Component* getActiveWindow (int n) const;
 
-    void bringMWindowToFront ();
+    void bringMWindowToFront();
 
-    void handleAsyncUpdate () override;
+    void handleAsyncUpdate() override;
 
 private:
-    MWManager ();
+    MWManager();
 
     juce::OwnedArray<MWItem> items;
     static MWManager* instance;

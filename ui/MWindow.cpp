@@ -2,10 +2,10 @@
 
 #include "data/MostrelLog.h"
 
-MWindow::~MWindow () = default;
+MWindow::~MWindow() = default;
 
-void MWindow::notifyListener ()
+void MWindow::notifyListener()
 {
     MostrelLog::write ("MWindow::notifyListener", "in MWindow");
-    sendSynchronousChangeMessage ();
+    sendSynchronousChangeMessage();
 }

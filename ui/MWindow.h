@@ -17,10 +17,10 @@ class MostrelWindowAction;
 class MWindow : public juce::ChangeBroadcaster
 {
 public:
-    ~MWindow () override;
+    ~MWindow() override;
 
     /** The command of the last clicked button (0 before any click). */
-    virtual int getExitValue () = 0;
+    virtual int getExitValue() = 0;
     virtual void setExitValue (int exitValue) = 0;
 
     /** Whether the declarations contain the command, hidden ones included. */
@@ -28,14 +28,14 @@ public:
 
     /** Closes the window: position stored, children closed, screen told; the
         window is destroyed later, on the message loop. */
-    virtual void closeMW () = 0;
+    virtual void closeMW() = 0;
 
     /** The screen shown in the window (owned by the window). */
-    virtual MostrelWindowAction* getWindowAction () = 0;
+    virtual MostrelWindowAction* getWindowAction() = 0;
 
     /** Sends a synchronous change message to every registered listener; it is
         delivered before this returns. */
-    virtual void notifyListener ();
+    virtual void notifyListener();
 
     /** The button at a position of the button bar's list, or null outside it. */
     virtual juce::Button* getButton (int index) = 0;

@@ -8,9 +8,9 @@ MostrelButtonPropertyComponent::MostrelButtonPropertyComponent (const juce::Stri
     setPreferredHeight (getPropertyHeight (this));
 }
 
-juce::Button* MostrelButtonPropertyComponent::getButton ()
+juce::Button* MostrelButtonPropertyComponent::getButton()
 {
-    for (auto* child : getChildren ())
+    for (auto* child : getChildren())
         if (auto* b = dynamic_cast<juce::Button*> (child))
             return b;
     return nullptr;

@@ -10,5 +10,5 @@ public:
     explicit MostrelButtonPropertyComponent (const juce::String& name);
 
     /** The row's button (for tests and for subclasses that style it). */
-    juce::Button* getButton ();
+    juce::Button* getButton();
 };

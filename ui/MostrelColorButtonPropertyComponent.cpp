@@ -8,13 +8,13 @@ MostrelColorButtonPropertyComponent::MostrelColorButtonPropertyComponent (const 
     : juce::PropertyComponent (caption, 25)
 {
     colourButton = std::make_unique<ColourChangeButtonV> (parent);
-    addAndMakeVisible (colourButton.get ());
+    addAndMakeVisible (colourButton.get());
     setPreferredHeight (getPropertyHeight (this));
     colourButton->setTriggeredOnMouseDown (false);
     colourButton->addListener (this);
 }
 
-MostrelColorButtonPropertyComponent::~MostrelColorButtonPropertyComponent ()
+MostrelColorButtonPropertyComponent::~MostrelColorButtonPropertyComponent()
 {
     colourButton->removeListener (this);
 }
@@ -22,28 +22,28 @@ MostrelColorButtonPropertyComponent::~MostrelColorButtonPropertyComponent ()
 void MostrelColorButtonPropertyComponent::setColour (juce::uint32 argb)
 {
     juce::Colour c (argb);
-    if (c.getAlpha () == 0)
+    if (c.getAlpha() == 0)
         c = c.withAlpha ((juce::uint8) 255);
     colourButton->setSavedColour (c);
     colourButton->setColour (juce::TextButton::buttonColourId, c);
 }
 
-void MostrelColorButtonPropertyComponent::buttonClicked ()
+void MostrelColorButtonPropertyComponent::buttonClicked()
 {
     MostrelLog::write ("MostrelColorButtonPropertyComponent::buttonClicked", "colour button clicked");
 }
 
-juce::String MostrelColorButtonPropertyComponent::getButtonText () const
+juce::String MostrelColorButtonPropertyComponent::getButtonText() const
 {
     return TRANS ("Click to change colour...");
 }
 
 void MostrelColorButtonPropertyComponent::buttonClicked (juce::Button*)
 {
-    buttonClicked ();
+    buttonClicked();
 }
 
-void MostrelColorButtonPropertyComponent::refresh ()
+void MostrelColorButtonPropertyComponent::refresh()
 {
-    colourButton->setButtonText (getButtonText ());
+    colourButton->setButtonText (getButtonText());
 }

@@ -6,5 +6,5 @@ MostrelFolderPropertyComponent::MostrelFolderPropertyComponent (const juce::Stri
                                                                 float buttonFraction)
     : SettingsPropertyComponent (key, false, false)
 {
-    setInnerComponent (std::make_unique<FolderButton> (getValue (), caption, buttonFraction));
+    setInnerComponent (std::make_unique<FolderButton> (getValue(), caption, buttonFraction));
 }

@@ -6,5 +6,5 @@ MostrelPathPropertyComponent::MostrelPathPropertyComponent (const juce::String& 
                                                             float buttonFraction, bool restartNotice)
     : SettingsPropertyComponent (key, restartNotice, false)
 {
-    setInnerComponent (std::make_unique<PathButton> (getValue (), caption, buttonFraction));
+    setInnerComponent (std::make_unique<PathButton> (getValue(), caption, buttonFraction));
 }

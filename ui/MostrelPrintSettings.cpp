@@ -7,7 +7,7 @@
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
-MostrelPrintSettings::MostrelPrintSettings () = default;
+MostrelPrintSettings::MostrelPrintSettings() = default;
 
 MostrelPrintSettings::MostrelPrintSettings (const MostrelPrintSettings& other)
 {
@@ -20,17 +20,17 @@ MostrelPrintSettings& MostrelPrintSettings::operator= (const MostrelPrintSetting
     if (this == &other)
         return *this;
 
-    names.clear ();
-    onDialog.clear ();
-    userSetting.clear ();
-    values.clear ();
+    names.clear();
+    onDialog.clear();
+    userSetting.clear();
+    values.clear();
     setPrefix (other.prefix);
-    for (int i = 0; i < other.names.size (); ++i)
-        addProperty (other.names[i], other.values[i]->getValue (), other.onDialog[i], other.userSetting[i]);
+    for (int i = 0; i < other.names.size(); ++i)
+        addProperty (other.names[i], other.values[i]->getValue(), other.onDialog[i], other.userSetting[i]);
     return *this;
 }
 
-MostrelPrintSettings::~MostrelPrintSettings () = default;
+MostrelPrintSettings::~MostrelPrintSettings() = default;
 
 void MostrelPrintSettings::setDefaults (const juce::String& newPrefix)
 {
@@ -54,7 +54,7 @@ void MostrelPrintSettings::setDefaults (const juce::String& newPrefix)
 
 void MostrelPrintSettings::setPrefix (const juce::String& p)
 {
-    prefix = p.isEmpty () ? juce::String ("printdialog") : p;
+    prefix = p.isEmpty() ? juce::String ("printdialog") : p;
 }
 
 void MostrelPrintSettings::addProperty (const juce::Identifier& name, const juce::var& value, bool dialog, bool user)
@@ -62,7 +62,7 @@ void MostrelPrintSettings::addProperty (const juce::Identifier& name, const juce
     names.add (name);
     onDialog.add (dialog);
     userSetting.add (user);
-    values.add (std::make_unique<juce::Value> (value).release ());
+    values.add (std::make_unique<juce::Value> (value).release());
 }
 
 int MostrelPrintSettings::indexOf (const juce::Identifier& name) const
@@ -72,12 +72,12 @@ int MostrelPrintSettings::indexOf (const juce::Identifier& name) const
 
 juce::String MostrelPrintSettings::getName (int index) const
 {
-    return juce::isPositiveAndBelow (index, names.size ()) ? names[index].toString () : juce::String ();
+    return juce::isPositiveAndBelow (index, names.size()) ? names[index].toString() : juce::String();
 }
 
 juce::Value& MostrelPrintSettings::getValue (int index)
 {
-    if (juce::isPositiveAndBelow (index, values.size ()))
+    if (juce::isPositiveAndBelow (index, values.size()))
         return *values[index];
     MostrelLog::write ("MostrelPrintSettings::getValue", "ERROR: ne najdem tega:" + juce::String (index));
     return fallback;
@@ -88,18 +88,18 @@ juce::Value& MostrelPrintSettings::getValue (const juce::Identifier& name)
     const int i = indexOf (name);
     if (i >= 0)
         return *values[i];
-    MostrelLog::write ("MostrelPrintSettings::getValue", "ERROR: ne najdem tega:" + name.toString ());
+    MostrelLog::write ("MostrelPrintSettings::getValue", "ERROR: ne najdem tega:" + name.toString());
     return fallback;
 }
 
 juce::String MostrelPrintSettings::getStringValue (const juce::Identifier& name)
 {
-    return getValue (name).toString ();
+    return getValue (name).toString();
 }
 
 float MostrelPrintSettings::getFloatValue (const juce::Identifier& name)
 {
-    return (float) (double) getValue (name).getValue ();
+    return (float) (double) getValue (name).getValue();
 }
 
 void MostrelPrintSettings::setValue (const juce::Identifier& name, const juce::var& value)
@@ -107,12 +107,12 @@ void MostrelPrintSettings::setValue (const juce::Identifier& name, const juce::v
     const int i = indexOf (name);
     if (i >= 0)
     {
-        MostrelLog::write ("MostrelPrintSettings::setValue", "updatam shranjene vrednosti:" + values[i]->toString () +
-                                                                 " nova vrednost:" + value.toString ());
+        MostrelLog::write ("MostrelPrintSettings::setValue", "updatam shranjene vrednosti:" + values[i]->toString()
+                                                                 + " nova vrednost:" + value.toString());
         values[i]->setValue (value);
         return;
     }
-    MostrelLog::write ("MostrelPrintSettings::setValue", "dodajam nove vrednosti:" + value.toString ());
+    MostrelLog::write ("MostrelPrintSettings::setValue", "dodajam nove vrednosti:" + value.toString());
     addProperty (name, value, false, false);
 }
 
@@ -121,7 +121,7 @@ void MostrelPrintSettings::setOndialog (const juce::Identifier& name, bool dialo
     const int i = indexOf (name);
     if (i < 0)
     {
-        MostrelLog::write ("MostrelPrintSettings::setOndialog", "ERROR: ne najdem tega:" + name.toString ());
+        MostrelLog::write ("MostrelPrintSettings::setOndialog", "ERROR: ne najdem tega:" + name.toString());
         return;
     }
     onDialog.set (i, dialog);
@@ -132,7 +132,7 @@ void MostrelPrintSettings::setHasUserSettings (const juce::Identifier& name, boo
     const int i = indexOf (name);
     if (i < 0)
     {
-        MostrelLog::write ("MostrelPrintSettings::setHasUserSettings", "ERROR: ne najdem tega:" + name.toString ());
+        MostrelLog::write ("MostrelPrintSettings::setHasUserSettings", "ERROR: ne najdem tega:" + name.toString());
         return;
     }
     userSetting.set (i, user);
@@ -140,53 +140,53 @@ void MostrelPrintSettings::setHasUserSettings (const juce::Identifier& name, boo
 
 void MostrelPrintSettings::update (const MostrelPrintSettings& other)
 {
-    MostrelLog::write ("MostrelPrintSettings::update", "Prefix:" + prefix + " size:" + juce::String (names.size ()));
+    MostrelLog::write ("MostrelPrintSettings::update", "Prefix:" + prefix + " size:" + juce::String (names.size()));
     MostrelLog::write ("MostrelPrintSettings::update",
-                       "adding Prefix:" + other.prefix + " adding size:" + juce::String (other.names.size ()));
+                       "adding Prefix:" + other.prefix + " adding size:" + juce::String (other.names.size()));
 
-    for (int i = 0; i < other.names.size (); ++i)
+    for (int i = 0; i < other.names.size(); ++i)
     {
         const auto& name = other.names[i];
-        setValue (name, other.values[i]->getValue ());
+        setValue (name, other.values[i]->getValue());
         setOndialog (name, other.onDialog[i]);
         setHasUserSettings (name, other.userSetting[i]);
         MostrelLog::write ("MostrelPrintSettings::update",
-                           "property:" + name.toString () + " updated to " + getValue (name).toString ());
+                           "property:" + name.toString() + " updated to " + getValue (name).toString());
     }
 }
 
-void MostrelPrintSettings::saveUserSettings ()
+void MostrelPrintSettings::saveUserSettings()
 {
-    auto& store = SettingsStore::current ();
-    for (int i = 0; i < names.size (); ++i)
+    auto& store = SettingsStore::current();
+    for (int i = 0; i < names.size(); ++i)
         if (userSetting[i])
-            store.setValue (prefix + ":" + names[i].toString (), values[i]->getValue ());
+            store.setValue (prefix + ":" + names[i].toString(), values[i]->getValue());
 }
 
-void MostrelPrintSettings::loadUserSettings ()
+void MostrelPrintSettings::loadUserSettings()
 {
-    auto& store = SettingsStore::current ();
-    for (int i = 0; i < names.size (); ++i)
+    auto& store = SettingsStore::current();
+    for (int i = 0; i < names.size(); ++i)
     {
         if (!userSetting[i])
             continue;
 
-        const auto key = prefix + ":" + names[i].toString ();
-        const auto current = values[i]->getValue ();
+        const auto key = prefix + ":" + names[i].toString();
+        const auto current = values[i]->getValue();
         juce::var read;
 
-        if (current.isInt () || current.isInt64 ())
+        if (current.isInt() || current.isInt64())
             read = store.getIntValue (key, (int) current);
-        else if (current.isDouble ())
+        else if (current.isDouble())
             read = store.getDoubleValue (key, (double) current);
-        else if (current.isBool ())
+        else if (current.isBool())
         {
-            const auto text = store.getValue (key, current.toString ()).trim ();
+            const auto text = store.getValue (key, current.toString()).trim();
             read =
-                store.containsKey (key) ? (text.getIntValue () != 0 || text.equalsIgnoreCase ("true")) : (bool) current;
+                store.containsKey (key) ? (text.getIntValue() != 0 || text.equalsIgnoreCase ("true")) : (bool) current;
         }
-        else if (current.isString ())
-            read = store.getValue (key, current.toString ());
+        else if (current.isString())
+            read = store.getValue (key, current.toString());
         else
         {
             MostrelLog::write ("MostrelPrintSettings::loadUserSettings", "ERROR not implemented yet for:" + key);
@@ -202,7 +202,7 @@ std::unique_ptr<juce::PropertyComponent> MostrelPrintSettings::getComponent (con
                                                                              const juce::String& caption,
                                                                              const juce::String& buttonText)
 {
-    const int i = indexOf (juce::Identifier (name.isEmpty () ? juce::String ("-") : name));
+    const int i = indexOf (juce::Identifier (name.isEmpty() ? juce::String ("-") : name));
     if (i < 0 || !onDialog[i])
     {
         MostrelLog::write ("MostrelPrintSettings::getComponent", "property not existing or not on dialog:" + name);
@@ -214,20 +214,20 @@ std::unique_ptr<juce::PropertyComponent> MostrelPrintSettings::getComponent (con
     if (name == "papersize")
     {
         auto row = std::make_unique<MostrelChoicePropertyComponent> (
-            value, juce::translate (caption.isEmpty () ? juce::String (NEEDS_TRANS ("Select Paper")) : caption),
+            value, juce::translate (caption.isEmpty() ? juce::String (NEEDS_TRANS ("Select Paper")) : caption),
             juce::StringArray{TRANS ("papersize_A4"), TRANS ("papersize_A4Landscape"), TRANS ("papersize_57mm")},
             juce::Array<juce::var>{0, 1, 2});
-        row->setPreferredHeight (getPropertyHeight (row.get ()));
+        row->setPreferredHeight (getPropertyHeight (row.get()));
         return row;
     }
 
     if (name == "lang")
         return MostrelChoicePropertyComponent::createLanguageChoice (
-            value, juce::translate (caption.isEmpty () ? juce::String (NEEDS_TRANS ("change language")) : caption));
+            value, juce::translate (caption.isEmpty() ? juce::String (NEEDS_TRANS ("change language")) : caption));
 
     auto label = caption;
     auto button = buttonText;
-    if (label.isEmpty ())
+    if (label.isEmpty())
     {
         if (name == "ncopies")
             label = NEEDS_TRANS ("NumberOfCopies");
@@ -238,13 +238,13 @@ std::unique_ptr<juce::PropertyComponent> MostrelPrintSettings::getComponent (con
         else if (name == "zbirnik")
             label = NEEDS_TRANS ("PrintZbirnik");
     }
-    if (button.isEmpty () && name == "zbirnik")
+    if (button.isEmpty() && name == "zbirnik")
         button = NEEDS_TRANS ("PrintZbirnikText");
 
-    const auto current = value.getValue ();
-    if (current.isString () || current.isInt () || current.isInt64 () || current.isDouble ())
+    const auto current = value.getValue();
+    if (current.isString() || current.isInt() || current.isInt64() || current.isDouble())
         return std::make_unique<MostrelTextPropertyComponent> (value, juce::translate (label), 10, false);
-    if (current.isBool ())
+    if (current.isBool())
         return std::make_unique<MostrelBooleanPropertyComponent> (value, juce::translate (label),
                                                                   juce::translate (button));
     return nullptr;

@@ -16,22 +16,22 @@ class MostrelPrintSettings
 {
 public:
     /** Prefix "printdialog" and no options; call setDefaults for the standard ones. */
-    MostrelPrintSettings ();
+    MostrelPrintSettings();
     MostrelPrintSettings (const MostrelPrintSettings& other);
     MostrelPrintSettings& operator= (const MostrelPrintSettings& other);
-    ~MostrelPrintSettings ();
+    ~MostrelPrintSettings();
 
     /** Sets the prefix and appends the fifteen standard options (existing options stay). */
     void setDefaults (const juce::String& prefix);
 
     /** An empty prefix stores "printdialog". */
     void setPrefix (const juce::String& prefix);
-    const juce::String& getPrefix () const noexcept { return prefix; }
+    const juce::String& getPrefix() const noexcept { return prefix; }
 
     /** Appends an option holding a copy of the value; no duplicate check. */
     void addProperty (const juce::Identifier& name, const juce::var& value, bool onDialog, bool userSetting);
 
-    int size () const noexcept { return names.size (); }
+    int size() const noexcept { return names.size(); }
 
     /** The option's name, or an empty text for an index outside the list. */
     juce::String getName (int index) const;
@@ -59,8 +59,8 @@ public:
 
     /** Writes / reads the user-setting options in the settings store. Reading
         keeps every option's type and writes a Value only when it changes. */
-    void saveUserSettings ();
-    void loadUserSettings ();
+    void saveUserSettings();
+    void loadUserSettings();
 
     /** A new property row for the option, bound to its Value and owned by the
         caller; null (with a log line) when there is no such option or it is

@@ -5,25 +5,25 @@
 
 namespace
 {
-    LookAndFeel_Mostrel* programLook ()
+    LookAndFeel_Mostrel* programLook()
     {
-        return dynamic_cast<LookAndFeel_Mostrel*> (&juce::LookAndFeel::getDefaultLookAndFeel ());
+        return dynamic_cast<LookAndFeel_Mostrel*> (&juce::LookAndFeel::getDefaultLookAndFeel());
     }
 } // namespace
 
 int getPropertyHeight (juce::PropertyComponent* component)
 {
-    auto* look = programLook ();
+    auto* look = programLook();
     if (look == nullptr)
-        return component != nullptr ? component->getPreferredHeight () : 22;
+        return component != nullptr ? component->getPreferredHeight() : 22;
 
-    const int row = (int) std::lround ((double) look->getDefaultFontSize () / 0.7);
+    const int row = (int) std::lround ((double) look->getDefaultFontSize() / 0.7);
     if (component == nullptr)
         return row;
 
-    const bool tallText = (dynamic_cast<juce::TextPropertyComponent*> (component) != nullptr ||
-                           dynamic_cast<RTextPropertyComponent*> (component) != nullptr) &&
-                          component->getPreferredHeight () >= 26;
+    const bool tallText = (dynamic_cast<juce::TextPropertyComponent*> (component) != nullptr
+                           || dynamic_cast<RTextPropertyComponent*> (component) != nullptr)
+                          && component->getPreferredHeight() >= 26;
     return tallText ? 4 * row : row;
 }
 
@@ -33,30 +33,30 @@ MostrelPropertyPanel::SectionComponent::SectionComponent (const juce::String& ti
                                                           bool shouldBeOpen)
     : juce::Component (title), open (shouldBeOpen)
 {
-    if (title.isNotEmpty ())
-        titleHeight = programLook () != nullptr ? getPropertyHeight (nullptr) : 22;
+    if (title.isNotEmpty())
+        titleHeight = programLook() != nullptr ? getPropertyHeight (nullptr) : 22;
 
     properties.addArray (newProperties);
-    for (int i = properties.size (); --i >= 0;)
+    for (int i = properties.size(); --i >= 0;)
     {
         addAndMakeVisible (properties.getUnchecked (i));
-        properties.getUnchecked (i)->refresh ();
+        properties.getUnchecked (i)->refresh();
     }
     for (auto* p : properties)
         p->setVisible (open);
 }
 
-MostrelPropertyPanel::SectionComponent::~SectionComponent ()
+MostrelPropertyPanel::SectionComponent::~SectionComponent()
 {
-    properties.clear ();
+    properties.clear();
 }
 
-int MostrelPropertyPanel::SectionComponent::getPreferredHeight () const
+int MostrelPropertyPanel::SectionComponent::getPreferredHeight() const
 {
     int y = titleHeight;
     if (open)
         for (auto* p : properties)
-            y += p->getPreferredHeight ();
+            y += p->getPreferredHeight();
     return y;
 }
 
@@ -69,13 +69,13 @@ void MostrelPropertyPanel::SectionComponent::setOpen (bool shouldBeOpen)
     for (auto* p : properties)
         p->setVisible (open);
 
-    if (auto* panel = findParentComponentOfClass<MostrelPropertyPanel> ())
-        panel->resized ();
+    if (auto* panel = findParentComponentOfClass<MostrelPropertyPanel>())
+        panel->resized();
 }
 
 void MostrelPropertyPanel::SectionComponent::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.getNumberOfClicks () != 2)
+    if (e.getNumberOfClicks() != 2)
         mouseDoubleClick (e);
 }
 
@@ -85,7 +85,7 @@ void MostrelPropertyPanel::SectionComponent::mouseDoubleClick (const juce::Mouse
         setOpen (!open);
 }
 
-juce::MouseCursor MostrelPropertyPanel::SectionComponent::getMouseCursor ()
+juce::MouseCursor MostrelPropertyPanel::SectionComponent::getMouseCursor()
 {
     return juce::MouseCursor::PointingHandCursor;
 }
@@ -93,16 +93,16 @@ juce::MouseCursor MostrelPropertyPanel::SectionComponent::getMouseCursor ()
 void MostrelPropertyPanel::SectionComponent::paint (juce::Graphics& g)
 {
     if (titleHeight > 0)
-        getLookAndFeel ().drawPropertyPanelSectionHeader (g, getName (), open, getWidth (), titleHeight);
+        getLookAndFeel().drawPropertyPanelSectionHeader (g, getName(), open, getWidth(), titleHeight);
 }
 
-void MostrelPropertyPanel::SectionComponent::resized ()
+void MostrelPropertyPanel::SectionComponent::resized()
 {
     int y = titleHeight;
     for (auto* p : properties)
     {
-        p->setBounds (1, y, juce::jmax (0, getWidth () - 2), juce::jmax (0, p->getPreferredHeight ()));
-        y = p->getBottom ();
+        p->setBounds (1, y, juce::jmax (0, getWidth() - 2), juce::jmax (0, p->getPreferredHeight()));
+        y = p->getBottom();
     }
 }
 
@@ -112,65 +112,65 @@ void MostrelPropertyPanel::PropertyHolderComponent::updateLayout (int width)
     int y = 0;
     for (auto* section : sections)
     {
-        section->setBounds (0, y, width, section->getPreferredHeight ());
-        y = section->getBottom ();
+        section->setBounds (0, y, width, section->getPreferredHeight());
+        y = section->getBottom();
     }
     setSize (width, y);
-    repaint ();
+    repaint();
 }
 
 void MostrelPropertyPanel::PropertyHolderComponent::addSection (std::unique_ptr<SectionComponent> section)
 {
-    addAndMakeVisible (section.get ());
-    sections.add (section.release ());
+    addAndMakeVisible (section.get());
+    sections.add (section.release());
 }
 
-void MostrelPropertyPanel::PropertyHolderComponent::clear ()
+void MostrelPropertyPanel::PropertyHolderComponent::clear()
 {
-    sections.clear ();
+    sections.clear();
 }
 
 //==============================================================================
 MostrelPropertyPanel::MostrelPropertyPanel (juce::Component* ownerToNotify)
-    : holder (new PropertyHolderComponent ()), messageWhenEmpty (TRANS ("(nothing selected)")), owner (ownerToNotify)
+    : holder (new PropertyHolderComponent()), messageWhenEmpty (TRANS ("(nothing selected)")), owner (ownerToNotify)
 {
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (holder, true);
     viewport.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 }
 
-MostrelPropertyPanel::~MostrelPropertyPanel ()
+MostrelPropertyPanel::~MostrelPropertyPanel()
 {
-    clear ();
+    clear();
 }
 
-bool MostrelPropertyPanel::isEmpty () const
+bool MostrelPropertyPanel::isEmpty() const
 {
-    return holder->sections.isEmpty ();
+    return holder->sections.isEmpty();
 }
 
-int MostrelPropertyPanel::getTotalContentHeight () const
+int MostrelPropertyPanel::getTotalContentHeight() const
 {
-    return holder->getHeight ();
+    return holder->getHeight();
 }
 
 void MostrelPropertyPanel::addSectionComponent (std::unique_ptr<SectionComponent> section)
 {
-    if (isEmpty ())
-        repaint ();
+    if (isEmpty())
+        repaint();
     holder->addSection (std::move (section));
-    layoutHolder ();
+    layoutHolder();
 }
 
 void MostrelPropertyPanel::addProperties (const juce::Array<juce::PropertyComponent*>& properties)
 {
-    addSectionComponent (std::make_unique<SectionComponent> (juce::String (), properties, true));
+    addSectionComponent (std::make_unique<SectionComponent> (juce::String(), properties, true));
 }
 
 void MostrelPropertyPanel::addSection (const juce::String& title,
                                        const juce::Array<juce::PropertyComponent*>& properties, bool shouldBeOpen)
 {
-    jassert (title.isNotEmpty ());
+    jassert (title.isNotEmpty());
     addSectionComponent (std::make_unique<SectionComponent> (title, properties, shouldBeOpen));
 }
 
@@ -178,7 +178,7 @@ MostrelPropertyPanel::SectionComponent* MostrelPropertyPanel::getNamedSection (i
 {
     int n = 0;
     for (auto* section : holder->sections)
-        if (section->getName ().isNotEmpty ())
+        if (section->getName().isNotEmpty())
             if (n++ == index)
                 return section;
     return nullptr;
@@ -193,75 +193,75 @@ void MostrelPropertyPanel::setSectionOpen (int sectionIndex, bool shouldBeOpen)
 bool MostrelPropertyPanel::isSectionOpen (int sectionIndex) const
 {
     auto* section = getNamedSection (sectionIndex);
-    return section != nullptr && section->isOpen ();
+    return section != nullptr && section->isOpen();
 }
 
-juce::StringArray MostrelPropertyPanel::getSectionNames () const
+juce::StringArray MostrelPropertyPanel::getSectionNames() const
 {
     juce::StringArray names;
     for (auto* section : holder->sections)
-        if (section->getName ().isNotEmpty ())
-            names.add (section->getName ());
+        if (section->getName().isNotEmpty())
+            names.add (section->getName());
     return names;
 }
 
-void MostrelPropertyPanel::clear ()
+void MostrelPropertyPanel::clear()
 {
-    if (!isEmpty ())
+    if (!isEmpty())
     {
-        holder->clear ();
-        layoutHolder ();
-        repaint ();
+        holder->clear();
+        layoutHolder();
+        repaint();
     }
 }
 
-void MostrelPropertyPanel::layoutHolder ()
+void MostrelPropertyPanel::layoutHolder()
 {
-    const int width = viewport.getMaximumVisibleWidth ();
+    const int width = viewport.getMaximumVisibleWidth();
     holder->updateLayout (width);
 
-    const int newWidth = viewport.getMaximumVisibleWidth ();
+    const int newWidth = viewport.getMaximumVisibleWidth();
     if (width != newWidth)
         holder->updateLayout (newWidth);
 }
 
-void MostrelPropertyPanel::resized ()
+void MostrelPropertyPanel::resized()
 {
     juce::Array<bool> current;
     for (auto* section : holder->sections)
-        if (section->getName ().isNotEmpty ())
-            current.add (section->isOpen ());
+        if (section->getName().isNotEmpty())
+            current.add (section->isOpen());
 
-    viewport.setBounds (getLocalBounds ());
+    viewport.setBounds (getLocalBounds());
 
-    if (current.size () != openStates.size ())
+    if (current.size() != openStates.size())
     {
         openStates = current;
-        layoutHolder ();
+        layoutHolder();
         return;
     }
 
-    for (int i = current.size (); --i >= 0;)
+    for (int i = current.size(); --i >= 0;)
     {
         if (current[i] != openStates[i])
         {
             openStates.set (i, current[i]);
-            layoutHolder ();
+            layoutHolder();
             if (owner != nullptr)
-                owner->resized ();
+                owner->resized();
             return;
         }
     }
 
-    layoutHolder ();
+    layoutHolder();
 }
 
 void MostrelPropertyPanel::paint (juce::Graphics& g)
 {
-    if (isEmpty ())
+    if (isEmpty())
     {
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.setFont (14.0f);
-        g.drawText (messageWhenEmpty, getLocalBounds ().withHeight (30), juce::Justification::centred, true);
+        g.drawText (messageWhenEmpty, getLocalBounds().withHeight (30), juce::Justification::centred, true);
     }
 }

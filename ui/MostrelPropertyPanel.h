@@ -16,7 +16,7 @@ class MostrelPropertyPanel : public juce::Component
 public:
     /** The owner (not owned) is told when a section opens or closes; may be null. */
     explicit MostrelPropertyPanel (juce::Component* ownerToNotify = nullptr);
-    ~MostrelPropertyPanel () override;
+    ~MostrelPropertyPanel() override;
 
     /** Appends an open, unnamed section; the panel takes ownership of the rows. */
     void addProperties (const juce::Array<juce::PropertyComponent*>& properties);
@@ -28,20 +28,20 @@ public:
     /** Named sections only, counted from 0 in panel order; no such section: nothing / false. */
     void setSectionOpen (int sectionIndex, bool shouldBeOpen);
     bool isSectionOpen (int sectionIndex) const;
-    juce::StringArray getSectionNames () const;
+    juce::StringArray getSectionNames() const;
 
     /** Deletes every section and row. */
-    void clear ();
-    bool isEmpty () const;
+    void clear();
+    bool isEmpty() const;
 
     /** The height of all sections as laid out. */
-    int getTotalContentHeight () const;
+    int getTotalContentHeight() const;
 
-    const juce::String& getMessageWhenEmpty () const noexcept { return messageWhenEmpty; }
-    juce::Viewport& getViewport () noexcept { return viewport; }
+    const juce::String& getMessageWhenEmpty() const noexcept { return messageWhenEmpty; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
 
     void paint (juce::Graphics&) override;
-    void resized () override;
+    void resized() override;
 
     //==============================================================================
     class SectionComponent : public juce::Component
@@ -49,20 +49,20 @@ public:
     public:
         SectionComponent (const juce::String& title, const juce::Array<juce::PropertyComponent*>& properties,
                           bool open);
-        ~SectionComponent () override;
+        ~SectionComponent() override;
 
         void setOpen (bool open);
-        bool isOpen () const noexcept { return open; }
-        int getPreferredHeight () const;
-        int getTitleHeight () const noexcept { return titleHeight; }
-        int getNumProperties () const noexcept { return properties.size (); }
+        bool isOpen() const noexcept { return open; }
+        int getPreferredHeight() const;
+        int getTitleHeight() const noexcept { return titleHeight; }
+        int getNumProperties() const noexcept { return properties.size(); }
         juce::PropertyComponent* getProperty (int index) const { return properties[index]; }
 
         void mouseUp (const juce::MouseEvent&) override;
         void mouseDoubleClick (const juce::MouseEvent&) override;
-        juce::MouseCursor getMouseCursor () override;
+        juce::MouseCursor getMouseCursor() override;
         void paint (juce::Graphics&) override;
-        void resized () override;
+        void resized() override;
 
     private:
         juce::OwnedArray<juce::PropertyComponent> properties;
@@ -75,15 +75,15 @@ public:
     public:
         void updateLayout (int width);
         void addSection (std::unique_ptr<SectionComponent> section);
-        void clear ();
+        void clear();
 
         juce::OwnedArray<SectionComponent> sections;
     };
 
-    PropertyHolderComponent& getHolder () noexcept { return *holder; }
+    PropertyHolderComponent& getHolder() noexcept { return *holder; }
 
 private:
-    void layoutHolder ();
+    void layoutHolder();
     SectionComponent* getNamedSection (int index) const;
     void addSectionComponent (std::unique_ptr<SectionComponent> section);
 

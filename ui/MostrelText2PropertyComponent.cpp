@@ -12,26 +12,26 @@ MostrelText2PropertyComponent::MaskedText::MaskedText (const juce::Value& v, con
     editor.setInputRestrictions (200);
     editor.setFont (getScaledLabelFont (1.0f));
     editor.setIndents (4, 0);
-    editor.onReturnKey = [this] { commit (); };
-    editor.onFocusLost = [this] { commit (); };
+    editor.onReturnKey = [this] { commit(); };
+    editor.onFocusLost = [this] { commit(); };
     addAndMakeVisible (editor);
-    refresh ();
+    refresh();
 }
 
-void MostrelText2PropertyComponent::MaskedText::commit ()
+void MostrelText2PropertyComponent::MaskedText::commit()
 {
-    if (editor.getText () != value.toString ())
-        value = editor.getText ();
+    if (editor.getText() != value.toString())
+        value = editor.getText();
 }
 
-void MostrelText2PropertyComponent::MaskedText::refresh ()
+void MostrelText2PropertyComponent::MaskedText::refresh()
 {
-    editor.setText (value.toString (), false);
+    editor.setText (value.toString(), false);
 }
 
-void MostrelText2PropertyComponent::MaskedText::resized ()
+void MostrelText2PropertyComponent::MaskedText::resized()
 {
-    editor.setBounds (getLookAndFeel ().getPropertyComponentContentPosition (*this));
+    editor.setBounds (getLookAndFeel().getPropertyComponentContentPosition (*this));
 }
 
 MostrelText2PropertyComponent::MostrelText2PropertyComponent (const juce::String& key, const juce::String& caption,
@@ -39,7 +39,7 @@ MostrelText2PropertyComponent::MostrelText2PropertyComponent (const juce::String
     : SettingsPropertyComponent (key, false, secret)
 {
     if (secret)
-        setInnerComponent (std::make_unique<MaskedText> (getValue (), caption));
+        setInnerComponent (std::make_unique<MaskedText> (getValue(), caption));
     else
-        setInnerComponent (std::make_unique<MostrelTextPropertyComponent> (getValue (), caption, 200, false));
+        setInnerComponent (std::make_unique<MostrelTextPropertyComponent> (getValue(), caption, 200, false));
 }

@@ -15,13 +15,13 @@ public:
     {
     public:
         MaskedText (const juce::Value& value, const juce::String& caption);
-        void refresh () override;
-        void resized () override;
+        void refresh() override;
+        void resized() override;
 
         juce::TextEditor editor;
 
     private:
-        void commit ();
+        void commit();
         juce::Value value;
     };
 };

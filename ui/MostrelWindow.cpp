@@ -13,10 +13,10 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     : juce::DocumentWindow (t, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true), parent (p), title (t)
 {
     setContentOwned (new Gumbi (title, std::move (screen)), true);
-    centreWithSize (getWidth (), getHeight ());
+    centreWithSize (getWidth(), getHeight());
 
-    const auto state = SettingsStore::current ().getValue (positionKey (title));
-    if (state.isNotEmpty ())
+    const auto state = SettingsStore::current().getValue (positionKey (title));
+    if (state.isNotEmpty())
         restoreWindowStateFromString (state);
 
     setUsingNativeTitleBar (true);
@@ -26,32 +26,32 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     setVisible (true);
 }
 
-MostrelWindow::~MostrelWindow ()
+MostrelWindow::~MostrelWindow()
 {
-    MostrelLog::writeFormatted ("MostrelWindow::~MostrelWindow", "inside %s", getName ().toRawUTF8 ());
-    clearContentComponent ();
+    MostrelLog::writeFormatted ("MostrelWindow::~MostrelWindow", "inside %s", getName().toRawUTF8());
+    clearContentComponent();
 }
 
-Gumbi* MostrelWindow::getButtonBar () const
+Gumbi* MostrelWindow::getButtonBar() const
 {
-    return dynamic_cast<Gumbi*> (getContentComponent ());
+    return dynamic_cast<Gumbi*> (getContentComponent());
 }
 
 MostrelWindow* MostrelWindow::launch (Kind kind, const juce::String& title, std::unique_ptr<MostrelWindowAction> screen,
                                       juce::Component* parent, juce::ChangeListener* listener)
 {
     MostrelLog::write ("MostrelWindow::launch",
-                       (kind == Kind::normal ? "***********Normal window: " : "***********Modal window: ") + title +
-                           " ********************");
+                       (kind == Kind::normal ? "***********Normal window: " : "***********Modal window: ") + title
+                           + " ********************");
 
     if (auto* setup = dynamic_cast<MostrelWindowSetup*> (listener))
         screen->setup = setup;
 
     MostrelWindow* window = nullptr;
     if (kind == Kind::normal)
-        window = (new NormalMWindowCallback (title, std::move (screen), parent, listener))->getWindow ();
+        window = (new NormalMWindowCallback (title, std::move (screen), parent, listener))->getWindow();
     else
-        window = (new MostrelWindowCallback (title, std::move (screen), parent, listener))->getWindow ();
+        window = (new MostrelWindowCallback (title, std::move (screen), parent, listener))->getWindow();
 
     if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent))
         parentScreen->childWindows.add (window);
@@ -72,84 +72,84 @@ MostrelWindow* MostrelWindow::launchModal (const juce::String& title, std::uniqu
     return launch (Kind::modal, title, std::move (screen), parent, listener);
 }
 
-int MostrelWindow::getExitValue ()
+int MostrelWindow::getExitValue()
 {
-    auto* bar = getButtonBar ();
+    auto* bar = getButtonBar();
     return bar != nullptr ? bar->exitValue : 0;
 }
 
 void MostrelWindow::setExitValue (int exitValue)
 {
-    if (auto* bar = getButtonBar ())
+    if (auto* bar = getButtonBar())
         bar->exitValue = exitValue;
 }
 
 bool MostrelWindow::hasButton (int command)
 {
-    auto* bar = getButtonBar ();
+    auto* bar = getButtonBar();
     return bar != nullptr && bar->hasButton (command);
 }
 
-MostrelWindowAction* MostrelWindow::getWindowAction ()
+MostrelWindowAction* MostrelWindow::getWindowAction()
 {
-    auto* bar = getButtonBar ();
-    return bar != nullptr ? bar->getAction () : nullptr;
+    auto* bar = getButtonBar();
+    return bar != nullptr ? bar->getAction() : nullptr;
 }
 
 juce::Button* MostrelWindow::getButton (int index)
 {
-    auto* bar = getButtonBar ();
+    auto* bar = getButtonBar();
     return bar != nullptr ? bar->getButton (index) : nullptr;
 }
 
-void MostrelWindow::closeMW ()
+void MostrelWindow::closeMW()
 {
-    MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName ().toRawUTF8 ());
+    MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName().toRawUTF8());
 
-    SettingsStore::current ().setValue (positionKey (title), getWindowStateAsString ());
+    SettingsStore::current().setValue (positionKey (title), getWindowStateAsString());
 
-    if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent.getComponent ()))
+    if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent.getComponent()))
     {
         MostrelLog::write ("MostrelWindow::closeMW", "parent is MWA lets forget about this win");
         auto& list = parentScreen->childWindows;
-        for (int i = list.size (); --i >= 0;)
-            if (list.getReference (i).get () == this)
+        for (int i = list.size(); --i >= 0;)
+            if (list.getReference (i).get() == this)
                 list.remove (i);
     }
 
-    if (auto* screen = getWindowAction ())
+    if (auto* screen = getWindowAction())
     {
         MostrelLog::write ("MostrelWindow::closeMW", "content is MWA and will close child windows");
-        screen->closeAllChildWindows ();
+        screen->closeAllChildWindows();
         MostrelLog::write ("MostrelWindow::closeMW", "content is MWA and will store settings");
-        screen->prepareToClose ();
+        screen->prepareToClose();
     }
 
-    if (juce::Component::getCurrentlyModalComponent () == this)
+    if (juce::Component::getCurrentlyModalComponent() == this)
     {
         MostrelLog::write ("MostrelWindow::closeMW", "exiting modal state");
-        exitModalState (getExitValue ());
+        exitModalState (getExitValue());
     }
     else
     {
         MostrelLog::write ("MostrelWindow::closeMW", "exiting MWindow state");
-        MWManager::getInstance ()->finishWindow (this, getExitValue ());
+        MWManager::getInstance()->finishWindow (this, getExitValue());
     }
 
     MostrelLog::write ("MostrelWindow::closeMW", "Done here");
 }
 
-void MostrelWindow::closeButtonPressed ()
+void MostrelWindow::closeButtonPressed()
 {
-    if (auto* bar = getButtonBar ())
+    if (auto* bar = getButtonBar())
     {
         MostrelLog::write ("MostrelWindow::closeButtonPressed", "simulating CancelAsk or Cancel clicking");
         for (int command : {2, 0})
         {
-            for (int i = bar->getNumButtons (); --i >= 0;)
+            for (int i = bar->getNumButtons(); --i >= 0;)
             {
                 auto* button = bar->getButton (i);
-                if (button != nullptr && button->getCommandID () == command)
+                if (button != nullptr && button->getCommandID() == command)
                 {
                     bar->buttonClicked (button);
                     return;
@@ -161,6 +161,6 @@ void MostrelWindow::closeButtonPressed ()
 
     MostrelLog::write ("MostrelWindow::closeButtonPressed", "setting Cancel exit value and notifing parents");
     setExitValue (0);
-    notifyListener ();
-    closeMW ();
+    notifyListener();
+    closeMW();
 }

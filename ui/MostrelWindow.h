@@ -20,7 +20,7 @@ public:
     /** Builds the window for the screen (the bar owns the screen) and shows it
         at the stored position, or centred. */
     MostrelWindow (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen, juce::Component* parent);
-    ~MostrelWindow () override;
+    ~MostrelWindow() override;
 
     /** Opens the screen in an ordinary window registered with the window
         manager. parent is the opener's screen component (or null): the window
@@ -37,18 +37,18 @@ public:
     /** The settings key of a window title's position. */
     static juce::String positionKey (const juce::String& title) { return title + ":pos"; }
 
-    int getExitValue () override;
+    int getExitValue() override;
     void setExitValue (int exitValue) override;
     bool hasButton (int command) override;
-    void closeMW () override;
-    MostrelWindowAction* getWindowAction () override;
+    void closeMW() override;
+    MostrelWindowAction* getWindowAction() override;
     juce::Button* getButton (int index) override;
 
-    void closeButtonPressed () override;
+    void closeButtonPressed() override;
 
-    Gumbi* getButtonBar () const;
-    juce::Component* getParentScreen () const { return parent.getComponent (); }
-    const juce::String& getTitle () const noexcept { return title; }
+    Gumbi* getButtonBar() const;
+    juce::Component* getParentScreen() const { return parent.getComponent(); }
+    const juce::String& getTitle() const noexcept { return title; }
 
 private:
     enum class Kind

@@ -7,9 +7,9 @@
 
 MostrelWindowAction::MostrelWindowAction (const juce::String& m) : message (m) {}
 
-MostrelWindowAction::~MostrelWindowAction () = default;
+MostrelWindowAction::~MostrelWindowAction() = default;
 
-juce::Component* MostrelWindowAction::getComponent ()
+juce::Component* MostrelWindowAction::getComponent()
 {
     return dynamic_cast<juce::Component*> (this);
 }
@@ -20,55 +20,55 @@ bool MostrelWindowAction::buttonAction (int command)
     switch (command)
     {
         case 0:
-            return cancelAction ();
+            return cancelAction();
         case 1:
-            return okAction ();
+            return okAction();
         case 2:
-            return cancelActionAsk ();
+            return cancelActionAsk();
         case 3:
-            return editAction ();
+            return editAction();
         case 6:
-            return insertAction ();
+            return insertAction();
         case 8:
-            return printAction ();
+            return printAction();
         case 9:
-            return previewAction ();
+            return previewAction();
         case 10:
-            return searchAction ();
+            return searchAction();
         default:
             break;
     }
-    notifyMWindowListener ();
+    notifyMWindowListener();
     MostrelLog::write ("MostrelWindowAction::buttonAction",
                        "edit what inherits from MostrelWindowAction::buttonAction");
     return true;
 }
 
-bool MostrelWindowAction::okAction ()
+bool MostrelWindowAction::okAction()
 {
     MostrelLog::write ("MostrelWindowAction::okAction", "edit what inherits from MostrelWindowAction::okAction");
     closeWindow = true;
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return true;
 }
 
-bool MostrelWindowAction::cancelAction ()
+bool MostrelWindowAction::cancelAction()
 {
     MostrelLog::write ("MostrelWindowAction::cancelAction",
                        "edit what inherits from MostrelWindowAction::cancelAction");
     closeWindow = true;
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return true;
 }
 
-bool MostrelWindowAction::cancelActionAsk ()
+bool MostrelWindowAction::cancelActionAsk()
 {
     MostrelLog::write ("MostrelWindowAction::cancelActionAsk", "edit what inherits from this method");
-    const int answer = askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), getComponent ());
+    const int answer = askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), getComponent());
     if (answer == 1)
     {
         closeWindow = true;
-        notifyMWindowListener ();
+        notifyMWindowListener();
     }
     else
     {
@@ -77,24 +77,24 @@ bool MostrelWindowAction::cancelActionAsk ()
     return true;
 }
 
-bool MostrelWindowAction::editAction ()
+bool MostrelWindowAction::editAction()
 {
     MostrelLog::write ("MostrelWindowAction::editAction", "edit what inherits from MostrelWindowAction::editAction");
     closeWindow = true;
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return true;
 }
 
-bool MostrelWindowAction::insertAction ()
+bool MostrelWindowAction::insertAction()
 {
     MostrelLog::write ("MostrelWindowAction::insertAction",
                        "edit what inherits from MostrelWindowAction::insertAction");
     closeWindow = true;
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return true;
 }
 
-bool MostrelWindowAction::previewAction ()
+bool MostrelWindowAction::previewAction()
 {
     MostrelLog::write ("MostrelWindowAction::previewAction",
                        "edit what inherits from MostrelWindowAction::previewAction");
@@ -102,14 +102,14 @@ bool MostrelWindowAction::previewAction ()
     return true;
 }
 
-bool MostrelWindowAction::printAction ()
+bool MostrelWindowAction::printAction()
 {
     MostrelLog::write ("MostrelWindowAction::printAction", "edit what inherits from MostrelWindowAction::printAction");
     closeWindow = false;
     return true;
 }
 
-bool MostrelWindowAction::searchAction ()
+bool MostrelWindowAction::searchAction()
 {
     closeWindow = false;
     return true;
@@ -117,7 +117,7 @@ bool MostrelWindowAction::searchAction ()
 
 bool MostrelWindowAction::printAction (MostrelPrintSettings& settings)
 {
-    const int copies = (int) settings.getValue (juce::Identifier ("ncopies")).getValue ();
+    const int copies = (int) settings.getValue (juce::Identifier ("ncopies")).getValue();
 
     auto print = PrintTargetFactory::create (settings);
     if (print == nullptr)
@@ -128,13 +128,13 @@ bool MostrelWindowAction::printAction (MostrelPrintSettings& settings)
 
     const auto area = print->getPageArea (true);
 
-    const int lang = (int) settings.getValue (juce::Identifier ("lang")).getValue ();
-    auto* language = MostrelLanguage::getInstance ();
+    const int lang = (int) settings.getValue (juce::Identifier ("lang")).getValue();
+    auto* language = MostrelLanguage::getInstance();
     if (lang > 0 && language != nullptr)
         language->setLanguage (lang);
 
     int printed = 0;
-    int pages = printReport (area, print.get (), settings, nullptr, -1);
+    int pages = printReport (area, print.get(), settings, nullptr, -1);
     if (pages >= 1)
     {
         print->startDocument (copies * pages);
@@ -142,16 +142,16 @@ bool MostrelWindowAction::printAction (MostrelPrintSettings& settings)
         {
             if (copy > 0)
                 print->newPage (printed);
-            pages = printReport (area, print.get (), settings, print.get (), pages);
+            pages = printReport (area, print.get(), settings, print.get(), pages);
             printed += pages;
         }
     }
 
     print->save ({});
-    print.reset ();
+    print.reset();
 
     if (lang > 0 && language != nullptr)
-        language->setLanguage (language->getPrevious ());
+        language->setLanguage (language->getPrevious());
 
     closeWindow = false;
 
@@ -172,7 +172,7 @@ int MostrelWindowAction::printReport (juce::Rectangle<int> area, myPrint* print,
         done
     };
 
-    juce::Font font (juce::Font::getDefaultSansSerifFontName (), 12.0f, juce::Font::plain);
+    juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
     int page = 0;
     auto step = Step::header;
 
@@ -185,7 +185,7 @@ int MostrelWindowAction::printReport (juce::Rectangle<int> area, myPrint* print,
         }
 
         auto a = area;
-        auto footer = a.removeFromBottom ((int) (a.getHeight () * 0.05));
+        auto footer = a.removeFromBottom ((int) (a.getHeight() * 0.05));
         myPrint::printFooter (target, font, footer, print, page + 1, pageTotal);
         ++page;
 
@@ -221,7 +221,7 @@ int MostrelWindowAction::printReport (juce::Rectangle<int> area, myPrint* print,
 
             if (!fits)
             {
-                if (step == firstStepOfPage && a.getY () == area.getY ())
+                if (step == firstStepOfPage && a.getY() == area.getY())
                 {
                     MostrelLog::write ("MostrelWindowAction::printReport",
                                        "ERROR: page content does not fit on an empty page");
@@ -235,31 +235,31 @@ int MostrelWindowAction::printReport (juce::Rectangle<int> area, myPrint* print,
     return page;
 }
 
-void MostrelWindowAction::notifyMWindowListener ()
+void MostrelWindowAction::notifyMWindowListener()
 {
     if (window != nullptr)
     {
-        window->notifyListener ();
+        window->notifyListener();
         return;
     }
 
     MostrelLog::write ("MostrelWindowAction::notifyMWindowListener", "trying to inform parent along hard way");
-    if (auto* c = getComponent ())
-        if (auto* p = c->getParentComponent ())
-            if (auto* w = dynamic_cast<MWindow*> (p->getParentComponent ()))
-                w->notifyListener ();
+    if (auto* c = getComponent())
+        if (auto* p = c->getParentComponent())
+            if (auto* w = dynamic_cast<MWindow*> (p->getParentComponent()))
+                w->notifyListener();
 }
 
-juce::Component* MostrelWindowAction::getLastEditor ()
+juce::Component* MostrelWindowAction::getLastEditor()
 {
     MostrelLog::write ("MostrelWindowAction::getLastEditor",
                        lastEditor != nullptr ? "getting focused component" : "getting nullptr");
-    return lastEditor.getComponent ();
+    return lastEditor.getComponent();
 }
 
-void MostrelWindowAction::closeAllChildWindows ()
+void MostrelWindowAction::closeAllChildWindows()
 {
-    const int n = childWindows.size ();
+    const int n = childWindows.size();
     MostrelLog::writeFormatted ("MostrelWindowAction::closeAllChildWindows", "%d child windows to close", n);
     if (n == 0)
         return;
@@ -269,9 +269,9 @@ void MostrelWindowAction::closeAllChildWindows ()
     juce::Array<MWindow*> closed;
     const auto open = childWindows;
     for (auto& child : open)
-        if (auto* w = child.get (); w != nullptr && !closed.contains (w))
+        if (auto* w = child.get(); w != nullptr && !closed.contains (w))
         {
             closed.add (w);
-            w->closeMW ();
+            w->closeMW();
         }
 }

@@ -26,22 +26,22 @@ class MostrelWindowAction
 {
 public:
     explicit MostrelWindowAction (const juce::String& message = {});
-    virtual ~MostrelWindowAction ();
+    virtual ~MostrelWindowAction();
 
     virtual bool buttonAction (int command);
-    virtual bool okAction ();
-    virtual bool cancelAction ();
-    virtual bool cancelActionAsk ();
-    virtual bool editAction ();
-    virtual bool insertAction ();
-    virtual bool previewAction ();
+    virtual bool okAction();
+    virtual bool cancelAction();
+    virtual bool cancelActionAsk();
+    virtual bool editAction();
+    virtual bool insertAction();
+    virtual bool previewAction();
 
     /** Prints the screen with the options chosen in the print dialog: counts the
         pages, then draws them once per copy through a target from
         PrintTargetFactory. False with "Printer not OK!" when there is no target,
         with "Print_Error_01" when no page was printed. */
     virtual bool printAction (MostrelPrintSettings& settings);
-    virtual bool printAction ();
+    virtual bool printAction();
 
     /** Lays out the screen's pages inside area and returns their number; draws
         only when target is given (the counting pass gives none and pageTotal -1).
@@ -50,30 +50,30 @@ public:
     virtual int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                              int pageTotal);
 
-    virtual bool searchAction ();
+    virtual bool searchAction();
 
     /** Called while the window closes, so the screen can store its filters and layout. */
-    virtual void prepareToClose () {}
+    virtual void prepareToClose() {}
 
     /** Tells the opener: the window's notifyListener, or, for a screen not yet
         told its window, the window two levels up the component tree. */
-    virtual void notifyMWindowListener ();
+    virtual void notifyMWindowListener();
 
     void setErrorMessage (const juce::String& text) { errorText = text; }
-    const juce::String& getErrorMessage () const noexcept { return errorText; }
+    const juce::String& getErrorMessage() const noexcept { return errorText; }
     void setCloseWindow (bool shouldClose) { closeWindow = shouldClose; }
-    bool getCloseWindow () const noexcept { return closeWindow; }
-    const juce::String& getMessage () const noexcept { return message; }
+    bool getCloseWindow() const noexcept { return closeWindow; }
+    const juce::String& getMessage() const noexcept { return message; }
 
     /** The component that last held the keyboard in the screen (may be null). */
-    juce::Component* getLastEditor ();
+    juce::Component* getLastEditor();
 
     /** Closes every child window that was open when the call began, once each,
         in list order; each closes its own children first. */
-    void closeAllChildWindows ();
+    void closeAllChildWindows();
 
     /** The screen's component (the same object), or null. */
-    juce::Component* getComponent ();
+    juce::Component* getComponent();
 
     /** The component given focus back when the window returns to the front. */
     juce::Component::SafePointer<juce::Component> lastEditor;

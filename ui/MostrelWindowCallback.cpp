@@ -7,7 +7,7 @@ MostrelWindowCallback::MostrelWindowCallback (const juce::String& title, std::un
                                               juce::Component* p, juce::ChangeListener* l)
     : parent (p), listener (l)
 {
-    auto* action = screen.get ();
+    auto* action = screen.get();
     auto* w = new MostrelWindow (title, std::move (screen), p);
     window = w;
 
@@ -22,9 +22,9 @@ MostrelWindowCallback::MostrelWindowCallback (const juce::String& title, std::un
     w->enterModalState (true, this, false);
 }
 
-MostrelWindowCallback::~MostrelWindowCallback ()
+MostrelWindowCallback::~MostrelWindowCallback()
 {
-    delete window.getComponent ();
+    delete window.getComponent();
 }
 
 void MostrelWindowCallback::modalStateFinished (int exitValue)
@@ -37,5 +37,5 @@ void MostrelWindowCallback::modalStateFinished (int exitValue)
     }
 
     // The window goes now, while the modal manager still watches it whole.
-    delete window.getComponent ();
+    delete window.getComponent();
 }

@@ -9,11 +9,11 @@ class MostrelWindowCallback : public juce::ModalComponentManager::Callback
 public:
     MostrelWindowCallback (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen,
                            juce::Component* parent, juce::ChangeListener* listener);
-    ~MostrelWindowCallback () override;
+    ~MostrelWindowCallback() override;
 
     void modalStateFinished (int exitValue) override;
 
-    MostrelWindow* getWindow () const { return window.getComponent (); }
+    MostrelWindow* getWindow() const { return window.getComponent(); }
 
 private:
     juce::Component::SafePointer<MostrelWindow> window;

@@ -6,8 +6,8 @@
 #include "SelectedRowSource.h"
 #include "data/MostrelLog.h"
 
-MostrelWindowSetup::MostrelWindowSetup () = default;
-MostrelWindowSetup::~MostrelWindowSetup () = default;
+MostrelWindowSetup::MostrelWindowSetup() = default;
+MostrelWindowSetup::~MostrelWindowSetup() = default;
 
 void MostrelWindowSetup::changeListenerCallback (juce::ChangeBroadcaster*)
 {
@@ -17,23 +17,23 @@ void MostrelWindowSetup::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void MostrelWindowSetup::applyCloseMode (int closeMode)
 {
-    auto* child = childWindow.get ();
+    auto* child = childWindow.get();
     if (child == nullptr)
         return;
 
     if (closeMode == 2 || closeMode == 3)
-        child->closeMW ();
+        child->closeMW();
     if (closeMode == 1 || closeMode == 3)
         childWindow = nullptr;
 }
 
 bool MostrelWindowSetup::callback_exitValueIs (juce::ChangeBroadcaster* source, int command, int closeMode)
 {
-    auto* child = childWindow.get ();
+    auto* child = childWindow.get();
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
         return false;
 
-    const int exitValue = child->getExitValue ();
+    const int exitValue = child->getExitValue();
     if (closeMode == 0)
         closeMode = exitValue == 0 ? 1 : (exitValue == 3 || exitValue == 4) ? 2 : -1;
 
@@ -47,12 +47,12 @@ bool MostrelWindowSetup::callback_exitValueIs (juce::ChangeBroadcaster* source, 
 juce::XmlElement* MostrelWindowSetup::callback_getSelectedRow (juce::ChangeBroadcaster* source, int closeMode)
 {
     juce::XmlElement* row = nullptr;
-    auto* child = childWindow.get ();
+    auto* child = childWindow.get();
 
-    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child) && child->getExitValue () == 7)
+    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child) && child->getExitValue() == 7)
     {
-        if (auto* browser = dynamic_cast<SelectedRowSource*> (child->getWindowAction ()))
-            row = browser->getSelectedRow ();
+        if (auto* browser = dynamic_cast<SelectedRowSource*> (child->getWindowAction()))
+            row = browser->getSelectedRow();
         if (closeMode != 0)
             applyCloseMode (closeMode);
     }
@@ -65,14 +65,14 @@ juce::XmlElement* MostrelWindowSetup::callback_getSelectedRow (juce::ChangeBroad
 MWindow* MostrelWindowSetup::launchPrintDialog (MostrelWindowAction* screen, int optionFlags,
                                                 const juce::String& prefix)
 {
-    clearButtons ();
+    clearButtons();
     addButton (TRANS ("Cancel"), 0, true, false);
     addButton (TRANS ("Preview"), 9, true, false);
     addButton (TRANS ("Print"), 8, true, false);
 
     auto dialog = std::make_unique<PrintDialog> (screen, optionFlags, prefix);
     auto* window = MostrelWindow::launchModal (TRANS ("Print"), std::move (dialog),
-                                               screen != nullptr ? screen->getComponent () : nullptr, this);
+                                               screen != nullptr ? screen->getComponent() : nullptr, this);
     childWindow = window;
     return window;
 }
@@ -87,14 +87,14 @@ void MostrelWindowSetup::addButton (const juce::String& label, int command, bool
     declarations.push_back (declaration);
 }
 
-void MostrelWindowSetup::clearButtons ()
+void MostrelWindowSetup::clearButtons()
 {
-    declarations.clear ();
+    declarations.clear();
 }
 
-PrintDialog* MostrelWindowSetup::getPrintDialog ()
+PrintDialog* MostrelWindowSetup::getPrintDialog()
 {
-    if (auto* child = childWindow.get ())
-        return dynamic_cast<PrintDialog*> (child->getWindowAction ());
+    if (auto* child = childWindow.get())
+        return dynamic_cast<PrintDialog*> (child->getWindowAction());
     return nullptr;
 }

@@ -23,8 +23,8 @@ class PrintDialog;
 class MostrelWindowSetup : public juce::ChangeListener
 {
 public:
-    MostrelWindowSetup ();
-    ~MostrelWindowSetup () override;
+    MostrelWindowSetup();
+    ~MostrelWindowSetup() override;
 
     /** A child's change message; the default logs and forgets the child. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -44,10 +44,10 @@ public:
 
     /** Appends a declaration for the next child window. */
     void addButton (const juce::String& label, int command, bool visible = true, bool hidden = false);
-    void clearButtons ();
+    void clearButtons();
 
     /** The print dialog shown in childWindow, or null. */
-    PrintDialog* getPrintDialog ();
+    PrintDialog* getPrintDialog();
 
     /** The window last opened through this setup; null when forgotten or destroyed. */
     juce::WeakReference<MWindow> childWindow;

@@ -7,7 +7,7 @@ NormalMWindowCallback::NormalMWindowCallback (const juce::String& title, std::un
                                               juce::Component* p, juce::ChangeListener* l)
     : parent (p), listener (l)
 {
-    auto* action = screen.get ();
+    auto* action = screen.get();
     auto* w = new MostrelWindow (title, std::move (screen), p);
     window = w;
 
@@ -18,18 +18,18 @@ NormalMWindowCallback::NormalMWindowCallback (const juce::String& title, std::un
     }
     action->window = w;
 
-    auto* manager = MWManager::getInstance ();
+    auto* manager = MWManager::getInstance();
     manager->addWindow (w);
     manager->addCallback (w, std::unique_ptr<MWManager::Callback> (this));
 
     w->setVisible (true);
-    w->grabKeyboardFocus ();
+    w->grabKeyboardFocus();
 }
 
-NormalMWindowCallback::~NormalMWindowCallback ()
+NormalMWindowCallback::~NormalMWindowCallback()
 {
     // A window deleted from outside is not deleted again.
-    delete window.getComponent ();
+    delete window.getComponent();
 }
 
 void NormalMWindowCallback::mwFinished (int exitValue)

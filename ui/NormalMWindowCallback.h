@@ -10,11 +10,11 @@ class NormalMWindowCallback : public MWManager::Callback
 public:
     NormalMWindowCallback (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen,
                            juce::Component* parent, juce::ChangeListener* listener);
-    ~NormalMWindowCallback () override;
+    ~NormalMWindowCallback() override;
 
     void mwFinished (int exitValue) override;
 
-    MostrelWindow* getWindow () const { return window.getComponent (); }
+    MostrelWindow* getWindow() const { return window.getComponent(); }
 
 private:
     juce::Component::SafePointer<MostrelWindow> window;

@@ -2,7 +2,7 @@
 
 #include "data/Dialogs.h"
 
-void PathButton::buttonClicked ()
+void PathButton::buttonClicked()
 {
-    takeChoice (chooseFileToOpen (TRANS ("Choose a file ..."), getStartLocation (), "*"));
+    takeChoice (chooseFileToOpen (TRANS ("Choose a file ..."), getStartLocation(), "*"));
 }

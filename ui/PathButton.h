@@ -8,5 +8,5 @@ class PathButton : public FolderButton
 public:
     using FolderButton::FolderButton;
 
-    void buttonClicked () override;
+    void buttonClicked() override;
 };

@@ -23,29 +23,29 @@ PrintDialog::PrintDialog (MostrelWindowAction* o, int optionFlags, const juce::S
             continue;
 
         const juce::String name (option.name);
-        auto row = settings.getComponent (name, name == "headerlines" ? name : juce::String (), {});
+        auto row = settings.getComponent (name, name == "headerlines" ? name : juce::String(), {});
         if (row != nullptr)
         {
-            rows.add (row.release ());
+            rows.add (row.release());
             shownOptions.add (name);
         }
     }
 
-    settings.loadUserSettings ();
+    settings.loadUserSettings();
     panel.addProperties (rows);
     setSize (500, 400);
 }
 
-PrintDialog::~PrintDialog () = default;
+PrintDialog::~PrintDialog() = default;
 
-bool PrintDialog::cancelAction ()
+bool PrintDialog::cancelAction()
 {
     closeWindow = true;
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return true;
 }
 
-bool PrintDialog::previewAction ()
+bool PrintDialog::previewAction()
 {
     MostrelLog::write ("PrintDialog::previewAction", "tukaj");
     settings.setValue ("preview", true);
@@ -55,21 +55,21 @@ bool PrintDialog::previewAction ()
     return result;
 }
 
-bool PrintDialog::printAction ()
+bool PrintDialog::printAction()
 {
     settings.setValue ("preview", false);
     const bool result = owner != nullptr && owner->printAction (settings);
     closeWindow = result;
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return result;
 }
 
-void PrintDialog::prepareToClose ()
+void PrintDialog::prepareToClose()
 {
-    settings.saveUserSettings ();
+    settings.saveUserSettings();
 }
 
-void PrintDialog::resized ()
+void PrintDialog::resized()
 {
-    panel.setBounds (getLocalBounds ());
+    panel.setBounds (getLocalBounds());
 }

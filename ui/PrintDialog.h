@@ -19,21 +19,21 @@ class PrintDialog : public juce::Component, public MostrelWindowAction
 public:
     /** owner is the screen to print (not owned); an empty prefix is "printdialog". */
     PrintDialog (MostrelWindowAction* owner, int optionFlags, const juce::String& prefix);
-    ~PrintDialog () override;
+    ~PrintDialog() override;
 
-    bool cancelAction () override;
-    bool previewAction () override;
-    bool printAction () override;
+    bool cancelAction() override;
+    bool previewAction() override;
+    bool printAction() override;
     using MostrelWindowAction::printAction;
-    void prepareToClose () override;
+    void prepareToClose() override;
 
-    void resized () override;
+    void resized() override;
 
-    MostrelPrintSettings& getSettings () noexcept { return settings; }
-    MostrelPropertyPanel& getPanel () noexcept { return panel; }
+    MostrelPrintSettings& getSettings() noexcept { return settings; }
+    MostrelPropertyPanel& getPanel() noexcept { return panel; }
 
     /** The option names of the rows shown, in order. */
-    const juce::StringArray& getShownOptions () const noexcept { return shownOptions; }
+    const juce::StringArray& getShownOptions() const noexcept { return shownOptions; }
 
 private:
     MostrelPropertyPanel panel;

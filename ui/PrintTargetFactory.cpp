@@ -1,6 +1,6 @@
 #include "PrintTargetFactory.h"
 
-PrintTargetFactory::Maker& PrintTargetFactory::maker ()
+PrintTargetFactory::Maker& PrintTargetFactory::maker()
 {
     static Maker installed;
     return installed;
@@ -8,14 +8,14 @@ PrintTargetFactory::Maker& PrintTargetFactory::maker ()
 
 void PrintTargetFactory::install (Maker m)
 {
-    maker () = std::move (m);
+    maker() = std::move (m);
 }
 
 std::unique_ptr<myPrint> PrintTargetFactory::create (const MostrelPrintSettings& settings)
 {
-    if (!maker ())
+    if (!maker())
         return nullptr;
-    auto target = maker () (settings);
+    auto target = maker() (settings);
     if (target != nullptr)
         target->setPrintSettings (settings);
     return target;

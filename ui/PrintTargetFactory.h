@@ -24,5 +24,5 @@ public:
     static std::unique_ptr<myPrint> create (const MostrelPrintSettings& settings);
 
 private:
-    static Maker& maker ();
+    static Maker& maker();
 };

@@ -3,7 +3,7 @@
 #include "MostrelPropertyPanel.h"
 
 RTextPropertyComponent::LabelComp::LabelComp (RTextPropertyComponent& o)
-    : ValueLabel (o, 200, false, [&o] { o.textWasEdited (); })
+    : ValueLabel (o, 200, false, [&o] { o.textWasEdited(); })
 {
 }
 
@@ -11,32 +11,32 @@ RTextPropertyComponent::RTextPropertyComponent (const juce::Value& value, const 
     : juce::PropertyComponent (name, 25)
 {
     label = std::make_unique<LabelComp> (*this);
-    addAndMakeVisible (label.get ());
+    addAndMakeVisible (label.get());
     label->setJustificationType (juce::Justification::topRight);
     setPreferredHeight (getPropertyHeight (this));
-    label->getTextValue ().referTo (value);
+    label->getTextValue().referTo (value);
 }
 
-RTextPropertyComponent::~RTextPropertyComponent () = default;
+RTextPropertyComponent::~RTextPropertyComponent() = default;
 
 void RTextPropertyComponent::setText (const juce::String& text)
 {
     label->setText (text, juce::sendNotificationSync);
 }
 
-juce::String RTextPropertyComponent::getText () const
+juce::String RTextPropertyComponent::getText() const
 {
-    return label->getText ();
+    return label->getText();
 }
 
-void RTextPropertyComponent::textWasEdited ()
+void RTextPropertyComponent::textWasEdited()
 {
-    const auto typed = label->getText ();
-    if (getText () != typed)
+    const auto typed = label->getText();
+    if (getText() != typed)
         setText (typed);
 }
 
-void RTextPropertyComponent::refresh ()
+void RTextPropertyComponent::refresh()
 {
-    label->setText (getText (), juce::dontSendNotification);
+    label->setText (getText(), juce::dontSendNotification);
 }

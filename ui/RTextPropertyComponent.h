@@ -9,13 +9,13 @@ class RTextPropertyComponent : public juce::PropertyComponent
 {
 public:
     RTextPropertyComponent (const juce::Value& value, const juce::String& name);
-    ~RTextPropertyComponent () override;
+    ~RTextPropertyComponent() override;
 
     virtual void setText (const juce::String& text);
-    virtual juce::String getText () const;
+    virtual juce::String getText() const;
 
-    void textWasEdited ();
-    void refresh () override;
+    void textWasEdited();
+    void refresh() override;
 
     class LabelComp : public ValueLabel
     {
@@ -23,7 +23,7 @@ public:
         explicit LabelComp (RTextPropertyComponent& owner);
     };
 
-    LabelComp& getLabel () noexcept { return *label; }
+    LabelComp& getLabel() noexcept { return *label; }
 
 private:
     std::unique_ptr<LabelComp> label;

@@ -7,9 +7,9 @@
 class SelectedRowSource
 {
 public:
-    virtual ~SelectedRowSource () = default;
+    virtual ~SelectedRowSource() = default;
 
     /** The selected "ITEM" row of the screen's result tree (owned by the screen),
         or null when no row is selected. */
-    virtual juce::XmlElement* getSelectedRow () = 0;
+    virtual juce::XmlElement* getSelectedRow() = 0;
 };

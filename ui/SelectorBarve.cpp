@@ -1,21 +1,21 @@
 #include "SelectorBarve.h"
 
-SelectorBarve::SelectorBarve () : juce::ColourSelector (juce::ColourSelector::showColourspace, 4, 7)
+SelectorBarve::SelectorBarve() : juce::ColourSelector (juce::ColourSelector::showColourspace, 4, 7)
 {
     setName (TRANS ("barva"));
     setSize (400, 400);
 }
 
-bool SelectorBarve::okAction ()
+bool SelectorBarve::okAction()
 {
     setCloseWindow (false);
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return true;
 }
 
-bool SelectorBarve::cancelAction ()
+bool SelectorBarve::cancelAction()
 {
     setCloseWindow (false);
-    notifyMWindowListener ();
+    notifyMWindowListener();
     return true;
 }

@@ -10,8 +10,8 @@
 class SelectorBarve : public juce::ColourSelector, public MostrelWindowAction
 {
 public:
-    SelectorBarve ();
+    SelectorBarve();
 
-    bool okAction () override;
-    bool cancelAction () override;
+    bool okAction() override;
+    bool cancelAction() override;
 };

@@ -13,7 +13,7 @@ class SettingsPropertyComponent : public juce::PropertyComponent, public juce::V
 {
 public:
     SettingsPropertyComponent (const juce::String& key, bool restartNotice, bool secret);
-    ~SettingsPropertyComponent () override;
+    ~SettingsPropertyComponent() override;
 
     /** Whether a new value may be stored (all values by default). */
     virtual bool isValid (const juce::Value&) { return true; }
@@ -27,14 +27,14 @@ public:
     /** Writes the text under the key, with a log line; an empty key is refused. */
     void saveSettings (const juce::String& key, const juce::String& text);
 
-    juce::Value& getValue () noexcept { return value; }
-    const juce::String& getKey () const noexcept { return key; }
-    bool isSecret () const noexcept { return secret; }
-    juce::Component* getInnerComponent () const noexcept { return inner.get (); }
+    juce::Value& getValue() noexcept { return value; }
+    const juce::String& getKey() const noexcept { return key; }
+    bool isSecret() const noexcept { return secret; }
+    juce::Component* getInnerComponent() const noexcept { return inner.get(); }
 
     void paint (juce::Graphics&) override;
-    void resized () override;
-    void refresh () override;
+    void resized() override;
+    void refresh() override;
     void valueChanged (juce::Value&) override;
 
 protected:

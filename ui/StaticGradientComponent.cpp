@@ -4,7 +4,7 @@ StaticGradientComponent::StaticGradientComponent (const juce::String& name) : ju
 
 void StaticGradientComponent::paint (juce::Graphics& g)
 {
-    g.setGradientFill (juce::ColourGradient (colour, (float) getWidth () * 0.5f, (float) getHeight () * 0.5f,
+    g.setGradientFill (juce::ColourGradient (colour, (float) getWidth() * 0.5f, (float) getHeight() * 0.5f,
                                              colour.withAlpha (0.0f), 0.0f, 0.0f, true));
-    g.fillAll ();
+    g.fillAll();
 }

@@ -9,7 +9,7 @@ public:
     explicit StaticGradientComponent (const juce::String& name);
 
     void paint (juce::Graphics&) override;
-    void resized () override {}
+    void resized() override {}
 
     juce::Colour colour{juce::Colours::black};
 };

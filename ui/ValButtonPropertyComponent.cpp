@@ -3,7 +3,7 @@
 #include "MostrelPropertyPanel.h"
 
 ValButtonPropertyComponent::LabelComp::LabelComp (ValButtonPropertyComponent& o, int maxChars, bool multiLine)
-    : ValueLabel (o, maxChars, multiLine, [&o] { o.textWasEdited (); })
+    : ValueLabel (o, maxChars, multiLine, [&o] { o.textWasEdited(); })
 {
 }
 
@@ -17,10 +17,10 @@ ValButtonPropertyComponent::ValButtonPropertyComponent (const juce::Value& value
     button.setTriggeredOnMouseDown (buttonFiresOnPress);
     button.addListener (this);
     createEditor (maxChars, multiLine);
-    label->getTextValue ().referTo (value);
+    label->getTextValue().referTo (value);
 }
 
-ValButtonPropertyComponent::~ValButtonPropertyComponent ()
+ValButtonPropertyComponent::~ValButtonPropertyComponent()
 {
     button.removeListener (this);
 }
@@ -28,7 +28,7 @@ ValButtonPropertyComponent::~ValButtonPropertyComponent ()
 void ValButtonPropertyComponent::createEditor (int maxChars, bool multiLine)
 {
     label = std::make_unique<LabelComp> (*this, maxChars, multiLine);
-    addAndMakeVisible (label.get ());
+    addAndMakeVisible (label.get());
     if (multiLine)
     {
         label->setJustificationType (juce::Justification::topLeft);
@@ -41,38 +41,38 @@ void ValButtonPropertyComponent::setText (const juce::String& text)
     label->setText (text, juce::sendNotificationSync);
 }
 
-juce::String ValButtonPropertyComponent::getText () const
+juce::String ValButtonPropertyComponent::getText() const
 {
-    return label->getText ();
+    return label->getText();
 }
 
-void ValButtonPropertyComponent::setReadOnly ()
+void ValButtonPropertyComponent::setReadOnly()
 {
-    label->setReadOnly ();
+    label->setReadOnly();
 }
 
-void ValButtonPropertyComponent::textWasEdited ()
+void ValButtonPropertyComponent::textWasEdited()
 {
-    const auto typed = label->getText ();
-    if (getText () != typed)
+    const auto typed = label->getText();
+    if (getText() != typed)
         setText (typed);
 }
 
-void ValButtonPropertyComponent::resized ()
+void ValButtonPropertyComponent::resized()
 {
-    auto r = getLookAndFeel ().getPropertyComponentContentPosition (*this);
-    const int w = r.getWidth ();
+    auto r = getLookAndFeel().getPropertyComponentContentPosition (*this);
+    const int w = r.getWidth();
     button.setBounds (r.removeFromRight ((int) ((float) w * buttonFraction)));
     label->setBounds (r.removeFromLeft ((int) ((1.0f - buttonFraction) * (float) w)));
 }
 
-void ValButtonPropertyComponent::refresh ()
+void ValButtonPropertyComponent::refresh()
 {
-    button.setButtonText (getButtonText ());
-    label->setText (getText (), juce::dontSendNotification);
+    button.setButtonText (getButtonText());
+    label->setText (getText(), juce::dontSendNotification);
 }
 
 void ValButtonPropertyComponent::buttonClicked (juce::Button*)
 {
-    buttonClicked ();
+    buttonClicked();
 }

@@ -16,21 +16,21 @@ public:
         a multi-line row is 100 pixels high. */
     ValButtonPropertyComponent (const juce::Value& value, const juce::String& name, int maxChars, bool multiLine,
                                 float buttonFraction, bool buttonFiresOnPress);
-    ~ValButtonPropertyComponent () override;
+    ~ValButtonPropertyComponent() override;
 
     /** Called when the button fires. */
-    virtual void buttonClicked () = 0;
-    virtual juce::String getButtonText () const = 0;
+    virtual void buttonClicked() = 0;
+    virtual juce::String getButtonText() const = 0;
 
     /** Sets the label text and the bound Value at once. */
     virtual void setText (const juce::String& text);
-    virtual juce::String getText () const;
+    virtual juce::String getText() const;
 
-    void setReadOnly ();
-    void textWasEdited ();
+    void setReadOnly();
+    void textWasEdited();
 
-    void resized () override;
-    void refresh () override;
+    void resized() override;
+    void refresh() override;
     void buttonClicked (juce::Button*) override;
 
     class LabelComp : public ValueLabel
@@ -39,8 +39,8 @@ public:
         LabelComp (ValButtonPropertyComponent& owner, int maxChars, bool multiLine);
     };
 
-    LabelComp& getLabel () noexcept { return *label; }
-    juce::TextButton& getButton () noexcept { return button; }
+    LabelComp& getLabel() noexcept { return *label; }
+    juce::TextButton& getButton() noexcept { return button; }
 
 protected:
     float buttonFraction;

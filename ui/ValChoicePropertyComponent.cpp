@@ -3,7 +3,7 @@
 #include "MostrelPropertyPanel.h"
 
 ValChoicePropertyComponent::LabelComp::LabelComp (ValChoicePropertyComponent& o)
-    : ValueLabel (o, 50, false, [&o] { o.textWasEdited (); })
+    : ValueLabel (o, 50, false, [&o] { o.textWasEdited(); })
 {
 }
 
@@ -15,18 +15,18 @@ ValChoicePropertyComponent::RemapperValueSource::RemapperValueSource (const juce
     sourceValue.addListener (this);
 }
 
-ValChoicePropertyComponent::RemapperValueSource::~RemapperValueSource ()
+ValChoicePropertyComponent::RemapperValueSource::~RemapperValueSource()
 {
     sourceValue.removeListener (this);
 }
 
-juce::var ValChoicePropertyComponent::RemapperValueSource::getValue () const
+juce::var ValChoicePropertyComponent::RemapperValueSource::getValue() const
 {
-    const auto target = sourceValue.getValue ();
-    for (int i = 0; i < mappings.size (); ++i)
+    const auto target = sourceValue.getValue();
+    for (int i = 0; i < mappings.size(); ++i)
         if (mappings.getReference (i).equalsWithSameType (target))
             return i + 1;
-    for (int i = 0; i < mappings.size (); ++i)
+    for (int i = 0; i < mappings.size(); ++i)
         if (mappings.getReference (i) == target)
             return i + 1;
     return 0;
@@ -35,9 +35,8 @@ juce::var ValChoicePropertyComponent::RemapperValueSource::getValue () const
 void ValChoicePropertyComponent::RemapperValueSource::setValue (const juce::var& newValue)
 {
     const int k = (int) newValue;
-    const auto mapped =
-        juce::isPositiveAndNotGreaterThan (k, mappings.size ()) && k > 0 ? mappings[k - 1] : juce::var ();
-    if (!mapped.equalsWithSameType (sourceValue.getValue ()))
+    const auto mapped = juce::isPositiveAndNotGreaterThan (k, mappings.size()) && k > 0 ? mappings[k - 1] : juce::var();
+    if (!mapped.equalsWithSameType (sourceValue.getValue()))
         sourceValue = mapped;
 }
 
@@ -54,24 +53,24 @@ ValChoicePropertyComponent::ValChoicePropertyComponent (const juce::Value& textV
     : juce::PropertyComponent (name, 25), choices (choiceTexts), comboFraction (fraction)
 {
     setPreferredHeight (getPropertyHeight (this));
-    createComboBox ();
+    createComboBox();
     label = std::make_unique<LabelComp> (*this);
-    addAndMakeVisible (label.get ());
-    comboBox.getSelectedIdAsValue ().referTo (juce::Value (new RemapperValueSource (value, correspondingValues)));
-    label->getTextValue ().referTo (textValue);
+    addAndMakeVisible (label.get());
+    comboBox.getSelectedIdAsValue().referTo (juce::Value (new RemapperValueSource (value, correspondingValues)));
+    label->getTextValue().referTo (textValue);
 }
 
-ValChoicePropertyComponent::~ValChoicePropertyComponent () = default;
+ValChoicePropertyComponent::~ValChoicePropertyComponent() = default;
 
-void ValChoicePropertyComponent::createComboBox ()
+void ValChoicePropertyComponent::createComboBox()
 {
     addAndMakeVisible (comboBox);
-    for (int i = 0; i < choices.size (); ++i)
+    for (int i = 0; i < choices.size(); ++i)
     {
-        if (choices[i].isNotEmpty ())
+        if (choices[i].isNotEmpty())
             comboBox.addItem (choices[i], i + 1);
         else
-            comboBox.addSeparator ();
+            comboBox.addSeparator();
     }
     comboBox.setEditableText (false);
     comboBox.addListener (this);
@@ -82,27 +81,27 @@ void ValChoicePropertyComponent::setText (const juce::String& text)
     label->setText (text, juce::sendNotificationSync);
 }
 
-juce::String ValChoicePropertyComponent::getText () const
+juce::String ValChoicePropertyComponent::getText() const
 {
-    return label->getText ();
+    return label->getText();
 }
 
-void ValChoicePropertyComponent::textWasEdited ()
+void ValChoicePropertyComponent::textWasEdited()
 {
-    const auto typed = label->getText ();
-    if (getText () != typed)
+    const auto typed = label->getText();
+    if (getText() != typed)
         setText (typed);
 }
 
-void ValChoicePropertyComponent::resized ()
+void ValChoicePropertyComponent::resized()
 {
-    auto r = getLookAndFeel ().getPropertyComponentContentPosition (*this);
-    const int w = r.getWidth ();
+    auto r = getLookAndFeel().getPropertyComponentContentPosition (*this);
+    const int w = r.getWidth();
     comboBox.setBounds (r.removeFromRight ((int) ((float) w * comboFraction)));
     label->setBounds (r.removeFromLeft ((int) ((1.0f - comboFraction) * (float) w)));
 }
 
-void ValChoicePropertyComponent::refresh ()
+void ValChoicePropertyComponent::refresh()
 {
-    label->setText (getText (), juce::dontSendNotification);
+    label->setText (getText(), juce::dontSendNotification);
 }

@@ -15,17 +15,17 @@ public:
     ValChoicePropertyComponent (const juce::Value& textValue, const juce::Value& value, const juce::String& name,
                                 const juce::StringArray& choices, const juce::Array<juce::var>& correspondingValues,
                                 float comboFraction);
-    ~ValChoicePropertyComponent () override;
+    ~ValChoicePropertyComponent() override;
 
     virtual void setIndex (int) {}
-    virtual int getIndex () const { return -1; }
+    virtual int getIndex() const { return -1; }
     virtual void setText (const juce::String& text);
-    virtual juce::String getText () const;
+    virtual juce::String getText() const;
 
-    void textWasEdited ();
+    void textWasEdited();
 
-    void resized () override;
-    void refresh () override;
+    void resized() override;
+    void refresh() override;
     void comboBoxChanged (juce::ComboBox*) override {}
 
     class LabelComp : public ValueLabel
@@ -42,9 +42,9 @@ public:
     {
     public:
         RemapperValueSource (const juce::Value& source, const juce::Array<juce::var>& mappings);
-        ~RemapperValueSource () override;
+        ~RemapperValueSource() override;
 
-        juce::var getValue () const override;
+        juce::var getValue() const override;
         void setValue (const juce::var& newValue) override;
         void valueChanged (juce::Value&) override;
 
@@ -53,8 +53,8 @@ public:
         juce::Array<juce::var> mappings;
     };
 
-    LabelComp& getLabel () noexcept { return *label; }
-    juce::ComboBox& getComboBox () noexcept { return comboBox; }
+    LabelComp& getLabel() noexcept { return *label; }
+    juce::ComboBox& getComboBox() noexcept { return comboBox; }
 
 protected:
     juce::StringArray choices;
@@ -63,5 +63,5 @@ protected:
     juce::ComboBox comboBox;
 
 private:
-    void createComboBox ();
+    void createComboBox();
 };

@@ -1,6 +1,6 @@
 #include "ValueLabel.h"
 
-ValueLabel::ValueLabel (juce::PropertyComponent& o, int max, bool multi, std::function<void ()> edited)
+ValueLabel::ValueLabel (juce::PropertyComponent& o, int max, bool multi, std::function<void()> edited)
     : juce::Label ({}, {}), owner (o), maxChars (max), multiLine (multi), onEdited (std::move (edited))
 {
     setEditable (true, true, false);
@@ -12,7 +12,7 @@ ValueLabel::ValueLabel (juce::PropertyComponent& o, int max, bool multi, std::fu
     setColour (outlineColourId, owner.findColour (juce::TextPropertyComponent::outlineColourId));
 }
 
-void ValueLabel::setReadOnly ()
+void ValueLabel::setReadOnly()
 {
     setEditable (false, false, false);
     setWantsKeyboardFocus (false);
@@ -25,13 +25,13 @@ bool ValueLabel::isInterestedInFileDrag (const juce::StringArray&)
 
 void ValueLabel::filesDropped (const juce::StringArray& files, int, int)
 {
-    setText (getText () + files.joinIntoString (multiLine ? "\n" : ", "), juce::sendNotificationSync);
-    showEditor ();
+    setText (getText() + files.joinIntoString (multiLine ? "\n" : ", "), juce::sendNotificationSync);
+    showEditor();
 }
 
-juce::TextEditor* ValueLabel::createEditorComponent ()
+juce::TextEditor* ValueLabel::createEditorComponent()
 {
-    auto* editor = juce::Label::createEditorComponent ();
+    auto* editor = juce::Label::createEditorComponent();
     editor->setInputRestrictions (maxChars);
     if (multiLine)
     {
@@ -41,8 +41,8 @@ juce::TextEditor* ValueLabel::createEditorComponent ()
     return editor;
 }
 
-void ValueLabel::textWasEdited ()
+void ValueLabel::textWasEdited()
 {
     if (onEdited)
-        onEdited ();
+        onEdited();
 }

@@ -12,22 +12,22 @@
 class ValueLabel : public juce::Label, public juce::FileDragAndDropTarget
 {
 public:
-    ValueLabel (juce::PropertyComponent& owner, int maxChars, bool multiLine, std::function<void ()> onEdited);
+    ValueLabel (juce::PropertyComponent& owner, int maxChars, bool multiLine, std::function<void()> onEdited);
 
     /** No editing and no keyboard focus any more. */
-    void setReadOnly ();
+    void setReadOnly();
 
-    int getMaxChars () const noexcept { return maxChars; }
-    bool isMultiLine () const noexcept { return multiLine; }
+    int getMaxChars() const noexcept { return maxChars; }
+    bool isMultiLine() const noexcept { return multiLine; }
 
     bool isInterestedInFileDrag (const juce::StringArray&) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-    juce::TextEditor* createEditorComponent () override;
-    void textWasEdited () override;
+    juce::TextEditor* createEditorComponent() override;
+    void textWasEdited() override;
 
 private:
     juce::PropertyComponent& owner;
     int maxChars;
     bool multiLine;
-    std::function<void ()> onEdited;
+    std::function<void()> onEdited;
 };

@@ -13,8 +13,14 @@ namespace
         juce::Rectangle<float> bounds;
     };
 
-    float borderOf (myPrint* setup) { return setup->printSettings.getFloatValue ("border"); }
-    float spaceOf (myPrint* setup)  { return setup->printSettings.getFloatValue ("space"); }
+    float borderOf (myPrint* setup)
+    {
+        return setup->printSettings.getFloatValue ("border");
+    }
+    float spaceOf (myPrint* setup)
+    {
+        return setup->printSettings.getFloatValue ("space");
+    }
 
     void addFitted (Layout& layout, const juce::Font& font, const juce::String& text, juce::Rectangle<float> box,
                     int justification, int maxLines)
@@ -91,11 +97,9 @@ namespace
     {
         addFitted (layout, font.withHeight (height), text, box, justification, maxLines);
     }
-}
+} // namespace
 
-myPrint::myPrint (const juce::String& t, int width, int height) : title (t), pageWidth (width), pageHeight (height)
-{
-}
+myPrint::myPrint (const juce::String& t, int width, int height) : title (t), pageWidth (width), pageHeight (height) {}
 
 myPrint::~myPrint() = default;
 
@@ -139,11 +143,11 @@ bool myPrint::printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font&
     Layout mid;
     const auto m = middle.reduced (2.0f * border);
     font.setBold (false);
-    addFitted (mid, font.withHeight (16.0f), c.ime, { m.getX(), m.getY(), m.getWidth(), 16.0f + space },
+    addFitted (mid, font.withHeight (16.0f), c.ime, {m.getX(), m.getY(), m.getWidth(), 16.0f + space},
                juce::Justification::topLeft, 1);
 
     juce::StringArray address, contacts;
-    for (auto& line : { c.naslov, c.posta, c.drzavaDolgo })
+    for (auto& line : {c.naslov, c.posta, c.drzavaDolgo})
         if (line.isNotEmpty())
             address.add (line);
     if (c.email.isNotEmpty())
@@ -156,9 +160,9 @@ bool myPrint::printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font&
     const float y = m.getY() + 16.0f + space;
     const float addressBlock = (addressHeight + space) * (float) address.size();
     addFitted (mid, font.withHeight (addressHeight), address.joinIntoString ("\n"),
-               { m.getX(), y, m.getWidth(), addressBlock }, juce::Justification::topLeft, address.size());
+               {m.getX(), y, m.getWidth(), addressBlock}, juce::Justification::topLeft, address.size());
     addFitted (mid, font.withHeight (contactHeight), contacts.joinIntoString ("\n"),
-               { m.getX(), y + addressBlock, m.getWidth(), (contactHeight + space) * (float) contacts.size() },
+               {m.getX(), y + addressBlock, m.getWidth(), (contactHeight + space) * (float) contacts.size()},
                juce::Justification::topLeft, contacts.size());
     if (mid.bounds.getHeight() > r.getHeight())
         return false;
@@ -176,7 +180,7 @@ bool myPrint::printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font&
         idLines.add (TRANS ("iban_swift") + ": " + c.swift);
     for (int i = 0; i < idLines.size(); ++i)
         addFitted (ids, font.withHeight (11.0f), idLines[i],
-                   { rr.getX(), rr.getY() + (11.0f + space) * (float) i, rr.getWidth(), 11.0f + space },
+                   {rr.getX(), rr.getY() + (11.0f + space) * (float) i, rr.getWidth(), 11.0f + space},
                    juce::Justification::topRight, 1);
     if (ids.bounds.getHeight() > r.getHeight())
         return false;
@@ -213,10 +217,9 @@ juce::String myPrint::getFooterText (int pageNumber, int pageCount, bool withCom
     {
         text << " " << c.naslov << " " << c.posta << " " << c.drzavaDolgo;
         const std::pair<const char*, juce::String> contacts[] = {
-            { NEEDS_TRANS ("stranka_email"), c.email },     { NEEDS_TRANS ("stranka_web"), c.web },
-            { NEEDS_TRANS ("stranka_telefon"), c.telefon }, { NEEDS_TRANS ("stranka_telefon2"), c.telefon2 },
-            { NEEDS_TRANS ("stranka_faks"), c.faks },       { NEEDS_TRANS ("stranka_mobi"), c.mobi }
-        };
+            {NEEDS_TRANS ("stranka_email"), c.email},     {NEEDS_TRANS ("stranka_web"), c.web},
+            {NEEDS_TRANS ("stranka_telefon"), c.telefon}, {NEEDS_TRANS ("stranka_telefon2"), c.telefon2},
+            {NEEDS_TRANS ("stranka_faks"), c.faks},       {NEEDS_TRANS ("stranka_mobi"), c.mobi}};
         for (auto& [label, value] : contacts)
             if (value.isNotEmpty())
                 text << " " << juce::translate (label) << ": " << value;
@@ -243,7 +246,7 @@ bool myPrint::printFooter (myPrint* target, juce::Font& font, juce::Rectangle<in
 
     Layout layout;
     addFitted (layout, font, getFooterText (pageNumber, pageCount, true),
-               { r.getX(), r.getY(), r.getWidth(), (8.0f + space) * 3.0f }, juce::Justification::centredTop, 3);
+               {r.getX(), r.getY(), r.getWidth(), (8.0f + space) * 3.0f}, juce::Justification::centredTop, 3);
 
     const float needed = layout.bounds.getHeight() + 2.0f * border;
     if (needed > (float) area.getHeight())
@@ -262,7 +265,7 @@ bool myPrint::printVSpace (juce::Rectangle<int>& area, myPrint* setup, float gap
     const int n = setup->mmToPTS (gapMm);
     if (area.getHeight() < n)
     {
-        if (! tallerThanPage ("myPrint::printVSpace", setup, (float) n))
+        if (!tallerThanPage ("myPrint::printVSpace", setup, (float) n))
             return false;
         area.removeFromTop (area.getHeight());
         return true;
@@ -289,7 +292,7 @@ bool myPrint::printText (myPrint* target, juce::Font& font, juce::Rectangle<int>
     const float needed = glyphs.getBoundingBox (0, -1, true).getHeight();
     if (needed > r.getHeight())
     {
-        if (! tallerThanPage ("myPrint::printText", setup, needed))
+        if (!tallerThanPage ("myPrint::printText", setup, needed))
             return false;
         if (target != nullptr)
             fillBlack (target, glyphsAbove (glyphs, r.getBottom()));
@@ -324,7 +327,7 @@ bool myPrint::printTitle (myPrint* target, juce::Font& font, juce::Rectangle<int
         font.setHeight (16.0f);
 
     Layout layout;
-    addFitted (layout, font, text, { r.getX(), r.getY(), r.getWidth(), font.getHeight() + space },
+    addFitted (layout, font, text, {r.getX(), r.getY(), r.getWidth(), font.getHeight() + space},
                juce::Justification::topLeft, 1);
 
     return placeBlock (target, layout, gap, area);
@@ -375,9 +378,9 @@ bool myPrint::printUporabnik (myPrint* target, juce::Font& font, juce::Rectangle
 
     const float line = (12.0f + space) * 2.0f;
     Layout layout;
-    addFitted (layout, font, userLabel, { r.getX(), r.getY(), r.getWidth(), line }, juce::Justification::topRight, 2);
+    addFitted (layout, font, userLabel, {r.getX(), r.getY(), r.getWidth(), line}, juce::Justification::topRight, 2);
     addFitted (layout, font, SettingsStore::current().getValue ("uporabnikdolgoime"),
-               { r.getX(), r.getY() + line, r.getWidth(), line }, juce::Justification::topRight, 2);
+               {r.getX(), r.getY() + line, r.getWidth(), line}, juce::Justification::topRight, 2);
 
     return placeBlock (target, layout, gap, area);
 }

@@ -84,8 +84,8 @@ public:
     static std::function<Company()> companySource;
 
     /** The page header (logo, company block, tax and bank identifiers). */
-    static bool printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font& font,
-                             juce::Rectangle<int>& area, myPrint* setup);
+    static bool printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font& font, juce::Rectangle<int>& area,
+                             myPrint* setup);
 
     /** The footer of one page: company line and "page n/total", in a band that
         the caller cut from the bottom of the page. */
@@ -117,9 +117,8 @@ public:
 
     /** Two signature columns: the left label over the user's long name, and the
         right label. */
-    static bool printUporabnikSignature (myPrint* target, juce::Font& font, juce::Rectangle<int>& area,
-                                         myPrint* setup, const juce::String& leftLabel,
-                                         const juce::String& rightLabel);
+    static bool printUporabnikSignature (myPrint* target, juce::Font& font, juce::Rectangle<int>& area, myPrint* setup,
+                                         const juce::String& leftLabel, const juce::String& rightLabel);
 
     /** A frame of the line width centred on the edge of the area, with a white
         inside; drawn before the content, the area is not changed. The fills are

@@ -14,7 +14,7 @@ namespace
         return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true)
             .trim();
     }
-}
+} // namespace
 
 bool DatabaseUpgradeAtStartup::offerBackup (const Backup& backup)
 {

@@ -46,8 +46,8 @@ namespace
     juce::String normaliseDates (const juce::String& table, const juce::String& column)
     {
         const auto c = UpgradeStep::identifier (column);
-        return "UPDATE " + UpgradeStep::identifier (table) + " SET " + c + "=CONCAT(REPLACE(LEFT(" + c +
-               ",10),':','-'),SUBSTRING(" + c + ",11)) WHERE " + c + " LIKE '____:__:__%'";
+        return "UPDATE " + UpgradeStep::identifier (table) + " SET " + c + "=CONCAT(REPLACE(LEFT(" + c
+               + ",10),':','-'),SUBSTRING(" + c + ",11)) WHERE " + c + " LIKE '____:__:__%'";
     }
 
     juce::String countryName (int id, const char* name)
@@ -57,20 +57,20 @@ namespace
 } // namespace
 
 //==============================================================================
-bool update_from_14_to_15 ()
+bool update_from_14_to_15()
 {
     UpgradeStep step ("update_from_14_to_15", UpgradeStep::Kind::schema, 14);
     step.send (noForeignKeyChecks);
     step.send (createZakljucek);
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE `ddv_klavzule` SET besedilo='DDV smo popravili dne _____________________' WHERE id=4");
     step.send ("INSERT INTO opravilo(id,ime,tabela,active) VALUES(33,'Terjatev/Obveznost','racun',1) "
                "ON DUPLICATE KEY UPDATE id=id");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_15_to_16 ()
+bool update_from_15_to_16()
 {
     UpgradeStep step ("update_from_15_to_16", UpgradeStep::Kind::schema, 15);
     step.send (noForeignKeyChecks);
@@ -83,7 +83,7 @@ bool update_from_15_to_16 ()
         if (step.hasColumn (table, column))
             presentDates.push_back ({table, column});
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     for (const auto& [table, column] : presentDates)
         step.send (normaliseDates (table, column));
 
@@ -101,23 +101,23 @@ bool update_from_15_to_16 ()
     step.send ("UPDATE drzava SET eu=1 WHERE id=92");
     step.send (countryName (133, "MAKEDONIJA"));
     step.send (countryName (53, "ČEŠKA"));
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_16_to_17 ()
+bool update_from_16_to_17()
 {
     UpgradeStep step ("update_from_16_to_17", UpgradeStep::Kind::schema, 16);
     step.send (noForeignKeyChecks);
     step.send (createPosta);
 
-    const auto& settings = SettingsStore::current ();
+    const auto& settings = SettingsStore::current();
     // Without a resources folder the bare name is looked up in the working folder.
-    const auto file = juce::File::getCurrentWorkingDirectory ().getChildFile (
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (
         settings.getValue ("resourcespath") + settings.getValue ("folder_nw") + "update17.dat");
-    if (!file.existsAsFile ())
+    if (!file.existsAsFile())
     {
-        step.stop ("ERROR: file " + file.getFullPathName () + " not found");
-        return step.finish ();
+        step.stop ("ERROR: file " + file.getFullPathName() + " not found");
+        return step.finish();
     }
 
     juce::StringArray lines;
@@ -125,12 +125,12 @@ bool update_from_16_to_17 ()
 
     // The rows go in with the version row or not at all, so that a run after a
     // stop does not add them twice.
-    step.beginRowChanges ();
+    step.beginRowChanges();
     for (const auto& raw : lines)
     {
-        const auto line = raw.trim ();
+        const auto line = raw.trim();
         step.log ("readed:" + line);
-        if (line.isEmpty ())
+        if (line.isEmpty())
             continue;
 
         const bool allowed = PostOfficeStatement::isAllowed (line);
@@ -143,10 +143,10 @@ bool update_from_16_to_17 ()
             break;
         }
     }
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_17_to_18 ()
+bool update_from_17_to_18()
 {
     UpgradeStep step ("update_from_17_to_18", UpgradeStep::Kind::schema, 17);
     step.send (noForeignKeyChecks);
@@ -154,33 +154,33 @@ bool update_from_17_to_18 ()
     Tools::addColumn (step, "analiza", "datumodlocba", "text DEFAULT NULL");
     Tools::addColumn (step, "stranka", "kmgmid", "varchar(64) DEFAULT NULL");
     Tools::addColumn (step, "parcela", "gerkpid", "text DEFAULT NULL", "vinogradnik");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_18_to_19 ()
+bool update_from_18_to_19()
 {
     UpgradeStep step ("update_from_18_to_19", UpgradeStep::Kind::schema, 18);
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("INSERT INTO ddv(stopnja,opis,tip,active) VALUES(0,'Ni DDV zavezanec',6,1)");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_19_to_20 ()
+bool update_from_19_to_20()
 {
     UpgradeStep step ("update_from_19_to_20", UpgradeStep::Kind::schema, 19);
     step.send (noForeignKeyChecks);
     Tools::addColumn (step, "fubprem", "active", "int(11) NOT NULL DEFAULT '1'");
     Tools::addColumn (step, "stranka", "gln", "varchar(64) DEFAULT NULL");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE fubprem SET active=1");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_20_to_21 ()
+bool update_from_20_to_21()
 {
     UpgradeStep step ("update_from_20_to_21", UpgradeStep::Kind::schema, 20);
     step.send (noForeignKeyChecks);
     step.send (createZakljucek);
-    return step.finish ();
+    return step.finish();
 }

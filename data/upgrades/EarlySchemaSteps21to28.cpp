@@ -14,8 +14,8 @@ namespace
 
     juce::String operationRow (int id, const char* name, const char* table)
     {
-        return "INSERT INTO opravilo(id,ime,tabela,active) VALUES(" + juce::String (id) + ",'" + name + "','" + table +
-               "',1) ON DUPLICATE KEY UPDATE id=id";
+        return "INSERT INTO opravilo(id,ime,tabela,active) VALUES(" + juce::String (id) + ",'" + name + "','" + table
+               + "',1) ON DUPLICATE KEY UPDATE id=id";
     }
 
     //==============================================================================
@@ -65,7 +65,7 @@ namespace
         "CONSTRAINT `pkosovnica_ibfk_2` FOREIGN KEY (`artikel`) REFERENCES `artikel` (`id`) ON UPDATE CASCADE"
         ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
-    UpgradeStep::TableShape prenosShape ()
+    UpgradeStep::TableShape prenosShape()
     {
         return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
                  {"glavna", "int(11) DEFAULT NULL", {}},
@@ -76,7 +76,7 @@ namespace
                 {{"prenos_ibfk_1", "glavna", "glavna", false}, {"prenos_ibfk_2", "hramba", "hramba", false}}};
     }
 
-    UpgradeStep::TableShape postavkaShape ()
+    UpgradeStep::TableShape postavkaShape()
     {
         return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
                  {"racun", "int(11) NOT NULL", {}},
@@ -100,10 +100,10 @@ namespace
         that the rows of `source` name and no lot has yet. */
     juce::String missingLotsOf (const juce::String& source, const juce::String& condition)
     {
-        return "INSERT INTO hramba(skladisce,artikel,stevilo,active) SELECT DISTINCT p.skladisce,p.artikel,0,0 FROM " +
-               source + " AS p WHERE " + condition +
-               " p.skladisce IS NOT NULL AND p.artikel IS NOT NULL AND NOT EXISTS (SELECT 1 FROM hramba AS h "
-               "WHERE h.skladisce=p.skladisce AND h.artikel=p.artikel)";
+        return "INSERT INTO hramba(skladisce,artikel,stevilo,active) SELECT DISTINCT p.skladisce,p.artikel,0,0 FROM "
+               + source + " AS p WHERE " + condition
+               + " p.skladisce IS NOT NULL AND p.artikel IS NOT NULL AND NOT EXISTS (SELECT 1 FROM hramba AS h "
+                 "WHERE h.skladisce=p.skladisce AND h.artikel=p.artikel)";
     }
 
     /** The stored lot of a row's warehouse and article; the first when an older
@@ -113,49 +113,49 @@ namespace
 } // namespace
 
 //==============================================================================
-bool update_from_21_to_22 ()
+bool update_from_21_to_22()
 {
     UpgradeStep step ("update_from_21_to_22", UpgradeStep::Kind::schema, 21);
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE drzava SET eu=1 WHERE id=185");
     step.send ("UPDATE drzava SET eu=1 WHERE id=92");
     step.send ("UPDATE drzava SET ime='MAKEDONIJA' WHERE id=133");
     step.send ("UPDATE drzava SET ime='" + Tools::utf8 ("ČEŠKA") + "' WHERE id=53");
     step.send ("UPDATE drzava SET ime='ZDA' WHERE id=215");
     step.send ("UPDATE drzava SET ime='VELIKA BRITANIJA' WHERE id=74");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_22_to_23 ()
+bool update_from_22_to_23()
 {
     UpgradeStep step ("update_from_22_to_23", UpgradeStep::Kind::schema, 22);
     step.send (noForeignKeyChecks);
     Tools::addColumn (step, "racun", "metoda", "int(11) DEFAULT '1'", "sklic");
 
     // Documents made before keep the method they were computed with.
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE racun SET metoda=0");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_23_to_24 ()
+bool update_from_23_to_24()
 {
     UpgradeStep step ("update_from_23_to_24", UpgradeStep::Kind::schema, 23);
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE nacinplacila SET furs=1 WHERE id=1");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_24_to_25 ()
+bool update_from_24_to_25()
 {
     UpgradeStep step ("update_from_24_to_25", UpgradeStep::Kind::schema, 24);
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE racun SET narocilnica=dobavnica WHERE tip>9");
     step.send ("UPDATE racun SET dobavnica=NULL WHERE tip>9");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_25_to_26 ()
+bool update_from_25_to_26()
 {
     const char* const tag = "update_from_25_to_26";
     UpgradeStep step (tag, UpgradeStep::Kind::schema, 25);
@@ -174,7 +174,7 @@ bool update_from_25_to_26 ()
                             {"posoda_ibfk_3", "tipizacija", "tipizacija", true}});
     Tools::logDefinition (step, tag, "po spreminjanju: %s", "posoda");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send (operationRow (34, "Tipizacija", "tipizacija"));
     step.send (operationRow (35, "Opomin", "opomin"));
 
@@ -194,10 +194,10 @@ bool update_from_25_to_26 ()
         "t.posoda=posoda.id)");
     step.send ("UPDATE artikel SET link2=IFNULL((SELECT posoda.tipizacija FROM posoda WHERE posoda.id=artikel.link),0) "
                "WHERE artikel.tip=4");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_26_to_27 ()
+bool update_from_26_to_27()
 {
     UpgradeStep step ("update_from_26_to_27", UpgradeStep::Kind::schema, 26);
     step.send (noForeignKeyChecks);
@@ -213,7 +213,7 @@ bool update_from_26_to_27 ()
     const bool movementsToCarry = step.hasColumn ("prenos", "skladisce") && step.hasColumn ("prenos", "artikel");
     const bool linesToCarry = step.hasColumn ("postavka", "skladisce");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE stranka SET tipdavka=0 WHERE tipdavka!=0 AND tipdavka!=1 AND length(davcna)<1");
     step.send ("UPDATE stranka SET tipdavka=1 WHERE tipdavka!=0 AND tipdavka!=1 AND length(davcna)>0");
     step.send ("UPDATE stranka SET tipdavka=0 WHERE tipdavka=1 AND length(davcna)<1");
@@ -233,20 +233,20 @@ bool update_from_26_to_27 ()
         step.send ("UPDATE postavka SET skladisce=1 WHERE skladisce=0 AND tip IN (2,3)");
         step.send (missingLotsOf ("postavka", "p.tip IN (2,3) AND"));
         // Lines of kinds 2 and 3 name their stored lot, the others keep the old value.
-        step.send (juce::String ("UPDATE postavka AS p SET p.link=CASE WHEN p.tip IN (2,3) THEN ") + lotOfRow +
-                   " ELSE p.skladisce END");
+        step.send (juce::String ("UPDATE postavka AS p SET p.link=CASE WHEN p.tip IN (2,3) THEN ") + lotOfRow
+                   + " ELSE p.skladisce END");
     }
 
     // Each commits the rows above before it changes its table.
-    step.reshape ("prenos", prenosShape (), Others::drop);
-    step.reshape ("postavka", postavkaShape (), Others::drop);
-    return step.finish ();
+    step.reshape ("prenos", prenosShape(), Others::drop);
+    step.reshape ("postavka", postavkaShape(), Others::drop);
+    return step.finish();
 }
 
-bool update_from_27_to_28 ()
+bool update_from_27_to_28()
 {
     UpgradeStep step ("update_from_27_to_28", UpgradeStep::Kind::schema, 27);
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("INSERT INTO ddv(stopnja,opis,tip,active) VALUES(0,'Oprostitve',7,1)");
-    return step.finish ();
+    return step.finish();
 }

@@ -31,15 +31,15 @@ namespace
     /** The old flag texts of growers: 1, t, T, y or Y after any blanks means yes. */
     bool isYes (const juce::String& flag)
     {
-        const auto text = flag.trimStart ();
-        return text.isNotEmpty () && juce::String ("1tTyY").containsChar (text[0]);
+        const auto text = flag.trimStart();
+        return text.isNotEmpty() && juce::String ("1tTyY").containsChar (text[0]);
     }
 
     /** The payment reference of an invoice as issuing makes it, for an invoice
         that names no premises yet (its label then starts with the register). */
     juce::String paymentReference (int year, int sequence, const juce::String& registerLabel)
     {
-        const int mode = SettingsStore::current ().getIntValue ("sklic_mode", 1);
+        const int mode = SettingsStore::current().getIntValue ("sklic_mode", 1);
         if (mode == 1)
             return sklicSI00 (year, sequence);
         if (mode == 10)
@@ -66,7 +66,7 @@ namespace
     };
 
     //==============================================================================
-    UpgradeStep::TableShape posodaShape ()
+    UpgradeStep::TableShape posodaShape()
     {
         return {{{"id", "int(11) NOT NULL AUTO_INCREMENT", {}},
                  {"klet", "int(11) DEFAULT NULL", {}},
@@ -95,7 +95,7 @@ namespace
         "CONSTRAINT `trgatev_ibfk_2` FOREIGN KEY (`vino`) REFERENCES `vino` (`id`)"
         ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
-    juce::String createAnaliza ()
+    juce::String createAnaliza()
     {
         juce::String columns;
         for (auto* measured : {"gostota", "alkohol", "salkohol", "ekstrakt", "rsladkor", "ekstraktbs", "skis", "hkis",
@@ -109,11 +109,11 @@ namespace
         }
 
         return "CREATE TABLE IF NOT EXISTS `analiza` (`id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,  "
-               "`glavna` int(11) DEFAULT NULL,  " +
-               columns +
-               "`drugo` text,  `ocena` double DEFAULT NULL,  `active` int(11) NOT NULL DEFAULT '1',  "
-               "CONSTRAINT `analiza_ibfk_1` FOREIGN KEY (`glavna`) REFERENCES `glavna` (`id`)"
-               ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
+               "`glavna` int(11) DEFAULT NULL,  "
+               + columns
+               + "`drugo` text,  `ocena` double DEFAULT NULL,  `active` int(11) NOT NULL DEFAULT '1',  "
+                 "CONSTRAINT `analiza_ibfk_1` FOREIGN KEY (`glavna`) REFERENCES `glavna` (`id`)"
+                 ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
     }
 
     const char* const createSredstvo =
@@ -137,16 +137,16 @@ namespace
         const juce::String amount ("`kolicina` double DEFAULT NULL,  `e_kolicina` int(11) DEFAULT NULL,  ");
         const juce::String description ("`opis` text,  ");
 
-        return "CREATE TABLE IF NOT EXISTS `" + table +
-               "` (`id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,  "
-               "`glavna` int(11) DEFAULT NULL,  `sredstvo` int(11) DEFAULT NULL,  " +
-               (kind == Treatment::filtration
-                    ? description
-                    : amount + (kind == Treatment::maceration ? description : juce::String ())) +
-               "`volumen` double DEFAULT NULL,  `active` int(11) NOT NULL DEFAULT '1',  "
-               "CONSTRAINT `" +
-               table + "_ibfk_1` FOREIGN KEY (`glavna`) REFERENCES `glavna` (`id`),  CONSTRAINT `" + table +
-               "_ibfk_2` FOREIGN KEY (`sredstvo`) REFERENCES `sredstvo` (`id`)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
+        return "CREATE TABLE IF NOT EXISTS `" + table
+               + "` (`id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,  "
+                 "`glavna` int(11) DEFAULT NULL,  `sredstvo` int(11) DEFAULT NULL,  "
+               + (kind == Treatment::filtration
+                      ? description
+                      : amount + (kind == Treatment::maceration ? description : juce::String()))
+               + "`volumen` double DEFAULT NULL,  `active` int(11) NOT NULL DEFAULT '1',  "
+                 "CONSTRAINT `"
+               + table + "_ibfk_1` FOREIGN KEY (`glavna`) REFERENCES `glavna` (`id`),  CONSTRAINT `" + table
+               + "_ibfk_2` FOREIGN KEY (`sredstvo`) REFERENCES `sredstvo` (`id`)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
     }
 
     struct DetailTable
@@ -165,7 +165,7 @@ namespace
 } // namespace
 
 //==============================================================================
-bool update_from_2_to_3 ()
+bool update_from_2_to_3()
 {
     const char* const tag = "update_from_2_to_3";
     UpgradeStep step (tag, UpgradeStep::Kind::schema, 2);
@@ -181,13 +181,13 @@ bool update_from_2_to_3 ()
     // A run after the growers' table went has no grower left to move.
     const bool hasGrowers = Tools::tableExists (step, "vinogradnik");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     if (hasGrowers)
     {
         auto growers = step.fetch ("SELECT * FROM vinogradnik ORDER BY id ASC");
         juce::StringArray moves, oldIds;
 
-        for (auto* row : UpgradeStep::rowsOf (growers.get ()))
+        for (auto* row : UpgradeStep::rowsOf (growers.get()))
         {
             const juce::String none;
             const juce::String values[] = {row->getStringAttribute ("ime") + " " + row->getStringAttribute ("priimek"),
@@ -209,14 +209,14 @@ bool update_from_2_to_3 ()
                 quotedValues.add (UpgradeStep::quoted (v));
 
             if (!step.send ("INSERT INTO stranka(ime,naslov,posta,drzava,telefon,telefon2,mobi,faks,rokplacila,popust,"
-                            "davcna,tipdavka,tipstranke,active) VALUES (" +
-                            quotedValues.joinIntoString (",") + ")"))
+                            "davcna,tipdavka,tipstranke,active) VALUES ("
+                            + quotedValues.joinIntoString (",") + ")"))
             {
                 step.log ("napaka pri posodabljanju baze");
                 break;
             }
 
-            const int partner = step.insertedId ();
+            const int partner = step.insertedId();
             if (partner < 0)
                 break;
 
@@ -228,9 +228,9 @@ bool update_from_2_to_3 ()
         // One statement reads every plot's old grower id before it writes any
         // new one, so a partner id that equals another grower's old id cannot
         // move a plot twice.
-        if (!moves.isEmpty ())
-            step.send ("UPDATE parcela SET vinogradnik=CASE vinogradnik " + moves.joinIntoString (" ") +
-                       " END WHERE vinogradnik IN (" + oldIds.joinIntoString (",") + ")");
+        if (!moves.isEmpty())
+            step.send ("UPDATE parcela SET vinogradnik=CASE vinogradnik " + moves.joinIntoString (" ")
+                       + " END WHERE vinogradnik IN (" + oldIds.joinIntoString (",") + ")");
 
         // Emptied with the other row changes, so that a run which stops before
         // the version row cannot make the same partners twice.
@@ -245,10 +245,10 @@ bool update_from_2_to_3 ()
     if (hasGrowers)
         step.send ("DROP TABLE vinogradnik");
 
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_3_to_4 ()
+bool update_from_3_to_4()
 {
     const char* const tag = "update_from_3_to_4";
     UpgradeStep step (tag, UpgradeStep::Kind::schema, 3);
@@ -269,64 +269,64 @@ bool update_from_3_to_4 ()
 
     const bool hasRegisters = step.hasColumn ("racun", "blagajna") && Tools::tableExists (step, "blagajna");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
 
     // Every invoice names no premises until now.
-    auto invoices = step.fetch (juce::String ("SELECT r.id AS id,r.leto AS leto,r.zaporedna AS zaporedna,") +
-                                (hasRegisters ? "b.oznaka AS blagajna FROM racun AS r "
-                                                "LEFT JOIN blagajna AS b ON b.id=r.blagajna"
-                                              : "'' AS blagajna FROM racun AS r"));
-    for (auto* row : UpgradeStep::rowsOf (invoices.get ()))
+    auto invoices = step.fetch (juce::String ("SELECT r.id AS id,r.leto AS leto,r.zaporedna AS zaporedna,")
+                                + (hasRegisters ? "b.oznaka AS blagajna FROM racun AS r "
+                                                  "LEFT JOIN blagajna AS b ON b.id=r.blagajna"
+                                                : "'' AS blagajna FROM racun AS r"));
+    for (auto* row : UpgradeStep::rowsOf (invoices.get()))
         step.send (
-            "UPDATE racun SET sklic=" +
-            UpgradeStep::quoted (paymentReference (row->getIntAttribute ("leto"), row->getIntAttribute ("zaporedna"),
-                                                   row->getStringAttribute ("blagajna"))) +
-            ",fubprem=1 WHERE id=" + number (row->getIntAttribute ("id")));
+            "UPDATE racun SET sklic="
+            + UpgradeStep::quoted (paymentReference (row->getIntAttribute ("leto"), row->getIntAttribute ("zaporedna"),
+                                                     row->getStringAttribute ("blagajna")))
+            + ",fubprem=1 WHERE id=" + number (row->getIntAttribute ("id")));
 
     // Every existing clause moves above the old maximum; the highest first, so
     // that no two share an id on the way.
     const auto highest = step.firstValue ("SELECT MAX(id) FROM ddv_klavzule");
-    const int maximum = highest ? highest->getIntValue () : 0;
+    const int maximum = highest ? highest->getIntValue() : 0;
     if (maximum > 0)
         step.send ("UPDATE ddv_klavzule SET id=id+" + number (maximum) + " ORDER BY id DESC");
 
-    step.send ("INSERT INTO ddv_klavzule(id,besedilo,active) VALUES (1," +
-               UpgradeStep::quoted (TRANS ("ddv_klavzula1")) + ",1)");
-    step.send ("INSERT INTO ddv_klavzule(id,besedilo,active) VALUES (2," +
-               UpgradeStep::quoted (TRANS ("ddv_klavzula2")) + ",1)");
+    step.send ("INSERT INTO ddv_klavzule(id,besedilo,active) VALUES (1," + UpgradeStep::quoted (TRANS ("ddv_klavzula1"))
+               + ",1)");
+    step.send ("INSERT INTO ddv_klavzule(id,besedilo,active) VALUES (2," + UpgradeStep::quoted (TRANS ("ddv_klavzula2"))
+               + ",1)");
 
     for (const auto& r : standardRates)
-        step.send ("INSERT INTO ddv (id,stopnja,opis,tip,active) VALUES (" + number (r.id) + "," + r.rate + "," +
-                   UpgradeStep::quoted (juce::translate (r.textKey)) + "," + number (r.kind) + "," + number (r.active) +
-                   ") ON DUPLICATE KEY UPDATE stopnja=VALUES(stopnja),opis=VALUES(opis),tip=VALUES(tip),"
-                   "active=VALUES(active)");
+        step.send ("INSERT INTO ddv (id,stopnja,opis,tip,active) VALUES (" + number (r.id) + "," + r.rate + ","
+                   + UpgradeStep::quoted (juce::translate (r.textKey)) + "," + number (r.kind) + "," + number (r.active)
+                   + ") ON DUPLICATE KEY UPDATE stopnja=VALUES(stopnja),opis=VALUES(opis),tip=VALUES(tip),"
+                     "active=VALUES(active)");
 
     // Other old rates stay for the lines that name them, but are no longer offered.
     step.send ("UPDATE ddv SET active=0 WHERE id NOT IN (1,3,4,5,6,7,9,10)");
 
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_4_to_5 ()
+bool update_from_4_to_5()
 {
     UpgradeStep step ("update_from_4_to_5", UpgradeStep::Kind::schema, 4);
     step.send (noForeignKeyChecks);
 
     // Every vessel gets a typing column, whose variety key points at sorta.
-    step.reshape ("posoda", posodaShape (), Others::drop);
+    step.reshape ("posoda", posodaShape(), Others::drop);
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE posoda SET tipizacija=1");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_5_to_6 ()
+bool update_from_5_to_6()
 {
     UpgradeStep step ("update_from_5_to_6", UpgradeStep::Kind::schema, 5);
     step.send (noForeignKeyChecks);
 
     step.send (createTrgatev);
-    step.send (createAnaliza ());
+    step.send (createAnaliza());
     step.send (createSredstvo);
     for (auto* table : {"sladkanje", "ciscenje", "kvasovke", "encimi", "zascita"})
         step.send (createTreatment (table, Treatment::withAmount));
@@ -336,7 +336,7 @@ bool update_from_5_to_6 ()
     step.send (createTreatment ("maceracija", Treatment::maceration));
     Tools::addColumn (step, "racun", "AcctSvcrRef", "TEXT CHARACTER SET utf8");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     for (const auto& d : detailTables)
     {
         step.send ("UPDATE opravilo SET tabela=" + UpgradeStep::quoted (d.table) + " WHERE id=" + number (d.operation));
@@ -347,5 +347,5 @@ bool update_from_5_to_6 ()
     }
     step.send ("INSERT INTO opravilo(id,ime,tabela,active) VALUES (28,'Maceracija','maceracija',1) "
                "ON DUPLICATE KEY UPDATE id=id");
-    return step.finish ();
+    return step.finish();
 }

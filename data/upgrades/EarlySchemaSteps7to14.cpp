@@ -54,7 +54,7 @@ namespace
 } // namespace
 
 //==============================================================================
-bool update_from_7_to_8 ()
+bool update_from_7_to_8()
 {
     UpgradeStep step ("update_from_7_to_8", UpgradeStep::Kind::schema, 7);
     step.send (noForeignKeyChecks);
@@ -66,103 +66,103 @@ bool update_from_7_to_8 ()
     Tools::addColumn (step, "stranka", "web", "varchar(256) DEFAULT NULL");
     Tools::addColumn (step, "stranka", "email", "varchar(256) DEFAULT NULL");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send (Tools::utf8 ("INSERT INTO `opravilo`(id,ime,tabela,active) VALUES (31,'Razknjiženje vina',"
-                            "'razknjizenjevino',1)") +
-               keepExisting);
+                            "'razknjizenjevino',1)")
+               + keepExisting);
     step.send ("UPDATE opravilo SET active=1 WHERE id=23");
     step.send ("UPDATE hramba SET active=1");
 
     // The company as a partner, made from its settings.
-    const auto& settings = SettingsStore::current ();
+    const auto& settings = SettingsStore::current();
     juce::StringArray columns, values;
     for (const auto& f : companyFields)
     {
         columns.add (f.column);
-        values.add (f.setting != nullptr ? settings.getValue (f.setting) : juce::String ());
+        values.add (f.setting != nullptr ? settings.getValue (f.setting) : juce::String());
     }
     const auto taxNumber = settings.getValue ("b_davcna"), account = settings.getValue ("b_iban");
     columns.addArray (
         {"rokplacila", "popust", "davcna", "tipdavka", "maticna", "IBAN", "allIBAN", "swift", "tipstranke"});
-    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty () ? "1" : "0", settings.getValue ("b_maticna"),
-                      account, account, settings.getValue ("b_banka"), "1"});
+    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0", settings.getValue ("b_maticna"), account,
+                      account, settings.getValue ("b_banka"), "1"});
 
     juce::StringArray quotedValues;
     for (const auto& v : values)
         quotedValues.add (UpgradeStep::quoted (v));
 
-    step.send ("INSERT INTO stranka(" + columns.joinIntoString (",") + ") VALUES (" +
-               quotedValues.joinIntoString (",") + ")");
-    const int company = step.insertedId ();
+    step.send ("INSERT INTO stranka(" + columns.joinIntoString (",") + ") VALUES (" + quotedValues.joinIntoString (",")
+               + ")");
+    const int company = step.insertedId();
 
-    if (!step.finish ())
+    if (!step.finish())
         return false;
 
     // Only the id of a stored row is remembered.
-    SettingsStore::current ().setValue ("b_podjetje", company);
+    SettingsStore::current().setValue ("b_podjetje", company);
     return true;
 }
 
-bool update_from_8_to_9 ()
+bool update_from_8_to_9()
 {
     UpgradeStep step ("update_from_8_to_9", UpgradeStep::Kind::schema, 8);
     step.send (noForeignKeyChecks);
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     for (auto* row :
          {"(101,'Splošni stroški',1)", "(102,'Stroški storitev',1)", "(103,'Potrošni material za dejavnost',1)",
           "(104,'Drobni inventar',1)", "(105,'Stroški gospodinjstva',1)", "(106,'Stroški zavarovanja',1)"})
         step.send ("INSERT INTO `tip`(id,ime,active) VALUES " + Tools::utf8 (row) + keepExisting);
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_9_to_10 ()
+bool update_from_9_to_10()
 {
     UpgradeStep step ("update_from_9_to_10", UpgradeStep::Kind::schema, 9);
     step.send (noForeignKeyChecks);
     Tools::addColumn (step, "postavka", "tip", "int(11) DEFAULT '1'", "racun");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send (juce::String ("INSERT INTO `tip`(id,ime,active) VALUES (6,'Prosto',1)") + keepExisting);
     step.send (juce::String ("INSERT INTO `tip`(id,ime,active) VALUES (107,'Oprema',1)") + keepExisting);
     // Every line takes the type of its article (none for a line without one).
     step.send ("UPDATE `postavka` AS p LEFT JOIN artikel AS a ON p.artikel=a.id SET p.tip=a.tip");
     step.send ("UPDATE `ddv` SET stopnja=8.0 WHERE id=4");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_10_to_11 ()
+bool update_from_10_to_11()
 {
     UpgradeStep step ("update_from_10_to_11", UpgradeStep::Kind::schema, 10);
     step.send (noForeignKeyChecks);
     Tools::addColumn (step, "racun", "datumprejeto", "datetime DEFAULT NULL", "datumvalute");
 
-    step.beginRowChanges ();
-    step.send (juce::String ("INSERT INTO `nacinplacila`(id,oznaka,furs,active) VALUES (7,'Kompenzacija',0,1)") +
-               keepExisting);
+    step.beginRowChanges();
+    step.send (juce::String ("INSERT INTO `nacinplacila`(id,oznaka,furs,active) VALUES (7,'Kompenzacija',0,1)")
+               + keepExisting);
     step.send ("UPDATE `racun` SET datumprejeto=datumvalute WHERE tip=10");
 
     auto partners = step.fetch ("SELECT id,allIBAN FROM stranka");
-    for (auto* row : UpgradeStep::rowsOf (partners.get ()))
-        step.send ("UPDATE stranka SET allIBAN=" +
-                   UpgradeStep::quoted (row->getStringAttribute ("allIBAN").trim ().replace (" ", "*")) +
-                   " WHERE id=" + number (row->getIntAttribute ("id")));
+    for (auto* row : UpgradeStep::rowsOf (partners.get()))
+        step.send ("UPDATE stranka SET allIBAN="
+                   + UpgradeStep::quoted (row->getStringAttribute ("allIBAN").trim().replace (" ", "*"))
+                   + " WHERE id=" + number (row->getIntAttribute ("id")));
 
-    if (!step.finish ())
+    if (!step.finish())
         return false;
 
-    SettingsStore::current ().setValue ("ajpes_url", businessRegisterUrl);
+    SettingsStore::current().setValue ("ajpes_url", businessRegisterUrl);
     return true;
 }
 
-bool update_from_11_to_12 ()
+bool update_from_11_to_12()
 {
     UpgradeStep step ("update_from_11_to_12", UpgradeStep::Kind::schema, 11);
     step.send (noForeignKeyChecks);
 
-    step.beginRowChanges ();
-    step.send (juce::String ("INSERT INTO `opravilo`(id,ime,tabela,active) VALUES (32,'Bremepis','racun',1)") +
-               keepExisting);
+    step.beginRowChanges();
+    step.send (juce::String ("INSERT INTO `opravilo`(id,ime,tabela,active) VALUES (32,'Bremepis','racun',1)")
+               + keepExisting);
     step.send ("UPDATE opravilo SET tabela='racun',active=1 WHERE id=22");
     step.send ("UPDATE opravilo SET tabela='racun',active=1 WHERE id=21");
     step.send ("UPDATE opravilo SET active=1 WHERE id=23");
@@ -172,37 +172,37 @@ bool update_from_11_to_12 ()
     // share an id on the way.
     step.send ("UPDATE ddv_klavzule SET id=id+1 WHERE id>=4 ORDER BY id DESC");
     step.send ("INSERT INTO `ddv_klavzule`(id,besedilo,active) VALUES (4,'DDV smo popravili dne',1)");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_12_to_13 ()
+bool update_from_12_to_13()
 {
     UpgradeStep step ("update_from_12_to_13", UpgradeStep::Kind::schema, 12);
     step.send (noForeignKeyChecks);
     Tools::addColumn (step, "racun", "narocilnica", "varchar(256)", "dobavnica");
     Tools::addColumn (step, "stranka", "dolgoime", "text");
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     step.send ("UPDATE artikel SET active=0 WHERE tip=4");
     step.send ("UPDATE `racun` SET narocilnica=''");
     step.send ("UPDATE nacinplacila SET active=1 WHERE id=6");
     step.send ("UPDATE stranka SET dolgoime=ime");
-    return step.finish ();
+    return step.finish();
 }
 
-bool update_from_13_to_14 ()
+bool update_from_13_to_14()
 {
     UpgradeStep step ("update_from_13_to_14", UpgradeStep::Kind::schema, 13);
     step.send (noForeignKeyChecks);
 
-    step.beginRowChanges ();
+    step.beginRowChanges();
     // From the top down, each unit from 2 to 36 takes the factor that the unit
     // below it had; a unit with no factor below keeps its own.
     for (int unit = 35; unit >= 1; --unit)
-        step.send ("UPDATE enota AS e, (SELECT SI FROM enota WHERE id=" + number (unit) +
-                   ") AS b SET e.SI=b.SI WHERE e.id=" + number (unit + 1) + " AND b.SI IS NOT NULL");
+        step.send ("UPDATE enota AS e, (SELECT SI FROM enota WHERE id=" + number (unit)
+                   + ") AS b SET e.SI=b.SI WHERE e.id=" + number (unit + 1) + " AND b.SI IS NOT NULL");
     step.send ("UPDATE enota SET SI=0.001 WHERE id=1");
     step.send (juce::String ("INSERT INTO `racunstatus`(id,ime,active) VALUES (26,'storno',1)") + keepExisting);
     step.send ("UPDATE zaloga SET volumen=ROUND(volumen,2)");
-    return step.finish ();
+    return step.finish();
 }

@@ -31,8 +31,8 @@ namespace
     std::optional<Address> splitAddress (const juce::String& street, const juce::String& houseNumber,
                                          const juce::String& suffix)
     {
-        if (street.isEmpty() || juce::String (digits).containsChar (street[0]) || houseNumber.trim().isNotEmpty() ||
-            suffix.trim().isNotEmpty())
+        if (street.isEmpty() || juce::String (digits).containsChar (street[0]) || houseNumber.trim().isNotEmpty()
+            || suffix.trim().isNotEmpty())
             return std::nullopt;
 
         const int firstDigit = street.indexOfAnyOf (digits);
@@ -45,8 +45,8 @@ namespace
         Address split{street.substring (0, firstDigit).trim(), rest.substring (0, lastDigit + 1).trim(),
                       rest.substring (lastDigit + 1).trim()};
 
-        if (split.street.length() > streetWidth || split.houseNumber.length() > houseNumberWidth ||
-            split.suffix.length() > suffixWidth)
+        if (split.street.length() > streetWidth || split.houseNumber.length() > houseNumberWidth
+            || split.suffix.length() > suffixWidth)
             return std::nullopt;
 
         return split;
@@ -59,18 +59,18 @@ namespace
         const auto name = row.getStringAttribute ("ime"), longName = row.getStringAttribute ("dolgoime");
         const auto newName = tidyName (name), newLongName = tidyName (longName);
         if (newName != name || newLongName != longName)
-            step.send ("UPDATE stranka SET ime=" + UpgradeStep::quoted (newName) +
-                       ",dolgoime=" + UpgradeStep::quoted (newLongName) + " WHERE id=" + id);
+            step.send ("UPDATE stranka SET ime=" + UpgradeStep::quoted (newName)
+                       + ",dolgoime=" + UpgradeStep::quoted (newLongName) + " WHERE id=" + id);
 
         const auto street = row.getStringAttribute ("ulica").removeCharacters ("\r\n").trim();
         if (const auto split =
                 splitAddress (street, row.getStringAttribute ("hisnast"), row.getStringAttribute ("hisnastdod")))
         {
-            step.log ("popravljam naslov:" + id + ". ulica prej:" + street + "->" + split->street + "/" +
-                      split->houseNumber + "/" + split->suffix);
-            step.send ("UPDATE stranka SET ulica=" + UpgradeStep::quoted (split->street) +
-                       ",hisnast=" + UpgradeStep::quoted (split->houseNumber) +
-                       ",hisnastdod=" + UpgradeStep::quoted (split->suffix) + " WHERE id=" + id);
+            step.log ("popravljam naslov:" + id + ". ulica prej:" + street + "->" + split->street + "/"
+                      + split->houseNumber + "/" + split->suffix);
+            step.send ("UPDATE stranka SET ulica=" + UpgradeStep::quoted (split->street)
+                       + ",hisnast=" + UpgradeStep::quoted (split->houseNumber)
+                       + ",hisnastdod=" + UpgradeStep::quoted (split->suffix) + " WHERE id=" + id);
         }
     }
 
@@ -78,7 +78,7 @@ namespace
     {
         return step.finish() ? StepOutcome::done : StepOutcome::failed;
     }
-}
+} // namespace
 
 StepOutcome manteinance_from_0_to_1 (UpgradeProgress& progress, int total)
 {
@@ -108,9 +108,8 @@ StepOutcome manteinance_from_0_to_1 (UpgradeProgress& progress, int total)
         for (size_t i = 0; i < rows.size() && !step.hasStopped(); ++i)
         {
             progress.setProgress ((double) (i + 1) / (double) rows.size());
-            step.send (
-                "UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (rows[i]->getStringAttribute ("iban"))) +
-                " WHERE id=" + juce::String (rows[i]->getIntAttribute ("id")));
+            step.send ("UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (rows[i]->getStringAttribute ("iban")))
+                       + " WHERE id=" + juce::String (rows[i]->getIntAttribute ("id")));
         }
     }
 
@@ -168,8 +167,8 @@ StepOutcome manteinance_from_2_to_3 (UpgradeProgress& progress)
         const auto normal = normaliseTaxNumber (stored, row.getBoolAttribute ("tipdavka"),
                                                 row.getBoolAttribute ("DrzavaEU"), row.getStringAttribute ("Drzava"));
         if (normal != stored)
-            step.send ("UPDATE stranka SET davcna=" + UpgradeStep::quoted (normal) +
-                       " WHERE id=" + juce::String (row.getIntAttribute ("id")));
+            step.send ("UPDATE stranka SET davcna=" + UpgradeStep::quoted (normal)
+                       + " WHERE id=" + juce::String (row.getIntAttribute ("id")));
     }
 
     return outcomeOf (step);

@@ -13,30 +13,30 @@ namespace
     public:
         explicit Scanner (const juce::String& text)
         {
-            for (auto p = text.getCharPointer (); !p.isEmpty (); ++p)
+            for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
                 chars.push_back (*p);
         }
 
-        void skipBlanks ()
+        void skipBlanks()
         {
-            while (pos < chars.size () && juce::CharacterFunctions::isWhitespace (chars[pos]))
+            while (pos < chars.size() && juce::CharacterFunctions::isWhitespace (chars[pos]))
                 ++pos;
         }
 
-        bool atEnd ()
+        bool atEnd()
         {
-            skipBlanks ();
-            return pos == chars.size ();
+            skipBlanks();
+            return pos == chars.size();
         }
 
         /** A word of letters, digits and underscores equal to `word` (any case),
             not followed by another such character. */
         bool keyword (const char* word)
         {
-            skipBlanks ();
+            skipBlanks();
             const auto start = pos;
-            const auto read = readWord ();
-            if (read.isNotEmpty () && read.equalsIgnoreCase (word))
+            const auto read = readWord();
+            if (read.isNotEmpty() && read.equalsIgnoreCase (word))
                 return true;
             pos = start;
             return false;
@@ -44,8 +44,8 @@ namespace
 
         bool symbol (juce::juce_wchar c)
         {
-            skipBlanks ();
-            if (pos < chars.size () && chars[pos] == c)
+            skipBlanks();
+            if (pos < chars.size() && chars[pos] == c)
             {
                 ++pos;
                 return true;
@@ -54,14 +54,14 @@ namespace
         }
 
         /** A name, bare or in backquotes (without backquotes inside). */
-        juce::String name ()
+        juce::String name()
         {
-            skipBlanks ();
+            skipBlanks();
             const auto start = pos;
             if (symbol ('`'))
             {
-                const auto word = readWord ();
-                if (word.isNotEmpty () && pos < chars.size () && chars[pos] == '`')
+                const auto word = readWord();
+                if (word.isNotEmpty() && pos < chars.size() && chars[pos] == '`')
                 {
                     ++pos;
                     return word;
@@ -69,23 +69,23 @@ namespace
                 pos = start;
                 return {};
             }
-            return readWord ();
+            return readWord();
         }
 
         /** A text in single quotes, a number or NULL. */
-        bool value ()
+        bool value()
         {
-            skipBlanks ();
-            if (pos >= chars.size ())
+            skipBlanks();
+            if (pos >= chars.size())
                 return false;
 
             if (chars[pos] == '\'')
-                return quotedText ();
+                return quotedText();
 
             if (keyword ("NULL"))
                 return true;
 
-            return number ();
+            return number();
         }
 
     private:
@@ -94,31 +94,31 @@ namespace
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         }
 
-        juce::String readWord ()
+        juce::String readWord()
         {
             juce::String word;
-            while (pos < chars.size () && isWordChar (chars[pos]))
+            while (pos < chars.size() && isWordChar (chars[pos]))
                 word << juce::String::charToString (chars[pos++]);
             return word;
         }
 
-        bool quotedText ()
+        bool quotedText()
         {
             // Both ways the server reads a quote inside a text: doubled, or
             // after a backslash (which escapes any character).
             const auto start = pos++;
-            while (pos < chars.size ())
+            while (pos < chars.size())
             {
                 const auto c = chars[pos++];
                 if (c == '\\')
                 {
-                    if (pos == chars.size ())
+                    if (pos == chars.size())
                         break;
                     ++pos;
                 }
                 else if (c == '\'')
                 {
-                    if (pos < chars.size () && chars[pos] == '\'')
+                    if (pos < chars.size() && chars[pos] == '\'')
                         ++pos;
                     else
                         return true;
@@ -128,24 +128,24 @@ namespace
             return false;
         }
 
-        bool number ()
+        bool number()
         {
             const auto start = pos;
-            if (pos < chars.size () && (chars[pos] == '-' || chars[pos] == '+'))
+            if (pos < chars.size() && (chars[pos] == '-' || chars[pos] == '+'))
                 ++pos;
 
             int digits = 0;
-            while (pos < chars.size () && chars[pos] >= '0' && chars[pos] <= '9')
+            while (pos < chars.size() && chars[pos] >= '0' && chars[pos] <= '9')
                 ++pos, ++digits;
-            if (pos < chars.size () && chars[pos] == '.')
+            if (pos < chars.size() && chars[pos] == '.')
             {
                 ++pos;
-                while (pos < chars.size () && chars[pos] >= '0' && chars[pos] <= '9')
+                while (pos < chars.size() && chars[pos] >= '0' && chars[pos] <= '9')
                     ++pos, ++digits;
             }
 
             // A number runs into no name: "1e5" or "12abc" are not plain values.
-            if (digits == 0 || (pos < chars.size () && (isWordChar (chars[pos]) || chars[pos] == '.')))
+            if (digits == 0 || (pos < chars.size() && (isWordChar (chars[pos]) || chars[pos] == '.')))
             {
                 pos = start;
                 return false;
@@ -171,7 +171,7 @@ namespace
             return false;
         do
         {
-            if (!s.value ())
+            if (!s.value())
                 return false;
         } while (s.symbol (','));
         return s.symbol (')');
@@ -185,14 +185,14 @@ bool PostOfficeStatement::isAllowed (const juce::String& statement)
     if (!s.keyword ("INSERT"))
         return false;
     s.keyword ("IGNORE");
-    if (!s.keyword ("INTO") || !s.name ().equalsIgnoreCase ("posta"))
+    if (!s.keyword ("INTO") || !s.name().equalsIgnoreCase ("posta"))
         return false;
 
     if (s.symbol ('('))
     {
         do
         {
-            if (!isColumn (s.name ()))
+            if (!isColumn (s.name()))
                 return false;
         } while (s.symbol (','));
         if (!s.symbol (')'))
@@ -208,13 +208,13 @@ bool PostOfficeStatement::isAllowed (const juce::String& statement)
     } while (s.symbol (','));
 
     s.symbol (';');
-    return s.atEnd ();
+    return s.atEnd();
 }
 
 juce::String PostOfficeStatement::withoutTerminator (const juce::String& statement)
 {
-    auto text = statement.trim ();
+    auto text = statement.trim();
     if (text.endsWithChar (';'))
-        text = text.dropLastCharacters (1).trimEnd ();
+        text = text.dropLastCharacters (1).trimEnd();
     return text;
 }

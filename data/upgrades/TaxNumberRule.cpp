@@ -12,7 +12,7 @@ namespace
     {
         return text.retainCharacters ("0123456789");
     }
-}
+} // namespace
 
 juce::String normaliseTaxNumber (const juce::String& taxNumber, bool vatRegistered, bool euCountry,
                                  const juce::String& countryCode)

@@ -8,15 +8,15 @@ namespace
 {
     constexpr int preparingPause = 2000, finishingPause = 1000;
     constexpr int lastVersionOfOldSchema = 6;
-}
+} // namespace
 
 UpgradeRun::Outcome UpgradeRun::upgrade (int storedVersion, UpgradeProgress& progress, const SchemaSteps& steps)
 {
     constexpr int target = UpgradeCatalogue::currentVersion;
 
     progress.setProgress (-1.0);
-    progress.setStatus (TRANS ("Preparing for Database update from version ") + juce::String (storedVersion) +
-                        TRANS (" to version ") + juce::String (target));
+    progress.setStatus (TRANS ("Preparing for Database update from version ") + juce::String (storedVersion)
+                        + TRANS (" to version ") + juce::String (target));
     progress.pause (preparingPause);
     progress.setProgress (0.0);
     if (progress.stopRequested())
@@ -71,8 +71,8 @@ UpgradeRun::Outcome UpgradeRun::maintain (int storedLevel, UpgradeProgress& prog
     constexpr int target = UpgradeCatalogue::currentLevel;
 
     progress.setProgress (-1.0);
-    progress.setStatus (TRANS ("Preparing for Database manteinance from version ") + juce::String (storedLevel) +
-                        TRANS (" to version ") + juce::String (target));
+    progress.setStatus (TRANS ("Preparing for Database manteinance from version ") + juce::String (storedLevel)
+                        + TRANS (" to version ") + juce::String (target));
     progress.pause (preparingPause);
     progress.setProgress (0.0);
     if (progress.stopRequested())

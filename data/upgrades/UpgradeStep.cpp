@@ -22,7 +22,7 @@ namespace
     {
         return rule == "RESTRICT" || rule == "NO ACTION";
     }
-}
+} // namespace
 
 UpgradeStep::UpgradeStep (const char* stepTag, Kind stepKind, int from)
     : tag (stepTag), kind (stepKind), fromNumber (from), data (std::make_unique<SQLtoXml>())
@@ -152,8 +152,8 @@ juce::StringArray UpgradeStep::columnsOf (const juce::String& table)
 {
     juce::StringArray names;
     auto tree = fetch ("SELECT COLUMN_NAME AS name FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
-                       "AND TABLE_NAME=" +
-                       catalogueText (table) + " ORDER BY ORDINAL_POSITION");
+                       "AND TABLE_NAME="
+                       + catalogueText (table) + " ORDER BY ORDINAL_POSITION");
     for (auto* row : rowsOf (tree.get()))
         names.add (row->getStringAttribute ("name"));
     return names;
@@ -188,8 +188,8 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
                    "FROM information_schema.KEY_COLUMN_USAGE AS k "
                    "JOIN information_schema.REFERENTIAL_CONSTRAINTS AS r ON r.CONSTRAINT_SCHEMA=k.CONSTRAINT_SCHEMA "
                    "AND r.CONSTRAINT_NAME=k.CONSTRAINT_NAME AND r.TABLE_NAME=k.TABLE_NAME "
-                   "WHERE k.TABLE_SCHEMA=DATABASE() AND k.TABLE_NAME=" +
-                   catalogueText (table) + " AND k.REFERENCED_TABLE_NAME IS NOT NULL");
+                   "WHERE k.TABLE_SCHEMA=DATABASE() AND k.TABLE_NAME="
+                   + catalogueText (table) + " AND k.REFERENCED_TABLE_NAME IS NOT NULL");
         for (auto* row : rowsOf (tree.get()))
         {
             const auto name = row->getStringAttribute ("name");
@@ -210,9 +210,9 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
 
     auto matches = [] (const ExistingKey& k, const ForeignKey& f)
     {
-        return k.columnCount == 1 && sameName (k.name, f.name) && sameName (k.column, f.column) && k.table == f.table &&
-               sameName (k.referencedColumn, "id") && isNoAction (k.deleteRule) &&
-               (f.cascadeOnUpdate ? k.updateRule == "CASCADE" : isNoAction (k.updateRule));
+        return k.columnCount == 1 && sameName (k.name, f.name) && sameName (k.column, f.column) && k.table == f.table
+               && sameName (k.referencedColumn, "id") && isNoAction (k.deleteRule)
+               && (f.cascadeOnUpdate ? k.updateRule == "CASCADE" : isNoAction (k.updateRule));
     };
 
     juce::StringArray dropKeys, keptKeys;
@@ -237,8 +237,8 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
     juce::StringArray indexes;
     {
         auto tree = fetch ("SELECT DISTINCT INDEX_NAME AS name FROM information_schema.STATISTICS "
-                           "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=" +
-                           catalogueText (table));
+                           "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME="
+                           + catalogueText (table));
         for (auto* row : rowsOf (tree.get()))
             indexes.add (row->getStringAttribute ("name"));
     }
@@ -268,14 +268,14 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
                 clauses.add ("DROP COLUMN " + identifier (existing[replaced]));
                 usedColumns.insert (existing[replaced].toLowerCase());
             }
-            clauses.add ("CHANGE COLUMN " + identifier (existing[fromIndex]) + " " + identifier (column.name) + " " +
-                         column.definition + place);
+            clauses.add ("CHANGE COLUMN " + identifier (existing[fromIndex]) + " " + identifier (column.name) + " "
+                         + column.definition + place);
             usedColumns.insert (existing[fromIndex].toLowerCase());
         }
         else if (const int index = existing.indexOf (column.name, true); index >= 0)
         {
-            clauses.add ("CHANGE COLUMN " + identifier (existing[index]) + " " + identifier (column.name) + " " +
-                         column.definition + place);
+            clauses.add ("CHANGE COLUMN " + identifier (existing[index]) + " " + identifier (column.name) + " "
+                         + column.definition + place);
             usedColumns.insert (existing[index].toLowerCase());
         }
         else
@@ -296,9 +296,9 @@ bool UpgradeStep::reshape (const juce::String& table, const TableShape& shape, O
 
     for (const auto& f : shape.foreignKeys)
         if (!keptKeys.contains (f.name, true))
-            clauses.add ("ADD CONSTRAINT " + identifier (f.name) + " FOREIGN KEY (" + identifier (f.column) +
-                         ") REFERENCES " + identifier (f.table) + " (`id`)" +
-                         (f.cascadeOnUpdate ? " ON UPDATE CASCADE" : ""));
+            clauses.add ("ADD CONSTRAINT " + identifier (f.name) + " FOREIGN KEY (" + identifier (f.column)
+                         + ") REFERENCES " + identifier (f.table) + " (`id`)"
+                         + (f.cascadeOnUpdate ? " ON UPDATE CASCADE" : ""));
 
     return send ("ALTER TABLE " + identifier (table) + " " + clauses.joinIntoString (", "));
 }

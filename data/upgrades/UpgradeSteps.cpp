@@ -242,9 +242,9 @@ namespace
         if (id > 0)
             return step.send ("UPDATE sorta SET active=1 WHERE id=" + juce::String (id)) ? id : -1;
 
-        if (!step.send ("INSERT INTO sorta(sorta,okrajsano,barva,tip,active) VALUES(" + UpgradeStep::quoted (name) +
-                        "," + UpgradeStep::quoted (shortName) + "," + juce::String (colour) + "," +
-                        juce::String (kind) + ",1)"))
+        if (!step.send ("INSERT INTO sorta(sorta,okrajsano,barva,tip,active) VALUES(" + UpgradeStep::quoted (name) + ","
+                        + UpgradeStep::quoted (shortName) + "," + juce::String (colour) + "," + juce::String (kind)
+                        + ",1)"))
             return -1;
 
         return step.insertedId();
@@ -255,11 +255,11 @@ namespace
     juce::String journalDateFromInvoice (int operation, const char* invoiceColumn)
     {
         const juce::String column (invoiceColumn);
-        return "UPDATE glavna SET datum=COALESCE((SELECT r." + column +
-               " FROM racun AS r WHERE r.glavna=glavna.id AND r." + column +
-               " IS NOT NULL ORDER BY r.id LIMIT 1),datum) WHERE opravilo=" + juce::String (operation);
+        return "UPDATE glavna SET datum=COALESCE((SELECT r." + column
+               + " FROM racun AS r WHERE r.glavna=glavna.id AND r." + column
+               + " IS NOT NULL ORDER BY r.id LIMIT 1),datum) WHERE opravilo=" + juce::String (operation);
     }
-}
+} // namespace
 
 //==============================================================================
 bool update_from_28_to_29()
@@ -297,10 +297,10 @@ bool update_from_28_to_29()
              accountsOf (row->getStringAttribute ("allIBAN").trim(), row->getStringAttribute ("IBAN").trim()))
         {
             // An account the partner already has is not added twice.
-            step.send ("INSERT INTO iban(stranka,banka,iban,active) SELECT " + id +
-                       ",COALESCE((SELECT MIN(id) FROM banka WHERE swift=" + UpgradeStep::quoted (swift) + "),1)," +
-                       UpgradeStep::quoted (account) + ",1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM iban WHERE iban=" +
-                       UpgradeStep::quoted (account) + " AND stranka=" + id + ")");
+            step.send ("INSERT INTO iban(stranka,banka,iban,active) SELECT " + id
+                       + ",COALESCE((SELECT MIN(id) FROM banka WHERE swift=" + UpgradeStep::quoted (swift) + "),1),"
+                       + UpgradeStep::quoted (account) + ",1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM iban WHERE iban="
+                       + UpgradeStep::quoted (account) + " AND stranka=" + id + ")");
         }
     }
 
@@ -328,8 +328,8 @@ bool update_from_29_to_30()
 
     auto accounts = step.fetch ("SELECT id,iban FROM iban");
     for (auto* row : UpgradeStep::rowsOf (accounts.get()))
-        step.send ("UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (row->getStringAttribute ("iban"))) +
-                   " WHERE id=" + juce::String (row->getIntAttribute ("id")));
+        step.send ("UPDATE iban SET iban=" + UpgradeStep::quoted (cleanIBAN (row->getStringAttribute ("iban")))
+                   + " WHERE id=" + juce::String (row->getIntAttribute ("id")));
 
     step.send ("UPDATE transakcija SET sklic='' WHERE sklic IS NULL");
     return step.finish();
@@ -350,8 +350,8 @@ bool update_from_30_to_31()
                "SELECT CONCAT('Novo ',a.ime),h.id,-1999,a.cena,a.ddv,a.enota,a.parent,3,a.datumkreiranja,a.active "
                "FROM hramba AS h LEFT JOIN artikel AS a ON a.id=h.artikel WHERE h.kosovnica>1 AND a.tip=2");
     step.send ("UPDATE hramba SET artikel=(SELECT MIN(id) FROM artikel WHERE link=hramba.id AND link2=-1999) "
-               "WHERE hramba.id IN (" +
-               kitLots + ")");
+               "WHERE hramba.id IN ("
+               + kitLots + ")");
     step.send ("UPDATE postavka SET artikel=(SELECT a.id FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link "
                "LEFT JOIN artikel AS a ON a.id=h.artikel WHERE p.id=postavka.id) WHERE postavka.id IN (SELECT p.id "
                "FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link LEFT JOIN artikel AS a ON a.id=p.artikel "
@@ -400,7 +400,7 @@ bool update_from_32_to_33()
                                "ORDER BY ORDINAL_POSITION");
     const auto hasTable = step.firstValue ("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
                                            "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='posoda'");
-    if (! step.hasStopped() && (! hasTable || hasTable->getIntValue() == 0))
+    if (!step.hasStopped() && (!hasTable || hasTable->getIntValue() == 0))
         step.stop ("ERROR: no definition of table posoda");
 
     juce::StringArray widened;
@@ -416,7 +416,7 @@ bool update_from_32_to_33()
             definition << " DEFAULT " << column->getStringAttribute ("def");
         widened.add (definition);
     }
-    if (! widened.isEmpty())
+    if (!widened.isEmpty())
     {
         step.log ("po spreminjanju: " + widened.joinIntoString (", "));
         step.send ("ALTER TABLE posoda " + widened.joinIntoString (", "));
@@ -453,9 +453,9 @@ bool update_from_34_to_35()
             step.firstValue ("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
                              "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='pretok' AND INDEX_NAME='PRIMARY'");
         const bool hasPrimaryKey = primary && primary->getIntValue() > 0;
-        step.send (juce::String ("ALTER TABLE pretok ") + (hasPrimaryKey ? "DROP PRIMARY KEY, " : "") +
-                   "CHANGE COLUMN `id` `glavna` int(11) NOT NULL DEFAULT '1', "
-                   "ADD COLUMN `id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST");
+        step.send (juce::String ("ALTER TABLE pretok ") + (hasPrimaryKey ? "DROP PRIMARY KEY, " : "")
+                   + "CHANGE COLUMN `id` `glavna` int(11) NOT NULL DEFAULT '1', "
+                     "ADD COLUMN `id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST");
     }
     step.reshape ("pretok", pretokShape(), Others::drop);
 
@@ -500,18 +500,18 @@ bool update_from_36_to_37()
         const auto table = row->getStringAttribute ("table_name");
         const auto name = row->getStringAttribute ("constraint_name");
 
-        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " DROP FOREIGN KEY " +
-                        UpgradeStep::identifier (name)))
-            return step.stop ("ERROR: brisanje constraint " + name + " v tabeli " + table +
-                              " ni uspelo! Prekinimo posodabljanje");
+        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " DROP FOREIGN KEY "
+                        + UpgradeStep::identifier (name)))
+            return step.stop ("ERROR: brisanje constraint " + name + " v tabeli " + table
+                              + " ni uspelo! Prekinimo posodabljanje");
 
-        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " ADD CONSTRAINT " +
-                        UpgradeStep::identifier (name) + " FOREIGN KEY (" +
-                        UpgradeStep::identifier (row->getStringAttribute ("column_name")) + ") REFERENCES " +
-                        UpgradeStep::identifier (row->getStringAttribute ("referenced_table_name")) + "(" +
-                        UpgradeStep::identifier (row->getStringAttribute ("referenced_column_name")) + ")"))
-            return step.stop ("ERROR: dodajanje constraint " + name + " v tabelo " + table +
-                              " ni uspelo! Prekinimo posodabljanje");
+        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " ADD CONSTRAINT "
+                        + UpgradeStep::identifier (name) + " FOREIGN KEY ("
+                        + UpgradeStep::identifier (row->getStringAttribute ("column_name")) + ") REFERENCES "
+                        + UpgradeStep::identifier (row->getStringAttribute ("referenced_table_name")) + "("
+                        + UpgradeStep::identifier (row->getStringAttribute ("referenced_column_name")) + ")"))
+            return step.stop ("ERROR: dodajanje constraint " + name + " v tabelo " + table
+                              + " ni uspelo! Prekinimo posodabljanje");
     }
 
     // The journal names its author; until the partners are found the name stays.
@@ -533,8 +533,8 @@ bool update_from_36_to_37()
             const auto name = UpgradeStep::quoted (row->getStringAttribute ("ime"));
             step.send (
                 "INSERT INTO stranka(ime,dolgoime,ulica,hisnast,hisnastdod,naselje,postnast,postaime,drzava,"
-                "telefon,telefon2,mobi,faks,email,web,davcna,tipdavka,tipstranke,maticna,kmgmid,gln,active) VALUES (" +
-                name + "," + name + ",'','','','','','',185,'','','','','','','',0,1,'','','',0)");
+                "telefon,telefon2,mobi,faks,email,web,davcna,tipdavka,tipstranke,maticna,kmgmid,gln,active) VALUES ("
+                + name + "," + name + ",'','','','','','',185,'','','','','','','',0,1,'','','',0)");
         }
 
         step.send ("UPDATE glavna AS t SET t.dt=t.datum,t.stranka=IFNULL((SELECT MIN(id) FROM stranka WHERE "

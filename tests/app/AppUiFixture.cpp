@@ -5,24 +5,24 @@
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"
 
-void AppUiTest::SetUp ()
+void AppUiTest::SetUp()
 {
     LookAndFeel_Mostrel::setDpiOverride (96.0f);
-    MainScreens::clear ();
+    MainScreens::clear();
 }
 
-void AppUiTest::TearDown ()
+void AppUiTest::TearDown()
 {
-    if (auto* manager = MWManager::getInstanceWithoutCreating ())
-        for (int n = manager->getNumActiveWindows (); --n >= 0;)
+    if (auto* manager = MWManager::getInstanceWithoutCreating())
+        for (int n = manager->getNumActiveWindows(); --n >= 0;)
             manager->finishWindow (manager->getActiveWindow (n), 0);
     pump (60);
-    MainScreens::clear ();
-    PropertiesMostrel::releaseStartLook ();
+    MainScreens::clear();
+    PropertiesMostrel::releaseStartLook();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 void AppUiTest::pump (int milliseconds)
 {
-    juce::MessageManager::getInstance ()->runDispatchLoopUntil (milliseconds);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }

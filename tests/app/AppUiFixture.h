@@ -12,8 +12,8 @@
 class AppUiTest : public ::testing::Test
 {
 protected:
-    void SetUp () override;
-    void TearDown () override;
+    void SetUp() override;
+    void TearDown() override;
 
     static void pump (int milliseconds = 30);
 

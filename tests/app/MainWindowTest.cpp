@@ -21,21 +21,21 @@ namespace
     class FakeScreen : public juce::Component, public MostrelWindowAction
     {
     public:
-        FakeScreen () { setSize (320, 200); }
+        FakeScreen() { setSize (320, 200); }
     };
 
     class FakeJournal : public juce::Component, public MainScreens::Reloadable
     {
     public:
         explicit FakeJournal (int& counter) : reloads (counter) {}
-        void reload () override { ++reloads; }
+        void reload() override { ++reloads; }
         int& reloads;
     };
 
     int indexOfScreen (int screenId)
     {
-        const auto& table = MainContentComponent::getScreenButtons ();
-        for (size_t i = 0; i < table.size (); ++i)
+        const auto& table = MainContentComponent::getScreenButtons();
+        for (size_t i = 0; i < table.size(); ++i)
             if (table[i].screenId == screenId)
                 return (int) i;
         return -1;
@@ -43,19 +43,19 @@ namespace
 
     bool writePng (const juce::Image& image, const juce::File& file)
     {
-        file.deleteFile ();
+        file.deleteFile();
         juce::FileOutputStream out (file);
         juce::PNGImageFormat png;
-        return out.openedOk () && png.writeImageToStream (image, out);
+        return out.openedOk() && png.writeImageToStream (image, out);
     }
 
     int distinctColours (const juce::Image& image)
     {
         std::set<juce::uint32> colours;
-        for (int y = 0; y < image.getHeight (); y += 7)
-            for (int x = 0; x < image.getWidth (); x += 7)
-                colours.insert (image.getPixelAt (x, y).getARGB ());
-        return (int) colours.size ();
+        for (int y = 0; y < image.getHeight(); y += 7)
+            for (int x = 0; x < image.getWidth(); x += 7)
+                colours.insert (image.getPixelAt (x, y).getARGB());
+        return (int) colours.size();
     }
 } // namespace
 
@@ -63,10 +63,10 @@ class MainWindowTest : public AppUiTest
 {
 protected:
     // Registers fake screens for every button and a journal tab that counts reloads.
-    void registerEverything ()
+    void registerEverything()
     {
-        for (auto& b : MainContentComponent::getScreenButtons ())
-            MainScreens::setScreen (b.screenId, [] { return std::make_unique<FakeScreen> (); });
+        for (auto& b : MainContentComponent::getScreenButtons())
+            MainScreens::setScreen (b.screenId, [] { return std::make_unique<FakeScreen>(); });
         MainScreens::setTab ("Logs",
                              [this] (MainContentComponent&) { return std::make_unique<FakeJournal> (reloads); });
     }
@@ -88,42 +88,42 @@ TEST_F (MainWindowTest, aStartOnAnEmptyDatabaseEndsInTheMainWindow)
     CompanyRecord company;
     ASSERT_TRUE (StartUp::checkDatabase (company));
 
-    PropertiesMostrel::installStartLook (std::make_unique<LookAndFeel_Mostrel> ());
-    auto* window = MostrelApplication::MainWindowCallback::launch (StartUp::mainWindowTitle ());
+    PropertiesMostrel::installStartLook (std::make_unique<LookAndFeel_Mostrel>());
+    auto* window = MostrelApplication::MainWindowCallback::launch (StartUp::mainWindowTitle());
     ASSERT_NE (window, nullptr);
     pump (100);
 
-    EXPECT_EQ (window->getName (), "Mostrel (neznan)");
-    EXPECT_TRUE (window->isOnDesktop ());
+    EXPECT_EQ (window->getName(), "Mostrel (neznan)");
+    EXPECT_TRUE (window->isOnDesktop());
     EXPECT_TRUE (log.contains ("launching mainwindow. name:Mostrel (neznan)"));
     EXPECT_TRUE (log.contains ("Found LookAndFeel_Mostrel"));
 
-    auto* content = window->getMainContent ();
+    auto* content = window->getMainContent();
     ASSERT_NE (content, nullptr);
-    EXPECT_EQ (content->getNumButtons (), 11);
-    for (int i = 0; i < content->getNumButtons (); ++i)
-        EXPECT_FALSE (content->getButton (i)->isEnabled ()) << i;
+    EXPECT_EQ (content->getNumButtons(), 11);
+    for (int i = 0; i < content->getNumButtons(); ++i)
+        EXPECT_FALSE (content->getButton (i)->isEnabled()) << i;
 
-    auto* tabs = content->getTabbedArea ();
-    ASSERT_EQ (tabs->getNumTabs (), 4);
-    EXPECT_EQ (tabs->getCurrentTabIndex (), 1);
-    EXPECT_NE (dynamic_cast<PropertiesMostrel*> (tabs->getCurrentContentComponent ()), nullptr);
+    auto* tabs = content->getTabbedArea();
+    ASSERT_EQ (tabs->getNumTabs(), 4);
+    EXPECT_EQ (tabs->getCurrentTabIndex(), 1);
+    EXPECT_NE (dynamic_cast<PropertiesMostrel*> (tabs->getCurrentContentComponent()), nullptr);
     for (int i : {0, 2, 3})
-        EXPECT_FALSE (tabs->getTabbedButtonBar ().getTabButton (i)->isEnabled ()) << i;
+        EXPECT_FALSE (tabs->getTabbedButtonBar().getTabButton (i)->isEnabled()) << i;
 
     // The intro panel first, then the main window itself after a click on the logo.
-    ASSERT_NE (content->getIntroScreen (), nullptr);
-    const auto intro = content->createComponentSnapshot (content->getLocalBounds ());
-    content->getIntroScreen ()->getLogo ().mouseUp (
-        juce::MouseEvent (juce::Desktop::getInstance ().getMainMouseSource (), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                          &content->getIntroScreen ()->getLogo (), &content->getIntroScreen ()->getLogo (),
-                          juce::Time::getCurrentTime (), {}, juce::Time::getCurrentTime (), 1, false));
-    EXPECT_EQ (content->getIntroScreen (), nullptr);
+    ASSERT_NE (content->getIntroScreen(), nullptr);
+    const auto intro = content->createComponentSnapshot (content->getLocalBounds());
+    content->getIntroScreen()->getLogo().mouseUp (
+        juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                          &content->getIntroScreen()->getLogo(), &content->getIntroScreen()->getLogo(),
+                          juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false));
+    EXPECT_EQ (content->getIntroScreen(), nullptr);
     tabs->setCurrentTabIndex (1);
     pump (100);
 
-    const auto shot = content->createComponentSnapshot (content->getLocalBounds ());
-    const auto folder = juce::File::getCurrentWorkingDirectory ();
+    const auto shot = content->createComponentSnapshot (content->getLocalBounds());
+    const auto folder = juce::File::getCurrentWorkingDirectory();
     ASSERT_TRUE (writePng (intro, folder.getChildFile ("main-window-intro.png")));
     ASSERT_TRUE (writePng (shot, folder.getChildFile ("main-window.png")));
     EXPECT_GT (distinctColours (shot), 5);
@@ -139,41 +139,41 @@ TEST_F (MainWindowTest, theButtonsFillTwoColumnsUnderTheTabs)
     MainContentComponent content;
     content.setSize (800, 600);
 
-    const int r = getLabelRowHeight ();
+    const int r = getLabelRowHeight();
     const int strip = 6 * (r + 2);
-    EXPECT_EQ (content.getTabbedArea ()->getBounds (), juce::Rectangle<int> (2, 2, 796, 600 - strip - 4));
-    EXPECT_EQ (content.getButton (0)->getBounds (), juce::Rectangle<int> (16, 600 - strip + 2, 368, r - 2));
-    EXPECT_EQ (content.getButton (5)->getY (), 600 - strip + 2 + 5 * (r + 2));
-    EXPECT_EQ (content.getButton (6)->getBounds (), juce::Rectangle<int> (416, 600 - strip + 2, 368, r - 2));
-    EXPECT_EQ (content.getButton (10)->getY (), 600 - strip + 2 + 4 * (r + 2));
+    EXPECT_EQ (content.getTabbedArea()->getBounds(), juce::Rectangle<int> (2, 2, 796, 600 - strip - 4));
+    EXPECT_EQ (content.getButton (0)->getBounds(), juce::Rectangle<int> (16, 600 - strip + 2, 368, r - 2));
+    EXPECT_EQ (content.getButton (5)->getY(), 600 - strip + 2 + 5 * (r + 2));
+    EXPECT_EQ (content.getButton (6)->getBounds(), juce::Rectangle<int> (416, 600 - strip + 2, 368, r - 2));
+    EXPECT_EQ (content.getButton (10)->getY(), 600 - strip + 2 + 4 * (r + 2));
 
-    EXPECT_EQ (SettingsStore::current ().getIntValue ("WindowWidth"), 800);
-    EXPECT_EQ (SettingsStore::current ().getIntValue ("WindowHeight"), 600);
+    EXPECT_EQ (SettingsStore::current().getIntValue ("WindowWidth"), 800);
+    EXPECT_EQ (SettingsStore::current().getIntValue ("WindowHeight"), 600);
 
     content.setSize (65, 400);
-    EXPECT_EQ (content.getButton (0)->getWidth (), 0);
-    EXPECT_EQ (SettingsStore::current ().getIntValue ("WindowWidth"), 65);
+    EXPECT_EQ (content.getButton (0)->getWidth(), 0);
+    EXPECT_EQ (SettingsStore::current().getIntValue ("WindowWidth"), 65);
 
     // The next main content opens at the stored size.
     MainContentComponent next;
-    EXPECT_EQ (next.getBounds (), juce::Rectangle<int> (0, 0, 65, 400));
+    EXPECT_EQ (next.getBounds(), juce::Rectangle<int> (0, 0, 65, 400));
 }
 
 TEST_F (MainWindowTest, oneScreenIsOpenAtATime)
 {
-    registerEverything ();
+    registerEverything();
     MainContentComponent content;
 
     auto* cellars = click (content, 5);
     ASSERT_NE (cellars, nullptr);
-    EXPECT_EQ (cellars->getTitle (), juce::translate ("Kleti"));
-    EXPECT_EQ (cellars->getButtonBar ()->getNumButtons (), 5);
+    EXPECT_EQ (cellars->getTitle(), juce::translate ("Kleti"));
+    EXPECT_EQ (cellars->getButtonBar()->getNumButtons(), 5);
     EXPECT_TRUE (cellars->hasButton (12));
 
-    log.clear ();
+    log.clear();
     EXPECT_EQ (click (content, 10), nullptr);
     EXPECT_TRUE (log.contains ("okno " + juce::translate ("Kleti") + " je se odprto"));
-    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 1);
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 1);
 }
 
 TEST_F (MainWindowTest, aClosingScreenReloadsTheJournalAsItsKindWants)
@@ -190,7 +190,7 @@ TEST_F (MainWindowTest, aClosingScreenReloadsTheJournalAsItsKindWants)
         {8, 3, true, false},  {10, 0, false, false}, {11, 5, false, false}, {13, 1, true, true}, {13, 4, true, false},
     };
 
-    registerEverything ();
+    registerEverything();
     MainContentComponent content;
 
     for (auto& c : cases)
@@ -201,30 +201,30 @@ TEST_F (MainWindowTest, aClosingScreenReloadsTheJournalAsItsKindWants)
         juce::Component::SafePointer<juce::Component> alive (window);
 
         window->setExitValue (c.exitValue);
-        window->notifyListener ();
+        window->notifyListener();
         pump (60);
 
         EXPECT_EQ (reloads - before, c.reloads ? 1 : 0) << c.screenId << " exit " << c.exitValue;
         EXPECT_EQ (content.getOpenWindow (indexOfScreen (c.screenId)), nullptr) << c.screenId;
         EXPECT_EQ (alive == nullptr, c.windowCloses) << c.screenId << " exit " << c.exitValue;
         if (alive != nullptr)
-            window->closeMW ();
+            window->closeMW();
         pump (60);
     }
 }
 
 TEST_F (MainWindowTest, theLogoTakesTheIntroAwayAndReloadsTheJournal)
 {
-    registerEverything ();
+    registerEverything();
     MainContentComponent content;
-    ASSERT_NE (content.getIntroScreen (), nullptr);
-    EXPECT_EQ (content.getIntroScreen ()->getProgramLabel ().getText (),
-               "Mostrel 2.2.0" + juce::String (IntroScreen::editionSuffix) + " - " + getCompilerBuildDate ());
+    ASSERT_NE (content.getIntroScreen(), nullptr);
+    EXPECT_EQ (content.getIntroScreen()->getProgramLabel().getText(),
+               "Mostrel 2.2.0" + juce::String (IntroScreen::editionSuffix) + " - " + getCompilerBuildDate());
 
-    content.closeIntroScreen ();
-    EXPECT_EQ (content.getIntroScreen (), nullptr);
+    content.closeIntroScreen();
+    EXPECT_EQ (content.getIntroScreen(), nullptr);
     EXPECT_EQ (reloads, 1);
-    EXPECT_EQ (content.getTabbedArea ()->getCurrentTabIndex (), 0);
+    EXPECT_EQ (content.getTabbedArea()->getCurrentTabIndex(), 0);
 }
 
 TEST_F (MainWindowTest, theStoredLookIsInForceOnceTheTabsAreBuilt)
@@ -236,23 +236,22 @@ TEST_F (MainWindowTest, theStoredLookIsInForceOnceTheTabsAreBuilt)
     };
     for (auto c : {Case{3, 3}, Case{7, 1}, Case{0, 1}})
     {
-        SettingsStore::current ().setValue ("LookAndFeel", c.stored);
-        log.clear ();
+        SettingsStore::current().setValue ("LookAndFeel", c.stored);
+        log.clear();
         {
             MainContentComponent content;
             pump (60);
-            auto& look = juce::LookAndFeel::getDefaultLookAndFeel ();
+            auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
             if (c.written == 3)
                 EXPECT_NE (dynamic_cast<juce::LookAndFeel_V2*> (&look), nullptr);
             else
                 EXPECT_NE (dynamic_cast<LookAndFeel_Mostrel*> (&look), nullptr);
-            EXPECT_EQ (&content.getLookAndFeel (), &look);
-            EXPECT_EQ (&content.getTabbedArea ()->getLookAndFeel (), &look);
+            EXPECT_EQ (&content.getLookAndFeel(), &look);
+            EXPECT_EQ (&content.getTabbedArea()->getLookAndFeel(), &look);
             EXPECT_TRUE (log.contains ("Stil " + juce::String (c.written) + " je bil izbran")) << c.stored;
             EXPECT_TRUE (log.contains ("nov stil nastavljen"));
-            EXPECT_EQ (SettingsStore::current ().getIntValue ("LookAndFeel"), c.written);
-            EXPECT_EQ (content.getTabbedArea ()->getTabBarDepth (),
-                       (int) (2.0f * getScaledLabelFont (1.0f).getHeight ()));
+            EXPECT_EQ (SettingsStore::current().getIntValue ("LookAndFeel"), c.written);
+            EXPECT_EQ (content.getTabbedArea()->getTabBarDepth(), (int) (2.0f * getScaledLabelFont (1.0f).getHeight()));
         }
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
@@ -277,12 +276,12 @@ TEST (ProgramPictures, theIconsComeFromTheResourcesFolderInTheirOrder)
 
     // Without a running application the accessors give nothing rather than crash.
     EXPECT_EQ (MostrelApplication::getPosodaIcon (6), nullptr);
-    EXPECT_EQ (MostrelApplication::getPodjetje ().id, -1);
+    EXPECT_EQ (MostrelApplication::getPodjetje().id, -1);
 }
 
 TEST (SystemFacts, theBlockHasItsLinesInOrder)
 {
-    const auto text = getAllSystemInfo ();
+    const auto text = getAllSystemInfo();
     EXPECT_TRUE (text.startsWith ("Here are a few system statistics...\r\n\r\nTime and date:    "));
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
 
@@ -308,7 +307,7 @@ TEST (SystemFacts, theBlockHasItsLinesInOrder)
     for (auto* label : labels)
     {
         int found = -1;
-        for (int i = at; i < lines.size () && found < 0; ++i)
+        for (int i = at; i < lines.size() && found < 0; ++i)
             if (lines[i].startsWith (label))
                 found = i;
         EXPECT_GE (found, 0) << label;
@@ -316,9 +315,9 @@ TEST (SystemFacts, theBlockHasItsLinesInOrder)
             at = found;
     }
 
-    EXPECT_TRUE (getDisplayInfo ().contains (" (main):\r\n  Total area: "));
-    EXPECT_TRUE (text.contains ("Compilation date: " + getBuildDateText () + "\r\n"));
+    EXPECT_TRUE (getDisplayInfo().contains (" (main):\r\n  Total area: "));
+    EXPECT_TRUE (text.contains ("Compilation date: " + getBuildDateText() + "\r\n"));
     EXPECT_TRUE (text.contains ("Network IP addresses: \r\n   127.0.0.1\r\n") || !text.contains ("127.0.0.1"));
     EXPECT_EQ (memoryMegabytesFor (8589934592LL), 8193);
-    EXPECT_EQ (getDisplayOrientation (), "Upright");
+    EXPECT_EQ (getDisplayOrientation(), "Upright");
 }

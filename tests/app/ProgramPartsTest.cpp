@@ -12,16 +12,16 @@ namespace
 {
     struct TempFolder
     {
-        TempFolder () : folder (juce::File::createTempFile ("mostrel-parts")) { folder.createDirectory (); }
-        ~TempFolder () { folder.deleteRecursively (); }
+        TempFolder() : folder (juce::File::createTempFile ("mostrel-parts")) { folder.createDirectory(); }
+        ~TempFolder() { folder.deleteRecursively(); }
         juce::File folder;
     };
 
-    void pumpUntil (const std::function<bool ()>& done, int timeoutMs = 5000)
+    void pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter () + (juce::uint32) timeoutMs;
-        while (!done () && juce::Time::getMillisecondCounter () < end)
-            juce::MessageManager::getInstance ()->runDispatchLoopUntil (20);
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (!done() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
     // Answers every request with one document, on 127.0.0.1 at a port of its own.
@@ -31,35 +31,35 @@ namespace
         explicit FeedServer (juce::String text) : juce::Thread ("feed server"), body (std::move (text))
         {
             listener.createListener (0, "127.0.0.1");
-            startThread ();
+            startThread();
         }
 
-        ~FeedServer () override
+        ~FeedServer() override
         {
-            signalThreadShouldExit ();
-            listener.close ();
+            signalThreadShouldExit();
+            listener.close();
             stopThread (2000);
         }
 
-        juce::String url () const
+        juce::String url() const
         {
-            return "http://127.0.0.1:" + juce::String (listener.getBoundPort ()) + "/appcast.xml";
+            return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/appcast.xml";
         }
 
-        void run () override
+        void run() override
         {
-            while (!threadShouldExit ())
+            while (!threadShouldExit())
             {
-                std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection ());
+                std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
                 if (client == nullptr)
                     return;
                 char request[4096];
                 client->waitUntilReady (true, 1000);
                 client->read (request, sizeof (request), false);
-                const auto utf8 = body.toStdString ();
-                const auto reply = "HTTP/1.0 200 OK\r\nContent-Type: application/xml\r\nContent-Length: " +
-                                   std::to_string (utf8.size ()) + "\r\nConnection: close\r\n\r\n" + utf8;
-                client->write (reply.data (), (int) reply.size ());
+                const auto utf8 = body.toStdString();
+                const auto reply = "HTTP/1.0 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
+                                   + std::to_string (utf8.size()) + "\r\nConnection: close\r\n\r\n" + utf8;
+                client->write (reply.data(), (int) reply.size());
             }
         }
 
@@ -75,8 +75,8 @@ namespace
             items << "<item><title>Mostrel " << v << "</title><enclosure url=\"https://example.invalid/m.deb\" "
                   << "sparkle:version=\"" << v << "\" length=\"1\" type=\"application/octet-stream\"/></item>";
         return "<?xml version=\"1.0\"?><rss version=\"2.0\" "
-               "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>" +
-               items + "</channel></rss>";
+               "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+               + items + "</channel></rss>";
     }
 } // namespace
 
@@ -86,18 +86,18 @@ TEST (ProgramLog, modeTwoKeepsTheLast128KilobytesOfTheOldLog)
     TempFolder temp;
     const auto file = ProgramLogger::singleFile (temp.folder);
     juce::MemoryOutputStream lines;
-    for (int i = 0; lines.getDataSize () < 1024 * 1024; ++i)
+    for (int i = 0; lines.getDataSize() < 1024 * 1024; ++i)
         lines << "old line " << i << "\n";
-    const auto old = lines.toString ();
+    const auto old = lines.toString();
     file.replaceWithText (old);
 
     auto logger = ProgramLogger::create (2, temp.folder, "Zaganjam Mostrel");
     ASSERT_NE (logger, nullptr);
-    EXPECT_EQ (logger->getLogFile (), file);
+    EXPECT_EQ (logger->getLogFile(), file);
 
-    const auto text = file.loadFileAsString ();
-    EXPECT_LE (file.getSize (), ProgramLogger::maxInitialBytes + 200);
-    EXPECT_TRUE (text.contains (old.fromLastOccurrenceOf ("old line", true, false).trim ()));
+    const auto text = file.loadFileAsString();
+    EXPECT_LE (file.getSize(), ProgramLogger::maxInitialBytes + 200);
+    EXPECT_TRUE (text.contains (old.fromLastOccurrenceOf ("old line", true, false).trim()));
     EXPECT_FALSE (text.contains ("old line 0\n"));
     EXPECT_TRUE (text.fromFirstOccurrenceOf ("****", false, false).contains ("Zaganjam Mostrel"));
     EXPECT_TRUE (text.contains ("Log started: "));
@@ -110,10 +110,10 @@ TEST (ProgramLog, modeThreeStartsANewFileEvenWithinTheSameSecond)
     auto second = ProgramLogger::create (3, temp.folder, "second");
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
-    EXPECT_NE (first->getLogFile (), second->getLogFile ());
-    EXPECT_TRUE (first->getLogFile ().getFileName ().startsWith ("Mostrel20"));
-    EXPECT_EQ (first->getLogFile ().getFileExtension (), ".log");
-    EXPECT_TRUE (second->getLogFile ().loadFileAsString ().contains ("second"));
+    EXPECT_NE (first->getLogFile(), second->getLogFile());
+    EXPECT_TRUE (first->getLogFile().getFileName().startsWith ("Mostrel20"));
+    EXPECT_EQ (first->getLogFile().getFileExtension(), ".log");
+    EXPECT_TRUE (second->getLogFile().loadFileAsString().contains ("second"));
 }
 
 TEST (ProgramLog, otherModesAndUnwritableFoldersGiveNoFile)
@@ -123,9 +123,9 @@ TEST (ProgramLog, otherModesAndUnwritableFoldersGiveNoFile)
         EXPECT_EQ (ProgramLogger::create (mode, temp.folder, "w"), nullptr) << mode;
 
     const auto locked = temp.folder.getChildFile ("locked");
-    locked.createDirectory ();
-    ::chmod (locked.getFullPathName ().toRawUTF8 (), 0500);
-    if (::geteuid () != 0) // root writes anywhere
+    locked.createDirectory();
+    ::chmod (locked.getFullPathName().toRawUTF8(), 0500);
+    if (::geteuid() != 0) // root writes anywhere
     {
         EXPECT_EQ (ProgramLogger::create (2, locked, "w"), nullptr);
     }
@@ -136,22 +136,22 @@ TEST (SingleInstanceRule, aSecondStartIsRefusedAndTellsTheFirst)
 {
     TempFolder temp;
     SingleInstance first (temp.folder);
-    ASSERT_TRUE (first.claim ());
+    ASSERT_TRUE (first.claim());
 
     juce::StringArray heard;
     first.startListening ([&heard] (const juce::String& line) { heard.add (line); });
 
     {
         SingleInstance second (temp.folder);
-        EXPECT_FALSE (second.claim ());
+        EXPECT_FALSE (second.claim());
         EXPECT_TRUE (second.tellRunningInstance ("--local-server x"));
     }
-    pumpUntil ([&heard] { return !heard.isEmpty (); });
+    pumpUntil ([&heard] { return !heard.isEmpty(); });
     EXPECT_EQ (heard, juce::StringArray ({"--local-server x"}));
 
     // The first one still holds the rule: a third start is refused too.
     SingleInstance third (temp.folder);
-    EXPECT_FALSE (third.claim ());
+    EXPECT_FALSE (third.claim());
 }
 
 TEST (SingleInstanceRule, theLockGoesWithTheProgram)
@@ -159,10 +159,10 @@ TEST (SingleInstanceRule, theLockGoesWithTheProgram)
     TempFolder temp;
     {
         SingleInstance first (temp.folder);
-        ASSERT_TRUE (first.claim ());
+        ASSERT_TRUE (first.claim());
     }
     SingleInstance next (temp.folder);
-    EXPECT_TRUE (next.claim ());
+    EXPECT_TRUE (next.claim());
     EXPECT_FALSE (next.tellRunningInstance ("")) << "nobody else listens";
 }
 
@@ -211,10 +211,10 @@ TEST (UpdateFeed, aNewerVersionOnTheFeedIsToldAndAnOlderOneIsNot)
         FeedServer server (feedWith (c.versions));
         juce::String told;
         UpdateCheck check;
-        ASSERT_TRUE (check.start (server.url (), "2.2.0", [&told] (const juce::String& v) { told = v; }));
-        pumpUntil ([&] { return check.hasFinished (); });
-        juce::MessageManager::getInstance ()->runDispatchLoopUntil (50);
-        EXPECT_TRUE (check.hasFinished ());
+        ASSERT_TRUE (check.start (server.url(), "2.2.0", [&told] (const juce::String& v) { told = v; }));
+        pumpUntil ([&] { return check.hasFinished(); });
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (check.hasFinished());
         EXPECT_EQ (told, c.told);
     }
 }
@@ -223,9 +223,9 @@ TEST (UpdateFeed, anUnreachableFeedIsNoNews)
 {
     juce::StreamingSocket closed;
     closed.createListener (0, "127.0.0.1");
-    const auto url = "http://127.0.0.1:" + juce::String (closed.getBoundPort ()) + "/";
-    closed.close ();
-    EXPECT_FALSE (UpdateCheck::fetch (url).has_value ());
+    const auto url = "http://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
+    closed.close();
+    EXPECT_FALSE (UpdateCheck::fetch (url).has_value());
 }
 
 //==============================================================================
@@ -234,24 +234,24 @@ TEST (LocalServer, itsFactsAreTakenWhenTheSettingsNameNoOtherServer)
     TempFolder temp;
     const auto info = temp.folder.getChildFile ("server.info");
     info.replaceWithText ("host=127.0.0.1\nport=40123\nname=mostrel\nuser=mostrel\npassword=s3cret-Pw\n");
-    ::chmod (info.getFullPathName ().toRawUTF8 (), 0600);
+    ::chmod (info.getFullPathName().toRawUTF8(), 0600);
 
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
     settings.removeValue ("dbhost");
     ASSERT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::taken);
     EXPECT_EQ (settings.getValue ("dbhost"), "127.0.0.1");
     EXPECT_EQ (settings.getValue ("dbport"), "40123");
     EXPECT_EQ (settings.getValue ("dbname"), "mostrel");
     EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
-    EXPECT_FALSE (settings.getFile ().loadFileAsString ().contains ("s3cret-Pw"));
+    EXPECT_FALSE (settings.getFile().loadFileAsString().contains ("s3cret-Pw"));
 
     // The password is out of the file, which stays the user's own.
-    EXPECT_FALSE (info.loadFileAsString ().contains ("password"));
-    EXPECT_TRUE (info.loadFileAsString ().contains ("port=40123"));
+    EXPECT_FALSE (info.loadFileAsString().contains ("password"));
+    EXPECT_TRUE (info.loadFileAsString().contains ("port=40123"));
     struct stat st
     {
     };
-    ::stat (info.getFullPathName ().toRawUTF8 (), &st);
+    ::stat (info.getFullPathName().toRawUTF8(), &st);
     EXPECT_EQ (st.st_mode & 0777, 0600u);
 
     // Taken again without a password: the stored one stays.
@@ -265,13 +265,13 @@ TEST (LocalServer, aServerOfTheUsersOwnIsLeftAlone)
     const auto info = temp.folder.getChildFile ("server.info");
     info.replaceWithText ("host=127.0.0.1\nport=40123\nname=mostrel\nuser=mostrel\npassword=pw\n");
 
-    auto& settings = SettingsStore::current ();
+    auto& settings = SettingsStore::current();
     settings.setValue ("dbhost", "db.winery.lan");
     settings.setValue ("dbpassword", "theirs");
     EXPECT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::otherServer);
     EXPECT_EQ (settings.getValue ("dbhost"), "db.winery.lan");
     EXPECT_EQ (settings.getValue ("dbpassword"), "theirs");
-    EXPECT_TRUE (info.loadFileAsString ().contains ("password=pw"));
+    EXPECT_TRUE (info.loadFileAsString().contains ("password=pw"));
 
     EXPECT_EQ (LocalServerSettings::apply (temp.folder.getChildFile ("missing"), settings),
                LocalServerSettings::Result::unreadable);

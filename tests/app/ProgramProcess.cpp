@@ -9,7 +9,7 @@ extern char** environ;
 
 ProgramProcess::ProgramProcess (const juce::File& h) : home (h) {}
 
-ProgramProcess::~ProgramProcess ()
+ProgramProcess::~ProgramProcess()
 {
     if (pid > 0)
     {
@@ -18,16 +18,16 @@ ProgramProcess::~ProgramProcess ()
     }
 }
 
-juce::File ProgramProcess::programFile ()
+juce::File ProgramProcess::programFile()
 {
     return juce::File (MOSTREL_PROGRAM);
 }
 
 bool ProgramProcess::start (const juce::StringArray& arguments)
 {
-    std::vector<std::string> args{programFile ().getFullPathName ().toStdString ()};
+    std::vector<std::string> args{programFile().getFullPathName().toStdString()};
     for (auto& a : arguments)
-        args.push_back (a.toStdString ());
+        args.push_back (a.toStdString());
 
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
@@ -36,25 +36,25 @@ bool ProgramProcess::start (const juce::StringArray& arguments)
         if (!entry.startsWith ("HOME=") && !entry.startsWith ("XDG_"))
             env.push_back (*e);
     }
-    env.push_back ("HOME=" + home.getFullPathName ().toStdString ());
+    env.push_back ("HOME=" + home.getFullPathName().toStdString());
 
     std::vector<char*> argv, envp;
     for (auto& a : args)
-        argv.push_back (a.data ());
+        argv.push_back (a.data());
     argv.push_back (nullptr);
     for (auto& e : env)
-        envp.push_back (e.data ());
+        envp.push_back (e.data());
     envp.push_back (nullptr);
 
-    return ::posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data (), envp.data ()) == 0;
+    return ::posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
 }
 
 bool ProgramProcess::waitForText (const juce::File& file, const juce::String& text, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32) timeoutMs;
-    while (juce::Time::getMillisecondCounter () < end)
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
     {
-        if (file.loadFileAsString ().contains (text))
+        if (file.loadFileAsString().contains (text))
             return true;
         juce::Thread::sleep (50);
     }
@@ -69,8 +69,8 @@ void ProgramProcess::sendSignal (int signalNumber) const
 
 std::optional<int> ProgramProcess::waitForExit (int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32) timeoutMs;
-    while (pid > 0 && juce::Time::getMillisecondCounter () < end)
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (pid > 0 && juce::Time::getMillisecondCounter() < end)
     {
         int status = 0;
         if (::waitpid (pid, &status, WNOHANG) == pid)

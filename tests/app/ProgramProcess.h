@@ -14,7 +14,7 @@ class ProgramProcess
 {
 public:
     explicit ProgramProcess (const juce::File& home);
-    ~ProgramProcess ();
+    ~ProgramProcess();
 
     bool start (const juce::StringArray& arguments = {});
 
@@ -26,9 +26,9 @@ public:
     /** Waits for the end: the wait status, or none at the time limit. */
     std::optional<int> waitForExit (int timeoutMs);
 
-    pid_t getPid () const noexcept { return pid; }
+    pid_t getPid() const noexcept { return pid; }
 
-    static juce::File programFile ();
+    static juce::File programFile();
 
 private:
     juce::File home;

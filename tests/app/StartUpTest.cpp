@@ -10,15 +10,15 @@
 
 namespace
 {
-    SettingsStore& settings ()
+    SettingsStore& settings()
     {
-        return SettingsStore::current ();
+        return SettingsStore::current();
     }
 
     int countShown (const ScriptedDialogs& dialogs, const juce::String& text)
     {
         int n = 0;
-        for (auto& s : dialogs.getShown ())
+        for (auto& s : dialogs.getShown())
             n += s.text.contains (text) ? 1 : 0;
         return n;
     }
@@ -34,13 +34,13 @@ namespace
             companyId = std::stoi (db.value ("SELECT MAX(id) FROM stranka"));
             db.exec ("INSERT INTO fubprem(taxnumber,oznakapp) VALUES('12345678','PP1')");
             premisesId = std::stoi (db.value ("SELECT MAX(id) FROM fubprem"));
-            db.exec ("INSERT INTO blagajna(oznaka,opis,prostor) VALUES('B1','glavna'," + std::to_string (premisesId) +
-                     ")");
+            db.exec ("INSERT INTO blagajna(oznaka,opis,prostor) VALUES('B1','glavna'," + std::to_string (premisesId)
+                     + ")");
             registerId = std::stoi (db.value ("SELECT MAX(id) FROM blagajna"));
 
-            settings ().setValue ("oznakapp.id", premisesId);
-            settings ().setValue ("blagajnaid", registerId);
-            settings ().setValue ("b_podjetje", companyId);
+            settings().setValue ("oznakapp.id", premisesId);
+            settings().setValue ("blagajnaid", registerId);
+            settings().setValue ("b_podjetje", companyId);
         }
 
         int companyId = 0, premisesId = 0, registerId = 0;
@@ -59,17 +59,17 @@ TEST (StartUpDatabase, anEmptyDatabaseIsCreatedAfterTheUserAgrees)
 
     EXPECT_EQ (db.value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "37");
     EXPECT_EQ (db.value ("SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
-    EXPECT_EQ (dialogs.getShown ().front ().kind, DialogScript::Kind::yesNoCancel);
+    EXPECT_EQ (dialogs.getShown().front().kind, DialogScript::Kind::yesNoCancel);
     EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("NEWDB_Created")));
 
     // A new database has the placeholder user and neither premises nor a company.
-    EXPECT_EQ (settings ().getIntValue ("uporabnik:id"), 1);
-    EXPECT_EQ (StartUp::mainWindowTitle (), "Mostrel (neznan)");
+    EXPECT_EQ (settings().getIntValue ("uporabnik:id"), 1);
+    EXPECT_EQ (StartUp::mainWindowTitle(), "Mostrel (neznan)");
     EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.002")), 1);
     EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.007")), 0);
     EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.008")), 1);
     EXPECT_EQ (company.id, -1);
-    EXPECT_EQ (dialogs.getUnexpected (), 0);
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
 TEST (StartUpDatabase, anEmptyDatabaseIsLeftAloneWhenTheUserDeclines)
@@ -88,17 +88,17 @@ TEST (StartUpDatabase, anEmptyDatabaseIsLeftAloneWhenTheUserDeclines)
         dialogs.thenAnswer (2).thenAnswer (0);
         CompanyRecord company;
         EXPECT_FALSE (StartUp::checkDatabase (company));
-        ASSERT_EQ (dialogs.getShown ().size (), 2u);
-        EXPECT_EQ (dialogs.getShown ()[1].kind, DialogScript::Kind::textEntry);
+        ASSERT_EQ (dialogs.getShown().size(), 2u);
+        EXPECT_EQ (dialogs.getShown()[1].kind, DialogScript::Kind::textEntry);
     }
-    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='" + db.getName () + "'"),
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='" + db.getName() + "'"),
                "0");
 }
 
 TEST (StartUpDatabase, wrongCredentialsShowTheDialogAndExitSendsNoFurtherQuery)
 {
     TestDatabase db;
-    settings ().setValue ("dbpassword", "not-the-password");
+    settings().setValue ("dbpassword", "not-the-password");
 
     ScriptedDialogs dialogs;
     dialogs.thenAnswer (0);
@@ -107,43 +107,43 @@ TEST (StartUpDatabase, wrongCredentialsShowTheDialogAndExitSendsNoFurtherQuery)
     CompanyRecord company;
     EXPECT_FALSE (StartUp::checkDatabase (company));
 
-    ASSERT_EQ (dialogs.getShown ().size (), 1u);
-    const auto& box = dialogs.getShown ().front ();
+    ASSERT_EQ (dialogs.getShown().size(), 1u);
+    const auto& box = dialogs.getShown().front();
     EXPECT_EQ (box.kind, DialogScript::Kind::textEntry);
     EXPECT_EQ (box.title, TRANS ("Database"));
     EXPECT_TRUE (box.text.startsWith (TRANS ("Connection to database failed. Please check username and password.")));
     juce::StringArray expected;
-    expected.add (settings ().getValue ("dbhost"));
-    expected.add (settings ().getValue ("dbport"));
-    expected.add (juce::String (db.getName ()));
-    expected.add (settings ().getValue ("dbuser"));
+    expected.add (settings().getValue ("dbhost"));
+    expected.add (settings().getValue ("dbport"));
+    expected.add (juce::String (db.getName()));
+    expected.add (settings().getValue ("dbuser"));
     expected.add ("not-the-password");
     EXPECT_EQ (box.values, expected);
 
     // Exit is the end: no statement reaches the database.
-    const auto lines = log.getLines ();
+    const auto lines = log.getLines();
     for (auto& line : lines)
         EXPECT_FALSE (line.contains ("SELECT") || line.contains ("INSERT")) << line;
-    EXPECT_TRUE (lines[lines.size () - 1].contains ("chose Exit"));
+    EXPECT_TRUE (lines[lines.size() - 1].contains ("chose Exit"));
 }
 
 TEST (StartUpDatabase, theConnectionDialogStoresWhatIsTypedAndTriesAgain)
 {
     TestDatabase db;
     Winery winery (db);
-    const auto password = juce::String (TestDatabase::server ().password);
-    settings ().setValue ("dbpassword", "wrong");
+    const auto password = juce::String (TestDatabase::server().password);
+    settings().setValue ("dbpassword", "wrong");
 
     ScriptedDialogs dialogs;
-    dialogs.thenEnter ({settings ().getValue ("dbhost"), settings ().getValue ("dbport"), juce::String (db.getName ()),
-                        settings ().getValue ("dbuser"), password});
+    dialogs.thenEnter ({settings().getValue ("dbhost"), settings().getValue ("dbport"), juce::String (db.getName()),
+                        settings().getValue ("dbuser"), password});
 
     CompanyRecord company;
     ASSERT_TRUE (StartUp::checkDatabase (company));
-    EXPECT_EQ (settings ().getValue ("dbpassword"), password);
-    ASSERT_TRUE (settings ().saveIfNeeded ());
-    EXPECT_FALSE (MostrelPaths::settingsFile ().loadFileAsString ().contains (password));
-    EXPECT_EQ (dialogs.getShown ().size (), 1u);
+    EXPECT_EQ (settings().getValue ("dbpassword"), password);
+    ASSERT_TRUE (settings().saveIfNeeded());
+    EXPECT_FALSE (MostrelPaths::settingsFile().loadFileAsString().contains (password));
+    EXPECT_EQ (dialogs.getShown().size(), 1u);
 }
 
 TEST (StartUpDatabase, onlyADatabaseAtTheCurrentVersionGoesOn)
@@ -174,12 +174,12 @@ TEST (StartUpDatabase, onlyADatabaseAtTheCurrentVersionGoesOn)
         EXPECT_EQ (StartUp::checkSchema (database), c.goesOn) << c.statement;
         if (c.message != nullptr)
         {
-            ASSERT_EQ (dialogs.getShown ().size (), 1u) << c.statement;
-            EXPECT_EQ (dialogs.getShown ()[0].text, juce::translate (c.message)) << c.statement;
+            ASSERT_EQ (dialogs.getShown().size(), 1u) << c.statement;
+            EXPECT_EQ (dialogs.getShown()[0].text, juce::translate (c.message)) << c.statement;
         }
         else
         {
-            EXPECT_TRUE (dialogs.getShown ().empty ()) << c.statement;
+            EXPECT_TRUE (dialogs.getShown().empty()) << c.statement;
         }
     }
 }
@@ -193,25 +193,25 @@ TEST (StartUpDatabase, aDatabaseWithoutJournalStops)
     ScriptedDialogs dialogs;
     CompanyRecord company;
     EXPECT_FALSE (StartUp::checkDatabase (company));
-    ASSERT_EQ (dialogs.getShown ().size (), 1u);
-    EXPECT_EQ (dialogs.getShown ()[0].text, TRANS ("ERROR.MAIN.001"));
+    ASSERT_EQ (dialogs.getShown().size(), 1u);
+    EXPECT_EQ (dialogs.getShown()[0].text, TRANS ("ERROR.MAIN.001"));
 }
 
 TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
 {
     TestDatabase db;
     Winery winery (db);
-    settings ().setValue ("uporabnik:id", 1); // the placeholder partner is a user too
+    settings().setValue ("uporabnik:id", 1); // the placeholder partner is a user too
 
     {
         ScriptedDialogs dialogs;
         CompanyRecord company;
         ASSERT_TRUE (StartUp::checkDatabase (company));
-        EXPECT_TRUE (dialogs.getShown ().empty ());
+        EXPECT_TRUE (dialogs.getShown().empty());
 
-        EXPECT_EQ (settings ().getIntValue ("uporabnik:id"), 1);
-        EXPECT_EQ (settings ().getValue ("oznakapp"), "PP1");
-        EXPECT_EQ (settings ().getValue ("blagajna"), "B1");
+        EXPECT_EQ (settings().getIntValue ("uporabnik:id"), 1);
+        EXPECT_EQ (settings().getValue ("oznakapp"), "PP1");
+        EXPECT_EQ (settings().getValue ("blagajna"), "B1");
         EXPECT_EQ (company.id, winery.companyId);
         EXPECT_EQ (company.facts.ime, "Vinar d.o.o.");
         EXPECT_EQ (company.facts.drzavaDolgo, juce::String (db.value ("SELECT ime FROM drzava WHERE id=185")));
@@ -219,22 +219,22 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
 
     // A stored user that is no user any more gives way to the newest one.
     db.exec ("UPDATE stranka SET tipstranke=8 WHERE id=1");
-    settings ().setValue ("uporabnik:id", 1);
+    settings().setValue ("uporabnik:id", 1);
     {
         ScriptedDialogs dialogs;
         SQLtoXml database;
         StartUp::selectUser (database);
-        EXPECT_TRUE (dialogs.getShown ().empty ());
-        EXPECT_EQ (settings ().getIntValue ("uporabnik:id"), winery.companyId);
-        EXPECT_EQ (settings ().getValue ("uporabnik"), "Vinar d.o.o.");
-        EXPECT_EQ (settings ().getValue ("uporabnikdolgoime"), "Vinar, vinska klet d.o.o.");
-        EXPECT_EQ (settings ().getValue ("uporabnik:tax"), "12345678");
+        EXPECT_TRUE (dialogs.getShown().empty());
+        EXPECT_EQ (settings().getIntValue ("uporabnik:id"), winery.companyId);
+        EXPECT_EQ (settings().getValue ("uporabnik"), "Vinar d.o.o.");
+        EXPECT_EQ (settings().getValue ("uporabnikdolgoime"), "Vinar, vinska klet d.o.o.");
+        EXPECT_EQ (settings().getValue ("uporabnik:tax"), "12345678");
     }
 
     // No premises: no register check; a company id of 1 is no company.
-    settings ().setValue ("oznakapp.id", 0);
-    settings ().setValue ("blagajnaid", 999);
-    settings ().setValue ("b_podjetje", 1);
+    settings().setValue ("oznakapp.id", 0);
+    settings().setValue ("blagajnaid", 999);
+    settings().setValue ("b_podjetje", 1);
     {
         ScriptedDialogs dialogs;
         CompanyRecord company;
@@ -259,47 +259,47 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
 TEST (StartUpSettings, aFirstStartWritesTheDefaultsAndTheFolderSeparator)
 {
     LogCapture log;
-    settings ().removeValue ("resourcespath");
-    settings ().removeValue ("dbport");
+    settings().removeValue ("resourcespath");
+    settings().removeValue ("dbport");
 
     ScriptedDialogs dialogs;
     dialogs.thenChoose (juce::File (MOSTREL_RESOURCES_DIR));
-    const auto resources = StartUp::prepareSettings (settings ());
+    const auto resources = StartUp::prepareSettings (settings());
 
     EXPECT_TRUE (log.contains ("extremelly old settings found"));
-    EXPECT_EQ (settings ().getIntValue ("settings_version"), 1);
-    EXPECT_EQ (settings ().getValue ("folder_nw"), "/");
-    EXPECT_EQ (settings ().getValue ("dbport"), "3306");
+    EXPECT_EQ (settings().getIntValue ("settings_version"), 1);
+    EXPECT_EQ (settings().getValue ("folder_nw"), "/");
+    EXPECT_EQ (settings().getValue ("dbport"), "3306");
     EXPECT_EQ (resources, juce::File (MOSTREL_RESOURCES_DIR));
-    EXPECT_EQ (settings ().getValue ("resourcespath"), juce::File (MOSTREL_RESOURCES_DIR).getFullPathName ());
+    EXPECT_EQ (settings().getValue ("resourcespath"), juce::File (MOSTREL_RESOURCES_DIR).getFullPathName());
 
     // The second start is no first one.
-    log.clear ();
-    StartUp::prepareSettings (settings ());
+    log.clear();
+    StartUp::prepareSettings (settings());
     EXPECT_FALSE (log.contains ("extremelly old settings found"));
 }
 
 TEST (StartUpSettings, theResourcesFolderIsAskedForUntilItHoldsTheTranslation)
 {
     const auto empty = juce::File::createTempFile ("no-resources");
-    ASSERT_TRUE (empty.createDirectory ());
-    settings ().setValue ("resourcespath", empty.getFullPathName ());
+    ASSERT_TRUE (empty.createDirectory());
+    settings().setValue ("resourcespath", empty.getFullPathName());
 
     {
         ScriptedDialogs dialogs;
         dialogs.thenChoose (empty).thenChoose (juce::File (MOSTREL_RESOURCES_DIR));
-        EXPECT_EQ (StartUp::findResourcesFolder (settings ()), juce::File (MOSTREL_RESOURCES_DIR));
+        EXPECT_EQ (StartUp::findResourcesFolder (settings()), juce::File (MOSTREL_RESOURCES_DIR));
         EXPECT_EQ (countShown (dialogs, TRANS ("Izbrana mapa ne vsebuje osnovnih podatkov programa.")), 1);
-        EXPECT_EQ (settings ().getValue ("resourcespath"), juce::File (MOSTREL_RESOURCES_DIR).getFullPathName ());
+        EXPECT_EQ (settings().getValue ("resourcespath"), juce::File (MOSTREL_RESOURCES_DIR).getFullPathName());
     }
 
     // Cancel goes on with the folder it has, and keeps the setting.
-    settings ().setValue ("resourcespath", empty.getFullPathName ());
+    settings().setValue ("resourcespath", empty.getFullPathName());
     {
         ScriptedDialogs dialogs;
         dialogs.thenChoose ({});
-        EXPECT_EQ (StartUp::findResourcesFolder (settings ()), empty);
-        EXPECT_EQ (settings ().getValue ("resourcespath"), empty.getFullPathName ());
+        EXPECT_EQ (StartUp::findResourcesFolder (settings()), empty);
+        EXPECT_EQ (settings().getValue ("resourcespath"), empty.getFullPathName());
     }
-    empty.deleteRecursively ();
+    empty.deleteRecursively();
 }

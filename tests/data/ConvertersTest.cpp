@@ -9,8 +9,9 @@ TEST (Iconv, slovenianLettersBecomeOneCodePageByteEach)
 {
     IconvConverter toCp ("CP1250", "UTF-8");
     juce::MemoryBlock bytes;
-    ASSERT_TRUE (toCp.convertToBytes (juce::String::fromUTF8 ("\xC4\x8D\xC5\xA1\xC5\xBE \xC4\x8C\xC5\xA0\xC5\xBD"), bytes));
-    const unsigned char expected[] = { 0xE8, 0x9A, 0x9E, ' ', 0xC8, 0x8A, 0x8E };
+    ASSERT_TRUE (
+        toCp.convertToBytes (juce::String::fromUTF8 ("\xC4\x8D\xC5\xA1\xC5\xBE \xC4\x8C\xC5\xA0\xC5\xBD"), bytes));
+    const unsigned char expected[] = {0xE8, 0x9A, 0x9E, ' ', 0xC8, 0x8A, 0x8E};
     ASSERT_EQ (bytes.getSize(), sizeof (expected));
     EXPECT_EQ (std::memcmp (bytes.getData(), expected, sizeof (expected)), 0);
 
@@ -27,7 +28,7 @@ TEST (Iconv, slovenianLettersBecomeOneCodePageByteEach)
 TEST (Iconv, characterOutsideTheCodePageFailsTheWholeText)
 {
     IconvConverter toCp ("CP1250", "UTF-8");
-    EXPECT_EQ (toCp.convert ("abc \xE6\x97\xA5 def"), nullptr);   // a CJK letter
+    EXPECT_EQ (toCp.convert ("abc \xE6\x97\xA5 def"), nullptr); // a CJK letter
     EXPECT_EQ (toCp.convertString (juce::String::fromUTF8 ("\xCE\xA9")), "");
     // The converter is still usable afterwards.
     EXPECT_NE (toCp.convert ("abc"), nullptr);
@@ -51,18 +52,23 @@ TEST (NumberBase, hexadecimalToDecimal)
     const auto& upper = NumberBaseConverter::hexToDecimal (true);
     const auto& lower = NumberBaseConverter::hexToDecimal (false);
 
-    struct Case { const NumberBaseConverter& c; const char* in; const char* out; };
+    struct Case
+    {
+        const NumberBaseConverter& c;
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
-        { upper, "FF", "255" },
-        { upper, "0", "0" },
-        { upper, "", "0" },
-        { upper, "000FF", "255" },
-        { lower, "ff", "255" },
-        { upper, "FFFFFFFF", "4294967295" },
-        { upper, "100000000", "4294967296" },
+        {upper, "FF", "255"},
+        {upper, "0", "0"},
+        {upper, "", "0"},
+        {upper, "000FF", "255"},
+        {lower, "ff", "255"},
+        {upper, "FFFFFFFF", "4294967295"},
+        {upper, "100000000", "4294967296"},
         // 32 digits: the full 128-bit number, not a remainder of it.
-        { upper, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "340282366920938463463374607431768211455" },
-        { lower, "0123456789abcdef0123456789abcdef", "1512366075204170929049582354406559215" },
+        {upper, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "340282366920938463463374607431768211455"},
+        {lower, "0123456789abcdef0123456789abcdef", "1512366075204170929049582354406559215"},
     };
     for (auto& c : cases)
         EXPECT_EQ (c.c.convert (c.in), c.out) << c.in;

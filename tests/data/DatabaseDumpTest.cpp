@@ -23,7 +23,8 @@ namespace
     Snapshot snapshot (TestDatabase& db, const std::string& database)
     {
         Snapshot s;
-        for (auto& t : db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + database + "'"))
+        for (auto& t :
+             db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + database + "'"))
         {
             const auto name = *t[0];
             auto create = db.rows ("SHOW CREATE TABLE `" + database + "`.`" + name + "`");
@@ -49,30 +50,40 @@ namespace
             return out;
         };
         std::set<std::string> names;
-        for (auto& [n, d] : a.definitions) names.insert (n);
-        for (auto& [n, d] : b.definitions) names.insert (n);
+        for (auto& [n, d] : a.definitions)
+            names.insert (n);
+        for (auto& [n, d] : b.definitions)
+            names.insert (n);
         for (auto& n : names)
             if (text (a, n) != text (b, n))
                 return "table " + n + ":\n" + text (a, n) + "---- versus ----\n" + text (b, n);
         return {};
     }
 
-#define EXPECT_SAME_DATABASE(a, b) \
-    { const auto sa = (a); const auto sb = (b); EXPECT_TRUE (sa == sb) << difference (sa, sb); }
+#define EXPECT_SAME_DATABASE(a, b)                                                                                     \
+    {                                                                                                                  \
+        const auto sa = (a);                                                                                           \
+        const auto sb = (b);                                                                                           \
+        EXPECT_TRUE (sa == sb) << difference (sa, sb);                                                                 \
+    }
 
     const char* const oddTable =
         "CREATE TABLE oddities (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, t TEXT, v VARCHAR(40) DEFAULT 'x y',"
-        " d DECIMAL(12,4), f DOUBLE, dt DATETIME, da DATE, b BLOB, bits BIT(8), n INT) ENGINE=InnoDB DEFAULT CHARSET=utf8";
+        " d DECIMAL(12,4), f DOUBLE, dt DATETIME, da DATE, b BLOB, bits BIT(8), n INT) ENGINE=InnoDB DEFAULT "
+        "CHARSET=utf8";
 
     void fillOddities (TestDatabase& db)
     {
         db.exec (oddTable);
         db.exec ("INSERT INTO oddities (t, v, d, f, dt, da, b, bits, n) VALUES "
-                 "(NULL, '', -12.3456, 1.5e-7, '2024-03-05 07:08:09', '2024-02-29', 0x00FF0A0D5C27225A1A, b'10100101', NULL),"
+                 "(NULL, '', -12.3456, 1.5e-7, '2024-03-05 07:08:09', '2024-02-29', 0x00FF0A0D5C27225A1A, b'10100101', "
+                 "NULL),"
                  "('O''Brien \\\\ back\\nline\\r\\ttab', 'quote \" dq', 0, -0.0, NULL, NULL, '', b'0', 0),"
-                 "('\xC4\x8D\xC5\xA1\xC5\xBE \xE2\x82\xAC \xE6\x97\xA5', ';--not a comment', 99999999.9999, 12345678901234.5, '1970-01-01 00:00:01', '9999-12-31', 'text blob', NULL, -7)");
+                 "('\xC4\x8D\xC5\xA1\xC5\xBE \xE2\x82\xAC \xE6\x97\xA5', ';--not a comment', 99999999.9999, "
+                 "12345678901234.5, '1970-01-01 00:00:01', '9999-12-31', 'text blob', NULL, -7)");
         db.exec ("CREATE TABLE empty_one (id INT PRIMARY KEY, note TEXT) ENGINE=InnoDB");
-        db.exec ("CREATE TABLE child (id INT PRIMARY KEY, odd INT, CONSTRAINT child_ibfk_1 FOREIGN KEY (odd) REFERENCES oddities (id)) ENGINE=InnoDB");
+        db.exec ("CREATE TABLE child (id INT PRIMARY KEY, odd INT, CONSTRAINT child_ibfk_1 FOREIGN KEY (odd) "
+                 "REFERENCES oddities (id)) ENGINE=InnoDB");
         db.exec ("INSERT INTO child VALUES (1, 1), (2, 3)");
     }
 
@@ -85,7 +96,7 @@ namespace
     bool runClient (const juce::StringArray& args, juce::MemoryBlock* output = nullptr)
     {
         juce::ChildProcess p;
-        if (! p.start (args, juce::ChildProcess::wantStdOut))
+        if (!p.start (args, juce::ChildProcess::wantStdOut))
             return false;
         juce::MemoryOutputStream bytes;
         char buffer[65536];
@@ -100,8 +111,16 @@ namespace
     juce::StringArray clientArgs (const char* program)
     {
         const auto& s = TestDatabase::server();
-        return { program, "--no-defaults", "-h", s.host, "-P", juce::String (s.port), "-u", s.user,
-                 "--password=" + juce::String (s.password), "--default-character-set=utf8mb4" };
+        return {program,
+                "--no-defaults",
+                "-h",
+                s.host,
+                "-P",
+                juce::String (s.port),
+                "-u",
+                s.user,
+                "--password=" + juce::String (s.password),
+                "--default-character-set=utf8mb4"};
     }
 
     bool backup (const juce::File& file)
@@ -109,7 +128,7 @@ namespace
         SQLtoXml data;
         return data.backupToFile (file.getFullPathName());
     }
-}
+} // namespace
 
 TEST (DatabaseDumpTest, roundTripKeepsEveryDefinitionAndValue)
 {
@@ -132,7 +151,8 @@ TEST (DatabaseDumpTest, roundTripKeepsEveryDefinitionAndValue)
     ASSERT_TRUE (DatabaseDump::restore (file));
     EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
     EXPECT_EQ (target.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '"
-                             + target.getName() + "\\_%'"), "0");
+                             + target.getName() + "\\_%'"),
+               "0");
     file.deleteFile();
 }
 
@@ -147,7 +167,7 @@ TEST (DatabaseDumpTest, ourDumpLoadsWithTheClientAndTheirsWithOurRestore)
     // The client recreates the database the file names.
     source.exec ("DROP TABLE child");
     auto args = clientArgs ("mariadb");
-    args.addArray ({ "-e", "source " + ours.getFullPathName() });
+    args.addArray ({"-e", "source " + ours.getFullPathName()});
     ASSERT_TRUE (runClient (args));
     EXPECT_SAME_DATABASE (snapshot (source, source.getName()), before)
 
@@ -187,13 +207,19 @@ TEST (DatabaseDumpTest, badFilesLeaveTheDatabaseUntouched)
     target.exec ("INSERT INTO precious VALUES (1, 'keep')");
     const auto before = snapshot (target, target.getName());
 
-    struct Case { const char* name; juce::String content; bool exists; };
+    struct Case
+    {
+        const char* name;
+        juce::String content;
+        bool exists;
+    };
     const Case cases[] = {
-        { "missing", {}, false },
-        { "truncated", text.substring (0, text.length() / 2), true },
-        { "not a dump", "hello, this is a letter\r\n-- Dump completed on yesterday\r\n", true },
-        { "refused statement", text.replace ("INSERT INTO `child` VALUES (1,1)", "INSERT INTO `child` VALUES (1,1,1)"), true },
-        { "empty", {}, true },
+        {"missing", {}, false},
+        {"truncated", text.substring (0, text.length() / 2), true},
+        {"not a dump", "hello, this is a letter\r\n-- Dump completed on yesterday\r\n", true},
+        {"refused statement", text.replace ("INSERT INTO `child` VALUES (1,1)", "INSERT INTO `child` VALUES (1,1,1)"),
+         true},
+        {"empty", {}, true},
     };
     for (auto& c : cases)
     {

@@ -17,7 +17,7 @@ namespace
         {
             std::istringstream words (line);
             std::string table, column;
-            if (! (words >> table))
+            if (!(words >> table))
                 continue;
             std::vector<std::string> columns;
             while (words >> column)
@@ -26,7 +26,7 @@ namespace
         }
         return tables;
     }
-}
+} // namespace
 
 TEST (DatabaseSchemaTest, newDatabaseHasEveryTableAndColumnTheProgramUses)
 {
@@ -55,17 +55,21 @@ TEST (DatabaseSchemaTest, seedRowsAreThereWithTheirIds)
     EXPECT_EQ (data.sqlQueryOneInt ("SELECT val_i FROM settings WHERE ime='dbmanteinance'"), 3);
     EXPECT_GE (data.sqlQueryOneInt ("SELECT 1+COUNT(id) FROM glavna"), 1);
 
-    struct Seed { const char* query; int expected; };
+    struct Seed
+    {
+        const char* query;
+        int expected;
+    };
     const Seed seeds[] = {
-        { "SELECT COUNT(*) FROM stranka WHERE id=1", 1 },
-        { "SELECT COUNT(*) FROM sorta WHERE id=1", 1 },
-        { "SELECT sorta FROM tipizacija WHERE id=1", 1 },
-        { "SELECT kvaliteta FROM tipizacija WHERE id=1", 2 },
-        { "SELECT COUNT(*) FROM drzava WHERE id=185", 1 },
-        { "SELECT COUNT(*) FROM enota WHERE id=7", 1 },
-        { "SELECT COUNT(*) FROM opravilo WHERE active=1", 31 },
-        { "SELECT COUNT(*) FROM nacinplacila", 7 },
-        { "SELECT COUNT(*) FROM ddv", 10 },
+        {"SELECT COUNT(*) FROM stranka WHERE id=1", 1},
+        {"SELECT COUNT(*) FROM sorta WHERE id=1", 1},
+        {"SELECT sorta FROM tipizacija WHERE id=1", 1},
+        {"SELECT kvaliteta FROM tipizacija WHERE id=1", 2},
+        {"SELECT COUNT(*) FROM drzava WHERE id=185", 1},
+        {"SELECT COUNT(*) FROM enota WHERE id=7", 1},
+        {"SELECT COUNT(*) FROM opravilo WHERE active=1", 31},
+        {"SELECT COUNT(*) FROM nacinplacila", 7},
+        {"SELECT COUNT(*) FROM ddv", 10},
     };
     for (auto& s : seeds)
         EXPECT_EQ (data.sqlQueryOneInt (s.query), s.expected) << s.query;
@@ -86,12 +90,11 @@ TEST (DatabaseSchemaTest, refusesADatabaseThatAlreadyHasTables)
 
 TEST (DatabaseSchemaTest, scriptSplitsOnlyAtStatementEnds)
 {
-    const auto parts = DatabaseSchema::splitStatements (
-        "-- comment; not a statement\n"
-        "CREATE TABLE a (x TEXT DEFAULT 'a;b');\n"
-        "INSERT INTO a VALUES ('it\\'s; fine'),\n('two');\n"
-        "  -- indented comment\n"
-        "SELECT 1");
+    const auto parts = DatabaseSchema::splitStatements ("-- comment; not a statement\n"
+                                                        "CREATE TABLE a (x TEXT DEFAULT 'a;b');\n"
+                                                        "INSERT INTO a VALUES ('it\\'s; fine'),\n('two');\n"
+                                                        "  -- indented comment\n"
+                                                        "SELECT 1");
     ASSERT_EQ (parts.size(), 3);
     EXPECT_EQ (parts[0], "CREATE TABLE a (x TEXT DEFAULT 'a;b')");
     EXPECT_EQ (parts[1], "INSERT INTO a VALUES ('it\\'s; fine'),\n('two')");

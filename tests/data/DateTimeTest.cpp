@@ -9,8 +9,14 @@ namespace
 {
     juce::Time localTime (int y, int m, int d, int h, int mi, int s)
     {
-        std::tm t {};
-        t.tm_year = y - 1900; t.tm_mon = m - 1; t.tm_mday = d; t.tm_hour = h; t.tm_min = mi; t.tm_sec = s; t.tm_isdst = -1;
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = d;
+        t.tm_hour = h;
+        t.tm_min = mi;
+        t.tm_sec = s;
+        t.tm_isdst = -1;
         return juce::Time ((juce::int64) std::mktime (&t) * 1000);
     }
 
@@ -22,11 +28,24 @@ namespace
     // Daylight saving matters to the day bounds, so these run in a zone that has it.
     struct InLjubljana
     {
-        InLjubljana()  { if (const char* t = std::getenv ("TZ")) old = t; ::setenv ("TZ", "Europe/Ljubljana", 1); ::tzset(); }
-        ~InLjubljana() { if (old) ::setenv ("TZ", old->c_str(), 1); else ::unsetenv ("TZ"); ::tzset(); }
+        InLjubljana()
+        {
+            if (const char* t = std::getenv ("TZ"))
+                old = t;
+            ::setenv ("TZ", "Europe/Ljubljana", 1);
+            ::tzset();
+        }
+        ~InLjubljana()
+        {
+            if (old)
+                ::setenv ("TZ", old->c_str(), 1);
+            else
+                ::unsetenv ("TZ");
+            ::tzset();
+        }
         std::optional<std::string> old;
     };
-}
+} // namespace
 
 TEST (DateTimeSql, readsBothFormsByLength)
 {
@@ -52,13 +71,18 @@ TEST (DateTimeSql, readsBothFormsByLength)
 TEST (DateTimeSql, unreadableTextGivesNowAndALogLine)
 {
     LogCapture log;
-    struct Case { const char* text; const char* logged; bool dateOnlyAfter; };
+    struct Case
+    {
+        const char* text;
+        const char* logged;
+        bool dateOnlyAfter;
+    };
     const Case cases[] = {
-        { "", "WARNING, Datetime is empty!", false },
-        { "   ", "WARNING, Datetime is empty!", false },
-        { "5.3.2024", "napacen datum:5.3.2024. Uporabimo trenutni datum", false },
-        { "2024-00-05", "wrong datetime", true },
-        { "2024-03-05 -1:00:00", "wrong datetime", false },
+        {"", "WARNING, Datetime is empty!", false},
+        {"   ", "WARNING, Datetime is empty!", false},
+        {"5.3.2024", "napacen datum:5.3.2024. Uporabimo trenutni datum", false},
+        {"2024-00-05", "wrong datetime", true},
+        {"2024-03-05 -1:00:00", "wrong datetime", false},
     };
     for (auto& c : cases)
     {
@@ -78,14 +102,19 @@ TEST (DateTimeSql, unreadableTextGivesNowAndALogLine)
 TEST (DateTimeSql, dayBoundsCrossYearEndAndDaylightSavingChanges)
 {
     InLjubljana tz;
-    struct Case { const char* value; const char* next; const char* previous; };
+    struct Case
+    {
+        const char* value;
+        const char* next;
+        const char* previous;
+    };
     const Case cases[] = {
-        { "2024-12-31 12:00:00", "2025-01-01 00:00:00", "2024-12-30 00:00:00" },
-        { "2025-01-01", "2025-01-02 00:00:00", "2024-12-31 00:00:00" },
+        {"2024-12-31 12:00:00", "2025-01-01 00:00:00", "2024-12-30 00:00:00"},
+        {"2025-01-01", "2025-01-02 00:00:00", "2024-12-31 00:00:00"},
         // 30 March 2025 has only 23 hours, 26 October 2025 has 25.
-        { "2025-03-30", "2025-03-31 00:00:00", "2025-03-29 00:00:00" },
-        { "2025-10-26", "2025-10-27 00:00:00", "2025-10-25 00:00:00" },
-        { "2024-02-28", "2024-02-29 00:00:00", "2024-02-27 00:00:00" },
+        {"2025-03-30", "2025-03-31 00:00:00", "2025-03-29 00:00:00"},
+        {"2025-10-26", "2025-10-27 00:00:00", "2025-10-25 00:00:00"},
+        {"2024-02-28", "2024-02-29 00:00:00", "2024-02-27 00:00:00"},
     };
     for (auto& c : cases)
     {
@@ -97,19 +126,19 @@ TEST (DateTimeSql, dayBoundsCrossYearEndAndDaylightSavingChanges)
 
 TEST (DateTimeTyped, readsByPatternAndChecksRanges)
 {
-    struct Case { const char* text; const char* pattern; bool valid; };
+    struct Case
+    {
+        const char* text;
+        const char* pattern;
+        bool valid;
+    };
     const Case cases[] = {
-        { "5-3-2024", "DD-MM-YYYY", true },
-        { "5.3.2024", "D:M:Y", true },
-        { "05/03/2024", "DD-MM-YYYY", true },
-        { "31-04-2020", "DD-MM-YYYY", true },
-        { "13-13-2024", "DD-MM-YYYY", false },
-        { "5-3", "DD-MM-YYYY", false },
-        { "5-3-999", "DD-MM-YYYY", false },
-        { "5-3-3001", "DD-MM-YYYY", false },
-        { "0-3-2024", "DD-MM-YYYY", false },
-        { "10:30 5-3-2024", "hh:mm DD-MM-YYYY", false },
-        { "5-3-2024", "DD-MM", false },
+        {"5-3-2024", "DD-MM-YYYY", true},    {"5.3.2024", "D:M:Y", true},
+        {"05/03/2024", "DD-MM-YYYY", true},  {"31-04-2020", "DD-MM-YYYY", true},
+        {"13-13-2024", "DD-MM-YYYY", false}, {"5-3", "DD-MM-YYYY", false},
+        {"5-3-999", "DD-MM-YYYY", false},    {"5-3-3001", "DD-MM-YYYY", false},
+        {"0-3-2024", "DD-MM-YYYY", false},   {"10:30 5-3-2024", "hh:mm DD-MM-YYYY", false},
+        {"5-3-2024", "DD-MM", false},
     };
     for (auto& c : cases)
         EXPECT_EQ (DateTime::isValidText (c.text, c.pattern), c.valid) << c.text << " / " << c.pattern;
@@ -122,12 +151,18 @@ TEST (DateTimeTyped, readsByPatternAndChecksRanges)
 TEST (DateTimeTyped, vintageYearCheck)
 {
     LogCapture log;
-    struct Case { juce::var typed; bool ok; int yearAfter; juce::String fieldAfter; };
+    struct Case
+    {
+        juce::var typed;
+        bool ok;
+        int yearAfter;
+        juce::String fieldAfter;
+    };
     const Case cases[] = {
-        { "2500", false, 2020, "2020" },
-        { "0", false, 2020, "2020" },
-        { "1985", true, 1985, "1985" },
-        { "2020", true, 2020, "2020" },
+        {"2500", false, 2020, "2020"},
+        {"0", false, 2020, "2020"},
+        {"1985", true, 1985, "1985"},
+        {"2020", true, 2020, "2020"},
     };
     for (auto& c : cases)
     {

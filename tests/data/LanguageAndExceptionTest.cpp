@@ -13,7 +13,8 @@ namespace
     {
         ResourcesFolder()
         {
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mostrel-res", "", false);
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getNonexistentChildFile ("mostrel-res", "", false);
             folder.createDirectory();
             auto& s = SettingsStore::current();
             oldPath = s.getValue ("resourcespath");
@@ -25,29 +26,34 @@ namespace
             folder.deleteRecursively();
             juce::LocalisedStrings::setCurrentMappings (nullptr);
         }
-        void write (const juce::String& name, const void* data, size_t size) { folder.getChildFile (name).replaceWithData (data, size); }
-        void write (const juce::String& name, const juce::String& text) { folder.getChildFile (name).replaceWithText (text, false, false, "\n"); }
+        void write (const juce::String& name, const void* data, size_t size)
+        {
+            folder.getChildFile (name).replaceWithData (data, size);
+        }
+        void write (const juce::String& name, const juce::String& text)
+        {
+            folder.getChildFile (name).replaceWithText (text, false, false, "\n");
+        }
 
         juce::File folder;
         juce::String oldPath;
     };
-}
+} // namespace
 
 TEST (TranslationFile, readsEntriesAsTheFileFormatSays)
 {
-    auto table = MostrelLanguage::parse (
-        "language: Slovenian\n"
-        "countries: si\n"
-        "// a comment line\n"
-        "   \"OK\" = \"V redu\"   \n"
-        "\"ok\" = \"Prav\"\n"
-        "\"empty\" = \"\"\n"
-        "\"say \\\"hi\\\"\" = \"reci \\\"zdravo\\\"\\tx\\ny\"\n"
-        "\"it\\'s\" = \"to je\" trailing words\n");
+    auto table = MostrelLanguage::parse ("language: Slovenian\n"
+                                         "countries: si\n"
+                                         "// a comment line\n"
+                                         "   \"OK\" = \"V redu\"   \n"
+                                         "\"ok\" = \"Prav\"\n"
+                                         "\"empty\" = \"\"\n"
+                                         "\"say \\\"hi\\\"\" = \"reci \\\"zdravo\\\"\\tx\\ny\"\n"
+                                         "\"it\\'s\" = \"to je\" trailing words\n");
 
-    EXPECT_EQ (table->translate ("OK"), "Prav");           // keys ignore case; the later entry wins
+    EXPECT_EQ (table->translate ("OK"), "Prav"); // keys ignore case; the later entry wins
     EXPECT_EQ (table->translate ("oK"), "Prav");
-    EXPECT_EQ (table->translate ("empty"), "empty");       // an empty translation leaves the key as it is
+    EXPECT_EQ (table->translate ("empty"), "empty"); // an empty translation leaves the key as it is
     EXPECT_EQ (table->translate ("say \"hi\""), "reci \"zdravo\"\tx\ny");
     EXPECT_EQ (table->translate ("it's"), "to je");
     EXPECT_EQ (table->translate ("missing"), "missing");
@@ -142,11 +148,16 @@ TEST (Exceptions, messageIsKeysJoinedByStarsAndLoggedTranslated)
     EXPECT_EQ (log.count ("<myexceptions::myException::myException>  X Y"), 1);
 
     log.clear();
-    { myexceptions::AjpesException a ("A"); }
+    {
+        myexceptions::AjpesException a ("A");
+    }
     EXPECT_EQ (log.count (" X"), 2);
     EXPECT_TRUE (log.contains ("<myexceptions::AjpesException::AjpesException>  X"));
 
     log.clear();
-    { myexceptions::curlException c ("B"); myexceptions::curlException copy (c); }
+    {
+        myexceptions::curlException c ("B");
+        myexceptions::curlException copy (c);
+    }
     EXPECT_EQ (log.getLines().size(), 1);
 }

@@ -7,13 +7,15 @@
 
 TEST (LogLine, timeStampUsesTwelveHourClockAndTranslatedMonth)
 {
-    struct Case { int year, month0, day, h, m, s; const char* expected; };
+    struct Case
+    {
+        int year, month0, day, h, m, s;
+        const char* expected;
+    };
     const Case cases[] = {
-        { 2026, 2, 3, 0, 5, 9, "3 Mar 2026 12:05:09am" },
-        { 2026, 2, 3, 13, 0, 0, "3 Mar 2026 1:00:00pm" },
-        { 2026, 11, 13, 22, 42, 5, "13 Dec 2026 10:42:05pm" },
-        { 2026, 0, 1, 12, 30, 0, "1 Jan 2026 12:30:00pm" },
-        { 2026, 0, 1, 11, 59, 59, "1 Jan 2026 11:59:59am" },
+        {2026, 2, 3, 0, 5, 9, "3 Mar 2026 12:05:09am"},      {2026, 2, 3, 13, 0, 0, "3 Mar 2026 1:00:00pm"},
+        {2026, 11, 13, 22, 42, 5, "13 Dec 2026 10:42:05pm"}, {2026, 0, 1, 12, 30, 0, "1 Jan 2026 12:30:00pm"},
+        {2026, 0, 1, 11, 59, 59, "1 Jan 2026 11:59:59am"},
     };
     for (auto& c : cases)
         EXPECT_EQ (MostrelLog::timeStamp (juce::Time (c.year, c.month0, c.day, c.h, c.m, c.s)), c.expected);
@@ -53,22 +55,19 @@ TEST (NumberText, formatsWithTheTranslatedSeparator)
 {
     ScopedTranslations sl ("\"decimalna_vejica\" = \",\"");
 
-    struct Case { double value; int decimals; const char* expected; };
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* expected;
+    };
     const Case cases[] = {
-        { 1.005, 2, "1,00" },      // the product lies just below the half
-        { 0.285, 2, "0,28" },
-        { 0.125, 2, "0,13" },
-        { -0.004, 2, "-0,00" },
-        { 0.05, 2, "0,05" },
-        { 1234.5, 2, "1234,50" },
-        { -12.345678, 6, "-12,345678" },
-        { 1e21, 2, "1e+21" },
-        { 2.5, 0, "2,5" },
-        { 1234567.0, 0, "1,23457e+06" },
-        { 0.00001, 0, "1e-05" },
-        { 12.0, 0, "12" },
-        { 1.0, 7, "1" },
-        { 1234.5, -1, "1234,5" },
+        {1.005, 2, "1,00"}, // the product lies just below the half
+        {0.285, 2, "0,28"},     {0.125, 2, "0,13"},     {-0.004, 2, "-0,00"},
+        {0.05, 2, "0,05"},      {1234.5, 2, "1234,50"}, {-12.345678, 6, "-12,345678"},
+        {1e21, 2, "1e+21"},     {2.5, 0, "2,5"},        {1234567.0, 0, "1,23457e+06"},
+        {0.00001, 0, "1e-05"},  {12.0, 0, "12"},        {1.0, 7, "1"},
+        {1234.5, -1, "1234,5"},
     };
     for (auto& c : cases)
         EXPECT_EQ (formatNumber (c.value, c.decimals), c.expected) << c.value << " with " << c.decimals;
@@ -85,17 +84,21 @@ TEST (NumberText, withoutATableTheKeyStandsForThePoint)
 
 TEST (IdList, readsKeysLikeTheStoredLists)
 {
-    struct Case { const char* text; std::vector<int> expected; };
+    struct Case
+    {
+        const char* text;
+        std::vector<int> expected;
+    };
     const Case cases[] = {
-        { "  (3, 5, 3, 7)  ", { 3, 5, 7 } },
-        { "(3 ,7)", { 3, 0 } },
-        { "(4,  6)", { 4, 0, 6 } },
-        { "", {} },
-        { "( , )", {} },
-        { "(abc)", { 0 } },
-        { "(1,2,3)", { 1 } },
-        { "(-4, +5, 12abc)", { -4, 5, 12 } },
-        { "1\n2\t3\r\n4", { 1, 2, 3, 0, 4 } },
+        {"  (3, 5, 3, 7)  ", {3, 5, 7}},
+        {"(3 ,7)", {3, 0}},
+        {"(4,  6)", {4, 0, 6}},
+        {"", {}},
+        {"( , )", {}},
+        {"(abc)", {0}},
+        {"(1,2,3)", {1}},
+        {"(-4, +5, 12abc)", {-4, 5, 12}},
+        {"1\n2\t3\r\n4", {1, 2, 3, 0, 4}},
     };
     for (auto& c : cases)
         EXPECT_EQ (parseIdList (c.text), c.expected) << "text: [" << c.text << "]";

@@ -31,19 +31,22 @@ namespace
             names.add (e.getAttributeName (i));
         return names;
     }
-}
+} // namespace
 
 //==============================================================================
 TEST (ResultTreeTest, typeCodesAndWidthsFollowTheServersColumns)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    db.exec ("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, datum DATE, opis VARCHAR(100), kolicina SMALLINT(5) "
-             "UNSIGNED, ti TINYINT, mi MEDIUMINT, bi BIGINT, de DECIMAL(10,2), fl FLOAT, du DOUBLE, bt BIT(1), "
-             "dt DATETIME, tm TIME, ts TIMESTAMP NULL, yr YEAR, ch CHAR(3), tx TEXT, en ENUM('a','b'), st SET('x','y'), "
-             "bl BLOB) ENGINE=InnoDB");
+    db.exec (
+        "CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, datum DATE, opis VARCHAR(100), kolicina SMALLINT(5) "
+        "UNSIGNED, ti TINYINT, mi MEDIUMINT, bi BIGINT, de DECIMAL(10,2), fl FLOAT, du DOUBLE, bt BIT(1), "
+        "dt DATETIME, tm TIME, ts TIMESTAMP NULL, yr YEAR, ch CHAR(3), tx TEXT, en ENUM('a','b'), st SET('x','y'), "
+        "bl BLOB) ENGINE=InnoDB");
 
     MySQLtoXml data;
-    auto tree = data.sqlFetch (juce::String::fromUTF8 ("SELECT x.*, 1 + 1 AS calc, NULL AS nothing, 7 AS `\xc4\x8d" "a\xc5\xa1" "a` FROM t AS x"));
+    auto tree = data.sqlFetch (juce::String::fromUTF8 ("SELECT x.*, 1 + 1 AS calc, NULL AS nothing, 7 AS `\xc4\x8d"
+                                                       "a\xc5\xa1"
+                                                       "a` FROM t AS x"));
     ASSERT_NE (tree, nullptr);
     ASSERT_EQ (tree->getTagName(), "MYSQL_DATA");
     ASSERT_EQ (tree->getChildElement (0)->getTagName(), "COLUMNS");
@@ -53,11 +56,32 @@ TEST (ResultTreeTest, typeCodesAndWidthsFollowTheServersColumns)
     // Width: ten per character of the label, or of a declared length below 20
     // that is longer than the label (utf8 texts count three bytes a character).
     const ColumnFacts expected[] = {
-        { "id", 1, 110 }, { "datum", 0, 100 }, { "opis", 0, 40 }, { "kolicina", 1, 80 }, { "ti", 1, 40 },
-        { "mi", 1, 90 },  { "bi", 1, 20 },     { "de", 2, 120 },  { "fl", 2, 120 },      { "du", 2, 20 },
-        { "bt", 3, 20 },  { "dt", 0, 190 },    { "tm", 0, 100 },  { "ts", 0, 190 },      { "yr", 0, 40 },
-        { "ch", 0, 90 },  { "tx", 0, 20 },     { "en", 0, 30 },   { "st", 0, 90 },       { "bl", 0, 20 },
-        { "calc", 1, 40 }, { "nothing", 0, 70 }, { "\xc4\x8d" "a\xc5\xa1" "a", 1, 40 },
+        {"id", 1, 110},
+        {"datum", 0, 100},
+        {"opis", 0, 40},
+        {"kolicina", 1, 80},
+        {"ti", 1, 40},
+        {"mi", 1, 90},
+        {"bi", 1, 20},
+        {"de", 2, 120},
+        {"fl", 2, 120},
+        {"du", 2, 20},
+        {"bt", 3, 20},
+        {"dt", 0, 190},
+        {"tm", 0, 100},
+        {"ts", 0, 190},
+        {"yr", 0, 40},
+        {"ch", 0, 90},
+        {"tx", 0, 20},
+        {"en", 0, 30},
+        {"st", 0, 90},
+        {"bl", 0, 20},
+        {"calc", 1, 40},
+        {"nothing", 0, 70},
+        {"\xc4\x8d"
+         "a\xc5\xa1"
+         "a",
+         1, 40},
     };
 
     auto* columns = tree->getChildByName ("COLUMNS");
@@ -109,7 +133,7 @@ TEST (ResultTreeTest, rowValuesNullsDuplicateLabelsAndRowNumbers)
     EXPECT_EQ (rows->getChildElement (2)->getStringAttribute ("opis"), juce::String::fromUTF8 ("\xc5\xa1ipon"));
 
     // NULL and '' are both present and empty.
-    for (auto* row : { first, second })
+    for (auto* row : {first, second})
     {
         EXPECT_TRUE (row->hasAttribute ("opis"));
         EXPECT_TRUE (row->getStringAttribute ("opis").isEmpty());
@@ -291,10 +315,10 @@ TEST (ConnectionTest, singleValues)
         bool ok;
     };
     const Case cases[] = {
-        { "SELECT 'first', 'second'", "first", true },
-        { "SELECT 1 FROM DUAL WHERE 0", "", false },
-        { "SELECT NULL", "", true },
-        { "SELECT '12abc'", "12abc", true },
+        {"SELECT 'first', 'second'", "first", true},
+        {"SELECT 1 FROM DUAL WHERE 0", "", false},
+        {"SELECT NULL", "", true},
+        {"SELECT '12abc'", "12abc", true},
     };
     for (auto& c : cases)
     {
@@ -357,12 +381,13 @@ TEST (EscapeTest, everyCharacterSurvivesTheServerBetweenEitherQuote)
     juce::String all;
     for (juce::juce_wchar c = 1; c <= 255; ++c)
         all += juce::String::charToString (c);
-    all += juce::String::fromUTF8 ("\xc4\x8d\xc5\xa1\xc5\xbe \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac \xe2\x88\x91 \xd0\x96");
+    all +=
+        juce::String::fromUTF8 ("\xc4\x8d\xc5\xa1\xc5\xbe \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac \xe2\x88\x91 \xd0\x96");
 
     MySQLtoXml data;
     ASSERT_TRUE (data.sqlQueryNA ("INSERT INTO e VALUES (1, '" + MySQLtoXml::escapeString (all) + "')"));
     ASSERT_TRUE (data.sqlQueryNA ("INSERT INTO e VALUES (2, \"" + escapeSQL (all) + "\")"));
-    for (int id : { 1, 2 })
+    for (int id : {1, 2})
     {
         const auto back = data.sqlQueryOneString ("SELECT v FROM e WHERE id=" + juce::String (id));
         EXPECT_EQ (back, all) << id;

@@ -40,7 +40,7 @@ namespace
                 }
         }
     };
-}
+} // namespace
 
 TEST (ProgressQueryTest, loadsBehindTheWindowCancelsAndFails)
 {

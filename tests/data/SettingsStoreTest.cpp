@@ -30,7 +30,9 @@ TEST (SettingsStoreTest, passwordStoredInClearIsReadThenRewrittenProtected)
     EXPECT_EQ (sandbox.reopen().getValue ("furs_password"), juce::String::fromUTF8 ("\xC5\xA1ifra \"<&>\""));
     EXPECT_FALSE (sandbox.readFileText().contains ("ifra"));
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ (::stat (file.getSiblingFile ("Mostrel.key").getFullPathName().toRawUTF8(), &st), 0);
     EXPECT_EQ (st.st_mode & 0777, 0600);
 
@@ -60,7 +62,7 @@ TEST (SettingsStoreTest, damagedFileIsKeptAsideNotOverwritten)
     SettingsSandbox sandbox;
     const auto file = MostrelPaths::settingsFile();
     SettingsStore::install (nullptr);
-    const juce::String damaged = "<PROPERTIES><VALUE name=\"dbhost\" val=\"x\"";   // cut short
+    const juce::String damaged = "<PROPERTIES><VALUE name=\"dbhost\" val=\"x\""; // cut short
     file.replaceWithText (damaged);
 
     auto& store = sandbox.reopen();

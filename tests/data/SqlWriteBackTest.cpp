@@ -8,11 +8,15 @@ namespace
 {
     using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
-    std::optional<std::string> v (const char* s) { return std::string (s); }
+    std::optional<std::string> v (const char* s)
+    {
+        return std::string (s);
+    }
     const std::optional<std::string> null;
 
     /** A result tree made by hand, as other subsystems make theirs. */
-    std::unique_ptr<juce::XmlElement> handMadeTree (std::initializer_list<std::pair<const char*, int>> columns, int rows)
+    std::unique_ptr<juce::XmlElement> handMadeTree (std::initializer_list<std::pair<const char*, int>> columns,
+                                                    int rows)
     {
         auto tree = std::make_unique<juce::XmlElement> ("MYSQL_DATA");
         auto* cols = tree->createNewChildElement ("COLUMNS");
@@ -39,7 +43,7 @@ namespace
                 return row;
         return nullptr;
     }
-}
+} // namespace
 
 //==============================================================================
 TEST (RowFlagsTest, flagsColoursAndStatisticsMark)
@@ -67,12 +71,12 @@ TEST (RowFlagsTest, flagsColoursAndStatisticsMark)
     EXPECT_EQ (row.getStringAttribute ("deleted"), "0");
     EXPECT_FALSE (SQLtoXml::isDeleted (&row));
 
-    for (auto* text : { "1", "yes", "True", " 1", "t" })
+    for (auto* text : {"1", "yes", "True", " 1", "t"})
     {
         row.setAttribute ("deleted", text);
         EXPECT_TRUE (SQLtoXml::isDeleted (&row)) << text;
     }
-    for (auto* text : { "0", "false", "", "no" })
+    for (auto* text : {"0", "false", "", "no"})
     {
         row.setAttribute ("deleted", text);
         EXPECT_FALSE (SQLtoXml::isDeleted (&row)) << text;
@@ -97,7 +101,7 @@ TEST (RowFlagsTest, flagsColoursAndStatisticsMark)
 TEST (RowFlagsTest, complianceOfTypedValues)
 {
     LogCapture log;
-    SQLtoXml data (handMadeTree ({ { "i", 1 }, { "d", 2 }, { "b", 3 }, { "t", 0 } }, 0));
+    SQLtoXml data (handMadeTree ({{"i", 1}, {"d", 2}, {"b", 3}, {"t", 0}}, 0));
 
     struct Case
     {
@@ -106,12 +110,11 @@ TEST (RowFlagsTest, complianceOfTypedValues)
         bool passes;
     };
     const Case cases[] = {
-        { "i", "-12", true },  { "i", "12  ", true },  { "i", "+7", true },  { "i", "12a", false },
-        { "i", " 12", false }, { "i", "-", false },    { "i", "", false },   { "i", "1 2", false },
-        { "i", "1.5", false }, { "d", "1.5", true },   { "d", "1,5", true }, { "d", ",5", true },
-        { "d", "-3.", true },  { "d", "1.2.3", false }, { "d", "1,2.3", false }, { "d", "-", false },
-        { "b", "0", true },    { "b", "1", true },     { "b", "  1", true }, { "b", "10", true },
-        { "b", "2", false },   { "b", "x", false },    { "t", "anything", true }, { "t", "", false },
+        {"i", "-12", true}, {"i", "12  ", true}, {"i", "+7", true},       {"i", "12a", false},   {"i", " 12", false},
+        {"i", "-", false},  {"i", "", false},    {"i", "1 2", false},     {"i", "1.5", false},   {"d", "1.5", true},
+        {"d", "1,5", true}, {"d", ",5", true},   {"d", "-3.", true},      {"d", "1.2.3", false}, {"d", "1,2.3", false},
+        {"d", "-", false},  {"b", "0", true},    {"b", "1", true},        {"b", "  1", true},    {"b", "10", true},
+        {"b", "2", false},  {"b", "x", false},   {"t", "anything", true}, {"t", "", false},
     };
     for (auto& c : cases)
         EXPECT_EQ (data.checkCompliance (c.column, c.value), c.passes) << c.column << " '" << c.value << "'";
@@ -134,8 +137,8 @@ TEST (WriteBackTest, insertWritesTheTableColumnsReadsTheKeyAndWritesNullForEmpty
 
     // Appended to DATA directly, as records do, and counted by the save.
     auto* row = data.getData()->createNewChildElement ("ITEM");
-    for (auto [name, value] : { std::pair ("id", ""), { "glavna", "5" }, { "opis", "O'Brien" }, { "kolicina", "" },
-                                { "datum", "2026-01-02" } })
+    for (auto [name, value] :
+         {std::pair ("id", ""), {"glavna", "5"}, {"opis", "O'Brien"}, {"kolicina", ""}, {"datum", "2026-01-02"}})
         row->setAttribute (name, value);
     MySQLtoXml::setInserted (row);
 
@@ -149,11 +152,11 @@ TEST (WriteBackTest, insertWritesTheTableColumnsReadsTheKeyAndWritesNullForEmpty
     EXPECT_FALSE (row->hasAttribute ("inserted"));
     EXPECT_EQ (data.getNumRows(), 1);
     EXPECT_EQ (db.rows ("SELECT glavna, opis, kolicina, datum FROM maceracija"),
-               (Rows { { v ("5"), v ("O'Brien"), null, v ("2026-01-02") } }));
+               (Rows{{v ("5"), v ("O'Brien"), null, v ("2026-01-02")}}));
 
     // A value that is no number stops the save before anything is sent.
     auto* bad = data.appendRow (MySQLtoXml::createRow());
-    for (auto [name, value] : { std::pair ("glavna", " 12 "), { "opis", "x" }, { "kolicina", "1,5" }, { "datum", "" } })
+    for (auto [name, value] : {std::pair ("glavna", " 12 "), {"opis", "x"}, {"kolicina", "1,5"}, {"datum", ""}})
         bad->setAttribute (name, value);
     MySQLtoXml::setInserted (bad);
     auto* alsoDeleted = data.appendRow (MySQLtoXml::createRow());
@@ -207,7 +210,7 @@ TEST (WriteBackTest, updateOfAJoinWritesOnlyTheKeysTableAndKeepsNulls)
     EXPECT_EQ (data.saveModified (juce::StringArray ("id")), 1);
     EXPECT_FALSE (row->hasAttribute ("modified"));
     EXPECT_EQ (db.rows ("SELECT znesek, opomba FROM racun ORDER BY id"),
-               (Rows { { null, v ("nova \"x\"") }, { v ("3.00"), v ("druga") } }));
+               (Rows{{null, v ("nova \"x\"")}, {v ("3.00"), v ("druga")}}));
     EXPECT_EQ (db.value ("SELECT naziv FROM stranka"), "Kupec");
 }
 
@@ -222,10 +225,10 @@ TEST (WriteBackTest, updateWithTwoKeysConditionsTheLastKeyFirst)
     data.getRow (1)->setAttribute ("v", "z");
     MySQLtoXml::setModified (data.getRow (1));
 
-    const juce::StringArray keys { "a", "b" };
+    const juce::StringArray keys{"a", "b"};
     EXPECT_EQ (data.getSaveModifiedSQL (keys), "UPDATE k SET v='z' WHERE b=2 AND a=1;");
     EXPECT_EQ (data.saveModified (keys), 1);
-    EXPECT_EQ (db.rows ("SELECT v FROM k ORDER BY a, b"), (Rows { { v ("x") }, { v ("z") }, { v ("w") } }));
+    EXPECT_EQ (db.rows ("SELECT v FROM k ORDER BY a, b"), (Rows{{v ("x")}, {v ("z")}, {v ("w")}}));
 
     // A key that is no number is never put into a condition.
     data.getRow (2)->setAttribute ("a", "2 OR 1=1");
@@ -237,12 +240,13 @@ TEST (WriteBackTest, updateWithTwoKeysConditionsTheLastKeyFirst)
 TEST (WriteBackTest, refusedStatementStopsTheSaveAndLeavesTheRestFlagged)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    db.exec ("CREATE TABLE p (id INT AUTO_INCREMENT PRIMARY KEY, naziv VARCHAR(10) NOT NULL, UNIQUE (naziv)) ENGINE=InnoDB");
+    db.exec (
+        "CREATE TABLE p (id INT AUTO_INCREMENT PRIMARY KEY, naziv VARCHAR(10) NOT NULL, UNIQUE (naziv)) ENGINE=InnoDB");
     db.exec ("INSERT INTO p VALUES (1, 'a'), (2, 'b'), (3, 'c')");
 
     SQLtoXml data;
     ASSERT_NE (data.sqlQuery ("SELECT * FROM p ORDER BY id"), nullptr);
-    const char* values[] = { "x", "c", "y" }; // the second collides with row 3
+    const char* values[] = {"x", "c", "y"}; // the second collides with row 3
     for (int i = 0; i < 3; ++i)
     {
         data.getRow (i)->setAttribute ("naziv", values[i]);
@@ -255,15 +259,15 @@ TEST (WriteBackTest, refusedStatementStopsTheSaveAndLeavesTheRestFlagged)
     EXPECT_FALSE (data.getRow (0)->hasAttribute ("modified"));
     EXPECT_TRUE (data.getRow (1)->hasAttribute ("modified"));
     EXPECT_TRUE (data.getRow (2)->hasAttribute ("modified"));
-    EXPECT_EQ (db.rows ("SELECT naziv FROM p ORDER BY id"), (Rows { { v ("x") }, { v ("b") }, { v ("c") } }));
+    EXPECT_EQ (db.rows ("SELECT naziv FROM p ORDER BY id"), (Rows{{v ("x")}, {v ("b")}, {v ("c")}}));
 
     // Once the cause is gone, a second save writes only what is still pending.
     data.getRow (1)->setAttribute ("naziv", "z");
     EXPECT_EQ (data.saveModified (juce::StringArray ("id")), 2);
-    EXPECT_EQ (db.rows ("SELECT naziv FROM p ORDER BY id"), (Rows { { v ("x") }, { v ("z") }, { v ("y") } }));
+    EXPECT_EQ (db.rows ("SELECT naziv FROM p ORDER BY id"), (Rows{{v ("x")}, {v ("z")}, {v ("y")}}));
 
     // The same for new rows: the refused one and those after it stay new.
-    for (auto* name : { "n1", "x", "n3" })
+    for (auto* name : {"n1", "x", "n3"})
     {
         auto* row = data.appendRow (MySQLtoXml::createRow());
         row->setAttribute ("id", "auto");
@@ -285,7 +289,7 @@ TEST (DeleteTest, softDeleteOneStatementHardDeleteOneEach)
     TestDatabase db (TestDatabase::Contents::empty);
     db.exec ("CREATE TABLE s (id INT PRIMARY KEY, active TINYINT) ENGINE=InnoDB");
     db.exec ("CREATE TABLE h (id INT PRIMARY KEY) ENGINE=InnoDB");
-    for (auto id : { 1, 4, 9, 12, 15 })
+    for (auto id : {1, 4, 9, 12, 15})
     {
         db.exec ("INSERT INTO s VALUES (" + std::to_string (id) + ", 1)");
         db.exec ("INSERT INTO h VALUES (" + std::to_string (id) + ")");
@@ -294,7 +298,7 @@ TEST (DeleteTest, softDeleteOneStatementHardDeleteOneEach)
 
     SQLtoXml soft;
     ASSERT_NE (soft.sqlQuery ("SELECT id, active FROM s ORDER BY id"), nullptr);
-    for (auto id : { 4, 9, 12 })
+    for (auto id : {4, 9, 12})
         SQLtoXml::setDeleted (rowWithId (soft, id), true);
     EXPECT_EQ (soft.saveDeleted ("id"), 3);
     EXPECT_TRUE (soft.isOk());
@@ -336,7 +340,7 @@ TEST (DeleteTest, refusedDeleteKeepsItsRowAndTheOthersGoOn)
     SQLtoXml data;
     ASSERT_NE (data.sqlQuery ("SELECT id, naziv FROM p ORDER BY id"), nullptr);
     data.getRow (0)->setAttribute ("active", "1"); // the one soft row
-    for (int i = 0; i < 3; ++i) // row 3 is still referenced, so its DELETE is refused
+    for (int i = 0; i < 3; ++i)                    // row 3 is still referenced, so its DELETE is refused
         SQLtoXml::setDeleted (data.getRow (i), true);
 
     EXPECT_EQ (data.saveDeleted ("id"), 2);
@@ -354,7 +358,7 @@ TEST (DeleteTest, refusedDeleteKeepsItsRowAndTheOthersGoOn)
     EXPECT_EQ (noResult.saveDeleted ("id"), -3);
     EXPECT_EQ (noResult.removeDeleted(), 0);
 
-    auto tree = handMadeTree ({ { "id", 1 } }, 1);
+    auto tree = handMadeTree ({{"id", 1}}, 1);
     tree->getChildByName ("COLUMNS")->getChildElement (0)->setAttribute ("org_name", "");
     SQLtoXml computed (std::move (tree));
     EXPECT_EQ (computed.saveDeleted ("id"), -4);
@@ -363,7 +367,7 @@ TEST (DeleteTest, refusedDeleteKeepsItsRowAndTheOthersGoOn)
 TEST (DeleteTest, removeDeletedAndStealAllData)
 {
     LogCapture log;
-    SQLtoXml data (handMadeTree ({ { "id", 1 } }, 5));
+    SQLtoXml data (handMadeTree ({{"id", 1}}, 5));
     SQLtoXml::setDeleted (data.getRow (1), true);
     SQLtoXml::setDeleted (data.getRow (3), true);
     EXPECT_EQ (data.removeDeleted(), 2);
@@ -375,7 +379,7 @@ TEST (DeleteTest, removeDeletedAndStealAllData)
     EXPECT_EQ (data.stealAllData (none), 0);
     EXPECT_TRUE (log.contains ("ERROR: ni pointerja na SQLtoXml"));
 
-    auto* other = new SQLtoXml (handMadeTree ({ { "id", 1 } }, 10));
+    auto* other = new SQLtoXml (handMadeTree ({{"id", 1}}, 10));
     EXPECT_EQ (data.stealAllData (other), 10);
     EXPECT_EQ (other, nullptr);
     EXPECT_EQ (data.getRow (9)->getIntAttribute ("id"), 10);
@@ -384,7 +388,8 @@ TEST (DeleteTest, removeDeletedAndStealAllData)
 TEST (DeleteTest, savingInsertedModifiedDeletedInThatOrder)
 {
     TestDatabase db (TestDatabase::Contents::empty);
-    db.exec ("CREATE TABLE izdelek (id INT AUTO_INCREMENT PRIMARY KEY, naziv VARCHAR(20), active TINYINT) ENGINE=InnoDB");
+    db.exec (
+        "CREATE TABLE izdelek (id INT AUTO_INCREMENT PRIMARY KEY, naziv VARCHAR(20), active TINYINT) ENGINE=InnoDB");
     db.exec ("INSERT INTO izdelek VALUES (1, 'a', 1), (2, 'b', 1)");
     LogCapture log;
 
@@ -394,7 +399,7 @@ TEST (DeleteTest, savingInsertedModifiedDeletedInThatOrder)
     MySQLtoXml::setModified (data.getRow (0));
     SQLtoXml::setDeleted (data.getRow (1), true);
     auto* added = data.appendRow (MySQLtoXml::createRow());
-    for (auto [name, value] : { std::pair ("id", "auto"), { "naziv", "c" }, { "active", "1" } })
+    for (auto [name, value] : {std::pair ("id", "auto"), {"naziv", "c"}, {"active", "1"}})
         added->setAttribute (name, value);
     MySQLtoXml::setInserted (added);
 
@@ -406,7 +411,7 @@ TEST (DeleteTest, savingInsertedModifiedDeletedInThatOrder)
     EXPECT_LT (text.indexOf ("INSERT INTO izdelek"), text.indexOf ("UPDATE izdelek SET naziv"));
     EXPECT_LT (text.indexOf ("UPDATE izdelek SET naziv"), text.indexOf ("SET active=0"));
     EXPECT_EQ (db.rows ("SELECT id, naziv, active FROM izdelek ORDER BY id"),
-               (Rows { { v ("1"), v ("a2"), v ("1") }, { v ("2"), v ("b"), v ("0") }, { v ("3"), v ("c"), v ("1") } }));
+               (Rows{{v ("1"), v ("a2"), v ("1")}, {v ("2"), v ("b"), v ("0")}, {v ("3"), v ("c"), v ("1")}}));
     EXPECT_EQ (data.getNumRows(), 2);
     EXPECT_EQ (data.getRow (1)->getStringAttribute ("id"), "3");
 }

@@ -22,7 +22,8 @@ TEST (TableLockTest, lockListsAndTheStatement)
     EXPECT_EQ (data.getWriteLocks().size(), 4);
 
     data.addReadLock ("glavna");
-    EXPECT_EQ (data.getLockStatement(), "LOCK TABLES glavna READ,posoda WRITE,zaloga WRITE,Zaloga WRITE,sorta AS s1 WRITE");
+    EXPECT_EQ (data.getLockStatement(),
+               "LOCK TABLES glavna READ,posoda WRITE,zaloga WRITE,Zaloga WRITE,sorta AS s1 WRITE");
 
     // Never connected: no locks to give back, nothing sent, lists emptied.
     EXPECT_TRUE (data.unlock());
@@ -44,10 +45,12 @@ TEST (TableLockTest, anotherConnectionWaitsWhileTheLockIsHeld)
     EXPECT_TRUE (log.contains ("LOCK TABLES t WRITE"));
     ASSERT_TRUE (posting.sqlQueryNA ("INSERT INTO t VALUES ()"));
 
-    auto reader = std::async (std::launch::async, [] {
-        SQLtoXml other;
-        return other.sqlQueryOneInt ("SELECT COUNT(*) FROM t");
-    });
+    auto reader = std::async (std::launch::async,
+                              []
+                              {
+                                  SQLtoXml other;
+                                  return other.sqlQueryOneInt ("SELECT COUNT(*) FROM t");
+                              });
     EXPECT_EQ (reader.wait_for (std::chrono::milliseconds (400)), std::future_status::timeout);
 
     EXPECT_TRUE (posting.unlock());
@@ -69,7 +72,7 @@ TEST (TableLockTest, failedPostingStoresNothingAndItsRowsStayPending)
 
     // Two ways a posting fails halfway: a statement the server refuses, and a
     // connection lost under the lock.
-    for (bool killConnection : { false, true })
+    for (bool killConnection : {false, true})
     {
         SCOPED_TRACE (killConnection ? "connection lost" : "statement refused");
         db.exec ("TRUNCATE t");
@@ -82,7 +85,7 @@ TEST (TableLockTest, failedPostingStoresNothingAndItsRowsStayPending)
         ASSERT_TRUE (posting.lock());
 
         auto* added = posting.appendRow (MySQLtoXml::createRow());
-        for (auto [name, value] : { std::pair ("id", "auto"), { "naziv", "c" }, { "active", "1" } })
+        for (auto [name, value] : {std::pair ("id", "auto"), {"naziv", "c"}, {"active", "1"}})
             added->setAttribute (name, value);
         MySQLtoXml::setInserted (added);
         posting.getRow (0)->setAttribute ("naziv", "a2");

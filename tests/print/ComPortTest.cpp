@@ -19,7 +19,7 @@ namespace
 
         return bytes;
     }
-}
+} // namespace
 
 class ComPortTest : public ::testing::Test
 {

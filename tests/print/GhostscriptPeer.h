@@ -18,5 +18,5 @@ struct GhostscriptPeer
     /** Renders at the resolution (72 gives one pixel per point). */
     static Rendering render (const juce::File& document, int dotsPerInch = 72);
 
-    static bool isAvailable ();
+    static bool isAvailable();
 };

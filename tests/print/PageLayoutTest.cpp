@@ -12,7 +12,7 @@ namespace
     class RecordingTarget : public myPrint
     {
     public:
-        RecordingTarget () : myPrint ("layout", 595, 842)
+        RecordingTarget() : myPrint ("layout", 595, 842)
         {
             MostrelPrintSettings s;
             s.setDefaults ("layout");
@@ -25,7 +25,7 @@ namespace
         {
             return lessBorders ? juce::Rectangle<int> (42, 42, 511, 758) : juce::Rectangle<int> (0, 0, 595, 842);
         }
-        juce::BorderSize<int> getBorderPTS () override { return juce::BorderSize<int> (42); }
+        juce::BorderSize<int> getBorderPTS() override { return juce::BorderSize<int> (42); }
         int mmToPTS (double mm) override { return millimetresToPoints (mm); }
         void save (const juce::String&) override {}
         void drawImageStream (juce::InputStream&, juce::Rectangle<float>) override {}
@@ -36,15 +36,15 @@ namespace
         void fillRect (const juce::Rectangle<float>& r) override { rects.push_back ({r, fill}); }
         void fillPath (const juce::Path& p, const juce::AffineTransform& t) override
         {
-            if (!p.isEmpty ())
+            if (!p.isEmpty())
                 paths.push_back (p.getBoundsTransformed (t));
         }
 
-        juce::Rectangle<float> inkBounds () const
+        juce::Rectangle<float> inkBounds() const
         {
             juce::Rectangle<float> all;
             for (auto& p : paths)
-                all = all.isEmpty () ? p : all.getUnion (p);
+                all = all.isEmpty() ? p : all.getUnion (p);
             return all;
         }
 
@@ -59,7 +59,7 @@ namespace
         std::vector<juce::Rectangle<float>> paths;
     };
 
-    myPrint::Company fullCompany ()
+    myPrint::Company fullCompany()
     {
         myPrint::Company c;
         c.ime = "Vinska klet Gorica";
@@ -89,7 +89,7 @@ namespace
         Step step;
     };
 
-    std::vector<NamedStep> everyStep ()
+    std::vector<NamedStep> everyStep()
     {
         return {
             {"header",
@@ -141,16 +141,16 @@ namespace
     class PageLayout : public ::testing::Test
     {
     protected:
-        void SetUp () override
+        void SetUp() override
         {
-            myPrint::companySource = [] { return fullCompany (); };
-            SettingsStore::current ().setValue ("uporabnikdolgoime", "Ana Novak");
-            SettingsStore::current ().setValue ("headerseparator", 0);
-            SettingsStore::current ().setValue ("logofile", "");
-            SettingsStore::current ().setValue ("b_drugo", "");
+            myPrint::companySource = [] { return fullCompany(); };
+            SettingsStore::current().setValue ("uporabnikdolgoime", "Ana Novak");
+            SettingsStore::current().setValue ("headerseparator", 0);
+            SettingsStore::current().setValue ("logofile", "");
+            SettingsStore::current().setValue ("b_drugo", "");
         }
 
-        void TearDown () override { myPrint::companySource = nullptr; }
+        void TearDown() override { myPrint::companySource = nullptr; }
 
         RecordingTarget target;
     };
@@ -158,36 +158,36 @@ namespace
 
 TEST_F (PageLayout, aCountingPassTakesTheSameHeightAsTheDrawingPass)
 {
-    for (auto& s : everyStep ())
+    for (auto& s : everyStep())
     {
         RecordingTarget drawing;
         auto counted = page, drawn = page;
         EXPECT_TRUE (s.step (nullptr, counted, &target)) << s.name;
         EXPECT_TRUE (s.step (&drawing, drawn, &drawing)) << s.name;
         EXPECT_EQ (counted, drawn) << s.name;
-        EXPECT_LT (drawn.getHeight (), page.getHeight ()) << s.name;
-        EXPECT_EQ (drawn.getBottom (), page.getBottom ()) << s.name;
-        EXPECT_TRUE (target.paths.empty () && target.rects.empty ()) << s.name;
+        EXPECT_LT (drawn.getHeight(), page.getHeight()) << s.name;
+        EXPECT_EQ (drawn.getBottom(), page.getBottom()) << s.name;
+        EXPECT_TRUE (target.paths.empty() && target.rects.empty()) << s.name;
     }
 }
 
 TEST_F (PageLayout, aStepThatDoesNotFitDrawsNothingAndLeavesTheArea)
 {
     LogCapture log;
-    for (auto& s : everyStep ())
+    for (auto& s : everyStep())
     {
         RecordingTarget drawing;
         juce::Rectangle<int> low (42, 42, 511, 3);
         const auto before = low;
         EXPECT_FALSE (s.step (&drawing, low, &drawing)) << s.name;
         EXPECT_EQ (low, before) << s.name;
-        EXPECT_TRUE (drawing.paths.empty ()) << s.name;
+        EXPECT_TRUE (drawing.paths.empty()) << s.name;
 
         auto area = page;
         EXPECT_FALSE (s.step (&drawing, area, nullptr)) << s.name;
         EXPECT_EQ (area, page) << s.name;
     }
-    EXPECT_EQ (log.count ("ERROR: no setup provided"), (int) everyStep ().size ());
+    EXPECT_EQ (log.count ("ERROR: no setup provided"), (int) everyStep().size());
 }
 
 TEST_F (PageLayout, marginsComeFromTheBorderSetting)
@@ -195,26 +195,26 @@ TEST_F (PageLayout, marginsComeFromTheBorderSetting)
     juce::Font font;
     auto area = page;
     ASSERT_TRUE (myPrint::printTitle (&target, font, area, &target, "Racun"));
-    EXPECT_GE (target.inkBounds ().getY (), (float) page.getY () + 20.0f);
-    EXPECT_LT (target.inkBounds ().getY (), (float) page.getY () + 30.0f);
-    EXPECT_EQ (font.getHeight (), 24.0f);
-    EXPECT_TRUE (font.isBold ());
+    EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 20.0f);
+    EXPECT_LT (target.inkBounds().getY(), (float) page.getY() + 30.0f);
+    EXPECT_EQ (font.getHeight(), 24.0f);
+    EXPECT_TRUE (font.isBold());
 
     area = page;
     myPrint::printTitle (nullptr, font, area, &target, juce::String::repeatedString ("Dolg naslov ", 12));
-    EXPECT_EQ (font.getHeight (), 16.0f);
+    EXPECT_EQ (font.getHeight(), 16.0f);
 
-    target.paths.clear ();
+    target.paths.clear();
     area = page;
     ASSERT_TRUE (myPrint::printUporabnikSignature (&target, font, area, &target, "Izdal", "Prevzel"));
-    EXPECT_GE (target.inkBounds ().getY (), (float) page.getY () + 60.0f);
-    EXPECT_GE (target.inkBounds ().getX (), (float) page.getX () + 100.0f);
-    EXPECT_LE (target.inkBounds ().getRight (), (float) page.getRight () - 100.0f);
+    EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 60.0f);
+    EXPECT_GE (target.inkBounds().getX(), (float) page.getX() + 100.0f);
+    EXPECT_LE (target.inkBounds().getRight(), (float) page.getRight() - 100.0f);
 
-    target.paths.clear ();
+    target.paths.clear();
     auto band = page.withTrimmedTop (700);
     ASSERT_TRUE (myPrint::printFooter (&target, font, band, &target, 1, 1));
-    EXPECT_GE (target.inkBounds ().getY (), (float) page.getY () + 704.0f);
+    EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 704.0f);
 }
 
 TEST_F (PageLayout, theFooterTextIsBuiltFromTheCompany)
@@ -225,7 +225,7 @@ TEST_F (PageLayout, theFooterTextIsBuiltFromTheCompany)
     EXPECT_TRUE (myPrint::getFooterText (2, 5, true).endsWith ("05 123 45 67 \n\n" + pageText));
     EXPECT_EQ (myPrint::getFooterText (2, 5, false), "Vinska klet Gorica d.o.o.\n\n" + pageText);
 
-    myPrint::companySource = [] { return myPrint::Company (); };
+    myPrint::companySource = [] { return myPrint::Company(); };
     EXPECT_EQ (myPrint::getFooterText (2, 5, false), pageText);
     EXPECT_EQ (myPrint::getFooterText (2, 5, true), "    \n\n" + pageText);
 }
@@ -234,8 +234,8 @@ TEST_F (PageLayout, theHeaderSeparatorIsABarOnlyWhenPositive)
 {
     const auto headerWith = [this] (double separator)
     {
-        SettingsStore::current ().setValue ("headerseparator", separator);
-        target.rects.clear ();
+        SettingsStore::current().setValue ("headerseparator", separator);
+        target.rects.clear();
         juce::Font font;
         auto area = page;
         EXPECT_TRUE (myPrint::printHeader (&target, &target, font, area, &target));
@@ -243,11 +243,11 @@ TEST_F (PageLayout, theHeaderSeparatorIsABarOnlyWhenPositive)
     };
 
     const auto plain = headerWith (0);
-    EXPECT_TRUE (target.rects.empty ());
+    EXPECT_TRUE (target.rects.empty());
     EXPECT_EQ (headerWith (-2), plain);
     EXPECT_EQ (headerWith (1), plain.withTrimmedTop (2));
-    ASSERT_EQ (target.rects.size (), 1u);
-    EXPECT_EQ (target.rects[0].area, plain.withHeight (2).toFloat ());
+    ASSERT_EQ (target.rects.size(), 1u);
+    EXPECT_EQ (target.rects[0].area, plain.withHeight (2).toFloat());
     EXPECT_EQ (target.rects[0].colour, juce::Colours::black);
 }
 
@@ -256,12 +256,12 @@ TEST_F (PageLayout, fontsShrinkInStepsButNotBelowTenPoints)
     LogCapture log;
     juce::Font font (12.0f);
     myPrint::adjustFontSize (font, "short\n" + juce::String::repeatedString ("wide ", 40), {0, 0, 100, 20});
-    EXPECT_FLOAT_EQ (font.getHeight (), 10.8f);
+    EXPECT_FLOAT_EQ (font.getHeight(), 10.8f);
     EXPECT_EQ (log.count ("Reducing font size to "), 1);
 
     juce::Font fits (12.0f);
     myPrint::adjustFontSize (fits, "ok", {0, 0, 100, 20});
-    EXPECT_EQ (fits.getHeight (), 12.0f);
+    EXPECT_EQ (fits.getHeight(), 12.0f);
 }
 
 TEST_F (PageLayout, framesAreDrawnAroundTheAreaWithAWhiteInside)
@@ -269,10 +269,10 @@ TEST_F (PageLayout, framesAreDrawnAroundTheAreaWithAWhiteInside)
     auto area = page;
     EXPECT_TRUE (myPrint::printBorders (&target, &target, area, &target, 2.0f));
     EXPECT_EQ (area, page);
-    ASSERT_EQ (target.rects.size (), 2u);
-    EXPECT_EQ (target.rects[0].area, page.toFloat ().expanded (1.0f));
+    ASSERT_EQ (target.rects.size(), 2u);
+    EXPECT_EQ (target.rects[0].area, page.toFloat().expanded (1.0f));
     EXPECT_EQ (target.rects[0].colour, juce::Colours::black);
-    EXPECT_EQ (target.rects[1].area, page.toFloat ().reduced (1.0f));
+    EXPECT_EQ (target.rects[1].area, page.toFloat().reduced (1.0f));
     EXPECT_EQ (target.rects[1].colour, juce::Colours::white);
     EXPECT_EQ (target.fill, juce::Colours::black);
 }
@@ -291,8 +291,8 @@ TEST_F (PageLayout, aBlockTallerThanAPageIsCutInsteadOfRefusedOnEveryPage)
         area = page;
     }
     EXPECT_EQ (pages, 0);
-    EXPECT_TRUE (area.isEmpty ());
-    EXPECT_LE (target.inkBounds ().getBottom (), (float) page.getBottom ());
+    EXPECT_TRUE (area.isEmpty());
+    EXPECT_LE (target.inkBounds().getBottom(), (float) page.getBottom());
 
     int gaps = 0;
     area = page.withTrimmedTop (300);
@@ -302,7 +302,7 @@ TEST_F (PageLayout, aBlockTallerThanAPageIsCutInsteadOfRefusedOnEveryPage)
         area = page;
     }
     EXPECT_EQ (gaps, 0);
-    EXPECT_TRUE (area.isEmpty ());
+    EXPECT_TRUE (area.isEmpty());
 
     // A gap that fits a page but not what is left of this one is refused.
     area = page.withTrimmedTop (700);

@@ -14,8 +14,8 @@ namespace
         {
         }
 
-        juce::String text () const { return stream.toString (); }
-        void clearText () { stream.reset (); }
+        juce::String text() const { return stream.toString(); }
+        void clearText() { stream.reset(); }
 
         void save (const juce::String&) override {}
         void drawImageStream (juce::InputStream&, juce::Rectangle<float>) override {}
@@ -30,7 +30,7 @@ namespace
     void setBorders (const juce::String& value)
     {
         for (auto* key : {"printbordertop", "printborderbottom", "printborderleft", "printborderright"})
-            SettingsStore::current ().setValue (key, value);
+            SettingsStore::current().setValue (key, value);
     }
 
     juce::Path segment (juce::Point<float> from, juce::Point<float> to)
@@ -38,7 +38,7 @@ namespace
         juce::Path p;
         p.startNewSubPath (from);
         p.lineTo (to);
-        p.closeSubPath ();
+        p.closeSubPath();
         return p;
     }
 } // namespace
@@ -61,8 +61,8 @@ TEST (PostScriptContext, writesAColourOnlyWhenTheColourLaidOverWhiteChanges)
         ps.setFill (c.colour);
         ps.fillRect (juce::Rectangle<float> (1, 1, 1, 1));
         ps.fillRect (juce::Rectangle<float> (2, 2, 1, 1));
-        EXPECT_EQ (ps.text ().indexOf (c.line), ps.text ().lastIndexOf (c.line)) << c.line;
-        EXPECT_TRUE (ps.text ().contains (c.line)) << ps.text ();
+        EXPECT_EQ (ps.text().indexOf (c.line), ps.text().lastIndexOf (c.line)) << c.line;
+        EXPECT_TRUE (ps.text().contains (c.line)) << ps.text();
     }
 }
 
@@ -70,22 +70,22 @@ TEST (PostScriptContext, writesShapesInPagePointsWithTheYAxisTurned)
 {
     ContextUnderTest ps;
     ps.fillRect (juce::Rectangle<float> (10, 20, 30, 40));
-    EXPECT_EQ (ps.text (), "doclip 0 0 595 -842 pr endclip\n0.000 0.000 0.000 c\n10 -60 30 40 rectfill\n");
+    EXPECT_EQ (ps.text(), "doclip 0 0 595 -842 pr endclip\n0.000 0.000 0.000 c\n10 -60 30 40 rectfill\n");
 
-    ps.clearText ();
+    ps.clearText();
     ps.fillPath (segment ({10, 20}, {30, 40}), {});
-    EXPECT_EQ (ps.text (), "newpath 10.00 -20.00 m 30.00 -40.00 l cp \nfill\n");
+    EXPECT_EQ (ps.text(), "newpath 10.00 -20.00 m 30.00 -40.00 l cp \nfill\n");
 
-    ps.clearText ();
+    ps.clearText();
     ps.fillPath (segment ({1, 0.001f}, {2, 2}), {});
-    EXPECT_TRUE (ps.text ().startsWith ("newpath 1.00 -0.00 m ")) << ps.text ();
+    EXPECT_TRUE (ps.text().startsWith ("newpath 1.00 -0.00 m ")) << ps.text();
 
     // After four elements the line is broken, so long outlines stay readable.
     juce::Path star;
     star.addStar ({50, 50}, 5, 10, 20);
-    ps.clearText ();
+    ps.clearText();
     ps.fillPath (star, {});
-    EXPECT_TRUE (ps.text ().upToFirstOccurrenceOf ("\n", false, false).endsWith (" l "));
+    EXPECT_TRUE (ps.text().upToFirstOccurrenceOf ("\n", false, false).endsWith (" l "));
 }
 
 TEST (PostScriptContext, writesEveryPageAsACompleteSectionForItsOrientation)
@@ -94,13 +94,13 @@ TEST (PostScriptContext, writesEveryPageAsACompleteSectionForItsOrientation)
     portrait.startDocument (3);
     portrait.newPage (1);
     portrait.newPage (2);
-    const auto text = portrait.text ();
+    const auto text = portrait.text();
 
-    EXPECT_EQ (text.length () - text.replace ("%!PS-Adobe-3.0 \n", "").length (), 3 * 16);
+    EXPECT_EQ (text.length() - text.replace ("%!PS-Adobe-3.0 \n", "").length(), 3 * 16);
     for (auto* page : {"%%Page: 1 1\n", "%%Page: 2 2\n", "%%Page: 3 3\n"})
         EXPECT_TRUE (text.contains (page)) << page;
-    EXPECT_EQ (text.length () - text.replace ("%%Pages: 3\n", "").length (), 3 * 11);
-    EXPECT_EQ (text.length () - text.replace ("showpage\n", "").length (), 2 * 9);
+    EXPECT_EQ (text.length() - text.replace ("%%Pages: 3\n", "").length(), 3 * 11);
+    EXPECT_EQ (text.length() - text.replace ("showpage\n", "").length(), 2 * 9);
     EXPECT_TRUE (text.contains ("0 842 translate\n1.0000 1.0000 scale\n"));
 
     const struct
@@ -119,7 +119,7 @@ TEST (PostScriptContext, writesEveryPageAsACompleteSectionForItsOrientation)
     {
         ContextUnderTest ps (842, 595, c.previewFlag);
         ps.startDocument (1);
-        EXPECT_TRUE (ps.text ().contains (c.expected)) << c.expected;
+        EXPECT_TRUE (ps.text().contains (c.expected)) << c.expected;
     }
 }
 
@@ -132,15 +132,15 @@ TEST (PostScriptContext, clipAndPageAreaFollowTheOriginAndTheBorderSettings)
     EXPECT_EQ (landscape.getPageArea (true), juce::Rectangle<int> (42, 42, 758, 511));
 
     setBorders ("12.7");
-    EXPECT_EQ (portrait.getBorderPTS (), juce::BorderSize<int> (34));
+    EXPECT_EQ (portrait.getBorderPTS(), juce::BorderSize<int> (34));
     setBorders ("15");
 
     portrait.setOrigin ({5, 5});
-    EXPECT_EQ (portrait.getClipBounds (), juce::Rectangle<int> (-5, -5, 595, 842));
+    EXPECT_EQ (portrait.getClipBounds(), juce::Rectangle<int> (-5, -5, 595, 842));
 
     // A list clip is in the caller's coordinates like a rectangle clip.
     portrait.clipToRectangleList (juce::RectangleList<int> (juce::Rectangle<int> (0, 0, 100, 100)));
-    EXPECT_EQ (portrait.getClipBounds (), juce::Rectangle<int> (0, 0, 100, 100));
+    EXPECT_EQ (portrait.getClipBounds(), juce::Rectangle<int> (0, 0, 100, 100));
 
     const struct
     {
@@ -159,7 +159,7 @@ TEST (PostScriptContext, writesAnImageAsAColourImageClippedToItsOpaqueArea)
 
     ContextUnderTest ps;
     ps.drawImage (image, juce::AffineTransform::translation (10, 20));
-    const auto text = ps.text ();
+    const auto text = ps.text();
     EXPECT_TRUE (text.contains ("gsave [ 1 -0 0 -1 10 -20 ] concat newpath 0 0 2 1 pr  clip newpath\n")) << text;
     EXPECT_TRUE (text.contains ("2 1 scale\n2 1 8 [2 0 0 -1 0 1 ]\n{<\n102030a0b0c0\n>}\n"
                                 "false 3 colorimage grestore\n"));
@@ -176,7 +176,7 @@ TEST (PostScriptContext, forgetsTheWrittenColourAtEveryPageStart)
     ps.newPage (1);
     ps.fillRect (juce::Rectangle<float> (1, 1, 5, 5));
 
-    const auto secondPage = ps.text ().fromLastOccurrenceOf ("%%EndPageSetup", false, false);
+    const auto secondPage = ps.text().fromLastOccurrenceOf ("%%EndPageSetup", false, false);
     EXPECT_TRUE (secondPage.contains ("doclip 0 0 595 -842 pr endclip\n1.000 0.000 0.000 c\n")) << secondPage;
 }
 
@@ -184,16 +184,16 @@ TEST (PostScriptContext, keepsTheTitleOnItsCommentLine)
 {
     ContextUnderTest ps (595, 842, true, "Invoice\nshowpage 1 2 3");
     ps.startDocument (1);
-    EXPECT_TRUE (ps.text ().contains ("%%Title: Invoice showpage 1 2 3\n"));
-    EXPECT_FALSE (ps.text ().contains ("\nshowpage"));
+    EXPECT_TRUE (ps.text().contains ("%%Title: Invoice showpage 1 2 3\n"));
+    EXPECT_FALSE (ps.text().contains ("\nshowpage"));
 }
 
 TEST (PostScriptContext, anUnbalancedRestoreKeepsThePageState)
 {
     ContextUnderTest ps;
-    ps.restoreState ();
-    ps.restoreState ();
-    EXPECT_EQ (ps.getClipBounds (), juce::Rectangle<int> (0, 0, 595, 842));
+    ps.restoreState();
+    ps.restoreState();
+    EXPECT_EQ (ps.getClipBounds(), juce::Rectangle<int> (0, 0, 595, 842));
     ps.fillRect (juce::Rectangle<float> (10, 20, 30, 40));
-    EXPECT_TRUE (ps.text ().contains ("10 -60 30 40 rectfill"));
+    EXPECT_TRUE (ps.text().contains ("10 -60 30 40 rectfill"));
 }

@@ -15,12 +15,12 @@ namespace
     class PrintTarget : public ::testing::Test
     {
     protected:
-        void SetUp () override
+        void SetUp() override
         {
             folder = juce::File::createTempFile ("mostrel-print-target");
-            folder.createDirectory ();
-            SettingsStore::current ().setValue ("tempfolder", folder.getFullPathName ());
-            SettingsStore::current ().setValue ("printer", "");
+            folder.createDirectory();
+            SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+            SettingsStore::current().setValue ("printer", "");
             DesktopViewer::setOpener (
                 [this] (const juce::File& f)
                 {
@@ -29,11 +29,11 @@ namespace
                 });
         }
 
-        void TearDown () override
+        void TearDown() override
         {
             DesktopViewer::setOpener ({});
             CupsPrinters::setSubmitter ({});
-            folder.deleteRecursively ();
+            folder.deleteRecursively();
         }
 
         static MostrelPrintSettings settings (const juce::String& printName, bool preview, int paperSize = 0)
@@ -58,7 +58,7 @@ namespace
 
         juce::File folder;
         juce::Array<juce::File> opened;
-        juce::Result viewerResult = juce::Result::ok ();
+        juce::Result viewerResult = juce::Result::ok();
     };
 } // namespace
 
@@ -67,25 +67,25 @@ TEST_F (PrintTarget, aPreviewReplacesTheNamedFileInTheTempFolderAndOpensIt)
     const auto file = folder.getChildFile ("P.ps");
     file.replaceWithText ("an earlier preview that is much longer than the new one would ever be, really");
 
-    myPS::registerAsPageTarget ();
+    myPS::registerAsPageTarget();
     auto made = PrintTargetFactory::create (settings ("P", true));
-    auto* ps = dynamic_cast<myPS*> (made.get ());
+    auto* ps = dynamic_cast<myPS*> (made.get());
     ASSERT_NE (ps, nullptr);
-    EXPECT_EQ (ps->getFile (), file);
+    EXPECT_EQ (ps->getFile(), file);
 
     ps->startDocument (1);
     ps->drawBox ({10, 10, 100, 50});
     ps->save ({});
     PrintTargetFactory::install ({});
 
-    ASSERT_EQ (opened.size (), 1);
+    ASSERT_EQ (opened.size(), 1);
     EXPECT_EQ (opened[0], file);
-    const auto text = file.loadFileAsString ();
+    const auto text = file.loadFileAsString();
     EXPECT_TRUE (text.startsWith ("%!PS-Adobe-3.0 \n"));
     EXPECT_TRUE (text.endsWith ("showpage\n"));
     EXPECT_FALSE (text.contains ("earlier preview"));
     EXPECT_TRUE (text.contains ("10 -60 100 50 rectfill\n1.000 1.000 1.000 c\n11 -59 98 48 rectfill\n"));
-    EXPECT_TRUE (ps->getSaveResult ().wasOk ());
+    EXPECT_TRUE (ps->getSaveResult().wasOk());
 }
 
 TEST_F (PrintTarget, aPreviewNameStaysInsideTheTempFolder)
@@ -104,13 +104,13 @@ TEST_F (PrintTarget, aPreviewNameStaysInsideTheTempFolder)
     for (auto& c : cases)
     {
         const auto file = myPS::getPreviewFile (juce::CharPointer_UTF8 (c.label));
-        EXPECT_EQ (file.getParentDirectory (), folder) << c.label;
-        EXPECT_EQ (file.getFileName (), c.name) << c.label;
+        EXPECT_EQ (file.getParentDirectory(), folder) << c.label;
+        EXPECT_EQ (file.getFileName(), c.name) << c.label;
     }
 
     // Without a temp folder of its own the preview goes to the system's.
-    SettingsStore::current ().setValue ("tempfolder", "");
-    EXPECT_EQ (myPS::getPreviewFile ("x").getParentDirectory (),
+    SettingsStore::current().setValue ("tempfolder", "");
+    EXPECT_EQ (myPS::getPreviewFile ("x").getParentDirectory(),
                juce::File::getSpecialLocation (juce::File::tempDirectory));
 }
 
@@ -122,9 +122,9 @@ TEST_F (PrintTarget, noTargetForAnUnknownPaperOrAFileThatCannotBeWritten)
     EXPECT_EQ (log.count ("Other paper type not implemented yet"), 2);
     EXPECT_EQ (log.count ("ERROR: failed to init print stream"), 2);
 
-    SettingsStore::current ().setValue ("tempfolder", folder.getChildFile ("missing").getFullPathName ());
+    SettingsStore::current().setValue ("tempfolder", folder.getChildFile ("missing").getFullPathName());
     EXPECT_EQ (myPS::initPS (settings ("P", true)), nullptr);
-    EXPECT_TRUE (log.contains ("cant open file for postscript:" + folder.getFullPathName () + "/missing/P.ps"));
+    EXPECT_TRUE (log.contains ("cant open file for postscript:" + folder.getFullPathName() + "/missing/P.ps"));
 }
 
 TEST_F (PrintTarget, drawsSvgImagesAsFilledPathsFittedAndCentredAndNoBitmaps)
@@ -136,7 +136,7 @@ TEST_F (PrintTarget, drawsSvgImagesAsFilledPathsFittedAndCentredAndNoBitmaps)
     {
         juce::Image image (juce::Image::RGB, 4, 4, true);
         juce::FileOutputStream stream (png);
-        juce::PNGImageFormat ().writeImageToStream (image, stream);
+        juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 
     auto ps = myPS::initFile (folder.getChildFile ("images.ps"), 0, "images", false);
@@ -145,7 +145,7 @@ TEST_F (PrintTarget, drawsSvgImagesAsFilledPathsFittedAndCentredAndNoBitmaps)
     ps->drawImageFile (svg, {0, 0, 100, 50});
     ps->save ({});
 
-    const auto text = folder.getChildFile ("images.ps").loadFileAsString ();
+    const auto text = folder.getChildFile ("images.ps").loadFileAsString();
     EXPECT_FALSE (text.contains ("colorimage"));
     EXPECT_TRUE (text.contains ("1.000 0.000 0.000 c\nfill\n")) << text;
     EXPECT_TRUE (text.contains ("newpath 25.00 0.00 m 75.00 0.00 l 75.00 -50.00 l \n25.00 -50.00 l cp")) << text;
@@ -160,14 +160,14 @@ TEST_F (PrintTarget, aFailedViewerGhostscriptRunOrPrintJobIsReported)
     ASSERT_NE (preview, nullptr);
     preview->startDocument (1);
     preview->save ({});
-    EXPECT_TRUE (preview->getSaveResult ().failed ());
+    EXPECT_TRUE (preview->getSaveResult().failed());
     EXPECT_TRUE (dialogs.anyShownContaining ("xdg-open: No such file or directory"));
 
     juce::MemoryOutputStream notPostScript;
     notPostScript << "%!PS\n1 0 div\n";
     const auto rendered = myPS::printEPSStream (notPostScript, "any", "broken");
-    EXPECT_TRUE (rendered.failed ());
-    EXPECT_TRUE (rendered.getErrorMessage ().contains ("Ghostscript")) << rendered.getErrorMessage ();
+    EXPECT_TRUE (rendered.failed());
+    EXPECT_TRUE (rendered.getErrorMessage().contains ("Ghostscript")) << rendered.getErrorMessage();
 
     CupsPrinters::setSubmitter ([] (const juce::String& printer, const juce::File&, const juce::String&)
                                 { return juce::Result::fail ("printer " + printer + " not found"); });
@@ -175,9 +175,9 @@ TEST_F (PrintTarget, aFailedViewerGhostscriptRunOrPrintJobIsReported)
     ASSERT_NE (printing, nullptr);
     drawTwoPages (*printing);
     printing->save ("Nobody_Here");
-    EXPECT_TRUE (printing->getSaveResult ().failed ());
+    EXPECT_TRUE (printing->getSaveResult().failed());
     EXPECT_TRUE (dialogs.anyShownContaining ("printer Nobody_Here not found"));
-    EXPECT_EQ (dialogs.getUnexpected (), 0);
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
 TEST_F (PrintTarget, printsTheRenderedPagesOnTheConfiguredCupsQueue)
@@ -187,52 +187,52 @@ TEST_F (PrintTarget, printsTheRenderedPagesOnTheConfiguredCupsQueue)
     // Where no scheduler can run, the job handed to CUPS is what is checked.
     juce::File handedOver;
     juce::String handedTo;
-    if (!cups.isRunning ())
+    if (!cups.isRunning())
     {
-        std::cout << "[ NOTE     ] " << cups.getProblem () << "; checking the job handed to CUPS\n";
+        std::cout << "[ NOTE     ] " << cups.getProblem() << "; checking the job handed to CUPS\n";
         handedOver = folder.getChildFile ("handed-over.pdf");
         CupsPrinters::setSubmitter (
             [&] (const juce::String& printer, const juce::File& file, const juce::String&)
             {
                 handedTo = printer;
                 file.copyFileTo (handedOver);
-                return juce::Result::ok ();
+                return juce::Result::ok();
             });
     }
 
-    SettingsStore::current ().setValue ("printer", PrivateCupsServer::queueName);
-    if (cups.isRunning ())
+    SettingsStore::current().setValue ("printer", PrivateCupsServer::queueName);
+    if (cups.isRunning())
     {
-        EXPECT_TRUE (CupsPrinters::getPrinterNames ().contains (PrivateCupsServer::queueName));
+        EXPECT_TRUE (CupsPrinters::getPrinterNames().contains (PrivateCupsServer::queueName));
     }
 
     ScriptedDialogs dialogs;
     auto ps = myPS::initPS (settings ("P", false, 1));
     ASSERT_NE (ps, nullptr);
-    EXPECT_EQ (ps->getFile (), juce::File ());
+    EXPECT_EQ (ps->getFile(), juce::File());
     drawTwoPages (*ps);
     ps->save ({});
-    ASSERT_TRUE (ps->getSaveResult ().wasOk ()) << ps->getSaveResult ().getErrorMessage ();
-    EXPECT_TRUE (dialogs.getShown ().empty ());
+    ASSERT_TRUE (ps->getSaveResult().wasOk()) << ps->getSaveResult().getErrorMessage();
+    EXPECT_TRUE (dialogs.getShown().empty());
 
-    const auto printed = cups.isRunning () ? cups.waitForJobOutput () : handedOver;
-    if (!cups.isRunning ())
+    const auto printed = cups.isRunning() ? cups.waitForJobOutput() : handedOver;
+    if (!cups.isRunning())
     {
         EXPECT_EQ (handedTo, PrivateCupsServer::queueName);
     }
-    ASSERT_TRUE (printed.existsAsFile ());
-    EXPECT_TRUE (printed.loadFileAsString ().startsWith ("%PDF"));
+    ASSERT_TRUE (printed.existsAsFile());
+    EXPECT_TRUE (printed.loadFileAsString().startsWith ("%PDF"));
 
     // A landscape document reaches the printer turned onto portrait sheets.
     const auto pages = GhostscriptPeer::render (printed, 20);
-    ASSERT_EQ (pages.pages.size (), 2) << pages.output;
+    ASSERT_EQ (pages.pages.size(), 2) << pages.output;
     for (auto& page : pages.pages)
-        EXPECT_LT (page.getWidth (), page.getHeight ());
+        EXPECT_LT (page.getWidth(), page.getHeight());
 }
 
 TEST (PrintSettingsStore, keepsEachGroupsUserOptionsUnderItsOwnPrefix)
 {
-    auto& store = SettingsStore::current ();
+    auto& store = SettingsStore::current();
     MostrelPrintSettings invoices, tables;
     invoices.setDefaults ("printracun");
     tables.setDefaults ("");
@@ -240,8 +240,8 @@ TEST (PrintSettingsStore, keepsEachGroupsUserOptionsUnderItsOwnPrefix)
     invoices.setValue ("fontsizenotes", 8.5);
     invoices.setValue ("zbirnik", true);
     tables.setValue ("ncopies", 2);
-    invoices.saveUserSettings ();
-    tables.saveUserSettings ();
+    invoices.saveUserSettings();
+    tables.saveUserSettings();
 
     for (auto* name : {"ncopies", "papersize", "lang", "dobavnica", "fontsizetable", "fontsizenotes", "zbirnik"})
     {
@@ -254,15 +254,15 @@ TEST (PrintSettingsStore, keepsEachGroupsUserOptionsUnderItsOwnPrefix)
     store.setValue ("printracun:papersize", "1");
     MostrelPrintSettings again;
     again.setDefaults ("printracun");
-    again.loadUserSettings ();
-    EXPECT_TRUE (again.getValue (juce::Identifier ("ncopies")).getValue ().isInt ());
-    EXPECT_EQ ((int) again.getValue (juce::Identifier ("ncopies")).getValue (), 3);
-    EXPECT_EQ ((int) again.getValue (juce::Identifier ("papersize")).getValue (), 1);
-    EXPECT_DOUBLE_EQ ((double) again.getValue (juce::Identifier ("fontsizenotes")).getValue (), 8.5);
-    EXPECT_TRUE ((bool) again.getValue (juce::Identifier ("zbirnik")).getValue ());
+    again.loadUserSettings();
+    EXPECT_TRUE (again.getValue (juce::Identifier ("ncopies")).getValue().isInt());
+    EXPECT_EQ ((int) again.getValue (juce::Identifier ("ncopies")).getValue(), 3);
+    EXPECT_EQ ((int) again.getValue (juce::Identifier ("papersize")).getValue(), 1);
+    EXPECT_DOUBLE_EQ ((double) again.getValue (juce::Identifier ("fontsizenotes")).getValue(), 8.5);
+    EXPECT_TRUE ((bool) again.getValue (juce::Identifier ("zbirnik")).getValue());
 
     MostrelPrintSettings other;
     other.setDefaults ("printdialog");
-    other.loadUserSettings ();
-    EXPECT_EQ ((int) other.getValue (juce::Identifier ("ncopies")).getValue (), 2);
+    other.loadUserSettings();
+    EXPECT_EQ ((int) other.getValue (juce::Identifier ("ncopies")).getValue(), 2);
 }

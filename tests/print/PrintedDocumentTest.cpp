@@ -14,7 +14,7 @@ namespace
         int titleTop = 0;
     };
 
-    myPrint::Company company ()
+    myPrint::Company company()
     {
         myPrint::Company c;
         c.ime = "Vinska klet Gorica";
@@ -35,7 +35,7 @@ namespace
 
     // Opaque blue on the left, see-through on the right: wider than one
     // PostScript string holds.
-    juce::Image stamp ()
+    juce::Image stamp()
     {
         juce::Image image (juce::Image::ARGB, 200, 120, true);
         juce::Graphics g (image);
@@ -56,7 +56,7 @@ namespace
                 target->newPage (page);
 
             auto area = setup.getPageArea (true);
-            auto footer = area.removeFromBottom ((int) (0.05 * area.getHeight ()));
+            auto footer = area.removeFromBottom ((int) (0.05 * area.getHeight()));
             juce::Font font;
 
             marks.frame = area;
@@ -65,9 +65,9 @@ namespace
 
             if (page == 0)
             {
-                marks.logoBox = area.withWidth ((int) (0.2 * area.getWidth ())).withHeight (79).reduced (4);
+                marks.logoBox = area.withWidth ((int) (0.2 * area.getWidth())).withHeight (79).reduced (4);
                 myPrint::printHeader (&setup, target, font, area, &setup);
-                marks.titleTop = area.getY ();
+                marks.titleTop = area.getY();
                 myPrint::printTitle (target, font, area, &setup, juce::CharPointer_UTF8 ("Račun 2024-15"));
                 juce::Font text (11.0f);
                 myPrint::printText (target, text, area, &setup, paragraph, 1, false);
@@ -77,7 +77,7 @@ namespace
                 if (auto* context = dynamic_cast<juce::LowLevelGraphicsContext*> (target))
                 {
                     juce::Graphics g (*context);
-                    g.drawImageAt (stamp (), marks.imageBox.getX (), marks.imageBox.getY ());
+                    g.drawImageAt (stamp(), marks.imageBox.getX(), marks.imageBox.getY());
                 }
             }
             else
@@ -95,18 +95,18 @@ namespace
 
     bool isWhite (juce::Colour c)
     {
-        return c.getRed () > 240 && c.getGreen () > 240 && c.getBlue () > 240;
+        return c.getRed() > 240 && c.getGreen() > 240 && c.getBlue() > 240;
     }
     bool isBlack (juce::Colour c)
     {
-        return c.getRed () < 60 && c.getGreen () < 60 && c.getBlue () < 60;
+        return c.getRed() < 60 && c.getGreen() < 60 && c.getBlue() < 60;
     }
 
     int countInk (const juce::Image& page, juce::Rectangle<int> area)
     {
         int n = 0;
-        for (int y = area.getY (); y < area.getBottom (); ++y)
-            for (int x = area.getX (); x < area.getRight (); ++x)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
                 n += isWhite (page.getPixelAt (x, y)) ? 0 : 1;
         return n;
     }
@@ -114,31 +114,31 @@ namespace
     class PrintedDocument : public ::testing::Test
     {
     protected:
-        void SetUp () override
+        void SetUp() override
         {
             folder = juce::File::createTempFile ("mostrel-printed");
-            folder.createDirectory ();
+            folder.createDirectory();
             logo = folder.getChildFile ("logo.svg");
             logo.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
                                   "<path fill=\"#d01010\" d=\"M0 0 H10 V10 H0 Z\"/></svg>");
 
-            auto& store = SettingsStore::current ();
-            store.setValue ("tempfolder", folder.getFullPathName ());
-            store.setValue ("logofile", logo.getFullPathName ());
+            auto& store = SettingsStore::current();
+            store.setValue ("tempfolder", folder.getFullPathName());
+            store.setValue ("logofile", logo.getFullPathName());
             store.setValue ("headerseparator", 0);
             store.setValue ("uporabnikdolgoime", "Ana Novak");
             for (auto* key : {"printbordertop", "printborderbottom", "printborderleft", "printborderright"})
                 store.setValue (key, "15");
 
             myPrint::companySource = company;
-            DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok (); });
+            DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
         }
 
-        void TearDown () override
+        void TearDown() override
         {
             myPrint::companySource = nullptr;
             DesktopViewer::setOpener ({});
-            folder.deleteRecursively ();
+            folder.deleteRecursively();
         }
 
         juce::File print (int paperSize, Marks& marks)
@@ -154,9 +154,9 @@ namespace
                 return {};
             const int total = layOut (nullptr, *ps, -1, marks);
             ps->startDocument (total);
-            layOut (ps.get (), *ps, total, marks);
+            layOut (ps.get(), *ps, total, marks);
             ps->save ({});
-            return ps->getFile ();
+            return ps->getFile();
         }
 
         juce::File folder, logo;
@@ -165,91 +165,91 @@ namespace
 
 TEST_F (PrintedDocument, ghostscriptRendersBothPagesWithTheirMarks)
 {
-    ASSERT_TRUE (GhostscriptPeer::isAvailable ());
+    ASSERT_TRUE (GhostscriptPeer::isAvailable());
     Marks marks;
     const auto file = print (0, marks);
-    ASSERT_TRUE (file.existsAsFile ());
+    ASSERT_TRUE (file.existsAsFile());
 
     const auto rendering = GhostscriptPeer::render (file);
     EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
     EXPECT_FALSE (rendering.output.containsIgnoreCase ("error")) << rendering.output;
-    ASSERT_EQ (rendering.pages.size (), 2);
+    ASSERT_EQ (rendering.pages.size(), 2);
 
     for (auto& page : rendering.pages)
     {
-        ASSERT_EQ (page.getWidth (), 595);
-        ASSERT_EQ (page.getHeight (), 842);
+        ASSERT_EQ (page.getWidth(), 595);
+        ASSERT_EQ (page.getHeight(), 842);
 
         // The 4-point frame: black on the edge of the area, white on both sides.
-        const int y = marks.frame.getBottom () - 10;
-        EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getX (), y)));
-        EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getRight () - 1, y)));
-        EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX () - 4, y)));
-        EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX () + 4, y)));
+        const int y = marks.frame.getBottom() - 10;
+        EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getX(), y)));
+        EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getRight() - 1, y)));
+        EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX() - 4, y)));
+        EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX() + 4, y)));
 
         // The program line with its logo at the foot of every page.
         EXPECT_GT (countInk (page, {42, 798, 200, 10}), 20);
     }
 
     const auto& first = rendering.pages.getReference (0);
-    const auto logoCentre = first.getPixelAt (marks.logoBox.getCentreX (), marks.logoBox.getCentreY ());
-    EXPECT_GT (logoCentre.getRed (), 180);
-    EXPECT_LT (logoCentre.getGreen (), 80);
+    const auto logoCentre = first.getPixelAt (marks.logoBox.getCentreX(), marks.logoBox.getCentreY());
+    EXPECT_GT (logoCentre.getRed(), 180);
+    EXPECT_LT (logoCentre.getGreen(), 80);
 
     // The title: a gap of 20 points under the header, then its letters.
-    const auto gap = juce::Rectangle<int> (marks.frame.getX () + 8, marks.titleTop + 3, 400, 15);
+    const auto gap = juce::Rectangle<int> (marks.frame.getX() + 8, marks.titleTop + 3, 400, 15);
     EXPECT_EQ (countInk (first, gap), 0);
-    EXPECT_GT (countInk (first, {marks.frame.getX () + 4, marks.titleTop + 20, 200, 26}), 300);
+    EXPECT_GT (countInk (first, {marks.frame.getX() + 4, marks.titleTop + 20, 200, 26}), 300);
 
     // The image: opaque half blue, transparent half left white.
-    const auto blue = first.getPixelAt (marks.imageBox.getX () + 50, marks.imageBox.getCentreY ());
-    EXPECT_GT (blue.getBlue (), 200);
-    EXPECT_LT (blue.getRed (), 60);
-    EXPECT_TRUE (isWhite (first.getPixelAt (marks.imageBox.getX () + 150, marks.imageBox.getCentreY ())));
+    const auto blue = first.getPixelAt (marks.imageBox.getX() + 50, marks.imageBox.getCentreY());
+    EXPECT_GT (blue.getBlue(), 200);
+    EXPECT_LT (blue.getRed(), 60);
+    EXPECT_TRUE (isWhite (first.getPixelAt (marks.imageBox.getX() + 150, marks.imageBox.getCentreY())));
 }
 
 TEST_F (PrintedDocument, aLandscapePreviewHasLandscapePages)
 {
     Marks marks;
     const auto rendering = GhostscriptPeer::render (print (1, marks), 36);
-    ASSERT_EQ (rendering.pages.size (), 2) << rendering.output;
-    EXPECT_EQ (rendering.pages[0].getWidth (), 421);
-    EXPECT_EQ (rendering.pages[0].getHeight (), 298);
+    ASSERT_EQ (rendering.pages.size(), 2) << rendering.output;
+    EXPECT_EQ (rendering.pages[0].getWidth(), 421);
+    EXPECT_EQ (rendering.pages[0].getHeight(), 298);
 }
 
 TEST_F (PrintedDocument, theFirstPageMatchesItsStoredRendering)
 {
     Marks marks;
     const auto rendering = GhostscriptPeer::render (print (0, marks));
-    ASSERT_EQ (rendering.pages.size (), 2) << rendering.output;
+    ASSERT_EQ (rendering.pages.size(), 2) << rendering.output;
     const auto& page = rendering.pages.getReference (0);
 
     const auto reference = juce::File (MOSTREL_SOURCE_DIR).getChildFile ("tests/print/reference/document-page1.png");
     if (juce::SystemStats::getEnvironmentVariable ("MOSTREL_UPDATE_REFERENCES", {}) == "1")
     {
-        reference.deleteFile ();
+        reference.deleteFile();
         juce::FileOutputStream stream (reference);
-        ASSERT_TRUE (juce::PNGImageFormat ().writeImageToStream (page, stream));
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (page, stream));
         return;
     }
 
     const auto stored = juce::ImageFileFormat::loadFrom (reference);
-    ASSERT_TRUE (stored.isValid ()) << "run once with MOSTREL_UPDATE_REFERENCES=1 to store "
-                                    << reference.getFullPathName ();
-    ASSERT_EQ (stored.getBounds (), page.getBounds ());
+    ASSERT_TRUE (stored.isValid()) << "run once with MOSTREL_UPDATE_REFERENCES=1 to store "
+                                   << reference.getFullPathName();
+    ASSERT_EQ (stored.getBounds(), page.getBounds());
 
     int different = 0;
-    for (int y = 0; y < page.getHeight (); ++y)
+    for (int y = 0; y < page.getHeight(); ++y)
     {
-        for (int x = 0; x < page.getWidth (); ++x)
+        for (int x = 0; x < page.getWidth(); ++x)
         {
             const auto a = page.getPixelAt (x, y), b = stored.getPixelAt (x, y);
-            const int d = juce::jmax (std::abs (a.getRed () - b.getRed ()), std::abs (a.getGreen () - b.getGreen ()),
-                                      std::abs (a.getBlue () - b.getBlue ()));
+            const int d = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                      std::abs (a.getBlue() - b.getBlue()));
             different += d > 80 ? 1 : 0;
         }
     }
     // A glyph that moves by a point changes hundreds of pixels; rounding in the
     // renderer changes a few.
-    EXPECT_LT (different, page.getWidth () * page.getHeight () / 500) << different << " pixels differ";
+    EXPECT_LT (different, page.getWidth() * page.getHeight() / 500) << different << " pixels differ";
 }

@@ -52,9 +52,9 @@ namespace
 )ppd";
 } // namespace
 
-PrivateCupsServer::PrivateCupsServer ()
+PrivateCupsServer::PrivateCupsServer()
 {
-    if (!juce::File (scheduler).existsAsFile () || !juce::File ("/usr/lib/cups/filter/gziptoany").existsAsFile ())
+    if (!juce::File (scheduler).existsAsFile() || !juce::File ("/usr/lib/cups/filter/gziptoany").existsAsFile())
     {
         problem = "no CUPS scheduler with its filters on this machine";
         return;
@@ -64,7 +64,7 @@ PrivateCupsServer::PrivateCupsServer ()
     socket = folder.getChildFile ("cups.sock");
     output = folder.getChildFile ("out").getChildFile ("job.pdf");
 
-    if (writeConfiguration () && start ())
+    if (writeConfiguration() && start())
         return;
 
     if (pid > 0)
@@ -75,7 +75,7 @@ PrivateCupsServer::PrivateCupsServer ()
     }
 }
 
-PrivateCupsServer::~PrivateCupsServer ()
+PrivateCupsServer::~PrivateCupsServer()
 {
     if (pid > 0)
     {
@@ -84,19 +84,19 @@ PrivateCupsServer::~PrivateCupsServer ()
         ::unsetenv ("CUPS_SERVER");
         cupsSetServer (nullptr);
     }
-    if (folder.exists ())
-        folder.deleteRecursively ();
+    if (folder.exists())
+        folder.deleteRecursively();
 }
 
-bool PrivateCupsServer::writeConfiguration ()
+bool PrivateCupsServer::writeConfiguration()
 {
     for (auto* sub : {"root/ppd", "spool", "cache", "state", "tmp", "log", "out"})
-        folder.getChildFile (sub).createDirectory ();
+        folder.getChildFile (sub).createDirectory();
     // The job filters run as an unprivileged user when the test runs as root.
-    ::chmod (folder.getChildFile ("out").getFullPathName ().toRawUTF8 (), 0777);
-    ::chmod (folder.getFullPathName ().toRawUTF8 (), 0755);
+    ::chmod (folder.getChildFile ("out").getFullPathName().toRawUTF8(), 0777);
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
 
-    const auto path = [this] (const char* sub) { return folder.getChildFile (sub).getFullPathName (); };
+    const auto path = [this] (const char* sub) { return folder.getChildFile (sub).getFullPathName(); };
 
     juce::String files;
     files << "ServerRoot " << path ("root") << "\n"
@@ -111,7 +111,7 @@ bool PrivateCupsServer::writeConfiguration ()
           << "FileDevice Yes\n";
 
     juce::String server;
-    server << "Listen " << socket.getFullPathName () << "\n"
+    server << "Listen " << socket.getFullPathName() << "\n"
            << "LogLevel info\n"
            << "Browsing No\n"
            << "WebInterface No\n"
@@ -121,40 +121,40 @@ bool PrivateCupsServer::writeConfiguration ()
     juce::String printers;
     printers << "<Printer " << queueName << ">\n"
              << "Info Mostrel test queue\n"
-             << "DeviceURI file:" << output.getFullPathName () << "\n"
+             << "DeviceURI file:" << output.getFullPathName() << "\n"
              << "State Idle\nAccepting Yes\nShared No\n"
              << "</Printer>\n";
 
-    return folder.getChildFile ("cups-files.conf").replaceWithText (files) &&
-           folder.getChildFile ("cupsd.conf").replaceWithText (server) &&
-           folder.getChildFile ("root/printers.conf").replaceWithText (printers) &&
-           folder.getChildFile ("root/ppd")
-               .getChildFile (juce::String (queueName) + ".ppd")
-               .replaceWithText (passThroughPpd);
+    return folder.getChildFile ("cups-files.conf").replaceWithText (files)
+           && folder.getChildFile ("cupsd.conf").replaceWithText (server)
+           && folder.getChildFile ("root/printers.conf").replaceWithText (printers)
+           && folder.getChildFile ("root/ppd")
+                  .getChildFile (juce::String (queueName) + ".ppd")
+                  .replaceWithText (passThroughPpd);
 }
 
-bool PrivateCupsServer::start ()
+bool PrivateCupsServer::start()
 {
     const std::string program = scheduler, f = "-f", c = "-c", s = "-s";
-    const std::string serverConf = folder.getChildFile ("cupsd.conf").getFullPathName ().toStdString ();
-    const std::string filesConf = folder.getChildFile ("cups-files.conf").getFullPathName ().toStdString ();
-    char* const argv[] = {const_cast<char*> (program.c_str ()),
-                          const_cast<char*> (f.c_str ()),
-                          const_cast<char*> (c.c_str ()),
-                          const_cast<char*> (serverConf.c_str ()),
-                          const_cast<char*> (s.c_str ()),
-                          const_cast<char*> (filesConf.c_str ()),
+    const std::string serverConf = folder.getChildFile ("cupsd.conf").getFullPathName().toStdString();
+    const std::string filesConf = folder.getChildFile ("cups-files.conf").getFullPathName().toStdString();
+    char* const argv[] = {const_cast<char*> (program.c_str()),
+                          const_cast<char*> (f.c_str()),
+                          const_cast<char*> (c.c_str()),
+                          const_cast<char*> (serverConf.c_str()),
+                          const_cast<char*> (s.c_str()),
+                          const_cast<char*> (filesConf.c_str()),
                           nullptr};
 
-    if (posix_spawn (&pid, program.c_str (), nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
     {
         pid = 0;
         problem = "cupsd could not be started";
         return false;
     }
 
-    ::setenv ("CUPS_SERVER", socket.getFullPathName ().toRawUTF8 (), 1);
-    cupsSetServer (socket.getFullPathName ().toRawUTF8 ());
+    ::setenv ("CUPS_SERVER", socket.getFullPathName().toRawUTF8(), 1);
+    cupsSetServer (socket.getFullPathName().toRawUTF8());
 
     for (int waited = 0; waited < 10000; waited += 50)
     {
@@ -162,11 +162,11 @@ bool PrivateCupsServer::start ()
         {
             pid = 0;
             problem =
-                "cupsd stopped: " + folder.getChildFile ("log/error_log").loadFileAsString ().getLastCharacters (600);
+                "cupsd stopped: " + folder.getChildFile ("log/error_log").loadFileAsString().getLastCharacters (600);
             return false;
         }
 
-        if (socket.exists ())
+        if (socket.exists())
         {
             if (auto* dest = cupsGetNamedDest (CUPS_HTTP_DEFAULT, queueName, nullptr))
             {
@@ -191,7 +191,7 @@ juce::File PrivateCupsServer::waitForJobOutput (int timeoutMs) const
         const int active = cupsGetJobs2 (CUPS_HTTP_DEFAULT, &jobs, queueName, 0, CUPS_WHICHJOBS_ACTIVE);
         cupsFreeJobs (active, jobs);
 
-        const auto size = output.getSize ();
+        const auto size = output.getSize();
         if (active == 0 && size > 0 && size == lastSize)
             return output;
         lastSize = size;

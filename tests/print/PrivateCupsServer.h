@@ -13,12 +13,12 @@
 class PrivateCupsServer
 {
 public:
-    PrivateCupsServer ();
-    ~PrivateCupsServer ();
+    PrivateCupsServer();
+    ~PrivateCupsServer();
 
     /** False (see getProblem) where no scheduler can run here. */
-    bool isRunning () const noexcept { return pid > 0; }
-    const juce::String& getProblem () const noexcept { return problem; }
+    bool isRunning() const noexcept { return pid > 0; }
+    const juce::String& getProblem() const noexcept { return problem; }
 
     static constexpr const char* queueName = "Mostrel_Test";
 
@@ -27,8 +27,8 @@ public:
     juce::File waitForJobOutput (int timeoutMs = 20000) const;
 
 private:
-    bool writeConfiguration ();
-    bool start ();
+    bool writeConfiguration();
+    bool start();
 
     juce::File folder, socket, output;
     pid_t pid = 0;

@@ -46,7 +46,7 @@ std::string PseudoTerminal::readAll (int quietMs, size_t maxBytes) const
 
     while (received.size() < maxBytes)
     {
-        pollfd waitFor = { master, POLLIN, 0 };
+        pollfd waitFor = {master, POLLIN, 0};
 
         if (::poll (&waitFor, 1, quietMs) <= 0 || (waitFor.revents & POLLIN) == 0)
             break;

@@ -18,7 +18,7 @@ namespace
     struct Symbol
     {
         int result = 0;
-        std::array<unsigned char, qrEncodeBufferSize> bits {};
+        std::array<unsigned char, qrEncodeBufferSize> bits{};
 
         bool dark (int y, int x) const
         {
@@ -45,7 +45,10 @@ namespace
         return s;
     }
 
-    Symbol encode (const std::string& text) { return encode (text, (int) text.size()); }
+    Symbol encode (const std::string& text)
+    {
+        return encode (text, (int) text.size());
+    }
 
     // Renders the symbol with a four-module quiet zone at 4 pixels a module and
     // lets zbar read it; returns the bytes zbar decoded. zbar is asked for the
@@ -53,9 +56,9 @@ namespace
     // them (and takes UTF-8 for Shift-JIS).
     std::string decodeWithZbar (const Symbol& s)
     {
-        static std::atomic<int> counter { 0 };
-        const auto path = ::testing::TempDir() + "qr-" + std::to_string (::getpid()) + "-"
-                        + std::to_string (counter++) + ".pgm";
+        static std::atomic<int> counter{0};
+        const auto path =
+            ::testing::TempDir() + "qr-" + std::to_string (::getpid()) + "-" + std::to_string (counter++) + ".pgm";
 
         constexpr int scale = 4, quiet = 4;
         constexpr int side = (modulesPerSide + 2 * quiet) * scale;
@@ -74,7 +77,8 @@ namespace
             }
         }
 
-        const auto command = std::string (zbarimg) + " --raw -q -Sbinary -Sdisable -Sqrcode.enable '" + path + "' 2>/dev/null";
+        const auto command =
+            std::string (zbarimg) + " --raw -q -Sbinary -Sdisable -Sqrcode.enable '" + path + "' 2>/dev/null";
         std::string decoded;
 
         if (FILE* pipe = ::popen (command.c_str(), "r"))
@@ -112,14 +116,25 @@ namespace
     }
 
     // Protective code (39 digits), tax number (8), issue time yyMMddHHmmss (12), check digit.
-    const std::string fiscalPayload = "263842769017533082149375629013468205117" "10458231" "240315143007" "4";
+    const std::string fiscalPayload = "263842769017533082149375629013468205117"
+                                      "10458231"
+                                      "240315143007"
+                                      "4";
 
     // Eight Shift-JIS double-byte codes, from the ends of both lead-byte ranges.
-    const std::string kanjiCodes = "\x81\x40" "\x88\x9f" "\x98\x72" "\x9f\xfc" "\xe0\x40" "\xe5\x5c" "\xea\xa4" "\xeb\xbf";
+    const std::string kanjiCodes = "\x81\x40"
+                                   "\x88\x9f"
+                                   "\x98\x72"
+                                   "\x9f\xfc"
+                                   "\xe0\x40"
+                                   "\xe5\x5c"
+                                   "\xea\xa4"
+                                   "\xeb\xbf";
 
     // U+2018 and "A" in UTF-8: E2 80 | 98 41 would pass for two Shift-JIS codes.
-    const std::string quoteA = "\xe2\x80\x98" "A";
-}
+    const std::string quoteA = "\xe2\x80\x98"
+                               "A";
+} // namespace
 
 class QrEncodeTest : public ::testing::Test
 {
@@ -138,22 +153,30 @@ TEST_F (QrEncodeTest, aReaderGetsBackTheEncodedText)
         const char* what;
         std::string text;
     } cases[] = {
-        { "one digit", "7" },
-        { "short numeric", "0123456789" },
-        { "fiscal payload", fiscalPayload },
-        { "most digits that fit", digits (63) },
-        { "alphanumeric", "MOSTREL D.O.O. RACUN 2024-15" },
-        { "most alphanumerics that fit", repeat ("AZ09 $%*+-./:", 3).substr (0, 38) },
-        { "lower case", "Cvicek, suho vino" },
-        { "most bytes that fit", "abcdefghijklmnopqrstuvwxyz" },
-        { "Slovenian letters in UTF-8", "\xc4\x8c" "a\xc5\xa1" "a \xc5\xbe" "ganja, \xc4\x8d" "as" },
-        { "UTF-8 three-byte characters", "Cena 12,50 \xe2\x82\xac, " + quoteA },
-        { "digits inside letters", "A1B" },
-        { "digit run that pays as numeric", "AB" + digits (50) },
-        { "alternating letters and digits", repeat ("A1", 19) },
-        { "alternating bytes and digits", repeat ("a1", 13) },
-        { "mixed modes", "Racun 2024-000153 EUR" },
-        { "bytes just outside the Shift-JIS codes", "\x9f\xfd" "123456789" "\xeb\xc0" "123456789" "\x88\x3f" },
+        {"one digit", "7"},
+        {"short numeric", "0123456789"},
+        {"fiscal payload", fiscalPayload},
+        {"most digits that fit", digits (63)},
+        {"alphanumeric", "MOSTREL D.O.O. RACUN 2024-15"},
+        {"most alphanumerics that fit", repeat ("AZ09 $%*+-./:", 3).substr (0, 38)},
+        {"lower case", "Cvicek, suho vino"},
+        {"most bytes that fit", "abcdefghijklmnopqrstuvwxyz"},
+        {"Slovenian letters in UTF-8", "\xc4\x8c"
+                                       "a\xc5\xa1"
+                                       "a \xc5\xbe"
+                                       "ganja, \xc4\x8d"
+                                       "as"},
+        {"UTF-8 three-byte characters", "Cena 12,50 \xe2\x82\xac, " + quoteA},
+        {"digits inside letters", "A1B"},
+        {"digit run that pays as numeric", "AB" + digits (50)},
+        {"alternating letters and digits", repeat ("A1", 19)},
+        {"alternating bytes and digits", repeat ("a1", 13)},
+        {"mixed modes", "Racun 2024-000153 EUR"},
+        {"bytes just outside the Shift-JIS codes", "\x9f\xfd"
+                                                   "123456789"
+                                                   "\xeb\xc0"
+                                                   "123456789"
+                                                   "\x88\x3f"},
     };
 
     for (const auto& c : cases)
@@ -183,14 +206,14 @@ TEST_F (QrEncodeTest, refusesWhatDoesNotFitAndLeavesTheBufferClear)
         const char* what;
         std::string text;
     } cases[] = {
-        { "empty", "" },
-        { "one digit too many", digits (64) },
-        { "one alphanumeric too many", repeat ("AZ09 $%*+-./:", 3).substr (0, 39) },
-        { "one byte too many", "abcdefghijklmnopqrstuvwxyz!" },
-        { "same letters in lower case", repeat ("az", 19) },
-        { "UTF-8 text over the byte capacity", repeat ("\xc5\xbe", 14) },
-        { "UTF-8 that would fit only as Kanji", repeat (quoteA, 8) },
-        { "far too long", std::string (100000, '1') },
+        {"empty", ""},
+        {"one digit too many", digits (64)},
+        {"one alphanumeric too many", repeat ("AZ09 $%*+-./:", 3).substr (0, 39)},
+        {"one byte too many", "abcdefghijklmnopqrstuvwxyz!"},
+        {"same letters in lower case", repeat ("az", 19)},
+        {"UTF-8 text over the byte capacity", repeat ("\xc5\xbe", 14)},
+        {"UTF-8 that would fit only as Kanji", repeat (quoteA, 8)},
+        {"far too long", std::string (100000, '1')},
     };
 
     for (const auto& c : cases)
@@ -226,7 +249,7 @@ TEST_F (QrEncodeTest, aLengthBelowOneStopsAtTheZeroByte)
 
 TEST_F (QrEncodeTest, everySymbolIsVersionTwoAndTheSameTextGivesTheSameSymbol)
 {
-    for (const auto& text : { std::string ("1"), fiscalPayload, std::string ("abcdefghijklmnopqrstuvwxyz") })
+    for (const auto& text : {std::string ("1"), fiscalPayload, std::string ("abcdefghijklmnopqrstuvwxyz")})
     {
         SCOPED_TRACE (text);
         const auto symbol = encode (text);
@@ -246,13 +269,17 @@ TEST_F (QrEncodeTest, everySymbolIsVersionTwoAndTheSameTextGivesTheSameSymbol)
         // the eight masks, the same in both copies.
         int first = 0, second = 0;
 
-        for (int x : { 0, 1, 2, 3, 4, 5, 7, 8 }) first = (first << 1) | (symbol.dark (8, x) ? 1 : 0);
-        for (int y : { 7, 5, 4, 3, 2, 1, 0 })    first = (first << 1) | (symbol.dark (y, 8) ? 1 : 0);
-        for (int y = 24; y >= 18; --y)           second = (second << 1) | (symbol.dark (y, 8) ? 1 : 0);
-        for (int x = 17; x <= 24; ++x)           second = (second << 1) | (symbol.dark (8, x) ? 1 : 0);
+        for (int x : {0, 1, 2, 3, 4, 5, 7, 8})
+            first = (first << 1) | (symbol.dark (8, x) ? 1 : 0);
+        for (int y : {7, 5, 4, 3, 2, 1, 0})
+            first = (first << 1) | (symbol.dark (y, 8) ? 1 : 0);
+        for (int y = 24; y >= 18; --y)
+            second = (second << 1) | (symbol.dark (y, 8) ? 1 : 0);
+        for (int x = 17; x <= 24; ++x)
+            second = (second << 1) | (symbol.dark (8, x) ? 1 : 0);
 
         EXPECT_EQ (first, second);
-        const int levelM[] = { 0x5412, 0x5125, 0x5e7c, 0x5b4b, 0x45f9, 0x40ce, 0x4f97, 0x4aa0 };
+        const int levelM[] = {0x5412, 0x5125, 0x5e7c, 0x5b4b, 0x45f9, 0x40ce, 0x4f97, 0x4aa0};
         EXPECT_NE (std::end (levelM), std::find (std::begin (levelM), std::end (levelM), first));
 
         for (int i = 8; i < modulesPerSide - 8; ++i)

@@ -20,7 +20,7 @@ namespace
 
         void newPage (int) override {}
         void startDocument (int) override {}
-        juce::Rectangle<int> getPageArea (bool) override { return { 0, 0, pageWidth, pageHeight }; }
+        juce::Rectangle<int> getPageArea (bool) override { return {0, 0, pageWidth, pageHeight}; }
         juce::BorderSize<int> getBorderPTS() override { return {}; }
         int mmToPTS (double mm) override { return millimetresToPoints (mm); }
         void save (const juce::String&) override {}
@@ -46,7 +46,7 @@ namespace
         }
 
         juce::Image image;
-        juce::FillType fill { juce::Colours::red };
+        juce::FillType fill{juce::Colours::red};
         int fills = 0;
     };
 
@@ -70,10 +70,10 @@ namespace
         juce::Image image (juce::Image::RGB, 200, 200, true);
         image.clear (image.getBounds(), juce::Colours::white);
         juce::Graphics g (image);
-        drawable->drawWithin (g, { 25.0f, 25.0f, 150.0f, 150.0f }, juce::RectanglePlacement::centred, 1.0f);
+        drawable->drawWithin (g, {25.0f, 25.0f, 150.0f, 150.0f}, juce::RectanglePlacement::centred, 1.0f);
         return ZbarReader::read (image);
     }
-}
+} // namespace
 
 TEST (QrSymbolTest, everyFormOfASymbolReadsBackAsItsText)
 {
@@ -101,7 +101,7 @@ TEST (QrSymbolTest, everyFormOfASymbolReadsBackAsItsText)
         const auto expected = text.toStdString();
 
         RasterTarget page;
-        symbol.draw (page, { 50.0f, 50.0f, 150.0f, 150.0f });
+        symbol.draw (page, {50.0f, 50.0f, 150.0f, 150.0f});
         EXPECT_EQ (expected, ZbarReader::read (page.image)) << "on a page";
         EXPECT_EQ (juce::Colours::black, page.fill.colour) << "the fill a layout goes on with";
 
@@ -113,7 +113,7 @@ TEST (QrSymbolTest, everyFormOfASymbolReadsBackAsItsText)
 
 TEST (QrSymbolTest, aTextThatDoesNotFitGivesNothingToDraw)
 {
-    for (const auto& text : { juce::String(), juce::String::repeatedString ("7", 64) })
+    for (const auto& text : {juce::String(), juce::String::repeatedString ("7", 64)})
     {
         const QrSymbol symbol (text);
         EXPECT_FALSE (symbol.isValid());
@@ -121,7 +121,7 @@ TEST (QrSymbolTest, aTextThatDoesNotFitGivesNothingToDraw)
         EXPECT_EQ (nullptr, symbol.createDrawable());
 
         RasterTarget page;
-        symbol.draw (page, { 0.0f, 0.0f, 100.0f, 100.0f });
+        symbol.draw (page, {0.0f, 0.0f, 100.0f, 100.0f});
         EXPECT_EQ (0, page.fills);
     }
 }

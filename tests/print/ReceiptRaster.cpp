@@ -33,9 +33,8 @@ ReceiptRaster ReceiptRaster::print (const std::string& bytes, int quiet)
         for (int c = 0; c < (int) found[(size_t) b].size(); ++c)
             for (int dot = 0; dot < 8; ++dot)
                 if (((unsigned char) found[(size_t) b][(size_t) c] & (0x80 >> dot)) != 0)
-                    raster.image.clear (
-                        { quiet + c * dotWidth, quiet + (b * 8 + dot) * dotHeight, dotWidth, dotHeight },
-                        juce::Colours::black);
+                    raster.image.clear ({quiet + c * dotWidth, quiet + (b * 8 + dot) * dotHeight, dotWidth, dotHeight},
+                                        juce::Colours::black);
 
     return raster;
 }

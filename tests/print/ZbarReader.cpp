@@ -20,9 +20,10 @@ std::string ZbarReader::read (const juce::Image& image)
     juce::ChildProcess zbar;
     std::string decoded;
 
-    if (written && zbar.start (juce::StringArray { program, "--raw", "-q", "-Sbinary", "-Sdisable", "-Sqrcode.enable",
-                                                  png.getFullPathName() },
-                               juce::ChildProcess::wantStdOut))
+    if (written
+        && zbar.start (juce::StringArray{program, "--raw", "-q", "-Sbinary", "-Sdisable", "-Sqrcode.enable",
+                                         png.getFullPathName()},
+                       juce::ChildProcess::wantStdOut))
     {
         char chunk[256];
 

@@ -49,7 +49,7 @@ namespace
         settings.setValue ("title", "Racun");
         return settings;
     }
-}
+} // namespace
 
 class myPOSTest : public ::testing::Test
 {
@@ -93,8 +93,8 @@ TEST_F (myPOSTest, aReceiptReachesThePrinterAsTheExpectedEscPosStream)
     receipt->save ({});
 
     const auto received = pty.readAll();
-    const auto expectedHead = printerSetup + "Ra\xe8un \x9at. 15, \x9eig\n" + hex ("1B 45 01") + "SKUPAJ 12,50 EUR" +
-                              hex ("1B 45 00") + "\n" + hex ("1B 61 01 1B 33 00");
+    const auto expectedHead = printerSetup + "Ra\xe8un \x9at. 15, \x9eig\n" + hex ("1B 45 01") + "SKUPAJ 12,50 EUR"
+                              + hex ("1B 45 00") + "\n" + hex ("1B 61 01 1B 33 00");
     const auto expectedTail = hex ("1B 61 00 1B 33 18") + "\n" + hex ("1D 56 42 00") + feed;
     constexpr size_t bandSize = 5 + 75 + 1;
 
@@ -140,27 +140,27 @@ TEST_F (myPOSTest, aPreviewFileHoldsExactlyTheReceiptBytes)
         std::function<void (myPOS&)> write;
         std::string expected;
     } cases[] = {
-        { "bold text", [] (myPOS& p) { p.writeBoldText ("abc"); }, hex ("1B 45 01 61 62 63 1B 45 00") },
-        { "Slovenian letters", [] (myPOS& p) { p.writeText (juce::CharPointer_UTF8 ("\xc4\x8d\xc5\xa1\xc5\xbe")); },
-          hex ("E8 9A 9E") },
-        { "euro sign and dash",
-          [] (myPOS& p) { p.writeText (juce::CharPointer_UTF8 ("5 \xe2\x82\xac \xe2\x80\x93 x")); }, "5 \x80 \x96 x" },
-        { "letters the code page lacks", [] (myPOS& p) { p.writeText (juce::CharPointer_UTF8 ("a\xce\xa9\xc3\xb8z")); },
-          "a??z" },
-        { "program line", [] (myPOS& p) { p.printProgramLine(); }, "Mostrel 2.2.0" },
-        { "cut", [] (myPOS& p) { p.writeCut(); }, hex ("1D 56 42 00") },
-        { "two-module symbol", [] (myPOS& p) { p.printQR ("# \n #"); },
-          hex ("1B 61 01 1B 33 00 1B 2A 00 06 00 C0 C0 C0 30 30 30 0A 1B 61 00 1B 33 18") },
-        { "page drawing",
-          [] (myPOS& p)
-          {
-              p.startDocument (2);
-              p.setFill (juce::Colours::black);
-              p.fillRect ({ 0.0f, 0.0f, 10.0f, 10.0f });
-              p.drawBox ({ 0.0f, 0.0f, 10.0f, 10.0f });
-              p.newPage (2);
-          },
-          "" },
+        {"bold text", [] (myPOS& p) { p.writeBoldText ("abc"); }, hex ("1B 45 01 61 62 63 1B 45 00")},
+        {"Slovenian letters", [] (myPOS& p) { p.writeText (juce::CharPointer_UTF8 ("\xc4\x8d\xc5\xa1\xc5\xbe")); },
+         hex ("E8 9A 9E")},
+        {"euro sign and dash",
+         [] (myPOS& p) { p.writeText (juce::CharPointer_UTF8 ("5 \xe2\x82\xac \xe2\x80\x93 x")); }, "5 \x80 \x96 x"},
+        {"letters the code page lacks", [] (myPOS& p) { p.writeText (juce::CharPointer_UTF8 ("a\xce\xa9\xc3\xb8z")); },
+         "a??z"},
+        {"program line", [] (myPOS& p) { p.printProgramLine(); }, "Mostrel 2.2.0"},
+        {"cut", [] (myPOS& p) { p.writeCut(); }, hex ("1D 56 42 00")},
+        {"two-module symbol", [] (myPOS& p) { p.printQR ("# \n #"); },
+         hex ("1B 61 01 1B 33 00 1B 2A 00 06 00 C0 C0 C0 30 30 30 0A 1B 61 00 1B 33 18")},
+        {"page drawing",
+         [] (myPOS& p)
+         {
+             p.startDocument (2);
+             p.setFill (juce::Colours::black);
+             p.fillRect ({0.0f, 0.0f, 10.0f, 10.0f});
+             p.drawBox ({0.0f, 0.0f, 10.0f, 10.0f});
+             p.newPage (2);
+         },
+         ""},
     };
 
     for (const auto& c : cases)
@@ -253,7 +253,7 @@ TEST_F (myPOSTest, aPreviewIsWrittenIntoTheTemporaryFolderUnderItsPrintName)
     target->save ({});
     DesktopViewer::setOpener ({});
 
-    EXPECT_EQ (juce::Array<juce::File>{ expected }, opened);
+    EXPECT_EQ (juce::Array<juce::File>{expected}, opened);
     EXPECT_EQ ("nova", fileBytes (expected));
     EXPECT_TRUE (log.contains ("image will be stored to" + expected.getFullPathName()));
 

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const char* const translationFiles[] = { "slovensko.txt", "english.txt", "slo-eng.txt" };
+    const char* const translationFiles[] = {"slovensko.txt", "english.txt", "slo-eng.txt"};
 
     // Every key the program looks up by a literal: TRANS("...") and the keys it
     // stores for later lookup, marked NEEDS_TRANS("...").
@@ -25,13 +25,14 @@ namespace
             const auto text = file.loadFileAsString().toStdString();
             for (std::sregex_iterator it (text.begin(), text.end(), pattern), end; it != end; ++it)
             {
-                auto key = juce::String ((*it)[1].str()).replace ("\\\"", "\"").replace ("\\n", "\n").replace ("\\\\", "\\");
+                auto key =
+                    juce::String ((*it)[1].str()).replace ("\\\"", "\"").replace ("\\n", "\n").replace ("\\\\", "\\");
                 keys.emplace (key.toStdString(), relative.toStdString());
             }
         }
         return keys;
     }
-}
+} // namespace
 
 TEST (TranslationFiles, everyKeyTheCodeLooksUpIsInEveryFile)
 {

@@ -22,7 +22,10 @@ juce::StringArray LogCapture::getLines() const
     return lines;
 }
 
-bool LogCapture::contains (const juce::String& fragment) const { return count (fragment) > 0; }
+bool LogCapture::contains (const juce::String& fragment) const
+{
+    return count (fragment) > 0;
+}
 
 int LogCapture::count (const juce::String& fragment) const
 {

@@ -10,8 +10,16 @@ ScriptedDialogs::~ScriptedDialogs()
     DialogScript::install (previous);
 }
 
-ScriptedDialogs& ScriptedDialogs::thenAnswer (int a)            { answers.push_back ({ a, std::nullopt }); return *this; }
-ScriptedDialogs& ScriptedDialogs::thenEnter (const juce::StringArray& t) { answers.push_back ({ 1, t }); return *this; }
+ScriptedDialogs& ScriptedDialogs::thenAnswer (int a)
+{
+    answers.push_back ({a, std::nullopt});
+    return *this;
+}
+ScriptedDialogs& ScriptedDialogs::thenEnter (const juce::StringArray& t)
+{
+    answers.push_back ({1, t});
+    return *this;
+}
 
 int ScriptedDialogs::takeAnswer (std::optional<juce::StringArray>* texts)
 {
@@ -26,7 +34,11 @@ int ScriptedDialogs::takeAnswer (std::optional<juce::StringArray>* texts)
         *texts = a.texts;
     return a.answer;
 }
-ScriptedDialogs& ScriptedDialogs::thenChoose (const juce::File& f) { files.push_back (f); return *this; }
+ScriptedDialogs& ScriptedDialogs::thenChoose (const juce::File& f)
+{
+    files.push_back (f);
+    return *this;
+}
 
 bool ScriptedDialogs::anyShownContaining (const juce::String& fragment) const
 {
@@ -38,15 +50,16 @@ bool ScriptedDialogs::anyShownContaining (const juce::String& fragment) const
 
 int ScriptedDialogs::answer (Kind kind, int icon, const juce::String& title, const juce::String& text)
 {
-    shown.push_back ({ kind, icon, title, text });
+    shown.push_back ({kind, icon, title, text});
     if (kind == Kind::message)
         return 0;
     return takeAnswer();
 }
 
-int ScriptedDialogs::answerTexts (int icon, const juce::String& title, const juce::String& text, juce::StringArray& values)
+int ScriptedDialogs::answerTexts (int icon, const juce::String& title, const juce::String& text,
+                                  juce::StringArray& values)
 {
-    shown.push_back ({ Kind::textEntry, icon, title, text, values });
+    shown.push_back ({Kind::textEntry, icon, title, text, values});
     std::optional<juce::StringArray> typed;
     const int a = takeAnswer (&typed);
     if (a == 1 && typed)
@@ -57,7 +70,7 @@ int ScriptedDialogs::answerTexts (int icon, const juce::String& title, const juc
 
 juce::File ScriptedDialogs::chooseFile (Kind kind, const juce::String& title, const juce::File&)
 {
-    shown.push_back ({ kind, 0, title, {} });
+    shown.push_back ({kind, 0, title, {}});
     if (files.empty())
     {
         ++unexpected;

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const variables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" };
+    const char* const variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 }
 
 SettingsSandbox::SettingsSandbox()
@@ -15,7 +15,9 @@ SettingsSandbox::SettingsSandbox()
     // mkdtemp makes the folder atomically: test processes run side by side and must
     // never share a HOME (and with it a settings key).
     auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("mostrel-home-XXXXXX").getFullPathName().toStdString();
+                       .getChildFile ("mostrel-home-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
     if (::mkdtemp (pattern.data()) == nullptr)
         throw std::runtime_error ("cannot make a private HOME for the test");
     home = juce::File (juce::String (pattern));

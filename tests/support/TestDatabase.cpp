@@ -20,8 +20,9 @@ namespace
             throw std::runtime_error ("MOSTREL_TEST_DB_INFO is not set: run database tests through ctest");
 
         std::ifstream in (infoPath);
-        if (! in)
-            throw std::runtime_error (std::string ("cannot read ") + infoPath + ": the private test server is not running");
+        if (!in)
+            throw std::runtime_error (std::string ("cannot read ") + infoPath
+                                      + ": the private test server is not running");
 
         TestDatabase::Server s;
         std::string line;
@@ -31,11 +32,16 @@ namespace
             if (eq == std::string::npos)
                 continue;
             const auto key = line.substr (0, eq), value = line.substr (eq + 1);
-            if (key == "host") s.host = value;
-            else if (key == "port") s.port = (unsigned int) std::stoul (value);
-            else if (key == "user") s.user = value;
-            else if (key == "password") s.password = value;
-            else if (key == "socket") s.socket = value;
+            if (key == "host")
+                s.host = value;
+            else if (key == "port")
+                s.port = (unsigned int) std::stoul (value);
+            else if (key == "user")
+                s.user = value;
+            else if (key == "password")
+                s.password = value;
+            else if (key == "socket")
+                s.socket = value;
         }
         return s;
     }
@@ -46,7 +52,8 @@ namespace
         MYSQL* m = mysql_init (nullptr);
         mysql_options (m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
         if (mysql_real_connect (m, s.host.c_str(), s.user.c_str(), s.password.c_str(),
-                                database.empty() ? nullptr : database.c_str(), s.port, nullptr, 0) == nullptr)
+                                database.empty() ? nullptr : database.c_str(), s.port, nullptr, 0)
+            == nullptr)
         {
             std::string error = mysql_error (m);
             mysql_close (m);
@@ -60,7 +67,7 @@ namespace
         if (mysql_query (m, sql.c_str()) != 0)
             throw std::runtime_error ("test server statement failed: " + std::string (mysql_error (m)) + " in " + sql);
     }
-}
+} // namespace
 
 const TestDatabase::Server& TestDatabase::server()
 {
@@ -70,7 +77,7 @@ const TestDatabase::Server& TestDatabase::server()
 
 std::string TestDatabase::createDatabase (const std::string& prefix)
 {
-    static std::atomic<int> counter { 0 };
+    static std::atomic<int> counter{0};
     const std::string name = prefix + "_" + std::to_string (::getpid()) + "_" + std::to_string (++counter);
     MYSQL* m = connect ({});
     run (m, "DROP DATABASE IF EXISTS `" + name + "`");
@@ -94,7 +101,7 @@ TestDatabase::TestDatabase (Contents contents)
     if (contents == Contents::schema)
     {
         SQLtoXml creator;
-        if (! DatabaseSchema::createIn (creator))
+        if (!DatabaseSchema::createIn (creator))
             throw std::runtime_error ("the new-database schema could not be created in " + name + ": "
                                       + creator.getLastError().toStdString());
     }
@@ -104,7 +111,13 @@ TestDatabase::~TestDatabase()
 {
     if (connection != nullptr)
         mysql_close (connection);
-    try { dropDatabase (name); } catch (...) {}
+    try
+    {
+        dropDatabase (name);
+    }
+    catch (...)
+    {
+    }
 }
 
 void TestDatabase::pointSettingsHere() const
@@ -122,7 +135,7 @@ bool TestDatabase::exec (const std::string& sql, bool mayFail)
 {
     if (mysql_query (connection, sql.c_str()) != 0)
     {
-        if (! mayFail)
+        if (!mayFail)
             ADD_FAILURE() << "statement failed: " << mysql_error (connection) << "\n  " << sql;
         return false;
     }
@@ -148,7 +161,8 @@ std::vector<std::vector<std::optional<std::string>>> TestDatabase::rows (const s
         const unsigned long* lengths = mysql_fetch_lengths (r);
         std::vector<std::optional<std::string>> values;
         for (unsigned int i = 0; i < n; ++i)
-            values.push_back (row[i] == nullptr ? std::nullopt : std::optional<std::string> (std::string (row[i], lengths[i])));
+            values.push_back (row[i] == nullptr ? std::nullopt
+                                                : std::optional<std::string> (std::string (row[i], lengths[i])));
         result.push_back (std::move (values));
     }
     mysql_free_result (r);
@@ -158,7 +172,7 @@ std::vector<std::vector<std::optional<std::string>>> TestDatabase::rows (const s
 std::string TestDatabase::value (const std::string& sql)
 {
     auto r = rows (sql);
-    if (r.empty() || r[0].empty() || ! r[0][0])
+    if (r.empty() || r[0].empty() || !r[0][0])
         return {};
     return *r[0][0];
 }

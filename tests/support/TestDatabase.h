@@ -25,7 +25,11 @@ public:
         unsigned int port = 0;
     };
 
-    enum class Contents { empty, schema };
+    enum class Contents
+    {
+        empty,
+        schema
+    };
 
     explicit TestDatabase (Contents contents = Contents::schema);
     ~TestDatabase();

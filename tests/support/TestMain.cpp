@@ -14,7 +14,7 @@ namespace
 {
     struct WindowManagerAtoms
     {
-        WindowManagerAtoms ()
+        WindowManagerAtoms()
         {
             display = XOpenDisplay (nullptr);
             if (display == nullptr)
@@ -34,13 +34,13 @@ namespace
     class SandboxEnvironment : public ::testing::Environment
     {
     public:
-        void SetUp() override    { sandbox = std::make_unique<SettingsSandbox>(); }
+        void SetUp() override { sandbox = std::make_unique<SettingsSandbox>(); }
         void TearDown() override { sandbox.reset(); }
 
     private:
         std::unique_ptr<SettingsSandbox> sandbox;
     };
-}
+} // namespace
 
 int main (int argc, char** argv)
 {

@@ -11,9 +11,9 @@ namespace
 {
     juce::Button* buttonWithCommand (MWindow& w, int command)
     {
-        auto* bar = dynamic_cast<MostrelWindow&> (w).getButtonBar ();
-        for (int i = 0; i < bar->getNumButtons (); ++i)
-            if (bar->getButton (i)->getCommandID () == command)
+        auto* bar = dynamic_cast<MostrelWindow&> (w).getButtonBar();
+        for (int i = 0; i < bar->getNumButtons(); ++i)
+            if (bar->getButton (i)->getCommandID() == command)
                 return bar->getButton (i);
         return nullptr;
     }
@@ -22,7 +22,7 @@ namespace
     {
         auto* b = buttonWithCommand (w, command);
         ASSERT_NE (b, nullptr);
-        dynamic_cast<MostrelWindow&> (w).getButtonBar ()->buttonClicked (b);
+        dynamic_cast<MostrelWindow&> (w).getButtonBar()->buttonClicked (b);
     }
 
     struct ColourRow
@@ -31,18 +31,18 @@ namespace
         MostrelColorButtonPropertyComponent row{"Colour", &form};
         juce::Value stored;
 
-        ColourRow () { row.getColourButton ().getColourValue ().referTo (stored); }
-        ColourChangeButtonV& button () { return row.getColourButton (); }
-        SelectorBarve* selector ()
+        ColourRow() { row.getColourButton().getColourValue().referTo (stored); }
+        ColourChangeButtonV& button() { return row.getColourButton(); }
+        SelectorBarve* selector()
         {
-            auto* w = button ().childWindow.get ();
-            return w != nullptr ? dynamic_cast<SelectorBarve*> (w->getWindowAction ()) : nullptr;
+            auto* w = button().childWindow.get();
+            return w != nullptr ? dynamic_cast<SelectorBarve*> (w->getWindowAction()) : nullptr;
         }
     };
 
     juce::uint32 buttonColour (ColourChangeButtonV& b)
     {
-        return b.findColour (juce::TextButton::buttonColourId).getARGB ();
+        return b.findColour (juce::TextButton::buttonColourId).getARGB();
     }
 
     struct ListenerLog : CalendarComponentListener
@@ -55,7 +55,7 @@ namespace
 
     int dayOf (ColouredTextComponent& cell)
     {
-        return cell.getText ().getIntValue ();
+        return cell.getText().getIntValue();
     }
 } // namespace
 
@@ -67,30 +67,30 @@ TEST_F (ColourChoiceTest, selectWritesTheColourAsASignedIntegerAndClosesTheWindo
 {
     ColourRow c;
     c.row.setColour (0x00ff0000);
-    EXPECT_EQ (buttonColour (c.button ()), 0xffff0000u) << "a colour without alpha is made opaque";
+    EXPECT_EQ (buttonColour (c.button()), 0xffff0000u) << "a colour without alpha is made opaque";
 
-    c.button ().triggerClick ();
-    pump ();
-    auto* window = c.button ().childWindow.get ();
+    c.button().triggerClick();
+    pump();
+    auto* window = c.button().childWindow.get();
     ASSERT_NE (window, nullptr);
-    ASSERT_NE (c.selector (), nullptr);
+    ASSERT_NE (c.selector(), nullptr);
     EXPECT_NE (buttonWithCommand (*window, 0), nullptr);
     EXPECT_NE (buttonWithCommand (*window, 1), nullptr);
 
-    c.button ().triggerClick ();
-    pump ();
-    EXPECT_EQ (c.button ().childWindow.get (), window) << "a second click opens no second window";
+    c.button().triggerClick();
+    pump();
+    EXPECT_EQ (c.button().childWindow.get(), window) << "a second click opens no second window";
 
-    c.selector ()->setCurrentColour (juce::Colour (0xff00ff00));
-    pump ();
-    EXPECT_EQ (buttonColour (c.button ()), 0xff00ff00u) << "the drag previews on the button";
+    c.selector()->setCurrentColour (juce::Colour (0xff00ff00));
+    pump();
+    EXPECT_EQ (buttonColour (c.button()), 0xff00ff00u) << "the drag previews on the button";
 
-    c.selector ()->setCurrentColour (juce::Colour (0xffff0000));
+    c.selector()->setCurrentColour (juce::Colour (0xffff0000));
     click (*window, 1);
-    EXPECT_EQ ((int) c.stored.getValue (), -65536);
-    EXPECT_EQ (c.button ().getColour ().getARGB (), 0xffff0000u);
-    EXPECT_EQ (c.button ().childWindow.get (), nullptr);
-    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+    EXPECT_EQ ((int) c.stored.getValue(), -65536);
+    EXPECT_EQ (c.button().getColour().getARGB(), 0xffff0000u);
+    EXPECT_EQ (c.button().childWindow.get(), nullptr);
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
 }
 
 TEST_F (ColourChoiceTest, cancelAndTheCloseBoxPutThePreviousColourBack)
@@ -99,24 +99,24 @@ TEST_F (ColourChoiceTest, cancelAndTheCloseBoxPutThePreviousColourBack)
     {
         ColourRow c;
         c.row.setColour (0xff0000ff);
-        c.button ().triggerClick ();
-        pump ();
-        auto* window = dynamic_cast<MostrelWindow*> (c.button ().childWindow.get ());
+        c.button().triggerClick();
+        pump();
+        auto* window = dynamic_cast<MostrelWindow*> (c.button().childWindow.get());
         ASSERT_NE (window, nullptr);
 
-        c.selector ()->setCurrentColour (juce::Colour (0xff123456));
-        pump ();
-        EXPECT_EQ (buttonColour (c.button ()), 0xff123456u);
+        c.selector()->setCurrentColour (juce::Colour (0xff123456));
+        pump();
+        EXPECT_EQ (buttonColour (c.button()), 0xff123456u);
 
         if (useCloseBox)
-            window->closeButtonPressed ();
+            window->closeButtonPressed();
         else
             click (*window, 0);
 
-        EXPECT_EQ (buttonColour (c.button ()), 0xff0000ffu);
-        EXPECT_TRUE (c.stored.getValue ().isVoid ());
-        EXPECT_EQ (c.button ().childWindow.get (), nullptr);
-        pump ();
+        EXPECT_EQ (buttonColour (c.button()), 0xff0000ffu);
+        EXPECT_TRUE (c.stored.getValue().isVoid());
+        EXPECT_EQ (c.button().childWindow.get(), nullptr);
+        pump();
     }
 }
 
@@ -126,26 +126,26 @@ TEST_F (CalendarTest, theGridStartsOnMondayAndCoversTheWholeMonth)
     CalendarComponent calendar ("c", &settings);
     calendar.setSize (300, 225);
 
-    EXPECT_EQ (calendar.getDayOfWeekLabel (0).getText (), TRANS ("Mon"));
-    EXPECT_EQ (calendar.getDayOfWeekLabel (6).getText (), TRANS ("Sun"));
+    EXPECT_EQ (calendar.getDayOfWeekLabel (0).getText(), TRANS ("Mon"));
+    EXPECT_EQ (calendar.getDayOfWeekLabel (6).getText(), TRANS ("Sun"));
 
     // June 2025 begins on a Sunday: six days of May come first.
     calendar.setDate (makeNoonDate (2025, 5, 10));
-    EXPECT_EQ (calendar.getMonthLabel ().getText (), TRANS ("June"));
-    EXPECT_EQ (calendar.getYearLabel ().getText (), "2025");
+    EXPECT_EQ (calendar.getMonthLabel().getText(), TRANS ("June"));
+    EXPECT_EQ (calendar.getYearLabel().getText(), "2025");
     EXPECT_EQ (dayOf (calendar.getDayCell (0)), 26);
     EXPECT_EQ (dayOf (calendar.getDayCell (6)), 1);
-    EXPECT_EQ (calendar.getDayCell (0).getTextColour ().getAlpha (),
-               juce::Colours::black.withMultipliedAlpha (0.2f).getAlpha ());
-    EXPECT_EQ (calendar.getDayCell (6).getTextColour (), juce::Colours::black);
+    EXPECT_EQ (calendar.getDayCell (0).getTextColour().getAlpha(),
+               juce::Colours::black.withMultipliedAlpha (0.2f).getAlpha());
+    EXPECT_EQ (calendar.getDayCell (6).getTextColour(), juce::Colours::black);
     EXPECT_EQ (dayOf (calendar.getDayCell (35)), 30);
 
     // September 2025 begins on a Monday: no day of August shows.
     calendar.setDate (makeNoonDate (2025, 8, 3));
     EXPECT_EQ (dayOf (calendar.getDayCell (0)), 1);
-    ASSERT_NE (calendar.getSelectedCell (), nullptr);
-    EXPECT_EQ (calendar.getSelectedCell (), &calendar.getDayCell (2));
-    EXPECT_TRUE (calendar.getDayCell (2).isFramed ());
+    ASSERT_NE (calendar.getSelectedCell(), nullptr);
+    EXPECT_EQ (calendar.getSelectedCell(), &calendar.getDayCell (2));
+    EXPECT_TRUE (calendar.getDayCell (2).isFramed());
 }
 
 TEST_F (CalendarTest, clicksMoveTheFrameOrShowTheNeighbouringMonth)
@@ -161,15 +161,15 @@ TEST_F (CalendarTest, clicksMoveTheFrameOrShowTheNeighbouringMonth)
     auto& jan31 = calendar.getDayCell (33);
     ASSERT_EQ (dayOf (jan31), 31);
     jan31.mouseDown (mouseEventAt (jan31, {2, 2}));
-    EXPECT_EQ (calendar.getSelectedDate (), makeNoonDate (2026, 0, 31));
-    EXPECT_EQ (calendar.getMonthLabel ().getText (), TRANS ("January"));
-    EXPECT_TRUE (jan31.isFramed ());
+    EXPECT_EQ (calendar.getSelectedDate(), makeNoonDate (2026, 0, 31));
+    EXPECT_EQ (calendar.getMonthLabel().getText(), TRANS ("January"));
+    EXPECT_TRUE (jan31.isFramed());
     EXPECT_EQ (listener.selections, 1);
 
     auto& feb1 = calendar.getDayCell (34);
     feb1.mouseDown (mouseEventAt (feb1, {2, 2}));
-    EXPECT_EQ (calendar.getMonthLabel ().getText (), TRANS ("February"));
-    EXPECT_EQ (calendar.getSelectedDate (), makeNoonDate (2026, 1, 1));
+    EXPECT_EQ (calendar.getMonthLabel().getText(), TRANS ("February"));
+    EXPECT_EQ (calendar.getSelectedDate(), makeNoonDate (2026, 1, 1));
 }
 
 TEST_F (CalendarTest, monthsAndYearsWrapAndListenersMayRefuse)
@@ -178,37 +178,37 @@ TEST_F (CalendarTest, monthsAndYearsWrapAndListenersMayRefuse)
     CalendarComponent calendar ("c", &settings);
     calendar.setDate (makeNoonDate (2025, 11, 10));
 
-    calendar.getMonthUpButton ().triggerClick ();
-    pump ();
-    EXPECT_EQ (calendar.getDisplayedMonth (), makeNoonDate (2025, 0, 1)) << "January of the same year";
+    calendar.getMonthUpButton().triggerClick();
+    pump();
+    EXPECT_EQ (calendar.getDisplayedMonth(), makeNoonDate (2025, 0, 1)) << "January of the same year";
 
     calendar.setYear (3000);
-    calendar.getYearUpButton ().triggerClick ();
-    pump ();
-    EXPECT_EQ (calendar.getDisplayedMonth ().getYear (), 1600);
-    calendar.getYearDownButton ().triggerClick ();
-    pump ();
-    EXPECT_EQ (calendar.getDisplayedMonth ().getYear (), 3000);
+    calendar.getYearUpButton().triggerClick();
+    pump();
+    EXPECT_EQ (calendar.getDisplayedMonth().getYear(), 1600);
+    calendar.getYearDownButton().triggerClick();
+    pump();
+    EXPECT_EQ (calendar.getDisplayedMonth().getYear(), 3000);
 
     calendar.setYear (2020);
-    auto& year = calendar.getYearLabel ();
+    auto& year = calendar.getYearLabel();
     year.mouseDoubleClick (mouseEventAt (year, {2, 2}));
-    EXPECT_TRUE (calendar.getYearEditor ().isVisible ());
-    EXPECT_EQ (calendar.getYearEditor ().getText (), "2020");
-    calendar.getYearEditor ().setText ("");
-    calendar.textEditorReturnKeyPressed (calendar.getYearEditor ());
-    EXPECT_FALSE (calendar.getYearEditor ().isVisible ());
-    EXPECT_EQ (calendar.getDisplayedMonth ().getYear (), 3000);
+    EXPECT_TRUE (calendar.getYearEditor().isVisible());
+    EXPECT_EQ (calendar.getYearEditor().getText(), "2020");
+    calendar.getYearEditor().setText ("");
+    calendar.textEditorReturnKeyPressed (calendar.getYearEditor());
+    EXPECT_FALSE (calendar.getYearEditor().isVisible());
+    EXPECT_EQ (calendar.getDisplayedMonth().getYear(), 3000);
 
     ListenerLog refusing;
     refusing.allowMonth = false;
     calendar.addListener (&refusing);
-    const auto before = calendar.getDisplayedMonth ();
-    const auto firstCell = calendar.getDayCell (0).getDate ();
-    calendar.getMonthUpButton ().triggerClick ();
-    pump ();
-    EXPECT_EQ (calendar.getDisplayedMonth (), before);
-    EXPECT_EQ (calendar.getDayCell (0).getDate (), firstCell);
+    const auto before = calendar.getDisplayedMonth();
+    const auto firstCell = calendar.getDayCell (0).getDate();
+    calendar.getMonthUpButton().triggerClick();
+    pump();
+    EXPECT_EQ (calendar.getDisplayedMonth(), before);
+    EXPECT_EQ (calendar.getDayCell (0).getDate(), firstCell);
 }
 
 TEST_F (CalendarTest, specialDaysRecurYearlyAndTheExactDateComesFirst)
@@ -235,31 +235,31 @@ TEST_F (CalendarTest, specialDaysRecurYearlyAndTheExactDateComesFirst)
     calendar.setDate (makeNoonDate (2027, 11, 1));
     ColouredTextComponent* christmas = nullptr;
     for (int k = 0; k < 42; ++k)
-        if (calendar.getDayCell (k).getDate () == makeNoonDate (2027, 11, 25))
+        if (calendar.getDayCell (k).getDate() == makeNoonDate (2027, 11, 25))
             christmas = &calendar.getDayCell (k);
     ASSERT_NE (christmas, nullptr);
     christmas->mouseEnter (mouseEventAt (*christmas, {1, 1}));
-    EXPECT_EQ (calendar.getDescriptionLabel ().getText (), "Christmas");
-    EXPECT_TRUE (christmas->isFramed ());
+    EXPECT_EQ (calendar.getDescriptionLabel().getText(), "Christmas");
+    EXPECT_TRUE (christmas->isFramed());
     christmas->mouseExit (mouseEventAt (*christmas, {1, 1}));
-    EXPECT_EQ (calendar.getDescriptionLabel ().getText (), "");
-    EXPECT_FALSE (christmas->isFramed ());
+    EXPECT_EQ (calendar.getDescriptionLabel().getText(), "");
+    EXPECT_FALSE (christmas->isFramed());
 }
 
 TEST_F (DatePropertyTest, aNewPropertyShowsTodayButReportsTheDateAsNotSet)
 {
     juce::Component form;
     CalendarButtonPropertyComponent date ("Date", &form, 1);
-    const auto now = juce::Time::getCurrentTime ();
+    const auto now = juce::Time::getCurrentTime();
 
-    EXPECT_EQ (date.getButtonText (), now.formatted ("%Y-%m-%d"));
-    EXPECT_TRUE (date.getDateValue ().toString ().startsWith (now.formatted ("%Y-%m-%d ")));
-    EXPECT_FALSE (date.isDateSet ());
-    date.getDateTime ();
+    EXPECT_EQ (date.getButtonText(), now.formatted ("%Y-%m-%d"));
+    EXPECT_TRUE (date.getDateValue().toString().startsWith (now.formatted ("%Y-%m-%d ")));
+    EXPECT_FALSE (date.isDateSet());
+    date.getDateTime();
     EXPECT_TRUE (log.contains ("Datum v kolendarju ni nastavljen vzamemo trenutni:"));
 
     setCalendarDate (date, "2023-07-14 08:30:00");
-    EXPECT_EQ (date.getDateTime ().toSqlString (), "2023-07-14 08:30:00");
+    EXPECT_EQ (date.getDateTime().toSqlString(), "2023-07-14 08:30:00");
     EXPECT_TRUE (log.contains ("Datum v kolendarju je nastavljen na:2023-07-14 08:30:00"));
 }
 
@@ -270,32 +270,32 @@ TEST_F (DatePropertyTest, aTypedDateIsTakenOnTheKeyThatCompletesIt)
     setCalendarDate (date, "2020-01-01 10:00:00");
 
     const juce::String keys ("05-03-2024");
-    for (int i = 0; i < keys.length (); ++i)
+    for (int i = 0; i < keys.length(); ++i)
     {
         EXPECT_TRUE (date.keyPressed (juce::KeyPress (keys[i], {}, keys[i])));
         if (i == 8)
-            EXPECT_EQ (date.getButtonText (), ">05-03-202<");
+            EXPECT_EQ (date.getButtonText(), ">05-03-202<");
     }
-    EXPECT_EQ (date.getButtonText (), "2024-03-05");
-    EXPECT_EQ (date.getDateValue ().toString (), "2024-03-05 12:00:00");
-    EXPECT_EQ (date.getTypedText (), "");
+    EXPECT_EQ (date.getButtonText(), "2024-03-05");
+    EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 12:00:00");
+    EXPECT_EQ (date.getTypedText(), "");
 
     for (auto c : juce::String ("05-03"))
         date.keyPressed (juce::KeyPress (c, {}, c));
     date.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
-    EXPECT_EQ (date.getButtonText (), ">05-0<");
+    EXPECT_EQ (date.getButtonText(), ">05-0<");
     date.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_EQ (date.getButtonText (), "2024-03-05");
+    EXPECT_EQ (date.getButtonText(), "2024-03-05");
 
     EXPECT_FALSE (date.keyPressed (juce::KeyPress (juce::KeyPress::tabKey)));
     EXPECT_TRUE (date.keyPressed (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
-    EXPECT_FALSE (date.keyPressed (juce::KeyPress ()));
+    EXPECT_FALSE (date.keyPressed (juce::KeyPress()));
     EXPECT_TRUE (log.contains ("WARNING: invalid key pressed"));
 
     for (auto c : juce::String ("31-13-2024"))
         date.keyPressed (juce::KeyPress (c, {}, c));
     date.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_EQ (date.getDateValue ().toString (), "2024-03-05 12:00:00") << "month 13 is never taken";
+    EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 12:00:00") << "month 13 is never taken";
 }
 
 TEST_F (DatePropertyTest, thePopUpOpensBelowTheRowInsideTheFormAndClosesOnALeftClick)
@@ -305,41 +305,41 @@ TEST_F (DatePropertyTest, thePopUpOpensBelowTheRowInsideTheFormAndClosesOnALeftC
     CalendarButtonPropertyComponent top ("Top", &form, 1), bottom ("Bottom", &form, 2);
     form.addAndMakeVisible (top);
     form.addAndMakeVisible (bottom);
-    top.setBounds (0, 10, 250, top.getPreferredHeight ());
-    bottom.setBounds (0, 380, 250, bottom.getPreferredHeight ());
+    top.setBounds (0, 10, 250, top.getPreferredHeight());
+    bottom.setBounds (0, 380, 250, bottom.getPreferredHeight());
     setCalendarDate (top, "2025-06-10 09:00:00");
 
-    top.buttonClicked ();
-    auto* popup = top.getPopup ();
+    top.buttonClicked();
+    auto* popup = top.getPopup();
     ASSERT_NE (popup, nullptr);
-    EXPECT_EQ (popup->getBounds (), juce::Rectangle<int> (2, top.getBottom (), 246, 225));
-    EXPECT_EQ (popup->getParentComponent (), &form);
-    EXPECT_EQ (popup->getSelectedDate (), makeNoonDate (2025, 5, 10));
-    EXPECT_TRUE (log.contains ("bounds:2 " + juce::String (top.getBottom ()) + " 246 225"));
+    EXPECT_EQ (popup->getBounds(), juce::Rectangle<int> (2, top.getBottom(), 246, 225));
+    EXPECT_EQ (popup->getParentComponent(), &form);
+    EXPECT_EQ (popup->getSelectedDate(), makeNoonDate (2025, 5, 10));
+    EXPECT_TRUE (log.contains ("bounds:2 " + juce::String (top.getBottom()) + " 246 225"));
 
     // A right click takes the day and keeps the pop-up; a left click takes it and closes.
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
     auto& cell20 = popup->getDayCell (25);
     ASSERT_EQ (dayOf (cell20), 20);
     cell20.mouseDown (mouseEventAt (cell20, {1, 1}, juce::ModifierKeys::rightButtonModifier));
-    EXPECT_TRUE (top.isPopupShown ());
-    EXPECT_TRUE (top.getDateValue ().toString ().startsWith ("2025-06-20 "));
+    EXPECT_TRUE (top.isPopupShown());
+    EXPECT_TRUE (top.getDateValue().toString().startsWith ("2025-06-20 "));
 
     juce::ModifierKeys::currentModifiers = {};
     auto& cell21 = popup->getDayCell (26);
     cell21.mouseDown (mouseEventAt (cell21, {1, 1}, juce::ModifierKeys::leftButtonModifier));
-    EXPECT_FALSE (top.isPopupShown ());
-    EXPECT_EQ (top.getButtonText (), "2025-06-21");
+    EXPECT_FALSE (top.isPopupShown());
+    EXPECT_EQ (top.getButtonText(), "2025-06-21");
 
     // Near the bottom of the form the pop-up opens above the form's edge, 2 pixels clear.
-    bottom.buttonClicked ();
-    ASSERT_NE (bottom.getPopup (), nullptr);
-    EXPECT_EQ (bottom.getPopup ()->getBounds (), juce::Rectangle<int> (2, 400 - 225 - 2, 246, 225));
+    bottom.buttonClicked();
+    ASSERT_NE (bottom.getPopup(), nullptr);
+    EXPECT_EQ (bottom.getPopup()->getBounds(), juce::Rectangle<int> (2, 400 - 225 - 2, 246, 225));
 
-    bottom.buttonClicked ();
-    EXPECT_EQ (bottom.getPopup (), nullptr) << "a second press closes and deletes the pop-up";
-    bottom.buttonClicked ();
-    ASSERT_NE (bottom.getPopup (), nullptr);
-    EXPECT_TRUE (bottom.isPopupShown ());
+    bottom.buttonClicked();
+    EXPECT_EQ (bottom.getPopup(), nullptr) << "a second press closes and deletes the pop-up";
+    bottom.buttonClicked();
+    ASSERT_NE (bottom.getPopup(), nullptr);
+    EXPECT_TRUE (bottom.isPopupShown());
     pump (250);
 }

@@ -8,22 +8,22 @@ DemoScreen::DemoScreen (const juce::String& name, std::vector<juce::String>* ord
     setSize (300, 120);
 }
 
-DemoScreen::~DemoScreen () = default;
+DemoScreen::~DemoScreen() = default;
 
 MostrelWindow* DemoScreen::openChild (const juce::String& title, DemoScreen** child)
 {
     auto screen = std::make_unique<DemoScreen> (title, closeOrder);
     if (child != nullptr)
-        *child = screen.get ();
+        *child = screen.get();
     auto* w = MostrelWindow::launchNormal (title, std::move (screen), this, this);
     childWindow = w;
     return w;
 }
 
-bool DemoScreen::okAction ()
+bool DemoScreen::okAction()
 {
     if (okSucceeds)
-        return MostrelWindowAction::okAction ();
+        return MostrelWindowAction::okAction();
     setErrorMessage ("x");
     return false;
 }
@@ -43,20 +43,20 @@ int DemoScreen::printReport (juce::Rectangle<int> area, myPrint* print, MostrelP
     return pages;
 }
 
-void DemoScreen::prepareToClose ()
+void DemoScreen::prepareToClose()
 {
     ++preparedToClose;
     if (closeOrder != nullptr)
-        closeOrder->push_back (getName ());
+        closeOrder->push_back (getName());
 }
 
 void DemoScreen::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    auto* child = childWindow.get ();
+    auto* child = childWindow.get();
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
         return;
 
-    Report report{child->getExitValue (), {}};
+    Report report{child->getExitValue(), {}};
     if (report.exitValue == 7)
     {
         if (auto* row = callback_getSelectedRow (source, closeMode))

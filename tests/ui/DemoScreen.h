@@ -25,16 +25,16 @@ public:
     };
 
     explicit DemoScreen (const juce::String& name, std::vector<juce::String>* closeOrder = nullptr);
-    ~DemoScreen () override;
+    ~DemoScreen() override;
 
     /** Opens a child demo screen with the declarations made on this screen. */
     MostrelWindow* openChild (const juce::String& title, DemoScreen** child = nullptr);
 
-    bool okAction () override;
+    bool okAction() override;
     int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                      int pageTotal) override;
-    void prepareToClose () override;
-    juce::XmlElement* getSelectedRow () override { return selected; }
+    void prepareToClose() override;
+    juce::XmlElement* getSelectedRow() override { return selected; }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     bool okSucceeds = true;

@@ -20,24 +20,24 @@ namespace
 {
     struct ActionRow : MostrelButtonPropertyComponent
     {
-        ActionRow () : MostrelButtonPropertyComponent ("Action") {}
-        void buttonClicked () override {}
-        juce::String getButtonText () const override { return "Run"; }
+        ActionRow() : MostrelButtonPropertyComponent ("Action") {}
+        void buttonClicked() override {}
+        juce::String getButtonText() const override { return "Run"; }
     };
 
     struct PickerRow : ValButtonPropertyComponent
     {
         PickerRow (const juce::Value& v) : ValButtonPropertyComponent (v, "Partner", 100, false, 0.1f, true) {}
-        void buttonClicked () override {}
-        juce::String getButtonText () const override { return "..."; }
+        void buttonClicked() override {}
+        juce::String getButtonText() const override { return "..."; }
     };
 
     // A form with one row of every kind, as the screens build them.
     struct Form : juce::Component
     {
-        Form ()
+        Form()
         {
-            auto& store = SettingsStore::current ();
+            auto& store = SettingsStore::current();
             store.setValue ("dbhost", "db.example");
             store.setValue ("dbpassword", "hunter2");
             store.setValue ("invoicesdir", "/srv/invoices");
@@ -55,7 +55,7 @@ namespace
                              new MostrelChoicePropertyComponent (status, "Status", juce::StringArray{"Open", "Closed"},
                                                                  juce::Array<juce::var>{1, 2}),
                              new MostrelBooleanPropertyComponent (paid, "Paid", "yes"),
-                             new MostrelSliderPropertyComponent (volume, "Volume", 0.0, 100.0, 1.0), new ActionRow (),
+                             new MostrelSliderPropertyComponent (volume, "Volume", 0.0, 100.0, 1.0), new ActionRow(),
                              new PickerRow (partner),
                              new ValChoicePropertyComponent (quantity, unit, "Quantity", juce::StringArray{"l", "kg"},
                                                              juce::Array<juce::var>{1, 2}, 0.3f),
@@ -71,7 +71,7 @@ namespace
         }
 
         void paint (juce::Graphics& g) override { g.fillAll (findColour (juce::ResizableWindow::backgroundColourId)); }
-        void resized () override { panel.setBounds (getLocalBounds ()); }
+        void resized() override { panel.setBounds (getLocalBounds()); }
 
         juce::Value name{juce::var ("Vinska klet")}, note, status{juce::var (2)}, paid{juce::var (true)};
         juce::Value volume{juce::var (40.0)}, partner{juce::var ("Kupec d.o.o.")};
@@ -83,32 +83,32 @@ namespace
     double differingShare (const juce::Image& a, const juce::Image& b)
     {
         int differing = 0;
-        for (int y = 0; y < a.getHeight (); ++y)
-            for (int x = 0; x < a.getWidth (); ++x)
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
             {
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                const int d = std::max ({std::abs (p.getRed () - q.getRed ()), std::abs (p.getGreen () - q.getGreen ()),
-                                         std::abs (p.getBlue () - q.getBlue ())});
+                const int d = std::max ({std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                         std::abs (p.getBlue() - q.getBlue())});
                 if (d > 24)
                     ++differing;
             }
-        return (double) differing / (double) (a.getWidth () * a.getHeight ());
+        return (double) differing / (double) (a.getWidth() * a.getHeight());
     }
 
     bool writePng (const juce::Image& image, const juce::File& file)
     {
-        file.getParentDirectory ().createDirectory ();
-        file.deleteFile ();
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
         juce::FileOutputStream out (file);
         juce::PNGImageFormat png;
-        return out.openedOk () && png.writeImageToStream (image, out);
+        return out.openedOk() && png.writeImageToStream (image, out);
     }
 
     // Compares a component's picture with its stored reference image, which is
     // written instead when MOSTREL_UPDATE_REFERENCES=1.
     void expectLooksAsReference (juce::Component& component, const juce::String& name)
     {
-        auto shot = component.createComponentSnapshot (component.getLocalBounds (), true, 1.0f)
+        auto shot = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f)
                         .convertedToFormat (juce::Image::RGB);
 
         const auto source = juce::SystemStats::getEnvironmentVariable ("MOSTREL_TEST_SOURCE_DIR", MOSTREL_SOURCE_DIR);
@@ -120,12 +120,12 @@ namespace
         if (juce::SystemStats::getEnvironmentVariable ("MOSTREL_UPDATE_REFERENCES", {}) == "1")
             ASSERT_TRUE (writePng (shot, reference));
 
-        ASSERT_TRUE (reference.existsAsFile ()) << "no reference image; run once with MOSTREL_UPDATE_REFERENCES=1";
+        ASSERT_TRUE (reference.existsAsFile()) << "no reference image; run once with MOSTREL_UPDATE_REFERENCES=1";
         const auto expected = juce::ImageFileFormat::loadFrom (reference);
-        ASSERT_TRUE (expected.isValid ());
-        ASSERT_EQ (expected.getBounds (), shot.getBounds ());
+        ASSERT_TRUE (expected.isValid());
+        ASSERT_EQ (expected.getBounds(), shot.getBounds());
         EXPECT_LT (differingShare (shot, expected), 0.002)
-            << name << " looks different; see " << actual.getFullPathName ();
+            << name << " looks different; see " << actual.getFullPathName();
     }
 } // namespace
 
@@ -143,9 +143,9 @@ TEST_F (FormScreenshotTest, theCalendarPopUpLooksAsItsReference)
     form.setSize (400, 300);
     CalendarButtonPropertyComponent date ("Date", &form, 1);
     form.addAndMakeVisible (date);
-    date.setBounds (0, 0, 400, date.getPreferredHeight ());
+    date.setBounds (0, 0, 400, date.getPreferredHeight());
     setCalendarDate (date, "2024-12-11 12:00:00");
-    date.buttonClicked ();
-    ASSERT_NE (date.getPopup (), nullptr);
-    expectLooksAsReference (*date.getPopup (), "calendar");
+    date.buttonClicked();
+    ASSERT_NE (date.getPopup(), nullptr);
+    expectLooksAsReference (*date.getPopup(), "calendar");
 }

@@ -11,18 +11,18 @@ namespace
     struct PlainButtonRow : ValButtonPropertyComponent
     {
         using ValButtonPropertyComponent::ValButtonPropertyComponent;
-        void buttonClicked () override {}
-        juce::String getButtonText () const override { return "..."; }
+        void buttonClicked() override {}
+        juce::String getButtonText() const override { return "..."; }
     };
 
     juce::PropertyComponent* textRow (const juce::String& name, bool multiLine = false)
     {
-        return new MostrelTextPropertyComponent (juce::Value (), name, 50, multiLine);
+        return new MostrelTextPropertyComponent (juce::Value(), name, 50, multiLine);
     }
 
     struct CountingOwner : juce::Component
     {
-        void resized () override { ++calls; }
+        void resized() override { ++calls; }
         int calls = 0;
     };
 } // namespace
@@ -43,21 +43,21 @@ TEST_F (LookAndFeelTest, rowHeightsFollowTheFontSizeInMillimetres)
 
     for (auto& c : cases)
     {
-        SettingsStore::current ().setValue ("fontsize_mm", c.mm);
-        reinstallLook ();
+        SettingsStore::current().setValue ("fontsize_mm", c.mm);
+        reinstallLook();
         SCOPED_TRACE (c.mm);
 
-        EXPECT_FLOAT_EQ (look->getDefaultFontSize (), c.font);
-        EXPECT_EQ (getLabelRowHeight (), c.labelRow);
+        EXPECT_FLOAT_EQ (look->getDefaultFontSize(), c.font);
+        EXPECT_EQ (getLabelRowHeight(), c.labelRow);
         EXPECT_EQ (getPropertyHeight (nullptr), c.propertyRow);
 
         std::unique_ptr<juce::PropertyComponent> single (textRow ("a")), multi (textRow ("b", true));
-        RTextPropertyComponent amount (juce::Value (), "c");
-        PlainButtonRow multiButton (juce::Value (), "d", 100, true, 0.1f, true);
-        EXPECT_EQ (single->getPreferredHeight (), c.propertyRow);
-        EXPECT_EQ (multi->getPreferredHeight (), 4 * c.propertyRow);
-        EXPECT_EQ (amount.getPreferredHeight (), c.propertyRow);
-        EXPECT_EQ (multiButton.getPreferredHeight (), 100);
+        RTextPropertyComponent amount (juce::Value(), "c");
+        PlainButtonRow multiButton (juce::Value(), "d", 100, true, 0.1f, true);
+        EXPECT_EQ (single->getPreferredHeight(), c.propertyRow);
+        EXPECT_EQ (multi->getPreferredHeight(), 4 * c.propertyRow);
+        EXPECT_EQ (amount.getPreferredHeight(), c.propertyRow);
+        EXPECT_EQ (multiButton.getPreferredHeight(), 100);
     }
     EXPECT_TRUE (log.contains ("Font size:37.5 pixels or:10 mm"));
 }
@@ -68,15 +68,15 @@ TEST_F (LookAndFeelTest, withAnotherLookRowsKeepTheirOwnHeight)
     juce::LookAndFeel::setDefaultLookAndFeel (&stock);
 
     std::unique_ptr<juce::PropertyComponent> single (textRow ("a"));
-    EXPECT_EQ (single->getPreferredHeight (), 25);
+    EXPECT_EQ (single->getPreferredHeight(), 25);
     EXPECT_EQ (getPropertyHeight (nullptr), 22);
 
     MostrelPropertyPanel panel;
     panel.addSection ("S", {textRow ("x")});
-    EXPECT_EQ (panel.getHolder ().sections[0]->getTitleHeight (), 22);
+    EXPECT_EQ (panel.getHolder().sections[0]->getTitleHeight(), 22);
 
-    panel.clear ();
-    juce::LookAndFeel::setDefaultLookAndFeel (look.get ());
+    panel.clear();
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
 }
 
 TEST_F (LookAndFeelTest, paletteAndFontsAreTheProgramsOwn)
@@ -97,14 +97,14 @@ TEST_F (LookAndFeelTest, paletteAndFontsAreTheProgramsOwn)
         {BubbleComponent::backgroundColourId, 0xeeeeeedd},
     };
     for (auto& [id, argb] : palette)
-        EXPECT_EQ (look->findColour (id).getARGB (), argb) << std::hex << id;
+        EXPECT_EQ (look->findColour (id).getARGB(), argb) << std::hex << id;
 
     TextButton button ("b");
-    EXPECT_FLOAT_EQ (look->getTextButtonFont (button, 20).getHeight (), 12.0f);
+    EXPECT_FLOAT_EQ (look->getTextButtonFont (button, 20).getHeight(), 12.0f);
 
     Label label ("l", "text");
     label.setFont (Font (9.0f));
-    EXPECT_FLOAT_EQ (look->getLabelFont (label).getHeight (), 22.5f);
+    EXPECT_FLOAT_EQ (look->getLabelFont (label).getHeight(), 22.5f);
 
     int width = 0, height = 0;
     look->getIdealPopupMenuItemSize ("Item", false, 60, width, height);
@@ -113,20 +113,20 @@ TEST_F (LookAndFeelTest, paletteAndFontsAreTheProgramsOwn)
     EXPECT_EQ (height, 10);
     EXPECT_EQ (width, 50);
 
-    auto typeface = Font (12.0f).getTypefacePtr ();
+    auto typeface = Font (12.0f).getTypefacePtr();
     ASSERT_NE (typeface, nullptr);
-    EXPECT_EQ (typeface->getName (), "DejaVu Sans");
+    EXPECT_EQ (typeface->getName(), "DejaVu Sans");
 }
 
 TEST_F (PropertyPanelTest, emptyPanelShowsItsMessageUntilTheFirstSection)
 {
     MostrelPropertyPanel panel;
-    EXPECT_TRUE (panel.isEmpty ());
-    EXPECT_EQ (panel.getMessageWhenEmpty (), TRANS ("(nothing selected)"));
+    EXPECT_TRUE (panel.isEmpty());
+    EXPECT_EQ (panel.getMessageWhenEmpty(), TRANS ("(nothing selected)"));
 
     panel.addProperties ({textRow ("a")});
-    EXPECT_FALSE (panel.isEmpty ());
-    EXPECT_TRUE (panel.getSectionNames ().isEmpty ());
+    EXPECT_FALSE (panel.isEmpty());
+    EXPECT_TRUE (panel.getSectionNames().isEmpty());
 }
 
 TEST_F (PropertyPanelTest, sectionsOpenAndCloseByIndexOfNamedSectionsAndTellTheOwnerOnce)
@@ -137,20 +137,20 @@ TEST_F (PropertyPanelTest, sectionsOpenAndCloseByIndexOfNamedSectionsAndTellTheO
     panel.addProperties ({textRow ("plain")});
     panel.addSection ("First", {textRow ("a"), textRow ("b")}, true);
     panel.addSection ("Second", {textRow ("c")}, false);
-    panel.resized ();
+    panel.resized();
     EXPECT_EQ (owner.calls, 0) << "adding sections is not a change of a section";
 
-    auto& sections = panel.getHolder ().sections;
+    auto& sections = panel.getHolder().sections;
     const int row = getPropertyHeight (nullptr);
-    EXPECT_EQ (sections[0]->getTitleHeight (), 0);
-    EXPECT_EQ (sections[1]->getTitleHeight (), row);
-    EXPECT_EQ (sections[2]->getPreferredHeight (), row) << "a closed section is its title";
-    EXPECT_EQ (panel.getSectionNames (), juce::StringArray ({"First", "Second"}));
+    EXPECT_EQ (sections[0]->getTitleHeight(), 0);
+    EXPECT_EQ (sections[1]->getTitleHeight(), row);
+    EXPECT_EQ (sections[2]->getPreferredHeight(), row) << "a closed section is its title";
+    EXPECT_EQ (panel.getSectionNames(), juce::StringArray ({"First", "Second"}));
 
     panel.setSectionOpen (0, false);
     EXPECT_FALSE (panel.isSectionOpen (0));
     EXPECT_EQ (owner.calls, 1);
-    EXPECT_EQ (panel.getTotalContentHeight (), row + row + row);
+    EXPECT_EQ (panel.getTotalContentHeight(), row + row + row);
 
     panel.setSectionOpen (1, true);
     EXPECT_EQ (owner.calls, 2);
@@ -166,8 +166,8 @@ TEST_F (PropertyPanelTest, sectionsOpenAndCloseByIndexOfNamedSectionsAndTellTheO
     second->mouseUp (mouseEventAt (*second, {5, row + 3}));
     EXPECT_FALSE (panel.isSectionOpen (1));
     sections[0]->mouseUp (mouseEventAt (*sections[0], {5, 3}));
-    EXPECT_TRUE (sections[0]->isOpen ());
-    EXPECT_EQ (second->getMouseCursor (), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_TRUE (sections[0]->isOpen());
+    EXPECT_EQ (second->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 }
 
 TEST_F (PropertyPanelTest, aScrollBarThatAppearsNarrowsTheSections)
@@ -178,9 +178,9 @@ TEST_F (PropertyPanelTest, aScrollBarThatAppearsNarrowsTheSections)
     for (int i = 0; i < 3; ++i)
         rows.add (textRow ("r" + juce::String (i)));
     panel.addSection ("S", rows, false);
-    EXPECT_EQ (panel.getHolder ().getWidth (), 300);
+    EXPECT_EQ (panel.getHolder().getWidth(), 300);
 
     panel.setSectionOpen (0, true);
-    EXPECT_GT (panel.getTotalContentHeight (), 100);
-    EXPECT_EQ (panel.getHolder ().getWidth (), 300 - panel.getViewport ().getScrollBarThickness ());
+    EXPECT_GT (panel.getTotalContentHeight(), 100);
+    EXPECT_EQ (panel.getHolder().getWidth(), 300 - panel.getViewport().getScrollBarThickness());
 }

@@ -13,15 +13,15 @@ namespace
 {
     struct PrintingTest : UiTest
     {
-        void SetUp () override
+        void SetUp() override
         {
-            UiTest::SetUp ();
+            UiTest::SetUp();
             RecordingTarget::install (calls);
         }
-        void TearDown () override
+        void TearDown() override
         {
             PrintTargetFactory::install ({});
-            UiTest::TearDown ();
+            UiTest::TearDown();
         }
 
         MostrelPrintSettings settingsWithCopies (int copies)
@@ -69,30 +69,30 @@ TEST_F (PrintingTest, theStandardPageIsOnePageWithItsTexts)
     DemoScreen screen ("plain");
     auto settings = settingsWithCopies (1);
     EXPECT_TRUE (screen.printAction (settings));
-    ASSERT_FALSE (calls.empty ());
-    EXPECT_EQ (calls.front (), "start 1");
-    EXPECT_EQ (calls.back (), "save");
-    EXPECT_EQ (std::count (calls.begin (), calls.end (), juce::String ("text")), 2) << "footer and placeholder";
+    ASSERT_FALSE (calls.empty());
+    EXPECT_EQ (calls.front(), "start 1");
+    EXPECT_EQ (calls.back(), "save");
+    EXPECT_EQ (std::count (calls.begin(), calls.end(), juce::String ("text")), 2) << "footer and placeholder";
 }
 
 TEST_F (PrintingTest, thePrintLanguageHoldsOnlyForThePrint)
 {
     struct LanguageProbe : DemoScreen
     {
-        LanguageProbe () : DemoScreen ("probe") { pages = 1; }
+        LanguageProbe() : DemoScreen ("probe") { pages = 1; }
         int printReport (juce::Rectangle<int>, myPrint*, MostrelPrintSettings&, myPrint* target, int) override
         {
             if (target != nullptr)
-                seen = MostrelLanguage::getInstance ()->getCurrent ();
+                seen = MostrelLanguage::getInstance()->getCurrent();
             return 1;
         }
         int seen = 0;
     };
 
-    auto* previous = MostrelLanguage::getInstance ();
+    auto* previous = MostrelLanguage::getInstance();
     if (previous == nullptr)
-        MostrelLanguage::install (std::make_unique<MostrelLanguage> ());
-    auto& language = *MostrelLanguage::getInstance ();
+        MostrelLanguage::install (std::make_unique<MostrelLanguage>());
+    auto& language = *MostrelLanguage::getInstance();
     language.setLanguage (2);
 
     LanguageProbe screen;
@@ -100,7 +100,7 @@ TEST_F (PrintingTest, thePrintLanguageHoldsOnlyForThePrint)
     settings.setValue ("lang", 3);
     EXPECT_TRUE (screen.printAction (settings));
     EXPECT_EQ (screen.seen, 3);
-    EXPECT_EQ (language.getCurrent (), 2);
+    EXPECT_EQ (language.getCurrent(), 2);
 }
 
 TEST_F (PrintingTest, theDialogShowsTheFlaggedOptionsAndStoresThemWhenItCloses)
@@ -114,8 +114,8 @@ TEST_F (PrintingTest, theDialogShowsTheFlaggedOptionsAndStoresThemWhenItCloses)
     for (auto& c : cases)
     {
         PrintDialog dialog (nullptr, c.flags, "demo");
-        EXPECT_EQ (dialog.getShownOptions (), c.shown);
-        EXPECT_EQ (dialog.getMessage (), TRANS ("Want to print?"));
+        EXPECT_EQ (dialog.getShownOptions(), c.shown);
+        EXPECT_EQ (dialog.getMessage(), TRANS ("Want to print?"));
     }
     EXPECT_TRUE (log.contains ("property not existing or not on dialog:headerlines"));
 
@@ -123,61 +123,61 @@ TEST_F (PrintingTest, theDialogShowsTheFlaggedOptionsAndStoresThemWhenItCloses)
     owner.pages = 1;
     auto* w = owner.launchPrintDialog (&owner, 15, "demo");
     ASSERT_NE (w, nullptr);
-    EXPECT_TRUE (dynamic_cast<juce::Component*> (w)->isCurrentlyModal ());
-    ASSERT_NE (owner.getPrintDialog (), nullptr);
-    EXPECT_EQ (w->getButton (0)->getCommandID (), 8);
-    EXPECT_EQ (w->getButton (2)->getCommandID (), 0);
+    EXPECT_TRUE (dynamic_cast<juce::Component*> (w)->isCurrentlyModal());
+    ASSERT_NE (owner.getPrintDialog(), nullptr);
+    EXPECT_EQ (w->getButton (0)->getCommandID(), 8);
+    EXPECT_EQ (w->getButton (2)->getCommandID(), 0);
 
     // Preview prints and leaves the dialog open.
-    auto* bar = dynamic_cast<MostrelWindow*> (w)->getButtonBar ();
+    auto* bar = dynamic_cast<MostrelWindow*> (w)->getButtonBar();
     bar->buttonClicked (w->getButton (1));
-    EXPECT_EQ (calls.front (), "start 1");
-    pump ();
-    EXPECT_NE (owner.getPrintDialog (), nullptr);
+    EXPECT_EQ (calls.front(), "start 1");
+    pump();
+    EXPECT_NE (owner.getPrintDialog(), nullptr);
 
-    owner.getPrintDialog ()->getSettings ().setValue ("ncopies", 4);
+    owner.getPrintDialog()->getSettings().setValue ("ncopies", 4);
     bar->buttonClicked (w->getButton (2));
-    EXPECT_EQ (owner.childWindow.get (), nullptr) << "the default callback forgets the dialog";
-    pump ();
-    EXPECT_EQ (SettingsStore::current ().getIntValue ("demo:ncopies"), 4);
+    EXPECT_EQ (owner.childWindow.get(), nullptr) << "the default callback forgets the dialog";
+    pump();
+    EXPECT_EQ (SettingsStore::current().getIntValue ("demo:ncopies"), 4);
 
     PrintDialog reopened (nullptr, 15, "demo");
-    EXPECT_EQ ((int) reopened.getSettings ().getValue (juce::Identifier ("ncopies")).getValue (), 4);
+    EXPECT_EQ ((int) reopened.getSettings().getValue (juce::Identifier ("ncopies")).getValue(), 4);
 }
 
 TEST_F (PrintingTest, printSettingsAreAPlainValueTypeWithTheirUserKeys)
 {
     MostrelPrintSettings s;
-    EXPECT_EQ (s.getPrefix (), "printdialog");
+    EXPECT_EQ (s.getPrefix(), "printdialog");
     s.setDefaults ("x");
-    EXPECT_EQ (s.size (), 15);
-    s.saveUserSettings ();
+    EXPECT_EQ (s.size(), 15);
+    s.saveUserSettings();
     for (auto key : {"ncopies", "papersize", "lang", "dobavnica", "fontsizetable", "fontsizenotes", "zbirnik"})
-        EXPECT_TRUE (SettingsStore::current ().containsKey (juce::String ("x:") + key)) << key;
+        EXPECT_TRUE (SettingsStore::current().containsKey (juce::String ("x:") + key)) << key;
     for (auto key : {"preview", "title", "headerlines", "border"})
-        EXPECT_FALSE (SettingsStore::current ().containsKey (juce::String ("x:") + key)) << key;
+        EXPECT_FALSE (SettingsStore::current().containsKey (juce::String ("x:") + key)) << key;
 
     MostrelPrintSettings copy (s);
     copy.setValue ("ncopies", 9);
-    EXPECT_EQ ((int) s.getValue (juce::Identifier ("ncopies")).getValue (), 1) << "a copy shares no value";
+    EXPECT_EQ ((int) s.getValue (juce::Identifier ("ncopies")).getValue(), 1) << "a copy shares no value";
 
     auto& missing = s.getValue (juce::Identifier ("nothing"));
-    EXPECT_TRUE (missing.getValue ().isVoid ());
+    EXPECT_TRUE (missing.getValue().isVoid());
     EXPECT_TRUE (log.contains ("ERROR: ne najdem tega:nothing"));
 
     s = s; // assigning an object to itself keeps its options
-    EXPECT_EQ (s.size (), 15);
+    EXPECT_EQ (s.size(), 15);
 
-    SettingsStore::current ().setValue ("x:ncopies", "3");
-    s.loadUserSettings ();
-    EXPECT_TRUE (s.getValue (juce::Identifier ("ncopies")).getValue ().equalsWithSameType (3)) << "the type stays";
+    SettingsStore::current().setValue ("x:ncopies", "3");
+    s.loadUserSettings();
+    EXPECT_TRUE (s.getValue (juce::Identifier ("ncopies")).getValue().equalsWithSameType (3)) << "the type stays";
 
     MostrelPrintSettings other;
     other.setDefaults ("y");
     other.setValue ("extra", "e");
     other.setOndialog ("extra", true);
     s.update (other);
-    EXPECT_EQ (s.getPrefix (), "x");
+    EXPECT_EQ (s.getPrefix(), "x");
     EXPECT_EQ (s.getStringValue ("extra"), "e");
     EXPECT_EQ (s.getComponent ("headerlines", "headerlines", {}), nullptr);
     EXPECT_NE (s.getComponent ("papersize", {}, {}), nullptr);

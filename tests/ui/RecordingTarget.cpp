@@ -14,22 +14,22 @@ void RecordingTarget::startDocument (int pageTotal)
 }
 void RecordingTarget::save (const juce::String& name)
 {
-    calls.push_back ("save" + (name.isEmpty () ? "" : " " + name));
+    calls.push_back ("save" + (name.isEmpty() ? "" : " " + name));
 }
 
 void RecordingTarget::fillPath (const juce::Path& path, const juce::AffineTransform&)
 {
-    if (!path.isEmpty ())
+    if (!path.isEmpty())
         calls.push_back ("text");
 }
 
 juce::Rectangle<int> RecordingTarget::getPageArea (bool lessBorders)
 {
     const juce::Rectangle<int> page (0, 0, pageWidth, pageHeight);
-    return lessBorders ? getBorderPTS ().subtractedFrom (page) : page;
+    return lessBorders ? getBorderPTS().subtractedFrom (page) : page;
 }
 
-juce::BorderSize<int> RecordingTarget::getBorderPTS ()
+juce::BorderSize<int> RecordingTarget::getBorderPTS()
 {
     const int b = mmToPTS (15.0);
     return {b, b, b, b};

@@ -14,7 +14,7 @@ public:
     void newPage (int pageNumber) override;
     void startDocument (int pageTotal) override;
     juce::Rectangle<int> getPageArea (bool lessBorders) override;
-    juce::BorderSize<int> getBorderPTS () override;
+    juce::BorderSize<int> getBorderPTS() override;
     int mmToPTS (double mm) override { return millimetresToPoints (mm); }
     void save (const juce::String& printerName) override;
     void drawImageStream (juce::InputStream&, juce::Rectangle<float>) override {}

@@ -14,13 +14,13 @@ namespace
     struct PlainButtonRow : ValButtonPropertyComponent
     {
         using ValButtonPropertyComponent::ValButtonPropertyComponent;
-        void buttonClicked () override {}
-        juce::String getButtonText () const override { return "..."; }
+        void buttonClicked() override {}
+        juce::String getButtonText() const override { return "..."; }
     };
 
     juce::TextPropertyComponent* innerText (SettingsPropertyComponent& row)
     {
-        return dynamic_cast<juce::TextPropertyComponent*> (row.getInnerComponent ());
+        return dynamic_cast<juce::TextPropertyComponent*> (row.getInnerComponent());
     }
 } // namespace
 
@@ -29,82 +29,82 @@ using ValueRowTest = UiTest;
 
 TEST_F (SettingsRowTest, aTextRowShowsItsKeyAndStoresEveryChangeAtOnce)
 {
-    auto& store = SettingsStore::current ();
+    auto& store = SettingsStore::current();
     store.setValue ("dbhost", "db.example");
 
     MostrelText2PropertyComponent row ("dbhost", "Database host", false);
     ASSERT_NE (innerText (row), nullptr);
-    EXPECT_EQ (innerText (row)->getText (), "db.example");
-    EXPECT_EQ (innerText (row)->getName (), "Database host");
+    EXPECT_EQ (innerText (row)->getText(), "db.example");
+    EXPECT_EQ (innerText (row)->getName(), "Database host");
     EXPECT_TRUE (log.contains ("value for dbhost is db.example"));
 
     innerText (row)->setText ("db2.example");
-    pump ();
+    pump();
     EXPECT_EQ (store.getValue ("dbhost"), "db2.example");
     EXPECT_TRUE (log.contains ("<SettingsPropertyComponent::saveSettings> value for dbhost set to db2.example"));
 
     MostrelText2PropertyComponent missing ("no_such_key", "x", false);
-    EXPECT_EQ (innerText (missing)->getText (), "");
+    EXPECT_EQ (innerText (missing)->getText(), "");
 }
 
 TEST_F (SettingsRowTest, aSecretRowIsMaskedStoresWhatIsTypedAndNeverLogsIt)
 {
-    auto& store = SettingsStore::current ();
+    auto& store = SettingsStore::current();
     store.setValue ("dbpassword", "old-Secret-1");
 
     MostrelText2PropertyComponent row ("dbpassword", "Password", true);
-    auto* masked = dynamic_cast<MostrelText2PropertyComponent::MaskedText*> (row.getInnerComponent ());
+    auto* masked = dynamic_cast<MostrelText2PropertyComponent::MaskedText*> (row.getInnerComponent());
     ASSERT_NE (masked, nullptr);
-    EXPECT_NE (masked->editor.getPasswordCharacter (), 0);
-    EXPECT_EQ (masked->editor.getText (), "old-Secret-1");
+    EXPECT_NE (masked->editor.getPasswordCharacter(), 0);
+    EXPECT_EQ (masked->editor.getText(), "old-Secret-1");
 
     masked->editor.setText ("new-Secret-2");
-    masked->editor.onReturnKey ();
-    pump ();
+    masked->editor.onReturnKey();
+    pump();
 
     EXPECT_EQ (store.getValue ("dbpassword"), "new-Secret-2");
     EXPECT_TRUE (log.contains ("value for dbpassword set to "));
-    EXPECT_FALSE (log.contains ("Secret")) << log.getText ();
+    EXPECT_FALSE (log.contains ("Secret")) << log.getText();
 }
 
 TEST_F (SettingsRowTest, folderAndFileRowsTakeTheChooserResultAndCancelChangesNothing)
 {
-    auto& store = SettingsStore::current ();
+    auto& store = SettingsStore::current();
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
     const auto file = folder.getChildFile ("chosen.txt");
 
     MostrelFolderPropertyComponent folderRow ("invoicesdir", "Invoices", 0.1f);
-    auto* folderButton = dynamic_cast<FolderButton*> (folderRow.getInnerComponent ());
+    auto* folderButton = dynamic_cast<FolderButton*> (folderRow.getInnerComponent());
     ASSERT_NE (folderButton, nullptr);
-    EXPECT_EQ (folderButton->getButtonText (), "...");
+    EXPECT_EQ (folderButton->getButtonText(), "...");
 
     dialogs.thenChoose ({});
-    folderButton->buttonClicked ();
-    pump ();
+    folderButton->buttonClicked();
+    pump();
     EXPECT_FALSE (store.containsKey ("invoicesdir"));
 
     dialogs.thenChoose (folder);
-    folderButton->buttonClicked ();
-    pump ();
-    EXPECT_EQ (store.getValue ("invoicesdir"), folder.getFullPathName ());
-    EXPECT_EQ (dialogs.getShown ().back ().kind, DialogScript::Kind::folder);
-    EXPECT_EQ (dialogs.getShown ().back ().title, TRANS ("Choose a file ..."));
+    folderButton->buttonClicked();
+    pump();
+    EXPECT_EQ (store.getValue ("invoicesdir"), folder.getFullPathName());
+    EXPECT_EQ (dialogs.getShown().back().kind, DialogScript::Kind::folder);
+    EXPECT_EQ (dialogs.getShown().back().title, TRANS ("Choose a file ..."));
 
     // Typing a path stores it without checking that it exists.
     folderButton->setText ("/no/such/folder");
-    pump ();
+    pump();
     EXPECT_EQ (store.getValue ("invoicesdir"), "/no/such/folder");
 
     MostrelPathPropertyComponent pathRow ("logofile", "Logo", 0.1f, true);
-    auto* pathButton = dynamic_cast<PathButton*> (pathRow.getInnerComponent ());
+    auto* pathButton = dynamic_cast<PathButton*> (pathRow.getInnerComponent());
     ASSERT_NE (pathButton, nullptr);
     dialogs.thenChoose (file);
-    pathButton->buttonClicked ();
-    pump ();
-    EXPECT_EQ (store.getValue ("logofile"), file.getFullPathName ());
-    EXPECT_EQ (dialogs.getShown ().back ().kind, DialogScript::Kind::message);
-    EXPECT_EQ (dialogs.getShown ().back ().text, TRANS ("changed after restart"));
-    EXPECT_EQ (dialogs.getUnexpected (), 0);
+    pathButton->buttonClicked();
+    pump();
+    EXPECT_EQ (store.getValue ("logofile"), file.getFullPathName());
+    EXPECT_EQ (dialogs.getShown().back().kind, DialogScript::Kind::message);
+    EXPECT_EQ (dialogs.getShown().back().text, TRANS ("changed after restart"));
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
 TEST_F (SettingsRowTest, aRefusedValueIsReportedAndTheStoredTextComesBack)
@@ -112,16 +112,16 @@ TEST_F (SettingsRowTest, aRefusedValueIsReportedAndTheStoredTextComesBack)
     struct Refusing : MostrelText2PropertyComponent
     {
         using MostrelText2PropertyComponent::MostrelText2PropertyComponent;
-        bool isValid (const juce::Value& v) override { return v.toString () != "bad"; }
+        bool isValid (const juce::Value& v) override { return v.toString() != "bad"; }
     };
 
-    SettingsStore::current ().setValue ("furs_url", "good");
+    SettingsStore::current().setValue ("furs_url", "good");
     Refusing row ("furs_url", "URL", false);
-    row.getValue () = "bad";
-    pump ();
+    row.getValue() = "bad";
+    pump();
 
-    EXPECT_EQ (SettingsStore::current ().getValue ("furs_url"), "good");
-    EXPECT_EQ (row.getValue ().toString (), "good");
+    EXPECT_EQ (SettingsStore::current().getValue ("furs_url"), "good");
+    EXPECT_EQ (row.getValue().toString(), "good");
     EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("sprememba ni veljavna")));
     EXPECT_TRUE (log.contains ("value for furs_url restored to good"));
 }
@@ -130,69 +130,69 @@ TEST_F (ValueRowTest, valueChoicePicksTheSameTypeFirstAndWritesThePickedValue)
 {
     juce::Value text (juce::var ("2.5")), unit (juce::var (3));
     ValChoicePropertyComponent row (text, unit, "Quantity", juce::StringArray{"three as text", "", "three"},
-                                    {juce::var ("3"), juce::var (), juce::var (3)}, 0.3f);
+                                    {juce::var ("3"), juce::var(), juce::var (3)}, 0.3f);
 
-    auto& combo = row.getComboBox ();
-    EXPECT_EQ (combo.getNumItems (), 2);
+    auto& combo = row.getComboBox();
+    EXPECT_EQ (combo.getNumItems(), 2);
     EXPECT_EQ (combo.getItemId (1), 3) << "choice i is item i + 1, separators included";
-    EXPECT_EQ (combo.getSelectedId (), 3);
-    EXPECT_EQ (row.getLabel ().getText (), "2.5");
+    EXPECT_EQ (combo.getSelectedId(), 3);
+    EXPECT_EQ (row.getLabel().getText(), "2.5");
 
     unit = juce::var ("3");
-    pump ();
-    EXPECT_EQ (combo.getSelectedId (), 1);
+    pump();
+    EXPECT_EQ (combo.getSelectedId(), 1);
 
     unit = 42;
-    pump ();
-    EXPECT_EQ (combo.getSelectedId (), 0);
+    pump();
+    EXPECT_EQ (combo.getSelectedId(), 0);
 
     combo.setSelectedId (3, juce::sendNotificationSync);
-    EXPECT_TRUE (unit.getValue ().equalsWithSameType (juce::var (3)));
+    EXPECT_TRUE (unit.getValue().equalsWithSameType (juce::var (3)));
 
     text = "7";
-    pump ();
-    EXPECT_EQ (row.getLabel ().getText (), "7");
+    pump();
+    EXPECT_EQ (row.getLabel().getText(), "7");
 }
 
 TEST_F (ValueRowTest, valueButtonLaysOutByItsFractionAndFollowsItsValueBothWays)
 {
     juce::Value value (juce::var ("start"));
     PlainButtonRow row (value, "Partner", 100, false, 0.1f, true);
-    row.setSize (500, row.getPreferredHeight ());
+    row.setSize (500, row.getPreferredHeight());
 
     const auto content = look->getPropertyComponentContentPosition (row);
-    EXPECT_EQ (row.getButton ().getWidth (), (int) (content.getWidth () * 0.1f));
-    EXPECT_EQ (row.getButton ().getRight (), content.getRight ());
-    EXPECT_EQ (row.getLabel ().getX (), content.getX ());
+    EXPECT_EQ (row.getButton().getWidth(), (int) (content.getWidth() * 0.1f));
+    EXPECT_EQ (row.getButton().getRight(), content.getRight());
+    EXPECT_EQ (row.getLabel().getX(), content.getX());
 
     row.setText ("typed");
-    EXPECT_EQ (value.toString (), "typed");
+    EXPECT_EQ (value.toString(), "typed");
     value = "from code";
-    pump ();
-    EXPECT_EQ (row.getText (), "from code");
+    pump();
+    EXPECT_EQ (row.getText(), "from code");
 
-    row.getLabel ().filesDropped ({"/a/one", "/b/two"}, 0, 0);
-    EXPECT_EQ (value.toString (), "from code/a/one, /b/two");
-    row.getLabel ().hideEditor (true);
+    row.getLabel().filesDropped ({"/a/one", "/b/two"}, 0, 0);
+    EXPECT_EQ (value.toString(), "from code/a/one, /b/two");
+    row.getLabel().hideEditor (true);
 }
 
 TEST_F (ValueRowTest, rightAlignedTextAndLanguageChoice)
 {
     juce::Value amount (juce::var ("12,50"));
     RTextPropertyComponent row (amount, "Amount");
-    EXPECT_EQ (row.getLabel ().getJustificationType (), juce::Justification (juce::Justification::topRight));
-    EXPECT_EQ (row.getLabel ().getText (), "12,50");
+    EXPECT_EQ (row.getLabel().getJustificationType(), juce::Justification (juce::Justification::topRight));
+    EXPECT_EQ (row.getLabel().getText(), "12,50");
 
     juce::Value lang (juce::var (0));
     auto choice = MostrelChoicePropertyComponent::createLanguageChoice (lang, "Language");
-    EXPECT_EQ (choice->getChoices (),
+    EXPECT_EQ (choice->getChoices(),
                juce::StringArray (TRANS ("language_combo_2"), TRANS ("language_combo_3"), TRANS ("language_combo_4")));
     juce::ComboBox* combo = nullptr;
-    for (auto* child : choice->getChildren ())
+    for (auto* child : choice->getChildren())
         if (auto* c = dynamic_cast<juce::ComboBox*> (child))
             combo = c;
     ASSERT_NE (combo, nullptr);
-    EXPECT_EQ (combo->getSelectedId (), 0) << "code 0 matches no item";
+    EXPECT_EQ (combo->getSelectedId(), 0) << "code 0 matches no item";
     combo->setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ ((int) lang.getValue (), 3);
+    EXPECT_EQ ((int) lang.getValue(), 3);
 }

@@ -3,41 +3,41 @@
 #include "data/SettingsStore.h"
 #include "ui/MWManager.h"
 
-void UiTest::SetUp ()
+void UiTest::SetUp()
 {
     LookAndFeel_Mostrel::setDpiOverride (96.0f);
-    SettingsStore::current ().removeValue ("fontsize_mm");
-    reinstallLook ();
+    SettingsStore::current().removeValue ("fontsize_mm");
+    reinstallLook();
 }
 
-void UiTest::reinstallLook ()
+void UiTest::reinstallLook()
 {
-    auto fresh = std::make_unique<LookAndFeel_Mostrel> ();
-    juce::LookAndFeel::setDefaultLookAndFeel (fresh.get ());
+    auto fresh = std::make_unique<LookAndFeel_Mostrel>();
+    juce::LookAndFeel::setDefaultLookAndFeel (fresh.get());
     look = std::move (fresh);
 }
 
-void UiTest::TearDown ()
+void UiTest::TearDown()
 {
-    if (auto* manager = MWManager::getInstanceWithoutCreating ())
-        for (int n = manager->getNumActiveWindows (); --n >= 0;)
+    if (auto* manager = MWManager::getInstanceWithoutCreating())
+        for (int n = manager->getNumActiveWindows(); --n >= 0;)
             manager->finishWindow (manager->getActiveWindow (n), 0);
-    pump ();
+    pump();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    look.reset ();
+    look.reset();
     juce::ModifierKeys::currentModifiers = {};
 }
 
 void UiTest::pump (int milliseconds)
 {
-    juce::MessageManager::getInstance ()->runDispatchLoopUntil (milliseconds);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
 juce::MouseEvent mouseEventAt (juce::Component& c, juce::Point<int> at, juce::ModifierKeys mods, int clicks)
 {
-    const auto now = juce::Time::getCurrentTime ();
-    const auto p = at.toFloat ();
-    return juce::MouseEvent (juce::Desktop::getInstance ().getMainMouseSource (), p, mods,
+    const auto now = juce::Time::getCurrentTime();
+    const auto p = at.toFloat();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, p, now,
                              clicks, false);
 }

@@ -12,14 +12,14 @@
 class UiTest : public ::testing::Test
 {
 protected:
-    void SetUp () override;
-    void TearDown () override;
+    void SetUp() override;
+    void TearDown() override;
 
     /** Lets asynchronous messages (value changes, window finishing) through. */
     static void pump (int milliseconds = 30);
 
     /** A fresh look, made the default (after settings such as fontsize_mm changed). */
-    void reinstallLook ();
+    void reinstallLook();
 
     ScriptedDialogs dialogs;
     LogCapture log;

@@ -9,14 +9,14 @@ namespace
 {
     Gumbi& barOf (MWindow* w)
     {
-        return *dynamic_cast<MostrelWindow*> (w)->getButtonBar ();
+        return *dynamic_cast<MostrelWindow*> (w)->getButtonBar();
     }
 
     juce::Button* buttonWithCommand (MWindow* w, int command)
     {
         auto& bar = barOf (w);
-        for (int i = 0; i < bar.getNumButtons (); ++i)
-            if (bar.getButton (i)->getCommandID () == command)
+        for (int i = 0; i < bar.getNumButtons(); ++i)
+            if (bar.getButton (i)->getCommandID() == command)
                 return bar.getButton (i);
         return nullptr;
     }
@@ -49,7 +49,7 @@ TEST_F (WindowFrameworkTest, declaredButtonsAppearRightToLeftWithTheirCommandsAn
     w->setSize (500, 300);
 
     auto& bar = barOf (w);
-    ASSERT_EQ (bar.getNumButtons (), 3) << "a hidden declaration has no button";
+    ASSERT_EQ (bar.getNumButtons(), 3) << "a hidden declaration has no button";
     EXPECT_TRUE (w->hasButton (7));
     EXPECT_FALSE (w->hasButton (1));
 
@@ -58,27 +58,27 @@ TEST_F (WindowFrameworkTest, declaredButtonsAppearRightToLeftWithTheirCommandsAn
     for (int i = 0; i < 3; ++i)
     {
         auto* b = w->getButton (i);
-        EXPECT_EQ (b->getButtonText (), labels[i]);
-        EXPECT_EQ (b->getCommandID (), commands[i]);
-        EXPECT_EQ (b->getExplicitFocusOrder (), 2 + i);
+        EXPECT_EQ (b->getButtonText(), labels[i]);
+        EXPECT_EQ (b->getCommandID(), commands[i]);
+        EXPECT_EQ (b->getExplicitFocusOrder(), 2 + i);
         if (i > 0)
-            EXPECT_GT (b->getX (), w->getButton (i - 1)->getRight ()) << "left to right in creation order";
+            EXPECT_GT (b->getX(), w->getButton (i - 1)->getRight()) << "left to right in creation order";
     }
-    EXPECT_EQ (child->getExplicitFocusOrder (), 1);
-    EXPECT_EQ (o.screen.declarations[0].button.getComponent (), w->getButton (2));
+    EXPECT_EQ (child->getExplicitFocusOrder(), 1);
+    EXPECT_EQ (o.screen.declarations[0].button.getComponent(), w->getButton (2));
     EXPECT_EQ (o.screen.declarations[0].index, 0);
-    EXPECT_EQ (o.screen.declarations[3].button.getComponent (), nullptr);
+    EXPECT_EQ (o.screen.declarations[3].button.getComponent(), nullptr);
     EXPECT_EQ (w->getButton (5), nullptr);
 
     // Buttons too wide for the strip shrink together and keep their order.
     w->setSize (120, 300);
-    EXPECT_LT (w->getButton (0)->getRight (), w->getButton (1)->getX () + 1);
-    EXPECT_LE (w->getButton (2)->getRight (), bar.getWidth ());
+    EXPECT_LT (w->getButton (0)->getRight(), w->getButton (1)->getX() + 1);
+    EXPECT_LE (w->getButton (2)->getRight(), bar.getWidth());
 
     // Without declarations the bar has OK and Cancel.
     auto* plain = MostrelWindow::launchNormal ("Plain", std::make_unique<DemoScreen> ("plain"), nullptr, nullptr);
-    EXPECT_EQ (plain->getButton (0)->getCommandID (), 1);
-    EXPECT_EQ (plain->getButton (1)->getCommandID (), 0);
+    EXPECT_EQ (plain->getButton (0)->getCommandID(), 1);
+    EXPECT_EQ (plain->getButton (1)->getCommandID(), 0);
     EXPECT_FALSE (plain->hasButton (1));
     EXPECT_TRUE (log.contains ("WARNING MWindow parent has not setup information - using OK and Cancel buttons only"));
 }
@@ -94,22 +94,22 @@ TEST_F (WindowFrameworkTest, aFailedOkAsksToFixItAndNoRunsTheCancel)
 
     dialogs.thenAnswer (1);
     click (w, 1);
-    ASSERT_EQ (dialogs.getShown ().size (), 1u);
-    EXPECT_EQ (dialogs.getShown ()[0].title, TRANS ("Napaka"));
-    EXPECT_EQ (dialogs.getShown ()[0].text,
+    ASSERT_EQ (dialogs.getShown().size(), 1u);
+    EXPECT_EQ (dialogs.getShown()[0].title, TRANS ("Napaka"));
+    EXPECT_EQ (dialogs.getShown()[0].text,
                TRANS ("Error occured: ") + "x" + ".\n" + TRANS ("Do you wish to fix this error?"));
-    EXPECT_EQ (w->getExitValue (), 1);
+    EXPECT_EQ (w->getExitValue(), 1);
     EXPECT_TRUE (log.contains ("going back to fix the problem"));
-    pump ();
-    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 1) << "the window stays open";
+    pump();
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 1) << "the window stays open";
 
     dialogs.thenAnswer (2);
     click (w, 1);
-    EXPECT_EQ (w->getExitValue (), 0);
-    ASSERT_EQ (o.screen.reports.size (), 1u);
+    EXPECT_EQ (w->getExitValue(), 0);
+    ASSERT_EQ (o.screen.reports.size(), 1u);
     EXPECT_EQ (o.screen.reports[0].exitValue, 0);
-    pump ();
-    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+    pump();
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
 }
 
 TEST_F (WindowFrameworkTest, theCloseBoxClicksCancelWithQuestionThenCancelElseClosesWithZero)
@@ -131,13 +131,13 @@ TEST_F (WindowFrameworkTest, theCloseBoxClicksCancelWithQuestionThenCancelElseCl
             o.screen.addButton ("b" + juce::String (command), command);
         auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Closing"));
 
-        w->closeButtonPressed ();
+        w->closeButtonPressed();
 
-        EXPECT_EQ (script.getShown ().size (), c.questions);
-        ASSERT_EQ (o.screen.reports.size (), 1u);
+        EXPECT_EQ (script.getShown().size(), c.questions);
+        ASSERT_EQ (o.screen.reports.size(), 1u);
         EXPECT_EQ (o.screen.reports[0].exitValue, c.exitValue);
-        pump ();
-        EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+        pump();
+        EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
     }
 }
 
@@ -157,38 +157,38 @@ TEST_F (WindowFrameworkTest, theOpenerLearnsExitValueAndSelectedRowInsideTheClic
     // Select has no button: the browser would set the exit value and notify.
     w->setExitValue (7);
     o.screen.closeMode = 3;
-    child->notifyMWindowListener ();
-    ASSERT_EQ (o.screen.reports.size (), 1u) << "learned before notify returned";
+    child->notifyMWindowListener();
+    ASSERT_EQ (o.screen.reports.size(), 1u) << "learned before notify returned";
     EXPECT_EQ (o.screen.reports[0].exitValue, 7);
     EXPECT_EQ (o.screen.reports[0].selectedRow, "42");
-    EXPECT_EQ (o.screen.childWindow.get (), nullptr);
-    pump ();
-    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
+    EXPECT_EQ (o.screen.childWindow.get(), nullptr);
+    pump();
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
 
     // Select without a selected row: null, the warning, and the close mode still applies.
     w = o.screen.openChild ("Picker", &child);
     w->setExitValue (7);
-    child->notifyMWindowListener ();
-    EXPECT_EQ (o.screen.reports.back ().selectedRow, "");
+    child->notifyMWindowListener();
+    EXPECT_EQ (o.screen.reports.back().selectedRow, "");
     EXPECT_TRUE (log.contains ("WARNING: row pointer is empty"));
-    EXPECT_EQ (o.screen.childWindow.get (), nullptr);
-    pump ();
+    EXPECT_EQ (o.screen.childWindow.get(), nullptr);
+    pump();
 
     // Edit with close mode 0 closes the child but keeps it referenced.
     o.screen.closeMode = 0;
     w = o.screen.openChild ("Editor", &child);
     click (w, 3);
-    EXPECT_EQ (o.screen.reports.back ().exitValue, 3);
-    EXPECT_EQ (o.screen.childWindow.get (), w);
+    EXPECT_EQ (o.screen.reports.back().exitValue, 3);
+    EXPECT_EQ (o.screen.childWindow.get(), w);
     EXPECT_EQ (child->preparedToClose, 2) << "closed by the opener and again by its own close flag";
-    pump ();
-    EXPECT_EQ (o.screen.childWindow.get (), nullptr) << "the reference goes when the window is deleted";
+    pump();
+    EXPECT_EQ (o.screen.childWindow.get(), nullptr) << "the reference goes when the window is deleted";
 
     // A message from another window is no match.
     w = o.screen.openChild ("Other");
     auto* other = MostrelWindow::launchNormal ("Another", std::make_unique<DemoScreen> ("x"), nullptr, nullptr);
     EXPECT_FALSE (o.screen.callback_exitValueIs (other, 0, 3));
-    EXPECT_EQ (o.screen.childWindow.get (), w);
+    EXPECT_EQ (o.screen.childWindow.get(), w);
 }
 
 TEST_F (WindowFrameworkTest, closingAWindowClosesItsChildrenDeepestFirstEachOnce)
@@ -204,18 +204,18 @@ TEST_F (WindowFrameworkTest, closingAWindowClosesItsChildrenDeepestFirstEachOnce
     a1->addButton ("OK", 1);
     a1->openChild ("A11");
 
-    ASSERT_EQ (o.screen.childWindows.size (), 3);
-    wa->closeMW ();
+    ASSERT_EQ (o.screen.childWindows.size(), 3);
+    wa->closeMW();
     EXPECT_EQ (o.closeOrder, (std::vector<juce::String>{"A11", "A1", "A"}));
-    EXPECT_EQ (o.screen.childWindows.size (), 2) << "a closed child leaves its parent's list";
+    EXPECT_EQ (o.screen.childWindows.size(), 2) << "a closed child leaves its parent's list";
 
-    o.screen.closeAllChildWindows ();
+    o.screen.closeAllChildWindows();
     EXPECT_EQ (o.closeOrder, (std::vector<juce::String>{"A11", "A1", "A", "B", "C"}));
     EXPECT_TRUE (log.contains ("closing all 2 child windows"));
 
-    pump ();
-    EXPECT_EQ (MWManager::getInstance ()->getNumActiveWindows (), 0);
-    EXPECT_TRUE (o.screen.childWindows.isEmpty ());
+    pump();
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
+    EXPECT_TRUE (o.screen.childWindows.isEmpty());
 }
 
 TEST_F (WindowFrameworkTest, theManagerDeletesFinishedWindowsLaterAndRaisesTheNewestRemaining)
@@ -225,25 +225,25 @@ TEST_F (WindowFrameworkTest, theManagerDeletesFinishedWindowsLaterAndRaisesTheNe
     auto* first = o.screen.openChild ("First");
     auto* second = o.screen.openChild ("Second");
     juce::Component::SafePointer<juce::Component> secondWindow (dynamic_cast<juce::Component*> (second));
-    auto* manager = MWManager::getInstance ();
-    EXPECT_EQ (manager->getActiveWindow (0), secondWindow.getComponent ());
+    auto* manager = MWManager::getInstance();
+    EXPECT_EQ (manager->getActiveWindow (0), secondWindow.getComponent());
     EXPECT_EQ (manager->getActiveWindow (2), nullptr);
 
     click (second, 1);
     EXPECT_NE (secondWindow, nullptr) << "closing only hands the window over";
-    EXPECT_EQ (manager->getNumActiveWindows (), 1);
+    EXPECT_EQ (manager->getNumActiveWindows(), 1);
 
-    pump ();
+    pump();
     EXPECT_EQ (secondWindow, nullptr);
     EXPECT_TRUE (log.contains ("here:1"));
-    auto& desktop = juce::Desktop::getInstance ();
-    EXPECT_EQ (desktop.getComponent (desktop.getNumComponents () - 1), dynamic_cast<juce::Component*> (first));
+    auto& desktop = juce::Desktop::getInstance();
+    EXPECT_EQ (desktop.getComponent (desktop.getNumComponents() - 1), dynamic_cast<juce::Component*> (first));
     EXPECT_TRUE (log.contains ("got focus:0"));
 
     // A window hidden by the program finishes with exit value 0.
     dynamic_cast<juce::Component*> (first)->setVisible (false);
-    pump ();
-    EXPECT_EQ (manager->getNumActiveWindows (), 0);
+    pump();
+    EXPECT_EQ (manager->getNumActiveWindows(), 0);
     EXPECT_TRUE (log.contains ("here:0"));
 }
 
@@ -253,13 +253,13 @@ TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosed)
     o.screen.addButton ("OK", 1);
     auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
     w->setBounds (123, 145, 420, 310);
-    pump ();
-    const auto bounds = w->getBounds ();
-    w->closeMW ();
-    EXPECT_TRUE (SettingsStore::current ().getValue ("Positioned:pos").isNotEmpty ());
-    pump ();
+    pump();
+    const auto bounds = w->getBounds();
+    w->closeMW();
+    EXPECT_TRUE (SettingsStore::current().getValue ("Positioned:pos").isNotEmpty());
+    pump();
 
     auto* again = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
-    EXPECT_EQ (again->getBounds (), bounds);
-    again->closeMW ();
+    EXPECT_EQ (again->getBounds(), bounds);
+    again->closeMW();
 }

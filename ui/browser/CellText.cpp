@@ -22,7 +22,7 @@ namespace
 
     juce::String shownDate (const juce::String& raw)
     {
-        if (! DateTime::isValidSqlDateTime (raw))
+        if (!DateTime::isValidSqlDateTime (raw))
             return "-";
         DateTime date;
         date = raw;
@@ -32,7 +32,7 @@ namespace
     juce::String shownDigitDate (const juce::String& raw)
     {
         const auto text = raw.substring (0, 2) + " " + raw.substring (2, 4) + " " + raw.substring (4, 8);
-        if (! DateTime::isValidText (text, "D:M:Y"))
+        if (!DateTime::isValidText (text, "D:M:Y"))
             return "-";
         return DateTime::parseText (text, "D:M:Y").formatted (TRANS ("%Y-%m-%d"));
     }
@@ -45,47 +45,92 @@ namespace
             return oneLine.substring (0, limit) + "...";
         return oneLine;
     }
-}
+} // namespace
 
-juce::String CellText::format (int code, const juce::String& raw, int widthInChars,
-                               juce::Justification& justification)
+juce::String CellText::format (int code, const juce::String& raw, int widthInChars, juce::Justification& justification)
 {
     const auto number = [&raw] { return raw.getDoubleValue(); };
 
     switch (code)
     {
-        case 3:  justification = centred; return formatIBAN (raw);
-        case 4:  justification = left;    return tipRacunaFilterChoices().getCaptionFor (raw.getIntValue());
-        case 5:  justification = left;    return opisPostavkChoices().getCaptionFor (raw.getIntValue());
-        case 6:  justification = left;    return raw;
-        case 7:  justification = left;    return juce::translate (raw);
-        case 8:  justification = left;    return cutLongText (raw, widthInChars);
-        case 9:  justification = left;    return raw;
-        case 10: justification = right;   return raw;
-        case 11: justification = right;   return formatNumber2 (number());
-        case 12: justification = right;   return number() == 0.0 ? juce::String() : formatNumber2 (number());
-        case 13: justification = right;   return number() == 0.0 ? juce::String ("-") : formatNumber2 (number());
-        case 14: justification = right;   return formatNumber2 (number());
-        case 15: justification = right;   return formatNumber (number(), 4);
+        case 3:
+            justification = centred;
+            return formatIBAN (raw);
+        case 4:
+            justification = left;
+            return tipRacunaFilterChoices().getCaptionFor (raw.getIntValue());
+        case 5:
+            justification = left;
+            return opisPostavkChoices().getCaptionFor (raw.getIntValue());
+        case 6:
+            justification = left;
+            return raw;
+        case 7:
+            justification = left;
+            return juce::translate (raw);
+        case 8:
+            justification = left;
+            return cutLongText (raw, widthInChars);
+        case 9:
+            justification = left;
+            return raw;
+        case 10:
+            justification = right;
+            return raw;
+        case 11:
+            justification = right;
+            return formatNumber2 (number());
+        case 12:
+            justification = right;
+            return number() == 0.0 ? juce::String() : formatNumber2 (number());
+        case 13:
+            justification = right;
+            return number() == 0.0 ? juce::String ("-") : formatNumber2 (number());
+        case 14:
+            justification = right;
+            return formatNumber2 (number());
+        case 15:
+            justification = right;
+            return formatNumber (number(), 4);
         case 16:
-        case 17: justification = centred; return formatNumber2 (number());
-        case 18: justification = centred; return formatNumber (number(), 4);
-        case 19: justification = right;   return doubleToIntString (number());
-        case 20: justification = centred; return doubleToIntString (number());
-        case 21: justification = left;    return doubleToIntString (number());
+        case 17:
+            justification = centred;
+            return formatNumber2 (number());
+        case 18:
+            justification = centred;
+            return formatNumber (number(), 4);
+        case 19:
+            justification = right;
+            return doubleToIntString (number());
+        case 20:
+            justification = centred;
+            return doubleToIntString (number());
+        case 21:
+            justification = left;
+            return doubleToIntString (number());
         case 22:
-        case 24: justification = centred; return shownDate (raw);
-        case 23: justification = centred; return shownDigitDate (raw);
-        case 25: justification = centred; return readsAsTrue (raw) ? TRANS ("bool_true") : TRANS ("bool_false");
+        case 24:
+            justification = centred;
+            return shownDate (raw);
+        case 23:
+            justification = centred;
+            return shownDigitDate (raw);
+        case 25:
+            justification = centred;
+            return readsAsTrue (raw) ? TRANS ("bool_true") : TRANS ("bool_false");
         case 26:
         {
             justification = centred;
             const int colour = raw.getIntValue();
-            if (colour == 0) return TRANS ("rdecevino");
-            if (colour == 1) return TRANS ("belovino");
+            if (colour == 0)
+                return TRANS ("rdecevino");
+            if (colour == 1)
+                return TRANS ("belovino");
             return {};
         }
-        default: justification = centred; return raw;
+        default:
+            justification = centred;
+            return raw;
     }
 }
 
@@ -102,15 +147,23 @@ juce::String CellText::decode (int code, const juce::String& text)
             const int index = types.captions.indexOf (text.trim());
             return index >= 0 ? types.values[index].toString() : text;
         }
-        case 11: case 12: case 13: case 14: case 16: case 17:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 16:
+        case 17:
             return juce::String (parseNumber2 (text), 2);
-        case 15: case 18:
+        case 15:
+        case 18:
             return juce::String (parseDecimal4 (text), 4);
-        case 19: case 20: case 21:
+        case 19:
+        case 20:
+        case 21:
             return doubleToIntString (stringToFloor (text));
         case 24:
         {
-            if (text.isEmpty() || ! DateTime::isValidText (text, "DD-MM-YYYY"))
+            if (text.isEmpty() || !DateTime::isValidText (text, "DD-MM-YYYY"))
                 return {};
             DateTime date;
             date.time = DateTime::parseText (text, "DD-MM-YYYY");
@@ -120,8 +173,10 @@ juce::String CellText::decode (int code, const juce::String& text)
         case 25:
             return text == TRANS ("bool_true") ? "1" : "0";
         case 26:
-            if (text == TRANS ("rdecevino")) return "0";
-            if (text == TRANS ("belovino"))  return "1";
+            if (text == TRANS ("rdecevino"))
+                return "0";
+            if (text == TRANS ("belovino"))
+                return "1";
             return "2";
         default:
             return text;

@@ -19,24 +19,20 @@ namespace
                 result.add (*list);
         return result;
     }
-}
+} // namespace
 
 ColumnSpec::ColumnSpec() = default;
 
-ColumnSpec::ColumnSpec (const char* prefixText, const char* const* hidden, const char* const* shown,
-                        const int* codes, const int* widths)
-    : valid (true),
-      prefix (juce::String::fromUTF8 (prefixText)),
-      hiddenColumns (readTexts (hidden)),
-      shownColumns (readTexts (shown)),
-      displayCodes (readUntil (codes, false)),
+ColumnSpec::ColumnSpec (const char* prefixText, const char* const* hidden, const char* const* shown, const int* codes,
+                        const int* widths)
+    : valid (true), prefix (juce::String::fromUTF8 (prefixText)), hiddenColumns (readTexts (hidden)),
+      shownColumns (readTexts (shown)), displayCodes (readUntil (codes, false)),
       widthsInChars (readUntil (widths, true))
 {
 }
 
-ColumnSpec::ColumnSpec (const char* prefixText, const char* const* hidden, const char* const* shown,
-                        const int* codes, const int* widths,
-                        const char* const* names, const int* kinds)
+ColumnSpec::ColumnSpec (const char* prefixText, const char* const* hidden, const char* const* shown, const int* codes,
+                        const int* widths, const char* const* names, const int* kinds)
     : ColumnSpec (prefixText, hidden, shown, codes, widths)
 {
     measureNames = readTexts (names);
@@ -53,9 +49,18 @@ bool ColumnSpec::isHidden (const juce::String& name) const
     return hiddenColumns.contains (name, false);
 }
 
-int ColumnSpec::getDisplayCode (int index) const     { return displayCodes[index]; }
-int ColumnSpec::getWidthInChars (int index) const    { return widthsInChars[index]; }
-int ColumnSpec::getMeasureKind (int index) const     { return measureKinds[index]; }
+int ColumnSpec::getDisplayCode (int index) const
+{
+    return displayCodes[index];
+}
+int ColumnSpec::getWidthInChars (int index) const
+{
+    return widthsInChars[index];
+}
+int ColumnSpec::getMeasureKind (int index) const
+{
+    return measureKinds[index];
+}
 
 juce::String ColumnSpec::getTitleKey() const
 {

@@ -22,14 +22,13 @@ public:
     /** A layout from end-marked static arrays: the text lists end with an empty
         text, the code list with 0, the width list with the first value of 0 or
         less. The marks are not stored. Texts are UTF-8. */
-    ColumnSpec (const char* prefix, const char* const* hidden, const char* const* shown,
-                const int* codes, const int* widths);
+    ColumnSpec (const char* prefix, const char* const* hidden, const char* const* shown, const int* codes,
+                const int* widths);
 
     /** The same with the statistics measures (names end with an empty text,
         kinds with 0). */
-    ColumnSpec (const char* prefix, const char* const* hidden, const char* const* shown,
-                const int* codes, const int* widths,
-                const char* const* measureNames, const int* measureKinds);
+    ColumnSpec (const char* prefix, const char* const* hidden, const char* const* shown, const int* codes,
+                const int* widths, const char* const* measureNames, const int* measureKinds);
 
     /** Position of a name among the shown columns, -1 when absent. */
     int indexOfShown (const juce::String& name) const;
@@ -51,7 +50,7 @@ public:
     /** prefix + "stats_" + the name of the first measure of kind 2, or empty. */
     juce::String getTitleKey() const;
 
-    bool hasMeasures() const noexcept { return valid && ! measureNames.isEmpty(); }
+    bool hasMeasures() const noexcept { return valid && !measureNames.isEmpty(); }
 
     bool valid = false;
     juce::String prefix;

@@ -5,7 +5,7 @@
 PregledBaze::EditableText::EditableText (PregledBaze& browser) : juce::Label ({}, {}), owner (browser)
 {
     setEditable (false, true, false);
-    setBorderSize ({ 2, 4, 2, 4 });
+    setBorderSize ({2, 4, 2, 4});
     setWantsKeyboardFocus (true);
 }
 
@@ -41,19 +41,19 @@ void PregledBaze::EditableText::mouseDown (const juce::MouseEvent&)
 
 void PregledBaze::EditableText::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || ! e.mouseWasDraggedSinceMouseDown() || owner.isDragAndDropActive())
+    if (!isEnabled() || !e.mouseWasDraggedSinceMouseDown() || owner.isDragAndDropActive())
         return;
 
     auto& table = owner.getTable();
     auto rows = table.getSelectedRows();
-    if (! rows.contains (row))
+    if (!rows.contains (row))
     {
         rows.clear();
-        rows.addRange ({ row, row + 1 });
+        rows.addRange ({row, row + 1});
     }
 
     const auto description = owner.getDragSourceDescription (rows);
-    if (! description.isVoid() && description.toString().isNotEmpty())
+    if (!description.isVoid() && description.toString().isNotEmpty())
     {
         dragging = true;
         owner.startDragging (description, &table);
@@ -64,7 +64,7 @@ void PregledBaze::EditableText::mouseUp (const juce::MouseEvent& e)
 {
     MostrelLog::write ("PregledBaze::EditableText::mouseUp", "mouse up clicks:" + juce::String (e.getNumberOfClicks()));
 
-    if (isEnabled() && selectOnMouseUp && ! dragging)
+    if (isEnabled() && selectOnMouseUp && !dragging)
     {
         owner.getTable().selectRowsBasedOnModifierKeys (row, e.mods, false);
         if (e.getNumberOfClicks() == 1 || e.getNumberOfClicks() == 2)
@@ -123,9 +123,11 @@ juce::TextEditor* PregledBaze::EditableText::createEditorComponent()
     if (isColourSpecified (juce::Label::textWhenEditingColourId))
         editor->setColour (juce::TextEditor::textColourId, findColour (juce::Label::textWhenEditingColourId));
     if (isColourSpecified (juce::Label::backgroundWhenEditingColourId))
-        editor->setColour (juce::TextEditor::backgroundColourId, findColour (juce::Label::backgroundWhenEditingColourId));
+        editor->setColour (juce::TextEditor::backgroundColourId,
+                           findColour (juce::Label::backgroundWhenEditingColourId));
     if (isColourSpecified (juce::Label::outlineWhenEditingColourId))
-        editor->setColour (juce::TextEditor::focusedOutlineColourId, findColour (juce::Label::outlineWhenEditingColourId));
+        editor->setColour (juce::TextEditor::focusedOutlineColourId,
+                           findColour (juce::Label::outlineWhenEditingColourId));
     return editor;
 }
 
@@ -143,9 +145,7 @@ void PregledBaze::EditableText::textWasEdited()
 }
 
 //==============================================================================
-PregledBaze::EditableText::TEditor::TEditor (EditableText& owner) : juce::TextEditor (owner.getName()), label (owner)
-{
-}
+PregledBaze::EditableText::TEditor::TEditor (EditableText& owner) : juce::TextEditor (owner.getName()), label (owner) {}
 
 PregledBaze::EditableText::TEditor::~TEditor()
 {
@@ -169,7 +169,7 @@ bool PregledBaze::EditableText::TEditor::keyPressed (const juce::KeyPress& key)
         // travel: the table first, then the browser.
         juce::Component::SafePointer<PregledBaze> browser (&label.owner);
         label.textEditorReturnKeyPressed (*this);
-        if (browser != nullptr && ! browser->getTable().keyPressed (key))
+        if (browser != nullptr && !browser->getTable().keyPressed (key))
             browser->keyPressed (key);
         return true;
     }

@@ -11,18 +11,24 @@
 
 namespace
 {
-    const char* editState (int mode)  { return (mode & 0xff) != 0 ? "enabled" : "disabled"; }
+    const char* editState (int mode)
+    {
+        return (mode & 0xff) != 0 ? "enabled" : "disabled";
+    }
 
     constexpr int shownColumnFlags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable
-                                   | juce::TableHeaderComponent::appearsOnColumnMenu
-                                   | juce::TableHeaderComponent::sortable;
+                                     | juce::TableHeaderComponent::appearsOnColumnMenu
+                                     | juce::TableHeaderComponent::sortable;
 
     // Rows the sort inserts after each group carry the group's column id; no
     // other row has it, so they are told apart from rows the user coloured,
     // ignored or deleted.
     const char* const partialStatisticsMark = "delnastatistika_cidx";
 
-    bool isPartialStatisticsRow (const juce::XmlElement& row)  { return row.hasAttribute (partialStatisticsMark); }
+    bool isPartialStatisticsRow (const juce::XmlElement& row)
+    {
+        return row.hasAttribute (partialStatisticsMark);
+    }
 
     juce::Font plainLabelFont (juce::LookAndFeel& lookAndFeel)
     {
@@ -78,7 +84,7 @@ namespace
             alignment = last > first ? spec.substring (last + 1) : juce::String();
         }
     };
-}
+} // namespace
 
 //==============================================================================
 PregledBaze::PregledBaze (const juce::String& query, int mode, const ColumnSpec& layout)
@@ -222,7 +228,8 @@ void PregledBaze::selectReferencedRow()
     if (referenceColumn.isEmpty())
         return;
 
-    MostrelLog::write ("PregledBaze::selectReferencedRow", "referenced row:" + referenceColumn + " value:" + referenceValue);
+    MostrelLog::write ("PregledBaze::selectReferencedRow",
+                       "referenced row:" + referenceColumn + " value:" + referenceValue);
 
     const auto& rows = getRows();
     for (size_t i = 0; i < rows.size(); ++i)
@@ -258,7 +265,7 @@ void PregledBaze::updateSelectedRow()
     const auto& rows = getRows();
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        if (! SQLtoXml::isDeleted (rows[i]))
+        if (!SQLtoXml::isDeleted (rows[i]))
         {
             selectedRow = (int) i;
             return;
@@ -308,16 +315,16 @@ void PregledBaze::showAllColumns()
 {
     auto& header = table.getHeader();
     for (int id = 1; id <= header.getNumColumns (false); ++id)
-        if (! header.isColumnVisible (id))
+        if (!header.isColumnVisible (id))
             header.setColumnVisible (id, true);
 }
 
 bool PregledBaze::hasIgnoredRows() const
 {
-    if (! partialStatistics)
+    if (!partialStatistics)
         return false;
     for (auto* row : getRows())
-        if (! SQLtoXml::isDeleted (row) && row->getBoolAttribute ("ign_stats", false))
+        if (!SQLtoXml::isDeleted (row) && row->getBoolAttribute ("ign_stats", false))
             return true;
     return false;
 }
@@ -351,7 +358,7 @@ juce::String PregledBaze::getTextForCell (const juce::XmlElement* row, const juc
 
     const auto attribute = alternativeAttribute.isNotEmpty() ? alternativeAttribute : column;
 
-    if (! columnSpec.valid)
+    if (!columnSpec.valid)
     {
         justification = juce::Justification::centred;
         return row->getStringAttribute (attribute);
@@ -369,13 +376,14 @@ juce::String PregledBaze::getTextForCellZbirnik (const juce::XmlElement* row, co
                                                  juce::Justification& justification) const
 {
     MostrelLog::write ("PregledBaze::getTextForCellZbirnik",
-                       "delnastatistika_value:" + (row != nullptr ? row->getStringAttribute ("delnastatistika_value") : juce::String()));
+                       "delnastatistika_value:"
+                           + (row != nullptr ? row->getStringAttribute ("delnastatistika_value") : juce::String()));
     return getTextForCell (row, column, justification, "delnastatistika_value");
 }
 
 juce::String PregledBaze::decodeTextForCell (const juce::String& text, const juce::String& column) const
 {
-    if (! columnSpec.valid)
+    if (!columnSpec.valid)
         return text;
     const int i = columnSpec.indexOfShown (column);
     if (i < 0)
@@ -647,7 +655,7 @@ void PregledBaze::insertPartialStatistics (const juce::String& key, int columnId
 
         auto total = std::make_unique<juce::XmlElement> (*row);
         // A copied row flag would make Save write or delete the sub-total row.
-        for (auto* flag : { "inserted", "modified", "deleted" })
+        for (auto* flag : {"inserted", "modified", "deleted"})
             total->removeAttribute (flag);
 
         setIgnoredRow (total.get());
@@ -717,7 +725,7 @@ bool PregledBaze::keyPressed (const juce::KeyPress& key)
         return false;
 
     const auto mods = key.getModifiers();
-    const bool plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    const bool plain = !(mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
     const auto character = key.getTextCharacter();
 
     if (key.getKeyCode() == 0)
@@ -752,7 +760,12 @@ bool PregledBaze::searchRows()
     table.deselectAllRows();
 
     auto needle = searchText.trim();
-    enum class Mode { none, startsWith, contains } mode = Mode::startsWith;
+    enum class Mode
+    {
+        none,
+        startsWith,
+        contains
+    } mode = Mode::startsWith;
     if (needle.isEmpty())
         mode = Mode::none;
     else if (needle.containsChar ('%'))
@@ -768,7 +781,7 @@ bool PregledBaze::searchRows()
         const auto value = rows[i]->getStringAttribute (searchColumn).trim();
         const bool matches = mode == Mode::startsWith ? value.startsWithIgnoreCase (needle)
                                                       : (needle.isEmpty() || value.containsIgnoreCase (needle));
-        if (! matches)
+        if (!matches)
             continue;
 
         if (first)
@@ -802,7 +815,7 @@ bool PregledBaze::moveEditor (int step)
 
     for (; step > 0 ? id <= n : id >= 1; id += step)
     {
-        if (id < 1 || id > n || header.getIndexOfColumnId (id, false) < 0 || ! header.isColumnVisible (id))
+        if (id < 1 || id > n || header.getIndexOfColumnId (id, false) < 0 || !header.isColumnVisible (id))
             continue;
 
         updateSelectedRow();
@@ -820,12 +833,12 @@ bool PregledBaze::moveEditor (int step)
 //==============================================================================
 bool PregledBaze::showEditor (int row, int columnId)
 {
-    auto* columnElement = getColumns() != nullptr
-                              ? getColumns()->getChildByAttribute ("columnId", juce::String (columnId))
-                              : nullptr;
-    MostrelLog::write ("PregledBaze::showEditor",
-                       "vstopam za vrstico:" + juce::String (row) + " stolpec:" + juce::String (columnId) + " tabela:"
-                           + (columnElement != nullptr ? columnElement->getStringAttribute ("org_table") : juce::String()));
+    auto* columnElement =
+        getColumns() != nullptr ? getColumns()->getChildByAttribute ("columnId", juce::String (columnId)) : nullptr;
+    MostrelLog::write (
+        "PregledBaze::showEditor",
+        "vstopam za vrstico:" + juce::String (row) + " stolpec:" + juce::String (columnId) + " tabela:"
+            + (columnElement != nullptr ? columnElement->getStringAttribute ("org_table") : juce::String()));
 
     if (getData() == nullptr)
     {
@@ -848,8 +861,8 @@ bool PregledBaze::showEditor (int row, int columnId)
     auto* cell = table.getCellComponent (columnId, row);
     if (cell == nullptr)
     {
-        MostrelLog::write ("PregledBaze::showEditor",
-                           "Nisem najdu komponente za vrstico:" + juce::String (row) + " stolpec:" + juce::String (columnId));
+        MostrelLog::write ("PregledBaze::showEditor", "Nisem najdu komponente za vrstico:" + juce::String (row)
+                                                          + " stolpec:" + juce::String (columnId));
         return false;
     }
 
@@ -872,7 +885,7 @@ bool PregledBaze::showEditor (int row, int columnId)
             editor->setName ("label " + suffix);
             lastEditor = editor;
             editor->grabKeyboardFocus();
-            for (int attempt = 0; attempt < 3 && ! editor->hasKeyboardFocus (true); ++attempt)
+            for (int attempt = 0; attempt < 3 && !editor->hasKeyboardFocus (true); ++attempt)
             {
                 MostrelLog::write ("PregledBaze::showEditor", "grabbing focus to label editor");
                 editor->grabKeyboardFocus();
@@ -886,7 +899,8 @@ bool PregledBaze::showEditor (int row, int columnId)
         lastEditor = cell;
     }
 
-    MostrelLog::write ("PregledBaze::showEditor", "store col " + juce::String (columnId) + " and row " + juce::String (row));
+    MostrelLog::write ("PregledBaze::showEditor",
+                       "store col " + juce::String (columnId) + " and row " + juce::String (row));
     setSelectedCell (row, columnId);
     MostrelLog::write ("PregledBaze::showEditor", "done");
     return true;
@@ -934,8 +948,8 @@ bool PregledBaze::showEditor (juce::XmlElement* row, const juce::String& column)
 
 bool PregledBaze::showEditor()
 {
-    MostrelLog::write ("PregledBaze::showEditor",
-                       "pokazi editor za vrstico:" + juce::String (selectedRow) + " stolpec:" + juce::String (selectedColumn));
+    MostrelLog::write ("PregledBaze::showEditor", "pokazi editor za vrstico:" + juce::String (selectedRow)
+                                                      + " stolpec:" + juce::String (selectedColumn));
     if (selectedRow >= 0 && selectedColumn >= 0)
         return showEditor (selectedRow, selectedColumn);
     return false;
@@ -956,7 +970,8 @@ juce::Component* PregledBaze::getEditableCell (juce::Component* existing, Pregle
 //==============================================================================
 void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
-    MostrelLog::writeFormatted ("PregledBaze::cellClicked", "row %d clicked %d times", rowNumber, e.getNumberOfClicks());
+    MostrelLog::writeFormatted ("PregledBaze::cellClicked", "row %d clicked %d times", rowNumber,
+                                e.getNumberOfClicks());
     selectCell (rowNumber, columnId);
 
     auto* row = getRow (rowNumber);
@@ -968,7 +983,7 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     MostrelLog::writeFormatted ("PregledBaze::cellClicked", "selected text is %s column name is %s, edit is %s",
                                 selectedText.toRawUTF8(), name.toRawUTF8(), editState (editMode));
 
-    if (! isEditing())
+    if (!isEditing())
     {
         if (row == selectedRowElement)
         {
@@ -998,18 +1013,19 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     selectedRowElement = row;
     const auto old = row->getStringAttribute (name);
 
-    juce::StringArray values { old };
-    if (askForTexts (0, TRANS ("Edit"), {}, { name }, { juce::String() }, values, TRANS ("Ok"), TRANS ("Cancel")) != 1
+    juce::StringArray values{old};
+    if (askForTexts (0, TRANS ("Edit"), {}, {name}, {juce::String()}, values, TRANS ("Ok"), TRANS ("Cancel")) != 1
         || values[0].isEmpty())
         return;
 
     auto text = values[0];
-    while (! checkCompliance (name, text))
+    while (!checkCompliance (name, text))
     {
-        juce::StringArray retry { text };
+        juce::StringArray retry{text};
         if (askForTexts (2, TRANS ("Napaka pri urejanju"),
-                         TRANS ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ") + old,
-                         { name }, { juce::String() }, retry, TRANS ("Ok"), TRANS ("Cancel"), this) != 1)
+                         TRANS ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ") + old, {name},
+                         {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), this)
+            != 1)
             return;
         text = retry[0];
     }
@@ -1045,9 +1061,12 @@ bool PregledBaze::buttonAction (int command)
 
     switch (command)
     {
-        case 0: return cancelAction();
-        case 1: return okAction();
-        case 2: return cancelActionAsk();
+        case 0:
+            return cancelAction();
+        case 1:
+            return okAction();
+        case 2:
+            return cancelActionAsk();
         case 3:
         {
             bool result = true;
@@ -1118,8 +1137,9 @@ bool PregledBaze::buttonAction (int command)
             return result;
         }
         default:
-            MostrelLog::write ("PregledBaze::buttonAction",
-                               "PAZI ta gumb nima nobene povezave. Preveri ce imas tipkasko napako ali naredi nov buttnAction");
+            MostrelLog::write (
+                "PregledBaze::buttonAction",
+                "PAZI ta gumb nima nobene povezave. Preveri ce imas tipkasko napako ali naredi nov buttnAction");
             return false;
     }
 }
@@ -1164,8 +1184,9 @@ bool PregledBaze::insertAction()
         values.add (TRANS ("enter some text here"));
     }
 
-    if (askForTexts (0, TRANS ("Insert"), TRANS ("Dodajanje"), names, labels, values, TRANS ("Save"),
-                     TRANS ("Cancel"), this) != 1)
+    if (askForTexts (0, TRANS ("Insert"), TRANS ("Dodajanje"), names, labels, values, TRANS ("Save"), TRANS ("Cancel"),
+                     this)
+        != 1)
         return true;
 
     auto row = MySQLtoXml::createRow();
@@ -1207,7 +1228,7 @@ bool PregledBaze::cancelAction()
 
 bool PregledBaze::cancelActionAsk()
 {
-    if (! isEditing())
+    if (!isEditing())
         return cancelAction();
 
     if (askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) == 1)
@@ -1230,7 +1251,7 @@ bool PregledBaze::deleteAction()
 
     for (int i = selection.size(); --i >= 0;)
         if (auto* row = getRow (selection[i]))
-            if (! isPartialStatisticsRow (*row))
+            if (!isPartialStatisticsRow (*row))
                 row->setAttribute ("deleted", "1");
 
     table.deselectAllRows();
@@ -1252,13 +1273,13 @@ bool PregledBaze::deleteActionAsk (const juce::String& column)
         const auto question = TRANS ("Want to delete") + " '"
                               + (named != nullptr ? named->getStringAttribute (column) : juce::String()) + "' "
                               + (selection.size() > 1 ? TRANS ("and others...") : juce::String()) + "?";
-        if (! askOkCancel (TRANS ("Delete"), question, this))
+        if (!askOkCancel (TRANS ("Delete"), question, this))
             return false;
     }
 
     for (int i = selection.size(); --i >= 0;)
         if (auto* row = getRow (selection[i]))
-            if (! isPartialStatisticsRow (*row))
+            if (!isPartialStatisticsRow (*row))
                 SQLtoXml::setDeleted (row, true);
 
     table.deselectAllRows();
@@ -1271,8 +1292,8 @@ bool PregledBaze::deleteActionAsk (const juce::String& column)
 //==============================================================================
 bool PregledBaze::exportAction()
 {
-    const auto chosen = chooseFileToSave (TRANS ("Choose a file to save..."),
-                                          juce::File::getCurrentWorkingDirectory(), "*.txt");
+    const auto chosen =
+        chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(), "*.txt");
     if (chosen == juce::File())
         return true;
 
@@ -1280,7 +1301,8 @@ bool PregledBaze::exportAction()
     const int result = exportToText (file.getFullPathName(), 1, ";", "\r\n", {}, true);
 
     if (result < 0)
-        showMessage (2, TRANS ("Report export"), TRANS ("Problems occured when exporting report to ") + file.getFullPathName(), this);
+        showMessage (2, TRANS ("Report export"),
+                     TRANS ("Problems occured when exporting report to ") + file.getFullPathName(), this);
     else
         showMessage (3, TRANS ("Report export"), TRANS ("Report exported to ") + file.getFullPathName(), this);
     return true;
@@ -1296,7 +1318,7 @@ int PregledBaze::exportToText (const juce::String& path, int codePage, const juc
         file.deleteFile();
 
     juce::FileOutputStream out (file, 32768);
-    if (! out.openedOk())
+    if (!out.openedOk())
         return -1;
 
     if (codePage != 1)
@@ -1315,12 +1337,12 @@ int PregledBaze::exportToText (const juce::String& path, int codePage, const juc
             headers.add (getHeaderText (column->getStringAttribute ("name")));
 
         juce::MemoryBlock bytes;
-        if (! converter.convertToBytes (headers.joinIntoString (separator) + lineEnd, bytes))
+        if (!converter.convertToBytes (headers.joinIntoString (separator) + lineEnd, bytes))
         {
             MostrelLog::write ("PregledBaze::exportToText", "ERROR:failed to convert header text");
             return -3;
         }
-        if (! out.write (bytes.getData(), bytes.getSize()))
+        if (!out.write (bytes.getData(), bytes.getSize()))
             MostrelLog::write ("PregledBaze::exportToText", "ERROR:failed to export encoded header text");
     }
 
@@ -1339,13 +1361,13 @@ int PregledBaze::exportToText (const juce::String& path, int codePage, const juc
         }
 
         juce::MemoryBlock bytes;
-        if (! converter.convertToBytes (cells.joinIntoString (separator) + lineEnd, bytes))
+        if (!converter.convertToBytes (cells.joinIntoString (separator) + lineEnd, bytes))
         {
             MostrelLog::write ("PregledBaze::exportToText", "ERROR:failed to convert row text");
             ++leftOut;
             continue;
         }
-        if (! out.write (bytes.getData(), bytes.getSize()))
+        if (!out.write (bytes.getData(), bytes.getSize()))
         {
             MostrelLog::write ("PregledBaze::exportToText", "ERROR:failed to export encoded row");
             ++leftOut;
@@ -1428,7 +1450,7 @@ namespace
         return value.isVoid() ? false : (bool) value;
     }
 
-    const juce::Colour printGrey { (juce::uint8) 170, (juce::uint8) 170, (juce::uint8) 170 };
+    const juce::Colour printGrey{(juce::uint8) 170, (juce::uint8) 170, (juce::uint8) 170};
 
     /** Frames are filled, not stroked: black, then the inside in the background. */
     void fillFrame (myPrint* target, juce::Rectangle<float> cell, float top, float left, float bottom, float right,
@@ -1439,8 +1461,8 @@ namespace
         target->setFill (juce::Colours::black);
         target->fillRect (cell);
         target->setFill (inside);
-        target->fillRect ({ cell.getX() + left, cell.getY() + top, cell.getWidth() - left - right,
-                            cell.getHeight() - top - bottom });
+        target->fillRect (
+            {cell.getX() + left, cell.getY() + top, cell.getWidth() - left - right, cell.getHeight() - top - bottom});
         target->setFill (juce::Colours::black);
     }
 
@@ -1452,18 +1474,18 @@ namespace
         glyphs.createPath (path);
         target->fillPath (path, juce::AffineTransform());
     }
-}
+} // namespace
 
 juce::Array<juce::XmlElement*> PregledBaze::getPrintableRows (bool zbirnik) const
 {
     juce::Array<juce::XmlElement*> printable;
-    if (zbirnik && ! partialStatistics)
+    if (zbirnik && !partialStatistics)
         return printable;
     for (auto* row : getRows())
     {
         if (SQLtoXml::isDeleted (row))
             continue;
-        if (zbirnik && ! row->getBoolAttribute ("ign_stats", false))
+        if (zbirnik && !row->getBoolAttribute ("ign_stats", false))
             continue;
         printable.add (row);
     }
@@ -1521,7 +1543,8 @@ int PregledBaze::printTableInit (myPrint*, juce::Rectangle<int> area, juce::Font
         total += w;
     for (auto& w : layout.colwidths)
         // Columns with nothing to measure share the width evenly.
-        w = total > 0.0f ? w / total * (float) area.getWidth() : (float) area.getWidth() / (float) layout.colwidths.size();
+        w = total > 0.0f ? w / total * (float) area.getWidth()
+                         : (float) area.getWidth() / (float) layout.colwidths.size();
 
     layout.printfont = font;
     layout.roww = 2.0f * layout.cellborder + font.getHeight();
@@ -1626,8 +1649,8 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
                     target->setFill (juce::Colours::black);
                     target->fillRect (cell);
                     target->setFill (juce::Colours::white);
-                    target->fillRect ({ x + leftEdge (i), cell.getY() + 0.2f, w - leftEdge (i) - rightEdge (i),
-                                        layout.colh - 0.4f });
+                    target->fillRect (
+                        {x + leftEdge (i), cell.getY() + 0.2f, w - leftEdge (i) - rightEdge (i), layout.colh - 0.4f});
                     target->setFill (juce::Colours::black);
                 }
                 font.setBold (style == 1);
@@ -1687,7 +1710,7 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
         // always placed: a row taller than the area would otherwise be passed
         // from page to page for ever.
         const bool beyondPage = pageMode && index >= first + layout.rowsperpage;
-        const bool tooLow = rowY + (int) h > bottom && ! firstOfCall;
+        const bool tooLow = rowY + (int) h > bottom && !firstOfCall;
         const bool leftOut = beyondPage || tooLow;
 
         x = (float) area.getX();
@@ -1697,21 +1720,21 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
             if (leftOut)
             {
                 if (target != nullptr && lastDrawnHeight > 0.0f)
-                    target->fillRect ({ x, (float) rowY, w, juce::jmin (0.4f, lastDrawnHeight) });
+                    target->fillRect ({x, (float) rowY, w, juce::jmin (0.4f, lastDrawnHeight)});
             }
             else
             {
-                const auto inside = item->hasAttribute ("bkg_colour") && ! zbirnik ? SQLtoXml::getBkgColour (item)
-                                                                                   : juce::Colours::white;
-                fillFrame (target, { x, (float) rowY, w, h }, 0.2f, leftEdge (i), 0.2f, rightEdge (i), inside);
+                const auto inside = item->hasAttribute ("bkg_colour") && !zbirnik ? SQLtoXml::getBkgColour (item)
+                                                                                  : juce::Colours::white;
+                fillFrame (target, {x, (float) rowY, w, h}, 0.2f, leftEdge (i), 0.2f, rightEdge (i), inside);
             }
             x += (float) (int) w;
         }
 
         if (leftOut)
         {
-            MostrelLog::writeFormatted ("PregledBaze::printTableFromRowOrPage", "prevelika vrstica %d, damo na drugo stran",
-                                        index);
+            MostrelLog::writeFormatted ("PregledBaze::printTableFromRowOrPage",
+                                        "prevelika vrstica %d, damo na drugo stran", index);
             y = rowY;
             return index;
         }
@@ -1728,7 +1751,7 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
     if (hasPrintSummaryRow())
     {
         const int summaryIndex = layout.numrows - 1;
-        const bool onThisPage = ! pageMode || summaryIndex < first + layout.rowsperpage;
+        const bool onThisPage = !pageMode || summaryIndex < first + layout.rowsperpage;
         const bool fits = rowY + (int) layout.roww <= bottom || lastDrawnHeight == 0.0f;
         if (onThisPage && fits)
         {
@@ -1763,7 +1786,7 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
                     captionWidth += (float) (int) widthOf (i);
                     x += (float) (int) widthOf (i);
                 }
-                fillFrame (target, { (float) area.getX(), ry, captionWidth, layout.roww }, 0.3f, 0.5f, 0.5f, 0.2f,
+                fillFrame (target, {(float) area.getX(), ry, captionWidth, layout.roww}, 0.3f, 0.5f, 0.5f, 0.2f,
                            juce::Colours::white);
                 fillGlyphs (target, caption);
             }
@@ -1775,11 +1798,11 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
                 const float w = widthOf (i);
                 const auto name = visible[i]->getStringAttribute ("name");
                 const bool measured = bar->hasStats (name);
-                if (! cellsStarted && measured && x >= (float) labelEnd)
+                if (!cellsStarted && measured && x >= (float) labelEnd)
                     cellsStarted = true;
                 if (cellsStarted)
                 {
-                    fillFrame (target, { x, ry, w, layout.roww }, 0.3f, 0.2f, 0.5f, i == numVisible - 1 ? 0.5f : 0.2f,
+                    fillFrame (target, {x, ry, w, layout.roww}, 0.3f, 0.2f, 0.5f, i == numVisible - 1 ? 0.5f : 0.2f,
                                juce::Colours::white);
                     if (measured)
                     {
@@ -1800,7 +1823,7 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
             rowY += (int) layout.roww;
             lastDrawnHeight = layout.roww;
         }
-        else if (onThisPage && ! pageMode)
+        else if (onThisPage && !pageMode)
         {
             // Row mode has no page count to bring the summary row back: pass it on.
             y = rowY;
@@ -1814,7 +1837,7 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
         for (int i = 0; i < numVisible; ++i)
         {
             const float w = widthOf (i);
-            target->fillRect ({ x, (float) rowY, w, juce::jmin (0.4f, lastDrawnHeight) });
+            target->fillRect ({x, (float) rowY, w, juce::jmin (0.4f, lastDrawnHeight)});
             x += (float) (int) w;
         }
     }
@@ -1834,7 +1857,7 @@ int PregledBaze::printTableStats (myPrint* target, juce::Rectangle<int> area, in
     if (target != nullptr)
         target->setFill (juce::Colours::black);
 
-    if (! hasPrintSummaryRow())
+    if (!hasPrintSummaryRow())
         return 0;
     auto* bar = dynamic_cast<Statistika*> (statistika.get());
     if (bar == nullptr)
@@ -1857,7 +1880,7 @@ int PregledBaze::printTableStats (myPrint* target, juce::Rectangle<int> area, in
     for (auto* column : measured)
     {
         juce::String text;
-        if (! isLabel (column))
+        if (!isLabel (column))
         {
             juce::Justification justification (juce::Justification::right);
             text = getTextForCell (bar->getStatsItem(), column->getStringAttribute ("name"), justification);
@@ -1881,7 +1904,7 @@ int PregledBaze::printTableStats (myPrint* target, juce::Rectangle<int> area, in
     {
         auto* column = measured[i];
         juce::String caption, value;
-        if (! isLabel (column))
+        if (!isLabel (column))
         {
             caption = juce::translate (columnSpec.prefix + "stats_" + column->getStringAttribute ("name"));
             value = values[i];
@@ -1901,9 +1924,10 @@ int PregledBaze::printTableStats (myPrint* target, juce::Rectangle<int> area, in
             return i == 0 ? -1 : i;
         }
 
-        fillFrame (target,
-                   { (float) captionArea.getX(), (float) lineY, (float) (captionArea.getWidth() + valueArea.getWidth()), h },
-                   i == 0 ? 0.5f : 0.3f, 0.2f, i == total - 1 ? 0.5f : 0.2f, 0.2f, juce::Colours::white);
+        fillFrame (
+            target,
+            {(float) captionArea.getX(), (float) lineY, (float) (captionArea.getWidth() + valueArea.getWidth()), h},
+            i == 0 ? 0.5f : 0.3f, 0.2f, i == total - 1 ? 0.5f : 0.2f, 0.2f, juce::Colours::white);
         fillGlyphs (target, glyphs);
         lineY += (int) h;
     }
@@ -1918,8 +1942,8 @@ int PregledBaze::printReport (juce::Rectangle<int> area, myPrint* print, Mostrel
     MostrelPrintSettings settings;
     settings = printSettings;
     juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
-    bool tableDone = ! hasPrintTable();
-    bool statsDone = ! hasPrintStats();
+    bool tableDone = !hasPrintTable();
+    bool statsDone = !hasPrintStats();
     int statsStart = -1;
     bool headerDue = true;
 
@@ -1954,7 +1978,7 @@ int PregledBaze::printReport (juce::Rectangle<int> area, myPrint* print, Mostrel
             }
         }
 
-        if (! tableDone)
+        if (!tableDone)
         {
             font.setHeight ((float) printOption (settings, "fontsizetable", 10.0));
             const int n = page == 0 ? printTableInit (target, free, font, settings)
@@ -1966,11 +1990,11 @@ int PregledBaze::printReport (juce::Rectangle<int> area, myPrint* print, Mostrel
                 free.setTop (juce::jmin (free.getBottom(), y));
             }
             tableDone = getNumRows() < 1 || n == 0 || page + 1 >= n;
-            if (! tableDone)
+            if (!tableDone)
                 continue;
         }
 
-        if (! statsDone)
+        if (!statsDone)
         {
             font.setHeight (11.0f);
             if (statsStart < 0)
@@ -1981,12 +2005,13 @@ int PregledBaze::printReport (juce::Rectangle<int> area, myPrint* print, Mostrel
             statsStart = printTableStats (target, free, statsStart, y);
             free.setTop (juce::jmin (free.getBottom(), y));
             const bool progress = statsStart == 0 || juce::jmax (0, statsStart) > before;
-            if (! progress && wholePage)
+            if (!progress && wholePage)
             {
                 statsStart = before;
                 // A line higher than a whole page would come back on every page.
                 MostrelLog::writeFormatted ("PregledBaze::printReport",
-                                            "ERROR: statistics line %d does not fit an empty page, left out", statsStart);
+                                            "ERROR: statistics line %d does not fit an empty page, left out",
+                                            statsStart);
                 ++statsStart;
             }
             if (statsStart != 0)

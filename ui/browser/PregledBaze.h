@@ -287,7 +287,7 @@ public:
 
     PrintLayout printLayout;
     int editMode = 0;
-    juce::String selectedText { "None" };
+    juce::String selectedText{"None"};
     juce::XmlElement* selectedRowElement = nullptr;
     bool cellJustSelected = false;
     int selectedRow = -1;

@@ -10,7 +10,7 @@ namespace
 
         static const Alphabet& get()
         {
-            static const Alphabet alphabet { TRANS ("abeceda"), TRANS ("male"), TRANS ("velike") };
+            static const Alphabet alphabet{TRANS ("abeceda"), TRANS ("male"), TRANS ("velike")};
             return alphabet;
         }
 
@@ -34,8 +34,14 @@ namespace
         return t;
     }
 
-    bool isDigit (juce::juce_wchar c)   { return c >= '0' && c <= '9'; }
-    bool isSpace (juce::juce_wchar c)   { return c != 0 && juce::CharacterFunctions::isWhitespace (c); }
+    bool isDigit (juce::juce_wchar c)
+    {
+        return c >= '0' && c <= '9';
+    }
+    bool isSpace (juce::juce_wchar c)
+    {
+        return c != 0 && juce::CharacterFunctions::isWhitespace (c);
+    }
 
     // Runs without a leading zero: the longer run is the larger number, runs of
     // the same length compare by their first differing digit.
@@ -45,11 +51,11 @@ namespace
         for (;; ++a, ++b)
         {
             const bool da = isDigit (*a), db = isDigit (*b);
-            if (! da && ! db)
+            if (!da && !db)
                 return bias;
-            if (! da)
+            if (!da)
                 return -1;
-            if (! db)
+            if (!db)
                 return 1;
             if (*a != *b && bias == 0)
                 bias = *a < *b ? -1 : 1;
@@ -62,11 +68,11 @@ namespace
         for (;; ++a, ++b)
         {
             const bool da = isDigit (*a), db = isDigit (*b);
-            if (! da && ! db)
+            if (!da && !db)
                 return 0;
-            if (! da)
+            if (!da)
                 return -1;
-            if (! db)
+            if (!db)
                 return 1;
             if (*a < *b)
                 return -1;
@@ -74,7 +80,7 @@ namespace
                 return 1;
         }
     }
-}
+} // namespace
 
 int compareNaturalAlphabet (const juce::String& first, const juce::String& second)
 {
@@ -85,7 +91,7 @@ int compareNaturalAlphabet (const juce::String& first, const juce::String& secon
 
     for (;;)
     {
-        if (! start && isSpace (a[ia]) != isSpace (b[ib]))
+        if (!start && isSpace (a[ia]) != isSpace (b[ib]))
             return isSpace (b[ib]) ? 1 : -1;
         start = false;
 

@@ -8,7 +8,7 @@ namespace
     {
         return row->getBoolAttribute (name, false);
     }
-}
+} // namespace
 
 void StatCore::initMeasures (const ColumnSpec& layout, juce::String& titleKey)
 {
@@ -25,7 +25,11 @@ void StatCore::initMeasures (const ColumnSpec& layout, juce::String& titleKey)
         const int kind = layout.getMeasureKind (i);
         switch (kind)
         {
-            case S_label: case S_sum: case S_avg: case S_min: case S_max:
+            case S_label:
+            case S_sum:
+            case S_avg:
+            case S_min:
+            case S_max:
             {
                 Measure m;
                 m.name = name;
@@ -36,7 +40,8 @@ void StatCore::initMeasures (const ColumnSpec& layout, juce::String& titleKey)
             case S_title:
                 titleKey = layout.prefix + "stats_" + name;
                 break;
-            case S_dif: case S_ratio:
+            case S_dif:
+            case S_ratio:
             {
                 MostrelLog::write ("StatCore::initMeasures", "diff or ratio:stats.name:" + name);
                 juce::StringArray parts;
@@ -127,13 +132,24 @@ void StatCore::storeResults (juce::XmlElement* element)
         const auto& m = measures[i];
         switch (m.kind)
         {
-            case S_sum: element->setAttribute (m.name, m.sum); break;
-            case S_avg: element->setAttribute (m.name, m.count == 0 ? 0.0 : m.sum / m.count); break;
+            case S_sum:
+                element->setAttribute (m.name, m.sum);
+                break;
+            case S_avg:
+                element->setAttribute (m.name, m.count == 0 ? 0.0 : m.sum / m.count);
+                break;
             case S_min:
-            case S_max: element->setAttribute (m.name, m.value); break;
-            case S_ratio: ratios.add ((int) i); break;
-            case S_dif: differences.add ((int) i); break;
-            default: break;
+            case S_max:
+                element->setAttribute (m.name, m.value);
+                break;
+            case S_ratio:
+                ratios.add ((int) i);
+                break;
+            case S_dif:
+                differences.add ((int) i);
+                break;
+            default:
+                break;
         }
     }
 
@@ -199,7 +215,7 @@ bool StatCore::updateDerived (int index, juce::XmlElement* element, int kind, ju
     sound = updateDerived (i2, element, kind, chain) && sound;
     chain.removeLast();
 
-    if (! sound)
+    if (!sound)
         return false;
 
     const auto& self = measures[(size_t) index];

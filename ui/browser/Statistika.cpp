@@ -5,9 +5,7 @@
 
 Statistika::Statistika (PregledBaze& browser)
     : juce::ComponentMovementWatcher (&browser.getTable().getHeader()),
-      results (std::make_unique<juce::XmlElement> ("ITEM")),
-      table (browser.getTable()),
-      owner (browser)
+      results (std::make_unique<juce::XmlElement> ("ITEM")), table (browser.getTable()), owner (browser)
 {
     if (browser.getColumnSpec().valid)
         initMeasures (browser.getColumnSpec(), titleKey);
@@ -57,7 +55,7 @@ void Statistika::paint (juce::Graphics& g)
 
     for (int id = 1; id <= numColumns; ++id)
     {
-        if (! header.isColumnVisible (id))
+        if (!header.isColumnVisible (id))
             continue;
 
         const int width = header.getColumnWidth (id);
@@ -65,7 +63,7 @@ void Statistika::paint (juce::Graphics& g)
         x += width;
 
         if (x <= titleEnd)
-            continue;                       // slid under the title box
+            continue; // slid under the title box
         if (left > area.getRight())
             break;
 
@@ -103,9 +101,18 @@ void Statistika::paint (juce::Graphics& g)
     }
 }
 
-void Statistika::resized()                          { MostrelLog::write ("Statistika::resized", "here"); }
-void Statistika::childBoundsChanged (juce::Component*) { MostrelLog::write ("Statistika::childBoundsChanged", "here"); }
-void Statistika::parentSizeChanged()                { MostrelLog::write ("Statistika::parentSizeChanged", "here"); }
+void Statistika::resized()
+{
+    MostrelLog::write ("Statistika::resized", "here");
+}
+void Statistika::childBoundsChanged (juce::Component*)
+{
+    MostrelLog::write ("Statistika::childBoundsChanged", "here");
+}
+void Statistika::parentSizeChanged()
+{
+    MostrelLog::write ("Statistika::parentSizeChanged", "here");
+}
 
 void Statistika::componentMovedOrResized (bool wasMoved, bool)
 {

@@ -16,9 +16,7 @@ class PregledBaze;
     Made by the browser when its layout lists a measure; the browser owns it.
     Message thread only.
 */
-class Statistika : public juce::Component,
-                   public StatCore,
-                   public juce::ComponentMovementWatcher
+class Statistika : public juce::Component, public StatCore, public juce::ComponentMovementWatcher
 {
 public:
     explicit Statistika (PregledBaze& owner);

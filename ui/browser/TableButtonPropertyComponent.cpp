@@ -6,7 +6,8 @@
 
 TableButtonPropertyComponent::TableButtonPropertyComponent (const juce::String& propertyName, const juce::String& table,
                                                             juce::Component* parent, int editableFlag)
-    : MostrelButtonPropertyComponent (propertyName), parentComponent (parent), tableName (table), editable (editableFlag)
+    : MostrelButtonPropertyComponent (propertyName), parentComponent (parent), tableName (table),
+      editable (editableFlag)
 {
     refresh();
 }
@@ -70,9 +71,11 @@ void TableButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcast
         return;
 
     if (callback_exitValueIs (source, 1, 0))
-        MostrelLog::write ("TableButtonPropertyComponent::changeListenerCallback", "OK callback received **************************");
+        MostrelLog::write ("TableButtonPropertyComponent::changeListenerCallback",
+                           "OK callback received **************************");
     else if (callback_exitValueIs (source, 6, 0))
-        MostrelLog::write ("TableButtonPropertyComponent::changeListenerCallback", "INSERT callback received **********************");
+        MostrelLog::write ("TableButtonPropertyComponent::changeListenerCallback",
+                           "INSERT callback received **********************");
     else if (callback_exitValueIs (source, 0, 0))
         ; // the window closes by itself and is forgotten
     else if (callback_exitValueIs (source, 3, 0))

@@ -14,8 +14,7 @@
     At most one picker window at a time: while it is open the button brings it
     to the front. Message thread only.
 */
-class TableButtonPropertyComponent : public MostrelButtonPropertyComponent,
-                                     public MostrelWindowSetup
+class TableButtonPropertyComponent : public MostrelButtonPropertyComponent, public MostrelWindowSetup
 {
 public:
     /** parent: the component over whose window the picker opens (not owned).

@@ -20,7 +20,7 @@ namespace
         void setProgress (double f) override { values.push_back (f); }
         void setStatus (const juce::String&) override {}
         void pause (int) override {}
-        bool stopRequested () override { return false; }
+        bool stopRequested() override { return false; }
         void showWarning (const juce::String& title, const juce::String& text) override
         {
             warnings.add (title + ": " + text);
@@ -86,7 +86,7 @@ TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
     RecordingProgress progress;
     ASSERT_EQ (UpgradeRun::upgrade (7, progress), UpgradeRun::Outcome::completed);
     EXPECT_EQ (version (old), "37");
-    EXPECT_EQ (progress.values.size (), 30u + 3u);
+    EXPECT_EQ (progress.values.size(), 30u + 3u);
 
     TestDatabase fresh (TestDatabase::Contents::empty);
     UpgradeFixture::buildCurrent (fresh);
@@ -109,7 +109,7 @@ TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
         {"pretok", "ddv_klavzule"});
 
     // Clauses from 4 up moved one id up for the new clause 4.
-    ASSERT_EQ (clausesBefore.size (), 3u);
+    ASSERT_EQ (clausesBefore.size(), 3u);
     EXPECT_EQ (rows (old, "SELECT id,besedilo FROM ddv_klavzule ORDER BY id"),
                (Rows{clausesBefore[0],
                      clausesBefore[1],
@@ -159,8 +159,8 @@ TEST (EarlyUpgradeChain, from2RunsToVersion6AndThenCannotGoOn)
                "Janez Novak");
     EXPECT_EQ (field (db, "SELECT sklic FROM racun WHERE id=1"), "SI0020149");
     EXPECT_EQ (rows (db, "SELECT id,besedilo FROM ddv_klavzule ORDER BY id"),
-               (Rows{{"1", juce::translate ("ddv_klavzula1").toStdString ()},
-                     {"2", juce::translate ("ddv_klavzula2").toStdString ()}}));
+               (Rows{{"1", juce::translate ("ddv_klavzula1").toStdString()},
+                     {"2", juce::translate ("ddv_klavzula2").toStdString()}}));
     EXPECT_EQ (field (db, "SELECT tipizacija FROM posoda WHERE id=1"), "1");
     EXPECT_EQ (rows (db, "SELECT id,tabela,active FROM opravilo ORDER BY id"),
                (Rows{{"1", "trgatev", "1"}, {"15", "NULL", "0"}, {"28", "maceracija", "1"}}));

@@ -17,7 +17,7 @@ namespace
         std::string table, sql;
     };
 
-    std::vector<Undo> undoSteps ()
+    std::vector<Undo> undoSteps()
     {
         std::vector<Undo> undo = {
             {27, "ddv", "DELETE FROM ddv WHERE tip=7"},
@@ -67,8 +67,8 @@ namespace
         // 13 -> 14 moved every unit factor one unit up.
         for (int unit = 1; unit <= 35; ++unit)
             undo.push_back ({13, "enota",
-                             "UPDATE enota AS e, (SELECT SI FROM enota WHERE id=" + std::to_string (unit + 1) +
-                                 ") AS n SET e.SI=n.SI WHERE e.id=" + std::to_string (unit)});
+                             "UPDATE enota AS e, (SELECT SI FROM enota WHERE id=" + std::to_string (unit + 1)
+                                 + ") AS n SET e.SI=n.SI WHERE e.id=" + std::to_string (unit)});
 
         const std::vector<Undo> older = {
             {12, "racun", "ALTER TABLE racun DROP COLUMN narocilnica"},
@@ -88,7 +88,7 @@ namespace
             // swift is the column that version 28 took back.
             {7, "stranka", "ALTER TABLE stranka DROP COLUMN swift, DROP COLUMN web, DROP COLUMN email"},
         };
-        undo.insert (undo.end (), older.begin (), older.end ());
+        undo.insert (undo.end(), older.begin(), older.end());
         return undo;
     }
 
@@ -99,31 +99,31 @@ namespace
 
         if (table == "settings")
             return "CREATE TABLE settings (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, ime varchar(64) NOT NULL, "
-                   "val_s text, val_i int(11) DEFAULT NULL, UNIQUE KEY ime (ime))" +
-                   options;
+                   "val_s text, val_i int(11) DEFAULT NULL, UNIQUE KEY ime (ime))"
+                   + options;
         if (table == "vinogradnik")
             return "CREATE TABLE vinogradnik (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, ime varchar(64), "
-                   "priimek varchar(64), naslov varchar(128), telefon varchar(20), active varchar(8))" +
-                   options;
+                   "priimek varchar(64), naslov varchar(128), telefon varchar(20), active varchar(8))"
+                   + options;
         if (table == "stranka")
             return "CREATE TABLE stranka (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, ime varchar(100) NOT NULL, "
                    "naslov varchar(128), posta varchar(128), drzava int(11) NOT NULL, telefon varchar(20), "
                    "telefon2 varchar(20), mobi varchar(30), faks varchar(20), rokplacila int(11) DEFAULT '0', "
                    "popust double DEFAULT '0', davcna varchar(20), tipdavka int(11), tipstranke int(11), "
-                   "active int(11) NOT NULL DEFAULT '1')" +
-                   options;
+                   "active int(11) NOT NULL DEFAULT '1')"
+                   + options;
         if (table == "parcela")
             return "CREATE TABLE parcela (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, ime varchar(35) NOT NULL, "
-                   "vinogradnik int(11) DEFAULT NULL, active int(11) NOT NULL DEFAULT '1', " +
-                   std::string (version < 3 ? "CONSTRAINT parcela_ibfk_1 FOREIGN KEY (vinogradnik) REFERENCES "
-                                              "vinogradnik (id) ON UPDATE CASCADE"
-                                            : "CONSTRAINT parcela_ibfk_1 FOREIGN KEY (vinogradnik) REFERENCES "
-                                              "stranka (id) ON UPDATE CASCADE") +
-                   ")" + options;
+                   "vinogradnik int(11) DEFAULT NULL, active int(11) NOT NULL DEFAULT '1', "
+                   + std::string (version < 3 ? "CONSTRAINT parcela_ibfk_1 FOREIGN KEY (vinogradnik) REFERENCES "
+                                                "vinogradnik (id) ON UPDATE CASCADE"
+                                              : "CONSTRAINT parcela_ibfk_1 FOREIGN KEY (vinogradnik) REFERENCES "
+                                                "stranka (id) ON UPDATE CASCADE")
+                   + ")" + options;
         if (table == "nacinplacila")
-            return "CREATE TABLE nacinplacila (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, oznaka varchar(64), " +
-                   std::string (version >= 3 ? "furs int(11) DEFAULT '0', " : "") +
-                   "active int(11) NOT NULL DEFAULT '1')" + options;
+            return "CREATE TABLE nacinplacila (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, oznaka varchar(64), "
+                   + std::string (version >= 3 ? "furs int(11) DEFAULT '0', " : "")
+                   + "active int(11) NOT NULL DEFAULT '1')" + options;
         if (table == "racun")
             return "CREATE TABLE racun (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, glavna int(11) DEFAULT '0', "
                    "leto int(11), zaporedna int(11) DEFAULT '0', tip int(11) DEFAULT '0', blagajna int(11), "
@@ -131,45 +131,45 @@ namespace
                    "avtor int(11), kupecracun int(11), nacinplacila int(11), kupecdostava int(11), nacindostave "
                    "int(11), "
                    "popust double DEFAULT '0', besedilo text, status int(11) DEFAULT '0', placanavrednost double "
-                   "DEFAULT '0', datumplacila datetime, seznamplacil text, opombaplacila text, " +
-                   std::string (version >= 4 ? "fubprem int(11) DEFAULT '0', sklic varchar(200) DEFAULT NULL, " : "") +
-                   "kopija int(11) DEFAULT '0')" + options;
+                   "DEFAULT '0', datumplacila datetime, seznamplacil text, opombaplacila text, "
+                   + std::string (version >= 4 ? "fubprem int(11) DEFAULT '0', sklic varchar(200) DEFAULT NULL, " : "")
+                   + "kopija int(11) DEFAULT '0')" + options;
         if (table == "blagajna")
             return "CREATE TABLE blagajna (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, oznaka varchar(64), "
-                   "opis varchar(256), prostor int(11), active int(11) NOT NULL DEFAULT '1')" +
-                   options;
+                   "opis varchar(256), prostor int(11), active int(11) NOT NULL DEFAULT '1')"
+                   + options;
         if (table == "ddv")
             return "CREATE TABLE ddv (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, opis varchar(256), "
-                   "stopnja decimal(6,2) NOT NULL DEFAULT '0.00', " +
-                   std::string (version >= 4 ? "tip" : "pavsal") + " int(11) NOT NULL DEFAULT '0', " +
-                   "active int(11) NOT NULL DEFAULT '1')" + options;
+                   "stopnja decimal(6,2) NOT NULL DEFAULT '0.00', "
+                   + std::string (version >= 4 ? "tip" : "pavsal") + " int(11) NOT NULL DEFAULT '0', "
+                   + "active int(11) NOT NULL DEFAULT '1')" + options;
         if (table == "ddv_klavzule")
             return "CREATE TABLE ddv_klavzule (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, besedilo text, "
-                   "active int(11) NOT NULL DEFAULT '1')" +
-                   options;
+                   "active int(11) NOT NULL DEFAULT '1')"
+                   + options;
         if (table == "posoda")
             return "CREATE TABLE posoda (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, klet int(11) DEFAULT NULL, "
                    "volumen double DEFAULT NULL, pozx double NOT NULL DEFAULT '0', pozy double NOT NULL DEFAULT '0', "
-                   "pozz int(11) NOT NULL DEFAULT '0', oznaka varchar(4) DEFAULT NULL, " +
-                   std::string (version >= 5 ? "tipizacija int(11) DEFAULT NULL, " : "") +
-                   "cena double DEFAULT '0', ddv int(11) DEFAULT NULL, tip int(11) NOT NULL DEFAULT '2', "
-                   "active int(11) NOT NULL DEFAULT '1', "
-                   "CONSTRAINT posoda_ibfk_1 FOREIGN KEY (klet) REFERENCES klet (id) ON UPDATE CASCADE, "
-                   "CONSTRAINT posoda_ibfk_2 FOREIGN KEY (ddv) REFERENCES ddv (id) ON UPDATE CASCADE" +
-                   std::string (version >= 5 ? ", CONSTRAINT posoda_ibfk_3 FOREIGN KEY (tipizacija) REFERENCES sorta "
-                                               "(id) ON UPDATE CASCADE"
-                                             : "") +
-                   ")" + options;
+                   "pozz int(11) NOT NULL DEFAULT '0', oznaka varchar(4) DEFAULT NULL, "
+                   + std::string (version >= 5 ? "tipizacija int(11) DEFAULT NULL, " : "")
+                   + "cena double DEFAULT '0', ddv int(11) DEFAULT NULL, tip int(11) NOT NULL DEFAULT '2', "
+                     "active int(11) NOT NULL DEFAULT '1', "
+                     "CONSTRAINT posoda_ibfk_1 FOREIGN KEY (klet) REFERENCES klet (id) ON UPDATE CASCADE, "
+                     "CONSTRAINT posoda_ibfk_2 FOREIGN KEY (ddv) REFERENCES ddv (id) ON UPDATE CASCADE"
+                   + std::string (version >= 5 ? ", CONSTRAINT posoda_ibfk_3 FOREIGN KEY (tipizacija) REFERENCES sorta "
+                                                 "(id) ON UPDATE CASCADE"
+                                               : "")
+                   + ")" + options;
         if (table == "klet" || table == "sorta" || table == "opravilo" || table == "vino" || table == "enota")
-            return "CREATE TABLE " + table + " (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, ime varchar(128), " +
-                   (table == "opravilo" ? "tabela varchar(64) DEFAULT NULL, " : "") +
-                   "active int(11) NOT NULL DEFAULT '1')" + options;
+            return "CREATE TABLE " + table + " (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, ime varchar(128), "
+                   + (table == "opravilo" ? "tabela varchar(64) DEFAULT NULL, " : "")
+                   + "active int(11) NOT NULL DEFAULT '1')" + options;
         if (table == "glavna")
             return "CREATE TABLE glavna (id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, opravilo int(11) NOT NULL, "
-                   "datum datetime NOT NULL, opomba text, mostrel varchar(64) DEFAULT NULL)" +
-                   options;
+                   "datum datetime NOT NULL, opomba text, mostrel varchar(64) DEFAULT NULL)"
+                   + options;
 
-        ADD_FAILURE () << "no old form of table " << table;
+        ADD_FAILURE() << "no old form of table " << table;
         return {};
     }
 } // namespace
@@ -180,14 +180,14 @@ namespace EarlyUpgradeFixture
     {
         UpgradeFixture::build (db, 28, wanted);
 
-        std::set<std::string> tables (wanted.begin (), wanted.end ());
-        if (tables.empty ())
-            for (const auto& t : UpgradeFixture::allTables ())
+        std::set<std::string> tables (wanted.begin(), wanted.end());
+        if (tables.empty())
+            for (const auto& t : UpgradeFixture::allTables())
                 tables.insert (t);
 
         std::vector<std::string> statements;
         for (int v = 27; v >= version; --v)
-            for (const auto& undo : undoSteps ())
+            for (const auto& undo : undoSteps())
                 if (undo.version == v && tables.count (undo.table) > 0)
                     statements.push_back (undo.sql);
 
@@ -198,8 +198,8 @@ namespace EarlyUpgradeFixture
     void buildOld (TestDatabase& db, int version, const std::vector<std::string>& tables)
     {
         std::vector<std::string> statements{oldTable ("settings", version),
-                                            "INSERT INTO settings(ime,val_s,val_i) VALUES('dbversion',''," +
-                                                std::to_string (version) + "),('dbmanteinance','',0)"};
+                                            "INSERT INTO settings(ime,val_s,val_i) VALUES('dbversion','',"
+                                                + std::to_string (version) + "),('dbmanteinance','',0)"};
         for (const auto& t : tables)
             statements.push_back (oldTable (t, version));
         UpgradeFixture::execUnchecked (db, statements);
@@ -224,9 +224,9 @@ namespace EarlyUpgradeFixture
         std::string names;
         for (const auto& r :
              db.rows ("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
-                      "AND TABLE_NAME='" +
-                      table + "' ORDER BY ORDINAL_POSITION"))
-            names += (names.empty () ? "" : " ") + *r[0];
+                      "AND TABLE_NAME='"
+                      + table + "' ORDER BY ORDINAL_POSITION"))
+            names += (names.empty() ? "" : " ") + *r[0];
         return names;
     }
 
@@ -235,8 +235,8 @@ namespace EarlyUpgradeFixture
         std::map<std::string, std::string> keys;
         for (const auto& r : db.rows ("SELECT CONSTRAINT_NAME,REFERENCED_TABLE_NAME,UPDATE_RULE FROM "
                                       "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA=DATABASE() "
-                                      "AND TABLE_NAME='" +
-                                      table + "'"))
+                                      "AND TABLE_NAME='"
+                                      + table + "'"))
             keys[*r[0]] = *r[1] + " " + *r[2];
         return keys;
     }
@@ -255,7 +255,7 @@ namespace EarlyUpgradeFixture
             return std::make_pair (UpgradeFixture::columnCatalogue (fresh),
                                    UpgradeFixture::foreignKeyCatalogue (fresh));
         }();
-        db.pointSettingsHere ();
+        db.pointSettingsHere();
 
         const auto actualColumns = UpgradeFixture::columnCatalogue (db);
         const auto actualKeys = UpgradeFixture::foreignKeyCatalogue (db);
@@ -284,9 +284,9 @@ namespace EarlyUpgradeFixture
         for (const auto& table : keyTables)
         {
             std::vector<std::string> wanted, actual;
-            std::copy_if (expected.second.begin (), expected.second.end (), std::back_inserter (wanted),
+            std::copy_if (expected.second.begin(), expected.second.end(), std::back_inserter (wanted),
                           [&] (const std::string& k) { return inTable (k, table); });
-            std::copy_if (actualKeys.begin (), actualKeys.end (), std::back_inserter (actual),
+            std::copy_if (actualKeys.begin(), actualKeys.end(), std::back_inserter (actual),
                           [&] (const std::string& k) { return inTable (k, table); });
             EXPECT_EQ (actual, wanted) << table;
         }
@@ -295,24 +295,24 @@ namespace EarlyUpgradeFixture
     //==============================================================================
     StatementFile::StatementFile (const std::optional<std::string>& contents)
     {
-        auto& settings = SettingsStore::current ();
+        auto& settings = SettingsStore::current();
         oldPath = settings.getValue ("resourcespath");
         oldSeparator = settings.getValue ("folder_nw");
 
-        const auto dir = folder.getFile ();
-        dir.createDirectory ();
+        const auto dir = folder.getFile();
+        dir.createDirectory();
         if (contents)
             dir.getChildFile ("update17.dat")
-                .replaceWithText (juce::String::fromUTF8 (contents->c_str ()), false, false, nullptr);
+                .replaceWithText (juce::String::fromUTF8 (contents->c_str()), false, false, nullptr);
 
-        settings.setValue ("resourcespath", dir.getFullPathName ());
+        settings.setValue ("resourcespath", dir.getFullPathName());
         settings.setValue ("folder_nw", "/");
     }
 
-    StatementFile::~StatementFile ()
+    StatementFile::~StatementFile()
     {
-        folder.getFile ().deleteRecursively ();
-        auto& settings = SettingsStore::current ();
+        folder.getFile().deleteRecursively();
+        auto& settings = SettingsStore::current();
         settings.setValue ("resourcespath", oldPath);
         settings.setValue ("folder_nw", oldSeparator);
     }

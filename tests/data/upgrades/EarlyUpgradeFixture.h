@@ -55,7 +55,7 @@ namespace EarlyUpgradeFixture
     {
     public:
         explicit StatementFile (const std::optional<std::string>& contents);
-        ~StatementFile ();
+        ~StatementFile();
 
     private:
         juce::TemporaryFile folder;

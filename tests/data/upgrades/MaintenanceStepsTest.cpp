@@ -68,7 +68,7 @@ namespace
                     "(23,'t','t','','','',185,'123',NULL),(24,'t','t','','','',185,NULL,5)",
                 });
     }
-}
+} // namespace
 
 TEST (MaintenanceSteps, from0RepairsLinksAccountsNamesAddressesAndTaxKinds)
 {

@@ -20,14 +20,15 @@ namespace
 {
     std::string translated (const char* key)
     {
-        return juce::translate (key).toStdString ();
+        return juce::translate (key).toStdString();
     }
 
     bool hasTable (TestDatabase& db, const std::string& table)
     {
         return field (db,
-                      "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='" +
-                          table + "'") == "1";
+                      "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='"
+                          + table + "'")
+               == "1";
     }
 } // namespace
 
@@ -48,7 +49,7 @@ TEST (EarlySchemaSteps, from2MakesGrowersPartnersAndPointsThePlotsAtThem)
                    });
 
     LogCapture log;
-    ASSERT_TRUE (update_from_2_to_3 ());
+    ASSERT_TRUE (update_from_2_to_3());
 
     EXPECT_EQ (rows (db,
                      "SELECT id,ime,naslov,posta,drzava,telefon,telefon2,mobi,faks,rokplacila,popust,davcna,tipdavka,"
@@ -84,7 +85,7 @@ TEST (EarlySchemaSteps, aRefusedStatementUndoesTheStepWhichThenRunsAgain)
              "IF NEW.ime='Ana Kos' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'; END IF");
 
     LogCapture log;
-    EXPECT_FALSE (update_from_2_to_3 ());
+    EXPECT_FALSE (update_from_2_to_3());
     EXPECT_TRUE (log.contains ("napaka pri posodabljanju baze"));
     EXPECT_FALSE (log.contains ("Update finished"));
 
@@ -94,7 +95,7 @@ TEST (EarlySchemaSteps, aRefusedStatementUndoesTheStepWhichThenRunsAgain)
     EXPECT_EQ (rows (db, "SELECT id,vinogradnik FROM parcela ORDER BY id"), (Rows{{"10", "1"}, {"11", "2"}}));
 
     db.exec ("DROP TRIGGER refuse_partner");
-    ASSERT_TRUE (update_from_2_to_3 ());
+    ASSERT_TRUE (update_from_2_to_3());
     EXPECT_EQ (rows (db, "SELECT p.id,s.ime FROM parcela AS p JOIN stranka AS s ON s.id=p.vinogradnik ORDER BY p.id"),
                (Rows{{"10", "Janez Novak"}, {"11", "Ana Kos"}}));
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), "2");
@@ -128,14 +129,14 @@ TEST (EarlySchemaSteps, from3GivesInvoicesReferencesAndRenumbersClausesAndRates)
                     "INSERT INTO ddv(id,opis,stopnja,pavsal,active) VALUES(2,'stara',8.5,0,1),(4,'pavsal',4,1,1),"
                     "(7,'splosna',20,0,1)",
                 });
-        SettingsStore::current ().setValue ("sklic_mode", c.mode);
+        SettingsStore::current().setValue ("sklic_mode", c.mode);
 
         LogCapture log;
-        ASSERT_TRUE (update_from_3_to_4 ());
-        SettingsStore::current ().removeValue ("sklic_mode");
+        ASSERT_TRUE (update_from_3_to_4());
+        SettingsStore::current().removeValue ("sklic_mode");
 
         const auto invoices = rows (db, "SELECT sklic,fubprem FROM racun ORDER BY id");
-        ASSERT_EQ (invoices.size (), 2u);
+        ASSERT_EQ (invoices.size(), 2u);
         EXPECT_TRUE (std::regex_match (invoices[0][0], std::regex (c.first))) << invoices[0][0];
         EXPECT_TRUE (std::regex_match (invoices[1][0], std::regex (c.second))) << invoices[1][0];
         EXPECT_EQ (invoices[0][1] + invoices[1][1], "11");
@@ -180,7 +181,7 @@ TEST (EarlySchemaSteps, from4GivesVesselsATypingAndKeepsTheKeysThatPointAtThem)
     const auto kept = "SELECT id,klet,volumen,pozx,pozy,pozz,oznaka,cena,ddv,tip,active FROM posoda ORDER BY id";
     const auto before = rows (db, kept);
 
-    ASSERT_TRUE (update_from_4_to_5 ());
+    ASSERT_TRUE (update_from_4_to_5());
 
     EXPECT_EQ (columns (db, "posoda"), "id klet volumen pozx pozy pozz oznaka tipizacija cena ddv tip active");
     EXPECT_EQ (rows (db, kept), before);
@@ -201,7 +202,7 @@ TEST (EarlySchemaSteps, from5CreatesTheTreatmentTablesAsANewDatabaseHasThem)
         operations.push_back ("INSERT INTO opravilo(id,ime,active) VALUES(" + std::to_string (id) + ",'op',1)");
     execUnchecked (db, operations);
 
-    ASSERT_TRUE (update_from_5_to_6 ());
+    ASSERT_TRUE (update_from_5_to_6());
 
     const std::vector<std::string> created = {"trgatev",    "analiza",   "sredstvo",      "sladkanje",
                                               "ciscenje",   "kvasovke",  "encimi",        "zascita",
@@ -267,21 +268,21 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
         TestDatabase db (TestDatabase::Contents::empty);
         EarlyUpgradeFixture::build (db, 7,
                                     {"stranka", "drzava", "opravilo", "hramba", "razknjizenje", "razknjizenjevino"});
-        auto& settings = SettingsStore::current ();
+        auto& settings = SettingsStore::current();
         for (auto* key : keys)
             settings.removeValue (key);
         for (const auto& [key, value] : c.settings)
             settings.setValue (juce::String (key), juce::String (value));
 
-        ASSERT_TRUE (update_from_7_to_8 ());
+        ASSERT_TRUE (update_from_7_to_8());
 
         const auto id = settings.getIntValue ("b_podjetje");
         EXPECT_EQ (field (db, "SELECT MAX(id) FROM stranka"), std::to_string (id));
         EXPECT_EQ (
             rows (db, "SELECT ime,ulica,hisnast,hisnastdod,naselje,postnast,postaime,drzava,email,web,telefon,"
                       "telefon2,faks,mobi,rokplacila,popust,davcna,tipdavka,maticna,IBAN,allIBAN,swift,tipstranke "
-                      "FROM stranka WHERE id=" +
-                          std::to_string (id)),
+                      "FROM stranka WHERE id="
+                          + std::to_string (id)),
             c.company);
         EarlyUpgradeFixture::expectLikeANewDatabase (db, {"razknjizenje", "razknjizenjevino"},
                                                      {"razknjizenje", "razknjizenjevino"});
@@ -297,14 +298,14 @@ TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)
     EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba"});
     db.exec ("CREATE TRIGGER refuse_partner BEFORE INSERT ON stranka FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'");
-    SettingsStore::current ().setValue ("b_podjetje", 55);
+    SettingsStore::current().setValue ("b_podjetje", 55);
 
-    EXPECT_FALSE (update_from_7_to_8 ());
+    EXPECT_FALSE (update_from_7_to_8());
 
-    EXPECT_EQ (SettingsStore::current ().getIntValue ("b_podjetje"), 55);
+    EXPECT_EQ (SettingsStore::current().getIntValue ("b_podjetje"), 55);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM opravilo WHERE id=31"), "0");
     EXPECT_EQ (version (db), "7");
-    SettingsStore::current ().removeValue ("b_podjetje");
+    SettingsStore::current().removeValue ("b_podjetje");
 }
 
 TEST (EarlySchemaSteps, from8And9AddTypesAndLinesTakeTheirArticlesType)
@@ -316,13 +317,13 @@ TEST (EarlySchemaSteps, from8And9AddTypesAndLinesTakeTheirArticlesType)
                            "INSERT INTO postavka(id,racun,artikel) VALUES(1,1,5),(2,1,6),(3,1,99)",
                        });
 
-    ASSERT_TRUE (update_from_8_to_9 ());
+    ASSERT_TRUE (update_from_8_to_9());
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(id ORDER BY id) FROM tip WHERE id BETWEEN 100 AND 107"),
                "101,102,103,104,105,106");
     EXPECT_EQ (field (db, "SELECT ime FROM tip WHERE id=103"), "Potro\xc5\xa1ni material za dejavnost");
     EXPECT_EQ (version (db), "9");
 
-    ASSERT_TRUE (update_from_9_to_10 ());
+    ASSERT_TRUE (update_from_9_to_10());
     EXPECT_EQ (rows (db, "SELECT id,ime FROM tip WHERE id IN (6,107) ORDER BY id"),
                (Rows{{"6", "Prosto"}, {"107", "Oprema"}}));
     EXPECT_EQ (columns (db, "postavka").rfind ("id racun tip artikel", 0), 0u);
@@ -341,9 +342,9 @@ TEST (EarlySchemaSteps, from10JoinsEachPartnersAccountsWithStars)
                 "(4,'c',185,''),(5,'d',185,NULL),(6,'e',185,'SI9')",
                 "INSERT INTO racun(id,tip,datumvalute) VALUES(1,10,'2020-01-02 00:00:00'),(2,0,'2020-01-03 00:00:00')",
             });
-    SettingsStore::current ().setValue ("ajpes_url", "http://old");
+    SettingsStore::current().setValue ("ajpes_url", "http://old");
 
-    ASSERT_TRUE (update_from_10_to_11 ());
+    ASSERT_TRUE (update_from_10_to_11());
 
     EXPECT_EQ (rows (db, "SELECT id,allIBAN FROM stranka WHERE id>1 ORDER BY id"),
                (Rows{{"2", "SI1*SI2*SI3"}, {"3", "SI1**SI2"}, {"4", ""}, {"5", ""}, {"6", "SI9"}}));
@@ -351,7 +352,7 @@ TEST (EarlySchemaSteps, from10JoinsEachPartnersAccountsWithStars)
                (Rows{{"1", "2020-01-02 00:00:00"}, {"2", "-"}}));
     EXPECT_NE (columns (db, "racun").find ("datumvalute datumprejeto"), std::string::npos);
     EXPECT_EQ (rows (db, "SELECT oznaka,furs,active FROM nacinplacila WHERE id=7"), (Rows{{"Kompenzacija", "0", "1"}}));
-    EXPECT_EQ (SettingsStore::current ().getValue ("ajpes_url"), "https://www.ajpes.si");
+    EXPECT_EQ (SettingsStore::current().getValue ("ajpes_url"), "https://www.ajpes.si");
     EXPECT_EQ (version (db), "11");
 }
 
@@ -376,7 +377,7 @@ TEST (EarlySchemaSteps, from11MovesClausesFromFourUpAndAddsTheCorrectionClause)
                             std::string ("INSERT INTO ddv_klavzule(id,besedilo,active) VALUES") + c.clauses,
                             "UPDATE opravilo SET tabela='pracun',active=0 WHERE id IN (21,22)"});
 
-        ASSERT_TRUE (update_from_11_to_12 ());
+        ASSERT_TRUE (update_from_11_to_12());
 
         EXPECT_EQ (rows (db, "SELECT id,besedilo FROM ddv_klavzule ORDER BY id"), c.after);
         EXPECT_EQ (rows (db, "SELECT id,tabela,active FROM opravilo WHERE id IN (21,22,32) ORDER BY id"),
@@ -403,7 +404,7 @@ TEST (EarlySchemaSteps, from12And13AddOrderNumbersLongNamesAndMoveUnitFactors)
                        "INSERT INTO zaloga(id,posoda,vino,volumen) VALUES(1,1,1,1.2345),(2,1,2,2.006)",
                    });
 
-    ASSERT_TRUE (update_from_12_to_13 ());
+    ASSERT_TRUE (update_from_12_to_13());
     EXPECT_EQ (rows (db, "SELECT id,active FROM artikel WHERE id IN (5,6) ORDER BY id"),
                (Rows{{"5", "0"}, {"6", "1"}}));
     EXPECT_EQ (rows (db, "SELECT dobavnica,narocilnica FROM racun"), (Rows{{"D1", ""}}));
@@ -412,7 +413,7 @@ TEST (EarlySchemaSteps, from12And13AddOrderNumbersLongNamesAndMoveUnitFactors)
     EXPECT_EQ (field (db, "SELECT dolgoime FROM stranka WHERE id=2"), "Novak");
     EXPECT_EQ (version (db), "13");
 
-    ASSERT_TRUE (update_from_13_to_14 ());
+    ASSERT_TRUE (update_from_13_to_14());
     EXPECT_EQ (rows (db, "SELECT id,SI FROM enota ORDER BY id"),
                (Rows{{"1", "0.001"}, {"2", "1"}, {"3", "2"}, {"5", "5"}}));
     EXPECT_EQ (rows (db, "SELECT volumen FROM zaloga ORDER BY id"), (Rows{{"1.23"}, {"2.01"}}));

@@ -20,7 +20,7 @@ TEST (EarlySchemaSteps, from14AddsClosingsAndTheCorrectionClauseText)
     TestDatabase db (TestDatabase::Contents::empty);
     EarlyUpgradeFixture::build (db, 14, {"ddv_klavzule", "zakljucek", "opravilo"});
 
-    ASSERT_TRUE (update_from_14_to_15 ());
+    ASSERT_TRUE (update_from_14_to_15());
 
     EXPECT_EQ (field (db, "SELECT besedilo FROM ddv_klavzule WHERE id=4"),
                "DDV smo popravili dne _____________________");
@@ -53,7 +53,7 @@ TEST (EarlySchemaSteps, from15NormalisesDatesLabelsInvoicesAndClassifiesVarietie
                        "UPDATE drzava SET eu=0,ime='x' WHERE id IN (185,92,133,53)",
                    });
 
-    ASSERT_TRUE (update_from_15_to_16 ());
+    ASSERT_TRUE (update_from_15_to_16());
 
     EXPECT_EQ (rows (db, "SELECT COALESCE(datum,'NULL') FROM glavna WHERE id>10 ORDER BY id"),
                (Rows{{"2015-03-01 12:30:05"}, {"2015-03-02 10:00:00"}, {"2015-03-04"}, {"NULL"}}));
@@ -100,7 +100,7 @@ TEST (EarlySchemaSteps, from16RunsOnlyPostOfficeRowsOfTheStatementFile)
         {"fails on the third line", failsOnThird, false, ""},
         {"another statement", foreign, false, ""},
         {"no file", std::nullopt, false, ""},
-        {"empty file", std::string (), true, ""},
+        {"empty file", std::string(), true, ""},
     };
 
     for (const auto& c : cases)
@@ -112,7 +112,7 @@ TEST (EarlySchemaSteps, from16RunsOnlyPostOfficeRowsOfTheStatementFile)
         EarlyUpgradeFixture::StatementFile file (c.file);
 
         LogCapture log;
-        EXPECT_EQ (update_from_16_to_17 (), c.done);
+        EXPECT_EQ (update_from_16_to_17(), c.done);
 
         EXPECT_EQ (field (db, "SELECT COALESCE(GROUP_CONCAT(CONCAT_WS(' ',stevilka,ime,drzava) ORDER BY stevilka),'') "
                               "FROM posta"),
@@ -123,7 +123,7 @@ TEST (EarlySchemaSteps, from16RunsOnlyPostOfficeRowsOfTheStatementFile)
 
         if (c.file == good)
         {
-            EXPECT_TRUE (log.getLines ().joinIntoString ("\n").contains ("<update_from_16_to_17> readed:\n"));
+            EXPECT_TRUE (log.getLines().joinIntoString ("\n").contains ("<update_from_16_to_17> readed:\n"));
         }
         if (c.file == failsOnThird)
         {
@@ -144,20 +144,20 @@ TEST (EarlySchemaSteps, from17To21AddColumnsTheVatRateOfNonRegisteredCompaniesAn
     execUnchecked (db, {"INSERT INTO fubprem(id,oznakapp) VALUES(2,'PP1')",
                         "INSERT INTO zakljucek(id,tip,znesek) VALUES(5,1,12.5)"});
 
-    ASSERT_TRUE (update_from_17_to_18 ());
+    ASSERT_TRUE (update_from_17_to_18());
     EXPECT_TRUE (columns (db, "analiza").find ("active odlocba datumodlocba") != std::string::npos);
     EXPECT_EQ (columns (db, "parcela"), "id ime vinogradnik gerkpid active");
     EXPECT_NE (columns (db, "stranka").find ("kmgmid"), std::string::npos);
 
-    ASSERT_TRUE (update_from_18_to_19 ());
+    ASSERT_TRUE (update_from_18_to_19());
     EXPECT_EQ (rows (db, "SELECT stopnja,tip,active FROM ddv WHERE opis='Ni DDV zavezanec'"),
                (Rows{{"0.00", "6", "1"}}));
 
-    ASSERT_TRUE (update_from_19_to_20 ());
+    ASSERT_TRUE (update_from_19_to_20());
     EXPECT_EQ (field (db, "SELECT active FROM fubprem WHERE id=2"), "1");
     EXPECT_NE (columns (db, "stranka").find ("kmgmid gln"), std::string::npos);
 
-    ASSERT_TRUE (update_from_20_to_21 ());
+    ASSERT_TRUE (update_from_20_to_21());
     EXPECT_EQ (rows (db, "SELECT id,znesek FROM zakljucek"), (Rows{{"5", "12.5"}}));
     EarlyUpgradeFixture::expectLikeANewDatabase (db, {"analiza", "fubprem", "zakljucek"}, {"zakljucek"});
     EXPECT_EQ (version (db), "21");
@@ -173,7 +173,7 @@ TEST (EarlySchemaSteps, from21To25SetCountriesMethodsAndOrderNumbers)
                 "INSERT INTO racun(id,tip,dobavnica,narocilnica) VALUES(1,0,'D1',''),(2,10,'N2',''),(3,12,NULL,'')",
             });
 
-    ASSERT_TRUE (update_from_21_to_22 ());
+    ASSERT_TRUE (update_from_21_to_22());
     EXPECT_EQ (rows (db, "SELECT id,eu,ime FROM drzava WHERE id IN (53,74,92,133,185,215) ORDER BY id"),
                (Rows{{"53", "0",
                       "\xc4\x8c"
@@ -184,15 +184,15 @@ TEST (EarlySchemaSteps, from21To25SetCountriesMethodsAndOrderNumbers)
                      {"185", "1", "x"},
                      {"215", "0", "ZDA"}}));
 
-    ASSERT_TRUE (update_from_22_to_23 ());
+    ASSERT_TRUE (update_from_22_to_23());
     db.exec ("INSERT INTO racun(id,tip) VALUES(4,0)");
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(metoda ORDER BY id) FROM racun"), "0,0,0,1");
     EXPECT_NE (columns (db, "racun").find ("sklic metoda kopija"), std::string::npos);
 
-    ASSERT_TRUE (update_from_23_to_24 ());
+    ASSERT_TRUE (update_from_23_to_24());
     EXPECT_EQ (field (db, "SELECT furs FROM nacinplacila WHERE id=1"), "1");
 
-    ASSERT_TRUE (update_from_24_to_25 ());
+    ASSERT_TRUE (update_from_24_to_25());
     EXPECT_EQ (rows (db, "SELECT id,COALESCE(dobavnica,'NULL'),narocilnica FROM racun WHERE id<4 ORDER BY id"),
                (Rows{{"1", "D1", ""}, {"2", "NULL", "N2"}, {"3", "NULL", "NULL"}}));
     EXPECT_EQ (version (db), "25");
@@ -215,7 +215,7 @@ TEST (EarlySchemaSteps, from25TypesTheVesselsThatHoldAVarietyAndPointThemAtTheir
                        });
 
     LogCapture log;
-    ASSERT_TRUE (update_from_25_to_26 ());
+    ASSERT_TRUE (update_from_25_to_26());
 
     EXPECT_EQ (rows (db, "SELECT id,glavna,sorta,letnik,posoda FROM tipizacija ORDER BY id"),
                (Rows{{"1", "0", "1", "0", "0"}, {"2", "120", "5", "2017", "1"}, {"3", "140", "6", "NULL", "2"}}));
@@ -248,7 +248,7 @@ TEST (EarlySchemaSteps, from26PointsMovementsAndLinesAtStoredLots)
                 "(3,1,1,7,4,1),(4,1,5,8,NULL,1)",
             });
 
-    ASSERT_TRUE (update_from_26_to_27 ());
+    ASSERT_TRUE (update_from_26_to_27());
 
     EXPECT_EQ (rows (db, "SELECT id,tipdavka FROM stranka WHERE id>1 ORDER BY id"),
                (Rows{{"2", "0"}, {"3", "1"}, {"4", "0"}, {"5", "1"}, {"6", "0"}, {"7", "2"}}));
@@ -271,7 +271,7 @@ TEST (EarlySchemaSteps, from26PointsMovementsAndLinesAtStoredLots)
                                                  {"prenos", "postavka", "pkosovnica"});
     EXPECT_EQ (version (db), "27");
 
-    ASSERT_TRUE (update_from_27_to_28 ());
+    ASSERT_TRUE (update_from_27_to_28());
     EXPECT_EQ (rows (db, "SELECT stopnja,tip,active FROM ddv WHERE opis='Oprostitve'"), (Rows{{"0.00", "7", "1"}}));
     EXPECT_EQ (version (db), "28");
 }

@@ -59,7 +59,7 @@ namespace
     {
         return field (db, "SELECT val_i FROM settings WHERE ime='dbversion'");
     }
-}
+} // namespace
 
 TEST (UpgradeChain, from28MatchesANewDatabaseAndKeepsEveryRow)
 {

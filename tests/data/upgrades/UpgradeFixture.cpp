@@ -133,7 +133,7 @@ namespace
     {
         return value ? *value : std::string ("NULL");
     }
-}
+} // namespace
 
 namespace UpgradeFixture
 {
@@ -229,8 +229,8 @@ namespace UpgradeFixture
             const auto table = *t[0];
             const auto names =
                 db.rows ("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
-                         "AND TABLE_NAME='" +
-                         table + "' ORDER BY ORDINAL_POSITION");
+                         "AND TABLE_NAME='"
+                         + table + "' ORDER BY ORDINAL_POSITION");
             int idColumn = -1;
             for (size_t i = 0; i < names.size(); ++i)
                 if (*names[i][0] == "id")
@@ -271,8 +271,8 @@ namespace UpgradeFixture
                       "ON r.CONSTRAINT_SCHEMA=k.CONSTRAINT_SCHEMA AND r.CONSTRAINT_NAME=k.CONSTRAINT_NAME "
                       "AND r.TABLE_NAME=k.TABLE_NAME WHERE k.TABLE_SCHEMA=DATABASE() "
                       "ORDER BY k.TABLE_NAME,k.CONSTRAINT_NAME"))
-            result.push_back (*k[0] + "." + *k[1] + " (" + *k[2] + ") -> " + *k[3] + "(" + *k[4] + ") update " + *k[5] +
-                              " delete " + *k[6]);
+            result.push_back (*k[0] + "." + *k[1] + " (" + *k[2] + ") -> " + *k[3] + "(" + *k[4] + ") update " + *k[5]
+                              + " delete " + *k[6]);
         return result;
     }
 

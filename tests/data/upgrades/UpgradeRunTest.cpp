@@ -57,7 +57,7 @@ namespace
         v.push_back (-1.0);
         return v;
     }
-}
+} // namespace
 
 TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
 {

@@ -33,8 +33,8 @@ namespace
         std::string names;
         for (const auto& r :
              db.rows ("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
-                      "AND TABLE_NAME='" +
-                      table + "' ORDER BY ORDINAL_POSITION"))
+                      "AND TABLE_NAME='"
+                      + table + "' ORDER BY ORDINAL_POSITION"))
             names += (names.empty() ? "" : " ") + *r[0];
         return names;
     }
@@ -45,8 +45,8 @@ namespace
         std::map<std::string, std::string> keys;
         for (const auto& r : db.rows ("SELECT CONSTRAINT_NAME,REFERENCED_TABLE_NAME,UPDATE_RULE FROM "
                                       "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA=DATABASE() "
-                                      "AND TABLE_NAME='" +
-                                      table + "'"))
+                                      "AND TABLE_NAME='"
+                                      + table + "'"))
             keys[*r[0]] = *r[1] + " " + *r[2];
         return keys;
     }
@@ -55,7 +55,7 @@ namespace
     {
         return field (db, "SELECT val_i FROM settings WHERE ime='dbversion'");
     }
-}
+} // namespace
 
 //==============================================================================
 TEST (UpgradeSteps, from28MovesTheAccountsOutOfThePartners)

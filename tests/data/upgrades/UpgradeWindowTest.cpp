@@ -32,8 +32,8 @@ namespace
         std::vector<std::string> result;
         for (const auto& s : dialogs.getShown())
             if (s.kind == DialogScript::Kind::message)
-                result.push_back (std::to_string (s.iconKind) + "|" + s.title.toStdString() + "|" +
-                                  s.text.toStdString());
+                result.push_back (std::to_string (s.iconKind) + "|" + s.title.toStdString() + "|"
+                                  + s.text.toStdString());
         return result;
     }
 
@@ -55,7 +55,7 @@ namespace
                             button->triggerClick();
             });
     }
-}
+} // namespace
 
 TEST (UpgradeWindow, runsTheStepsBehindTheWindowAndTellsTheOutcome)
 {
@@ -163,8 +163,8 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
 
     EXPECT_EQ (written, chosen.withFileExtension (".db"));
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|ERROR.MAIN.005",
-                                                             "3|Database backup|Database backuped to " +
-                                                                 written.getFullPathName().toStdString(),
+                                                             "3|Database backup|Database backuped to "
+                                                                 + written.getFullPathName().toStdString(),
                                                              "3|Database update|Database update successful"}));
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "37");
 }
@@ -185,8 +185,8 @@ TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
 
     EXPECT_EQ (messages (dialogs),
                (std::vector<std::string>{"3|Database manteinance|ERROR.MAIN.005",
-                                         "2|Database backup|Problems occured when storing database to " +
-                                             chosen.getFullPathName().toStdString(),
+                                         "2|Database backup|Problems occured when storing database to "
+                                             + chosen.getFullPathName().toStdString(),
                                          "3|Database manteinance|Database manteinance successful"}));
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
 }

@@ -20,7 +20,7 @@ namespace
                 return row;
         return nullptr;
     }
-}
+} // namespace
 
 //==============================================================================
 using BrowserCommands = BrowserFixture;
@@ -36,7 +36,7 @@ TEST_F (BrowserCommands, saveWritesInsertedModifiedDeletedInThatOrderAndShowsThe
     browser.getTable().selectRow (browser.indexOfRow (rowWith (browser, "ime", "Danska")));
     ASSERT_TRUE (browser.buttonAction (5));
 
-    dialogs.thenEnter ({ "Malta", "MT", "1", "otok" });
+    dialogs.thenEnter ({"Malta", "MT", "1", "otok"});
     ASSERT_TRUE (browser.buttonAction (6));
     auto* malta = rowWith (browser, "ime", "Malta");
     ASSERT_NE (malta, nullptr);
@@ -50,7 +50,8 @@ TEST_F (BrowserCommands, saveWritesInsertedModifiedDeletedInThatOrderAndShowsThe
     const int insert = lineIndex (lines, "INSERT INTO drzava"), update = lineIndex (lines, "UPDATE drzava SET ime"),
               remove = lineIndex (lines, "SET active=0");
     EXPECT_TRUE (insert >= 0 && insert < update && update < remove) << log.getText();
-    EXPECT_TRUE (log.contains ("1 rows inserted") && log.contains ("1 rows updated") && log.contains ("1 rows deleted"));
+    EXPECT_TRUE (log.contains ("1 rows inserted") && log.contains ("1 rows updated")
+                 && log.contains ("1 rows deleted"));
 
     EXPECT_EQ (malta->getStringAttribute ("id"), juce::String (db.value ("SELECT id FROM drzava WHERE kratica='MT'")));
     EXPECT_EQ (db.value ("SELECT id FROM drzava WHERE kratica='MT'"), "9");
@@ -66,10 +67,10 @@ TEST_F (BrowserCommands, saveReportsARowTheDatabaseRefusedAndKeepsItFlagged)
     settle();
 
     auto* italy = rowWith (browser, "ime", "Italija");
-    italy->setAttribute ("kratica", "SI");            // taken by Slovenija
+    italy->setAttribute ("kratica", "SI"); // taken by Slovenija
     MySQLtoXml::setModified (italy);
 
-    dialogs.thenEnter ({ "Malta", "MT", "da", "" });   // no number for the integer column
+    dialogs.thenEnter ({"Malta", "MT", "da", ""}); // no number for the integer column
     browser.insertAction();
 
     EXPECT_FALSE (browser.buttonAction (4));
@@ -143,18 +144,18 @@ TEST_F (BrowserCommands, theEditDialogAsksAgainUntilTheValueFitsTheColumn)
     browser.setSize (600, 300);
     settle();
     const int eu = browser.getColumnIdForAttributeName ("eu");
-    auto doubleClick = mouseEventAt (browser, { 10, 10 }, {}, 2);
+    auto doubleClick = mouseEventAt (browser, {10, 10}, {}, 2);
 
-    dialogs.thenEnter ({ "x" }).thenEnter ({ "0" });
+    dialogs.thenEnter ({"x"}).thenEnter ({"0"});
     browser.cellClicked (1, eu, doubleClick);
     EXPECT_EQ (dialogs.getShown()[1].title, "Napaka pri urejanju");
     EXPECT_TRUE (dialogs.getShown()[1].text.endsWith ("stara vrednost je bila 1"));
     EXPECT_EQ (browser.getRow (1)->getStringAttribute ("eu"), "0");
     EXPECT_TRUE (browser.getRow (1)->getBoolAttribute ("modified"));
 
-    dialogs.thenEnter ({ "y" }).thenAnswer (0);
+    dialogs.thenEnter ({"y"}).thenAnswer (0);
     browser.cellClicked (2, eu, doubleClick);
-    dialogs.thenEnter ({ "" });
+    dialogs.thenEnter ({""});
     browser.cellClicked (2, eu, doubleClick);
     EXPECT_EQ (browser.getRow (2)->getStringAttribute ("eu"), "1");
     EXPECT_FALSE (browser.getRow (2)->hasAttribute ("modified"));
@@ -172,7 +173,7 @@ namespace
             return getEditableCell (existing, this, row, column);
         }
     };
-}
+} // namespace
 
 TEST_F (BrowserCommands, theCellEditorMovesOverVisibleColumnsAndStoresTheDecodedText)
 {
@@ -232,12 +233,12 @@ protected:
 
     static const ColumnSpec& statisticsLayout()
     {
-        static const char* hidden[] = { "id", "" };
-        static const char* shown[] = { "sorta", "masa", "volumen", "najmanj", "najvec", "ratio", "" };
-        static const int codes[] = { 6, 11, 11, 11, 11, 15, 0 };
-        static const int widths[] = { 12, 8, 8, 8, 8, 8, 0 };
-        static const char* names[] = { "sorta", "masa", "volumen", "najmanj", "najvec", "ratio:volumen:masa", "" };
-        static const int kinds[] = { 2, 3, 4, 5, 6, 8, 0 };
+        static const char* hidden[] = {"id", ""};
+        static const char* shown[] = {"sorta", "masa", "volumen", "najmanj", "najvec", "ratio", ""};
+        static const int codes[] = {6, 11, 11, 11, 11, 15, 0};
+        static const int widths[] = {12, 8, 8, 8, 8, 8, 0};
+        static const char* names[] = {"sorta", "masa", "volumen", "najmanj", "najvec", "ratio:volumen:masa", ""};
+        static const int kinds[] = {2, 3, 4, 5, 6, 8, 0};
         static const ColumnSpec layout ("test_", hidden, shown, codes, widths, names, kinds);
         return layout;
     }
@@ -287,22 +288,24 @@ TEST_F (HarvestFixture, theStatisticsBarSitsUnderTheLastRowOrAtTheBottom)
         int n = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                n += picture.getPixelAt (x, y).getBrightness() < 0.3f && picture.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+                n += picture.getPixelAt (x, y).getBrightness() < 0.3f && picture.getPixelAt (x, y).getAlpha() > 128 ? 1
+                                                                                                                    : 0;
         return n;
     };
-    EXPECT_GT (inkIn ({ 2, 2, 40, bar.getHeight() - 4 }), 0) << "title";
+    EXPECT_GT (inkIn ({2, 2, 40, bar.getHeight() - 4}), 0) << "title";
     const int masa = browser.getColumnIdForAttributeName ("masa");
     int left = 0;
     for (int id = 1; id < masa; ++id)
         left += table.getHeader().isColumnVisible (id) ? table.getHeader().getColumnWidth (id) : 0;
-    EXPECT_GT (inkIn ({ left + 6, 2, table.getHeader().getColumnWidth (masa) - 12, bar.getHeight() - 4 }), 0) << "sum";
+    EXPECT_GT (inkIn ({left + 6, 2, table.getHeader().getColumnWidth (masa) - 12, bar.getHeight() - 4}), 0) << "sum";
 
     browser.setSize (500, 60);
     EXPECT_EQ (browser.getStatistika()->getBottom(), 60 - table.getRowHeight() + table.getHeader().getHeight());
     EXPECT_EQ (table.getHeight(), 60 - table.getRowHeight());
 
-    PregledBaze empty ("SELECT id, sorta, masa, volumen, masa AS najmanj, masa AS najvec, 0 AS ratio FROM pridelek WHERE 0",
-                       0, statisticsLayout());
+    PregledBaze empty (
+        "SELECT id, sorta, masa, volumen, masa AS najmanj, masa AS najvec, 0 AS ratio FROM pridelek WHERE 0", 0,
+        statisticsLayout());
     empty.setSize (500, 400);
     EXPECT_TRUE (empty.getStatistika()->getBounds().isEmpty()) << "no rows, no bar";
     EXPECT_EQ (empty.getTable().getHeight(), 400);
@@ -337,10 +340,10 @@ TEST_F (HarvestFixture, partialStatisticsFollowEachGroupOfTheSortedColumn)
 
 TEST_F (HarvestFixture, exportWritesWindows1250LinesOfTheVisibleColumns)
 {
-    static const char* hidden[] = { "id", "" };
-    static const char* shown[] = { "sorta", "datum", "masa", "opomba", "" };
-    static const int codes[] = { 6, 22, 11, 6, 0 };
-    static const int widths[] = { 12, 10, 8, 10, 0 };
+    static const char* hidden[] = {"id", ""};
+    static const char* shown[] = {"sorta", "datum", "masa", "opomba", ""};
+    static const int codes[] = {6, 22, 11, 6, 0};
+    static const int widths[] = {12, 10, 8, 10, 0};
     static const ColumnSpec layout ("test_", hidden, shown, codes, widths);
 
     PregledBaze browser ("SELECT id, sorta, datum, masa, opomba FROM pridelek", 0, layout);
@@ -393,7 +396,7 @@ namespace
             auto root = std::make_unique<juce::XmlElement> ("MYSQL_DATA");
             auto* columns = root->createNewChildElement ("COLUMNS");
             int id = 0;
-            for (auto* name : { "a", "b", "Kolicina" })
+            for (auto* name : {"a", "b", "Kolicina"})
             {
                 auto* c = columns->createNewChildElement ("COLUMN");
                 c->setAttribute ("columnId", ++id);
@@ -410,19 +413,19 @@ namespace
             buildTable();
         }
     };
-}
+} // namespace
 
 TEST_F (BrowserFixture, receiptTextLinesUpFixedWidthColumns)
 {
-    TreeBrowser receipt ({ { "x", "12" } });
-    EXPECT_EQ (receipt.printTablePOS (10, { "a:4:L", "b:5:R" }), "a        b\n----------\nx       12\n");
+    TreeBrowser receipt ({{"x", "12"}});
+    EXPECT_EQ (receipt.printTablePOS (10, {"a:4:L", "b:5:R"}), "a        b\n----------\nx       12\n");
 
-    TreeBrowser kinds ({ { "ab", "abcdefgh" }, { "abcd", "gone" } });
+    TreeBrowser kinds ({{"ab", "abcdefgh"}, {"abcd", "gone"}});
     SQLtoXml::setDeleted (kinds.getRow (1), true);
-    EXPECT_EQ (kinds.printTablePOS (16, { "a:6:C", "Kolicina:4:L", "b:4:R" }),
+    EXPECT_EQ (kinds.printTablePOS (16, {"a:6:C", "Kolicina:4:L", "b:4:R"}),
                "  a    Kol.    b\n----------------\n ab         abcd\n");
     EXPECT_EQ (kinds.printLayout.numrows, 1);
 
     TreeBrowser none ({});
-    EXPECT_EQ (none.printTablePOS (10, { "a:4:L", "b:5:R" }), "a        b\n----------\n");
+    EXPECT_EQ (none.printTablePOS (10, {"a:4:L", "b:5:R"}), "a        b\n----------\n");
 }

@@ -13,7 +13,8 @@ public:
     BrowserFixture()
     {
         db.exec ("CREATE TABLE drzava (id INT AUTO_INCREMENT PRIMARY KEY, ime VARCHAR(40) NOT NULL,"
-                 " kratica VARCHAR(10) NOT NULL UNIQUE, eu TINYINT NOT NULL DEFAULT 0, opomba VARCHAR(80) NOT NULL DEFAULT '',"
+                 " kratica VARCHAR(10) NOT NULL UNIQUE, eu TINYINT NOT NULL DEFAULT 0, opomba VARCHAR(80) NOT NULL "
+                 "DEFAULT '',"
                  " active TINYINT NOT NULL DEFAULT 1) DEFAULT CHARSET=utf8");
         db.exec ("INSERT INTO drzava (id, ime, kratica, eu) VALUES (1,'Slovenija','SI',1),(2,'Italija','IT',1),"
                  "(3,'Hrvaška','HR',1),(4,'Češka','CZ',1),(5,'Avstrija','AT',1),(6,'Srbija','RS',0),"
@@ -22,10 +23,10 @@ public:
 
     static const ColumnSpec& countryLayout()
     {
-        static const char* hidden[] = { "id", "active", "" };
-        static const char* shown[] = { "ime", "kratica", "eu", "" };
-        static const int codes[] = { 6, 2, 25, 0 };
-        static const int widths[] = { 15, 10, 5, 0 };
+        static const char* hidden[] = {"id", "active", ""};
+        static const char* shown[] = {"ime", "kratica", "eu", ""};
+        static const int codes[] = {6, 2, 25, 0};
+        static const int widths[] = {15, 10, 5, 0};
         static const ColumnSpec layout ("drzava_", hidden, shown, codes, widths);
         return layout;
     }
@@ -33,10 +34,10 @@ public:
     /** The same with every shown column as a plain text cell. */
     static const ColumnSpec& countryLayoutForCells()
     {
-        static const char* hidden[] = { "id", "active", "" };
-        static const char* shown[] = { "ime", "kratica", "eu", "opomba", "" };
-        static const int codes[] = { 6, 2, 25, 6, 0 };
-        static const int widths[] = { 15, 10, 5, 10, 0 };
+        static const char* hidden[] = {"id", "active", ""};
+        static const char* shown[] = {"ime", "kratica", "eu", "opomba", ""};
+        static const int codes[] = {6, 2, 25, 6, 0};
+        static const int widths[] = {15, 10, 5, 10, 0};
         static const ColumnSpec layout ("drzava_", hidden, shown, codes, widths);
         return layout;
     }
@@ -54,5 +55,5 @@ public:
 
     static juce::String u8 (const char* s) { return juce::String::fromUTF8 (s); }
 
-    TestDatabase db { TestDatabase::Contents::empty };
+    TestDatabase db{TestDatabase::Contents::empty};
 };

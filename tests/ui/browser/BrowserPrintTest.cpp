@@ -13,11 +13,19 @@ namespace
     class NotingBrowser : public PregledBaze
     {
     public:
-        struct Layout { int rowsPerPage, offset, numRows; };
-        struct Stats { int start, result; };
+        struct Layout
+        {
+            int rowsPerPage, offset, numRows;
+        };
+        struct Stats
+        {
+            int start, result;
+        };
 
         NotingBrowser (const juce::String& query, const ColumnSpec& layout, bool stats)
-            : PregledBaze (query, 0, layout), withStats (stats) {}
+            : PregledBaze (query, 0, layout), withStats (stats)
+        {
+        }
 
         int printTableInit (myPrint* t, juce::Rectangle<int> a, juce::Font f, MostrelPrintSettings& s) override
         {
@@ -26,7 +34,8 @@ namespace
             return n;
         }
 
-        int printTableResize (myPrint* t, juce::Rectangle<int> a, juce::Font f, int page, MostrelPrintSettings& s) override
+        int printTableResize (myPrint* t, juce::Rectangle<int> a, juce::Font f, int page,
+                              MostrelPrintSettings& s) override
         {
             const int n = PregledBaze::printTableResize (t, a, f, page, s);
             layouts.pop_back(); // the layout for the new area, before the page start was kept
@@ -38,13 +47,16 @@ namespace
         {
             const int r = PregledBaze::printTableStats (t, a, start, y);
             if (t != nullptr)
-                stats.push_back ({ start, r });
+                stats.push_back ({start, r});
             return r;
         }
 
         bool hasPrintStats() override { return withStats; }
 
-        void note() { layouts.push_back ({ printLayout.rowsperpage, printLayout.rowsperpage_offset, printLayout.numrows }); }
+        void note()
+        {
+            layouts.push_back ({printLayout.rowsperpage, printLayout.rowsperpage_offset, printLayout.numrows});
+        }
 
         bool withStats;
         std::vector<Layout> layouts;
@@ -53,22 +65,22 @@ namespace
 
     const ColumnSpec& wineLayout()
     {
-        static const char* hidden[] = { "id", "" };
-        static const char* shown[] = { "ime", "kolicina", "litri", "cena", "" };
-        static const int codes[] = { 6, 6, 6, 6, 0 };
-        static const int widths[] = { 20, 8, 8, 8, 0 };
-        static const char* measures[] = { "ime", "kolicina", "litri", "cena", "" };
-        static const int kinds[] = { 2, 3, 3, 6, 0 };
+        static const char* hidden[] = {"id", ""};
+        static const char* shown[] = {"ime", "kolicina", "litri", "cena", ""};
+        static const int codes[] = {6, 6, 6, 6, 0};
+        static const int widths[] = {20, 8, 8, 8, 0};
+        static const char* measures[] = {"ime", "kolicina", "litri", "cena", ""};
+        static const int kinds[] = {2, 3, 3, 6, 0};
         static const ColumnSpec layout ("vino_", hidden, shown, codes, widths, measures, kinds);
         return layout;
     }
 
     const ColumnSpec& plainLayout()
     {
-        static const char* hidden[] = { "id", "" };
-        static const char* shown[] = { "ime", "kolicina", "litri", "cena", "" };
-        static const int codes[] = { 6, 6, 6, 6, 0 };
-        static const int widths[] = { 20, 8, 8, 8, 0 };
+        static const char* hidden[] = {"id", ""};
+        static const char* shown[] = {"ime", "kolicina", "litri", "cena", ""};
+        static const int codes[] = {6, 6, 6, 6, 0};
+        static const int widths[] = {20, 8, 8, 8, 0};
         static const ColumnSpec layout ("vino_", hidden, shown, codes, widths);
         return layout;
     }
@@ -100,7 +112,7 @@ namespace
         };
 
         int y = area.getY() * scale;
-        while (y < end && ! grey (y))
+        while (y < end && !grey (y))
             ++y;
         while (y < end && grey (y))
             ++y;
@@ -192,10 +204,10 @@ namespace
             return rows;
         }
 
-        TestDatabase db { TestDatabase::Contents::empty };
+        TestDatabase db{TestDatabase::Contents::empty};
         juce::File folder;
     };
-}
+} // namespace
 
 TEST_F (BrowserPrint, layoutKeepsThePageStartWhenLaterPagesHoldMore)
 {
@@ -204,13 +216,13 @@ TEST_F (BrowserPrint, layoutKeepsThePageStartWhenLaterPagesHoldMore)
     juce::Font font (10.0f);
 
     // 40 rows fit under a page header, 50 on the later pages.
-    EXPECT_EQ (browser.printTableInit (nullptr, { 0, 0, 500, 14 + 40 * 14 }, font, settings), 3);
+    EXPECT_EQ (browser.printTableInit (nullptr, {0, 0, 500, 14 + 40 * 14}, font, settings), 3);
     EXPECT_FLOAT_EQ (browser.printLayout.roww, 14.0f);
     EXPECT_FLOAT_EQ (browser.printLayout.colh, 14.0f);
     int y = 0;
-    EXPECT_EQ (browser.printTableFromPage (nullptr, { 0, 0, 500, 14 + 40 * 14 }, 0, y, settings), 40);
+    EXPECT_EQ (browser.printTableFromPage (nullptr, {0, 0, 500, 14 + 40 * 14}, 0, y, settings), 40);
 
-    const juce::Rectangle<int> later { 0, 0, 500, 14 + 50 * 14 };
+    const juce::Rectangle<int> later{0, 0, 500, 14 + 50 * 14};
     EXPECT_EQ (browser.printTableResize (nullptr, later, font, 1, settings), 3);
     EXPECT_EQ (browser.printLayout.rowsperpage_offset, -10);
     EXPECT_EQ (browser.printTableFromPage (nullptr, later, 1, y, settings), 90);
@@ -220,7 +232,7 @@ TEST_F (BrowserPrint, layoutKeepsThePageStartWhenLaterPagesHoldMore)
     EXPECT_EQ (browser.printTableResize (nullptr, later, font, 3, settings), 0) << "the table ended on page 2";
 
     // An area too low for a single row still puts one row on each page.
-    const juce::Rectangle<int> low { 0, 0, 500, 20 };
+    const juce::Rectangle<int> low{0, 0, 500, 20};
     EXPECT_EQ (browser.printTableInit (nullptr, low, font, settings), 100);
     EXPECT_EQ (browser.printTableFromPage (nullptr, low, 7, y, settings), 8);
     EXPECT_EQ (y, 28);
@@ -230,7 +242,7 @@ TEST_F (BrowserPrint, tablesWithoutPrintableRowsHaveNoPages)
 {
     auto settings = previewSettings();
     juce::Font font (10.0f);
-    const juce::Rectangle<int> area { 0, 0, 500, 700 };
+    const juce::Rectangle<int> area{0, 0, 500, 700};
 
     NotingBrowser browser (wines (3), plainLayout(), false);
     EXPECT_EQ (browser.getPrintTableHeight (juce::Font (10.5f)), 56);
@@ -253,7 +265,7 @@ TEST_F (BrowserPrint, rowModePlacesRowsTallerThanTheAreaAndPassesTheSummaryRowOn
     NotingBrowser browser (wines (3), wineLayout(), false);
     auto settings = previewSettings();
     juce::Font font (10.0f);
-    const juce::Rectangle<int> area { 0, 0, 500, 14 + 3 * 14 };
+    const juce::Rectangle<int> area{0, 0, 500, 14 + 3 * 14};
     ASSERT_EQ (browser.printTableInit (nullptr, area, font, settings), 2) << "three rows and the summary row";
 
     int y = 0;
@@ -261,7 +273,7 @@ TEST_F (BrowserPrint, rowModePlacesRowsTallerThanTheAreaAndPassesTheSummaryRowOn
     EXPECT_EQ (browser.printTableFromRow (nullptr, area, 3, y, settings), 0);
     EXPECT_EQ (y, 28);
 
-    const juce::Rectangle<int> tiny { 0, 0, 500, 16 };
+    const juce::Rectangle<int> tiny{0, 0, 500, 16};
     std::vector<int> passedOn;
     for (int row = 0, calls = 0; calls < 10; ++calls)
     {
@@ -270,12 +282,12 @@ TEST_F (BrowserPrint, rowModePlacesRowsTallerThanTheAreaAndPassesTheSummaryRowOn
         if (row == 0)
             break;
     }
-    EXPECT_EQ (passedOn, (std::vector<int> { 1, 2, 3, 0 })) << "one row a call, the summary row last";
+    EXPECT_EQ (passedOn, (std::vector<int>{1, 2, 3, 0})) << "one row a call, the summary row last";
 }
 
 TEST_F (BrowserPrint, hundredRowsPrintThroughThePreviewAsThePageArithmeticSays)
 {
-    if (! GhostscriptPeer::isAvailable())
+    if (!GhostscriptPeer::isAvailable())
         GTEST_SKIP() << "no gs";
     NotingBrowser browser (wines (100), wineLayout(), false);
     auto settings = previewSettings();
@@ -301,7 +313,7 @@ TEST_F (BrowserPrint, hundredRowsPrintThroughThePreviewAsThePageArithmeticSays)
 
 TEST_F (BrowserPrint, summaryRowThatDoesNotFitGoesAloneToTheNextPage)
 {
-    if (! GhostscriptPeer::isAvailable())
+    if (!GhostscriptPeer::isAvailable())
         GTEST_SKIP() << "no gs";
     auto settings = previewSettings();
     int firstPageRows = 0;
@@ -321,7 +333,7 @@ TEST_F (BrowserPrint, summaryRowThatDoesNotFitGoesAloneToTheNextPage)
 
 TEST_F (BrowserPrint, statisticsBlockContinuesOnTheNextPage)
 {
-    if (! GhostscriptPeer::isAvailable())
+    if (!GhostscriptPeer::isAvailable())
         GTEST_SKIP() << "no gs";
     auto settings = previewSettings();
     NotingBrowser probe (wines (100), wineLayout(), false);
@@ -344,16 +356,16 @@ TEST_F (BrowserPrint, directBlockSplitsWhereALineDoesNotFit)
     NotingBrowser browser (wines (5), wineLayout(), true);
     auto settings = previewSettings();
     juce::Font font (11.0f);
-    browser.printTableInit (nullptr, { 0, 0, 400, 400 }, font, settings);
+    browser.printTableInit (nullptr, {0, 0, 400, 400}, font, settings);
     int y = 0;
-    EXPECT_EQ (browser.printTableStats (nullptr, { 0, 0, 400, 400 }, 0, y), 0);
+    EXPECT_EQ (browser.printTableStats (nullptr, {0, 0, 400, 400}, 0, y), 0);
     const int threeLines = y;
     ASSERT_GT (threeLines, 0);
-    EXPECT_EQ (browser.printTableStats (nullptr, { 0, 0, 400, threeLines * 2 / 3 + 1 }, 0, y), 2);
+    EXPECT_EQ (browser.printTableStats (nullptr, {0, 0, 400, threeLines * 2 / 3 + 1}, 0, y), 2);
     EXPECT_EQ (y, 2 * (threeLines / 3));
-    EXPECT_EQ (browser.printTableStats (nullptr, { 0, 100, 400, 400 }, 2, y), 0);
+    EXPECT_EQ (browser.printTableStats (nullptr, {0, 100, 400, 400}, 2, y), 0);
     EXPECT_EQ (y, 100 + threeLines / 3);
-    EXPECT_EQ (browser.printTableStats (nullptr, { 0, 0, 400, 3 }, 0, y), -1)
+    EXPECT_EQ (browser.printTableStats (nullptr, {0, 0, 400, 3}, 0, y), -1)
         << "not even the first line fits: not to be taken for a complete block";
 }
 
@@ -365,9 +377,14 @@ TEST_F (BrowserPrint, countingAndDrawingGiveTheSamePages)
     count (probe, settings);
     const int perPage = probe.layouts.front().rowsPerPage;
 
-    struct Case { const char* label; int rows; int pages; };
-    const Case cases[] = { { "empty", 0, 1 }, { "one row", 1, 1 }, { "one page", perPage, 1 },
-                           { "one row more", perPage + 1, 2 } };
+    struct Case
+    {
+        const char* label;
+        int rows;
+        int pages;
+    };
+    const Case cases[] = {
+        {"empty", 0, 1}, {"one row", 1, 1}, {"one page", perPage, 1}, {"one row more", perPage + 1, 2}};
     for (const auto& c : cases)
     {
         NotingBrowser browser (wines (c.rows), plainLayout(), false);

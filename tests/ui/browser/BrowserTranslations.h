@@ -11,7 +11,8 @@ class BrowserTranslations : public ::testing::Environment
 public:
     void SetUp() override
     {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (juce::String::fromUTF8 (R"tr(language: Slovenian
+        juce::LocalisedStrings::setCurrentMappings (
+            new juce::LocalisedStrings (juce::String::fromUTF8 (R"tr(language: Slovenian
 countries: si
 "decimalna_vejica" = ","
 "%Y-%m-%d" = "%d.%m.%Y"
@@ -34,10 +35,12 @@ countries: si
 "test_masa" = "Masa (kg)"
 "Tabela ni podatkov" = "Tabela ni podatkov"
 "enter some text here" = "vpiši besedilo"
-)tr"), true));
+)tr"),
+                                        true));
     }
 
     void TearDown() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
 };
 
-inline ::testing::Environment* const browserTranslations = ::testing::AddGlobalTestEnvironment (new BrowserTranslations());
+inline ::testing::Environment* const browserTranslations =
+    ::testing::AddGlobalTestEnvironment (new BrowserTranslations());

@@ -7,7 +7,10 @@
 
 namespace
 {
-    int columnIdOf (PregledBaze& browser, const char* name) { return browser.getColumnIdForAttributeName (name); }
+    int columnIdOf (PregledBaze& browser, const char* name)
+    {
+        return browser.getColumnIdForAttributeName (name);
+    }
 
     juce::String headerOf (PregledBaze& browser, const char* name)
     {
@@ -47,7 +50,7 @@ namespace
                     ++n;
         return n;
     }
-}
+} // namespace
 
 using BrowserLoading = BrowserFixture;
 
@@ -85,14 +88,15 @@ TEST_F (BrowserLoading, rowsSortNaturallyStablyAndKeepTheirSelection)
 {
     PregledBaze browser ("SELECT * FROM drzava ORDER BY ime DESC", 0, countryLayout());
     settle();
-    EXPECT_EQ (column (browser, "id").joinIntoString (","), "1,2,3,4,5,6,7,8") << "sorted by column 1 after construction";
+    EXPECT_EQ (column (browser, "id").joinIntoString (","), "1,2,3,4,5,6,7,8")
+        << "sorted by column 1 after construction";
 
-    browser.getTable().selectRow (3);                 // Češka
-    browser.getTable().selectRow (1, true, false);    // Italija
-    browser.deleteAction();                            // flagged, not yet saved
+    browser.getTable().selectRow (3);              // Češka
+    browser.getTable().selectRow (1, true, false); // Italija
+    browser.deleteAction();                        // flagged, not yet saved
     browser.getTable().selectRow (3);
     browser.getTable().selectRow (1, true, false);
-    browser.setIgnoredRow (browser.getRow (4));        // Avstrija
+    browser.setIgnoredRow (browser.getRow (4)); // Avstrija
     SQLtoXml::setBkgColour (browser.getRow (5), juce::Colours::yellow);
 
     browser.sortOrderChanged (columnIdOf (browser, "ime"), true);
@@ -110,7 +114,8 @@ TEST_F (BrowserLoading, rowsSortNaturallyStablyAndKeepTheirSelection)
     EXPECT_EQ (selectedNames (browser).joinIntoString (","), u8 ("Češka,Italija"));
     EXPECT_TRUE (browser.getTable().isRowSelected (3) && browser.getTable().isRowSelected (5));
 
-    const auto dragged = juce::parseXML (browser.getDragSourceDescription (browser.getTable().getSelectedRows()).toString());
+    const auto dragged =
+        juce::parseXML (browser.getDragSourceDescription (browser.getTable().getSelectedRows()).toString());
     ASSERT_NE (dragged, nullptr);
     EXPECT_EQ (dragged->getNumChildElements(), 2);
     EXPECT_EQ (dragged->getChildElement (0)->getStringAttribute ("ime"), u8 ("Češka"));
@@ -187,10 +192,10 @@ TEST_F (BrowserLoading, emptyTableBubbleAndTypeAheadBubble)
 {
     PregledBaze empty ("SELECT * FROM drzava WHERE 0", 0, countryLayout());
     PregledBaze full ("SELECT * FROM drzava WHERE id=1", 0, countryLayout());
-    for (auto* b : { &empty, &full })
+    for (auto* b : {&empty, &full})
         b->setSize (400, 300);
 
-    const auto middle = juce::Rectangle<int> (0, 0, 90, 14).withCentre ({ 200, 150 });
+    const auto middle = juce::Rectangle<int> (0, 0, 90, 14).withCentre ({200, 150});
     EXPECT_GT (darkPixels (empty.createComponentSnapshot (empty.getLocalBounds()), middle), 0);
     EXPECT_EQ (darkPixels (full.createComponentSnapshot (full.getLocalBounds()), middle), 0);
 
@@ -236,7 +241,7 @@ namespace
     {
         return window != nullptr ? dynamic_cast<PregledBaze*> (window->getWindowAction()) : nullptr;
     }
-}
+} // namespace
 
 TEST_F (BrowserLoading, returnInAPickerHandsTheRowToTheOpener)
 {

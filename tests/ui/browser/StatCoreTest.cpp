@@ -24,16 +24,16 @@ namespace
                 core.addRow (r.get());
         }
     };
-}
+} // namespace
 
 TEST (StatCore, measuresLeaveOutDeletedAndIgnoredRows)
 {
-    static const char* hidden[] = { "" };
-    static const char* shown[] = { "" };
-    static const int none[] = { 0 };
-    static const char* names[] = { "oznaka", "masa", "volumen", "opomba", "ratio:volumen:masa",
-                                   "razlika:volumen:masa", "avg", "" };
-    static const int kinds[] = { 2, 3, 3, 1, 8, 7, 4, 0 };
+    static const char* hidden[] = {""};
+    static const char* shown[] = {""};
+    static const int none[] = {0};
+    static const char* names[] = {"oznaka", "masa", "volumen", "opomba", "ratio:volumen:masa", "razlika:volumen:masa",
+                                  "avg",    ""};
+    static const int kinds[] = {2, 3, 3, 1, 8, 7, 4, 0};
     const ColumnSpec layout ("test_", hidden, shown, none, none, names, kinds);
 
     juce::String title;
@@ -67,19 +67,19 @@ TEST (StatCore, measuresLeaveOutDeletedAndIgnoredRows)
 
 TEST (StatCore, averageMinimumAndMaximumInAnyRowOrder)
 {
-    static const char* none[] = { "" };
-    static const int zero[] = { 0 };
-    static const char* names[] = { "masa", "volumen", "" };
-    for (int kind : { 4, 5, 6 })
+    static const char* none[] = {""};
+    static const int zero[] = {0};
+    static const char* names[] = {"masa", "volumen", ""};
+    for (int kind : {4, 5, 6})
     {
-        const int kinds[] = { kind, kind, 0 };
+        const int kinds[] = {kind, kind, 0};
         const ColumnSpec layout ("p_", none, none, zero, zero, names, kinds);
         juce::String title;
         StatCore core;
         core.initMeasures (layout, title);
 
         Table t;
-        for (double v : { 5.0, 2.0, 9.0 })
+        for (double v : {5.0, 2.0, 9.0})
             t.rows.push_back (row (v, -v));
         t.feed (core);
 
@@ -95,11 +95,11 @@ TEST (StatCore, averageMinimumAndMaximumInAnyRowOrder)
 TEST (StatCore, brokenDerivedMeasuresAreReportedAndTerminate)
 {
     LogCapture log;
-    static const char* none[] = { "" };
-    static const int zero[] = { 0 };
-    static const char* names[] = { "masa", "half:masa", "typo:masa:nothing", "loop:loop:masa",
-                                   "a:b:masa", "b:a:masa", "" };
-    static const int kinds[] = { 3, 8, 7, 8, 8, 8, 0 };
+    static const char* none[] = {""};
+    static const int zero[] = {0};
+    static const char* names[] = {"masa",     "half:masa", "typo:masa:nothing", "loop:loop:masa", "a:b:masa",
+                                  "b:a:masa", ""};
+    static const int kinds[] = {3, 8, 7, 8, 8, 8, 0};
     const ColumnSpec layout ("p_", none, none, zero, zero, names, kinds);
 
     juce::String title;
