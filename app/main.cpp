@@ -2,13 +2,19 @@
 #include "SingleInstance.h"
 
 #include "data/MostrelPaths.h"
+#include "partners/PartnersScreens.h"
 
 #include <X11/Xlib.h>
 #include <iostream>
 
 // The screens that the main window opens are registered here by the parts of
 // the program that build them (MainScreens); a button without one is disabled.
-static void registerProgramScreens() {}
+// The calls are explicit: the linker leaves out the objects of a library that
+// nothing refers to.
+static void registerProgramScreens()
+{
+    registerPartnersScreens();
+}
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms
 // that JUCE only looks up, and its first window then fails. Making them on a

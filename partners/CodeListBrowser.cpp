@@ -1,0 +1,116 @@
+#include "CodeListBrowser.h"
+
+#include "data/MostrelLog.h"
+#include "ui/MostrelWindow.h"
+
+CodeListBrowser::CodeListBrowser (const juce::String& sql, int editFlags, const ColumnSpec& layout,
+                                  const juce::String& column)
+    : PregledBaze (sql, editFlags, layout), nameColumn (column)
+{
+}
+
+void CodeListBrowser::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
+{
+    selectCell (rowNumber, columnId);
+
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    if (isEditing())
+    {
+        if (e.getNumberOfClicks() >= 2)
+        {
+            selectedRowElement = row;
+            editAction();
+        }
+        else if (row == selectedRowElement)
+        {
+            clearSelection();
+        }
+        else
+        {
+            selectedRowElement = row;
+        }
+        return;
+    }
+
+    if (row == selectedRowElement)
+        clearSelection();
+    else
+        selectedRowElement = row;
+
+    if (window != nullptr)
+    {
+        window->setExitValue (7);
+        notifyMWindowListener();
+    }
+}
+
+void CodeListBrowser::openEditor (const juce::XmlElement* row, bool isNew)
+{
+    closeWindow = false;
+    clearButtons();
+    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Save"), 1, true, false);
+    childWindow = MostrelWindow::launchNormal (getEditorTitle(), createEditor (row, isNew), this, this);
+}
+
+bool CodeListBrowser::insertAction()
+{
+    if (childWindow != nullptr)
+        return true;
+
+    openEditor (getSelectedRow(), true);
+    return true;
+}
+
+bool CodeListBrowser::editAction()
+{
+    if (childWindow != nullptr)
+        return true;
+
+    if (auto* row = getSelectedRow())
+        openEditor (row, false);
+    return true;
+}
+
+bool CodeListBrowser::deleteAction()
+{
+    if (!deleteActionAsk (nameColumn))
+        return true;
+
+    const int stored = saveDeleted ("id");
+    if (stored < 0)
+    {
+        // The rows would otherwise look deleted while the database still has
+        // them active; show what is stored and say why it did not change.
+        MostrelLog::write ("CodeListBrowser::deleteAction", "ERROR: the rows were not deactivated");
+        reloadData();
+        repaint();
+        setErrorMessage (getLastError());
+        return false;
+    }
+
+    if (stored > 0)
+    {
+        reloadData();
+        repaint();
+    }
+    return true;
+}
+
+void CodeListBrowser::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* child = childWindow.get();
+    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
+        return;
+
+    const int exitValue = child->getExitValue();
+    childWindow = nullptr;
+    if (exitValue != 0)
+    {
+        reloadData();
+        repaint();
+    }
+}

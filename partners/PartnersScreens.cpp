@@ -1,0 +1,33 @@
+#include "PartnersScreens.h"
+
+#include "DDVTableButtonPropertyComponent.h"
+#include "DrzavaTableButtonPropertyComponent.h"
+#include "KlavzuleTableButtonPropertyComponent.h"
+
+#include "app/MainScreens.h"
+
+void registerPartnersScreens()
+{
+    // The settings panel takes ownership of each row the makers return.
+    MainScreens::setSettingsRow ("DDV",
+                                 [] (juce::Component* parent) -> juce::PropertyComponent*
+                                 {
+                                     return std::make_unique<DDVTableButtonPropertyComponent> (
+                                                TRANS ("Edit"), TRANS ("ddv_naslov_okna"), "ddv", parent)
+                                         .release();
+                                 });
+    MainScreens::setSettingsRow ("Drzava",
+                                 [] (juce::Component* parent) -> juce::PropertyComponent*
+                                 {
+                                     return std::make_unique<DrzavaTableButtonPropertyComponent> (
+                                                TRANS ("Edit"), TRANS ("drzava_naslov_okna"), "drzava", parent, 1)
+                                         .release();
+                                 });
+    MainScreens::setSettingsRow ("Klavzule",
+                                 [] (juce::Component* parent) -> juce::PropertyComponent*
+                                 {
+                                     return std::make_unique<KlavzuleTableButtonPropertyComponent> (
+                                                TRANS ("Edit"), TRANS ("DDV klavzule"), parent)
+                                         .release();
+                                 });
+}

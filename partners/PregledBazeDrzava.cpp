@@ -1,0 +1,56 @@
+#include "PregledBazeDrzava.h"
+
+#include "DrzavaEditor.h"
+
+#include "data/MostrelLog.h"
+
+namespace
+{
+    const char* const browserQuery = "SELECT id,ime,kratica,eu,active FROM drzava WHERE active=1";
+    constexpr int imeColumn = 2;
+} // namespace
+
+PregledBazeDrzava::Listener::Listener() : slots (1) {}
+
+PregledBazeDrzava::Listener::~Listener() = default;
+
+void PregledBazeDrzava::Listener::setIDN (const drzava& record, int which)
+{
+    if (which < 1 || which > (int) slots.size())
+    {
+        MostrelLog::write ("PregledBazeDrzava::Listener::setIDN", "ERROR idn is wrong");
+        return;
+    }
+    slots[(size_t) which - 1] = record;
+}
+
+drzava PregledBazeDrzava::Listener::getDrzava() const
+{
+    return slots.empty() ? drzava() : slots.front();
+}
+
+const ColumnSpec& PregledBazeDrzava::getLayout()
+{
+    static const char* const hidden[] = {"id", "active", ""};
+    static const char* const shown[] = {"ime", "kratica", "eu", ""};
+    static const int codes[] = {6, 2, 25, 0};
+    static const int widths[] = {15, 10, 5, 0};
+    static const ColumnSpec layout ("drzava_", hidden, shown, codes, widths);
+    return layout;
+}
+
+PregledBazeDrzava::PregledBazeDrzava (int editFlags) : CodeListBrowser (browserQuery, editFlags, getLayout(), "ime")
+{
+    searchColumn = "ime";
+    table.getHeader().setSortColumnId (imeColumn, false);
+}
+
+std::unique_ptr<MostrelWindowAction> PregledBazeDrzava::createEditor (const juce::XmlElement* row, bool isNew)
+{
+    return std::make_unique<DrzavaEditor> (drzava::fromXml (row), isNew);
+}
+
+juce::String PregledBazeDrzava::getEditorTitle() const
+{
+    return TRANS ("drzava_editaction");
+}

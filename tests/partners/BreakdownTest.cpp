@@ -1,0 +1,157 @@
+#include "PartnersFixture.h"
+
+#include "data/SQLtoXml.h"
+#include "partners/PovzetekDDV.h"
+#include "partners/PregledRacuniDDV.h"
+
+namespace
+{
+    struct Line
+    {
+        const char* kolicina;
+        const char* cena;
+        const char* popust;
+        int ddv;
+    };
+
+    /** One breakdown row as texts: rate, base, VAT. */
+    using Row = std::array<juce::String, 3>;
+
+    struct Case
+    {
+        const char* name;
+        int metoda;
+        const char* documentDiscount;
+        std::vector<Line> lines;
+        std::vector<Row> breakdown; ///< highest rate first
+        Row kind1, kind2;           ///< getVrstica (1) and (2)
+    };
+
+    const Row none{"NULL", "NULL", "NULL"};
+} // namespace
+
+using VatBreakdown = PartnersTest;
+
+// Rates of a new database: 7 is 22 % of kind 1, 3 is 9.5 % of kind 2, 1 is a
+// deleted 20 % of kind 1.
+TEST_F (VatBreakdown, ratesBasesAndVatOfADocumentByItsMethod)
+{
+    const std::vector<Line> thirds{{"1", "0.334", "0", 7}, {"1", "0.334", "0", 7}, {"1", "0.334", "0", 7}};
+    const Case cases[] = {
+        {"three thirds, method 0", 0, "0", thirds, {{"22.00", "0.99", "0.21"}}, {"22.00", "0.99", "0.21"}, none},
+        {"three thirds, method 1", 1, "0", thirds, {{"22.00", "0.99", "0.22"}}, {"22.00", "0.99", "0.22"}, none},
+        {"three thirds, method 2", 2, "0", thirds, {{"22.00", "0.99", "0.22"}}, {"22.00", "0.99", "0.22"}, none},
+        {"two rates",
+         1,
+         "0",
+         {{"2", "5", "0", 3}, {"1", "10", "0", 7}},
+         {{"22.00", "10.00", "2.20"}, {"9.50", "10.00", "0.95"}},
+         {"22.00", "10.00", "2.20"},
+         {"9.50", "10.00", "0.95"}},
+        {"no lines", 1, "0", {}, {}, none, none},
+        {"a full line discount",
+         0,
+         "0",
+         {{"3", "7.77", "100", 7}},
+         {{"22.00", "0.00", "0.00"}},
+         {"22.00", "0.00", "0.00"},
+         none},
+        {"two rates of one kind: the higher",
+         1,
+         "0",
+         {{"1", "100", "0", 1}, {"1", "100", "0", 7}},
+         {{"22.00", "100.00", "22.00"}, {"20.00", "100.00", "20.00"}},
+         {"22.00", "100.00", "22.00"},
+         none},
+        // Halves go away from zero on exact decimals: 389.70 x 53.25 is 20751.525.
+        {"a half cent",
+         1,
+         "0",
+         {{"389.70", "53.25", "0", 3}},
+         {{"9.50", "20751.53", "1971.40"}},
+         none,
+         {"9.50", "20751.53", "1971.40"}},
+        {"a credit note's half cent",
+         0,
+         "0",
+         {{"-1", "0.125", "0", 7}},
+         {{"22.00", "-0.13", "-0.03"}},
+         {"22.00", "-0.13", "-0.03"},
+         none},
+        {"both discounts",
+         2,
+         "10",
+         {{"4", "25", "50", 7}},
+         {{"22.00", "45.00", "9.90"}},
+         {"22.00", "45.00", "9.90"},
+         none},
+        {"no discount stored",
+         1,
+         "0",
+         {{"2", "3.5", nullptr, 3}},
+         {{"9.50", "7.00", "0.67"}},
+         none,
+         {"9.50", "7.00", "0.67"}},
+    };
+
+    for (auto& c : cases)
+    {
+        db.exec ("INSERT INTO racun (metoda, popust) VALUES (" + std::to_string (c.metoda) + "," + c.documentDiscount
+                 + ")");
+        const auto document = db.value ("SELECT MAX(id) FROM racun");
+        for (auto& line : c.lines)
+            db.exec ("INSERT INTO postavka (racun, artikel, kolicina, cena, popust, ddv) VALUES (" + document + ",1,"
+                     + line.kolicina + "," + line.cena + "," + (line.popust != nullptr ? line.popust : "NULL") + ","
+                     + std::to_string (line.ddv) + ")");
+        const auto condition = "WHERE p.racun=" + juce::String (document);
+
+        PregledRacuniDDV table (condition);
+        settle();
+        ASSERT_EQ (table.getNumRows(), (int) c.breakdown.size()) << c.name;
+        for (size_t i = 0; i < c.breakdown.size(); ++i)
+        {
+            auto* row = table.getRow ((int) i);
+            const Row shown{row->getStringAttribute ("Stopnja"), row->getStringAttribute ("Osnova"),
+                            row->getStringAttribute ("Znesek")};
+            EXPECT_EQ (shown, c.breakdown[i]) << c.name << ", row " << i;
+        }
+
+        SQLtoXml connection;
+        const PovzetekDDV summary (&connection, condition);
+        auto asRow = [] (const DDVVrstica& v) { return Row{v.stopnja, v.osnova, v.znesek}; };
+        EXPECT_EQ (asRow (summary.getVrstica (1)), c.kind1) << c.name;
+        EXPECT_EQ (asRow (summary.getVrstica (2)), c.kind2) << c.name;
+        EXPECT_EQ (asRow (summary.getVrstica (3)), none) << c.name;
+    }
+}
+
+TEST_F (VatBreakdown, linesWithoutARateFormTheirOwnGroupLast)
+{
+    db.exec ("INSERT INTO racun (metoda) VALUES (1)");
+    db.exec ("INSERT INTO postavka (racun, artikel, kolicina, cena, popust, ddv) VALUES (1,1,1,10,0,NULL),"
+             "(1,1,1,5,0,7)");
+
+    PregledRacuniDDV table ("WHERE p.racun=1");
+    settle();
+    ASSERT_EQ (table.getNumRows(), 2);
+    EXPECT_EQ (table.getRow (0)->getStringAttribute ("Stopnja"), "22.00");
+    EXPECT_EQ (table.getRow (1)->getStringAttribute ("Osnova"), "10.00");
+    EXPECT_EQ (table.getRow (1)->getStringAttribute ("Znesek"), juce::String());
+
+    SQLtoXml connection;
+    const auto unrated = PovzetekDDV (&connection, "WHERE p.racun=1").getVrstica (0);
+    EXPECT_EQ (unrated.osnova, "10.00");
+    EXPECT_EQ (unrated.znesek, "0.00");
+}
+
+TEST_F (VatBreakdown, withoutAConnectionOrWithAFailedQueryEveryTextIsNull)
+{
+    EXPECT_EQ (PovzetekDDV (nullptr, "WHERE p.racun=1").getVrstica (1).osnova, "NULL");
+
+    SQLtoXml connection;
+    connection.sqlQuery ("SELECT 1 AS x");
+    const auto failed = PovzetekDDV (&connection, "WHERE p.nothing=1").getVrstica (1);
+    EXPECT_EQ (failed.stopnja, "NULL");
+    EXPECT_EQ (failed.znesek, "NULL");
+    EXPECT_EQ (connection.getNumRows(), 1) << "the connection's own result stays";
+}

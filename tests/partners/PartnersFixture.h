@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tests/support/TestDatabase.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/MostrelWindow.h"
+
+#include <gtest/gtest.h>
+
+/** The program's Slovenian translation file for the whole run (the browsers'
+    natural order reads its alphabet once, so it is in place before the first
+    test), with the comma as the decimal separator. */
+class SlovenianTranslations : public ::testing::Environment
+{
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+/** A new database on the private server, the program's look, scripted boxes
+    and a log capture; the VAT table is loaded afresh from this database. */
+class PartnersTest : public UiTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /** Loads the VAT table again, as a new start of the program would. */
+    static void restartVatTable();
+
+    /** Clicks the button of that command in a window's bar. */
+    static void click (MWindow* window, int command);
+
+    /** Whether a window's bar has a visible button of that command. */
+    static bool hasVisibleButton (MWindow* window, int command);
+
+    /** The screen shown in a window, as the type asked for (null otherwise). */
+    template <typename Screen> static Screen* screenOf (MWindow* window)
+    {
+        return window != nullptr ? dynamic_cast<Screen*> (window->getWindowAction()) : nullptr;
+    }
+
+    /** The number of ordinary windows the window manager keeps open. */
+    static int openWindows();
+
+    /** Lets a browser's asynchronous sort through. */
+    static void settle() { pump (40); }
+
+    static juce::String u8 (const char* s) { return juce::String::fromUTF8 (s); }
+
+    TestDatabase db;
+};
+
+/** Every component of that type inside a component, depth first in child order. */
+template <typename Row> juce::Array<Row*> rowsOf (juce::Component& c)
+{
+    juce::Array<Row*> rows;
+    for (auto* child : c.getChildren())
+    {
+        if (auto* row = dynamic_cast<Row*> (child))
+            rows.add (row);
+        rows.addArray (rowsOf<Row> (*child));
+    }
+    return rows;
+}
+
+/** The property row of that type with the translated caption of a key, or null. */
+template <typename Row> Row* rowCaptioned (juce::Component& c, const char* captionKey)
+{
+    for (auto* row : rowsOf<Row> (c))
+        if (row->getName() == juce::translate (captionKey))
+            return row;
+    return nullptr;
+}

@@ -1,0 +1,73 @@
+#include "data/MostrelLanguage.h"
+#include "partners/PostaValButton.h"
+#include "partners/PregledBazeDDV.h"
+#include "partners/PregledBazeDrzava.h"
+#include "partners/PregledBazeKlavzule.h"
+#include "partners/PregledRacuniDDV.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    const char* const translationFiles[] = {"slovensko.txt", "english.txt", "slo-eng.txt"};
+
+    struct NamedLayout
+    {
+        const char* owner;
+        const ColumnSpec& layout;
+    };
+
+    // A browser's header is the translation of its layout's prefix + the shown
+    // column, a key no literal lookup names: every folder lists its layouts here.
+    std::vector<NamedLayout> layouts()
+    {
+        return {
+            {"PregledBazeDDV", PregledBazeDDV::getLayout()},
+            {"PregledRacuniDDV", PregledRacuniDDV::getLayout()},
+            {"PregledBazeDrzava", PregledBazeDrzava::getLayout()},
+            {"PregledBazeKlavzule", PregledBazeKlavzule::getLayout()},
+            {"PostaValButton", PostaValButton::getLayout()},
+        };
+    }
+
+    juce::StringArray missingHeaderKeys (const ColumnSpec& layout, const juce::LocalisedStrings& table)
+    {
+        juce::StringArray missing;
+        for (auto& column : layout.shownColumns)
+            if (!table.getMappings().containsKey (layout.getHeaderKey (column)))
+                missing.add (layout.getHeaderKey (column));
+        return missing;
+    }
+
+    juce::String fileText (const char* name)
+    {
+        return juce::File (MOSTREL_RESOURCES_DIR).getChildFile (name).loadFileAsString();
+    }
+} // namespace
+
+TEST (LayoutHeaderKeys, everyLayoutHasItsHeaderKeysInEveryFile)
+{
+    for (auto* name : translationFiles)
+    {
+        const auto table = MostrelLanguage::parse (fileText (name));
+        for (auto& named : layouts())
+        {
+            EXPECT_TRUE (named.layout.valid) << named.owner;
+            EXPECT_EQ (missingHeaderKeys (named.layout, *table), juce::StringArray())
+                << name << " lacks header keys of " << named.owner;
+        }
+    }
+}
+
+TEST (LayoutHeaderKeys, aHeaderKeyMissingFromAFileIsFound)
+{
+    juce::StringArray lines;
+    lines.addLines (fileText ("english.txt"));
+    for (int i = lines.size(); --i >= 0;)
+        if (lines[i].startsWith ("\"drzava_kratica\""))
+            lines.remove (i);
+    const auto table = MostrelLanguage::parse (lines.joinIntoString ("\n"));
+
+    EXPECT_EQ (missingHeaderKeys (PregledBazeDrzava::getLayout(), *table), juce::StringArray ({"drzava_kratica"}));
+    EXPECT_EQ (missingHeaderKeys (PregledBazeDDV::getLayout(), *table), juce::StringArray());
+}
