@@ -1,0 +1,218 @@
+/*
+    2 000 postings of one journal row and two wine movements each (out of one
+    vessel, into another), made through Glavna and WineTransfer under their
+    table locks, against the same rows written with the bare client library in
+    one transaction per posting, on the same server in the same run. Prints the
+    ratio and how long one posting holds its locks, which is how long another
+    workstation waits for those tables.
+
+    It needs a server it may create a database on; the test kit's private one:
+
+        tests/support/testdb.sh start /tmp/benchdb
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/posting_bench [postings]
+        tests/support/testdb.sh stop /tmp/benchdb
+
+    Exit status 1 when the postings take more than twice the bare writes.
+*/
+
+#include "cellar/Glavna.h"
+#include "cellar/WineTransfer.h"
+#include "data/DatabaseSchema.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    std::map<std::string, std::string> readServerInfo()
+    {
+        std::map<std::string, std::string> info;
+        const char* path = std::getenv ("MOSTREL_TEST_DB_INFO");
+        if (path == nullptr)
+            return info;
+        std::ifstream in (path);
+        std::string line;
+        while (std::getline (in, line))
+            if (auto eq = line.find ('='); eq != std::string::npos)
+                info[line.substr (0, eq)] = line.substr (eq + 1);
+        return info;
+    }
+
+    /** Log lines are not what is measured; it only counts the statements the
+        data layer sends (each one goes after a ping of the connection). */
+    struct CountingLogger : juce::Logger
+    {
+        void logMessage (const juce::String& line) override
+        {
+            if ((line.contains ("<MySQLtoXml::sqlQueryNA> ") || line.contains ("<MySQLtoXml::sqlFetch> "))
+                && !line.contains ("> query returned") && !line.contains ("> SQL error"))
+                ++statements;
+        }
+
+        std::atomic<long> statements{0};
+    };
+
+    double microsecondsBetween (Clock::time_point from, Clock::time_point to)
+    {
+        return std::chrono::duration<double, std::micro> (to - from).count();
+    }
+
+    double percentile (std::vector<double> v, double p)
+    {
+        std::sort (v.begin(), v.end());
+        return v[std::min (v.size() - 1, (size_t) (p * (double) v.size()))];
+    }
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const int postings = argc > 1 ? std::atoi (argv[1]) : 2000;
+    const int rounds = 4; // the two sides take turns, so drift of the machine hits both alike
+
+    auto info = readServerInfo();
+    if (info.empty())
+    {
+        std::fprintf (stderr,
+                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    CountingLogger counter;
+    juce::Logger::setCurrentLogger (&counter);
+
+    // A settings store of its own: the bench never touches the user's settings.
+    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
+    settingsFolder.createDirectory();
+    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
+    auto& settings = SettingsStore::current();
+    settings.setValue ("dbhost", juce::String (info["host"]));
+    settings.setValue ("dbport", juce::String (info["port"]));
+    settings.setValue ("dbuser", juce::String (info["user"]));
+    settings.setValue ("dbpassword", juce::String (info["password"]));
+    settings.setValue ("dbname", "mostrel_posting_bench");
+
+    MySQLtoXml::libraryInit();
+    MYSQL* bare = mysql_init (nullptr);
+    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
+    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
+                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
+        == nullptr)
+    {
+        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
+        return 2;
+    }
+
+    auto run = [bare] (const std::string& sql)
+    {
+        if (mysql_query (bare, sql.c_str()) != 0)
+        {
+            std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
+            std::exit (2);
+        }
+        if (MYSQL_RES* r = mysql_store_result (bare))
+            mysql_free_result (r);
+    };
+    run ("DROP DATABASE IF EXISTS mostrel_posting_bench");
+    run ("CREATE DATABASE mostrel_posting_bench DEFAULT CHARACTER SET utf8");
+    run ("USE mostrel_posting_bench");
+    {
+        SQLtoXml creator;
+        if (!DatabaseSchema::createIn (creator))
+        {
+            std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
+            return 2;
+        }
+    }
+
+    // Two vessels, one wine, plenty of it in the first and a row of it in the second.
+    run ("INSERT INTO klet (id, ime) VALUES (1, 'Klet')");
+    run ("INSERT INTO posoda (id, klet, volumen, oznaka, tipizacija) VALUES (1, 1, 1e7, 'A', 1), (2, 1, 1e7, 'B', 1)");
+    run ("INSERT INTO vino (id, parcela, sorta, letnik) VALUES (1, 1, 1, 2024)");
+    run ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (1, 1, 1000000), (2, 1, 0.01)");
+
+    auto data = std::make_unique<SQLtoXml>();
+    data->sqlQueryNA ("DO 1"); // connect before timing
+    std::vector<double> held;
+    held.reserve ((size_t) postings);
+    double oursUs = 0, bareUs = 0;
+    int failures = 0;
+    double statementsPerPosting = 0;
+
+    const int perRound = postings / rounds;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const long statementsBefore = counter.statements;
+        auto start = Clock::now();
+        for (int i = 0; i < perRound; ++i)
+        {
+            WineTransfer::addLockTables (*data);
+            Glavna::addLockTables (*data);
+            const auto locked = Clock::now();
+            bool ok = data->lock();
+            Glavna journal;
+            const int id = ok ? journal.vknjizi (data.get(), DateTime ("2025-10-01"), 9, "pretok") : 0;
+            WineTransfer wine (id, data.get());
+            ok = id > 0 && wine.transfer (2, 1, 1.25, 1, 0) && wine.transfer (1, 2, 1.25, 1, 0);
+            ok = data->unlock() && ok;
+            held.push_back (microsecondsBetween (locked, Clock::now()));
+            failures += ok ? 0 : 1;
+        }
+        oursUs += microsecondsBetween (start, Clock::now());
+        statementsPerPosting = (double) (counter.statements - statementsBefore) / perRound;
+
+        // What a hand-written posting needs: the rows, in one transaction.
+        const auto host = std::to_string (std::max (1, data->sqlQueryOneInt ("SELECT MAX(id) FROM host")));
+        start = Clock::now();
+        for (int i = 0; i < perRound; ++i)
+        {
+            run ("START TRANSACTION");
+            run ("INSERT INTO glavna(opravilo,datum,dt,opomba,stranka,host) VALUES('9','2025-10-01',NOW(),'pretok',1,"
+                 + host + ")");
+            const auto id = std::to_string (mysql_insert_id (bare));
+            run ("UPDATE zaloga SET volumen=ROUND(volumen-1.25,2) WHERE posoda=1 AND vino=1");
+            run ("INSERT INTO pretok(glavna,posoda,smer,volumen,vino) VALUES('" + id + "','1','2','1.25','1')");
+            run ("UPDATE zaloga SET volumen=ROUND(volumen+1.25,2) WHERE posoda=2 AND vino=1");
+            run ("INSERT INTO pretok(glavna,posoda,smer,volumen,vino) VALUES('" + id + "','2','1','1.25','1')");
+            run ("COMMIT");
+        }
+        bareUs += microsecondsBetween (start, Clock::now());
+    }
+
+    const int done = perRound * rounds;
+    const double ratio = oursUs / bareUs;
+    std::printf ("postings %d (%d rounds, the sides taking turns), failed %d\n", done, rounds, failures);
+    std::printf ("bare client library, one transaction each: %8.1f ms  %7.1f us per posting\n", bareUs / 1000,
+                 bareUs / done);
+    std::printf ("Glavna + WineTransfer under their locks:   %8.1f ms  %7.1f us per posting\n", oursUs / 1000,
+                 oursUs / done);
+    std::printf ("ratio postings / bare:                     %8.2f (aim at most 2)\n", ratio);
+    std::printf ("statements per posting:                    %8.1f (each after a ping), bare 7\n",
+                 statementsPerPosting);
+    std::printf ("locks held per posting (lock to unlock):   median %.1f us, 99%% %.1f us, longest %.1f us\n",
+                 percentile (held, 0.5), percentile (held, 0.99), percentile (held, 1.0));
+    std::printf ("stock check: %s L in A, %s L in B\n",
+                 data->sqlQueryOneString ("SELECT volumen FROM zaloga WHERE posoda=1").toRawUTF8(),
+                 data->sqlQueryOneString ("SELECT volumen FROM zaloga WHERE posoda=2").toRawUTF8());
+    data.reset();
+
+    run ("DROP DATABASE mostrel_posting_bench");
+    mysql_close (bare);
+    juce::Logger::setCurrentLogger (nullptr);
+    SettingsStore::install (nullptr);
+    settingsFolder.deleteRecursively();
+    return failures == 0 && ratio <= 2.0 ? 0 : 1;
+}

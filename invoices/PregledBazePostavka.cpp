@@ -1,0 +1,82 @@
+#include "PregledBazePostavka.h"
+
+#include "Racun.h"
+
+#include "data/MostrelLog.h"
+
+const char* const PregledBazePostavka::lineQuery =
+    "SELECT p.id as id,p.racun as racun,p.artikel as artikel,p.link as link,p.ddv as ddvid,CASE a.tip WHEN 2 THEN "
+    "(SELECT h1.stevilo FROM hramba AS h1 WHERE h1.id=p.link) WHEN 3 THEN (SELECT h2.stevilo FROM hramba AS h2 WHERE "
+    "h2.id=p.link) WHEN 4 THEN (SELECT SUM(z.volumen) FROM zaloga AS z WHERE z.posoda=p.link) ELSE 0 END AS "
+    "zaloga,p.tip AS atip,p.ident as Ident,p.opis as Naziv,p.kolicina as Kolicina,p.enota as EM,p.cena as "
+    "Cena,p.popust as R,d.stopnja as DDV, (p.kolicina * p.cena) AS Vrednost,  (p.kolicina * p.cena)- (p.kolicina * "
+    "p.cena * (1.0-p.popust*1e-2) * (1.0-r.popust*1e-2) ) AS Popust,  (p.kolicina * p.cena * (1.0-p.popust*1e-2) * "
+    "(1.0-r.popust*1e-2) ) AS VrednostPopust, r.tip AS rtip, CASE WHEN a.tip IN (2,3) THEN       (SELECT h3.skladisce "
+    "FROM hramba AS h3 WHERE h3.id=p.link) ELSE 0 END AS skladisce, CASE WHEN a.tip IN (2,3) THEN       (SELECT "
+    "h4.kosovnica FROM hramba AS h4 WHERE h4.id=p.link) ELSE 0 END AS kosovnica  FROM postavka AS p LEFT JOIN artikel "
+    "AS a ON a.id=p.artikel LEFT JOIN ddv AS d ON p.ddv=d.id LEFT JOIN racun AS r ON r.id=p.racun WHERE p.racun=";
+
+namespace
+{
+    const ColumnSpec& lineLayout()
+    {
+        static const char* hidden[] = {"id",   "racun", "artikel",   "link",      "zaloga", "atip",
+                                       "rtip", "ddvid", "skladisce", "kosovnica", ""};
+        static const char* shown[] = {"Ident",    "Naziv",  "Kolicina",       "EM", "Cena", "R", "DDV",
+                                      "Vrednost", "Popust", "VrednostPopust", ""};
+        static const int codes[] = {2, 6, 14, 2, 11, 16, 16, 11, 11, 11, 0};
+        static const int widths[] = {8, 25, 8, 4, 8, 5, 8, 10, 10, 10, 0};
+        static const ColumnSpec layout ("postavka_", hidden, shown, codes, widths);
+        return layout;
+    }
+
+    /** Header ids of the discount columns, which the grid keeps hidden. */
+    constexpr int popustColumn = 16, vrednostPopustColumn = 17;
+} // namespace
+
+PregledBazePostavka::PregledBazePostavka (Racun* document, int documentId)
+    : PregledBaze (lineQuery + juce::String (document != nullptr ? document->getId() : documentId), 0, lineLayout()),
+      owner (document), racunId (documentId)
+{
+    auto& header = getTable().getHeader();
+    for (int id : {popustColumn, vrednostPopustColumn})
+        if (header.isColumnVisible (id))
+            header.setColumnVisible (id, false);
+}
+
+PregledBazePostavka::~PregledBazePostavka() = default;
+
+int PregledBazePostavka::getRacunId() const noexcept
+{
+    return owner != nullptr ? owner->getId() : racunId;
+}
+
+juce::Array<juce::XmlElement*> PregledBazePostavka::getLivePostavke() const
+{
+    juce::Array<juce::XmlElement*> live;
+    for (auto* row : getRows())
+        if (!SQLtoXml::isDeleted (row))
+            live.add (row);
+    return live;
+}
+
+int PregledBazePostavka::getNumPostavk() const
+{
+    return getLivePostavke().size();
+}
+
+void PregledBazePostavka::reloadPostavke()
+{
+    sqlQuery (lineQuery + juce::String (getRacunId()));
+    updateTableContent();
+}
+
+bool PregledBazePostavka::razknjiziZaloge (int)
+{
+    return true;
+}
+
+bool PregledBazePostavka::vrniZaloge (int)
+{
+    return true;
+}

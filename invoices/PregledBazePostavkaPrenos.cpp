@@ -1,0 +1,148 @@
+#include "PregledBazePostavkaPrenos.h"
+
+#include "cellar/ItemTransfer.h"
+#include "data/MostrelLog.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int wineKind = 4;
+
+    bool isArticleLine (const juce::XmlElement& line)
+    {
+        const int kind = line.getIntAttribute ("atip");
+        return kind == 2 || kind == 3;
+    }
+
+    /** What a return must undo at one lot: the whole counts the lines moved there. */
+    struct LotCount
+    {
+        int key = 0;
+        int artikel = 0;
+        int kosovnica = 0;
+        double count = 0.0;
+    };
+
+    void addTo (std::vector<LotCount>& lots, int key, int artikel, int kosovnica, double count)
+    {
+        for (auto& lot : lots)
+            if (lot.key == key && lot.artikel == artikel && lot.kosovnica == kosovnica)
+            {
+                lot.count += count;
+                return;
+            }
+        lots.push_back ({key, artikel, kosovnica, count});
+    }
+} // namespace
+
+PregledBazePostavkaPrenos::PregledBazePostavkaPrenos (Racun* document, int documentId)
+    : PregledBazePostavka (document, documentId)
+{
+    auto& header = getTable().getHeader();
+    for (int id : {12, 13, 14, 15})
+        header.setColumnVisible (id, false);
+    MostrelLog::write ("PregledBazePostavkaPrenos::PregledBazePostavkaPrenos", "tukaj -------------------------------");
+}
+
+bool PregledBazePostavkaPrenos::refuseWithoutWarehouse (const char* tag) const
+{
+    if (skladisceprejemnika >= 1)
+        return false;
+    MostrelLog::writeFormatted (tag, "ERROR: skladisce prejemnika ni doloceno:%d", skladisceprejemnika);
+    return true;
+}
+
+bool PregledBazePostavkaPrenos::refuseWineLines (const juce::Array<juce::XmlElement*>& lines, const char* tag)
+{
+    for (auto* line : lines)
+        if (line->getIntAttribute ("atip") == wineKind)
+        {
+            // A transfer note moves lots between warehouses; wine in a vessel has
+            // no lot to go to, and leaving the line out would issue a note whose
+            // stock does not match its lines.
+            MostrelLog::write (tag, "ERROR: vrstica z vinom iz posode " + line->getStringAttribute ("link")
+                                        + " na prenosnici");
+            setErrorMessage (TRANS ("Prenosnica vina ne prenasa"));
+            return true;
+        }
+    return false;
+}
+
+bool PregledBazePostavkaPrenos::failLine (const char* tag)
+{
+    MostrelLog::write (tag, "ERROR:Prenos artiklov ni uspel");
+
+    // Lines handled before this one must not be stored without it: end the
+    // editor's locked section, so the server rolls the note back and the
+    // editor's unlock() reports the failure.
+    if (getLockedSection() == LockedSection::open)
+        disconnectAll();
+    return false;
+}
+
+bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
+{
+    static constexpr const char* tag = "PregledBazePostavkaPrenos::razknjiziZaloge";
+    const auto lines = getLivePostavke();
+    if (refuseWithoutWarehouse (tag) || refuseWineLines (lines, tag))
+        return false;
+
+    ItemTransfer items (glavna, this);
+    for (int i = lines.size(); --i >= 0;)
+    {
+        const auto& line = *lines.getUnchecked (i);
+        if (!isArticleLine (line))
+            continue;
+
+        const double count = line.getDoubleAttribute ("Kolicina");
+        if (!items.transfer (2, line.getIntAttribute ("link"), count, 0, 0)
+            || !items.transfer (1, skladisceprejemnika, count, line.getIntAttribute ("artikel"),
+                                line.getIntAttribute ("kosovnica")))
+            return failLine (tag);
+    }
+    return true;
+}
+
+bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
+{
+    static constexpr const char* tag = "PregledBazePostavkaPrenos::vrniZaloge";
+    const auto lines = getLivePostavke();
+    if (lines.isEmpty())
+    {
+        MostrelLog::write (tag, "INFO: in artiklov za vrnit");
+        return true;
+    }
+    if (refuseWithoutWarehouse (tag) || refuseWineLines (lines, tag))
+        return false;
+
+    // Lines on one lot were moved under one posting id; each lot is returned
+    // once, with the sum of the whole counts its movement rows hold.
+    std::vector<LotCount> issuing, receiving;
+    for (int i = lines.size(); --i >= 0;)
+    {
+        const auto& line = *lines.getUnchecked (i);
+        if (!isArticleLine (line))
+            continue;
+        const double count = std::floor (line.getDoubleAttribute ("Kolicina"));
+        const int artikel = line.getIntAttribute ("artikel"), kosovnica = line.getIntAttribute ("kosovnica");
+        addTo (issuing, line.getIntAttribute ("link"), 0, 0, count);
+        addTo (receiving, 0, artikel, kosovnica, count);
+    }
+
+    ItemTransfer items (glavna, this);
+    for (auto& lot : issuing)
+        if (!items.reverseOutTransfer (lot.key, lot.count))
+            return failLine (tag);
+
+    for (auto& lot : receiving)
+    {
+        const int received = items.findHramba (skladisceprejemnika, lot.artikel, lot.kosovnica);
+        MostrelLog::write (tag, "dobil sem prejhramba=" + juce::String (received));
+        if (received < 1 || !items.reverseInTransfer (received, lot.count))
+            return failLine (tag);
+    }
+
+    reloadPostavke();
+    return getRoot() != nullptr;
+}

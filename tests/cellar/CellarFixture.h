@@ -1,0 +1,143 @@
+#pragma once
+
+#include "cellar/Glavna.h"
+#include "cellar/ItemTransfer.h"
+#include "cellar/WineTransfer.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+/**
+    A fresh database with one cellar, warehouses 1 to 3 and helpers that add
+    vessels, wines, journal rows, articles and stored lots through the test's
+    own connection, and read the stock tables back as short texts.
+*/
+class CellarTest : public ::testing::Test
+{
+protected:
+    CellarTest()
+    {
+        // No user chosen, as on a new installation.
+        SettingsStore::current().removeValue ("uporabnik:id");
+        SettingsStore::current().removeValue ("uporabnik");
+        db.exec ("INSERT INTO klet (id, ime) VALUES (1, 'Klet')");
+        db.exec ("INSERT INTO skladisce (id, ime) VALUES (1, 'Glavno'), (2, 'Trgovina'), (3, 'Zunanje')");
+    }
+
+    /** The lock lists of a cellar posting that also moves articles, exactly as
+        the movements and the journal give them. */
+    static void addPostingLocks (SQLtoXml& data)
+    {
+        WineTransfer::addLockTables (data);
+        ItemTransfer::addLockTables (data);
+        Glavna::addLockTables (data);
+    }
+
+    /** Runs a step as a posting does, inside a locked section built from those
+        lists, and returns its result; the section must end well. */
+    template <typename Step> static bool locked (SQLtoXml& data, Step&& step)
+    {
+        addPostingLocks (data);
+        EXPECT_TRUE (data.lock());
+        const bool result = step();
+        EXPECT_TRUE (data.unlock()) << "a step left its locked section broken";
+        return result;
+    }
+
+    int lastId() { return std::stoi (db.value ("SELECT LAST_INSERT_ID()")); }
+
+    int addVessel (const std::string& label)
+    {
+        db.exec ("INSERT INTO posoda (klet, volumen, oznaka, tipizacija) VALUES (1, 1000, '" + label + "', 1)");
+        return lastId();
+    }
+
+    int addWine()
+    {
+        db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (1, 1, 2024)");
+        return lastId();
+    }
+
+    int addJournal (const std::string& datum)
+    {
+        db.exec ("INSERT INTO glavna (opravilo, datum, dt, opomba) VALUES (1, '" + datum + "', NOW(), 'test')");
+        return lastId();
+    }
+
+    void setStock (int posoda, int vino, const std::string& volumen)
+    {
+        db.exec ("DELETE FROM zaloga WHERE posoda=" + std::to_string (posoda) + " AND vino=" + std::to_string (vino));
+        db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (posoda) + ", "
+                 + std::to_string (vino) + ", " + volumen + ")");
+    }
+
+    /** The vessel's volume of the wine as the server writes it, "none" without a row. */
+    std::string stock (int posoda, int vino)
+    {
+        auto r = db.rows ("SELECT volumen FROM zaloga WHERE posoda=" + std::to_string (posoda)
+                          + " AND vino=" + std::to_string (vino));
+        return r.empty() ? "none" : r.size() > 1 ? "several" : r[0][0].value_or ("NULL");
+    }
+
+    int addArticle (int tip, int active)
+    {
+        db.exec ("INSERT INTO artikel (ime, tip, active) VALUES ('Rebula', " + std::to_string (tip) + ", "
+                 + std::to_string (active) + ")");
+        return lastId();
+    }
+
+    int addLot (int skladisce, int artikel, int stevilo, int kosovnica = 0, int x = 0, int y = 0, int active = 1)
+    {
+        db.exec ("INSERT INTO hramba (skladisce, artikel, kosovnica, stevilo, pozx, pozy, active) VALUES ("
+                 + std::to_string (skladisce) + ", " + std::to_string (artikel) + ", " + std::to_string (kosovnica)
+                 + ", " + std::to_string (stevilo) + ", " + std::to_string (x) + ", " + std::to_string (y) + ", "
+                 + std::to_string (active) + ")");
+        return lastId();
+    }
+
+    /** The rows of a query, fields joined by ":" and rows by " ". */
+    std::string text (const std::string& sql)
+    {
+        std::string joined;
+        for (auto& row : db.rows (sql))
+        {
+            if (!joined.empty())
+                joined += " ";
+            for (size_t i = 0; i < row.size(); ++i)
+                joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
+        }
+        return joined;
+    }
+
+    /** Every row of the tables, to compare a database before and after. */
+    std::string snapshot (std::initializer_list<const char*> tables)
+    {
+        std::string all;
+        for (auto* table : tables)
+            all += std::string (table) + "[" + text (std::string ("SELECT * FROM ") + table + " ORDER BY id") + "] ";
+        return all;
+    }
+
+    std::string stockTables()
+    {
+        return snapshot ({"glavna", "host", "zaloga", "pretok", "hramba", "prenos", "artikel"});
+    }
+
+    /** Makes the server refuse a statement on the table (when the condition on
+        NEW holds), as a fault of the server itself. */
+    void refuse (const std::string& table, const std::string& event, const std::string& condition = "1")
+    {
+        db.exec ("CREATE TRIGGER refuse_" + table + " BEFORE " + event + " ON " + table + " FOR EACH ROW BEGIN IF "
+                 + condition + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF; END");
+    }
+
+    void allow (const std::string& table) { db.exec ("DROP TRIGGER IF EXISTS refuse_" + table); }
+
+    TestDatabase db;
+};
