@@ -3,6 +3,7 @@
 #include "Racun.h"
 
 #include "data/MostrelLog.h"
+#include "partners/DDVCombo.h"
 
 const char* const PregledBazePostavka::lineQuery =
     "SELECT p.id as id,p.racun as racun,p.artikel as artikel,p.link as link,p.ddv as ddvid,CASE a.tip WHEN 2 THEN "
@@ -58,6 +59,15 @@ juce::Array<juce::XmlElement*> PregledBazePostavka::getLivePostavke() const
         if (!SQLtoXml::isDeleted (row))
             live.add (row);
     return live;
+}
+
+juce::Component* PregledBazePostavka::refreshComponentForCell (int row, int columnId, bool, juce::Component* existing)
+{
+    if (isEditing() && getAttributeNameForColumnId (columnId) == "DDV")
+        return DDVCombo::refreshForCell (existing, *this, row, columnId);
+
+    delete existing;
+    return nullptr;
 }
 
 int PregledBazePostavka::getNumPostavk() const

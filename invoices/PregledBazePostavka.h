@@ -52,6 +52,10 @@ public:
     /** The owning document, or null. */
     Racun* getOwner() const noexcept { return owner; }
 
+    /** While the grid is editable, column "DDV" holds the VAT chooser of its line. */
+    juce::Component* refreshComponentForCell (int row, int columnId, bool isRowSelected,
+                                              juce::Component* existing) override;
+
 protected:
     /** The lines not flagged deleted, in grid order. */
     juce::Array<juce::XmlElement*> getLivePostavke() const;
