@@ -1,6 +1,7 @@
 #include "MostrelApplication.h"
 #include "SingleInstance.h"
 
+#include "cellar/CellarScreens.h"
 #include "data/MostrelPaths.h"
 #include "partners/PartnersScreens.h"
 
@@ -14,6 +15,7 @@
 static void registerProgramScreens()
 {
     registerPartnersScreens();
+    registerCellarScreens();
 }
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms
