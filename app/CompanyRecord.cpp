@@ -1,29 +1,25 @@
 #include "CompanyRecord.h"
 
+#include "StartUp.h"
+
 #include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
 
-namespace
+const juce::String& CompanyRecord::partnerQuery()
 {
-    juce::String companyQuery (int partnerId)
-    {
-        return "SELECT s.id,s.ime,s.dolgoime,s.ulica,s.hisnast,s.hisnastdod,s.naselje,s.postnast,s.postaime,"
-               "d.ime AS drzavaime,s.telefon,s.telefon2,s.mobi,s.faks,s.email,s.web,s.davcna,s.maticna,"
-               "s.tipdavka,i.iban AS iban,b.swift AS swift "
-               "FROM stranka s LEFT JOIN drzava d ON d.id=s.drzava LEFT JOIN iban i ON i.id=s.iban "
-               "LEFT JOIN banka b ON b.id=i.banka WHERE s.id="
-               + juce::String (partnerId);
-    }
-
-    juce::String joined (const juce::StringArray& parts)
-    {
-        juce::StringArray present;
-        for (auto& p : parts)
-            if (p.trim().isNotEmpty())
-                present.add (p.trim());
-        return present.joinIntoString (" ");
-    }
-} // namespace
+    static const juce::String query (
+        "SELECT s.id AS id,s.ime AS ime,s.dolgoime AS dolgoime,s.ulica || ' ' || s.hisnast || s.hisnastdod || CASE "
+        "WHEN IFNULL(s.naselje,'')='' THEN '' ELSE ', ' || s.naselje END AS naslov,s.ulica, s.hisnast, "
+        "s.hisnastdod,s.naselje,CASE WHEN IFNULL(s.postnast,'')='' THEN '' ELSE  d.kratica || '-' || s.postnast END "
+        "|| CASE WHEN IFNULL(s.postaime,'')='' THEN '' ELSE ' ' || s.postaime END AS posta,s.postnast,s.postaime,"
+        "s.drzava AS drzava,d.kratica AS Drzava,s.telefon AS telefon,s.telefon2 AS telefon2,s.mobi AS mobi,s.faks AS "
+        "faks,s.email AS email,s.web AS web,s.rokplacila AS rokplacila,s.popust AS popust,s.davcna AS "
+        "davcna,s.maticna AS maticna,iban.iban AS IBAN,s.kmgmid AS kmgmid,s.gln AS gln,s.tipdavka AS "
+        "tipdavka,s.tipstranke AS tipstranke,s.active AS active,d.ime AS DrzavaDolgo, d.eu AS DrzavaEU, s.iban AS "
+        "ibanid,banka.swift AS swift FROM stranka AS s LEFT JOIN drzava AS d ON d.id=s.drzava LEFT JOIN iban ON "
+        "iban.id=s.iban LEFT JOIN banka ON banka.id=iban.banka WHERE s.active=1 AND s.tipstranke & ");
+    return query;
+}
 
 juce::String CompanyRecord::groupIban (const juce::String& iban)
 {
@@ -34,30 +30,18 @@ juce::String CompanyRecord::groupIban (const juce::String& iban)
     return grouped;
 }
 
-CompanyRecord CompanyRecord::load (MySQLtoXml& database, int partnerId)
+CompanyRecord CompanyRecord::fromRow (const juce::XmlElement& row)
 {
+    auto text = [&row] (const char* name) { return row.getStringAttribute (name).removeCharacters ("\r\n"); };
+
     CompanyRecord record;
-    if (partnerId < 1)
-        return record;
-
-    auto tree = database.sqlFetch (companyQuery (partnerId));
-    auto* data = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
-    auto* row = data != nullptr ? data->getFirstChildElement() : nullptr;
-    if (row == nullptr)
-    {
-        MostrelLog::writeFormatted ("PregledBazeStranka::getStrankaDetails", "WARNING: no stranka %d", partnerId);
-        return record;
-    }
-
-    auto text = [row] (const char* name) { return row->getStringAttribute (name); };
-
-    record.id = row->getIntAttribute ("id", -1);
+    record.id = row.getIntAttribute ("id", -1);
     auto& f = record.facts;
     f.ime = text ("ime");
     f.dolgoime = text ("dolgoime");
-    f.naslov = joined ({text ("ulica"), text ("hisnast") + text ("hisnastdod")});
-    f.posta = joined ({text ("postnast"), text ("postaime")});
-    f.drzavaDolgo = text ("drzavaime");
+    f.naslov = text ("naslov");
+    f.posta = text ("posta");
+    f.drzavaDolgo = text ("DrzavaDolgo");
     f.naselje = text ("naselje");
     f.email = text ("email");
     f.web = text ("web");
@@ -66,9 +50,29 @@ CompanyRecord CompanyRecord::load (MySQLtoXml& database, int partnerId)
     f.faks = text ("faks");
     f.mobi = text ("mobi");
     f.maticna = text ("maticna");
-    f.davcna = text ("davcna");
-    f.iban = groupIban (text ("iban"));
+    f.tipdavka = text ("tipdavka").getIntValue();
+
+    // Printed as a partner's number is printed: without a country prefix
+    // unless the company is registered for VAT.
+    const auto davcna = text ("davcna");
+    f.davcna = f.tipdavka != 0 || davcna.isEmpty() ? davcna : StartUp::stripVatPrefix (davcna);
+    f.iban = groupIban (text ("IBAN"));
     f.swift = text ("swift");
-    f.tipdavka = row->getIntAttribute ("tipdavka");
     return record;
+}
+
+CompanyRecord CompanyRecord::load (MySQLtoXml& database, int partnerId)
+{
+    if (partnerId < 1)
+        return {};
+
+    auto tree = database.sqlFetch (partnerQuery() + "31 AND s.id=" + juce::String (partnerId));
+    auto* data = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
+    auto* row = data != nullptr ? data->getFirstChildElement() : nullptr;
+    if (row == nullptr)
+    {
+        MostrelLog::writeFormatted ("PregledBazeStranka::getStrankaDetails", "WARNING: no stranka %d", partnerId);
+        return {};
+    }
+    return fromRow (*row);
 }

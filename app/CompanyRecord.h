@@ -14,10 +14,20 @@ struct CompanyRecord
     int id = -1;
     myPrint::Company facts;
 
-    /** Reads the partner of that id with its country and main bank account.
-        Id -1 (and "WARNING: no stranka %d" logged for a missing row) when the
-        id is below 1 or no row exists. */
+    /** Reads the active partner of that id with its country and main bank
+        account through the partner query. Id -1 (and "WARNING: no stranka %d"
+        logged for a missing row) when the id is below 1 or no row exists. */
     static CompanyRecord load (MySQLtoXml& database, int partnerId);
+
+    /** The record of one row of the partner query. */
+    static CompanyRecord fromRow (const juce::XmlElement& row);
+
+    /** The program's one partner query: every active partner with its country,
+        main bank account and that account's bank, in the columns the partner
+        record reads. It ends with the kind filter "s.tipstranke & ", so callers
+        append a kind mask in decimal (31 for every kind) and may go on with
+        " AND " conditions. */
+    static const juce::String& partnerQuery();
 
     /** An IBAN written in groups of four characters. */
     static juce::String groupIban (const juce::String& iban);

@@ -36,10 +36,12 @@ namespace
         quitRequested = true;
     }
 
-    const CompanyRecord& noCompany()
+    // The program holds one company; it lives beside the application object
+    // so that screens and tests built without one read and replace the same.
+    CompanyRecord& heldCompany()
     {
-        static const CompanyRecord none;
-        return none;
+        static CompanyRecord company;
+        return company;
     }
 } // namespace
 
@@ -97,8 +99,12 @@ SettingsStore& MostrelApplication::getSettings()
 
 const CompanyRecord& MostrelApplication::getPodjetje()
 {
-    auto* app = getApp();
-    return app != nullptr ? app->company : noCompany();
+    return heldCompany();
+}
+
+void MostrelApplication::setPodjetje (const CompanyRecord& company)
+{
+    heldCompany() = company;
 }
 
 MostrelLanguage* MostrelApplication::getLanguage()
@@ -204,8 +210,10 @@ bool MostrelApplication::start()
     icons.load (resources);
 
     // 17.-25. The database.
+    CompanyRecord company;
     if (!StartUp::checkDatabase (company))
         return false;
+    setPodjetje (company);
 
     // 26. Look-and-feel.
     if (settings.getIntValue ("LookAndFeel", 1) == 1)

@@ -64,8 +64,15 @@ public:
     /** The program-wide settings store. */
     static SettingsStore& getSettings();
 
-    /** The company's partner record; id -1 when start-up found none. */
+    /** The company's partner record; id -1 when start-up found none. It is
+        replaced on the message thread only; code on another thread works on a
+        copy taken there. */
     static const CompanyRecord& getPodjetje();
+
+    /** Replaces the company's record (after its partner row was edited, or
+        another company was chosen); what printed pages show follows at once.
+        Message thread only. */
+    static void setPodjetje (const CompanyRecord& company);
 
     /** The language object, or null before start-up made it. */
     static MostrelLanguage* getLanguage();
@@ -125,7 +132,6 @@ private:
 
     juce::Component::SafePointer<MainWindow> mainWindow;
     ProgramIcons icons;
-    CompanyRecord company;
     std::unique_ptr<juce::FileLogger> logger;
     std::unique_ptr<UpdateCheck> updateCheck;
     std::unique_ptr<QuitRequestWatcher> quitWatcher;

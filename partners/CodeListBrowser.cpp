@@ -53,7 +53,7 @@ void CodeListBrowser::openEditor (const juce::XmlElement* row, bool isNew)
     clearButtons();
     addButton (TRANS ("Cancel"), 0, true, false);
     addButton (TRANS ("Save"), 1, true, false);
-    childWindow = MostrelWindow::launchNormal (getEditorTitle(), createEditor (row, isNew), this, this);
+    childWindow = MostrelWindow::launchNormal (getEditorTitle (isNew), createEditor (row, isNew), this, this);
 }
 
 bool CodeListBrowser::insertAction()

@@ -4,8 +4,9 @@
 #include "ui/browser/PregledBaze.h"
 
 /**
-    A browser of a small code list (VAT rates, countries) whose rows are
-    changed in a form window of their own and deleted softly at once.
+    A browser of a small list (VAT rates, countries, a partner's bank
+    accounts) whose rows are changed in a form window of their own and, unless
+    the browser says otherwise, deleted softly at once.
 
     Editing on: a double click or Edit opens the form of the selected row,
     Insert opens it as a copy of the selected row (or empty), Delete asks and
@@ -43,8 +44,8 @@ protected:
     /** The form of a row (null: the empty record); isNew: Save inserts. */
     virtual std::unique_ptr<MostrelWindowAction> createEditor (const juce::XmlElement* row, bool isNew) = 0;
 
-    /** The translated title of the form window. */
-    virtual juce::String getEditorTitle() const = 0;
+    /** The translated title of the form window, for a new row or an edited one. */
+    virtual juce::String getEditorTitle (bool isNew) const = 0;
 
 private:
     void openEditor (const juce::XmlElement* row, bool isNew);

@@ -3,11 +3,15 @@
 #include "DDVTableButtonPropertyComponent.h"
 #include "DrzavaTableButtonPropertyComponent.h"
 #include "KlavzuleTableButtonPropertyComponent.h"
+#include "PregledBazeStranka.h"
 
 #include "app/MainScreens.h"
 
 void registerPartnersScreens()
 {
+    // The main window's "Stranke": every kind of partner, for editing.
+    MainScreens::setScreen (11, [] { return std::make_unique<PregledBazeStranka> (31, true); });
+
     // The settings panel takes ownership of each row the makers return.
     MainScreens::setSettingsRow ("DDV",
                                  [] (juce::Component* parent) -> juce::PropertyComponent*

@@ -12,8 +12,9 @@ namespace
 } // namespace
 
 PostaValButton::PostaValButton (const juce::String& column, const juce::Value& value, const juce::String& caption,
-                                juce::Component* form, const juce::String& otherColumn, const juce::Value& otherValue)
-    : ValButtonPropertyComponent (value, caption, 200, false, 0.1f, true), textColumn (column),
+                                juce::Component* form, const juce::String& otherColumn, const juce::Value& otherValue,
+                                int maxChars)
+    : ValButtonPropertyComponent (value, caption, maxChars, false, 0.1f, true), textColumn (column),
       secondColumn (otherColumn), textValue (value), secondValue (otherValue), owner (form)
 {
     refresh();

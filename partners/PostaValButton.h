@@ -18,9 +18,11 @@ class PostaValButton : public ValButtonPropertyComponent, public MostrelWindowSe
 public:
     /** textColumn ("ime" or "stevilka") fills textValue, which the row shows;
         secondColumn fills secondValue. Both values are the form's (shared, not
-        copied). owner: the form, over which the list opens (not owned). */
+        copied). owner: the form, over which the list opens (not owned).
+        maxChars: how many characters can be typed (the form's column width). */
     PostaValButton (const juce::String& textColumn, const juce::Value& textValue, const juce::String& caption,
-                    juce::Component* owner, const juce::String& secondColumn, const juce::Value& secondValue);
+                    juce::Component* owner, const juce::String& secondColumn, const juce::Value& secondValue,
+                    int maxChars = 200);
     ~PostaValButton() override;
 
     /** Opens the choosing list, or brings the open list window to the front. */

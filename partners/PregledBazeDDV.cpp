@@ -50,7 +50,7 @@ std::unique_ptr<MostrelWindowAction> PregledBazeDDV::createEditor (const juce::X
     return std::make_unique<DDVEditor> (ddv::fromXml (row), isNew);
 }
 
-juce::String PregledBazeDDV::getEditorTitle() const
+juce::String PregledBazeDDV::getEditorTitle (bool) const
 {
     return TRANS ("ddv_editaction");
 }

@@ -50,7 +50,7 @@ std::unique_ptr<MostrelWindowAction> PregledBazeDrzava::createEditor (const juce
     return std::make_unique<DrzavaEditor> (drzava::fromXml (row), isNew);
 }
 
-juce::String PregledBazeDrzava::getEditorTitle() const
+juce::String PregledBazeDrzava::getEditorTitle (bool) const
 {
     return TRANS ("drzava_editaction");
 }

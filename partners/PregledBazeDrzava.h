@@ -46,5 +46,5 @@ public:
 
 protected:
     std::unique_ptr<MostrelWindowAction> createEditor (const juce::XmlElement* row, bool isNew) override;
-    juce::String getEditorTitle() const override;
+    juce::String getEditorTitle (bool isNew) const override;
 };

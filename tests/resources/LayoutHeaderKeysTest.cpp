@@ -2,8 +2,11 @@
 #include "partners/PostaValButton.h"
 #include "partners/PregledBazeDDV.h"
 #include "partners/PregledBazeDrzava.h"
+#include "partners/PregledBazeIBAN.h"
 #include "partners/PregledBazeKlavzule.h"
+#include "partners/PregledBazeStranka.h"
 #include "partners/PregledRacuniDDV.h"
+#include "records/PregledBazeAjpes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,9 @@ namespace
             {"PregledBazeDrzava", PregledBazeDrzava::getLayout()},
             {"PregledBazeKlavzule", PregledBazeKlavzule::getLayout()},
             {"PostaValButton", PostaValButton::getLayout()},
+            {"PregledBazeStranka", PregledBazeStranka::getLayout()},
+            {"PregledBazeIBAN", PregledBazeIBAN::getLayout()},
+            {"PregledBazeAjpes", PregledBazeAjpes::getLayout()},
         };
     }
 

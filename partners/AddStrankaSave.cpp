@@ -1,0 +1,189 @@
+// AddStranka: the checks of a save and the storing of a new partner.
+#include "AddStranka.h"
+
+#include "PregledBazeStranka.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/NumberParse.h"
+
+void AddStranka::Entry::set (const juce::String& column, const juce::String& text)
+{
+    for (auto& c : columns)
+    {
+        if (c.first == column)
+        {
+            c.second = text;
+            return;
+        }
+    }
+    columns.emplace_back (column, text);
+}
+
+juce::String AddStranka::Entry::insertStatement() const
+{
+    juce::StringArray names, texts;
+    for (auto& [column, text] : columns)
+    {
+        names.add (column);
+        texts.add (escapeSQL (text));
+    }
+    return "INSERT INTO stranka(" + names.joinIntoString (",") + ",active) VALUES('" + texts.joinIntoString ("','")
+           + "','1');";
+}
+
+juce::String AddStranka::Entry::updateStatement (int id) const
+{
+    juce::StringArray pairs;
+    for (auto& [column, text] : columns)
+        pairs.add (column + "='" + escapeSQL (text) + "'");
+    return "UPDATE stranka SET " + pairs.joinIntoString (",") + ",active='1' WHERE id=" + juce::String (id);
+}
+
+//==============================================================================
+std::optional<AddStranka::Entry> AddStranka::readEntry (SQLtoXml& data, const juce::String& questionTitle)
+{
+    const bool registered = (bool) value ("tipdavka").getValue();
+    auto taxNumber = field ("davcna");
+    if (registered && taxNumber.isEmpty())
+    {
+        setErrorMessage (TRANS ("Missing Tax Number!"));
+        return std::nullopt;
+    }
+
+    // The rule needs the country's code and EU flag; a deactivated country has
+    // neither, so its partners' numbers are never changed.
+    const int country = value ("drzava").toString().getIntValue();
+    stranka record;
+    record.davcna = taxNumber;
+    record.tipdavka = registered;
+    record.Drzava =
+        data.sqlQueryOneString ("SELECT kratica FROM drzava WHERE active=1 AND id=" + juce::String (country));
+    record.DrzavaEU =
+        data.sqlQueryOneInt ("SELECT eu FROM drzava WHERE active=1 AND id=" + juce::String (country)) != 0;
+
+    const auto normalised = PregledBazeStranka::popraviDavcno (record);
+    if (normalised != taxNumber)
+    {
+        switch (askYesNoCancel (1, questionTitle, TRANS ("fix tax number") + " " + normalised, this))
+        {
+            case 1:
+                taxNumber = normalised;
+                break;
+            case 2:
+                break;
+            default:
+                setErrorMessage (TRANS ("fix tax number2"));
+                return std::nullopt;
+        }
+    }
+
+    int kinds = 0;
+    for (int i = 0; i < 5; ++i)
+        if ((bool) tipFlags[i].getValue())
+            kinds += 1 << i;
+    MostrelLog::writeFormatted ("AddStranka::save", "tip stranke je %d", kinds);
+
+    auto shortName = field ("ime");
+    auto longName = field ("dolgoime");
+    if (shortName.isEmpty() && longName.isNotEmpty())
+        shortName = longName;
+    if (shortName.isEmpty())
+    {
+        setErrorMessage (TRANS ("stranka_manjka ime"));
+        return std::nullopt;
+    }
+    if (longName.isEmpty())
+        longName = shortName;
+
+    const int paymentTerm = juce::jmax (0, field ("rokplacila").getIntValue());
+    const double discount = juce::jlimit (0.0, 100.0, stringToDouble (field ("popust")));
+
+    Entry entry;
+    entry.shortName = shortName;
+    entry.longName = longName;
+    entry.taxNumber = taxNumber;
+    entry.set ("ime", shortName);
+    entry.set ("dolgoime", longName);
+    for (auto* column : {"ulica", "hisnast", "hisnastdod", "naselje", "postnast", "postaime"})
+        entry.set (column, field (column));
+    entry.set ("drzava", juce::String (country));
+    for (auto* column : {"telefon", "telefon2", "mobi", "faks", "email", "web"})
+        entry.set (column, field (column));
+    entry.set ("rokplacila", juce::String (paymentTerm));
+    entry.set ("popust", juce::String (discount));
+    entry.set ("davcna", taxNumber);
+    entry.set ("maticna", field ("maticna"));
+    entry.set ("iban", "1");
+    entry.set ("kmgmid", field ("kmgmid"));
+    entry.set ("gln", field ("gln"));
+    entry.set ("tipdavka", registered ? "1" : "0");
+    entry.set ("tipstranke", juce::String (kinds));
+    return entry;
+}
+
+bool AddStranka::lockForSave (SQLtoXml& data)
+{
+    data.addWriteLock ("stranka");
+    data.addWriteLock ("iban");
+    data.addWriteLock ("banka");
+    data.addReadLock ("drzava");
+    return data.lock();
+}
+
+bool AddStranka::endSave (SQLtoXml& data, bool stored, const IBANButtonPropertyComponent::State& before)
+{
+    // A step that failed without the server refusing a statement still must
+    // not leave the steps before it stored.
+    if (!stored)
+        data.sqlQueryNA ("ROLLBACK", true);
+    if (data.unlock() && stored)
+        return true;
+
+    if (ibanButton != nullptr)
+        ibanButton->restoreState (before);
+    const auto reason = data.getLastError();
+    setErrorMessage (reason.isNotEmpty() ? reason : juce::String ("database error"));
+    return false;
+}
+
+bool AddStranka::save()
+{
+    constexpr const char* tag = "AddStranka::save";
+    MostrelLog::write (tag, "save Stranka");
+
+    SQLtoXml data;
+    auto entry = readEntry (data, TRANS ("Dodaj stranko"));
+    if (!entry)
+        return false;
+
+    if (ibanButton != nullptr)
+        ibanButton->askAboutAccountsOfOthers (data, 0);
+    const auto before = ibanButton != nullptr ? ibanButton->getState() : IBANButtonPropertyComponent::State();
+
+    // The partner, its new accounts and its main account: stored together or
+    // not at all.
+    bool stored = lockForSave (data) && data.sqlQueryNA (entry->insertStatement(), true);
+    const int newId = stored ? data.lastInsertedID() : -1;
+    stored = stored && newId > 0;
+
+    if (stored && ibanButton != nullptr)
+    {
+        stranka holder;
+        holder.id = newId;
+        holder.ime = entry->shortName;
+        ibanButton->fixNosilec (holder);
+        stored = ibanButton->shraniVseIBAN (data);
+
+        const int account = ibanButton->getIBANDetails().id;
+        if (stored && account > 0)
+            stored = data.sqlQueryNA (
+                "UPDATE stranka SET iban=" + juce::String (account) + " WHERE id=" + juce::String (newId), true);
+    }
+
+    if (!endSave (data, stored, before))
+        return false;
+
+    strankaRec.id = newId;
+    return true;
+}

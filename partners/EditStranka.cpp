@@ -1,0 +1,66 @@
+#include "EditStranka.h"
+
+#include "app/CompanyRecord.h"
+#include "app/MostrelApplication.h"
+#include "app/StartUp.h"
+#include "data/MostrelLog.h"
+#include "data/SettingsStore.h"
+
+EditStranka::EditStranka (const juce::XmlElement& row, int mask, juce::Component* openerComponent)
+    : AddStranka (&row, mask, openerComponent)
+{
+    constexpr const char* tag = "EditStranka::EditStranka";
+    MostrelLog::writeFormatted (tag, "EditStranka id:%s", value ("id").toString().toRawUTF8());
+    MostrelLog::writeFormatted (tag, "EditStranka ime:%s", value ("ime").toString().toRawUTF8());
+
+    strankaRec.id = row.getIntAttribute ("id", 0);
+    const int kinds = row.hasAttribute ("tipstranke") ? row.getIntAttribute ("tipstranke") : mask;
+    value ("tipstranke") = kinds;
+    for (int i = 0; i < 5; ++i)
+        tipFlags[i] = (kinds & (1 << i)) != 0;
+}
+
+bool EditStranka::save()
+{
+    MostrelLog::write ("EditStranka::save", "save EditStranka");
+
+    SQLtoXml data;
+    auto entry = readEntry (data, TRANS ("Uredi stranko"));
+    if (!entry)
+        return false;
+
+    const int id = value ("id").toString().getIntValue();
+    int account = juce::jmax (1, value ("ibanid").toString().getIntValue());
+
+    if (ibanButton != nullptr)
+        ibanButton->askAboutAccountsOfOthers (data, id);
+    const auto before = ibanButton != nullptr ? ibanButton->getState() : IBANButtonPropertyComponent::State();
+
+    // The accounts found meanwhile and the partner row: stored together or
+    // not at all.
+    bool stored = lockForSave (data);
+    if (stored && ibanButton != nullptr)
+    {
+        stored = ibanButton->shraniVseIBAN (data);
+        if (stored && ibanButton->getIBANDetails().id > 0)
+            account = ibanButton->getIBANDetails().id;
+    }
+    entry->set ("iban", juce::String (account));
+    stored = stored && data.sqlQueryNA (entry->updateStatement (id), true);
+
+    if (!endSave (data, stored, before))
+        return false;
+
+    strankaRec.id = id;
+
+    if (MostrelApplication::getPodjetje().id == id)
+        MostrelApplication::setPodjetje (CompanyRecord::load (data, id));
+
+    auto& settings = SettingsStore::current();
+    if (settings.getIntValue ("uporabnik:id", 0) == id)
+    {
+        settings.setValue ("uporabnikdolgoime", entry->longName);
+        settings.setValue ("uporabnik:tax", StartUp::stripVatPrefix (entry->taxNumber));
+    }
+    return true;
+}

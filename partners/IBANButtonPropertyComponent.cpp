@@ -1,0 +1,300 @@
+#include "IBANButtonPropertyComponent.h"
+
+#include "PregledBazeIBAN.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/MySQLtoXml.h"
+#include "data/PaymentReference.h"
+#include "ui/MostrelWindow.h"
+
+namespace
+{
+    constexpr const char* storeTag = "IBANButtonPropertyComponent::shraniVseIBAN";
+
+    juce::String findStatement (const juce::String& clean)
+    {
+        return "SELECT id FROM iban WHERE iban='" + escapeSQL (clean) + "'";
+    }
+
+    juce::String holderStatement (int ibanId)
+    {
+        return "SELECT stranka FROM iban WHERE id=" + juce::String (ibanId);
+    }
+} // namespace
+
+IBANButtonPropertyComponent::IBANButtonPropertyComponent (const juce::String& text, const juce::String& caption,
+                                                          juce::Component* owner)
+    : TableButtonPropertyComponent (caption, "iban", owner, 0), buttonText (text)
+{
+    holder.id = -1;
+    refresh();
+}
+
+IBANButtonPropertyComponent::~IBANButtonPropertyComponent() = default;
+
+juce::String IBANButtonPropertyComponent::getButtonText() const
+{
+    return buttonText;
+}
+
+//==============================================================================
+void IBANButtonPropertyComponent::openBrowser (bool editing)
+{
+    // A partner not stored yet has no accounts of its own: its windows show
+    // those of partner 1, and cannot be edited.
+    auto partner = holder;
+    const bool stored = holder.id > 0;
+    if (!stored)
+        partner.id = 1;
+
+    auto browser = std::make_unique<PregledBazeIBAN> (partner, editing && stored ? 1 : 0);
+    for (auto& account : accounts)
+    {
+        auto* row = browser->appendRow (account.createItem());
+        if (editing && row != nullptr)
+            MySQLtoXml::setInserted (row);
+    }
+    browser->updateTableContent();
+    childWindow = MostrelWindow::launchNormal ("IBAN", std::move (browser), parentComponent.getComponent(), this);
+}
+
+void IBANButtonPropertyComponent::launchSelect()
+{
+    clearButtons();
+    addButton (TRANS ("Close"), 0, true, false);
+    addButton (TRANS ("Editing"), 3, true, false);
+    addButton (TRANS ("Select"), 7, false, true);
+    openBrowser (false);
+}
+
+void IBANButtonPropertyComponent::launchEdit()
+{
+    clearButtons();
+    addButton (TRANS ("Close"), 0, true, false);
+    addButton (TRANS ("Edit"), 3, true, false);
+    addButton (TRANS ("Delete"), 5, true, false);
+    addButton (TRANS ("Insert"), 6, true, false);
+    openBrowser (true);
+}
+
+void IBANButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* child = childWindow.get();
+    if (source == nullptr || child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
+        return;
+
+    if (child->getExitValue() != 7)
+    {
+        TableButtonPropertyComponent::changeListenerCallback (source);
+        return;
+    }
+
+    if (auto* browser = dynamic_cast<PregledBazeIBAN*> (child->getWindowAction()))
+    {
+        auto* row = browser->getSelectedRow();
+        if (row == nullptr)
+        {
+            MostrelLog::write ("IBANButtonPropertyComponent::changeListenerCallback", "WARNING: row pointer is empty");
+            return;
+        }
+        setIBAN (iban (*row));
+    }
+
+    childWindow = nullptr;
+    child->closeMW();
+    refresh();
+}
+
+//==============================================================================
+void IBANButtonPropertyComponent::setIBAN (const iban& account)
+{
+    chosen = account;
+    buttonText = account.IBAN.isNotEmpty() ? formatIBAN (account.IBAN) : TRANS ("Izberi IBAN");
+    if (auto* listener = dynamic_cast<PregledBazeIBAN::Listener*> (parentComponent.getComponent()))
+        listener->setIDN (account, slot);
+    refresh();
+}
+
+void IBANButtonPropertyComponent::appendIBAN (const iban& account)
+{
+    if (account.IBAN.isEmpty())
+        return;
+    accounts.push_back (account);
+    setIBAN (account);
+}
+
+void IBANButtonPropertyComponent::dodajIBAN (const juce::StringArray& texts)
+{
+    constexpr const char* tag = "IBANButtonPropertyComponent::dodajIBAN";
+    MostrelLog::write (tag, "stevilo IBAN:" + juce::String (texts.size()));
+
+    for (int i = 0; i < texts.size(); ++i)
+    {
+        iban account;
+        account.IBAN = cleanIBAN (texts[i]);
+        MostrelLog::write (tag, juce::String (i) + ". IBAN:" + account.IBAN);
+        account.holder = holder;
+        account.bank.id = 1;
+        account.active = true;
+        appendIBAN (account);
+    }
+}
+
+void IBANButtonPropertyComponent::fixNosilec (const stranka& partner)
+{
+    MostrelLog::write ("IBANButtonPropertyComponent::fixNosilec", "Nosilec id:" + juce::String (partner.id));
+    holder = partner;
+    for (auto& account : accounts)
+        account.holder = partner;
+}
+
+//==============================================================================
+void IBANButtonPropertyComponent::askAboutAccountsOfOthers (MySQLtoXml& data, int holderId)
+{
+    agreedMoves.clear();
+    for (auto& account : accounts)
+    {
+        const auto clean = cleanIBAN (account.IBAN);
+        if (account.id >= 1 || clean.isEmpty())
+            continue;
+
+        const int found = data.sqlQueryOneInt (findStatement (clean));
+        if (!data.isOk() || found < 1)
+            continue;
+
+        // Partner 1 stands for nobody: its accounts are taken without a word.
+        const int storedFor = data.sqlQueryOneInt (holderStatement (found));
+        if (!data.isOk() || storedFor <= 1 || storedFor == holderId)
+            continue;
+
+        const auto name = data.sqlQueryOneString ("SELECT ime FROM stranka WHERE id=" + juce::String (storedFor));
+        const auto question = TRANS ("IBAN pripada drugi stranki") + "\n\n" + formatIBAN (clean) + "\n" + name;
+        if (askYesNoCancel (1, "IBAN", question, parentComponent.getComponent()) == 1)
+            agreedMoves[clean] = storedFor;
+    }
+}
+
+bool IBANButtonPropertyComponent::storeAccount (MySQLtoXml& data, iban& account)
+{
+    const auto clean = cleanIBAN (account.IBAN);
+    if (clean.isEmpty())
+        return true;
+    account.IBAN = clean;
+
+    const int found = data.sqlQueryOneInt (findStatement (clean));
+    if (data.isOk() && found >= 1)
+    {
+        const int storedFor = data.sqlQueryOneInt (holderStatement (found));
+        const bool ownHolder = data.isOk() && storedFor > 1;
+        if (ownHolder && account.holder.id >= 1 && storedFor != account.holder.id)
+        {
+            auto agreed = agreedMoves.find (clean);
+            if (agreed == agreedMoves.end() || agreed->second != storedFor)
+            {
+                // Outside data must not decide who owns an account.
+                MostrelLog::write (storeTag,
+                                   "WARNING: iban " + clean + " ostane pri stranki " + juce::String (storedFor));
+                return true;
+            }
+        }
+
+        if (account.holder.id >= 1 && storedFor != account.holder.id
+            && !data.sqlQueryNA ("UPDATE iban SET stranka=" + juce::String (account.holder.id)
+                                     + " WHERE id=" + juce::String (found),
+                                 true))
+        {
+            MostrelLog::write (storeTag, "ERROR: ni posodobilo stranka v iban");
+            return false;
+        }
+
+        // A softly deleted row taken again must be listed again.
+        const int active = data.sqlQueryOneInt ("SELECT active FROM iban WHERE id=" + juce::String (found));
+        if (data.isOk() && active == 0
+            && !data.sqlQueryNA ("UPDATE iban SET active=1 WHERE id=" + juce::String (found), true))
+        {
+            MostrelLog::write (storeTag, "ERROR: ni posodobilo stranka v iban");
+            return false;
+        }
+
+        account.id = found;
+        return true;
+    }
+
+    int bankId = account.bank.id;
+    if (bankId < 1)
+    {
+        bankId = 1;
+        if (account.bank.swift.isNotEmpty())
+        {
+            const auto swift = escapeSQL (account.bank.swift);
+            bankId = data.sqlQueryOneInt ("SELECT id FROM banka WHERE swift='" + swift + "'");
+            if (!data.isOk() || bankId < 1)
+            {
+                if (!data.sqlQueryNA ("INSERT INTO banka(stranka,swift,active) VALUES(1,'" + swift + "',1)", true)
+                    || (bankId = data.lastInsertedID()) < 1)
+                {
+                    MostrelLog::write (storeTag, "ERROR: ni naredilo banke");
+                    return false;
+                }
+            }
+        }
+    }
+
+    // An account without a holder of its own belongs to partner 1.
+    const int holderId = juce::jmax (1, account.holder.id);
+    if (!data.sqlQueryNA ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + escapeSQL (clean) + "',"
+                              + juce::String (holderId) + "," + juce::String (bankId) + ",1)",
+                          true))
+    {
+        MostrelLog::write (storeTag, "ERROR: ni shranilo iban v bazo");
+        return false;
+    }
+
+    const int id = data.lastInsertedID();
+    if (id < 1)
+    {
+        MostrelLog::write (storeTag, "ERROR: ni shranilo iban v bazo");
+        return false;
+    }
+    account.id = id;
+    return true;
+}
+
+bool IBANButtonPropertyComponent::shraniVseIBAN (MySQLtoXml& data)
+{
+    for (size_t i = 0; i < accounts.size(); ++i)
+    {
+        auto account = accounts[i];
+        if (account.id >= 1)
+        {
+            MostrelLog::write (storeTag,
+                               "WARNING: iban id:" + juce::String (account.id) + " je vecji od nic. Preskocim");
+            continue;
+        }
+
+        if (!storeAccount (data, account))
+            return false;
+
+        accounts[i] = account;
+        if (account.IBAN == chosen.IBAN)
+            setIBAN (account);
+    }
+    return true;
+}
+
+IBANButtonPropertyComponent::State IBANButtonPropertyComponent::getState() const
+{
+    return {holder, accounts, chosen, buttonText};
+}
+
+void IBANButtonPropertyComponent::restoreState (const State& state)
+{
+    holder = state.holder;
+    accounts = state.accounts;
+    chosen = state.chosen;
+    buttonText = state.buttonText;
+    if (auto* listener = dynamic_cast<PregledBazeIBAN::Listener*> (parentComponent.getComponent()))
+        listener->setIDN (chosen, slot);
+    refresh();
+}

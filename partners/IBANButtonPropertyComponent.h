@@ -1,0 +1,105 @@
+#pragma once
+
+#include "records/iban.h"
+#include "ui/browser/TableButtonPropertyComponent.h"
+
+#include <map>
+#include <vector>
+
+class MySQLtoXml;
+
+/**
+    The bank-account row of a partner form (and of the bank-transaction
+    editor): its button shows the chosen account in groups of four and opens
+    the holder's accounts for choosing, and from there for editing. It also
+    keeps the accounts found for the partner in the business register until
+    the partner's save stores them (shraniVseIBAN).
+
+    Every account the row takes as chosen goes to slot 1 of the owner when the
+    owner is a PregledBazeIBAN::Listener. A partner form calls, in this order:
+    fixNosilec whenever the partner's id or name changes, dodajIBAN with the
+    register's accounts, and at Save askAboutAccountsOfOthers before its locked
+    section, then shraniVseIBAN inside it. Message thread only.
+*/
+class IBANButtonPropertyComponent : public TableButtonPropertyComponent
+{
+public:
+    /** owner: the component over which the windows open (not owned). */
+    IBANButtonPropertyComponent (const juce::String& buttonText, const juce::String& caption, juce::Component* owner);
+    ~IBANButtonPropertyComponent() override;
+
+    juce::String getButtonText() const override;
+
+    /** The holder's accounts (partner 1's for a holder not stored yet) and the
+        accounts to store, for choosing. */
+    void launchSelect() override;
+
+    /** The same for editing (switched off for a holder not stored yet); the
+        accounts to store show as new rows. */
+    void launchEdit() override;
+
+    /** Select takes the selected account (and keeps the window when none is
+        selected); Close and Editing as every picker row. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Makes the account the chosen one: shown on the button ("Izberi IBAN"
+        without an IBAN) and handed to the owner's slot. */
+    void setIBAN (const iban& account);
+
+    /** A copy of the chosen account. */
+    iban getIBANDetails() const { return chosen; }
+
+    /** Adds an account to store and makes it the chosen one; one without an
+        IBAN is ignored. */
+    void appendIBAN (const iban& account);
+
+    /** Adds the accounts of these IBAN texts (cleaned) for the holder, with no
+        bank; the last one becomes the chosen account. */
+    void dodajIBAN (const juce::StringArray& texts);
+
+    /** Makes the partner the holder of the row and of every account to store. */
+    void fixNosilec (const stranka& holder);
+
+    /** Before a save, outside any lock: asks about every account to store whose
+        IBAN is stored for a partner other than holderId (the id the accounts
+        will belong to; 0 for a partner not stored yet), not counting partner 1,
+        whether to move it, naming that partner. shraniVseIBAN moves such an
+        account only after a Yes about that very partner; any other answer
+        leaves it with its holder and unattached. Reads through data. */
+    void askAboutAccountsOfOthers (MySQLtoXml& data, int holderId);
+
+    /** Stores every account not stored yet through data (the caller's locked
+        section): an IBAN already in the database keeps its row, which is made
+        active and given this holder when it has none (or, after a Yes, another
+        one); otherwise a row is inserted. Each stored account takes its row id,
+        and the chosen account too when its IBAN matches. False at the first
+        failed statement (logged): the caller's section is then to be given up,
+        and restoreState puts back what this call changed. */
+    bool shraniVseIBAN (MySQLtoXml& data);
+
+    /** What a save may change of the row, to put back when the save fails. */
+    struct State
+    {
+        stranka holder;
+        std::vector<iban> accounts;
+        iban chosen;
+        juce::String buttonText;
+    };
+
+    State getState() const;
+    void restoreState (const State& state);
+
+    /** The accounts to store, in the order they came. */
+    const std::vector<iban>& getAccounts() const noexcept { return accounts; }
+
+private:
+    void openBrowser (bool editing);
+    bool storeAccount (MySQLtoXml& data, iban& account);
+
+    stranka holder;
+    iban chosen;
+    juce::String buttonText;
+    int slot = 1;
+    std::vector<iban> accounts;
+    std::map<juce::String, int> agreedMoves; // clean IBAN -> the holder the user agreed to move it from
+};

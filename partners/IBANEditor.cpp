@@ -1,0 +1,140 @@
+#include "IBANEditor.h"
+
+#include "ColumnWidths.h"
+
+#include "data/MostrelLog.h"
+#include "data/PaymentReference.h"
+#include "data/SQLtoXml.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* saveTag = "IBANEditor::save";
+
+    /** The bank of a SWIFT: the row that has it (never the placeholder 1), or a
+        new row of partner 1; 1 for an empty SWIFT, 0 when it can be neither
+        found nor stored. */
+    int findOrAddBank (SQLtoXml& data, const juce::String& swift)
+    {
+        if (swift.isEmpty())
+            return 1;
+
+        const int found = data.sqlQueryOneInt ("SELECT id FROM banka WHERE swift='" + escapeSQL (swift) + "'");
+        if (data.isOk() && found > 1)
+            return found;
+
+        if (!data.sqlQueryNA ("INSERT INTO banka(stranka,swift,active) VALUES(1,'" + escapeSQL (swift) + "',1)", true))
+            return 0;
+        return juce::jmax (0, data.lastInsertedID());
+    }
+} // namespace
+
+IBANEditor::IBANEditor (const iban& a, bool isNewAccount)
+    : StrankaListener (1), account (a), ibanText (formatIBAN (a.IBAN)), swiftText (a.bank.swift), isNew (isNewAccount)
+{
+    panel.addProperties ({new MostrelTextPropertyComponent (ibanText, TRANS ("iban_iban"), 200, false),
+                          new MostrelTextPropertyComponent (swiftText, TRANS ("iban_swift"),
+                                                            ColumnWidths::limit ("banka", "swift", 200), false)});
+    addAndMakeVisible (panel);
+    setSize (600, 300);
+}
+
+IBANEditor::~IBANEditor() = default;
+
+void IBANEditor::resized()
+{
+    panel.setBounds (getLocalBounds());
+}
+
+bool IBANEditor::save()
+{
+    const auto clean = cleanIBAN (ibanText.toString());
+    account.IBAN = clean;
+    if (clean.isEmpty())
+    {
+        MostrelLog::write (saveTag, "Empty IBAN!");
+        setErrorMessage (TRANS ("IBAN nima vnosa"));
+        return false;
+    }
+
+    if (account.holder.id < 1)
+        account.holder.id = 1;
+    const auto swift = swiftText.toString();
+
+    // The bank and the account go in together: a bank added for an account
+    // that the database then refuses is not left behind.
+    SQLtoXml data;
+    data.addWriteLock ("iban");
+    data.addWriteLock ("banka");
+    data.addReadLock ("stranka");
+    if (!data.lock())
+    {
+        data.unlock();
+        setErrorMessage (TRANS ("Napaka pri spreminjanju IBAN z imenom ") + clean);
+        return false;
+    }
+
+    const int bankId = findOrAddBank (data, swift);
+    if (bankId < 1)
+    {
+        // Stored with bank 1 the account would lose the SWIFT the user typed.
+        MostrelLog::write (saveTag, "ERROR: the bank of SWIFT " + swift + " was neither found nor stored");
+        data.sqlQueryNA ("ROLLBACK", true);
+        data.unlock();
+        setErrorMessage (TRANS ("Napaka pri shranjevanju banke s SWIFT ") + swift);
+        return false;
+    }
+
+    const auto holderId = juce::String (account.holder.id);
+    int newId = account.id;
+    bool stored = false;
+    if (isNew)
+    {
+        stored = data.sqlQueryNA ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + escapeSQL (clean) + "','"
+                                      + holderId + "','" + juce::String (bankId) + "','1')",
+                                  true);
+        if (stored)
+            newId = data.lastInsertedID();
+        stored = stored && newId > 0;
+    }
+    else
+    {
+        stored =
+            data.sqlQueryNA ("UPDATE iban SET active=1,iban='" + escapeSQL (clean) + "',stranka=" + holderId
+                                 + ",banka='" + juce::String (bankId) + "' WHERE id = " + juce::String (account.id),
+                             true);
+    }
+
+    if (!stored)
+        data.sqlQueryNA ("ROLLBACK", true);
+    if (!data.unlock() || !stored)
+    {
+        setErrorMessage (TRANS ("Napaka pri spreminjanju IBAN z imenom ") + clean);
+        return false;
+    }
+
+    account.id = newId;
+    account.bank.id = bankId;
+    account.bank.swift = swift;
+    account.active = true;
+    return true;
+}
+
+bool IBANEditor::okAction()
+{
+    if (!save())
+    {
+        closeWindow = false;
+        return false;
+    }
+
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}
+
+void IBANEditor::setStrankaIDN (const stranka& record, int which)
+{
+    StrankaListener::setStrankaIDN (record, which);
+    account.holder = getStranka (1);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "records/stranka.h"
+#include "ui/MostrelWindowSetup.h"
+#include "ui/ValButtonPropertyComponent.h"
+
+/**
+    A form row that shows the chosen partner as lines of text (stranka::getText
+    in the row's mode) in a read-only field, with a "..." button that opens the
+    partner browser for the row's kind mask: for choosing, and from there for
+    editing. The choice goes to the owner's slot when the owner is a
+    StrankaListener. At most one browser window at a time. Message thread only.
+*/
+class StrankaValButton : public ValButtonPropertyComponent, public MostrelWindowSetup
+{
+public:
+    /** value: the owner's value that shows the text (shared, not copied);
+        owner: the component over which the browser opens (not owned); slot:
+        the owner's slot that takes the choice; textMode: as stranka::getText. */
+    StrankaValButton (int kindMask, const juce::Value& value, const juce::String& caption, juce::Component* owner,
+                      int slot, int textMode);
+    ~StrankaValButton() override;
+
+    /** Opens the choosing browser, or brings the open window to the front. */
+    void buttonClicked() override;
+
+    /** "...". */
+    juce::String getButtonText() const override;
+
+    virtual void launchSelect();
+    virtual void launchEdit();
+
+    /** The browser window reports: Select takes its selected partner (and keeps
+        the window when none is selected), Editing and Save switch windows,
+        Close forgets the window. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Presets the choice and shows its text. The owner is not told. */
+    void setStranka (const stranka& record);
+
+private:
+    juce::Component::SafePointer<juce::Component> owner;
+    int slot;
+    int kindMask;
+    stranka chosen;
+    int textMode;
+    juce::Value shown;
+};

@@ -1,0 +1,56 @@
+#include "PregledBazeAjpes.h"
+
+#include "data/MostrelLog.h"
+
+namespace
+{
+    constexpr int kratkoImeColumn = 2;
+}
+
+const ColumnSpec& PregledBazeAjpes::getLayout()
+{
+    static const char* const hidden[] = {"ajpesid", ""};
+    static const char* const shown[] = {"ime", "kratko_ime", "naslov", "maticna", "davcna", ""};
+    static const int codes[] = {6, 6, 6, 2, 2, 0};
+    static const int widths[] = {30, 10, 10, 8, 8, 0};
+    static const ColumnSpec layout ("ajpes_", hidden, shown, codes, widths);
+    return layout;
+}
+
+PregledBazeAjpes::PregledBazeAjpes (std::unique_ptr<juce::XmlElement> hits)
+{
+    MostrelLog::write ("PregledBazeAjpes::PregledBazeAjpes", "inside");
+    columnSpec = getLayout();
+    attachData (std::move (hits));
+    buildTable();
+    table.getHeader().setSortColumnId (kratkoImeColumn, true);
+}
+
+bool PregledBazeAjpes::okAction()
+{
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}
+
+bool PregledBazeAjpes::cancelAction()
+{
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}
+
+void PregledBazeAjpes::cellClicked (int rowNumber, int columnId, const juce::MouseEvent&)
+{
+    selectCell (rowNumber, columnId);
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    selectedRowElement = row;
+    if (window != nullptr)
+    {
+        window->setExitValue (7);
+        notifyMWindowListener();
+    }
+}

@@ -1,0 +1,325 @@
+#include "PartnerFixture.h"
+
+#include "app/CompanyRecord.h"
+#include "app/MostrelApplication.h"
+#include "data/SettingsStore.h"
+#include "partners/EditStranka.h"
+#include "partners/IBANButtonPropertyComponent.h"
+#include "partners/PregledBazeStranka.h"
+
+namespace
+{
+    constexpr int austria = 12;
+    constexpr int ireland = 102;
+
+    juce::TextPropertyComponent* text (juce::Component& form, const char* key)
+    {
+        return rowCaptioned<juce::TextPropertyComponent> (form, key);
+    }
+
+    juce::ChoicePropertyComponent* choice (juce::Component& form, const char* key)
+    {
+        return rowCaptioned<juce::ChoicePropertyComponent> (form, key);
+    }
+
+    /** The kind boxes as "0" and "1", bit 0 first. */
+    std::string kinds (juce::Component& form)
+    {
+        std::string ticks;
+        const auto rows = rowsOf<juce::BooleanPropertyComponent> (form);
+        for (int bit = 0; bit < 5; ++bit)
+            for (auto* row : rows)
+                if (row->getName() == juce::translate ("tipstranke" + juce::String (bit)))
+                    ticks += row->getState() ? "1" : "0";
+        return ticks;
+    }
+
+    IBANButtonPropertyComponent* accounts (juce::Component& form)
+    {
+        auto rows = rowsOf<IBANButtonPropertyComponent> (form);
+        return rows.isEmpty() ? nullptr : rows.getFirst();
+    }
+} // namespace
+
+/** The new-partner and partner forms, opened from a browser as the program does. */
+class PartnerEditor : public PartnerTest
+{
+protected:
+    void TearDown() override
+    {
+        closeBrowser();
+        PartnerTest::TearDown();
+    }
+
+    /** A new-partner form from a browser of the mask, with the row of that id selected (none for 0). */
+    AddStranka* openAdd (int mask, int selectedId = 0)
+    {
+        openBrowser (mask, selectedId);
+        browser->insertAction();
+        return screenOf<AddStranka> (browser->childWindow.get());
+    }
+
+    EditStranka* openEdit (int mask, int id)
+    {
+        openBrowser (mask, id);
+        browser->editAction();
+        return screenOf<EditStranka> (browser->childWindow.get());
+    }
+
+    void save() { click (browser->childWindow.get(), 1); }
+
+    /** The kind boxes, once they follow their values (on the message loop). */
+    std::string kindsOf (juce::Component& form)
+    {
+        pump();
+        return kinds (form);
+    }
+
+    std::string stored (const std::string& columns, const std::string& where)
+    {
+        return db.value ("SELECT CONCAT_WS('|'," + columns + ") FROM stranka WHERE " + where);
+    }
+
+    std::unique_ptr<PregledBazeStranka> browser;
+
+private:
+    // A form still open is closed first: its window reports to the browser.
+    void closeBrowser()
+    {
+        if (browser != nullptr && browser->childWindow != nullptr)
+            browser->childWindow->closeMW();
+        pump();
+        browser.reset();
+    }
+
+    void openBrowser (int mask, int selectedId)
+    {
+        closeBrowser();
+        browser = std::make_unique<PregledBazeStranka> (mask, true);
+        settle();
+        if (selectedId > 0)
+            browser->getTable().selectRow (rowWithId (*browser, selectedId));
+    }
+};
+
+TEST_F (PartnerEditor, aNewPartnerStartsWithTheDefaults)
+{
+    auto* form = openAdd (12);
+    ASSERT_NE (form, nullptr);
+    EXPECT_EQ (text (*form, "stranka_ime")->getText(), "");
+    EXPECT_EQ (text (*form, "stranka_davcna")->getText(), "");
+    EXPECT_EQ (chosenText (choice (*form, "stranka_DDV")), TRANS ("DDV zavezanec"));
+    EXPECT_EQ (chosenText (choice (*form, "stranka_Drzava")),
+               juce::translate (db.value ("SELECT ime FROM drzava WHERE id=185")));
+    EXPECT_EQ (kindsOf (*form), "00110");
+    ASSERT_NE (accounts (*form), nullptr);
+    EXPECT_EQ (accounts (*form)->getButtonText(), TRANS ("Izberi IBAN"));
+    EXPECT_EQ (form->getStranka().id, -1);
+
+    text (*form, "stranka_ime")->setText ("Nova");
+    text (*form, "stranka_davcna")->setText ("12345678");
+    dialogs.thenAnswer (1);
+    save();
+    ASSERT_TRUE (dialogs.anyShownContaining (TRANS ("fix tax number") + " SI12345678"));
+    EXPECT_EQ (stored ("ime,dolgoime,drzava,davcna,tipdavka,tipstranke,iban,active", "ime='Nova'"),
+               "Nova|Nova|185|SI12345678|1|12|1|1");
+}
+
+TEST_F (PartnerEditor, aNewPartnerFromASelectedRowCopiesItAndHoldsItsRegisterAccounts)
+{
+    const int template_ = addPartner ("Vzor", 8,
+                                      {{"dolgoime", "'Vzor d.o.o.'"},
+                                       {"ulica", "'Pot'"},
+                                       {"telefon", "'01 111'"},
+                                       {"telefon2", "'02 222'"},
+                                       {"davcna", "'12345678'"},
+                                       {"tipdavka", "0"},
+                                       {"popust", "5"},
+                                       {"rokplacila", "15"},
+                                       {"kmgmid", "'K1'"}});
+
+    auto* form = openAdd (8, template_);
+    ASSERT_NE (form, nullptr);
+    EXPECT_EQ (text (*form, "stranka_dolgoime")->getText(), "Vzor d.o.o.");
+    EXPECT_EQ (text (*form, "stranka_telefon")->getText(), "01 111");
+    EXPECT_EQ (chosenText (choice (*form, "stranka_DDV")), TRANS ("ni DDV zavezanec"));
+    EXPECT_EQ (accounts (*form)->getState().holder.id, template_)
+        << "the selected partner holds the accounts until the save";
+
+    accounts (*form)->dodajIBAN ({"SI56 0110 0000 0000 011"});
+    text (*form, "stranka_ime")->setText ("Kopija");
+    save();
+
+    const auto id = db.value ("SELECT id FROM stranka WHERE ime='Kopija'");
+    ASSERT_FALSE (id.empty());
+    EXPECT_EQ (stored ("dolgoime,ulica,telefon,telefon2,davcna,tipdavka,popust,rokplacila,kmgmid", "id=" + id),
+               "Vzor d.o.o.|Pot|01 111|02 222|12345678|0|5|15|K1");
+    EXPECT_EQ (db.value ("SELECT stranka FROM iban WHERE iban='SI56011000000000011'"), id);
+    EXPECT_EQ (db.value ("SELECT i.iban FROM stranka s JOIN iban i ON i.id=s.iban WHERE s.id=" + id),
+               "SI56011000000000011");
+    EXPECT_EQ (stored ("ime,iban", "id=" + std::to_string (template_)), "Vzor|1") << "the row copied from stays";
+}
+
+TEST_F (PartnerEditor, anEditShowsThePartnersOwnKinds)
+{
+    const int both = addPartner ("Oboje", 9);
+    auto* form = openEdit (8, both);
+    ASSERT_NE (form, nullptr);
+    EXPECT_EQ (kindsOf (*form), "10010");
+    EXPECT_EQ (form->getStranka().id, both);
+}
+
+TEST_F (PartnerEditor, theDiscountIsKeptBetweenNoughtAndAHundredAndTheTermIsNotNegative)
+{
+    struct Case
+    {
+        const char *popust, *rokplacila, *expected;
+    };
+    const Case cases[] = {{"150", "0", "100|0"}, {"-5", "-3", "0|0"}, {"12,5", "abc", "12.5|0"}, {"7", "30", "7|30"}};
+    int n = 0;
+    for (auto& c : cases)
+    {
+        auto* form = openAdd (8);
+        ASSERT_NE (form, nullptr);
+        const auto name = "Kupec " + juce::String (++n);
+        text (*form, "stranka_ime")->setText (name);
+        choose (choice (*form, "stranka_DDV"), TRANS ("ni DDV zavezanec"));
+        text (*form, "stranka_popust")->setText (c.popust);
+        text (*form, "stranka_rokplacila")->setText (c.rokplacila);
+        save();
+        EXPECT_EQ (stored ("popust,rokplacila", "ime='" + name.toStdString() + "'"), c.expected) << c.popust;
+    }
+}
+
+TEST_F (PartnerEditor, aMissingNameIsTakenFromTheOtherOrRefused)
+{
+    struct Case
+    {
+        const char *ime, *dolgoime, *expected;
+    };
+    const Case cases[] = {{"", "Dolgo ime d.o.o.", "Dolgo ime d.o.o.|Dolgo ime d.o.o."},
+                          {" Kratko ", "", "Kratko|Kratko"}};
+    for (auto& c : cases)
+    {
+        auto* form = openAdd (8);
+        text (*form, "stranka_ime")->setText (c.ime);
+        text (*form, "stranka_dolgoime")->setText (c.dolgoime);
+        choose (choice (*form, "stranka_DDV"), TRANS ("ni DDV zavezanec"));
+        save();
+        EXPECT_EQ (db.value ("SELECT CONCAT(ime,'|',dolgoime) FROM stranka WHERE id=(SELECT MAX(id) FROM stranka)"),
+                   c.expected);
+    }
+
+    auto* form = openAdd (8);
+    choose (choice (*form, "stranka_DDV"), TRANS ("ni DDV zavezanec"));
+    dialogs.thenAnswer (1);
+    save();
+    EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("stranka_manjka ime")));
+    EXPECT_NE (browser->childWindow.get(), nullptr) << "the form stays open";
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM stranka"), "3");
+
+    choose (choice (*form, "stranka_DDV"), TRANS ("DDV zavezanec"));
+    dialogs.thenAnswer (1);
+    text (*form, "stranka_ime")->setText ("Zavezanec");
+    save();
+    EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Missing Tax Number!")));
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM stranka"), "3");
+}
+
+TEST_F (PartnerEditor, theOfferedTaxNumberIsTakenKeptOrTheSaveCancelled)
+{
+    struct Case
+    {
+        int answer;
+        const char* stored; // nullptr: nothing stored
+    };
+    const Case cases[] = {{1, "ATU12345678"}, {2, "123-456-78"}, {0, nullptr}};
+    int n = 0;
+    for (auto& c : cases)
+    {
+        const size_t first = dialogs.getShown().size();
+        auto* form = openAdd (8);
+        const auto name = "Dunaj " + juce::String (++n);
+        text (*form, "stranka_ime")->setText (name);
+        text (*form, "stranka_davcna")->setText ("123-456-78");
+        ASSERT_TRUE (choose (choice (*form, "stranka_Drzava"), juce::translate ("AVSTRIJA")));
+        dialogs.thenAnswer (c.answer);
+        if (c.stored == nullptr)
+            dialogs.thenAnswer (1); // fix the error: the form stays
+        save();
+
+        const auto& shown = dialogs.getShown();
+        ASSERT_GT (shown.size(), first);
+        EXPECT_EQ (shown[first].title, TRANS ("Dodaj stranko"));
+        EXPECT_EQ (shown[first].text, TRANS ("fix tax number") + " ATU12345678");
+        EXPECT_EQ (db.value ("SELECT davcna FROM stranka WHERE ime='" + name.toStdString() + "'"),
+                   c.stored != nullptr ? c.stored : "");
+        EXPECT_EQ (shown.size() > first + 1 && shown[first + 1].text.contains (TRANS ("fix tax number2")),
+                   c.stored == nullptr);
+    }
+}
+
+TEST_F (PartnerEditor, aNumberAlreadyRightOrOfAnInactiveCountryIsNotQuestioned)
+{
+    db.exec ("UPDATE drzava SET active=0 WHERE id=" + std::to_string (austria));
+    struct Case
+    {
+        int country;
+        const char* davcna;
+    };
+    const Case cases[] = {{ireland, "IE1234567X"}, {austria, "123-456-78"}};
+    int n = 0;
+    for (auto& c : cases)
+    {
+        const int id = addPartner ("Tujec " + std::to_string (++n), 8,
+                                   {{"drzava", std::to_string (c.country)},
+                                    {"davcna", std::string ("'") + c.davcna + "'"},
+                                    {"tipdavka", "1"}});
+        auto* form = openEdit (8, id);
+        ASSERT_NE (form, nullptr);
+        save();
+        EXPECT_TRUE (dialogs.getShown().empty()) << c.davcna;
+        EXPECT_EQ (db.value ("SELECT davcna FROM stranka WHERE id=" + std::to_string (id)), c.davcna);
+    }
+}
+
+TEST_F (PartnerEditor, editingTheCompanyOrTheUserRefreshesWhatTheProgramHoldsOfThem)
+{
+    const int company =
+        addPartner ("Klet", 1, {{"dolgoime", "'Klet d.o.o.'"}, {"davcna", "'SI11111111'"}, {"tipdavka", "1"}});
+    const int user =
+        addPartner ("Ana", 1, {{"dolgoime", "'Ana Novak'"}, {"davcna", "'SI22222222'"}, {"tipdavka", "1"}});
+    {
+        SQLtoXml data;
+        MostrelApplication::setPodjetje (CompanyRecord::load (data, company));
+    }
+    SettingsStore::current().setValue ("uporabnik:id", user);
+    SettingsStore::current().setValue ("uporabnikdolgoime", "Ana Novak");
+
+    auto* form = openEdit (1, company);
+    text (*form, "stranka_dolgoime")->setText ("Vinska klet d.o.o.");
+    text (*form, "stranka_ulica")->setText ("Trg 1");
+    save();
+    EXPECT_EQ (MostrelApplication::getPodjetje().id, company);
+    EXPECT_EQ (MostrelApplication::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
+    EXPECT_EQ (MostrelApplication::getPodjetje().facts.naslov, "Trg 1 ");
+    EXPECT_EQ (SettingsStore::current().getValue ("uporabnikdolgoime"), "Ana Novak") << "the user is someone else";
+
+    form = openEdit (1, user);
+    text (*form, "stranka_dolgoime")->setText (u8 ("Ana Kovač"));
+    text (*form, "stranka_davcna")->setText ("SI33333333");
+    save();
+    EXPECT_EQ (SettingsStore::current().getValue ("uporabnikdolgoime"), u8 ("Ana Kovač"));
+    EXPECT_EQ (SettingsStore::current().getValue ("uporabnik:tax"), "33333333");
+    EXPECT_EQ (MostrelApplication::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
+}
+
+TEST_F (PartnerEditor, aTextRowTakesNoMoreThanItsColumnHolds)
+{
+    auto* form = openAdd (8);
+    ASSERT_NE (form, nullptr);
+    EXPECT_EQ (typeInto (text (*form, "stranka_davcna"), "SI1234567890123456789"), "SI123456789012345678");
+    EXPECT_EQ (typeInto (text (*form, "stranka_hisnastdod"), "abcdefghij"), "abcdefgh");
+    EXPECT_EQ (typeInto (text (*form, "stranka_ime"), juce::String::repeatedString ("x", 150)).length(), 100);
+    EXPECT_EQ (typeInto (text (*form, "stranka_dolgoime"), juce::String::repeatedString ("x", 250)).length(), 200);
+}
