@@ -24,6 +24,14 @@ namespace
         return folder.getChildFile (translationFileName).existsAsFile();
     }
 
+    // Told before the connection is tried: a lost dbpassword is why it would fail.
+    void reportLostSecrets (SettingsStore& settings)
+    {
+        const auto lost = settings.getLostSecrets();
+        if (!lost.isEmpty())
+            showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_LostSecrets") + "\n" + lost.joinIntoString (", "));
+    }
+
     // The version rows are read as text, so that a missing row or a NULL tells
     // itself apart from a stored 0.
     juce::String storedNumber (MySQLtoXml& database, const char* row)
@@ -302,6 +310,7 @@ CompanyRecord StartUp::loadCompany (MySQLtoXml& database)
 bool StartUp::checkDatabase (CompanyRecord& company)
 {
     company = {};
+    reportLostSecrets (SettingsStore::current());
     MySQLtoXml::libraryInit();
     SQLtoXml database;
 

@@ -1,4 +1,5 @@
 #include "DatabaseDump.h"
+#include "DatabaseRestore.h"
 #include "Dialogs.h"
 #include "MostrelLog.h"
 #include "SQLtoXml.h"
@@ -6,28 +7,23 @@
 
 #include <mysql.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
     const char* const eol = "\r\n";
-
-    juce::String quoted (const juce::String& name)
-    {
-        return "`" + name + "`";
-    }
-
-    // Names taken from the server are put in backticks; one that holds a backtick
-    // could end the quoting, so it is refused rather than written.
-    bool isSafeName (const juce::String& name)
-    {
-        return name.isNotEmpty() && !name.containsChar ('`');
-    }
 
     /** A statement on the raw connection, failing the dump when the server refuses it. */
     bool run (MYSQL* m, const juce::String& sql, const char* tag)
     {
         if (mysql_real_query (m, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
         {
-            MostrelLog::write (tag, "ERROR: " + sql + " refused: " + juce::String::fromUTF8 (mysql_error (m)));
+            MostrelLog::write (tag, "ERROR: " + sql + " refused: (" + juce::String ((int) mysql_errno (m)) + ") "
+                                        + juce::String::fromUTF8 (mysql_error (m)));
             return false;
         }
         return true;
@@ -119,72 +115,97 @@ namespace
         return juce::String (__DATE__);
     }
 
-    /** Reads a file line by line as raw bytes, in large blocks; a line ends at a
-        line feed, a carriage return, both, or a zero byte. */
-    class LineReader
-    {
-    public:
-        explicit LineReader (const juce::File& f) : in (f) {}
-
-        bool openedOk() const { return in.openedOk(); }
-
-        bool next (std::string& line)
-        {
-            line.clear();
-            for (;;)
-            {
-                if (pos >= buffer.size())
-                {
-                    if (!fill())
-                        return !line.empty() || pendingLine;
-                }
-                const char* start = buffer.data() + pos;
-                const char* end = buffer.data() + buffer.size();
-                const char* p = start;
-                while (p < end && *p != '\n' && *p != '\r' && *p != 0)
-                    ++p;
-                line.append (start, (size_t) (p - start));
-                pendingLine = true;
-                if (p == end)
-                {
-                    pos = buffer.size();
-                    continue;
-                }
-                const char ending = *p;
-                pos = (size_t) (p - buffer.data()) + 1;
-                if (ending == '\r')
-                {
-                    if (pos >= buffer.size())
-                        fill();
-                    if (pos < buffer.size() && buffer[pos] == '\n')
-                        ++pos;
-                }
-                pendingLine = false;
-                return true;
-            }
-        }
-
-    private:
-        bool fill()
-        {
-            buffer.resize (1 << 20);
-            const auto n = in.read (buffer.data(), (int) buffer.size());
-            buffer.resize (n > 0 ? (size_t) n : 0);
-            pos = 0;
-            return n > 0;
-        }
-
-        juce::FileInputStream in;
-        std::string buffer;
-        size_t pos = 0;
-        bool pendingLine = false;
-    };
-
     juce::String fromServer (const char* bytes, unsigned long length)
     {
         return juce::String::fromUTF8 (bytes, (int) length);
     }
+
+    /** The backup file while it is written: "<file>.partial", created new and
+        readable by the user only, synced and renamed over the target by
+        commit(), removed when it is given up. The target is replaced in one
+        step, so it is at every moment either the old backup or the new one. */
+    class BackupFile
+    {
+    public:
+        explicit BackupFile (const juce::File& target)
+            : target (target), partial (target.getSiblingFile (target.getFileName() + ".partial"))
+        {
+            // A file left by a backup that was cut off is ours to replace; a link
+            // there is not followed.
+            ::unlink (partial.getFullPathName().toRawUTF8());
+            fd = ::open (partial.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         S_IRUSR | S_IWUSR);
+        }
+
+        ~BackupFile()
+        {
+            if (fd >= 0)
+                ::close (fd);
+            if (!committed)
+                ::unlink (partial.getFullPathName().toRawUTF8());
+        }
+
+        bool isOpen() const noexcept { return fd >= 0; }
+        const juce::File& getPartial() const noexcept { return partial; }
+
+        bool write (const void* data, size_t size)
+        {
+            auto* bytes = static_cast<const char*> (data);
+            while (size > 0)
+            {
+                const auto n = ::write (fd, bytes, size);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                bytes += n;
+                size -= (size_t) n;
+            }
+            return true;
+        }
+
+        /** On the disk before the name points at it, and the name on the disk
+            before the backup is reported done. */
+        bool commit()
+        {
+            if (::fsync (fd) != 0 || ::close (fd) != 0)
+            {
+                fd = -1;
+                return false;
+            }
+            fd = -1;
+
+            if (::rename (partial.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+                return false;
+            committed = true;
+
+            const int folder =
+                ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder < 0)
+                return false;
+            const bool synced = ::fsync (folder) == 0;
+            ::close (folder);
+            return synced;
+        }
+
+    private:
+        juce::File target, partial;
+        int fd = -1;
+        bool committed = false;
+    };
 } // namespace
+
+bool DatabaseDump::isSafeName (const juce::String& name)
+{
+    // Names taken from the server are put in backticks; one that holds a backtick
+    // could end the quoting, so it is refused rather than written.
+    return name.isNotEmpty() && !name.containsChar ('`');
+}
+
+juce::String DatabaseDump::quotedName (const juce::String& name)
+{
+    return "`" + name + "`";
+}
 
 juce::String DatabaseDump::completionTime (const juce::Time& t)
 {
@@ -210,14 +231,10 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
 
     MostrelLog::write (tag, "filetocreate:" + target.getFullPathName());
 
-    // Written beside the target and moved over it only when complete, so a failed
-    // backup never destroys the previous one.
-    const auto partial = target.getSiblingFile (target.getFileName() + ".partial");
-    partial.deleteFile();
-    auto file = std::make_unique<juce::FileOutputStream> (partial, 1 << 20);
-    if (!file->openedOk())
+    BackupFile file (target);
+    if (!file.isOpen())
     {
-        MostrelLog::write (tag, "ERROR: cannot create " + partial.getFullPathName());
+        MostrelLog::write (tag, "ERROR: cannot create " + file.getPartial().getFullPathName());
         return false;
     }
 
@@ -234,11 +251,33 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     {
         if (out.getDataSize() > 0)
         {
-            if (!file->write (out.getData(), out.getDataSize()))
-                fail ("cannot write " + partial.getFullPathName());
+            if (!file.write (out.getData(), out.getDataSize()))
+                fail ("cannot write " + file.getPartial().getFullPathName());
             out.reset();
         }
     };
+
+    // Texts of tables made outside the program may hold 4-byte characters, and
+    // time stamps are written in UTC as the file's header says. The program's
+    // own settings of the connection come back at the end.
+    if (mysql_set_character_set (m, "utf8mb4") != 0
+        || !run (m, "SET @mostrel_time_zone=@@session.time_zone, TIME_ZONE='+00:00'", tag))
+        fail ("the dump's session settings were refused");
+
+    // The largest statement the server takes: a row longer than that could never
+    // be restored, so the backup must not be reported as done.
+    juce::int64 largestStatement = 0;
+    if (ok)
+    {
+        if (auto* r = query (m, "SELECT @@max_allowed_packet", tag))
+        {
+            if (MYSQL_ROW row = mysql_fetch_row (r))
+                largestStatement = juce::String (row[0]).getLargeIntValue();
+            mysql_free_result (r);
+        }
+        if (largestStatement <= 0)
+            fail ("the server's largest statement is not known");
+    }
 
     line ("-- Mostrel dump " + buildDate() + "  Distrib " + juce::String ((juce::int64) mysql_get_server_version (m))
           + ", for " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuVendor()
@@ -248,27 +287,28 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     line ("-- ------------------------------------------------------");
     line ("-- Server version\t" + juce::String::fromUTF8 (mysql_get_server_info (m)));
     line ({});
-    for (auto* s : {"/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;",
-                    "/*!40101 SET @OLD_CHARACTER_SET_RESULTS=@@CHARACTER_SET_RESULTS */;",
-                    "/*!40101 SET @OLD_COLLATION_CONNECTION=@@COLLATION_CONNECTION */;", "/*!40101 SET NAMES utf8 */;",
-                    "/*!40103 SET @OLD_TIME_ZONE=@@TIME_ZONE */;", "/*!40103 SET TIME_ZONE='+00:00' */;",
-                    "/*!40014 SET @OLD_UNIQUE_CHECKS=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0 */;",
-                    "/*!40014 SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0 */;",
-                    "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;",
-                    "/*!40111 SET @OLD_SQL_NOTES=@@SQL_NOTES, SQL_NOTES=0 */;"})
+    for (auto* s :
+         {"/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;",
+          "/*!40101 SET @OLD_CHARACTER_SET_RESULTS=@@CHARACTER_SET_RESULTS */;",
+          "/*!40101 SET @OLD_COLLATION_CONNECTION=@@COLLATION_CONNECTION */;", "/*!40101 SET NAMES utf8mb4 */;",
+          "/*!40103 SET @OLD_TIME_ZONE=@@TIME_ZONE */;", "/*!40103 SET TIME_ZONE='+00:00' */;",
+          "/*!40014 SET @OLD_UNIQUE_CHECKS=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0 */;",
+          "/*!40014 SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0 */;",
+          "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;",
+          "/*!40111 SET @OLD_SQL_NOTES=@@SQL_NOTES, SQL_NOTES=0 */;"})
         line (s);
 
-    if (mysql_select_db (m, dbName.toRawUTF8()) != 0)
+    if (ok && mysql_select_db (m, dbName.toRawUTF8()) != 0)
         fail ("cannot select " + dbName);
 
     line ({});
     line ("--");
-    line ("-- Current Database: " + quoted (dbName));
+    line ("-- Current Database: " + quotedName (dbName));
     line ("--");
     line ({});
     if (ok)
     {
-        if (auto* r = query (m, "SHOW CREATE DATABASE IF NOT EXISTS " + quoted (dbName), tag))
+        if (auto* r = query (m, "SHOW CREATE DATABASE IF NOT EXISTS " + quotedName (dbName), tag))
         {
             while (MYSQL_ROW row = mysql_fetch_row (r))
             {
@@ -282,11 +322,11 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
         {
             MostrelLog::write (tag, "old server version");
             line ({});
-            line ("CREATE DATABASE /*!32312 IF NOT EXISTS*/ " + quoted (dbName) + ";");
+            line ("CREATE DATABASE /*!32312 IF NOT EXISTS*/ " + quotedName (dbName) + ";");
         }
     }
     line ({});
-    line ("USE " + quoted (dbName) + ";");
+    line ("USE " + quotedName (dbName) + ";");
 
     juce::StringArray tables;
     if (ok)
@@ -313,18 +353,19 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     {
         juce::StringArray locks;
         for (auto& t : tables)
-            locks.add (quoted (t) + " READ /*!32311 LOCAL */");
+            locks.add (quotedName (t) + " READ /*!32311 LOCAL */");
         if (!run (m, "LOCK TABLES " + locks.joinIntoString (","), tag))
             fail ("tables could not be locked");
     }
 
     juce::HeapBlock<char> scratch;
     size_t scratchSize = 0;
+    juce::MemoryOutputStream rowText;
 
     for (int ti = 0; ok && ti < tables.size(); ++ti)
     {
         const auto& t = tables[ti];
-        MostrelLog::write (tag, "Dumping table " + quoted (t));
+        MostrelLog::write (tag, "Dumping table " + quotedName (t));
 
         juce::String engine;
         if (auto* r = query (m, "SHOW TABLE STATUS LIKE '" + MySQLtoXml::escapeString (t) + "'", tag))
@@ -332,7 +373,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
             if (MYSQL_ROW row = mysql_fetch_row (r))
                 engine = row[1] == nullptr ? juce::String ("VIEW") : juce::String::fromUTF8 (row[1]);
             else
-                MostrelLog::write (tag, "No status info for table " + quoted (t));
+                MostrelLog::write (tag, "No status info for table " + quotedName (t));
             mysql_free_result (r);
         }
         else
@@ -349,14 +390,14 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
             fail ("session settings refused");
             break;
         }
-        if (auto* r = query (m, "SHOW CREATE TABLE " + quoted (t), tag))
+        if (auto* r = query (m, "SHOW CREATE TABLE " + quotedName (t), tag))
         {
             isView = juce::String (mysql_fetch_field_direct (r, 0)->name) == "View";
             if (MYSQL_ROW row = mysql_fetch_row (r))
                 create = fromServer (row[1], mysql_fetch_lengths (r)[1]);
             mysql_free_result (r);
         }
-        if (!run (m, "SET SESSION character_set_results = 'utf8'", tag) || create.isEmpty())
+        if (!run (m, "SET SESSION character_set_results = 'utf8mb4'", tag) || create.isEmpty())
         {
             fail ("no definition of " + t);
             break;
@@ -371,12 +412,12 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
 
         line ({});
         line ("--");
-        line ("-- Table structure for table " + quoted (t));
+        line ("-- Table structure for table " + quotedName (t));
         line ("--");
         line ({});
-        line ("DROP TABLE IF EXISTS " + quoted (t) + ";");
+        line ("DROP TABLE IF EXISTS " + quotedName (t) + ";");
         line ("/*!40101 SET @saved_cs_client     = @@character_set_client */;");
-        line ("/*!40101 SET character_set_client = utf8 */;");
+        line ("/*!40101 SET character_set_client = utf8mb4 */;");
         line (create.replace ("\r\n", "\n").replace ("\n", eol) + ";");
         line ("/*!40101 SET character_set_client = @saved_cs_client */;");
 
@@ -385,14 +426,14 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
 
         line ({});
         line ("--");
-        line ("-- Dumping data for table " + quoted (t));
+        line ("-- Dumping data for table " + quotedName (t));
         line ("--");
         line ({});
-        line ("LOCK TABLES " + quoted (t) + " WRITE;");
-        line ("/*!40000 ALTER TABLE " + quoted (t) + " DISABLE KEYS */;");
+        line ("LOCK TABLES " + quotedName (t) + " WRITE;");
+        line ("/*!40000 ALTER TABLE " + quotedName (t) + " DISABLE KEYS */;");
         flush();
 
-        if (!run (m, "SELECT /*!40001 SQL_NO_CACHE */ * FROM " + quoted (t), tag))
+        if (!run (m, "SELECT /*!40001 SQL_NO_CACHE */ * FROM " + quotedName (t), tag))
         {
             fail ("rows of " + t + " could not be read");
             break;
@@ -405,43 +446,64 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
         }
         const unsigned int n = mysql_num_fields (r);
         const MYSQL_FIELD* fields = mysql_fetch_fields (r);
+
         // Rows go into INSERT statements of about a megabyte each: one statement for
         // a large table would exceed the largest packet the server accepts, and the
-        // backup could never be restored.
-        constexpr size_t statementBytes = 1 << 20;
-        const auto insertHead = "INSERT INTO " + quoted (t) + " VALUES (";
-        bool first = true;
-        size_t inStatement = 0;
+        // backup could never be restored. A row is measured before it is added, so
+        // a long one goes into a statement of its own instead of swelling another.
+        const auto insertHead = "INSERT INTO " + quotedName (t) + " VALUES ";
+        const auto headBytes = (juce::int64) insertHead.getNumBytesAsUTF8();
+        const auto statementBytes = juce::jmin ((juce::int64) 1 << 20, largestStatement);
+        juce::int64 inStatement = 0; // bytes of the statement being written, 0 before its first row
         while (MYSQL_ROW row = mysql_fetch_row (r))
         {
             const unsigned long* lengths = mysql_fetch_lengths (r);
-            if (!first && inStatement > statementBytes)
-            {
-                out << ";" << eol;
-                first = true;
-                inStatement = 0;
-            }
-            const auto before = out.getDataSize();
-            out << (first ? insertHead : juce::String (",("));
-            first = false;
+            rowText.reset();
+            rowText << "(";
             for (unsigned int i = 0; i < n; ++i)
             {
                 if (i > 0)
-                    out << ",";
-                appendValue (m, out, fields[i], row[i], lengths[i], scratch, scratchSize);
+                    rowText << ",";
+                appendValue (m, rowText, fields[i], row[i], lengths[i], scratch, scratchSize);
             }
-            out << ")";
-            inStatement += out.getDataSize() - before;
+            rowText << ")";
+            const auto rowBytes = (juce::int64) rowText.getDataSize();
+
+            if (headBytes + rowBytes + 1 > largestStatement)
+            {
+                fail ("a row of " + t + " is larger than the server accepts in one statement ("
+                      + juce::String (rowBytes) + " bytes, max_allowed_packet " + juce::String (largestStatement)
+                      + "); the backup could not be restored");
+                break;
+            }
+            if (inStatement > 0 && inStatement + 1 + rowBytes + 1 > statementBytes)
+            {
+                out << ";" << eol;
+                inStatement = 0;
+            }
+
+            if (inStatement == 0)
+            {
+                out << insertHead;
+                inStatement = headBytes;
+            }
+            else
+            {
+                out << ",";
+                ++inStatement;
+            }
+            out.write (rowText.getData(), rowText.getDataSize());
+            inStatement += rowBytes;
             if (out.getDataSize() > (4 << 20))
                 flush();
         }
-        if (mysql_errno (m) != 0)
+        if (ok && mysql_errno (m) != 0)
             fail ("reading the rows of " + t + " stopped: " + juce::String::fromUTF8 (mysql_error (m)));
         mysql_free_result (r);
-        if (!first)
+        if (inStatement > 0)
             out << ";" << eol;
 
-        line ("/*!40000 ALTER TABLE " + quoted (t) + " ENABLE KEYS */;");
+        line ("/*!40000 ALTER TABLE " + quotedName (t) + " ENABLE KEYS */;");
         line ("UNLOCK TABLES;");
         flush();
     }
@@ -459,21 +521,51 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
     flush();
 
     run (m, "UNLOCK TABLES", tag);
+    run (m, "SET TIME_ZONE=@mostrel_time_zone", tag);
+    mysql_set_character_set (m, "utf8");
 
-    file->flush();
-    if (file->getStatus().failed())
-        fail ("cannot write " + partial.getFullPathName());
-    file.reset();
-
-    if (ok && !partial.moveFileTo (target))
-        fail ("cannot store the backup as " + target.getFullPathName());
+    if (ok && !file.commit())
+        fail ("cannot store the backup as " + target.getFullPathName() + ": " + juce::String (std::strerror (errno)));
     if (!ok)
-    {
-        partial.deleteFile();
         return false;
-    }
 
     MostrelLog::write (tag, "backup done on " + done);
+    return true;
+}
+
+bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
+{
+    constexpr const char* tag = "MySQLtoXml::restoreFromFile";
+    MostrelLog::write (tag, "tukaj");
+
+    auto report = [&] (const juce::String& why)
+    {
+        if (problem != nullptr)
+            *problem = why;
+        MostrelLog::write (tag, "ERROR: restore failed, the database was left as it was");
+        return false;
+    };
+
+    const auto dbName = SettingsStore::current().getValue ("dbname");
+    if (!isSafeName (dbName))
+    {
+        MostrelLog::write (tag, "ERROR: no usable database name to restore into");
+        return report (TRANS ("Restore_Error_NoDatabaseName"));
+    }
+
+    MostrelLog::write (tag, "filetoload: " + source.getFullPathName());
+    const auto unusable = checkDumpFile (source);
+    if (unusable.isNotEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: " + unusable + ", nothing was changed");
+        return report (TRANS (unusable));
+    }
+
+    DatabaseRestore restoring (dbName);
+    if (!restoring.loadIntoScratch (source) || !restoring.swapIntoPlace())
+        return report (restoring.getProblem());
+
+    MostrelLog::write (tag, "restore done, statements: " + juce::String (restoring.getStatementCount()));
     return true;
 }
 
@@ -514,167 +606,13 @@ bool DatabaseDump::askToRestore (const juce::File& source, juce::Component* over
            == 1;
 }
 
-bool DatabaseDump::restore (const juce::File& source)
-{
-    constexpr const char* tag = "MySQLtoXml::restoreFromFile";
-    MostrelLog::write (tag, "tukaj");
-
-    const auto dbName = SettingsStore::current().getValue ("dbname");
-    if (!isSafeName (dbName))
-    {
-        MostrelLog::write (tag, "ERROR: no usable database name to restore into");
-        return false;
-    }
-
-    MostrelLog::write (tag, "filetoload: " + source.getFullPathName());
-    const auto problem = checkDumpFile (source);
-    if (problem.isNotEmpty())
-    {
-        MostrelLog::write (tag, "ERROR: " + problem + ", nothing was changed");
-        return false;
-    }
-
-    SQLtoXml db;
-    MostrelLog::write (tag, "imamo objekt");
-    if (!db.connect (true))
-    {
-        MostrelLog::write (tag, "ERROR: no connection, nothing was changed");
-        return false;
-    }
-    MostrelLog::write (tag, "connected");
-
-    // Everything is loaded into a scratch database first; the configured one is
-    // touched only when the whole file went in.
-    const auto scratch = dbName + "_restore";
-    const auto previous = dbName + "_previous";
-    auto send = [&db] (const juce::String& sql) { return db.sqlQueryNA (sql, false); };
-
-    bool ok = send ("DROP DATABASE IF EXISTS " + quoted (scratch))
-              && send ("CREATE DATABASE " + quoted (scratch) + " DEFAULT CHARACTER SET utf8")
-              && send ("USE " + quoted (scratch)) && send ("SET FOREIGN_KEY_CHECKS=0;");
-
-    LineReader in (source);
-    juce::String collected;
-    bool collecting = false;
-    int statements = 0, lineNumber = 0;
-    std::string bytes;
-
-    while (ok && in.next (bytes))
-    {
-        ++lineNumber;
-        // Bytes that are not UTF-8 text (binary columns written raw by another dump
-        // tool) would be changed on the way to the server: refuse rather than corrupt.
-        if (!juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
-        {
-            MostrelLog::write (tag, "ERROR: line " + juce::String (lineNumber)
-                                        + " is not UTF-8 text; binary columns must be dumped as hex");
-            ok = false;
-            break;
-        }
-
-        const auto trimmed = juce::String::fromUTF8 (bytes.data(), (int) bytes.size()).trim();
-        if (trimmed.isEmpty())
-            continue;
-        if (!collecting && (trimmed.startsWith ("--") || trimmed.startsWith ("/*")))
-            continue;
-
-        if (trimmed.endsWithChar (';'))
-        {
-            const auto statement = collected.isEmpty() ? trimmed : collected + "\n" + trimmed;
-            collected.clear();
-            collecting = false;
-
-            // The file's own database is never used: its rows go into the configured one.
-            const auto upper = statement.substring (0, 20).toUpperCase();
-            if (upper.startsWith ("CREATE DATABASE") || upper.startsWith ("USE "))
-                continue;
-
-            ++statements;
-            if (!send (statement))
-            {
-                MostrelLog::write (tag, "ERROR: statement " + juce::String (statements)
-                                            + " of the file was refused: " + db.getLastError());
-                ok = false;
-            }
-        }
-        else
-        {
-            // Joined with a line break, so that words at the ends of two lines stay apart.
-            collected = collected.isEmpty() ? trimmed : collected + "\n" + trimmed;
-            collecting = true;
-        }
-    }
-
-    if (ok && collecting)
-    {
-        MostrelLog::write (tag, "ERROR: the file ends inside a statement");
-        ok = false;
-    }
-
-    juce::StringArray restored;
-    if (ok)
-    {
-        auto tables = db.sqlFetch ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
-                                   + MySQLtoXml::escapeString (scratch) + "'");
-        ok = tables != nullptr;
-        if (ok)
-            if (auto* rows = tables->getChildByName ("DATA"))
-                for (auto* row : rows->getChildIterator())
-                    restored.add (row->getStringAttribute (row->getAttributeName (0)));
-    }
-
-    if (ok)
-    {
-        // The configured database's tables are moved aside, the restored ones moved in,
-        // and the old ones dropped only after that succeeded.
-        auto current = db.sqlFetch ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
-                                    + MySQLtoXml::escapeString (dbName) + "'");
-        juce::StringArray existing;
-        if (current != nullptr)
-            if (auto* rows = current->getChildByName ("DATA"))
-                for (auto* row : rows->getChildIterator())
-                    existing.add (row->getStringAttribute (row->getAttributeName (0)));
-
-        juce::StringArray aside, in2;
-        for (auto& t : existing)
-            aside.add (quoted (dbName) + "." + quoted (t) + " TO " + quoted (previous) + "." + quoted (t));
-        for (auto& t : restored)
-            in2.add (quoted (scratch) + "." + quoted (t) + " TO " + quoted (dbName) + "." + quoted (t));
-
-        ok = send ("CREATE DATABASE IF NOT EXISTS " + quoted (dbName) + " DEFAULT CHARACTER SET utf8")
-             && send ("DROP DATABASE IF EXISTS " + quoted (previous)) && send ("CREATE DATABASE " + quoted (previous));
-        if (ok && !aside.isEmpty())
-            ok = send ("RENAME TABLE " + aside.joinIntoString (", "));
-        if (ok && !in2.isEmpty() && !send ("RENAME TABLE " + in2.joinIntoString (", ")))
-        {
-            ok = false;
-            juce::StringArray back;
-            for (auto& t : existing)
-                back.add (quoted (previous) + "." + quoted (t) + " TO " + quoted (dbName) + "." + quoted (t));
-            if (!back.isEmpty() && !send ("RENAME TABLE " + back.joinIntoString (", ")))
-                MostrelLog::write (tag, "ERROR: the previous tables are kept in " + previous);
-        }
-        if (ok)
-            send ("DROP DATABASE IF EXISTS " + quoted (previous));
-    }
-
-    send ("DROP DATABASE IF EXISTS " + quoted (scratch));
-    send ("SET FOREIGN_KEY_CHECKS=1;");
-
-    MostrelLog::write (tag, ok ? "restore done, statements: " + juce::String (statements)
-                               : juce::String ("ERROR: restore failed, the database was left as it was"));
-    return ok;
-}
-
 // The data object's own entry points; they live here beside the dump they run.
 bool MySQLtoXml::backupToFile (const juce::String& path)
 {
-    if (!checkconnection())
-        return false;
-    return DatabaseDump::write (getConnection(), juce::File (path));
+    return backupToFile (juce::File (path));
 }
 
-bool MySQLtoXml::restoreFromFile (const juce::String& path)
+bool MySQLtoXml::restoreFromFile (const juce::String& path, juce::String* problem)
 {
-    return DatabaseDump::restore (juce::File (path));
+    return DatabaseDump::restore (juce::File (path), problem);
 }

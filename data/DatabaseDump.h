@@ -9,12 +9,18 @@ struct st_mysql;
     The whole configured database as one dump file of SQL statements, in the
     layout of the server's own dump tool, and the way back.
 
-    A backup is written to a temporary file beside the target and replaces an
-    older backup only when it is complete. A restore first checks that the file is
-    a complete dump, loads it into a scratch database and only then swaps the
-    restored tables in for the configured database's, so a bad file or a refused
-    statement leaves the database as it was. Both run on the calling thread and
-    block it until done.
+    A backup is written to "<file>.partial" (readable by the user only: it holds
+    the whole business), synced to the disk and renamed over the older backup
+    only when complete, so that a failed or interrupted backup never costs the
+    previous one. Rows go into statements the server accepts; a backup whose
+    rows could not be restored is reported as failed.
+
+    A restore checks that the file is a complete dump, loads it into a scratch
+    database and only then swaps the restored tables in for the configured
+    database's (see DatabaseRestore), so a bad file, a refused statement or a
+    lost connection leaves the database as it was.
+
+    Both block the calling thread until done; they show nothing to the user.
 */
 class DatabaseDump
 {
@@ -25,15 +31,24 @@ public:
 
     /** Replaces the configured database (setting `dbname`) with the tables and
         rows of a dump file, whatever database the file names. True when every
-        statement of the file was accepted and the tables were swapped in. */
-    static bool restore (const juce::File& source);
+        statement of the file was accepted and the tables were swapped in. On
+        failure, problem (when given) receives a translated sentence saying why. */
+    static bool restore (const juce::File& source, juce::String* problem = nullptr);
 
-    /** Asks the user to confirm replacing the configured database, naming it. */
+    /** Asks the user to confirm replacing the configured database, naming it.
+        Message thread. */
     static bool askToRestore (const juce::File& source, juce::Component* over = nullptr);
 
-    /** Why a file is not a dump that can be restored; empty when it is one. */
+    /** The first phase of a restore: why a file is not a dump that can be
+        restored (a translation key), empty when it is one. */
     static juce::String checkDumpFile (const juce::File& source);
 
     /** The completion time of a dump: "13 Dec 2026 22:42:05". */
     static juce::String completionTime (const juce::Time& t);
+
+    /** A name from the server or the settings that may be put between backticks. */
+    static bool isSafeName (const juce::String& name);
+
+    /** The name between backticks. */
+    static juce::String quotedName (const juce::String& name);
 };

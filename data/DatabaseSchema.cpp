@@ -1,4 +1,5 @@
 #include "DatabaseSchema.h"
+#include "BoundSession.h"
 #include "MostrelLog.h"
 #include "MySQLtoXml.h"
 
@@ -81,42 +82,80 @@ std::optional<bool> DatabaseSchema::hasTables (MySQLtoXml& db)
 
 bool DatabaseSchema::createIn (MySQLtoXml& db)
 {
+    static constexpr const char* tag = "DatabaseSchema::createIn";
     const auto existing = hasTables (db);
     if (!existing.has_value())
     {
-        MostrelLog::write ("DatabaseSchema::createIn", "ERROR: cannot tell whether the database is empty");
+        MostrelLog::write (tag, "ERROR: cannot tell whether the database is empty");
         return false;
     }
     if (*existing)
     {
-        MostrelLog::write ("DatabaseSchema::createIn", "ERROR: the database already has tables, nothing created");
+        MostrelLog::write (tag, "ERROR: the database already has tables, nothing created");
         return false;
     }
 
-    MostrelLog::write ("DatabaseSchema::createIn",
-                       "creating a new database at version " + juce::String (currentVersion));
-    for (const auto& statement : statements())
+    MostrelLog::write (tag, "creating a new database at version " + juce::String (currentVersion));
+    bool created = true;
     {
-        if (!db.sqlQueryNA (statement, false))
+        // The script switches foreign-key checks off for its connection: the
+        // rest of it must run on that same connection or not at all.
+        BoundSession session (db, "new database");
+        for (const auto& statement : session.isIntact() ? statements() : juce::StringArray())
         {
-            MostrelLog::write ("DatabaseSchema::createIn", "ERROR: schema statement failed: "
-                                                               + statement.upToFirstOccurrenceOf ("\n", false, false));
+            if (statement.startsWithIgnoreCase ("CREATE TABLE"))
+                MostrelLog::write (tag, "creating table " + tableNameOf (statement));
 
-            // Leave an empty database behind, so that the next try starts clean.
-            auto tables =
-                db.sqlFetch ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
-            db.sqlQueryNA ("SET FOREIGN_KEY_CHECKS=0", false);
-            if (tables != nullptr)
-                if (auto* rows = tables->getChildByName ("DATA"))
-                    for (auto* row : rows->getChildIterator())
-                        db.sqlQueryNA ("DROP TABLE IF EXISTS `"
-                                           + row->getStringAttribute ("TABLE_NAME").removeCharacters ("`") + "`",
-                                       false);
-            db.sqlQueryNA ("SET FOREIGN_KEY_CHECKS=1", false);
-            return false;
+            if (!db.sqlQueryNA (statement, false))
+            {
+                MostrelLog::write (tag, "ERROR: schema statement failed: "
+                                            + statement.upToFirstOccurrenceOf ("\n", false, false));
+                created = false;
+                break;
+            }
         }
+        created = session.close() && created;
     }
 
-    MostrelLog::write ("DatabaseSchema::createIn", "new database created");
+    if (!created)
+    {
+        removeTables (db);
+        return false;
+    }
+
+    MostrelLog::write (tag, "new database created");
     return true;
+}
+
+void DatabaseSchema::removeTables (MySQLtoXml& db)
+{
+    // Leave an empty database behind, so that the next try starts clean; on a
+    // connection of its own when the one of the script was lost.
+    BoundSession session (db, "removal of a new database");
+    if (!session.isIntact())
+    {
+        MostrelLog::write ("DatabaseSchema::createIn", "ERROR: no connection to remove the tables made so far");
+        return;
+    }
+    auto tables = db.sqlFetch ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+    db.sqlQueryNA ("SET FOREIGN_KEY_CHECKS=0", false);
+    if (tables != nullptr)
+        if (auto* rows = tables->getChildByName ("DATA"))
+            for (auto* row : rows->getChildIterator())
+                db.sqlQueryNA ("DROP TABLE IF EXISTS `" + row->getStringAttribute ("TABLE_NAME").removeCharacters ("`")
+                                   + "`",
+                               false);
+    db.sqlQueryNA ("SET FOREIGN_KEY_CHECKS=1", false);
+    if (!session.close())
+        MostrelLog::write ("DatabaseSchema::createIn", "ERROR: the tables made so far could not all be removed");
+}
+
+juce::String DatabaseSchema::tableNameOf (const juce::String& createStatement)
+{
+    auto rest = createStatement.fromFirstOccurrenceOf ("TABLE", false, true).trimStart();
+    if (rest.startsWithIgnoreCase ("IF NOT EXISTS"))
+        rest = rest.substring (13).trimStart();
+    if (rest.startsWithChar ('`'))
+        return rest.substring (1).upToFirstOccurrenceOf ("`", false, false);
+    return rest.upToFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf ("(", false, false);
 }

@@ -17,10 +17,11 @@ public:
     static constexpr int currentMaintenance = 3;
 
     /** Creates the schema in the configured database of the data object. Refuses,
-        changing nothing, when the database already has a table. Returns false
-        after logging when any statement fails (the tables made so far are then
-        dropped again, so a retry starts on an empty database). Message thread or
-        a worker; blocks until done. */
+        changing nothing, when the database already has a table. The statements
+        run as one session on one connection: returns false after logging when
+        any statement fails or the connection is lost, and the tables made so far
+        are then dropped again, so a retry starts on an empty database. Message
+        thread or a worker; blocks until done. */
     static bool createIn (MySQLtoXml& db);
 
     /** Whether the configured database holds any table; nothing when it cannot be asked. */
@@ -32,4 +33,10 @@ public:
     /** Splits an SQL script at the semicolons that end its statements (outside
         quotes), dropping "--" comment lines. */
     static juce::StringArray splitStatements (const juce::String& script);
+
+    /** The table a CREATE TABLE statement makes. */
+    static juce::String tableNameOf (const juce::String& createStatement);
+
+private:
+    static void removeTables (MySQLtoXml& db);
 };

@@ -1,9 +1,12 @@
 #include "MySQLtoXml.h"
+#include "BoundSession.h"
 #include "DatabaseDump.h"
 #include "MostrelLog.h"
 #include "SettingsStore.h"
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,202 +21,13 @@ namespace
     {
         const juce::Identifier root ("MYSQL_DATA"), columns ("COLUMNS"), column ("COLUMN"), data ("DATA"),
             item ("ITEM"), columnId ("columnId"), name ("name"), orgName ("org_name"), table ("table"),
-            orgTable ("org_table"), type ("type"), width ("width"), rowNumber ("_rownumber_"), inserted ("inserted"),
-            modified ("modified"), deleted ("deleted");
+            orgTable ("org_table"), type ("type"), width ("width"), nullable ("nullable"), date ("date"),
+            rowNumber ("_rownumber_"), inserted ("inserted"), modified ("modified"), deleted ("deleted");
     }
 
     bool isFlagSet (const juce::XmlElement* row, const juce::Identifier& flag)
     {
         return row != nullptr && row->getBoolAttribute (flag, false);
-    }
-
-    /** The type code of a column: 1 integer, 2 decimal, 3 bit, 0 anything else. */
-    int typeCodeOf (enum_field_types type)
-    {
-        switch (type)
-        {
-            case MYSQL_TYPE_TINY:
-            case MYSQL_TYPE_SHORT:
-            case MYSQL_TYPE_LONG:
-            case MYSQL_TYPE_LONGLONG:
-            case MYSQL_TYPE_INT24:
-            case MYSQL_TYPE_ENUM:
-                return 1;
-            case MYSQL_TYPE_DECIMAL:
-            case MYSQL_TYPE_FLOAT:
-            case MYSQL_TYPE_DOUBLE:
-            case MYSQL_TYPE_NEWDECIMAL:
-                return 2;
-            case MYSQL_TYPE_BIT:
-                return 3;
-            default:
-                return 0;
-        }
-    }
-
-    /** Bytes that are not UTF-8 (a binary column) become U+FFFD rather than a
-        string JUCE cannot walk safely. */
-    juce::String decodeDamagedUtf8 (const char* text, size_t length)
-    {
-        juce::String out;
-        out.preallocateBytes (length + 8);
-        size_t i = 0;
-        while (i < length)
-        {
-            const auto c = (unsigned char) text[i];
-            int extra = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
-            bool valid = extra >= 0 && i + (size_t) extra < length;
-            juce::juce_wchar code = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
-            for (int k = 1; valid && k <= extra; ++k)
-            {
-                const auto next = (unsigned char) text[i + (size_t) k];
-                valid = (next & 0xc0) == 0x80;
-                code = (code << 6) | (next & 0x3f);
-            }
-            if (valid && c != 0)
-            {
-                out += juce::String::charToString (code);
-                i += (size_t) extra + 1;
-            }
-            else
-            {
-                out += juce::String::charToString ((juce::juce_wchar) 0xfffd);
-                ++i;
-            }
-        }
-        return out;
-    }
-
-    /** A field value as the server sent it. The common case (valid UTF-8 without
-        NUL) is a single copy into the string's own buffer. */
-    inline juce::String decodeValue (const char* text, size_t length)
-    {
-        if (text == nullptr || length == 0)
-            return {};
-
-        bool plain = true;
-        for (size_t i = 0; i < length; ++i)
-        {
-            const auto c = (unsigned char) text[i];
-            if (c >= 0x80 || c == 0)
-            {
-                plain = false;
-                break;
-            }
-        }
-
-        if (plain
-            || (std::memchr (text, 0, length) == nullptr && juce::CharPointer_UTF8::isValidString (text, (int) length)))
-            return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length));
-
-        return decodeDamagedUtf8 (text, length);
-    }
-
-    juce::String decodeName (const char* text, unsigned int length)
-    {
-        return decodeValue (text, text == nullptr ? 0 : (size_t) length);
-    }
-
-    /** The suggested display width: ten points per character of the label, or per
-        character of the declared length when that is short and longer than the label. */
-    int widthOf (const juce::String& label, unsigned long declaredLength)
-    {
-        const auto n = (unsigned long) label.length();
-        return (int) (10 * ((n < declaredLength && declaredLength < 20) ? declaredLength : n));
-    }
-
-    /** A value equal to the one the row before held in the same column shares
-        its text instead of taking memory of its own: sorted lists repeat dates,
-        codes and names on row after row. Comparing with the row before costs
-        one memcmp and no look-up structure that would spoil the cache. */
-    struct PreviousValue
-    {
-        const char* text = nullptr; // into the stored result, alive while the tree is built
-        size_t length = 0;
-        juce::String value;
-
-        /** The value to store; the reference lives until the next call. */
-        const juce::String& get (const char* newText, size_t newLength)
-        {
-            static const juce::String empty;
-            if (newText == nullptr || newLength == 0)
-                return empty;
-            if (newLength == length && std::memcmp (newText, text, newLength) == 0)
-                return value;
-            text = newText;
-            length = newLength;
-            value = decodeValue (newText, newLength);
-            return value;
-        }
-    };
-
-    /** Builds the result tree of a stored result set in one pass: rows are linked
-        into "DATA" by prepending them from the last, so no list is ever walked. */
-    std::unique_ptr<juce::XmlElement> buildTree (MYSQL_RES* result)
-    {
-        auto tree = std::make_unique<juce::XmlElement> (ids::root);
-        auto* columnsElement = new juce::XmlElement (ids::columns);
-        auto* dataElement = new juce::XmlElement (ids::data);
-        tree->prependChildElement (dataElement);
-        tree->prependChildElement (columnsElement);
-
-        const unsigned int numFields = mysql_num_fields (result);
-        MYSQL_FIELD* fields = mysql_fetch_fields (result);
-
-        std::vector<juce::Identifier> labels;
-        std::vector<juce::XmlElement*> columnElements;
-        labels.reserve (numFields);
-        columnElements.reserve (numFields);
-        int rowNumberColumn = -1;
-
-        for (unsigned int i = 0; i < numFields; ++i)
-        {
-            const MYSQL_FIELD& f = fields[i];
-            const auto label = decodeName (f.name, f.name_length);
-            auto* column = new juce::XmlElement (ids::column);
-            column->setAttribute (ids::columnId, (int) i + 1);
-            column->setAttribute (ids::name, label);
-            column->setAttribute (ids::orgName, decodeName (f.org_name, f.org_name_length));
-            column->setAttribute (ids::table, decodeName (f.table, f.table_length));
-            column->setAttribute (ids::orgTable, decodeName (f.org_table, f.org_table_length));
-            column->setAttribute (ids::type, typeCodeOf (f.type));
-            column->setAttribute (ids::width, widthOf (label, f.length));
-            columnElements.push_back (column);
-            labels.emplace_back (label);
-
-            if (rowNumberColumn < 0 && label.contains ("_rownumber_"))
-                rowNumberColumn = (int) i;
-        }
-
-        for (auto it = columnElements.rbegin(); it != columnElements.rend(); ++it)
-            columnsElement->prependChildElement (*it);
-
-        const auto numRows = (size_t) mysql_num_rows (result);
-        MostrelLog::write ("MySQLtoXml::sqlFetch", "query returned " + juce::String ((juce::int64) numRows) + " rows");
-
-        std::vector<juce::XmlElement*> rows;
-        rows.reserve (numRows);
-        const auto& itemTag = ids::item;
-        std::vector<PreviousValue> previous (numFields);
-
-        while (MYSQL_ROW row = mysql_fetch_row (result))
-        {
-            const unsigned long* lengths = mysql_fetch_lengths (result);
-            auto* item = new juce::XmlElement (itemTag);
-
-            for (unsigned int i = 0; i < numFields; ++i)
-                item->setAttribute (labels[i], previous[i].get (row[i], lengths[i]));
-
-            if (rowNumberColumn >= 0)
-                item->setAttribute (ids::rowNumber, (int) rows.size() + 1);
-
-            rows.push_back (item);
-        }
-
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            dataElement->prependChildElement (*it);
-
-        return tree;
     }
 
     /** A number the server reads as one: a sign, digits with at most one point,
@@ -270,6 +84,39 @@ namespace
         static std::once_flag flag;
         return flag;
     }
+
+    /** The text with every part between single quotes replaced by an ellipsis:
+        the server quotes the values it refuses ("Duplicate entry '...' for key"). */
+    juce::String maskQuotedValues (const juce::String& text)
+    {
+        juce::String out;
+        bool inside = false;
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+            if (c == '\'' && !inside)
+            {
+                inside = true;
+                out << "'...";
+            }
+            else if (c == '\'' && inside)
+            {
+                // A doubled quote stands for one quote inside the value.
+                if (*(p + 1) == '\'')
+                    ++p;
+                else
+                {
+                    inside = false;
+                    out << "'";
+                }
+            }
+            else if (!inside)
+            {
+                out << juce::String::charToString (c);
+            }
+        }
+        return out;
+    }
 } // namespace
 
 //==============================================================================
@@ -280,6 +127,7 @@ struct MySQLtoXml::SaveTarget
         juce::String label;
         juce::String orgName;
         int type = 0;
+        bool emptyIsNull = false;
     };
 
     juce::String table;
@@ -374,6 +222,13 @@ juce::String MySQLtoXml::escapeString (const juce::String& text)
     return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
+bool MySQLtoXml::isConnectionLostError (int errorNumber) noexcept
+{
+    return errorNumber == CR_SERVER_GONE_ERROR || errorNumber == CR_SERVER_LOST
+           || errorNumber == CR_SERVER_LOST_EXTENDED || errorNumber == CR_CONNECTION_ERROR
+           || errorNumber == CR_CONN_HOST_ERROR || errorNumber == ER_CONNECTION_KILLED;
+}
+
 juce::String MySQLtoXml::getSqlDateFormat (const juce::String& expression, const juce::String& format)
 {
     return "DATE_FORMAT(" + expression + ",'" + format + "')";
@@ -395,8 +250,16 @@ bool MySQLtoXml::connect (bool withoutDatabase)
     static constexpr const char* tag = "MySQLtoXml::connect";
     disconnect();
 
-    if (refuseInBrokenSection (tag))
+    // A bound session lives on the connection it began on; a new one would
+    // lack its state.
+    if (refuseInBrokenSession (tag))
         return false;
+    if (sessionState == SessionState::open)
+    {
+        breakSession();
+        refuseInBrokenSession (tag);
+        return false;
+    }
 
     // An open connection would be lost without being closed.
     disconnectAll();
@@ -407,6 +270,7 @@ bool MySQLtoXml::connect (bool withoutDatabase)
     {
         MostrelLog::write (tag, "mysql_init() failed");
         lastError = TRANS ("Database initialization failed");
+        lastErrorCode = 0;
         return false;
     }
 
@@ -426,6 +290,7 @@ bool MySQLtoXml::connect (bool withoutDatabase)
         == nullptr)
     {
         MostrelLog::write (tag, juce::String::fromUTF8 (mysql_error (handle)));
+        lastErrorCode = (int) mysql_errno (handle);
         mysql_close (handle);
         lastError = TRANS ("Database connection failed. Check database settings or internet connection.");
         MostrelLog::write (tag, lastError);
@@ -438,7 +303,7 @@ bool MySQLtoXml::connect (bool withoutDatabase)
 
     const juce::String mode ("SET sql_mode='PIPES_AS_CONCAT'");
     MostrelLog::write (tag, mode);
-    sendStatement (mode, tag);
+    sendStatement (mode, tag, false);
     MostrelLog::write (tag, "************************* DB MODE INITAL SETUP");
     return connection != nullptr; // a refused mode statement has closed it again
 }
@@ -458,8 +323,8 @@ void MySQLtoXml::disconnectAll()
     resultPending = false;
     MostrelLog::write ("MySQLtoXml::disconnectAll", "++++++++++++++++++++++++++ DISCONNECTED FROM DB");
 
-    if (lockedSection == LockedSection::open)
-        breakLockedSection();
+    if (sessionState == SessionState::open)
+        breakSession();
 }
 
 unsigned long MySQLtoXml::getConnectionId() const noexcept
@@ -470,7 +335,7 @@ unsigned long MySQLtoXml::getConnectionId() const noexcept
 bool MySQLtoXml::checkconnection()
 {
     static constexpr const char* tag = "MySQLtoXml::checkconnection";
-    if (refuseInBrokenSection (tag))
+    if (refuseInBrokenSession (tag))
         return false;
 
     if (connection != nullptr)
@@ -479,27 +344,71 @@ bool MySQLtoXml::checkconnection()
         if (mysql_ping (connection) != 0)
         {
             MostrelLog::write (tag, "ERROR:Ping to server doesnt work");
+            const auto code = (int) mysql_errno (connection);
+            const auto text = juce::String::fromUTF8 (mysql_error (connection));
             disconnectAll();
-            if (refuseInBrokenSection (tag))
+            if (sessionState == SessionState::broken)
+            {
+                // The statement fails for this reason; an object that starts over
+                // keeps its last error as it was.
+                lastErrorCode = code;
+                lastError = TRANS ("SQL error 1:") + text;
+                refuseInBrokenSession (tag);
                 return false;
+            }
         }
     }
 
     if (connection != nullptr)
         return true;
 
+    // Only an object without a session may start over on a new connection.
+    if (sessionState == SessionState::open)
+    {
+        breakSession();
+        refuseInBrokenSession (tag);
+        return false;
+    }
+
     return connect (false);
 }
 
-bool MySQLtoXml::refuseInBrokenSection (const char* tag)
+bool MySQLtoXml::refuseInBrokenSession (const char* tag)
 {
-    if (lockedSection != LockedSection::broken)
+    if (sessionState != SessionState::broken)
         return false;
 
-    // The server has rolled the locked operation back; letting later statements
-    // run unlocked on a new connection would store half of it.
-    MostrelLog::write (tag, "ERROR: statement refused, an earlier statement of this locked operation failed");
+    // The session's state went with its connection: a statement on a new one
+    // would run without the lock, the transaction, the selected database or
+    // the settings the work relies on.
+    if (sessionLocked)
+        MostrelLog::write (tag, "ERROR: statement refused, an earlier statement of this locked operation failed");
+    else
+        MostrelLog::write (tag, "ERROR: statement refused, the connection of this " + sessionPurpose
+                                    + " was lost or a statement of it failed");
     return true;
+}
+
+bool MySQLtoXml::openSession (const juce::String& purpose, bool locked)
+{
+    if (sessionState != SessionState::none)
+        return false;
+
+    journal.clear();
+    removedInSection.clear();
+    sessionState = SessionState::open;
+    sessionLocked = locked;
+    sessionPurpose = purpose;
+    return true;
+}
+
+void MySQLtoXml::closeSession()
+{
+    journal.clear();
+    removedInSection.clear();
+    sessionState = SessionState::none;
+    sessionLocked = false;
+    sessionPurpose.clear();
 }
 
 //==============================================================================
@@ -524,29 +433,32 @@ st_mysql_res* MySQLtoXml::storeResult()
     return mysql_store_result (connection);
 }
 
-bool MySQLtoXml::sendStatement (const juce::String& sql, const char* tag)
+bool MySQLtoXml::sendStatement (const juce::String& sql, const char* tag, bool maskValues)
 {
     discardPendingResult();
     if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
     {
-        failStatement (tag, 1, true);
+        failStatement (tag, 1, true, maskValues);
         return false;
     }
     resultPending = mysql_field_count (connection) > 0;
     return true;
 }
 
-void MySQLtoXml::failStatement (const char* tag, int errorKind, bool closeConnection)
+void MySQLtoXml::failStatement (const char* tag, int errorKind, bool closeConnection, bool maskValues)
 {
     const auto serverText = juce::String::fromUTF8 (mysql_error (connection));
     const auto number = (int) mysql_errno (connection);
 
+    lastErrorCode = number;
     lastError = (errorKind == 1 ? TRANS ("SQL error 1:") : TRANS ("SQL error 2:")) + serverText;
-    MostrelLog::write (tag, "SQL error " + juce::String (errorKind) + ":(" + juce::String (number) + ") " + lastError);
+    MostrelLog::write (tag, "SQL error " + juce::String (errorKind) + ":(" + juce::String (number) + ") "
+                                + (maskValues ? maskQuotedValues (lastError) : lastError));
 
-    // Inside a locked operation every failure ends it: closing the connection
-    // makes the server roll back everything since the lock.
-    if (closeConnection || lockedSection == LockedSection::open)
+    // A connection the server has closed is of no further use, whatever the
+    // statement; inside a locked operation every failure ends it, so that the
+    // server rolls back everything since the lock.
+    if (closeConnection || isConnectionLostError (number) || isLockedSection())
         dropConnection();
 }
 
@@ -559,8 +471,8 @@ void MySQLtoXml::dropConnection()
     }
     resultPending = false;
 
-    if (lockedSection == LockedSection::open)
-        breakLockedSection();
+    if (sessionState == SessionState::open)
+        breakSession();
 }
 
 bool MySQLtoXml::sqlQueryNA (const juce::String& sql, bool logIt)
@@ -572,7 +484,9 @@ bool MySQLtoXml::sqlQueryNA (const juce::String& sql, bool logIt)
     if (!checkconnection())
         return false;
 
-    return sendStatement (sql, tag);
+    // A statement its caller keeps out of the log keeps its values out of the
+    // server's error text in the log too.
+    return sendStatement (sql, tag, !logIt);
 }
 
 std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
@@ -821,15 +735,19 @@ int MySQLtoXml::lastInsertedID()
 //==============================================================================
 bool MySQLtoXml::backupToFile (const juce::File& target)
 {
-    if (connection == nullptr && !connect (false))
+    // The dump changes the connection's character set and locks its tables:
+    // it must end on the connection it began on.
+    BoundSession session (*this, "backup");
+    if (!session.isIntact())
         return false;
     discardPendingResult();
-    return DatabaseDump::write (connection, target);
+    const bool written = DatabaseDump::write (connection, target);
+    return session.close() && written;
 }
 
-bool MySQLtoXml::restoreFromFile (const juce::File& source)
+bool MySQLtoXml::restoreFromFile (const juce::File& source, juce::String* problem)
 {
-    return DatabaseDump::restore (source);
+    return DatabaseDump::restore (source, problem);
 }
 
 //==============================================================================
@@ -957,7 +875,11 @@ MySQLtoXml::SaveTarget MySQLtoXml::findSaveTarget (const juce::StringArray& keyN
         const auto orgName = column->getStringAttribute (ids::orgName);
         if (column->getStringAttribute (ids::orgTable) == target.table && !keyNames.contains (orgName))
             target.written.push_back (
-                {column->getStringAttribute (ids::name), orgName, column->getIntAttribute (ids::type, 0)});
+                {column->getStringAttribute (ids::name), orgName, column->getIntAttribute (ids::type, 0),
+                 // The tree cannot tell NULL from an empty text; in a date column that
+                 // takes NULL the empty value was NULL (as '' it would be stored as a
+                 // zero date).
+                 column->getBoolAttribute (ids::nullable, false) && column->getBoolAttribute (ids::date, false)});
     }
     return target;
 }
@@ -983,6 +905,10 @@ juce::String MySQLtoXml::buildRowStatement (const SaveTarget& target, bool inser
                 MostrelLog::write (tag, "ERROR: value " + value.quoted() + " of " + column.orgName + " is no number");
                 return {};
             }
+        }
+        else if (column.emptyIsNull && value.trim().isEmpty())
+        {
+            rendered = "NULL";
         }
         else
         {
@@ -1107,7 +1033,7 @@ int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArr
         if (inserting)
         {
             const int newKey = lastInsertedID();
-            if (lockedSection == LockedSection::broken)
+            if (isLockedSection() && sessionState == SessionState::broken)
                 return -1; // rolled back: the row keeps its flag
 
             if (newKey <= 0)
@@ -1125,7 +1051,7 @@ int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArr
             row->setAttribute (keyId, newKey);
         }
 
-        if (lockedSection == LockedSection::open)
+        if (isLockedSection() && sessionState == SessionState::open)
             journal.push_back (std::move (entry));
 
         row->removeAttribute (flag);
@@ -1137,24 +1063,20 @@ int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArr
 }
 
 //==============================================================================
-void MySQLtoXml::openLockedSection()
+void MySQLtoXml::breakSession()
 {
-    journal.clear();
-    removedInSection.clear();
-    lockedSection = LockedSection::open;
-}
+    if (sessionState != SessionState::open)
+        return;
 
-void MySQLtoXml::closeLockedSection()
-{
-    journal.clear();
-    removedInSection.clear();
-    lockedSection = LockedSection::none;
-}
+    sessionState = SessionState::broken;
+    if (!sessionLocked)
+    {
+        MostrelLog::write ("MySQLtoXml::breakSession", "ERROR: the connection of the " + sessionPurpose
+                                                           + " was lost or a statement of it failed; it cannot go on");
+        return;
+    }
 
-void MySQLtoXml::breakLockedSection()
-{
-    lockedSection = LockedSection::broken;
-    MostrelLog::write ("MySQLtoXml::breakLockedSection",
+    MostrelLog::write ("MySQLtoXml::breakSession",
                        "ERROR: a statement of a locked operation failed, the server rolled the operation back");
 
     // The rows this operation stored are pending again: put back the ones it
@@ -1189,7 +1111,7 @@ void MySQLtoXml::takeOutStoredRows (const std::vector<juce::XmlElement*>& rows)
     if (rows.empty())
         return;
 
-    if (lockedSection != LockedSection::open)
+    if (!isLockedSection() || sessionState != SessionState::open)
     {
         const std::set<const juce::XmlElement*> gone (rows.begin(), rows.end());
         removeRows ([&gone] (const juce::XmlElement& row) { return gone.count (&row) > 0; });

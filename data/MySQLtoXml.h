@@ -25,6 +25,17 @@ struct st_mysql_res;
     its result, isOk() and getLastError() (a translated text). The password is
     handed to the client library only and never written to the log.
 
+    Sessions: work that keeps state on the connection (a USE, SET
+    FOREIGN_KEY_CHECKS, SET sql_mode, a transaction, LOCK TABLES) binds it,
+    through a BoundSession or a locked section (SQLtoXml::lock). While bound,
+    nothing reconnects: a lost connection or a refused statement breaks the
+    session, that statement fails and so does every later one until the
+    session ends. Only an object with no session reconnects by itself.
+
+    Column facts: besides the attributes above, a "COLUMN" carries nullable="1"
+    when the column accepts NULL and date="1" for date and time columns; both
+    are left out when false.
+
     Rows: beside the tree the object keeps an index of its "ITEM" elements, so
     getRow (i) and getNumRows() cost nothing. Add and remove rows through
     appendRow, insertRow, removeRow and removeRows; code that changes the
@@ -61,6 +72,10 @@ public:
         quote characters get a backslash escape. */
     static juce::String escapeString (const juce::String& text);
 
+    /** Whether a failure number (getLastErrorCode()) says that the server closed
+        the connection or could not be reached any more. */
+    static bool isConnectionLostError (int errorNumber) noexcept;
+
     /** "DATE_FORMAT(" + expression + ",'" + format + "')"; the format is a constant. */
     static juce::String getSqlDateFormat (const juce::String& expression, const juce::String& format);
 
@@ -82,6 +97,10 @@ public:
 
     bool isConnected() const noexcept { return connection != nullptr; }
 
+    /** Whether a session is bound to the connection (see BoundSession and
+        SQLtoXml::lock); false again once it has ended. */
+    bool isSessionBound() const noexcept { return sessionState != SessionState::none; }
+
     /** The server's id of the open connection (as KILL takes it), or 0. */
     unsigned long getConnectionId() const noexcept;
 
@@ -93,8 +112,9 @@ public:
 
     /** Replaces the configured database with the contents of a dump file, through
         a connection of its own. Nothing changes unless the whole file went in.
-        True when every statement was accepted. Blocks. */
-    static bool restoreFromFile (const juce::String& path);
+        True when every statement was accepted. When it fails and problem is
+        given, it receives a translated sentence saying why. Blocks; any thread. */
+    static bool restoreFromFile (const juce::String& path, juce::String* problem = nullptr);
 
     //==============================================================================
     /** Sends a statement that returns no rows. True when the server accepted it;
@@ -219,8 +239,9 @@ public:
         object's connection (opened first when there is none). */
     bool backupToFile (const juce::File& target);
 
-    /** Replaces the configured database from a dump file, on a connection of its own. */
-    static bool restoreFromFile (const juce::File& source);
+    /** Replaces the configured database from a dump file, on a connection of its
+        own; problem as in the other form. */
+    static bool restoreFromFile (const juce::File& source, juce::String* problem = nullptr);
 
     //==============================================================================
     /** Outcome of the last operation that reports through it (set false when
@@ -233,25 +254,40 @@ public:
     bool isOk() const noexcept { return ok; }
     const juce::String& getLastError() const noexcept { return lastError; }
 
+    /** The number of the last failure as the server or the client library gave
+        it (1044 access denied to a database, 2013 connection lost...); 0 before
+        any. Kept, like getLastError(), by later successes. */
+    int getLastErrorCode() const noexcept { return lastErrorCode; }
+
 protected:
-    /** The state of a locked section (see SQLtoXml::lock). While one is open every
-        change goes into one transaction; when a statement is refused or the
-        connection is lost the server rolls it back, the section is broken, every
-        later statement is refused until it is closed, and the rows saved during
-        it get their flags back. */
-    enum class LockedSection
+    /** The state of a bound session. While one is open nothing reconnects; a
+        lost connection (or, since a refused statement closes the connection,
+        a refused statement) breaks it, and every later statement is refused
+        until it is closed. A locked section (see SQLtoXml::lock) is a session
+        that is also one transaction: there any failure breaks it, the server
+        rolls it back and the rows saved during it get their flags back. */
+    enum class SessionState
     {
         none,
         open,
         broken
     };
 
-    LockedSection getLockedSection() const noexcept { return lockedSection; }
-    void openLockedSection();
-    void closeLockedSection();
+    SessionState getSessionState() const noexcept { return sessionState; }
 
-    /** Marks the open section failed: the rows it stored get their flags back. */
-    void breakLockedSection();
+    /** Whether the session open or broken now is a locked section. */
+    bool isLockedSection() const noexcept { return sessionState != SessionState::none && sessionLocked; }
+
+    /** Binds the connection under a name used in log lines. False, with
+        nothing changed, when a session is bound already. */
+    bool openSession (const juce::String& purpose, bool locked);
+
+    /** Ends the session, open or broken; the object may reconnect again. */
+    void closeSession();
+
+    /** Marks the open session failed (in a locked section the rows it stored
+        get their flags back). */
+    void breakSession();
 
     /** Removes rows written to the database; inside an open section they are kept
         aside so that a rollback can put them back. */
@@ -264,21 +300,28 @@ protected:
         connection; the caller frees it with mysql_free_result. */
     st_mysql_res* storeResult();
 
-    /** Closes the connection after a failed statement (and breaks an open section). */
+    /** Closes the connection after a failed statement (and breaks an open session). */
     void dropConnection();
 
 private:
+    friend class BoundSession;
+
+    static std::unique_ptr<juce::XmlElement> buildTree (st_mysql_res* result);
+
+    /** A field value as the server sent it (bytes that are not UTF-8 text become U+FFFD). */
+    static juce::String decodeValue (const char* text, size_t length);
+
     struct SaveTarget;
     struct JournalEntry;
     struct RemovedRow;
 
-    bool sendStatement (const juce::String& sql, const char* tag);
+    bool sendStatement (const juce::String& sql, const char* tag, bool maskValues);
     void discardPendingResult();
-    void failStatement (const char* tag, int errorKind, bool closeConnection);
+    void failStatement (const char* tag, int errorKind, bool closeConnection, bool maskValues = false);
     void replaceRoot (std::unique_ptr<juce::XmlElement> newRoot);
     void relinkRows();
     void forgetJournalFor (const juce::XmlElement* row);
-    bool refuseInBrokenSection (const char* tag);
+    bool refuseInBrokenSession (const char* tag);
 
     SaveTarget findSaveTarget (const juce::StringArray& keyNames) const;
     static juce::String buildRowStatement (const SaveTarget&, bool inserting, const juce::StringArray& keyNames,
@@ -294,7 +337,11 @@ private:
     juce::XmlElement* data = nullptr;
     std::vector<juce::XmlElement*> rowIndex;
 
-    LockedSection lockedSection = LockedSection::none;
+    int lastErrorCode = 0;
+
+    SessionState sessionState = SessionState::none;
+    bool sessionLocked = false;
+    juce::String sessionPurpose;
     std::vector<JournalEntry> journal;
     std::vector<RemovedRow> removedInSection;
 

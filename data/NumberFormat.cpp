@@ -2,9 +2,31 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+
+namespace
+{
+    /** The digits of |value| times 10^decimals, halves rounded away from zero,
+        for a product beyond what 64 bits hold. The whole part of such a value
+        is written exactly (a double of that size is a whole number times a
+        power of two), and its fraction, exact in a double too, is rounded on
+        its own. At these sizes a double has at most eight binary places, so
+        the rounded fraction never reaches a whole. */
+    std::string digitsOfLargeValue (double magnitude, int decimals)
+    {
+        const double whole = std::floor (magnitude);
+        const auto fraction = (std::uint64_t) ((magnitude - whole) * std::pow (10.0, decimals) + 0.5);
+
+        char buffer[400];
+        std::snprintf (buffer, sizeof (buffer), "%.0f", whole);
+        auto fractionDigits = std::to_string (fraction);
+        fractionDigits.insert (0, (size_t) decimals - fractionDigits.size(), '0');
+        return buffer + fractionDigits;
+    }
+} // namespace
 
 juce::String formatNumber (double value, int decimals)
 {
@@ -12,8 +34,10 @@ juce::String formatNumber (double value, int decimals)
 
     if (decimals >= 1 && decimals <= 6 && value > -1e20 && value < 1e20)
     {
-        const auto n = (std::uint64_t) (std::fabs (value) * std::pow (10.0, decimals) + 0.5);
-        std::string digits = std::to_string (n);
+        // 2e17 with two decimals is 2e19, past the largest 64-bit number.
+        const double product = std::fabs (value) * std::pow (10.0, decimals) + 0.5;
+        std::string digits = product < 1.8e19 ? std::to_string ((std::uint64_t) product)
+                                              : digitsOfLargeValue (std::fabs (value), decimals);
         if ((int) digits.size() <= decimals)
             digits.insert (0, (size_t) (decimals + 1) - digits.size(), '0');
 

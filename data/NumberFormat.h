@@ -6,10 +6,11 @@
 /** The number texts the user sees, with the decimal separator of the
     interface language (the translation of "decimalna_vejica").
 
-    With 1 to 6 decimals the value is written in fixed notation, halves rounded
-    away from zero as binary floating point gives them (1.005 -> 1.00); any
-    other count of decimals gives the general stream form (1234567 -> 1.23457e+06).
-    Safe on any thread. */
+    With 1 to 6 decimals a value below 1e20 in size is written in fixed notation
+    with all its digits (2e17 -> 200000000000000000.00), halves rounded away
+    from zero as binary floating point gives them (1.005 -> 1.00); any other
+    count of decimals or a larger value gives the general stream form
+    (1234567 -> 1.23457e+06, 1e21 -> 1e+21). Safe on any thread. */
 juce::String formatNumber (double value, int decimals);
 
 /** formatNumber with 2 decimals: money, quantities, percentages. */

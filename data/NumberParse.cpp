@@ -1,6 +1,7 @@
 #include "NumberParse.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -52,6 +53,14 @@ juce::String doubleToIntString (double value)
 {
     const double floored = std::floor (value);
     if (!std::isfinite (floored))
-        return "0";
-    return juce::String ((juce::int64) floored);
+        return {};
+
+    // Within 64 bits the integer type writes it; beyond, the double is a whole
+    // number already, and printf writes its digits exactly.
+    if (floored > -9.2e18 && floored < 9.2e18)
+        return juce::String ((juce::int64) floored);
+
+    char buffer[400];
+    std::snprintf (buffer, sizeof (buffer), "%.0f", floored);
+    return juce::String (buffer);
 }

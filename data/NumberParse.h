@@ -26,5 +26,7 @@ double stringToDouble (const juce::String& text);
 /** stringToDouble rounded down to a whole number (still a double): counts of pieces. */
 double stringToFloor (const juce::String& text);
 
-/** The number rounded down, written as a decimal integer (2.7 -> "2", -2.5 -> "-3"). */
+/** The number rounded down, written as a decimal integer (2.7 -> "2", -2.5 -> "-3"),
+    with all its digits however large; empty for infinity or NaN, which have no
+    digits to write (so a caller building SQL or a count sees that it has none). */
 juce::String doubleToIntString (double value);

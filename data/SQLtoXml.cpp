@@ -33,6 +33,14 @@ namespace
         return key;
     }
 
+    /** A key that the server reads as the number it shows: digits, a sign. */
+    bool hasUsableKey (const juce::String& value)
+    {
+        const auto text = value.trim();
+        const auto digits = text.startsWithChar ('-') || text.startsWithChar ('+') ? text.substring (1) : text;
+        return digits.isNotEmpty() && digits.containsOnly ("0123456789");
+    }
+
     /** A name that came from the server's catalogue, written so that it cannot
         change what the statement does. */
     juce::String sqlName (const juce::String& name)
@@ -50,7 +58,22 @@ SQLtoXml::SQLtoXml (std::unique_ptr<juce::XmlElement> tree) : MySQLtoXml (std::m
 
 SQLtoXml::~SQLtoXml()
 {
-    if (!readLocks.isEmpty() || !writeLocks.isEmpty() || getLockedSection() != LockedSection::none)
+    if (isLockedSection() && getSessionState() == SessionState::open)
+    {
+        // An operation that never reached its unlock stopped half way (an early
+        // return, an exception): committing here would store its first half.
+        MostrelLog::write ("SQLtoXml::~SQLtoXml",
+                           "ERROR: the data object was destroyed inside a locked operation, which is rolled back");
+        readLocks.clear();
+        writeLocks.clear();
+        const bool rolledBack = sqlQueryNA ("ROLLBACK", true);
+        closeSession();
+        if (rolledBack)
+            sqlQueryNA ("UNLOCK TABLES", true);
+        return;
+    }
+
+    if (!readLocks.isEmpty() || !writeLocks.isEmpty() || isLockedSection())
         unlock();
 }
 
@@ -128,6 +151,16 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
     int count = 0;
     if (!soft.empty())
     {
+        // A row without a key would read as key 0 and mark another row deleted.
+        for (auto* row : soft)
+        {
+            if (!hasUsableKey (row->getStringAttribute (keyName)))
+            {
+                MostrelLog::write (tag, "ERROR: a row to delete has no key " + keyName + ", nothing deleted");
+                return -1;
+            }
+        }
+
         juce::String sql = "UPDATE " + sqlName (key.table) + " SET active=0 WHERE ";
         for (auto* row : soft)
             sql << sqlName (key.column) << "=" << juce::String (row->getIntAttribute (keyName)) << " OR ";
@@ -152,14 +185,14 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
         MostrelLog::write (tag, "WARNING: fix table " + key.table + " deletion and update to new version deleting");
         for (auto* row : hard)
         {
-            if (getLockedSection() == LockedSection::broken)
+            if (getSessionState() == SessionState::broken)
                 break;
             if (deleteRow (row, keyName) == 1)
                 ++count;
         }
     }
 
-    if (getLockedSection() == LockedSection::broken)
+    if (isLockedSection() && getSessionState() == SessionState::broken)
     {
         ok = false;
         return -1; // the locked operation was rolled back: nothing was deleted
@@ -188,11 +221,24 @@ int SQLtoXml::deleteRow (juce::XmlElement* row, const juce::String& keyName)
     if (key.column.isEmpty())
         return -4;
 
+    // The value is the row's under the column's label: a key selected under
+    // another name ("SELECT id AS sid") has no attribute of the key's own name,
+    // and an empty key would match another row (the server reads "" as 0).
     juce::StringArray conditions;
     for (auto* column = getColumns()->getFirstChildElement(); column != nullptr; column = column->getNextElement())
-        if (column->getStringAttribute ("org_table") == key.table
-            && column->getStringAttribute ("org_name") == key.column)
-            conditions.add (sqlName (key.column) + "=\"" + escapeString (row->getStringAttribute (key.column)) + "\"");
+    {
+        if (column->getStringAttribute ("org_table") != key.table
+            || column->getStringAttribute ("org_name") != key.column)
+            continue;
+
+        const auto value = row->getStringAttribute (column->getStringAttribute ("name"));
+        if (value.trim().isEmpty())
+        {
+            MostrelLog::write ("SQLtoXml::deleteRow", "ERROR: the row has no key " + key.column + ", nothing deleted");
+            return -1;
+        }
+        conditions.add (sqlName (key.column) + "=\"" + escapeString (value) + "\"");
+    }
 
     if (!sqlQueryNA ("DELETE FROM " + sqlName (key.table) + " WHERE " + conditions.joinIntoString (" AND ") + ";",
                      true))
@@ -268,18 +314,27 @@ bool SQLtoXml::lock()
     MostrelLog::write (tag, "locking tables Rlock:" + juce::String (readLocks.size())
                                 + " Wlock:" + juce::String (writeLocks.size()));
 
-    if (getLockedSection() == LockedSection::broken)
+    if (getSessionState() == SessionState::broken)
         return false;
 
-    // Locking again ends the section so far (the server commits it) and starts
-    // a new one, as LOCK TABLES itself does.
-    if (!checkconnection())
+    if (getSessionState() == SessionState::open && !isLockedSection())
     {
-        breakLockedSection();
+        MostrelLog::write (tag, "ERROR: the connection is bound to other work, nothing locked");
         return false;
     }
 
-    openLockedSection();
+    // Locking again ends the section so far (the server commits it) and starts
+    // a new one, as LOCK TABLES itself does.
+    const bool connected = checkconnection();
+    closeSession();
+    openSession ("locked operation", true);
+    if (!connected)
+    {
+        // Callers go on without testing the lock: their statements must not run
+        // unlocked on a connection opened later.
+        breakSession();
+        return false;
+    }
     return sqlQueryNA ("SET autocommit=0", true) && sqlQueryNA (getLockStatement(), true);
 }
 
@@ -289,28 +344,29 @@ bool SQLtoXml::unlock()
     readLocks.clear();
     writeLocks.clear();
 
-    switch (getLockedSection())
+    const auto state = isLockedSection() ? getSessionState() : SessionState::none;
+    switch (state)
     {
-        case LockedSection::broken:
-            closeLockedSection();
+        case SessionState::broken:
+            closeSession();
             MostrelLog::write (tag, "ERROR: the locked operation failed and was rolled back");
             return false;
 
-        case LockedSection::open:
+        case SessionState::open:
         {
             if (!sqlQueryNA ("COMMIT", true))
             {
-                closeLockedSection();
+                closeSession();
                 return false;
             }
-            closeLockedSection();
+            closeSession();
             const bool unlocked = sqlQueryNA ("UNLOCK TABLES", true);
             if (isConnected())
                 sqlQueryNA ("SET autocommit=1", true);
             return unlocked;
         }
 
-        case LockedSection::none:
+        case SessionState::none:
         default:
             // A closed connection holds no locks.
             if (!isConnected())

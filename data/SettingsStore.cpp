@@ -68,6 +68,7 @@ bool SettingsStore::isSecretKey (const juce::String& key)
 
 void SettingsStore::protectClearSecrets()
 {
+    juce::StringArray lost;
     const auto keys = properties->getAllProperties().getAllKeys();
     for (const auto& key : keys)
     {
@@ -75,10 +76,32 @@ void SettingsStore::protectClearSecrets()
             continue;
 
         const auto stored = properties->getValue (key);
-        if (stored.isNotEmpty() && !protection.unprotect (stored).has_value())
+        if (stored.isEmpty() || protection.unprotect (stored).has_value())
+            continue;
+
+        // Protected under a key that is gone: its protected text is no password,
+        // and wrapping it again would lose the chance of a key file put back.
+        if (UserDataProtection::looksProtected (stored))
+            lost.add (key);
+        else
             setValue (key, stored);
     }
     saveIfNeeded();
+
+    if (!lost.isEmpty())
+        MostrelLog::write ("SettingsStore::SettingsStore",
+                           "ERROR: the key file " + protection.getKeyFile().getFullPathName()
+                               + " is missing or unreadable; these settings must be entered again: "
+                               + lost.joinIntoString (", "));
+
+    std::lock_guard<std::mutex> guard (lostLock);
+    lostSecrets = lost;
+}
+
+juce::StringArray SettingsStore::getLostSecrets() const
+{
+    std::lock_guard<std::mutex> guard (lostLock);
+    return lostSecrets;
 }
 
 juce::String SettingsStore::getValue (const juce::String& key, const juce::String& defaultValue) const
@@ -88,8 +111,12 @@ juce::String SettingsStore::getValue (const juce::String& key, const juce::Strin
 
     const auto stored = properties->getValue (key);
     if (isSecretKey (key))
+    {
         if (auto clear = protection.unprotect (stored))
             return *clear;
+        if (UserDataProtection::looksProtected (stored))
+            return defaultValue;
+    }
 
     return stored;
 }
@@ -117,6 +144,7 @@ void SettingsStore::setValue (const juce::String& key, const juce::var& value)
         if (clear.isEmpty())
         {
             properties->setValue (key, juce::String());
+            forgetLost (key);
             return;
         }
 
@@ -128,6 +156,7 @@ void SettingsStore::setValue (const juce::String& key, const juce::var& value)
             return;
         }
         properties->setValue (key, guarded);
+        forgetLost (key);
         return;
     }
 
@@ -137,6 +166,13 @@ void SettingsStore::setValue (const juce::String& key, const juce::var& value)
 void SettingsStore::removeValue (const juce::String& key)
 {
     properties->removeValue (key);
+    forgetLost (key);
+}
+
+void SettingsStore::forgetLost (const juce::String& key)
+{
+    std::lock_guard<std::mutex> guard (lostLock);
+    lostSecrets.removeString (key);
 }
 
 bool SettingsStore::saveIfNeeded()

@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <mutex>
+
 /**
     The per-user settings: a JUCE properties file in XML form ("PROPERTIES"
     with one "VALUE" per key), written 3000 ms after a change.
@@ -12,6 +14,11 @@
     `dbpassword`) are held protected: readers get the clear text, writers store
     the protected form, and a value an earlier version stored in clear is still
     read and is rewritten protected when the store opens. No value is ever logged.
+
+    When the key file is missing or unreadable, the protected values cannot be
+    opened: they are reported once when the store opens (getLostSecrets(), and
+    a log line naming the keys), read as not set, and kept in the file as they
+    are (a key file put back opens them again) until a new value is stored.
 
     One store is program-wide (current()); the application opens it at start-up.
     Reads and writes are safe from any thread (the properties file locks).
@@ -46,6 +53,10 @@ public:
     /** Whether the key holds a secret kept protected. */
     static bool isSecretKey (const juce::String& key);
 
+    /** The secret keys whose protected values could not be opened when the
+        store opened and have not been given a new value since, in file order. */
+    juce::StringArray getLostSecrets() const;
+
     /** The program-wide store, opened at MostrelPaths::settingsFile() on first use
         unless one was installed. */
     static SettingsStore& current();
@@ -55,8 +66,11 @@ public:
 
 private:
     void protectClearSecrets();
+    void forgetLost (const juce::String& key);
 
     juce::File file, setAsideFile;
     UserDataProtection protection;
     std::unique_ptr<juce::PropertiesFile> properties;
+    mutable std::mutex lostLock;
+    juce::StringArray lostSecrets;
 };

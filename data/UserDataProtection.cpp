@@ -20,12 +20,8 @@ UserDataProtection::UserDataProtection (const juce::File& f) : keyFile (f) {}
 
 bool UserDataProtection::loadKey (juce::MemoryBlock& key, bool createIfMissing) const
 {
-    if (keyFile.existsAsFile())
-    {
-        if (!keyFile.loadFileAsData (key) || (int) key.getSize() != keyLength)
-            return false;
-        return true;
-    }
+    if (keyFile.existsAsFile() && keyFile.getSize() > 0)
+        return keyFile.loadFileAsData (key) && (int) key.getSize() == keyLength;
 
     if (!createIfMissing)
         return false;
@@ -37,28 +33,43 @@ bool UserDataProtection::loadKey (juce::MemoryBlock& key, bool createIfMissing) 
     keyFile.getParentDirectory().createDirectory();
 
     // Created exclusively and readable by the user only; when another process made
-    // the key first, that key is used, never replaced.
-    const int fd =
-        ::open (keyFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    // the key first, that key is used, never replaced. An empty file that stays
+    // empty was left by a making that was cut off, and holds no key to keep.
+    for (int round = 0; round < 2; ++round)
     {
+        const int fd =
+            ::open (keyFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0)
+        {
+            const bool written = ::write (fd, key.getData(), key.getSize()) == (ssize_t) key.getSize();
+            ::fsync (fd);
+            ::close (fd);
+            if (!written)
+                keyFile.deleteFile();
+            return written;
+        }
+
         if (errno != EEXIST)
             return false;
         for (int attempt = 0; attempt < 50; ++attempt)
         {
-            if (keyFile.getSize() == keyLength)
+            if (keyFile.getSize() > 0)
                 return keyFile.loadFileAsData (key) && (int) key.getSize() == keyLength;
             juce::Thread::sleep (10);
         }
-        return false;
+        if (round == 0 && keyFile.existsAsFile() && keyFile.getSize() == 0)
+            keyFile.deleteFile();
     }
+    return false;
+}
 
-    const bool written = ::write (fd, key.getData(), key.getSize()) == (ssize_t) key.getSize();
-    ::fsync (fd);
-    ::close (fd);
-    if (!written)
-        keyFile.deleteFile();
-    return written;
+bool UserDataProtection::looksProtected (const juce::String& storedText)
+{
+    juce::MemoryOutputStream decoded;
+    if (storedText.isEmpty() || !juce::Base64::convertFromBase64 (decoded, storedText))
+        return false;
+    return (int) decoded.getDataSize() >= magicLength + ivLength + tagLength
+           && std::memcmp (decoded.getData(), magic, magicLength) == 0;
 }
 
 juce::String UserDataProtection::protect (const juce::String& clearText) const

@@ -8,8 +8,10 @@
     (mode 0600), made on first use. The protected form is Base64 text.
 
     A text that does not unprotect (not Base64, not ours, or made with another
-    key) is reported as such, so callers can take it as a secret stored in clear
-    by an earlier version. Safe on any thread for distinct objects.
+    key) is reported as such; looksProtected() tells a protected value whose key
+    is gone from a secret stored in clear by an earlier version. A key file of
+    length 0 (one whose making was cut off) counts as missing. Safe on any
+    thread for distinct objects.
 */
 class UserDataProtection
 {
@@ -23,6 +25,10 @@ public:
     /** The clear text of a protected value, or nothing when the text is not a
         value this key protected. */
     std::optional<juce::String> unprotect (const juce::String& storedText) const;
+
+    /** Whether a text has the form of a protected value (of this key or of
+        another), as opposed to a secret an earlier version stored in clear. */
+    static bool looksProtected (const juce::String& storedText);
 
     const juce::File& getKeyFile() const noexcept { return keyFile; }
 

@@ -76,7 +76,7 @@ bool PregledBazePostavkaPrenos::failLine (const char* tag)
     // Lines handled before this one must not be stored without it: end the
     // editor's locked section, so the server rolls the note back and the
     // editor's unlock() reports the failure.
-    if (getLockedSection() == LockedSection::open)
+    if (isLockedSection() && getSessionState() == SessionState::open)
         disconnectAll();
     return false;
 }

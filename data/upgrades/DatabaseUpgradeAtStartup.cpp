@@ -4,6 +4,7 @@
 #include "UpdateDBProgressThread.h"
 
 #include "data/Dialogs.h"
+#include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
 
 namespace
@@ -16,20 +17,29 @@ namespace
     }
 } // namespace
 
-bool DatabaseUpgradeAtStartup::offerBackup (const Backup& backup)
+DatabaseUpgradeAtStartup::BackupChoice DatabaseUpgradeAtStartup::offerBackup (const Backup& backup,
+                                                                              const juce::String& title)
 {
     auto file =
         chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(), "*.db;");
     if (file == juce::File())
-        return false;
+        return BackupChoice::declined;
 
     file = file.withFileExtension (".db");
     if (backup != nullptr && backup (file))
+    {
         showMessage (3, TRANS ("Database backup"), TRANS ("Database backuped to ") + file.getFullPathName());
-    else
-        showMessage (2, TRANS ("Database backup"),
-                     TRANS ("Problems occured when storing database to ") + file.getFullPathName());
-    return true;
+        return BackupChoice::made;
+    }
+
+    showMessage (2, TRANS ("Database backup"),
+                 TRANS ("Problems occured when storing database to ") + file.getFullPathName());
+
+    // The user asked for a backup before the database is changed; without one
+    // the change goes ahead only when the user says so.
+    MostrelLog::write ("DatabaseUpgradeAtStartup::offerBackup", "ERROR: the backup before the change failed");
+    return askYesNoCancel (1, title, TRANS ("UPGRADE_Ask_GoOnWithoutBackup")) == 1 ? BackupChoice::failedGoOn
+                                                                                   : BackupChoice::failedStop;
 }
 
 bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup)
@@ -52,7 +62,13 @@ bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup)
     if (version < UpgradeCatalogue::currentVersion)
     {
         showMessage (3, TRANS ("Database update"), TRANS ("ERROR.MAIN.005"));
-        backupDeclined = !offerBackup (backup);
+        const auto choice = offerBackup (backup, TRANS ("Database update"));
+        if (choice == BackupChoice::failedStop)
+        {
+            MostrelLog::write ("DatabaseUpgradeAtStartup::run", "the update was not run, the backup failed");
+            return false;
+        }
+        backupDeclined = choice == BackupChoice::declined;
 
         UpdateDBProgressThread upgrade (version);
         upgrade.runThread();
@@ -75,7 +91,11 @@ bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup)
     if (!upgraded && !backupDeclined)
     {
         showMessage (3, TRANS ("Database manteinance"), TRANS ("ERROR.MAIN.005"));
-        offerBackup (backup);
+        if (offerBackup (backup, TRANS ("Database manteinance")) == BackupChoice::failedStop)
+        {
+            MostrelLog::write ("DatabaseUpgradeAtStartup::run", "the manteinance was not run, the backup failed");
+            return true;
+        }
     }
 
     UpdateDBMProgressThread maintenance (level);

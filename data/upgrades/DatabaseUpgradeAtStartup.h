@@ -20,7 +20,10 @@ class MySQLtoXml;
     The program cannot work on a database it did not bring to the current
     version, so start-up stops after an upgrade that was cancelled, failed or
     cannot be done. A maintenance that did not complete leaves the schema
-    current, and start-up goes on.
+    current, and start-up goes on. When the backup before either failed, the
+    user is asked first whether to go on without one: no means the upgrade
+    does not run and start-up stops (the maintenance is left for a later start
+    and start-up goes on).
 */
 class DatabaseUpgradeAtStartup
 {
@@ -33,8 +36,16 @@ public:
         run's window is up. */
     static bool run (MySQLtoXml& database, const Backup& backup);
 
+    enum class BackupChoice
+    {
+        made,       ///< the backup was written
+        declined,   ///< the user cancelled the chooser
+        failedGoOn, ///< the backup failed and the user wants to go on without one
+        failedStop  ///< the backup failed and the user does not want to go on
+    };
+
     /** The backup offer: a file chooser, the ".db" extension, the dump and a box
-        telling how it went. False when the user declined (cancelled the
-        chooser). Message thread. */
-    static bool offerBackup (const Backup& backup);
+        telling how it went; after a failed backup the user is asked whether
+        to go on without one. Message thread. */
+    static BackupChoice offerBackup (const Backup& backup, const juce::String& title);
 };

@@ -47,6 +47,10 @@ namespace
         {"faks", "b_fax"},     {"mobi", "b_mobi"},
     };
 
+    /** The company's country is a number column: a missing setting is country 0,
+        as the server made of the empty text before steps ran in strict mode. */
+    const char* const countrySetting = "b_drzava";
+
     juce::String number (int value)
     {
         return juce::String (value);
@@ -79,7 +83,10 @@ bool update_from_7_to_8()
     for (const auto& f : companyFields)
     {
         columns.add (f.column);
-        values.add (f.setting != nullptr ? settings.getValue (f.setting) : juce::String());
+        if (f.setting != nullptr && juce::String (f.setting) == countrySetting)
+            values.add (juce::String (settings.getIntValue (f.setting, 0)));
+        else
+            values.add (f.setting != nullptr ? settings.getValue (f.setting) : juce::String());
     }
     const auto taxNumber = settings.getValue ("b_davcna"), account = settings.getValue ("b_iban");
     columns.addArray (

@@ -2,6 +2,18 @@
 
 #include "data/Dialogs.h"
 
+#include "UpgradeStep.h"
+
+namespace
+{
+    // A step that stopped on a stored value says where, so the user can mend it.
+    juce::String withStopReason (const juce::String& text)
+    {
+        const auto reason = UpgradeStep::takeStopReason();
+        return reason.isEmpty() ? text : text + "\n" + reason;
+    }
+} // namespace
+
 // A step must never be cut off half way, so a cancel waits for the thread
 // without a time limit instead of killing it.
 static constexpr int waitForStepToEnd = -1;
@@ -20,6 +32,7 @@ UpdateDBMProgressThread::~UpdateDBMProgressThread()
 
 void UpdateDBMProgressThread::run()
 {
+    UpgradeStep::takeStopReason(); // one of an earlier run is no reason for this one
     outcome = UpgradeRun::maintain (storedLevel, progress, steps);
 }
 
@@ -35,7 +48,7 @@ void UpdateDBMProgressThread::threadComplete (bool)
             break;
         case UpgradeRun::Outcome::failed:
         case UpgradeRun::Outcome::cannotUpgrade:
-            showMessage (2, TRANS ("Database manteinance"), TRANS ("Database manteinance failed"));
+            showMessage (2, TRANS ("Database manteinance"), withStopReason (TRANS ("Database manteinance failed")));
             break;
     }
 }

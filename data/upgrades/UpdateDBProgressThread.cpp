@@ -2,6 +2,18 @@
 
 #include "data/Dialogs.h"
 
+#include "UpgradeStep.h"
+
+namespace
+{
+    // A step that stopped on a stored value says where, so the user can mend it.
+    juce::String withStopReason (const juce::String& text)
+    {
+        const auto reason = UpgradeStep::takeStopReason();
+        return reason.isEmpty() ? text : text + "\n" + reason;
+    }
+} // namespace
+
 // A step must never be cut off half way, so a cancel waits for the thread
 // without a time limit instead of killing it.
 static constexpr int waitForStepToEnd = -1;
@@ -20,6 +32,7 @@ UpdateDBProgressThread::~UpdateDBProgressThread()
 
 void UpdateDBProgressThread::run()
 {
+    UpgradeStep::takeStopReason(); // one of an earlier run is no reason for this one
     outcome = UpgradeRun::upgrade (storedVersion, progress, steps);
 }
 
@@ -36,7 +49,7 @@ void UpdateDBProgressThread::threadComplete (bool)
             showMessage (2, TRANS ("Database update"), TRANS ("Database update cancelled"));
             break;
         case UpgradeRun::Outcome::failed:
-            showMessage (2, TRANS ("Database update"), TRANS ("Database update failed"));
+            showMessage (2, TRANS ("Database update"), withStopReason (TRANS ("Database update failed")));
             break;
         case UpgradeRun::Outcome::cannotUpgrade:
             break;

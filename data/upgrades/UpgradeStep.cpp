@@ -1,8 +1,12 @@
 #include "UpgradeStep.h"
 
+#include "data/BoundSession.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 
+#include <mysqld_error.h>
+
+#include <mutex>
 #include <set>
 
 namespace
@@ -31,9 +35,82 @@ UpgradeStep::UpgradeStep (const char* stepTag, Kind stepKind, int from)
         MostrelLog::writeFormatted (tag, "Updating database from v.%d to v.%d", fromNumber, fromNumber + 1);
     else
         MostrelLog::writeFormatted (tag, "Manteinance of database from v.%d to v.%d", fromNumber, fromNumber + 1);
+
+    session = std::make_unique<BoundSession> (*data, tag);
+    if (!session->isIntact())
+    {
+        stop ("ERROR: no connection to the database");
+        return;
+    }
+
+    // A narrowed column must stop the step where a stored value does not fit,
+    // not cut the value; the steps join texts with "||".
+    send ("SET SESSION sql_mode='PIPES_AS_CONCAT,STRICT_TRANS_TABLES'");
 }
 
-UpgradeStep::~UpgradeStep() = default;
+UpgradeStep::~UpgradeStep()
+{
+    session.reset();
+}
+
+namespace
+{
+    std::mutex stopReasonLock;
+    juce::String stopReason;
+
+    /** The table an ALTER TABLE statement changes, or empty for another statement. */
+    juce::String alteredTable (const juce::String& sql)
+    {
+        const auto text = sql.trimStart();
+        if (!text.startsWithIgnoreCase ("ALTER TABLE"))
+            return {};
+        const auto rest = text.substring (11).trimStart();
+        if (rest.startsWithChar ('`'))
+            return rest.substring (1).upToFirstOccurrenceOf ("`", false, false);
+        return rest.upToFirstOccurrenceOf (" ", false, false);
+    }
+
+    /** The column that the server's text names: "Data too long for column 'x'
+        at row 1", or "... for column `db`.`table`.`x` at row 1". */
+    juce::String refusedColumn (const juce::String& serverText)
+    {
+        const auto rest = serverText.fromFirstOccurrenceOf ("column ", false, true);
+        if (rest.startsWithChar ('\''))
+            return rest.substring (1).upToFirstOccurrenceOf ("'", false, false);
+        const auto name = rest.upToFirstOccurrenceOf (" ", false, false);
+        return name.fromLastOccurrenceOf (".", false, false).unquoted().removeCharacters ("`");
+    }
+
+    bool isValueThatDoesNotFit (int code)
+    {
+        return code == ER_DATA_TOO_LONG || code == WARN_DATA_TRUNCATED || code == ER_WARN_DATA_OUT_OF_RANGE
+               || code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD || code == ER_TRUNCATED_WRONG_VALUE;
+    }
+} // namespace
+
+juce::String UpgradeStep::takeStopReason()
+{
+    std::lock_guard<std::mutex> guard (stopReasonLock);
+    auto reason = stopReason;
+    stopReason.clear();
+    return reason;
+}
+
+void UpgradeStep::explainRefusal (const juce::String& sql)
+{
+    // A table change that would have to cut or alter a stored value; a refused
+    // row statement is told by the data object's own error line.
+    const auto table = alteredTable (sql);
+    if (table.isEmpty() || !isValueThatDoesNotFit (data->getLastErrorCode()))
+        return;
+
+    const auto column = refusedColumn (data->getLastError());
+    log ("ERROR: a value stored in table " + table + ", column " + (column.isEmpty() ? juce::String ("?") : column)
+         + " does not fit its new definition; the step stops and records nothing");
+
+    std::lock_guard<std::mutex> guard (stopReasonLock);
+    stopReason = TRANS ("UPGRADE_Error_ValueDoesNotFit") + " " + table + "." + column;
+}
 
 void UpgradeStep::log (const juce::String& text) const
 {
@@ -49,6 +126,7 @@ bool UpgradeStep::send (const juce::String& sql)
     if (data->sqlQueryNA (sql, true))
         return true;
 
+    explainRefusal (sql);
     stopped = true;
     return false;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+class BoundSession;
 class SQLtoXml;
 
 /**
@@ -24,6 +25,12 @@ class SQLtoXml;
     changes cannot be rolled back on this server, so a step makes them first,
     each in one statement that keeps the table's rows, and written so that the
     step can run again after a stop.
+
+    The step's connection is a bound session (BoundSession) in strict mode: a
+    lost connection stops the step like a refused statement (nothing
+    reconnects under its transaction and settings), and a stored value that
+    does not fit a changed column stops it instead of being cut, with a log
+    line naming the table and column.
 
     Created, used and destroyed on one thread (the run's worker thread).
 */
@@ -86,6 +93,11 @@ public:
     /** Writes a line under the step's tag. */
     void log (const juce::String& text) const;
 
+    /** Why the last step that stopped on a stored value stopped (a translated
+        sentence naming the table and column), empty when none did; reading it
+        clears it. Any thread. */
+    static juce::String takeStopReason();
+
     //==============================================================================
     /** One column of a table's new definition, as the server's own DDL writes it.
         `from` names an existing column whose contents become this column (an
@@ -137,10 +149,13 @@ public:
 private:
     juce::StringArray columnsOf (const juce::String& table);
 
+    void explainRefusal (const juce::String& sql);
+
     const char* tag;
     Kind kind;
     int fromNumber;
     std::unique_ptr<SQLtoXml> data;
+    std::unique_ptr<BoundSession> session; // ends before the data object goes
     bool stopped = false;
 
     JUCE_DECLARE_NON_COPYABLE (UpgradeStep)

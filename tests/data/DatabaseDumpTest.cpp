@@ -6,7 +6,12 @@
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -292,5 +297,184 @@ TEST (DatabaseDumpTest, largeTablesAreSplitIntoStatementsTheServerAccepts)
     TestDatabase target (TestDatabase::Contents::empty);
     ASSERT_TRUE (DatabaseDump::restore (file));
     EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    file.deleteFile();
+}
+
+TEST (DatabaseDumpTest, keyZeroAndTheRowsThatPointAtItComeBack)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE parent (id INT AUTO_INCREMENT PRIMARY KEY, name TEXT) ENGINE=InnoDB");
+    source.exec ("CREATE TABLE child (id INT PRIMARY KEY, parent INT, FOREIGN KEY (parent) REFERENCES parent (id)) "
+                 "ENGINE=InnoDB");
+    source.exec ("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'");
+    source.exec ("INSERT INTO parent VALUES (0, 'none'), (1, 'one')");
+    source.exec ("INSERT INTO child VALUES (1, 0), (2, 1)");
+    const auto before = snapshot (source, source.getName());
+    const auto file = tempFile ("zero.db");
+    ASSERT_TRUE (backup (file));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    ASSERT_TRUE (DatabaseDump::restore (file));
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    file.deleteFile();
+}
+
+TEST (DatabaseDumpTest, fourByteCharactersSurviveOurDumpAndTheServersOwn)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE emoji (id INT PRIMARY KEY, t VARCHAR(20)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    source.exec ("INSERT INTO emoji VALUES (1, 'vino \xF0\x9F\x8D\xB7 \xC5\xA1'), (2, '\xF0\x9F\x98\x80')");
+    const auto before = snapshot (source, source.getName());
+    const auto ours = tempFile ("emoji.db"), theirs = tempFile ("emoji.sql");
+    ASSERT_TRUE (backup (ours));
+    EXPECT_TRUE (ours.loadFileAsString().contains (juce::String::fromUTF8 ("\xF0\x9F\x8D\xB7")));
+
+    juce::MemoryBlock dumped;
+    auto dumpArgs = clientArgs ("mariadb-dump");
+    dumpArgs.add (juce::String (source.getName()));
+    ASSERT_TRUE (runClient (dumpArgs, &dumped));
+    theirs.replaceWithData (dumped.getData(), dumped.getSize());
+
+    for (auto& file : {ours, theirs})
+    {
+        SCOPED_TRACE (file.getFileName());
+        TestDatabase target (TestDatabase::Contents::empty);
+        ASSERT_TRUE (DatabaseDump::restore (file));
+        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    }
+
+    // The program's own connection is as it was after the dump.
+    source.pointSettingsHere();
+    SQLtoXml data;
+    ASSERT_TRUE (data.backupToFile (ours.getFullPathName()));
+    EXPECT_EQ (data.sqlQueryOneString ("SELECT @@character_set_client"), "utf8mb3");
+    ours.deleteFile();
+    theirs.deleteFile();
+}
+
+TEST (DatabaseDumpTest, aLongRowGoesIntoAStatementOfItsOwn)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE long_rows (id INT PRIMARY KEY, t LONGTEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO long_rows VALUES (1, REPEAT('a', 900000))");
+    source.exec ("INSERT INTO long_rows VALUES (2, REPEAT('b', 16000000))");
+    const auto file = tempFile ("long.db");
+    ASSERT_TRUE (backup (file));
+
+    int inserts = 0;
+    juce::FileInputStream in (file);
+    while (!in.isExhausted())
+        if (in.readNextLine().startsWith ("INSERT INTO `long_rows`"))
+            ++inserts;
+    EXPECT_EQ (inserts, 2);
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    ASSERT_TRUE (DatabaseDump::restore (file));
+    const char* const facts = "SELECT GROUP_CONCAT(id, ':', LENGTH(t), ':', MD5(t) ORDER BY id) FROM long_rows";
+    EXPECT_EQ (target.value (facts), source.value (facts));
+    file.deleteFile();
+}
+
+TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto file = tempFile ("alone.db");
+    ASSERT_TRUE (backup (file));
+
+    // A database of the scratch or aside name that this restore did not make.
+    for (const char* suffix : {"_restore", "_previous"})
+    {
+        SCOPED_TRACE (suffix);
+        TestDatabase target (TestDatabase::Contents::empty);
+        target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+        target.exec ("INSERT INTO note VALUES (1, 'live')");
+        const auto other = target.getName() + suffix;
+        target.exec ("CREATE DATABASE `" + other + "`");
+        target.exec ("CREATE TABLE `" + other + "`.kept (id INT PRIMARY KEY) ENGINE=InnoDB");
+        target.exec ("INSERT INTO `" + other + "`.kept VALUES (7)");
+        const auto before = snapshot (target, target.getName());
+
+        juce::String problem;
+        EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+        EXPECT_TRUE (problem.contains ("Restore_Error_DatabaseExists")) << problem;
+        EXPECT_TRUE (problem.contains (juce::String (other))) << problem;
+        EXPECT_EQ (target.value ("SELECT id FROM `" + other + "`.kept"), "7");
+        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+        TestDatabase::dropDatabase (other);
+    }
+
+    // A user granted the configured database only: the message names the right.
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO note VALUES (1, 'live')");
+    const auto before = snapshot (target, target.getName());
+    const std::string user = "limited_" + std::to_string (::getpid());
+    const auto& server = TestDatabase::server();
+    target.exec ("CREATE USER '" + user + "'@'" + server.host + "' IDENTIFIED BY 'Limited-pw-1'");
+    target.exec ("GRANT ALL ON `" + juce::String (target.getName()).replace ("_", "\\_").toStdString() + "`.* TO '"
+                 + user + "'@'" + server.host + "'");
+    auto& settings = SettingsStore::current();
+    settings.setValue ("dbuser", juce::String (user));
+    settings.setValue ("dbpassword", "Limited-pw-1");
+
+    LogCapture log;
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_TRUE (problem.contains ("Restore_Error_NoCreateRight")) << problem;
+    EXPECT_TRUE (problem.contains (juce::String (target.getName() + "_restore"))) << problem;
+    EXPECT_TRUE (log.contains ("(1044)")); // the server's number, in the log
+    EXPECT_FALSE (log.getText().contains ("from the file"));
+
+    target.pointSettingsHere();
+    target.exec ("DROP USER '" + user + "'@'" + server.host + "'");
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    file.deleteFile();
+}
+
+TEST (DatabaseDumpTest, backupReplacesTheOldFileInOneStepAndOnlyTheUserReadsIt)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE big (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO big SELECT seq, REPEAT('x', 200) FROM seq_1_to_50000");
+    const auto file = tempFile ("replace.db");
+    file.replaceWithText ("previous backup");
+    struct stat old
+    {
+    };
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &old), 0);
+
+    // Someone looking at the file while the backup runs always finds one.
+    std::atomic<bool> running{true};
+    std::atomic<int> missing{0}, looks{0};
+    std::thread watcher (
+        [&]
+        {
+            struct stat now
+            {
+            };
+            while (running)
+            {
+                if (::stat (file.getFullPathName().toRawUTF8(), &now) != 0)
+                    ++missing;
+                ++looks;
+            }
+        });
+    const bool written = backup (file);
+    running = false;
+    watcher.join();
+
+    ASSERT_TRUE (written);
+    EXPECT_EQ (missing, 0);
+    EXPECT_GT (looks, 0);
+    struct stat now
+    {
+    };
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &now), 0);
+    EXPECT_NE (now.st_ino, old.st_ino);
+    EXPECT_EQ (now.st_mode & 0777, 0600);
+    EXPECT_TRUE (file.loadFileAsString().startsWith ("-- Mostrel dump"));
+    EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".partial").exists());
     file.deleteFile();
 }

@@ -53,7 +53,7 @@ TEST (DatabaseSchemaTest, seedRowsAreThereWithTheirIds)
     SQLtoXml data;
     EXPECT_EQ (data.sqlQueryOneInt ("SELECT val_i FROM settings WHERE ime='dbversion'"), 37);
     EXPECT_EQ (data.sqlQueryOneInt ("SELECT val_i FROM settings WHERE ime='dbmanteinance'"), 3);
-    EXPECT_GE (data.sqlQueryOneInt ("SELECT 1+COUNT(id) FROM glavna"), 1);
+    EXPECT_EQ (data.sqlQueryOneInt ("SELECT COUNT(*) FROM glavna WHERE id=1"), 1); // the "no journal row" row
 
     struct Seed
     {

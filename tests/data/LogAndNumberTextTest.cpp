@@ -1,9 +1,12 @@
 #include "TranslationFixture.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
+#include "data/NumberParse.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST (LogLine, timeStampUsesTwelveHourClockAndTranslatedMonth)
 {
@@ -63,17 +66,45 @@ TEST (NumberText, formatsWithTheTranslatedSeparator)
     };
     const Case cases[] = {
         {1.005, 2, "1,00"}, // the product lies just below the half
-        {0.285, 2, "0,28"},     {0.125, 2, "0,13"},     {-0.004, 2, "-0,00"},
-        {0.05, 2, "0,05"},      {1234.5, 2, "1234,50"}, {-12.345678, 6, "-12,345678"},
-        {1e21, 2, "1e+21"},     {2.5, 0, "2,5"},        {1234567.0, 0, "1,23457e+06"},
-        {0.00001, 0, "1e-05"},  {12.0, 0, "12"},        {1.0, 7, "1"},
+        {0.285, 2, "0,28"},
+        {0.125, 2, "0,13"},
+        {-0.004, 2, "-0,00"},
+        {0.05, 2, "0,05"},
+        {1234.5, 2, "1234,50"},
+        {-12.345678, 6, "-12,345678"},
+        {1e21, 2, "1e+21"},
+        {2.5, 0, "2,5"},
+        {1234567.0, 0, "1,23457e+06"},
+        {0.00001, 0, "1e-05"},
+        {12.0, 0, "12"},
+        {1.0, 7, "1"},
         {1234.5, -1, "1234,5"},
+        // Products past 64 bits keep every digit.
+        {2e17, 2, "200000000000000000,00"},
+        {-2e17, 2, "-200000000000000000,00"},
+        {2e13 + 0.25, 6, "20000000000000,250000"},
+        {9.5e19, 1, "95000000000000000000,0"},
     };
     for (auto& c : cases)
         EXPECT_EQ (formatNumber (c.value, c.decimals), c.expected) << c.value << " with " << c.decimals;
 
     EXPECT_EQ (formatNumber2 (3.14159), "3,14");
     EXPECT_EQ (formatNumber0 (2.5), "2,5");
+}
+
+TEST (NumberText, wholeNumbersKeepAllTheirDigitsAndNoNumberHasNone)
+{
+    const std::pair<double, const char*> cases[] = {
+        {2.7, "2"},
+        {-2.5, "-3"},
+        {2e17, "200000000000000000"},
+        {1e19, "10000000000000000000"},
+        {-1e19, "-10000000000000000000"},
+        {std::numeric_limits<double>::infinity(), ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+    };
+    for (auto& [value, expected] : cases)
+        EXPECT_EQ (doubleToIntString (value), expected) << value;
 }
 
 TEST (NumberText, withoutATableTheKeyStandsForThePoint)

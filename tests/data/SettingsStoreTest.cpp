@@ -56,6 +56,44 @@ TEST (SettingsStoreTest, protectedValueFromAnotherKeyIsNotMistakenForOurs)
     EXPECT_NE (reopened.getValue ("ajpes_password"), "one");
 }
 
+TEST (SettingsStoreTest, passwordsWithoutTheirKeyAreReportedOnceAndKeptAsTheyStand)
+{
+    LogCapture log;
+    SettingsSandbox sandbox;
+    auto& store = sandbox.getStore();
+    store.setValue ("dbpassword", "Geslo-baze-1");
+    store.setValue ("furs_password", "Geslo-furs-2");
+    store.saveIfNeeded();
+    const auto storedText = sandbox.readFileText();
+    const auto keyFile = MostrelPaths::settingsFile().getSiblingFile ("Mostrel.key");
+
+    // The key file gone, or left empty by a making that was cut off.
+    for (bool emptyFile : {false, true})
+    {
+        SCOPED_TRACE (emptyFile ? "empty key file" : "no key file");
+        keyFile.deleteFile();
+        if (emptyFile)
+            keyFile.create();
+        log.clear();
+
+        auto& reopened = sandbox.reopen();
+        auto lost = reopened.getLostSecrets();
+        lost.sort (false);
+        EXPECT_EQ (lost, juce::StringArray ({"dbpassword", "furs_password"}));
+        EXPECT_EQ (log.count ("must be entered again: "), 1);
+        EXPECT_TRUE (reopened.getValue ("dbpassword").isEmpty());
+        EXPECT_EQ (sandbox.readFileText(), storedText); // not wrapped again
+    }
+
+    // A value entered again is stored under a new key and is no longer lost.
+    auto& store2 = SettingsStore::current();
+    store2.setValue ("dbpassword", "Novo-geslo-3");
+    EXPECT_EQ (store2.getLostSecrets(), juce::StringArray ("furs_password"));
+    EXPECT_EQ (keyFile.getSize(), 32);
+    EXPECT_EQ (sandbox.reopen().getValue ("dbpassword"), "Novo-geslo-3");
+    EXPECT_FALSE (log.getText().contains ("Geslo"));
+}
+
 TEST (SettingsStoreTest, damagedFileIsKeptAsideNotOverwritten)
 {
     LogCapture log;

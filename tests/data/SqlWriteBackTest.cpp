@@ -415,3 +415,98 @@ TEST (DeleteTest, savingInsertedModifiedDeletedInThatOrder)
     EXPECT_EQ (data.getNumRows(), 2);
     EXPECT_EQ (data.getRow (1)->getStringAttribute ("id"), "3");
 }
+
+//==============================================================================
+// Saves and deletes that would store or delete something else than the user
+// meant: a NULL date turning into a zero date, a key that is empty or carried
+// under another label, a locked operation that never reached its unlock.
+TEST (WriteBackTest, nothingIsStoredOrDeletedBesidesWhatTheRowsSay)
+{
+    const std::string original = "0:-:-:zero:1|1:-:-:one:1|2:2026-01-02:2026-01-02 03:04:05:two:1";
+    struct Case
+    {
+        const char* name;
+        const char* query;
+        std::function<void (SQLtoXml&)> act;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"saving another column keeps NULL dates", "SELECT * FROM w ORDER BY id",
+         [] (SQLtoXml& data)
+         {
+             rowWithId (data, 1)->setAttribute ("opis", "uno");
+             MySQLtoXml::setModified (rowWithId (data, 1));
+             EXPECT_EQ (data.saveModified (juce::StringArray ("id")), 1);
+         },
+         "0:-:-:zero:1|1:-:-:uno:1|2:2026-01-02:2026-01-02 03:04:05:two:1"},
+        {"a new row with empty dates stores NULL", "SELECT * FROM w WHERE 0",
+         [] (SQLtoXml& data)
+         {
+             auto* row = data.appendRow (MySQLtoXml::createRow());
+             for (auto [name, value] : {std::pair ("id", ""), {"d", ""}, {"dt", " "}, {"opis", "new"}, {"active", "1"}})
+                 row->setAttribute (name, value);
+             MySQLtoXml::setInserted (row);
+             EXPECT_EQ (data.saveInserted ("id", true), 1);
+         },
+         original + "|3:-:-:new:1"},
+        {"a key under another label deletes its own row", "SELECT id AS sid, opis FROM w ORDER BY sid",
+         [] (SQLtoXml& data)
+         {
+             SQLtoXml::setDeleted (data.getRow (1), true);
+             EXPECT_EQ (data.saveDeleted ("sid"), 1);
+         },
+         "0:-:-:zero:1|2:2026-01-02:2026-01-02 03:04:05:two:1"},
+        {"an empty key deletes nothing", "SELECT id AS sid, opis FROM w ORDER BY sid",
+         [] (SQLtoXml& data)
+         {
+             data.getRow (1)->setAttribute ("sid", "");
+             SQLtoXml::setDeleted (data.getRow (1), true);
+             EXPECT_EQ (data.saveDeleted ("sid"), 0);
+             EXPECT_TRUE (SQLtoXml::isDeleted (data.getRow (1))); // still pending
+         },
+         original},
+        {"an empty key makes no row inactive", "SELECT id, active FROM w ORDER BY id",
+         [] (SQLtoXml& data)
+         {
+             data.getRow (1)->setAttribute ("id", "");
+             SQLtoXml::setDeleted (data.getRow (1), true);
+             SQLtoXml::setDeleted (data.getRow (2), true);
+             EXPECT_EQ (data.saveDeleted ("id"), -1);
+             EXPECT_EQ (data.getNumRows(), 3);
+         },
+         original},
+        {"a locked operation left unfinished is rolled back", "SELECT * FROM w",
+         [] (SQLtoXml&)
+         {
+             LogCapture log;
+             {
+                 SQLtoXml posting;
+                 posting.addWriteLock ("w");
+                 ASSERT_TRUE (posting.lock());
+                 ASSERT_TRUE (posting.sqlQueryNA ("UPDATE w SET opis='half' WHERE id=1"));
+             }
+             EXPECT_TRUE (log.contains ("ERROR: the data object was destroyed inside a locked operation"));
+             const auto text = log.getText();
+             EXPECT_LT (text.indexOf ("ROLLBACK"), text.indexOf ("UNLOCK TABLES"));
+         },
+         original},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase db (TestDatabase::Contents::empty);
+        db.exec ("CREATE TABLE w (id INT AUTO_INCREMENT PRIMARY KEY, d DATE NULL, dt DATETIME NULL, "
+                 "opis VARCHAR(10), active TINYINT NOT NULL DEFAULT 1) ENGINE=InnoDB");
+        db.exec ("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'");
+        db.exec ("INSERT INTO w VALUES (0, NULL, NULL, 'zero', 1), (1, NULL, NULL, 'one', 1), "
+                 "(2, '2026-01-02', '2026-01-02 03:04:05', 'two', 1)");
+
+        SQLtoXml data;
+        ASSERT_NE (data.sqlQuery (c.query), nullptr);
+        c.act (data);
+        EXPECT_EQ (db.value ("SELECT GROUP_CONCAT(CONCAT_WS(':', id, COALESCE(d, '-'), COALESCE(dt, '-'), opis, "
+                             "active) ORDER BY id SEPARATOR '|') FROM w"),
+                   c.expected);
+    }
+}

@@ -147,7 +147,8 @@ TEST (TableLockTest, refusedLockFailsTheSectionAndDestructorUnlocks)
     }
     EXPECT_EQ (db.value ("SELECT COUNT(*) FROM t"), "1");
 
-    // A section left open is committed and unlocked by the destructor.
+    // A section left open is rolled back and unlocked by the destructor: an
+    // operation that never reached its unlock stopped half way.
     log.clear();
     {
         SQLtoXml posting;
@@ -156,9 +157,9 @@ TEST (TableLockTest, refusedLockFailsTheSectionAndDestructorUnlocks)
         ASSERT_TRUE (posting.sqlQueryNA ("INSERT INTO t VALUES ()"));
     }
     const auto text = log.getText();
-    EXPECT_LT (text.indexOf ("COMMIT"), text.indexOf ("UNLOCK TABLES"));
+    EXPECT_LT (text.indexOf ("ROLLBACK"), text.indexOf ("UNLOCK TABLES"));
     EXPECT_LT (text.indexOf ("UNLOCK TABLES"), text.indexOf ("DISCONNECTED FROM DB"));
-    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM t"), "2");
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM t"), "1");
 
     // Lists without a section still send the unlock; empty lists send nothing.
     log.clear();

@@ -1,6 +1,7 @@
 #include "UpgradeFixture.h"
 
 #include "data/SettingsStore.h"
+#include "data/upgrades/UpgradeStep.h"
 #include "data/upgrades/UpgradeSteps.h"
 
 #include "tests/support/LogCapture.h"
@@ -292,6 +293,33 @@ TEST (UpgradeSteps, from34GivesMovementsIdsOfTheirOwnAndKeepsTheReminders)
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(id,':',active ORDER BY id) FROM opravilo WHERE id IN (17,19,20,24)"),
                "17:0,19:0,20:0,24:0");
     EXPECT_EQ (version (db), "35");
+}
+
+// In strict mode a column that a step narrows cannot cut a stored value: the
+// step stops, records nothing and says where; once the value fits it runs.
+TEST (UpgradeSteps, aNarrowedColumnStopsTheStepWhereAStoredValueDoesNotFit)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 34,
+                           {"opomin", "opominpostavke", "racun", "pretok", "glavna", "posoda", "vino", "opravilo"});
+    execUnchecked (db, {
+                           "ALTER TABLE opomin MODIFY oznaka TEXT", // as an older installation widened it
+                           "INSERT INTO opomin(id,glavna,oznaka) VALUES(4,1,REPEAT('x',300))",
+                       });
+    LogCapture log;
+    UpgradeStep::takeStopReason();
+
+    EXPECT_FALSE (update_from_34_to_35());
+    EXPECT_EQ (version (db), "34");
+    EXPECT_EQ (field (db, "SELECT LENGTH(oznaka) FROM opomin WHERE id=4"), "300");
+    EXPECT_TRUE (log.contains ("a value stored in table opomin, column oznaka does not fit its new definition"));
+    EXPECT_TRUE (UpgradeStep::takeStopReason().endsWith ("opomin.oznaka"));
+
+    db.exec ("UPDATE opomin SET oznaka=REPEAT('x',256) WHERE id=4");
+    EXPECT_TRUE (update_from_34_to_35());
+    EXPECT_EQ (version (db), "35");
+    EXPECT_EQ (field (db, "SELECT LENGTH(oznaka) FROM opomin WHERE id=4"), "256");
+    EXPECT_TRUE (UpgradeStep::takeStopReason().isEmpty());
 }
 
 TEST (UpgradeSteps, from35AddsRepacking)

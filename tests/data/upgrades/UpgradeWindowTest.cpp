@@ -180,6 +180,8 @@ TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
         juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-vzdrzevanjem.db");
     dialogs.thenChoose (chosen);
 
+    dialogs.thenAnswer (1); // go on without the backup
+
     MySQLtoXml startup;
     EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; }));
 
@@ -188,5 +190,31 @@ TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
                                          "2|Database backup|Problems occured when storing database to "
                                              + chosen.getFullPathName().toStdString(),
                                          "3|Database manteinance|Database manteinance successful"}));
+    EXPECT_TRUE (dialogs.anyShownContaining ("UPGRADE_Ask_GoOnWithoutBackup"));
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
+}
+
+TEST (DatabaseUpgradeAtStartup, aFailedBackupAsksBeforeTheUpgradeRuns)
+{
+    for (int answer : {2, 0})
+    {
+        SCOPED_TRACE (answer);
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildForLastStep (db);
+        ScriptedDialogs dialogs;
+        const auto chosen =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-nadgradnjo.db");
+        dialogs.thenChoose (chosen).thenAnswer (answer);
+
+        MySQLtoXml startup;
+        EXPECT_FALSE (DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; }));
+        EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|ERROR.MAIN.005",
+                                                                 "2|Database backup|Problems occured when storing "
+                                                                 "database to "
+                                                                     + chosen.getFullPathName().toStdString()}));
+        ASSERT_FALSE (dialogs.getShown().empty());
+        EXPECT_EQ (dialogs.getShown().back().kind, DialogScript::Kind::yesNoCancel);
+        EXPECT_EQ (dialogs.getShown().back().text, "UPGRADE_Ask_GoOnWithoutBackup");
+        EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "36");
+    }
 }

@@ -149,7 +149,7 @@ TEST (PaymentTexts, referencesAndAccountNumbers)
         {sklicRF ("A1-2-3"), "RF89A1X2X3"},
         {sklicRF (""), "RF04"},
         {sklicRF ("ab-1"), "RF52abX1"},
-        {sklicRF ("ABCDEFGHIJKLMNOPQRS"), sklicRF ("abcdefghijklmnopqrs").toUpperCase()},
+        {sklicRF ("ABCDEFGHIJKLMNOPQRS"), "RF31ABCDEFGHIJKLMNOPQRS"},
         {sklicSI00 (2018, 5), "SI0020185"},
         {sklicSI00 (-1, 3), "SI00-13"},
         {formatSklic ("SI0020185"), "SI00 20185"},
