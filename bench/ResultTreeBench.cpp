@@ -10,6 +10,11 @@
         tests/support/testdb.sh stop /tmp/benchdb
 
     Exit status 1 when the tree takes more than three times the bare read.
+
+    Measure an optimised build (the project's default, RelWithDebInfo): built
+    without optimisation the tree code runs two to three times slower while the
+    client library it is compared with stays optimised, and the ratio then says
+    nothing about the program. The bench says so when it finds itself built so.
 */
 
 #include "data/MySQLtoXml.h"
@@ -68,6 +73,9 @@ namespace
 
 int main (int argc, char** argv)
 {
+#ifndef __OPTIMIZE__
+    std::fprintf (stderr, "WARNING: built without optimisation, the figures do not describe the program\n");
+#endif
     const int numRows = argc > 1 ? std::atoi (argv[1]) : 100000;
     const int rounds = 7;
 

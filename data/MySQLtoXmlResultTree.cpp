@@ -116,31 +116,197 @@ namespace
         return (int) (10 * ((n < declaredLength && declaredLength < 20) ? declaredLength : n));
     }
 
-    /** A value equal to the one the row before held in the same column shares
-        its text instead of taking memory of its own: sorted lists repeat dates,
-        codes and names on row after row. Comparing with the row before costs
-        one memcmp and no look-up structure that would spoil the cache. */
-    struct PreviousValue
+    /** Whether two byte runs of the same length are equal. Most values are a few
+        bytes long, where a call of memcmp costs more than the comparison. */
+    inline bool sameBytes (const char* a, const char* b, size_t length) noexcept
     {
-        const char* text = nullptr; // into the stored result, alive while the tree is built
-        size_t length = 0;
-        juce::String value;
+        while (length >= 8)
+        {
+            std::uint64_t x, y;
+            std::memcpy (&x, a, 8);
+            std::memcpy (&y, b, 8);
+            if (x != y)
+                return false;
+            a += 8;
+            b += 8;
+            length -= 8;
+        }
+        for (size_t i = 0; i < length; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
 
+    /** The values of one column while a tree is built. A value equal to one met
+        before in the column shares that one's text instead of taking memory of
+        its own: lists repeat dates, codes, names, units and amounts on row after
+        row, and every text saved is an allocation saved too, which is most of
+        what building a tree costs. The row before is compared first (sorted
+        lists); then a small hash table of the values seen, which a column that
+        turns out to hold mostly different values (keys, sums) stops using. */
+    class ColumnValues
+    {
+    public:
         /** The value to store; the reference lives until the next call. */
-        const juce::String& get (const char* newText, size_t newLength)
+        const juce::String& get (const char* text, size_t length)
         {
             static const juce::String empty;
-            if (newText == nullptr || newLength == 0)
+            if (text == nullptr || length == 0)
                 return empty;
-            if (newLength == length && std::memcmp (newText, text, newLength) == 0)
-                return value;
-            text = newText;
-            length = newLength;
-            value = isCleanText (newText, newLength)
-                        ? juce::String (juce::CharPointer_UTF8 (newText), juce::CharPointer_UTF8 (newText + newLength))
-                        : decodeDamagedUtf8 (newText, newLength);
-            return value;
+
+            if (length == previousLength && sameBytes (text, previousText, length))
+                return *previous;
+
+            if (pooling && lookups >= trialLookups && hits * 4 < lookups)
+            {
+                // Mostly values met once: the table would cost more than it saves.
+                pooling = false;
+                slots = {};
+            }
+
+            // Long texts (notes, documents) seldom repeat and would cost their
+            // whole length in hashing.
+            const bool pooled = pooling && length <= longestPooled;
+            const juce::String* found = pooled ? find (text, length) : nullptr;
+            if (found == nullptr)
+            {
+                const bool clean = isCleanText (text, length);
+                scratch = clean ? juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length))
+                                : decodeDamagedUtf8 (text, length);
+                // The table is keyed by the server's bytes, which only a clean
+                // text holds as its own.
+                found = pooled && clean ? add (scratch, length) : &scratch;
+            }
+
+            previousText = found->toRawUTF8();
+            previousLength = length;
+            previous = found;
+            return *found;
         }
+
+    private:
+        /** A value of the table with its first bytes beside it: most values are
+            compared without a look into the string's own memory, which for a
+            table larger than the cache is a second miss on every look-up. */
+        struct Entry
+        {
+            static constexpr size_t headSize = 20;
+
+            std::uint64_t hash = 0;
+            std::uint32_t length = 0; // 0: a free slot
+            char head[headSize];
+            juce::String value;
+
+            bool holds (std::uint64_t h, const char* text, size_t n) const noexcept
+            {
+                if (hash != h || length != n)
+                    return false;
+                if (n <= headSize)
+                    return sameBytes (head, text, n);
+                return sameBytes (head, text, headSize)
+                       && sameBytes (value.toRawUTF8() + headSize, text + headSize, n - headSize);
+            }
+        };
+
+        // A table of up to 16384 values; the use of the table is judged after
+        // 8192 look-ups, so that a column of a few thousand different values
+        // repeating (articles, customers) keeps it.
+        static constexpr size_t firstSize = 256, largestSize = 1 << 15;
+        static constexpr int trialLookups = 8192;
+        static constexpr size_t longestPooled = 1024;
+
+        /** A hash over eight bytes at a time: the values are short, and the
+            table only needs them spread, not a hash that resists attack (the
+            table is at most 16384 values and lives while one tree is built). */
+        static std::uint64_t hashOf (const char* text, size_t length) noexcept
+        {
+            std::uint64_t h = 0x9e3779b97f4a7c15ull ^ length;
+            while (length >= 8)
+            {
+                std::uint64_t word;
+                std::memcpy (&word, text, 8);
+                h = (h ^ word) * 0xff51afd7ed558ccdull;
+                text += 8;
+                length -= 8;
+            }
+            std::uint64_t tail = 0;
+            for (size_t i = 0; i < length; ++i)
+                tail |= (std::uint64_t) (unsigned char) text[i] << (8 * i);
+            h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
+            return h ^ (h >> 32);
+        }
+
+        const juce::String* find (const char* text, size_t length)
+        {
+            if (slots.empty())
+                slots.resize (firstSize);
+
+            ++lookups;
+            lastHash = hashOf (text, length);
+            const size_t mask = slots.size() - 1;
+            for (size_t i = (size_t) lastHash & mask;; i = (i + 1) & mask)
+            {
+                auto& e = slots[i];
+                if (e.length == 0)
+                    return nullptr;
+                if (e.holds (lastHash, text, length))
+                {
+                    ++hits;
+                    return &e.value;
+                }
+            }
+        }
+
+        const juce::String* add (const juce::String& value, size_t length)
+        {
+            if ((used + 1) * 2 > slots.size())
+            {
+                if (slots.size() >= largestSize)
+                    return &value; // full: the values met so far go on being shared
+                grow();
+            }
+
+            const size_t mask = slots.size() - 1;
+            size_t i = (size_t) lastHash & mask;
+            while (slots[i].length != 0)
+                i = (i + 1) & mask;
+            auto& e = slots[i];
+            e.hash = lastHash;
+            e.length = (std::uint32_t) length;
+            std::memcpy (e.head, value.toRawUTF8(), juce::jmin (length, Entry::headSize));
+            e.value = value;
+            ++used;
+            return &slots[i].value;
+        }
+
+        void grow()
+        {
+            std::vector<Entry> bigger (slots.size() * 2);
+            const size_t mask = bigger.size() - 1;
+            for (auto& e : slots)
+            {
+                if (e.length == 0)
+                    continue;
+                size_t i = (size_t) e.hash & mask;
+                while (bigger[i].length != 0)
+                    i = (i + 1) & mask;
+                bigger[i] = std::move (e);
+            }
+            slots.swap (bigger);
+            previous = nullptr; // may have pointed into the old table
+            previousLength = 0;
+        }
+
+        std::vector<Entry> slots;
+        size_t used = 0;
+        std::uint64_t lastHash = 0;
+        int lookups = 0, hits = 0;
+        bool pooling = true;
+
+        juce::String scratch;
+        const char* previousText = nullptr; // the bytes of *previous
+        size_t previousLength = 0;
+        const juce::String* previous = nullptr;
     };
 } // namespace
 
@@ -206,7 +372,7 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
     std::vector<juce::XmlElement*> rows;
     rows.reserve (numRows);
     const auto& itemTag = ids::item;
-    std::vector<PreviousValue> previous (numFields);
+    std::vector<ColumnValues> values (numFields);
 
     while (MYSQL_ROW row = mysql_fetch_row (result))
     {
@@ -214,7 +380,7 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
         auto* item = new juce::XmlElement (itemTag);
 
         for (unsigned int i = 0; i < numFields; ++i)
-            item->setAttribute (labels[i], previous[i].get (row[i], lengths[i]));
+            item->setAttribute (labels[i], values[i].get (row[i], lengths[i]));
 
         if (rowNumberColumn >= 0)
             item->setAttribute (ids::rowNumber, (int) rows.size() + 1);

@@ -156,6 +156,41 @@ TEST (ResultTreeTest, rowValuesNullsDuplicateLabelsAndRowNumbers)
     EXPECT_EQ (last->getStringAttribute ("my_rownumber_x"), "9");
 }
 
+// Equal values of a column share one text in the tree; whichever way a value
+// is found again (the row before, the column's table, neither), every cell
+// holds exactly what the server sent.
+TEST (ResultTreeTest, sharedValuesReadAsTheServerSentThem)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE v (id INT PRIMARY KEY, cycle VARCHAR(40), longish TEXT, unique_text VARCHAR(20), "
+             "raw BLOB) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    // Values that differ only after their first 20 bytes, long ones, bytes that
+    // are no text, and a column whose values are all different.
+    db.exec ("INSERT INTO v SELECT seq, CONCAT('same first twenty bytes ', seq % 3000), "
+             "IF(seq % 7 = 0, REPEAT(CHAR(65 + seq % 5), 1500), CONCAT('\xC5\xA1', seq % 11)), "
+             "CONCAT('u', seq), IF(seq % 2, 0xFF00FE, NULL) FROM seq_1_to_20000");
+
+    MySQLtoXml data;
+    auto tree = data.sqlFetch ("SELECT id, cycle, longish, unique_text, raw FROM v ORDER BY id");
+    ASSERT_NE (tree, nullptr);
+    const auto expected = db.rows ("SELECT id, cycle, longish, unique_text FROM v ORDER BY id");
+    auto* rows = tree->getChildByName ("DATA");
+    ASSERT_EQ (rows->getNumChildElements(), (int) expected.size());
+
+    int i = 0, wrong = 0;
+    for (auto* row : rows->getChildIterator())
+    {
+        const auto& e = expected[(size_t) i++];
+        for (auto [label, index] : {std::pair ("id", 0), {"cycle", 1}, {"longish", 2}, {"unique_text", 3}})
+            if (row->getStringAttribute (label) != juce::String::fromUTF8 (e[(size_t) index]->c_str()))
+                ++wrong;
+        if (row->getStringAttribute ("raw")
+            != (i % 2 ? juce::String::fromUTF8 ("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD") : juce::String()))
+            ++wrong;
+    }
+    EXPECT_EQ (wrong, 0);
+}
+
 TEST (ResultTreeTest, currentResultRowIndexAndCount)
 {
     TestDatabase db (TestDatabase::Contents::empty);
