@@ -52,7 +52,7 @@ namespace
     }
 
     /** Log lines are not what is measured; it only counts the statements the
-        data layer sends (each one goes after a ping of the connection). */
+        data layer sends. */
     struct CountingLogger : juce::Logger
     {
         void logMessage (const juce::String& line) override
@@ -200,7 +200,7 @@ int main (int argc, char** argv)
     std::printf ("Glavna + WineTransfer under their locks:   %8.1f ms  %7.1f us per posting\n", oursUs / 1000,
                  oursUs / done);
     std::printf ("ratio postings / bare:                     %8.2f (aim at most 2)\n", ratio);
-    std::printf ("statements per posting:                    %8.1f (each after a ping), bare 7\n",
+    std::printf ("statements per posting:                    %8.1f , bare 7\n",
                  statementsPerPosting);
     std::printf ("locks held per posting (lock to unlock):   median %.1f us, 99%% %.1f us, longest %.1f us\n",
                  percentile (held, 0.5), percentile (held, 0.99), percentile (held, 1.0));

@@ -339,23 +339,17 @@ bool MySQLtoXml::checkconnection()
         return false;
 
     if (connection != nullptr)
-    {
         discardPendingResult();
+
+    // Inside a session a lost connection fails the statement itself, which then
+    // breaks the session; a ping before each statement would only double the
+    // round trips of every posting.
+    if (connection != nullptr && sessionState != SessionState::open)
+    {
         if (mysql_ping (connection) != 0)
         {
             MostrelLog::write (tag, "ERROR:Ping to server doesnt work");
-            const auto code = (int) mysql_errno (connection);
-            const auto text = juce::String::fromUTF8 (mysql_error (connection));
             disconnectAll();
-            if (sessionState == SessionState::broken)
-            {
-                // The statement fails for this reason; an object that starts over
-                // keeps its last error as it was.
-                lastErrorCode = code;
-                lastError = TRANS ("SQL error 1:") + text;
-                refuseInBrokenSession (tag);
-                return false;
-            }
         }
     }
 

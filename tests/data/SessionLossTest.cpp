@@ -152,7 +152,8 @@ TEST (SessionLossTest, everySessionFailsWholeWhenItsConnectionIsKilled)
 
         EXPECT_EQ (contentsOf (db), before);
         EXPECT_TRUE (log.contains ("was lost or a statement of it failed")
-                     || log.contains ("an earlier statement of this locked operation failed"));
+                     || log.contains ("an earlier statement of this locked operation failed")
+                     || log.contains ("the locked operation failed and was rolled back"));
         EXPECT_EQ (db.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '" + db.getName()
                              + "\\_%'"),
                    "0");
