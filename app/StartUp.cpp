@@ -9,6 +9,8 @@
 #include "data/SQLtoXml.h"
 #include "data/upgrades/DatabaseUpgradeAtStartup.h"
 
+#include <sys/stat.h>
+
 namespace
 {
     constexpr const char* tag = "MostrelApplication::initialise";
@@ -30,6 +32,16 @@ namespace
         const auto lost = settings.getLostSecrets();
         if (!lost.isEmpty())
             showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_LostSecrets") + "\n" + lost.joinIntoString (", "));
+    }
+
+    // Makes the folder and any missing parent, each readable by the user only.
+    void createPrivateFolder (const juce::File& folder)
+    {
+        if (folder.isDirectory() || folder == folder.getParentDirectory())
+            return;
+        createPrivateFolder (folder.getParentDirectory());
+        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0 && !folder.isDirectory())
+            MostrelLog::write (tag, "ERROR: cannot create the folder " + folder.getFullPathName());
     }
 
     // The version rows are read as text, so that a missing row or a NULL tells
@@ -116,6 +128,12 @@ juce::File StartUp::prepareSettings (SettingsStore& settings)
 
     const auto resources = findResourcesFolder (settings);
     SettingsDefaults::writeMissing (settings, common, resources);
+
+    // The fiscal messages write into these folders and make none themselves.
+    const auto defaults = SettingsDefaults::defaultsFor (common, resources);
+    for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+        if (settings.getValue (key) == defaults[key])
+            createPrivateFolder (juce::File (defaults[key]));
     return resources;
 }
 

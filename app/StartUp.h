@@ -25,8 +25,9 @@ public:
 
     /** Writes `settings_version` (logging "extremelly old settings found" for
         a store without it) and `folder_nw`, finds the resources folder (asking
-        for it when the translation file is missing there) and writes the
-        missing defaults. Returns the resources folder. */
+        for it when the translation file is missing there), writes the
+        missing defaults and makes the three fiscal folders (mode 0700) while
+        the settings name the default ones. Returns the resources folder. */
     static juce::File prepareSettings (SettingsStore& settings);
 
     /** The resources folder: `resourcespath`, or the common folder's

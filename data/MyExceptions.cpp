@@ -41,4 +41,10 @@ namespace myexceptions
         MostrelLog::write ("myexceptions::AjpesException::AjpesException",
                            translateMessage (juce::String::fromUTF8 (message.c_str())));
     }
+
+    FursException::FursException (const std::string& message) : myException (message)
+    {
+        MostrelLog::writeFormatted ("myexceptions::FursException::FursException", "FursException:%s",
+                                    translateMessage (juce::String::fromUTF8 (message.c_str())).toRawUTF8());
+    }
 } // namespace myexceptions

@@ -48,7 +48,15 @@ namespace myexceptions
         explicit AjpesException (const char* message) : AjpesException (std::string (message)) {}
     };
 
-    MOSTREL_DECLARE_EXCEPTION (FursException, myException)
+    /** Failures of the fiscal messages also log a second line of their own. */
+    class FursException : public myException
+    {
+    public:
+        explicit FursException (const std::string& message);
+        explicit FursException (const juce::String& message) : FursException (message.toStdString()) {}
+        explicit FursException (const char* message) : FursException (std::string (message)) {}
+    };
+
     MOSTREL_DECLARE_EXCEPTION (InvoiceException, FursException)
     MOSTREL_DECLARE_EXCEPTION (BusinessPremiseException, FursException)
     MOSTREL_DECLARE_EXCEPTION (EchoException, FursException)

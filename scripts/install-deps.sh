@@ -11,6 +11,7 @@ PKGS=(
   libcurl4-openssl-dev
   libmariadb-dev mariadb-server mariadb-client
   libxml2-dev libxslt1-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev
+  xmlsec1 libxml2-utils openssl
   libgs-dev ghostscript
   libcups2-dev cups cups-daemon cups-client
   libboost-dev libpng-dev libjpeg-dev zlib1g-dev python3

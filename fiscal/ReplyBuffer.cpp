@@ -1,0 +1,60 @@
+#include "ReplyBuffer.h"
+
+#include "data/MostrelLog.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+ReplyBuffer::ReplyBuffer()
+{
+    memory = static_cast<char*> (std::malloc (1));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    memory[0] = 0;
+}
+
+ReplyBuffer::~ReplyBuffer()
+{
+    std::free (memory);
+}
+
+bool ReplyBuffer::append (const void* bytes, std::size_t count)
+{
+    if (count > std::numeric_limits<std::size_t>::max() - size - 1)
+        return false;
+
+    auto* grown = static_cast<char*> (std::realloc (memory, size + count + 1));
+    if (grown == nullptr)
+        return false;
+
+    memory = grown;
+    if (count > 0)
+        std::memcpy (memory + size, bytes, count);
+    size += count;
+    memory[size] = 0;
+    return true;
+}
+
+void ReplyBuffer::discard()
+{
+    if (auto* smaller = static_cast<char*> (std::realloc (memory, 1)))
+        memory = smaller;
+    size = 0;
+    memory[0] = 0;
+}
+
+std::size_t WriteMemoryCallback (void* contents, std::size_t size, std::size_t count, void* userData)
+{
+    if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size)
+        return 0;
+
+    const auto bytes = size * count;
+    if (!static_cast<ReplyBuffer*> (userData)->append (contents, bytes))
+    {
+        MostrelLog::write ("WriteMemoryCallback", "not enough memory (realloc returned NULL)");
+        return 0;
+    }
+    return bytes;
+}

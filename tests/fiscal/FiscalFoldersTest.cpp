@@ -1,0 +1,62 @@
+#include "app/StartUp.h"
+
+#include "data/MostrelPaths.h"
+#include "data/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace
+{
+    int modeOf (const juce::File& folder)
+    {
+        struct stat facts
+        {
+        };
+        if (::stat (folder.getFullPathName().toRawUTF8(), &facts) != 0)
+            return -1;
+        return (int) (facts.st_mode & 0777);
+    }
+
+    const char* const keys[] = {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"};
+} // namespace
+
+// A new installation must be able to send its first message: the client
+// makes no folders, so start-up makes the default ones.
+TEST (FiscalFolders, startUpMakesTheDefaultFoldersForTheUserOnly)
+{
+    auto& settings = SettingsStore::current();
+    for (auto* key : keys)
+        settings.removeValue (key);
+    const auto furs = MostrelPaths::commonFolder().getChildFile ("furs");
+    furs.deleteRecursively();
+
+    StartUp::prepareSettings (settings);
+
+    for (auto* key : keys)
+    {
+        const juce::File folder (settings.getValue (key));
+        EXPECT_EQ (folder.getParentDirectory(), furs) << key;
+        EXPECT_TRUE (folder.isDirectory()) << key;
+        EXPECT_EQ (modeOf (folder), 0700) << key;
+    }
+    EXPECT_EQ (modeOf (furs), 0700);
+}
+
+TEST (FiscalFolders, foldersTheUserChoseAreLeftAlone)
+{
+    auto& settings = SettingsStore::current();
+    for (auto* key : keys)
+        settings.removeValue (key);
+    const auto furs = MostrelPaths::commonFolder().getChildFile ("furs");
+    furs.deleteRecursively();
+    const auto chosen = MostrelPaths::commonFolder().getChildFile ("elsewhere").getChildFile ("replies");
+    settings.setValue ("xml_reply_dir", chosen.getFullPathName());
+
+    StartUp::prepareSettings (settings);
+
+    EXPECT_FALSE (chosen.exists());
+    EXPECT_FALSE (furs.getChildFile ("odgovori").exists());
+    EXPECT_TRUE (furs.getChildFile ("poslana").isDirectory());
+    EXPECT_TRUE (furs.getChildFile ("potrjena").isDirectory());
+}

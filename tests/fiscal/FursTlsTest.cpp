@@ -1,0 +1,106 @@
+#include "FiscalTestKit.h"
+#include "TestMessage.h"
+
+#include "data/SettingsStore.h"
+#include "tests/support/FiscalService.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr const char* transferFailed = "curl_easy_perform() failed: curl_easy_perform() failed: ";
+}
+
+class FursTls : public ::testing::Test
+{
+protected:
+    TestDatabase db;
+    SQLtoXml data;
+};
+
+TEST_F (FursTls, theRequestGoesOutWithTheHeaderLinesInOrder)
+{
+    FiscalService service (fiscalPki());
+    ASSERT_TRUE (service.isRunning()) << service.getProblem();
+    FiscalSettings settings (service.getUrl());
+
+    TestMessage message (&data);
+    TestMessage::Options options;
+    options.soapAction = "SOAPAction: /invoices/register";
+    message.build (options);
+    ASSERT_EQ (sendAndRead (message, db).note, "OK");
+
+    const auto record = recordOf (service.getPeer().getRecords(), message.getUuid());
+    ASSERT_TRUE (record.isObject());
+    EXPECT_EQ (record["line"].toString(), "POST /v1/cash_registers HTTP/1.1");
+    EXPECT_EQ (record["body"].toString(), juce::File (message.getSignedFile()).loadFileAsString());
+    EXPECT_TRUE (record["peer"]["subject"].toString().contains ("OU=12345678"));
+
+    const auto lines = HttpsPeer::headerLines (record);
+    int previous = -1;
+    for (auto* line : {"User-Agent: Linux C libcurl", "Accept: text/xml", "Content-Type: text/xml; charset=utf-8",
+                       "Cache-Control: no-cache", "Pragma: no-cache", "SOAPAction: /invoices/register"})
+    {
+        const int at = lines.indexOf (line);
+        EXPECT_GT (at, previous) << line << " in " << lines.joinIntoString (" | ");
+        previous = at;
+    }
+}
+
+// OpenSSL 3 keeps RC2 and 3DES in its legacy provider; the certificate
+// reader, the signing and the TLS client all have to open such a file.
+TEST_F (FursTls, aCertificateFileWithAnOldCipherSignsAndConnects)
+{
+    FiscalService service (fiscalPki());
+    ASSERT_TRUE (service.isRunning()) << service.getProblem();
+    FiscalSettings settings (service.getUrl(), TestPki::Company::legacyCipher);
+
+    TestMessage message (&data);
+    message.build();
+    EXPECT_EQ (sendAndRead (message, db).note, "OK");
+    const auto record = recordOf (service.getPeer().getRecords(), message.getUuid());
+    EXPECT_EQ (record["checks"]["signature"].toString(), "ok");
+}
+
+// Peer and host verification stay on: the client trusts only its CA file,
+// and the service takes only client certificates of its CA.
+TEST_F (FursTls, aTransferWithoutTrustOnBothSidesFails)
+{
+    struct Case
+    {
+        const char* name;
+        TestPki::Server server;
+        TestPki::Company company;
+    };
+    const Case cases[] = {
+        {"service certificate of another CA", TestPki::Server::foreignCa, TestPki::Company::standard},
+        {"service certificate for another host", TestPki::Server::otherHost, TestPki::Company::standard},
+        {"client certificate the service does not take", TestPki::Server::standard, TestPki::Company::foreignIssuer},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FiscalService service (fiscalPki(), c.server);
+        ASSERT_TRUE (service.isRunning()) << service.getProblem();
+        FiscalSettings settings (service.getUrl(), c.company);
+
+        TestMessage message (&data);
+        message.build();
+        const auto outcome = sendAndRead (message, db);
+
+        EXPECT_EQ (outcome.thrown, "Error: Sending the message to Furs server failed!");
+        EXPECT_TRUE (outcome.note.startsWith (transferFailed)) << outcome.note;
+        EXPECT_EQ (outcome.processed, 0);
+
+        // The service never got the request; where it refused the client, it
+        // saw the handshake fail.
+        const auto records = service.getPeer().waitForRecords (1, c.company == TestPki::Company::standard ? 500 : 5000);
+        EXPECT_FALSE (recordOf (records, message.getUuid()).isObject());
+        if (c.company != TestPki::Company::standard)
+        {
+            ASSERT_FALSE (records.empty());
+            EXPECT_TRUE (records.front().hasProperty ("tls_error"));
+        }
+    }
+}

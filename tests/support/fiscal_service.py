@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""A stand-in for the tax administration's fiscal-verification service.
+
+It checks what the real service checks, so that a test of the client does not
+have to trust the client: the client certificate (required, of the test CA),
+the request path, the header lines in their order with the SOAPAction of a
+known operation, and the request's enveloped signature, verified by the
+`xmlsec1` program with the client's own certificate over the request element's
+Id, with X509IssuerName and X509SerialNumber naming that certificate.
+
+It answers by the scenario in <folder>/scenario (JSON {"name": ..., ...}, read
+for every request; "success" when there is none):
+
+  success          signed reply (signed by the signing key over the response
+                   element's Id) with fu:Header (MessageID, DateTime)
+  error            signed reply with fu:Error (code S002)
+  no-datetime      signed reply whose header has no fu:DateTime
+  unsigned         the success reply without a signature
+  altered          the success reply changed after it was signed
+  foreign          the success reply signed by the foreign CA's key
+  wrapped-id       a forged response first in the body, a signed one after it
+                   (signature over xml:id "signed")
+  wrapped-same-id  a forged response with Id "data"; a signed one with
+                   xml:id "data" in the SOAP header
+  doctype          an error reply behind a document type declaration whose
+                   entity names the local file "entity_file"
+  http500          HTTP 500 with a SOAP fault
+  empty            HTTP 200 with an empty body
+  stall            reads the request and never answers (for 60 s)
+  close            sends half of the reply and closes the connection
+
+A request that fails the header checks gets HTTP 400 with a SOAP fault; one
+whose signature fails gets a signed fu:Error S003 (whatever the scenario, but
+for the transport scenarios http500, empty, stall and close). The response
+element is named after the request element ("...Request" -> "...Response").
+Every request is recorded with its checks, the scenario and the answer.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import https_peer  # noqa: E402
+
+SOAP = "http://schemas.xmlsoap.org/soap/envelope/"
+FU = "http://www.fu.gov.si/"
+DSIG = "http://www.w3.org/2000/09/xmldsig#"
+PATH = "/v1/cash_registers"
+EXPECTED_HEADERS = ["Accept: text/xml", "Content-Type: text/xml; charset=utf-8",
+                    "Cache-Control: no-cache", "Pragma: no-cache"]
+OPERATIONS = ["/invoices", "/invoices/register"]
+REPLY_TIME = "2018-02-04T12:30:00.123"
+FORGED_TIME = "2099-12-31T23:59:59"
+
+SIGNATURE_TEMPLATE = (
+    '<Signature xmlns="http://www.w3.org/2000/09/xmldsig#"><SignedInfo>'
+    '<CanonicalizationMethod Algorithm="http://www.w3.org/2001/10/xml-exc-c14n#"/>'
+    '<SignatureMethod Algorithm="http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"/>'
+    '<Reference URI="#{reference}"><Transforms>'
+    '<Transform Algorithm="http://www.w3.org/2000/09/xmldsig#enveloped-signature"/>'
+    '<Transform Algorithm="http://www.w3.org/2001/10/xml-exc-c14n#"/></Transforms>'
+    '<DigestMethod Algorithm="http://www.w3.org/2001/04/xmlenc#sha256"/><DigestValue/></Reference>'
+    '</SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature>')
+
+SOAP_FAULT = ('<?xml version="1.0" encoding="UTF-8"?>\n<soapenv:Envelope xmlns:soapenv="%s"><soapenv:Body>'
+              '<soapenv:Fault><faultcode>soapenv:%s</faultcode><faultstring>%s</faultstring></soapenv:Fault>'
+              '</soapenv:Body></soapenv:Envelope>')
+
+
+def xmlsec(arguments):
+    result = subprocess.run(["xmlsec1"] + arguments, capture_output=True, text=True)
+    return result.returncode, (result.stdout + result.stderr).strip()
+
+
+def local_name(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def envelope(body, header=""):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<soapenv:Envelope xmlns:soapenv="%s">%s<soapenv:Body>%s'
+            '</soapenv:Body></soapenv:Envelope>' % (SOAP, header, body))
+
+
+def response(name, message_id, content, identifier='Id="data"', date_time=REPLY_TIME, reference=None):
+    header = "<fu:Header><fu:MessageID>%s</fu:MessageID>%s</fu:Header>" % (
+        message_id, "<fu:DateTime>%s</fu:DateTime>" % date_time if date_time else "")
+    template = SIGNATURE_TEMPLATE.replace("{reference}", reference) if reference else ""
+    return '<fu:%s xmlns:fu="%s" %s>%s%s%s</fu:%s>' % (name, FU, identifier, header, content, template, name)
+
+
+def without_declaration(text):
+    return text.split("?>", 1)[1].lstrip() if text.startswith("<?xml") else text
+
+
+class FiscalHandler(https_peer.RecordingHandler):
+
+    def answer(self, entry, body):
+        scenario = self.server.scenario()
+        name = scenario.get("name", "success")
+        entry["scenario"] = name
+        entry["checks"] = self.check_request(entry, body)
+
+        if name == "stall":
+            entry["status"] = None
+            self.server.record(entry)
+            time.sleep(60)
+            self.close_connection = True
+            return
+
+        status, reply = self.reply_for(name, scenario, entry)
+        entry["status"] = status
+        entry["reply"] = reply
+        self.server.record(entry)
+
+        payload = reply.encode("utf-8")
+        if name == "close":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml; charset=utf-8")
+            self.send_header("Content-Length", str(len(payload)))
+            self.end_headers()
+            self.wfile.write(payload[: len(payload) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.close()
+            return
+        self.send_bytes(status, payload, "text/xml; charset=utf-8")
+
+    # ------------------------------------------------------------------
+    def check_request(self, entry, body):
+        checks = {"path": "ok" if self.path == PATH else "wrong path " + self.path}
+
+        lines = ["%s: %s" % (k, v) for k, v in entry["headers"]]
+        wanted = EXPECTED_HEADERS + ["SOAPAction: " + op for op in OPERATIONS]
+        position, problem = 0, None
+        for expected in EXPECTED_HEADERS:
+            try:
+                position = lines.index(expected, position) + 1
+            except ValueError:
+                problem = "missing or out of order: " + expected
+                break
+        if problem is None:
+            actions = [line for line in lines[position:] if line.lower().startswith("soapaction:")]
+            if len(actions) != 1 or actions[0] not in wanted:
+                problem = "no SOAPAction of a known operation after Pragma"
+        checks["headers"] = problem or "ok"
+
+        checks["signature"] = "not checked"
+        checks["issuer_serial"] = "not checked"
+        entry["request_element"] = None
+        entry["message_id"] = ""
+        try:
+            root = ET.fromstring(body)
+            request = list(root.find("{%s}Body" % SOAP))[0]
+        except (ET.ParseError, TypeError, IndexError) as error:
+            checks["signature"] = "request unreadable: %s" % error
+            return checks
+
+        namespace = request.tag[1:].split("}")[0] if request.tag.startswith("{") else ""
+        entry["request_element"] = local_name(request.tag)
+        message_id = request.find("{%s}Header/{%s}MessageID" % (FU, FU))
+        entry["message_id"] = message_id.text if message_id is not None and message_id.text else ""
+
+        peer = entry.get("peer")
+        if not peer:
+            checks["signature"] = "no client certificate"
+            return checks
+
+        with tempfile.TemporaryDirectory() as scratch:
+            certificate = os.path.join(scratch, "client.pem")
+            document = os.path.join(scratch, "request.xml")
+            with open(certificate, "w") as out:
+                out.write(peer["pem"])
+            with open(document, "wb") as out:
+                out.write(body)
+            node = "%s:%s" % (namespace, local_name(request.tag)) if namespace else local_name(request.tag)
+            code, output = xmlsec(["--verify", "--pubkey-cert-pem", certificate, "--id-attr:Id", node, document])
+            checks["signature"] = "ok" if code == 0 else output
+
+        issuer = request.find(".//{%s}X509IssuerName" % DSIG)
+        serial = request.find(".//{%s}X509SerialNumber" % DSIG)
+        if issuer is None or serial is None:
+            checks["issuer_serial"] = "missing"
+        elif issuer.text != peer["issuer"]:
+            checks["issuer_serial"] = "issuer %r is not %r" % (issuer.text, peer["issuer"])
+        elif (serial.text or "").strip() != str(int(peer["serial"], 16)):
+            checks["issuer_serial"] = "serial %r is not %d" % (serial.text, int(peer["serial"], 16))
+        else:
+            checks["issuer_serial"] = "ok"
+        return checks
+
+    # ------------------------------------------------------------------
+    def sign(self, text, foreign=False, id_node=None):
+        key, certificate = self.server.signer(foreign)
+        with tempfile.TemporaryDirectory() as scratch:
+            source = os.path.join(scratch, "template.xml")
+            target = os.path.join(scratch, "signed.xml")
+            with open(source, "w", encoding="utf-8") as out:
+                out.write(text)
+            arguments = ["--sign", "--privkey-pem", "%s,%s" % (key, certificate)]
+            if id_node:
+                arguments += ["--id-attr:Id", "%s:%s" % (FU, id_node)]
+            code, output = xmlsec(arguments + ["--output", target, source])
+            if code != 0:
+                raise RuntimeError("xmlsec1 --sign failed: " + output)
+            with open(target, encoding="utf-8") as signed:
+                return signed.read()
+
+    def reply_for(self, name, scenario, entry):
+        checks = entry["checks"]
+        if name == "http500":
+            return 500, SOAP_FAULT % (SOAP, "Server", "Internal error")
+        if name == "empty":
+            return 200, ""
+        if checks["path"] != "ok" or checks["headers"] != "ok":
+            return 400, SOAP_FAULT % (SOAP, "Client", checks["path"] if checks["path"] != "ok" else checks["headers"])
+
+        request = entry["request_element"] or "Unknown"
+        element = request[:-len("Request")] + "Response" if request.endswith("Request") else request + "Response"
+        message_id = entry["message_id"]
+        accepted = "<fu:Note>accepted</fu:Note>"
+
+        def signed(content, date_time=REPLY_TIME, foreign=False):
+            return self.sign(envelope(response(element, message_id, content, date_time=date_time,
+                                               reference="data")), foreign, element)
+
+        def error(code, message):
+            return "<fu:Error><fu:ErrorCode>%s</fu:ErrorCode><fu:ErrorMessage>%s</fu:ErrorMessage></fu:Error>" % (
+                code, message)
+
+        if checks["signature"] != "ok" or checks["issuer_serial"] != "ok":
+            return 200, signed(error("S003", "Podpis sporočila ni veljaven"))
+
+        if name == "success":
+            return 200, signed(accepted)
+        if name == "error":
+            return 200, signed(error("S002", "Sporočilo ni v skladu s shemo"))
+        if name == "no-datetime":
+            return 200, signed(accepted, date_time=None)
+        if name == "unsigned":
+            return 200, envelope(response(element, message_id, accepted))
+        if name == "altered":
+            return 200, signed(accepted).replace(REPLY_TIME, REPLY_TIME.replace("12:30", "12:31"), 1)
+        if name == "foreign":
+            return 200, signed(accepted, foreign=True)
+        if name in ("wrapped-id", "wrapped-same-id"):
+            same = name == "wrapped-same-id"
+            genuine = without_declaration(self.sign(
+                '<?xml version="1.0" encoding="UTF-8"?>\n' + response(
+                    element, message_id, accepted, identifier='xml:id="%s"' % ("data" if same else "signed"),
+                    reference="data" if same else "signed")))
+            forged = response(element, message_id, error("S999", "forged"), date_time=FORGED_TIME)
+            if same:
+                return 200, envelope(forged, header="<soapenv:Header>%s</soapenv:Header>" % genuine)
+            return 200, envelope(forged + genuine)
+        if name == "doctype":
+            text = signed(error("S002", "PLACEHOLDER")).replace("PLACEHOLDER", "&secret;")
+            declaration = '<!DOCTYPE soapenv:Envelope [\n<!ENTITY secret SYSTEM "file://%s">\n]>\n' % (
+                scenario.get("entity_file", "/etc/hostname"))
+            head, rest = text.split("?>", 1)
+            return 200, head + "?>\n" + declaration + rest.lstrip()
+        return 500, SOAP_FAULT % (SOAP, "Server", "unknown test scenario " + name)
+
+
+class FiscalServer(https_peer.RecordingServer):
+
+    def __init__(self, arguments, context):
+        self.arguments = arguments
+        super().__init__(arguments.folder, context, FiscalHandler)
+
+    def scenario(self):
+        try:
+            with open(os.path.join(self.folder, "scenario"), encoding="utf-8") as source:
+                return json.load(source)
+        except (OSError, ValueError):
+            return {"name": "success"}
+
+    def signer(self, foreign):
+        if foreign:
+            return self.arguments.foreign_key, self.arguments.foreign_cert
+        return self.arguments.signing_key, self.arguments.signing_cert
+
+
+def main():
+    parser = https_peer.base_arguments("local fiscal-verification service for tests")
+    parser.add_argument("--signing-key", required=True)
+    parser.add_argument("--signing-cert", required=True)
+    parser.add_argument("--foreign-key", required=True)
+    parser.add_argument("--foreign-cert", required=True)
+    arguments = parser.parse_args()
+    https_peer.serve(arguments, FiscalHandler, lambda context: FiscalServer(arguments, context))
+
+
+if __name__ == "__main__":
+    main()
