@@ -1,9 +1,9 @@
 #include "tests/cellar/CellarFixture.h"
+#include "tests/invoices/DocumentWindow.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
-#include "invoices/Racun.h"
 
 namespace
 {
@@ -76,7 +76,7 @@ TEST_F (TransferNoteTest, issueMovesTheLinesIntoTheReceivingWarehouseAndReturnUn
     addLine (3, article, 12, 5);
     addLine (3, article, 12, 3); // deleted in the grid below
     addLine (5, 1, 0, 1);        // a free line moves nothing
-    Racun note (40);
+    DocumentWindow note (40);
     PregledBazePostavkaPrenos grid (&note, 40);
     ASSERT_EQ (grid.getNumRows(), 3);
     SQLtoXml::setDeleted (grid.getRow (1), true);
