@@ -1,6 +1,7 @@
 #include "PartnersScreens.h"
 
 #include "DDVTableButtonPropertyComponent.h"
+#include "DefaultSortaPropertyComponent.h"
 #include "DrzavaTableButtonPropertyComponent.h"
 #include "KlavzuleTableButtonPropertyComponent.h"
 #include "PregledBazeStranka.h"
@@ -13,6 +14,11 @@ void registerPartnersScreens()
     MainScreens::setScreen (11, [] { return std::make_unique<PregledBazeStranka> (31, true); });
 
     // The settings panel takes ownership of each row the makers return.
+    for (int slot : {1, 2})
+        MainScreens::setSettingsRow (
+            "Sorta" + juce::String (slot),
+            [slot] (juce::Component* parent) -> juce::PropertyComponent*
+            { return std::make_unique<DefaultSortaPropertyComponent> (slot, parent).release(); });
     MainScreens::setSettingsRow ("DDV",
                                  [] (juce::Component* parent) -> juce::PropertyComponent*
                                  {

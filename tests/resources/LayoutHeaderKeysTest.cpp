@@ -4,6 +4,8 @@
 #include "partners/PregledBazeDrzava.h"
 #include "partners/PregledBazeIBAN.h"
 #include "partners/PregledBazeKlavzule.h"
+#include "partners/PregledBazeParcela.h"
+#include "partners/PregledBazeSorta.h"
 #include "partners/PregledBazeStranka.h"
 #include "partners/PregledRacuniDDV.h"
 #include "records/PregledBazeAjpes.h"
@@ -33,6 +35,8 @@ namespace
             {"PregledBazeStranka", PregledBazeStranka::getLayout()},
             {"PregledBazeIBAN", PregledBazeIBAN::getLayout()},
             {"PregledBazeAjpes", PregledBazeAjpes::getLayout()},
+            {"PregledBazeSorta", PregledBazeSorta::getLayout()},
+            {"PregledBazeParcela", PregledBazeParcela::getLayout()},
         };
     }
 

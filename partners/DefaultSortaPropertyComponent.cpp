@@ -1,0 +1,34 @@
+#include "DefaultSortaPropertyComponent.h"
+
+#include "data/SettingsStore.h"
+
+namespace
+{
+    bool isWhite (int slot)
+    {
+        return slot == 1;
+    }
+} // namespace
+
+DefaultSortaPropertyComponent::DefaultSortaPropertyComponent (int rowSlot, juce::Component* parent)
+    : SortaButtonPropertyComponent (
+        TRANS ("Izberi sorto"),
+        isWhite (rowSlot) ? TRANS ("Belo brez oznake sorte") : TRANS ("Rdece brez oznake sorte"), parent, rowSlot),
+      idKey (isWhite (rowSlot) ? "belo_brez_oznake_id" : "rdece_brez_oznake_id"),
+      nameKey (isWhite (rowSlot) ? "belo_brez_oznake_sorta" : "rdece_brez_oznake_sorta")
+{
+    auto& settings = SettingsStore::current();
+    sorta stored;
+    stored.id = settings.getIntValue (idKey, 0);
+    stored.sorta = settings.getValue (nameKey, {});
+    setIDN (stored);
+}
+
+void DefaultSortaPropertyComponent::setIDN (const sorta& record)
+{
+    SortaButtonPropertyComponent::setIDN (record);
+
+    auto& settings = SettingsStore::current();
+    settings.setValue (idKey, chosen.id);
+    settings.setValue (nameKey, chosen.sorta);
+}

@@ -1,0 +1,250 @@
+#include "PregledBazeSorta.h"
+
+#include "SortaEdit.h"
+
+#include "data/MostrelLog.h"
+#include "ui/MostrelWindow.h"
+
+namespace
+{
+    const char* const browserQuery = "SELECT * FROM sorta WHERE active=1";
+
+    // The table's columns are the result's in order: id, sorta, okrajsano, barva, ...
+    constexpr int sortaColumn = 2;
+    constexpr int barvaColumn = 4;
+} // namespace
+
+const ColumnSpec& PregledBazeSorta::getLayout()
+{
+    static const char* const hidden[] = {"id", "active", ""};
+    static const char* const shown[] = {"sorta", "okrajsano", "barva", "tip", ""};
+    static const int codes[] = {6, 2, 2, 26, 0};
+    static const int widths[] = {20, 5, 5, 5, 0};
+    static const ColumnSpec layout ("sorta_", hidden, shown, codes, widths);
+    return layout;
+}
+
+PregledBazeSorta::PregledBazeSorta (bool editing) : PregledBaze (browserQuery, editing ? 1 : 0, getLayout())
+{
+    searchColumn = "sorta";
+    table.getHeader().setSortColumnId (sortaColumn, true);
+}
+
+PregledBazeSorta::~PregledBazeSorta()
+{
+    // The form window may still be open and must not report to a deleted browser.
+    if (auto* form = childWindow.get())
+        form->removeChangeListener (this);
+}
+
+ColourV* PregledBazeSorta::refreshColourCell (juce::Component* existing, PregledBaze& owner, int row)
+{
+    auto* swatch = dynamic_cast<ColourV*> (existing);
+    if (swatch == nullptr)
+    {
+        delete existing;
+        swatch = new ColourV (owner);
+    }
+    swatch->setRow (row);
+    return swatch;
+}
+
+juce::Component* PregledBazeSorta::refreshComponentForCell (int row, int columnId, bool, juce::Component* existing)
+{
+    if (columnId == barvaColumn)
+        return refreshColourCell (existing, *this, row);
+
+    delete existing;
+    return nullptr;
+}
+
+void PregledBazeSorta::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
+{
+    if (!isEditing())
+    {
+        PregledBaze::cellClicked (rowNumber, columnId, e);
+        return;
+    }
+
+    selectCell (rowNumber, columnId);
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    if (e.getNumberOfClicks() >= 2)
+    {
+        selectedRowElement = row;
+        editAction();
+    }
+    else if (row == selectedRowElement)
+    {
+        clearSelection();
+    }
+    else
+    {
+        selectedRowElement = row;
+    }
+}
+
+void PregledBazeSorta::openForm (std::unique_ptr<SortaEdit> form, const juce::String& title, int saveCommand)
+{
+    closeWindow = false;
+    clearButtons();
+    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Save"), saveCommand, true, false);
+    childWindow = MostrelWindow::launchNormal (title, std::move (form), this, this);
+}
+
+bool PregledBazeSorta::editAction()
+{
+    if (childWindow != nullptr)
+        return true;
+
+    auto* row = getSelectedRow();
+    if (row == nullptr)
+    {
+        setErrorMessage (TRANS ("ni izbrane sorte"));
+        return false;
+    }
+
+    auto form = std::make_unique<SortaEdit> (false);
+    form->setXmlElement (row);
+    openForm (std::move (form), TRANS ("Uredi sorto"), 3);
+    return true;
+}
+
+bool PregledBazeSorta::insertAction()
+{
+    if (childWindow != nullptr)
+        return true;
+
+    openForm (std::make_unique<SortaEdit> (true), TRANS ("Dodaj sorto"), 6);
+    return true;
+}
+
+bool PregledBazeSorta::deleteAction()
+{
+    closeWindow = false;
+    if (getSelectedRow() == nullptr || table.getNumSelectedRows() == 0)
+    {
+        setErrorMessage (TRANS ("ni izbrane sorte"));
+        return false;
+    }
+
+    if (!deleteActionAsk ("sorta"))
+        return true;
+
+    const int stored = saveDeleted ("id");
+    if (stored < 0)
+    {
+        // The rows would look deleted while the database still lists them:
+        // show what is stored and say why it did not change.
+        MostrelLog::write ("PregledBazeSorta::deleteAction", "ERROR: the varieties were not deactivated");
+        reloadData();
+        setErrorMessage (getLastError());
+        return false;
+    }
+
+    if (stored > 0)
+        reloadData();
+    repaint();
+    return true;
+}
+
+int PregledBazeSorta::storeNew (const juce::XmlElement& formRow)
+{
+    auto* added = appendRow (std::make_unique<juce::XmlElement> (formRow));
+    if (added == nullptr)
+        return -1;
+
+    MySQLtoXml::setInserted (added);
+    const int written = saveInserted ("id", true);
+    if (written <= 0)
+    {
+        // Not stored: the row must not stay behind to go out with a later Save.
+        removeRow (added);
+        updateTableContent();
+        return -1;
+    }
+    return added->getIntAttribute ("id", 0);
+}
+
+int PregledBazeSorta::storeEdited (const juce::XmlElement& formRow)
+{
+    const auto id = formRow.getStringAttribute ("id");
+    juce::XmlElement* stored = nullptr;
+    for (auto* row : getRows())
+        if (row->getStringAttribute ("id") == id)
+            stored = row;
+
+    // The form keeps its own copy; the row is found again by its id, or comes
+    // back for the update when the browser no longer lists it.
+    if (stored == nullptr)
+        stored = appendRow (std::make_unique<juce::XmlElement> (formRow));
+    else
+        for (int i = 0; i < formRow.getNumAttributes(); ++i)
+            stored->setAttribute (formRow.getAttributeName (i), formRow.getAttributeValue (i));
+    if (stored == nullptr)
+        return -1;
+
+    MySQLtoXml::setModified (stored);
+    if (saveModified (juce::StringArray ("id")) <= 0)
+    {
+        // Show what is stored, not the values that did not go in.
+        setReferencedRow ("id", id);
+        reloadData();
+        return -1;
+    }
+    return stored->getIntAttribute ("id", 0);
+}
+
+void PregledBazeSorta::reportSelection()
+{
+    if (window == nullptr)
+        return;
+    window->setExitValue (7);
+    notifyMWindowListener();
+}
+
+void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    constexpr const char* tag = "PregledBazeSorta::changeListenerCallback";
+    if (source == nullptr)
+        return;
+
+    auto* child = childWindow.get();
+    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
+    {
+        childWindow = nullptr;
+        return;
+    }
+
+    const int exitValue = child->getExitValue();
+    auto* form = dynamic_cast<SortaEdit*> (child->getWindowAction());
+
+    if ((exitValue == 6 || exitValue == 3) && form != nullptr)
+    {
+        const auto& formRow = *form->getXmlElement();
+        const int id = exitValue == 6 ? storeNew (formRow) : storeEdited (formRow);
+        if (id < 0)
+        {
+            // The form stays open, so the user can change the variety or cancel.
+            MostrelLog::write (tag, "ERROR: the variety was not stored");
+            form->refuseSave (TRANS ("Napaka pri shranjevanju sorte z imenom ") + form->getRecord().sorta + ": "
+                              + getLastError());
+            return;
+        }
+
+        childWindow = nullptr;
+        child->closeMW();
+        if (id > 0)
+            setReferencedRow ("id", juce::String (id));
+        reloadData();
+        reportSelection();
+        return;
+    }
+
+    if (exitValue == 0)
+        child->closeMW();
+    childWindow = nullptr;
+}
