@@ -37,12 +37,14 @@ namespace
 
 PregledBazePostavka::PregledBazePostavka (Racun* document, int documentId)
     : PregledBaze (lineQuery + juce::String (document != nullptr ? document->getId() : documentId), 0, lineLayout()),
-      owner (document), racunId (documentId)
+      owner (document), racunId (documentId), metoda (DocumentAmounts::getMetodaObracuna())
 {
     auto& header = getTable().getHeader();
     for (int id : {popustColumn, vrednostPopustColumn})
         if (header.isColumnVisible (id))
             header.setColumnVisible (id, false);
+
+    updateTableContent();
 }
 
 PregledBazePostavka::~PregledBazePostavka() = default;
@@ -50,6 +52,24 @@ PregledBazePostavka::~PregledBazePostavka() = default;
 int PregledBazePostavka::getRacunId() const noexcept
 {
     return owner != nullptr ? owner->getId() : racunId;
+}
+
+racun PregledBazePostavka::getRacun() const
+{
+    if (owner != nullptr)
+        return owner->getRacun();
+
+    racun blank;
+    blank.id = 0;
+    blank.metoda = metoda;
+    return blank;
+}
+
+void PregledBazePostavka::updateTableContent()
+{
+    MostrelLog::write ("PregledBazePostavka::updateTableContent", "updating table content");
+    recalculateVsota();
+    PregledBaze::updateTableContent();
 }
 
 juce::Array<juce::XmlElement*> PregledBazePostavka::getLivePostavke() const

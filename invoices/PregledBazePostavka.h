@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DocumentAmounts.h"
+#include "racun.h"
+
 #include "ui/browser/PregledBaze.h"
 
 class Racun;
@@ -17,7 +20,13 @@ class Racun;
     the vessel (kind 4) a line takes its stock from, "kosovnica" that lot's kit.
 
     A line flagged "deleted" stays in the grid until saving and is not live.
-    Message thread only.
+
+    Every refresh recomputes each live line's `Vrednost` and the document's
+    four totals by its calculation method (DocumentAmounts), and publishes them
+    in the four shared values, which the editor's total fields refer to. The
+    VAT members re-assign the lines' VAT ids by the buyer's and the seller's
+    VAT status; a line they change is flagged modified, so the next save writes
+    its new VAT id. Message thread only.
 */
 class PregledBazePostavka : public PregledBaze
 {
@@ -49,6 +58,58 @@ public:
     /** The id of the document whose lines the grid shows. */
     int getRacunId() const noexcept;
 
+    /** A copy of the owning document's head; without an owner the empty head
+        with id 0 and the method the grid read from `metoda_obracuna`. */
+    racun getRacun() const;
+
+    /** Recomputes the totals, then refreshes the table and its statistics. */
+    void updateTableContent() override;
+
+    //==============================================================================
+    /** Recomputes `Vrednost` of every live line (its amount before the document
+        discount, in cents) and the four totals by the document's method (0, 1
+        or 2). Any other method logs an ERROR line and leaves the lines and the
+        totals as they were. */
+    void recalculateVsota();
+
+    /** The same by method 0: each line's VAT rounded on its own. */
+    void recalculateVsotaPoStarem();
+
+    /** The same by method 1: the VAT of the rounded line amounts, rounded once. */
+    void recalculateVsotaPoPostavkah();
+
+    /** The same by method 2: per VAT id the VAT of the summed amounts, rounded. */
+    void recalculateVsotaPoOsnovah();
+
+    /** The totals of the last recalculation. */
+    const DocumentAmounts::Totals& getTotals() const noexcept { return totals; }
+
+    /** The four totals as texts with two decimals and a point, each changed by
+        every recalculation. Windows make values of their own refer to them. */
+    juce::Value vsota, vsotaDDV, vsotaPopust, vsotaPopustDDV;
+
+    //==============================================================================
+    /** Moves every live line with a VAT id to the first active rate of the
+        seller not registered for VAT (kind 6), of a sale outside the EU (kind
+        5) or of a sale to a registered buyer in another EU country (kind 4). A
+        line of a domestic kind (3 or below, or an unknown id) first remembers
+        its id in "ddvid_old". Without an active rate of the kind a line gets
+        VAT id -1. The moved lines are flagged modified. */
+    void urediDDVniZavezanec();
+    void urediDDVizvenEU();
+    void urediDDVEU();
+
+    /** Gives every live line of a foreign kind (4 or above) a domestic rate
+        again: the one it remembers in "ddvid_old", else its article's VAT id,
+        else none (VAT id 0, which preveriDDV reports). Each such line is
+        flagged modified. */
+    void urediDDVLokalno();
+
+    /** Whether the lines may be issued as to VAT: every live line has a VAT id
+        of 1 or above; lines of a delivery note (`rtip` 6) need none. True for a
+        grid without lines. */
+    bool preveriDDV();
+
     /** The owning document, or null. */
     Racun* getOwner() const noexcept { return owner; }
 
@@ -61,8 +122,14 @@ protected:
     juce::Array<juce::XmlElement*> getLivePostavke() const;
 
 private:
+    void recalculateBy (int metoda);
+    void moveLinesToKind (int tip);
+    void setRate (juce::XmlElement& row, int rowIndex, int ddvid);
+
     Racun* owner = nullptr;
     int racunId = 0;
+    int metoda = 1;
+    DocumentAmounts::Totals totals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PregledBazePostavka)
 };

@@ -1,5 +1,6 @@
 #include "Racun.h"
 
+#include "DocumentAmounts.h"
 #include "PregledBazePostavka.h"
 
 #include "data/MostrelLog.h"
@@ -7,18 +8,25 @@
 #include "data/SettingValue.h"
 #include "data/SettingsStore.h"
 
-const char* const Racun::documentQuery =
-    "SELECT r.id AS id,r.glavna AS glavna,r.leto AS leto,r.zaporedna AS zaporedna,r.tip AS tip,r.blagajna AS "
-    "blagajnaid,b.oznaka AS blagajna,r.oznaka AS oznaka,r.dobavnica AS dobavnica,r.narocilnica AS "
-    "narocilnica,r.datum AS datum,r.datumopravila AS datumopravila,r.datumvalute AS datumvalute,r.datumprejeto AS "
-    "datumprejeto,r.avtor AS avtor,r.kupecracun AS kupecracun,np.furs AS nacinplacilafurs,r.nacinplacila AS "
-    "nacinplacila,r.kupecdostava AS kupecdostava,r.nacindostave AS nacindostave,r.popust AS popust,r.besedilo AS "
-    "besedilo,r.status AS status,r.placanavrednost AS placanavrednost,r.datumplacila AS datumplacila,r.seznamplacil "
-    "AS seznamplacil,r.opombaplacila AS opombaplacila,(1.0-r.popust*1e-2)*(SELECT "
-    "SUM(pos.kolicina*pos.cena*(1.0-pos.popust*1e-2)*(1.0+ddv.stopnja*1e-2)) FROM postavka AS pos LEFT JOIN ddv ON "
-    "ddv.id=pos.ddv WHERE pos.racun=r.id) AS skupaj, r.fubprem AS fubprem,pp.oznakapp AS oznakapp, r.sklic AS sklic, "
-    "r.metoda AS metoda, r.kopija AS kopija FROM racun AS r LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN "
-    "fubprem AS pp ON pp.id=r.fubprem LEFT JOIN nacinplacila AS np ON np.id=r.nacinplacila ";
+const juce::String& Racun::documentQuery()
+{
+    static const juce::String text =
+        "SELECT r.id AS id,r.glavna AS glavna,r.leto AS leto,r.zaporedna AS zaporedna,r.tip AS tip,r.blagajna AS "
+        "blagajnaid,b.oznaka AS blagajna,r.oznaka AS oznaka,r.dobavnica AS dobavnica,r.narocilnica AS "
+        "narocilnica,r.datum AS datum,r.datumopravila AS datumopravila,r.datumvalute AS datumvalute,r.datumprejeto AS "
+        "datumprejeto,r.avtor AS avtor,r.kupecracun AS kupecracun,np.furs AS nacinplacilafurs,r.nacinplacila AS "
+        "nacinplacila,r.kupecdostava AS kupecdostava,r.nacindostave AS nacindostave,r.popust AS popust,r.besedilo AS "
+        "besedilo,r.status AS status,r.placanavrednost AS placanavrednost,r.datumplacila AS "
+        "datumplacila,r.seznamplacil "
+        "AS seznamplacil,r.opombaplacila AS opombaplacila,"
+        + DocumentAmounts::getTotalExpression (DocumentAmounts::UnknownMethod::asMethod0)
+        + " AS skupaj, r.fubprem AS fubprem,pp.oznakapp AS oznakapp, r.sklic AS sklic, r.metoda AS metoda, r.kopija AS "
+          "kopija FROM racun AS r "
+        + DocumentAmounts::joins()
+        + " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN fubprem AS pp ON pp.id=r.fubprem LEFT JOIN "
+          "nacinplacila AS np ON np.id=r.nacinplacila ";
+    return text;
+}
 
 const char* const Racun::headQuery =
     "SELECT r.tip AS tip,r.leto AS leto,pp.oznakapp AS oznakapp,b.oznaka AS blagajna,r.zaporedna AS zaporedna, "
@@ -39,6 +47,7 @@ namespace
 
 Racun::Racun (int windowMode) : mode (windowMode), m_terjatevobveznost (windowMode == storedDocumentMode ? 0 : 1)
 {
+    kupec.id = 0;
     setSize (800, 800);
     MostrelLog::write ("Racun::Racun", "exiting");
 }
@@ -51,7 +60,7 @@ Racun::~Racun()
 
 std::unique_ptr<juce::XmlElement> Racun::selectRacun (int racunId)
 {
-    const auto sql = juce::String (documentQuery) + " WHERE r.id=" + juce::String (racunId);
+    const auto sql = documentQuery() + " WHERE r.id=" + juce::String (racunId);
     if (tableitems != nullptr)
         return tableitems->sqlFetch (sql);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "IzjavaValButton.h"
 #include "racun.h"
 
+#include "records/stranka.h"
 #include "ui/MostrelWindowAction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,10 +27,12 @@ class Racun : public juce::Component, public MostrelWindowAction
 {
 public:
     /** The document query: the 33 head columns in the order of the fields of
-        `racun`. The caller appends " WHERE " and a condition. It names
-        "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np",
-        "postavka AS pos" and "ddv", which a lock held while it runs must list. */
-    static const char* const documentQuery;
+        `racun`, `skupaj` being the document's total with VAT by its method
+        (DocumentAmounts). The caller appends " WHERE " and a condition. It names
+        "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np" and
+        the six tables of DocumentAmounts' derived tables, which a lock held
+        while it runs must list. */
+    static const juce::String& documentQuery();
 
     /** The short head query (tip, leto, oznakapp, blagajna, zaporedna, oznaka);
         the document id follows it as a decimal number. */
@@ -75,6 +79,21 @@ public:
     int getNextZaporedna (int type, MySQLtoXml* connection);
 
     //==============================================================================
+    /** Gives the lines the VAT of the document's buyer, for the issued kinds
+        (`tip` 0, 1 and 2) only: a company registered for VAT by the buyer
+        (urediDDVPoKupcu); a company that is not moves every line to the rate
+        of a seller not registered for VAT and leaves the notes alone. Called
+        when the buyer changes and after lines were added. */
+    void urediDDV();
+
+    /** The buyer's part of urediDDV: a home buyer, or one of another EU country
+        not registered for VAT, gets domestic rates and neither clause 1 nor 2;
+        a buyer outside the EU the export rate and clause 2; a registered buyer
+        of another EU country the intra-EU rate and clause 1. Then the grid is
+        refreshed. Nothing without a buyer (id below 1), a grid or lines. */
+    void urediDDVPoKupcu();
+
+    //==============================================================================
     /** The head of a stored document read by the short head query on a
         connection of its own: `tip`, `leto`, `oznakapp`, `blagajna`, `zaporedna`
         and `oznaka`; `id` stays -1 and every other field keeps its default.
@@ -101,6 +120,18 @@ public:
         ": " and the head's `dobavnica`. */
     static juce::String getDobavnicaNaslov (racun document);
 
+    /** The SQL condition that a document's VAT date compares as condition
+        says with datum: the date of service for the issued and other issued
+        invoices (types 0 and 2), the date received for received documents (10
+        and 12), the document date for delivery notes and quotations (6 and 1);
+        documents of other types never match. prefix is the table alias of
+        `racun` (or empty for bare column names). condition must be one of "=",
+        "<", "<=", ">" and ">=", datum a "%Y-%m-%d" or "%Y-%m-%d %H:%M:%S" text
+        of a real date; anything else logs an ERROR line and gives "0", a
+        condition that matches nothing. Any thread. */
+    static juce::String getSqlDatumDDV (const juce::String& condition, const juce::String& datum,
+                                        const juce::String& prefix);
+
 protected:
     /** The document being edited. */
     racun head;
@@ -115,6 +146,15 @@ protected:
 
     /** The line grid, owned by the window; absent until a window makes one. */
     std::unique_ptr<PregledBazePostavka> tableitems;
+
+    /** The buyer (the invoice customer); empty with id 0 until one is chosen or loaded. */
+    stranka kupec;
+
+    /** The notes text (`besedilo`) as the notes row edits it. */
+    juce::Value besedilo;
+
+    /** The notes row, owned by the window's notes panel; null while the window has none. */
+    juce::Component::SafePointer<IzjavaValButton> izjava;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Racun)

@@ -3,7 +3,7 @@
 racun racun::fromXml (const juce::XmlElement& row)
 {
     auto integer = [&row] (const char* name) { return row.getStringAttribute (name).getIntValue(); };
-    auto decimal = [&row] (const char* name) { return row.getStringAttribute (name).getDoubleValue(); };
+    auto decimal = [&row] (const char* name) { return Decimal::fromText (row.getStringAttribute (name)); };
     auto text = [&row] (const char* name) { return row.getStringAttribute (name); };
 
     racun head;

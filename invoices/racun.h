@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include <juce_core/juce_core.h>
 
 /**
@@ -26,7 +28,7 @@ public:
     racun() = default;
 
     /** The head of a result row of the document query: integers read as decimal
-        numbers, `popust`, `placanavrednost` and `skupaj` as decimal numbers,
+        numbers, `popust`, `placanavrednost` and `skupaj` as exact decimals,
         `nacinplacilafurs` true when its text starts with 1, t, T, y or Y. A
         missing attribute (and SQL NULL) reads as 0, false or an empty text,
         `id` included. */
@@ -52,14 +54,14 @@ public:
     int nacinplacila = 0;          ///< payment method id
     int kupecdostava = 0;          ///< delivery recipient (partner id)
     int nacindostave = 0;          ///< delivery method id
-    double popust = 0.0;           ///< document discount in percent
+    Decimal popust;                ///< document discount in percent
     juce::String besedilo;         ///< notes printed on the document
     int status = 0;                ///< life-cycle status
-    double placanavrednost = 0.0;  ///< amount paid so far
+    Decimal placanavrednost;       ///< amount paid so far
     juce::String datumplacila;     ///< payment date
     juce::String seznamplacil;     ///< list of payments
     juce::String opombaplacila;    ///< payment notes
-    double skupaj = 0.0;           ///< gross total of the lines after the document discount, unrounded
+    Decimal skupaj;                ///< total with VAT by the document's method (DocumentAmounts)
     int fubprem = 0;               ///< business-premises id
     juce::String oznakapp;         ///< business-premises label
     juce::String sklic;            ///< payment reference

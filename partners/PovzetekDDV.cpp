@@ -1,63 +1,37 @@
 #include "PovzetekDDV.h"
 
+#include "data/Decimal.h"
 #include "data/MySQLtoXml.h"
-
-#include <cmath>
 
 namespace
 {
-    // A line's base before rounding. Stored quantities, prices and discounts
-    // are doubles; cast to exact decimals first, so that sums and halves come
-    // out as on paper. A line or document without a discount has none.
-    const char* const lineBase = "CAST(p.kolicina AS DECIMAL(20,6))*CAST(p.cena AS DECIMAL(20,6))"
-                                 "*(1-CAST(COALESCE(p.popust,0) AS DECIMAL(20,6))*0.01)"
-                                 "*(1-CAST(COALESCE(r.popust,0) AS DECIMAL(20,6))*0.01)";
-
+    // The statement follows the money rule of the document amounts: stored
+    // doubles enter as exact decimals, percentages with the exact 0.01, and
+    // ROUND(x,2) rounds halves away from zero. So the breakdown's base and VAT
+    // are those of the editor, the document list and the amount due.
     const juce::String& breakdownSelect()
     {
         static const juce::String text = []
         {
-            const juce::String base (lineBase);
-            const auto roundedBase = "ROUND(" + base + ",2)";
-            return "SELECT d.id,d.stopnja AS Stopnja,SUM(" + roundedBase + ") AS Osnova,"
-                   + "CASE WHEN r.metoda=1 THEN ROUND(SUM(" + roundedBase + "*d.stopnja*0.01),2)"
-                   + " WHEN r.metoda=0 THEN SUM(ROUND(" + base + "*d.stopnja*0.01,2))" + " ELSE ROUND(SUM("
-                   + roundedBase + ")*d.stopnja*0.01,2) END AS Znesek,"
+            const auto net = Decimal::sqlValue ("p.kolicina") + "*" + Decimal::sqlValue ("p.cena") + "*"
+                             + Decimal::sqlRemainderOfPercent ("r.popust") + "*"
+                             + Decimal::sqlRemainderOfPercent ("p.popust");
+            const auto rate = Decimal::sqlPercent ("d.stopnja");
+            const auto roundedNet = Decimal::sqlCents (net);
+            return "SELECT d.id,d.stopnja AS Stopnja,SUM(" + roundedNet + ") AS Osnova," + "CASE WHEN r.metoda=1 THEN "
+                   + Decimal::sqlCents ("SUM(" + roundedNet + "*" + rate + ")") + " WHEN r.metoda=0 THEN SUM("
+                   + Decimal::sqlCents (net + "*" + rate) + ")" + " ELSE "
+                   + Decimal::sqlCents ("SUM(" + roundedNet + ")*" + rate) + " END AS Znesek,"
                    + "d.opis AS Opis,d.tip AS tip,d.active AS active"
                    + " FROM postavka AS p LEFT JOIN ddv AS d ON d.id=p.ddv LEFT JOIN racun AS r ON r.id=p.racun ";
         }();
         return text;
     }
 
-    // A number text of the server with exactly two decimals, halves away from
-    // zero, worked out on its digits so that no binary rounding enters.
+    /** A number text of the server with exactly two decimals, halves away from zero. */
     juce::String twoDecimals (const juce::String& value)
     {
-        auto text = value.trim();
-        const bool negative = text.startsWithChar ('-');
-        if (negative || text.startsWithChar ('+'))
-            text = text.substring (1);
-
-        const int point = text.indexOfChar ('.');
-        const auto whole = point >= 0 ? text.substring (0, point) : text;
-        const auto fraction = point >= 0 ? text.substring (point + 1) : juce::String();
-
-        if (whole.isEmpty() || whole.length() > 15 || !whole.containsOnly ("0123456789")
-            || !fraction.containsOnly ("0123456789"))
-        {
-            // Not a plain decimal (an exponent, a stray text): as a double.
-            const double number = value.getDoubleValue();
-            const auto hundredths = (juce::int64) (std::abs (number) * 100.0 + 0.5);
-            return (number < 0.0 ? "-" : "") + juce::String (hundredths / 100) + "."
-                   + juce::String (hundredths % 100).paddedLeft ('0', 2);
-        }
-
-        auto cents = whole.getLargeIntValue() * 100 + fraction.substring (0, 2).paddedRight ('0', 2).getIntValue();
-        if (fraction.length() > 2 && fraction[2] >= '5')
-            ++cents;
-
-        return (negative && cents != 0 ? "-" : "") + juce::String (cents / 100) + "."
-               + juce::String (cents % 100).paddedLeft ('0', 2);
+        return Decimal::fromText (value).toString2();
     }
 } // namespace
 

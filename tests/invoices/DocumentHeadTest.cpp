@@ -63,14 +63,15 @@ TEST_F (StoredHeadTest, theDocumentQueryReadsEveryFieldOfTheHead)
     EXPECT_EQ (head.nacinplacila, 2);
     EXPECT_EQ (head.kupecdostava, 8);
     EXPECT_EQ (head.nacindostave, 3);
-    EXPECT_EQ (head.popust, 10.0);
+    EXPECT_EQ (head.popust.toSqlText(), "10");
     EXPECT_EQ (head.besedilo, "Hvala");
     EXPECT_EQ (head.status, 30);
-    EXPECT_EQ (head.placanavrednost, 12.5);
+    EXPECT_EQ (head.placanavrednost.toSqlText(), "12.5");
     EXPECT_EQ (head.datumplacila, "2024-03-05 00:00:00");
     EXPECT_EQ (head.seznamplacil, "12,50");
     EXPECT_EQ (head.opombaplacila, "delno");
-    EXPECT_NEAR (head.skupaj, 0.9 * (2 * 10 * 0.9 * 1.22 + 5 * 1.095), 1e-9);
+    // Method 2: nets 16.20 at 22 % and 4.50 at 9.5 %, VAT 3.56 and 0.43.
+    EXPECT_EQ (head.skupaj.toString2(), "24.69");
     EXPECT_EQ (head.fubprem, 3);
     EXPECT_EQ (head.oznakapp, "PP1");
     EXPECT_EQ (head.sklic, "SI00202415");
@@ -105,7 +106,7 @@ TEST_F (StoredHeadTest, headsWithoutLinesOrPaymentMethodReadAsNothing)
         ASSERT_NE (row, nullptr);
         EXPECT_EQ (row->getStringAttribute ("skupaj"), "") << "a document without lines has no sum";
         const auto head = racun::fromXml (*row);
-        EXPECT_EQ (head.skupaj, 0.0) << c.id;
+        EXPECT_TRUE (head.skupaj.isZero()) << c.id;
         EXPECT_EQ (head.nacinplacilafurs, c.furs) << c.id;
     }
 }
@@ -226,7 +227,7 @@ TEST (DocumentRecord, copiesAreIndependentAndFlagsReadAsTheDataLayerDoes)
     const racun empty;
     EXPECT_EQ (empty.id, -1);
     EXPECT_EQ (empty.status, 0);
-    EXPECT_EQ (empty.popust, 0.0);
+    EXPECT_TRUE (empty.popust.isZero());
     EXPECT_TRUE (empty.oznaka.isEmpty());
 
     for (auto [text, flag] : std::initializer_list<std::pair<const char*, bool>>{

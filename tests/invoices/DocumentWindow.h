@@ -18,6 +18,19 @@ public:
 
     PregledBazePostavka* getLineGrid() const { return tableitems.get(); }
 
+    /** Gives the window a notes row over its notes value, as the notes panel holds one. */
+    IzjavaValButton& addNotesRow()
+    {
+        notesRow = std::make_unique<IzjavaValButton> (besedilo, "Opombe", this);
+        izjava = notesRow.get();
+        return *notesRow;
+    }
+
+    using Racun::besedilo;
     using Racun::head;
+    using Racun::kupec;
     using Racun::m_terjatevobveznost;
+
+private:
+    std::unique_ptr<IzjavaValButton> notesRow;
 };

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "data/Decimal.h"
+
+#include <vector>
+
+/**
+    The one definition of what a document costs. The editor's totals, the
+    document list, the amount due of the payments, the quick payment table and
+    the reports all take a document's net, VAT and total from here, so every
+    screen, print and message shows the same cent.
+
+    A line's net is N = quantity × price × (1 − document discount %) ×
+    (1 − line discount %), exact; R(x) rounds to cents, halves away from zero.
+    The VAT of a document follows its calculation method (`racun`.`metoda`):
+    0 the sum of each line's VAT rounded on its own, Σ R(N × s%); 1 the VAT of
+    the rounded nets rounded once, R(Σ R(N) × s%); 2 per VAT id the VAT of the
+    summed rounded nets rounded, Σ R(Σ R(N) × s%). The net total is Σ R(N).
+
+    The SQL texts compute the same on the server, per document, in the derived
+    tables `metodaosnove` (column `ddv`: method 2) and `metodapostavke`
+    (`znesek`: the net total, `ddvpostavke`: method 1, `ddvdrugo`: method 0),
+    both joined on "rid=r.id" to the caller's "racun AS r". They read
+    "postavka AS po1", "racun AS ra1", "ddv AS ddv1", "postavka AS po2",
+    "racun AS ra2" and "ddv AS ddv2", which a lock held while they run must list.
+    Safe on any thread.
+*/
+class DocumentAmounts
+{
+public:
+    /** One line as the totals read it. */
+    struct Line
+    {
+        Decimal kolicina;   ///< quantity
+        Decimal cena;       ///< unit price without VAT
+        Decimal popust;     ///< line discount in percent
+        Decimal stopnja;    ///< VAT rate in percent
+        int ddvid = 0;      ///< VAT id (0 for none)
+        juce::String racun; ///< document id, for log lines
+        juce::String id;    ///< line id, for log lines
+    };
+
+    /** The four totals of a document. */
+    struct Totals
+    {
+        Decimal vsota;          ///< Σ of the line amounts before the document discount
+        Decimal vsotaDDV;       ///< VAT of those amounts
+        Decimal vsotaPopust;    ///< Σ of the line nets after the document discount
+        Decimal vsotaPopustDDV; ///< VAT after the document discount
+
+        /** What the document costs with VAT: vsotaPopust + vsotaPopustDDV. */
+        Decimal getSkupaj() const { return vsotaPopust + vsotaPopustDDV; }
+    };
+
+    //==============================================================================
+    /** A line's amount before the document discount, R(q × p × (1 − r%)): the
+        grid's `Vrednost`. */
+    static Decimal getVrednost (const Line& line);
+
+    /** A line's exact net after the document discount popust (in percent). */
+    static Decimal::Product getNet (const Line& line, Decimal popust);
+
+    /** Whether a calculation method is one of 0, 1 and 2. */
+    static bool isKnownMetoda (int metoda) noexcept { return metoda >= 0 && metoda <= 2; }
+
+    /** The four totals by method 0, 1 or 2 of the lines in the order they are
+        visited (the grid visits its rows last first). Method 2 groups the lines
+        by VAT id, each group at the rate of the first line visited; a later line
+        of the group at another rate logs an ERROR line and counts at the group's
+        rate. An unknown method gives zeros (callers check isKnownMetoda first). */
+    static Totals calculate (int metoda, const std::vector<Line>& lines, Decimal popust);
+
+    /** The calculation method that new and still editable documents take: the
+        setting `metoda_obracuna`, 1 when it is missing. Any value other than 0,
+        1 or 2 is taken as 1 with a WARNING log line, since the list, the amount
+        due and the editor would each treat it otherwise. */
+    static int getMetodaObracuna();
+
+    //==============================================================================
+    /** "(SELECT ...) AS metodaosnove ON metodaosnove.rid=r.id", to follow "LEFT JOIN ". */
+    static const juce::String& metodaosnove();
+
+    /** "(SELECT ...) AS metodapostavke ON metodapostavke.rid=r.id", to follow "LEFT JOIN ". */
+    static const juce::String& metodapostavke();
+
+    /** Both, in this order: "LEFT JOIN " metodaosnove " LEFT JOIN " metodapostavke. */
+    static const juce::String& joins();
+
+    /** How a statement treats a document whose method is none of 0, 1 and 2. */
+    enum class UnknownMethod
+    {
+        asMethod0, ///< as method 0 (the document list, the reports)
+        asNone     ///< NULL (the amount due of the payments)
+    };
+
+    /** The document's VAT by `r.metoda` from the two derived tables. */
+    static juce::String getVatExpression (UnknownMethod unknown);
+
+    /** The document's net total (`metodapostavke.znesek`). */
+    static juce::String getNetExpression (UnknownMethod unknown);
+
+    /** The document's total with VAT by `r.metoda`: VAT + net. */
+    static juce::String getTotalExpression (UnknownMethod unknown);
+};
