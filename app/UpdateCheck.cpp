@@ -59,9 +59,9 @@ namespace
 class UpdateCheck::Worker : public juce::Thread
 {
 public:
-    Worker (juce::String url, juce::String version, Notice n)
+    Worker (juce::String url, juce::String version, Notice n, NoNews none)
         : juce::Thread ("update check"), feedUrl (std::move (url)), currentVersion (std::move (version)),
-          notice (std::move (n))
+          notice (std::move (n)), noNews (std::move (none))
     {
     }
 
@@ -70,16 +70,30 @@ public:
     void run() override
     {
         const auto text = fetch (feedUrl, [this] { return threadShouldExit(); });
-        if (text.has_value() && !threadShouldExit())
+        if (threadShouldExit())
+        {
+            finished = true;
+            return;
+        }
+
+        bool newer = false;
+        if (text.has_value())
         {
             const auto newest = newestVersion (*text);
             MostrelLog::write (tag,
                                "newest version in the feed: " + (newest.isEmpty() ? juce::String ("none") : newest));
             if (newest.isNotEmpty() && compareVersions (newest, currentVersion) > 0)
             {
+                newer = true;
                 auto n = notice;
                 juce::MessageManager::callAsync ([n, newest] { n (newest); });
             }
+        }
+        if (!newer && noNews != nullptr)
+        {
+            auto none = noNews;
+            const bool feedWasRead = text.has_value();
+            juce::MessageManager::callAsync ([none, feedWasRead] { none (feedWasRead); });
         }
         finished = true;
     }
@@ -89,6 +103,7 @@ public:
 private:
     juce::String feedUrl, currentVersion;
     Notice notice;
+    NoNews noNews;
 };
 
 //==============================================================================
@@ -100,7 +115,7 @@ juce::String UpdateCheck::noticeText (const juce::String& newerVersion)
     return TRANS ("UPDATE_Available") + " " + newerVersion;
 }
 
-bool UpdateCheck::start (const juce::String& feedUrl, const juce::String& currentVersion, Notice notice)
+bool UpdateCheck::start (const juce::String& feedUrl, const juce::String& currentVersion, Notice notice, NoNews noNews)
 {
     const auto url = feedUrl.trim();
     if (url.isEmpty())
@@ -114,7 +129,7 @@ bool UpdateCheck::start (const juce::String& feedUrl, const juce::String& curren
     if (notice == nullptr)
         notice = [] (const juce::String& version) { showMessage (3, TRANS ("UPDATE_Title"), noticeText (version)); };
 
-    worker = std::make_unique<Worker> (url, currentVersion, std::move (notice));
+    worker = std::make_unique<Worker> (url, currentVersion, std::move (notice), std::move (noNews));
     worker->startThread();
     return true;
 }

@@ -23,12 +23,19 @@ public:
         message thread. The default shows an information box. */
     using Notice = std::function<void (const juce::String& newerVersion)>;
 
+    /** What a finished check that found no newer version ends with: true when
+        the feed was read (this version is the newest), false when it could not
+        be read. Called on the message thread. The default says nothing, as at
+        start-up. */
+    using NoNews = std::function<void (bool feedWasRead)>;
+
     UpdateCheck();
     ~UpdateCheck();
 
     /** Starts the check of the feed against the version; false (and nothing
         started) for an empty address or one that is not http(s). */
-    bool start (const juce::String& feedUrl, const juce::String& currentVersion, Notice notice = {});
+    bool start (const juce::String& feedUrl, const juce::String& currentVersion, Notice notice = {},
+                NoNews noNews = {});
 
     /** Whether a started check has ended (found something or not). */
     bool hasFinished() const;

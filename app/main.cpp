@@ -1,6 +1,7 @@
 #include "MostrelApplication.h"
 #include "SingleInstance.h"
 
+#include "app/pages/SettingsPages.h"
 #include "cellar/CellarScreens.h"
 #include "data/MostrelPaths.h"
 #include "partners/PartnersScreens.h"
@@ -16,6 +17,7 @@ static void registerProgramScreens()
 {
     registerPartnersScreens();
     registerCellarScreens();
+    registerSettingsPages();
 }
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms

@@ -2,6 +2,7 @@
 #include "app/ProgramLogger.h"
 #include "app/SingleInstance.h"
 #include "app/UpdateCheck.h"
+#include "tests/support/FeedServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -22,61 +23,6 @@ namespace
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (!done() && juce::Time::getMillisecondCounter() < end)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
-    // Answers every request with one document, on 127.0.0.1 at a port of its own.
-    class FeedServer : public juce::Thread
-    {
-    public:
-        explicit FeedServer (juce::String text) : juce::Thread ("feed server"), body (std::move (text))
-        {
-            listener.createListener (0, "127.0.0.1");
-            startThread();
-        }
-
-        ~FeedServer() override
-        {
-            signalThreadShouldExit();
-            listener.close();
-            stopThread (2000);
-        }
-
-        juce::String url() const
-        {
-            return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/appcast.xml";
-        }
-
-        void run() override
-        {
-            while (!threadShouldExit())
-            {
-                std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
-                if (client == nullptr)
-                    return;
-                char request[4096];
-                client->waitUntilReady (true, 1000);
-                client->read (request, sizeof (request), false);
-                const auto utf8 = body.toStdString();
-                const auto reply = "HTTP/1.0 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
-                                   + std::to_string (utf8.size()) + "\r\nConnection: close\r\n\r\n" + utf8;
-                client->write (reply.data(), (int) reply.size());
-            }
-        }
-
-    private:
-        juce::StreamingSocket listener;
-        juce::String body;
-    };
-
-    juce::String feedWith (std::initializer_list<const char*> versions)
-    {
-        juce::String items;
-        for (auto* v : versions)
-            items << "<item><title>Mostrel " << v << "</title><enclosure url=\"https://example.invalid/m.deb\" "
-                  << "sparkle:version=\"" << v << "\" length=\"1\" type=\"application/octet-stream\"/></item>";
-        return "<?xml version=\"1.0\"?><rss version=\"2.0\" "
-               "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
-               + items + "</channel></rss>";
     }
 } // namespace
 
@@ -186,12 +132,12 @@ TEST (UpdateFeed, versionsCompareByTheirNumbers)
 
 TEST (UpdateFeed, theNewestItemOfTheFeedCounts)
 {
-    EXPECT_EQ (UpdateCheck::newestVersion (feedWith ({"2.1.0", "2.10.1", "2.3.0"})), "2.10.1");
+    EXPECT_EQ (UpdateCheck::newestVersion (FeedServer::feedWith ({"2.1.0", "2.10.1", "2.3.0"})), "2.10.1");
     EXPECT_EQ (UpdateCheck::newestVersion ("<rss><channel><item><sparkle:version>3.0</sparkle:version></item>"
                                            "</channel></rss>"),
                "3.0");
     EXPECT_EQ (UpdateCheck::newestVersion ("not a feed"), "");
-    EXPECT_EQ (UpdateCheck::newestVersion (feedWith ({"2.3.0; rm -rf /"})), "");
+    EXPECT_EQ (UpdateCheck::newestVersion (FeedServer::feedWith ({"2.3.0; rm -rf /"})), "");
 }
 
 TEST (UpdateFeed, aNewerVersionOnTheFeedIsToldAndAnOlderOneIsNot)
@@ -200,22 +146,36 @@ TEST (UpdateFeed, aNewerVersionOnTheFeedIsToldAndAnOlderOneIsNot)
     EXPECT_FALSE (none.start ("", "2.2.0"));
     EXPECT_FALSE (none.start ("file:///etc/passwd", "2.2.0"));
 
+    // What the check tells: the newer version, or (to those who ask) whether
+    // the feed was read at all.
     struct Case
     {
         std::initializer_list<const char*> versions;
+        bool reachable;
         const char* told;
+        const char* noNews;
     };
-    const Case cases[] = {{{"2.1.0", "2.3.0"}, "2.3.0"}, {{"2.2.0", "1.0"}, ""}};
+    const Case cases[] = {{{"2.1.0", "2.3.0"}, true, "2.3.0", ""},
+                          {{"2.2.0", "1.0"}, true, "", "read"},
+                          {{"2.3.0"}, false, "", "unread"}};
     for (auto& c : cases)
     {
-        FeedServer server (feedWith (c.versions));
-        juce::String told;
+        FeedServer server (FeedServer::feedWith (c.versions));
+        juce::StreamingSocket closed;
+        closed.createListener (0, "127.0.0.1");
+        const auto url = c.reachable ? server.url() : "http://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
+        closed.close();
+
+        juce::String told, noNews;
         UpdateCheck check;
-        ASSERT_TRUE (check.start (server.url(), "2.2.0", [&told] (const juce::String& v) { told = v; }));
+        ASSERT_TRUE (check.start (
+            url, "2.2.0", [&told] (const juce::String& v) { told = v; },
+            [&noNews] (bool feedWasRead) { noNews = feedWasRead ? "read" : "unread"; }));
         pumpUntil ([&] { return check.hasFinished(); });
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         EXPECT_TRUE (check.hasFinished());
         EXPECT_EQ (told, c.told);
+        EXPECT_EQ (noNews, c.noNews);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "data/MostrelLanguage.h"
+#include "fiscal/BlagajnaButtonPropertyComponent.h"
+#include "fiscal/PoslovniprostorButtonPropertyComponent.h"
 #include "partners/PostaValButton.h"
 #include "partners/PregledBazeDDV.h"
 #include "partners/PregledBazeDrzava.h"
@@ -37,6 +39,8 @@ namespace
             {"PregledBazeAjpes", PregledBazeAjpes::getLayout()},
             {"PregledBazeSorta", PregledBazeSorta::getLayout()},
             {"PregledBazeParcela", PregledBazeParcela::getLayout()},
+            {"PoslovniprostorButtonPropertyComponent", PoslovniprostorButtonPropertyComponent::getListLayout()},
+            {"BlagajnaButtonPropertyComponent", BlagajnaButtonPropertyComponent::getListLayout()},
         };
     }
 

@@ -23,6 +23,12 @@ void RecordingTarget::fillPath (const juce::Path& path, const juce::AffineTransf
         calls.push_back ("text");
 }
 
+void RecordingTarget::fillRect (const juce::Rectangle<float>& r)
+{
+    if (!r.isEmpty())
+        calls.push_back ("rect");
+}
+
 juce::Rectangle<int> RecordingTarget::getPageArea (bool lessBorders)
 {
     const juce::Rectangle<int> page (0, 0, pageWidth, pageHeight);

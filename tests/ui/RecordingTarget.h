@@ -5,7 +5,8 @@
 #include <vector>
 
 /** A print target that records its page calls ("start 6", "new 1", "save")
-    and counts what is drawn, on an A4 page with 15 mm borders. */
+    and what is drawn ("text" for each filled outline, "rect" for each filled
+    rectangle), on an A4 page with 15 mm borders. */
 class RecordingTarget : public myPrint
 {
 public:
@@ -22,7 +23,7 @@ public:
     void drawDrawable (juce::Drawable*, juce::Rectangle<float>) override {}
     void drawBox (juce::Rectangle<float>) override {}
     void setFill (const juce::FillType&) override {}
-    void fillRect (const juce::Rectangle<float>&) override {}
+    void fillRect (const juce::Rectangle<float>&) override;
     void fillPath (const juce::Path& path, const juce::AffineTransform&) override;
 
     /** Installs a maker of recording targets; the calls of every target go to calls. */

@@ -1,0 +1,339 @@
+#include "PagesFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "app/StartUp.h"
+#include "app/pages/PropertiesMostrel2.h"
+#include "app/pages/UporabnikButtonPropertyComponent.h"
+#include "data/MostrelPaths.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "partners/PregledBazeStranka.h"
+#include "partners/StrankaValButton.h"
+#include "tests/ui/RecordingTarget.h"
+#include "ui/MostrelBooleanPropertyComponent.h"
+#include "ui/MostrelSliderPropertyComponent.h"
+#include "ui/MostrelText2PropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    SettingsStore& settings()
+    {
+        return SettingsStore::current();
+    }
+
+    template <typename Row> Row* captioned (MostrelPropertyPanel& panel, const char* key)
+    {
+        for (auto* row : PagesTest::rowsOnPanel<Row> (panel))
+            if (row->getName() == juce::translate (key))
+                return row;
+        return nullptr;
+    }
+
+    juce::String typeInto (juce::PropertyComponent& row, const juce::String& typed)
+    {
+        auto* label = PagesTest::childOf<juce::Label> (row);
+        if (label == nullptr)
+            return {};
+        label->showEditor();
+        auto* editor = label->getCurrentTextEditor();
+        if (editor == nullptr)
+            return {};
+        editor->selectAll();
+        editor->insertTextAtCaret (typed);
+        label->hideEditor (false);
+        return label->getText();
+    }
+
+    // Every text the page shows in clear: labels and editors that mask nothing.
+    juce::StringArray clearTexts (juce::Component& c)
+    {
+        juce::StringArray texts;
+        for (auto* child : c.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                texts.add (label->getText());
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                if (editor->getPasswordCharacter() == 0)
+                    texts.add (editor->getText());
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                texts.add (button->getButtonText());
+            texts.addArray (clearTexts (*child));
+        }
+        return texts;
+    }
+} // namespace
+
+//==============================================================================
+TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
+{
+    settings().setValue ("headerseparator", 2.5);
+    settings().setValue ("b_opomba_domaci_podpis", 1);
+    settings().setValue ("b_opomba_tuji_podpis", 0);
+    settings().setValue ("b_fiksna_opomba", "Fiksna");
+    settings().setValue ("b_drugo", "Noga");
+    const char* const missing[] = {"b_opomba_domaci", "b_opomba_tuji", "p12_file", "ajpes_username", "eracun_password"};
+    for (auto* key : missing)
+        settings().removeValue (key);
+
+    // The main window's own pages store their choices as they settle.
+    showTab (1);
+    pump (100);
+    ASSERT_TRUE (settings().saveIfNeeded());
+    ASSERT_FALSE (settings().needsToBeSaved());
+
+    PropertiesMostrel2 page (mainContent());
+    page.setSize (900, 700);
+    pump (100);
+    EXPECT_FALSE (settings().needsToBeSaved());
+    for (auto* key : missing)
+        EXPECT_FALSE (settings().containsKey (key)) << key << " stays missing until the user sets it";
+
+    juce::StringArray titles;
+    for (auto& key : PropertiesMostrel2::getSectionKeys())
+        titles.add (juce::translate (key));
+    EXPECT_EQ (page.getPanel().getSectionNames(), titles);
+    for (int i = 0; i < titles.size(); ++i)
+        EXPECT_FALSE (page.getPanel().isSectionOpen (i)) << i;
+
+    auto* first = page.getPanel().getHolder().sections.getFirst();
+    ASSERT_EQ (first->getNumProperties(), 3);
+    EXPECT_NE (dynamic_cast<UporabnikButtonPropertyComponent*> (first->getProperty (0)), nullptr);
+    EXPECT_TRUE (first->isOpen());
+
+    auto* slider = rowsOnPanel<MostrelSliderPropertyComponent> (page.getPanel()).getFirst();
+    ASSERT_NE (slider, nullptr);
+    EXPECT_DOUBLE_EQ (slider->getValue(), 2.5);
+    auto flags = rowsOnPanel<MostrelBooleanPropertyComponent> (page.getPanel());
+    ASSERT_EQ (flags.size(), 2);
+    EXPECT_TRUE (flags[0]->getState());
+    EXPECT_FALSE (flags[1]->getState());
+}
+
+TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
+{
+    settings().setValue ("headerseparator", 2.5);
+    showTab (2);
+    auto& panel = companyPage().getPanel();
+
+    // The header separator: 0 to 5 in steps of 0.1; 0 leaves it out of the page header.
+    auto* row = rowsOnPanel<MostrelSliderPropertyComponent> (panel).getFirst();
+    ASSERT_NE (row, nullptr);
+    auto* slider = childOf<juce::Slider> (*row);
+    ASSERT_NE (slider, nullptr);
+    EXPECT_EQ (slider->getMinimum(), 0.0);
+    EXPECT_EQ (slider->getMaximum(), 5.0);
+    EXPECT_DOUBLE_EQ (slider->getInterval(), 0.1);
+
+    const auto separatorsPrinted = [] (double shouldBe)
+    {
+        std::vector<juce::String> calls;
+        RecordingTarget page (calls);
+        auto area = page.getPageArea (true);
+        juce::Font font;
+        EXPECT_TRUE (myPrint::printHeader (&page, &page, font, area, &page));
+        EXPECT_DOUBLE_EQ (settings().getDoubleValue ("headerseparator", -1.0), shouldBe);
+        return std::count (calls.begin(), calls.end(), juce::String ("rect"));
+    };
+    for (auto [set, rects] : {std::pair<double, long>{0.0, 0}, {1.5, 1}, {0.0, 0}})
+    {
+        slider->setValue (set, juce::sendNotificationSync);
+        pump();
+        EXPECT_TRUE (settings().containsKey ("headerseparator"));
+        EXPECT_EQ (separatorsPrinted (set), rects) << set;
+    }
+
+    // The two note flags: 1 on, 0 off.
+    struct Flag
+    {
+        const char* label;
+        const char* key;
+    };
+    const auto flags = rowsOnPanel<MostrelBooleanPropertyComponent> (panel);
+    ASSERT_EQ (flags.size(), 2);
+    const Flag expectedFlags[] = {{"racun_opomba_domaci", "b_opomba_domaci_podpis"},
+                                  {"racun_opomba_tuji", "b_opomba_tuji_podpis"}};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto& f = expectedFlags[i];
+        EXPECT_EQ (flags[i]->getName(), juce::translate (f.label));
+        for (auto on : {true, false})
+        {
+            flags[i]->setState (on);
+            pump();
+            EXPECT_EQ (settings().getValue (f.key), on ? "1" : "0") << f.key;
+        }
+    }
+
+    // The four notes take 2000 characters each.
+    struct Note
+    {
+        const char* label;
+        const char* key;
+    };
+    const Note notes[] = {{"racun_fiksna_opomba", "b_fiksna_opomba"},
+                          {"racun_opomba_domaci", "b_opomba_domaci"},
+                          {"racun_opomba_tuji", "b_opomba_tuji"},
+                          {"drugo_footer", "b_drugo"}};
+    const auto typed = juce::String::repeatedString ("vino ", 420); // 2100 characters
+    for (auto& n : notes)
+    {
+        auto* row = captioned<MostrelTextPropertyComponent> (panel, n.label);
+        ASSERT_NE (row, nullptr) << n.label;
+        EXPECT_EQ (typeInto (*row, typed).length(), 2000) << n.label;
+        pump();
+        EXPECT_EQ (settings().getValue (n.key), typed.substring (0, 2000)) << n.key;
+    }
+}
+
+//==============================================================================
+TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
+{
+    const int first = addOwnPartner ("Klet Prva", "SI11111111", true);
+    const int second = addOwnPartner ("Klet Druga", "SI22222222", false);
+    db.exec ("INSERT INTO iban(stranka,banka,iban,active) VALUES(" + std::to_string (second)
+             + ",1,'SI56191000000123438',1)");
+    db.exec ("UPDATE stranka SET iban=(SELECT MAX(id) FROM iban) WHERE id=" + std::to_string (second));
+    {
+        SQLtoXml data;
+        MostrelApplication::setPodjetje (CompanyRecord::load (data, first));
+    }
+    settings().setValue ("b_podjetje", first);
+
+    showTab (2);
+    auto* row = rowsOnPanel<StrankaValButton> (companyPage().getPanel()).getFirst();
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->getName(), juce::translate ("podjetje"));
+    {
+        SQLtoXml data;
+        EXPECT_EQ (row->getText(), PregledBazeStranka::getStrankaDetails (&data, first).getText (0))
+            << "the row shows the application's company";
+    }
+
+    row->buttonClicked();
+    pump();
+    ASSERT_TRUE (chooseInList (row->childWindow.get(), second));
+    pump();
+
+    const auto& company = MostrelApplication::getPodjetje();
+    EXPECT_EQ (company.id, second);
+    EXPECT_EQ (company.facts.ime, "Klet Druga");
+    EXPECT_EQ (company.facts.davcna, "22222222");
+    EXPECT_EQ (settings().getIntValue ("b_podjetje"), second);
+    EXPECT_EQ (companyPage().getStranka (1).id, second);
+    EXPECT_TRUE (myPrint::getFooterText (1, 1, false).startsWith ("Klet Druga d.o.o.\n"))
+        << "printed pages show the new company";
+
+    // The next start reads the same company from the settings.
+    const auto now = company;
+    sandbox.reopen();
+    SQLtoXml data;
+    const auto next = StartUp::loadCompany (data);
+    EXPECT_EQ (next.id, second);
+    for (auto [chosen, loaded] : {std::pair (now.facts.ime, next.facts.ime),
+                                  {now.facts.dolgoime, next.facts.dolgoime},
+                                  {now.facts.naslov, next.facts.naslov},
+                                  {now.facts.posta, next.facts.posta},
+                                  {now.facts.drzavaDolgo, next.facts.drzavaDolgo},
+                                  {now.facts.davcna, next.facts.davcna},
+                                  {now.facts.iban, next.facts.iban}})
+        EXPECT_EQ (chosen, loaded);
+    EXPECT_EQ (now.facts.tipdavka, next.facts.tipdavka);
+}
+
+TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow)
+{
+    addOwnPartner ("Klet Prva", "SI11111111", true);
+    const int user = addOwnPartner ("Ana Novak", "SI87654321", false);
+    settings().removeValue ("uporabnik");
+    showTab (2);
+    mainWindow().setName ("Mostrel");
+
+    auto* row = rowsOnPanel<UporabnikButtonPropertyComponent> (companyPage().getPanel()).getFirst();
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->getButtonText(), juce::translate ("Click to select..."));
+
+    // Closed without a choice: nothing is written.
+    row->getButton()->triggerClick();
+    pump();
+    ASSERT_NE (dynamic_cast<PregledBazeStranka*> (row->childWindow->getWindowAction()), nullptr);
+    click (row->childWindow.get(), 0);
+    pump();
+    EXPECT_EQ (row->childWindow.get(), nullptr);
+    EXPECT_FALSE (settings().containsKey ("uporabnik"));
+    EXPECT_EQ (row->getButtonText(), juce::translate ("Click to select..."));
+
+    row->getButton()->triggerClick();
+    pump();
+    ASSERT_TRUE (chooseInList (row->childWindow.get(), user));
+    pump();
+    EXPECT_EQ (settings().getIntValue ("uporabnik:id"), user);
+    EXPECT_EQ (settings().getValue ("uporabnik"), "Ana Novak");
+    EXPECT_EQ (settings().getValue ("uporabnik:tax"), "87654321");
+    EXPECT_EQ (row->getButtonText(), "Ana Novak");
+    EXPECT_EQ (row->childWindow.get(), nullptr);
+    EXPECT_EQ (mainWindow().getName(), "Mostrel (Ana Novak)");
+}
+
+//==============================================================================
+TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
+{
+    const juce::String oldFurs ("Staro-Geslo-FURS-1"), oldAjpes ("Staro-Geslo-AJPES-2");
+
+    // An older version kept two of the passwords in clear.
+    settings().setValue ("ajpes_username", "klet");
+    SettingsStore::install (nullptr);
+    const auto file = MostrelPaths::settingsFile();
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    for (auto& [key, clear] : {std::pair (juce::String ("furs_password"), oldFurs), {"ajpes_password", oldAjpes}})
+    {
+        auto* value = xml->createNewChildElement ("VALUE");
+        value->setAttribute ("name", key);
+        value->setAttribute ("val", clear);
+    }
+    ASSERT_TRUE (xml->writeTo (file));
+    ASSERT_TRUE (file.loadFileAsString().contains (oldFurs));
+
+    sandbox.reopen();
+    EXPECT_EQ (settings().getValue ("furs_password"), oldFurs);
+    EXPECT_EQ (settings().getValue ("ajpes_password"), oldAjpes);
+    EXPECT_FALSE (sandbox.readFileText().contains (oldFurs));
+    EXPECT_FALSE (sandbox.readFileText().contains (oldAjpes));
+
+    showTab (2);
+    auto& page = companyPage();
+    std::map<juce::String, MostrelText2PropertyComponent::MaskedText*> masked;
+    for (auto* row : rowsOnPanel<MostrelText2PropertyComponent> (page.getPanel()))
+    {
+        EXPECT_EQ (row->isSecret(), row->getKey().endsWith ("password")) << row->getKey();
+        if (auto* m = dynamic_cast<MostrelText2PropertyComponent::MaskedText*> (row->getInnerComponent()))
+            masked[row->getKey()] = m;
+    }
+    ASSERT_EQ (masked.size(), 3u);
+    for (auto& [key, m] : masked)
+    {
+        EXPECT_EQ (m->getName(), juce::translate ("Password"));
+        EXPECT_EQ (m->editor.getPasswordCharacter(), (juce::juce_wchar) 0x2022) << key;
+    }
+    EXPECT_EQ (masked["furs_password"]->editor.getText(), oldFurs);
+    for (auto& text : clearTexts (page))
+    {
+        EXPECT_FALSE (text.contains (oldFurs));
+        EXPECT_FALSE (text.contains (oldAjpes));
+    }
+
+    // A new password typed and confirmed with Return.
+    const juce::String newFurs ("Novo-Geslo-FURS-3");
+    auto& editor = masked["furs_password"]->editor;
+    editor.setText (newFurs, false);
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pump();
+    EXPECT_EQ (settings().getValue ("furs_password"), newFurs);
+    ASSERT_TRUE (settings().saveIfNeeded());
+    EXPECT_FALSE (sandbox.readFileText().contains (newFurs));
+    EXPECT_TRUE (log.contains ("value for furs_password set to")) << "the change is logged, its value is not";
+
+    for (auto& secret : {oldFurs, oldAjpes, newFurs})
+        EXPECT_FALSE (log.getText().contains (secret)) << secret;
+}
