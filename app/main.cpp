@@ -2,6 +2,7 @@
 #include "SingleInstance.h"
 
 #include "app/pages/SettingsPages.h"
+#include "bank/BankScreens.h"
 #include "cellar/CellarScreens.h"
 #include "data/MostrelPaths.h"
 #include "partners/PartnersScreens.h"
@@ -18,6 +19,7 @@ static void registerProgramScreens()
     registerPartnersScreens();
     registerCellarScreens();
     registerSettingsPages();
+    registerBankScreens();
 }
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms

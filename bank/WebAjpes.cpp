@@ -315,3 +315,15 @@ juce::String WebAjpes::encodeParameter (const juce::String& value)
     }
     return out.toString();
 }
+
+juce::String WebAjpes::getNodeText (xmlNodePtr node)
+{
+    if (node == nullptr)
+        return {};
+    auto* content = xmlNodeGetContent (node);
+    if (content == nullptr)
+        return {};
+    auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (content));
+    xmlFree (content);
+    return text;
+}

@@ -91,6 +91,10 @@ protected:
         node set. The set belongs to the result and is valid during the call. */
     virtual void read_xpath_nodes (xmlNodeSetPtr nodes) = 0;
 
+    /** All text below a node (the node's own, for a text node), as it stands
+        on the page; empty for null. */
+    static juce::String getNodeText (xmlNodePtr node);
+
 private:
     struct DocumentDeleter
     {

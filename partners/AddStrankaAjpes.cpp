@@ -16,21 +16,21 @@ bool AddStranka::ajpesAction()
     addButton (TRANS ("Close"), 0, true, false);
     addButton (TRANS ("OK"), 1, true, false);
 
-    PrsDataCriteria criteria;
-    criteria.naziv = value ("ime").toString();
-    criteria.maticna = value ("maticna").toString();
-    criteria.davcna = value ("davcna").toString();
-    criteria.ulica = value ("ulica").toString();
-    criteria.h_st = value ("hisnast").toString() + value ("hisnastdod").toString();
-    criteria.naselje = value ("naselje").toString();
-    criteria.posta = value ("postnast").toString();
+    PrsSearchQuery query;
+    query.naziv = value ("ime").toString();
+    query.maticna = value ("maticna").toString();
+    query.davcna = value ("davcna").toString();
+    query.ulica = value ("ulica").toString();
+    query.h_st = value ("hisnast").toString() + value ("hisnastdod").toString();
+    query.naselje = value ("naselje").toString();
+    query.posta = value ("postnast").toString();
 
     juce::String error;
     if (auto* lookup = AjpesLookup::getInstalled())
     {
         try
         {
-            auto hits = lookup->findCompanies (criteria);
+            auto hits = lookup->findCompanies (query);
             auto* rows = hits != nullptr ? hits->getChildByName ("DATA") : nullptr;
             if (rows == nullptr || rows->getChildByName ("ITEM") == nullptr)
                 error = TRANS ("ajpes ni zadetkov");

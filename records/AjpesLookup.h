@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrsDataCriteria.h"
+#include "PrsSearchQuery.h"
 #include "PrsDataDetails.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
     /** The hits of a search as a result tree ("MYSQL_DATA" with one "ITEM" per
         hit under "DATA", attributes "ime", "kratko_ime", "naslov", "maticna",
         "davcna" and "ajpesid"), owned by the caller; "DATA" may be empty. */
-    virtual std::unique_ptr<juce::XmlElement> findCompanies (const PrsDataCriteria& criteria) = 0;
+    virtual std::unique_ptr<juce::XmlElement> findCompanies (const PrsSearchQuery& query) = 0;
 
     /** The details and bank accounts of the company of a hit's "ajpesid". */
     virtual PrsDataDetails getCompany (const juce::String& ajpesId) = 0;

@@ -96,10 +96,10 @@ TEST_F (BusinessRegister, noHitOrAFailedSearchIsShownInAWarningBox)
     text (*form, "stranka_maticna")->setText ("123");
 
     EXPECT_EQ (search (*form), nullptr);
-    EXPECT_EQ (fake.lastCriteria.naziv, "Vino");
-    EXPECT_EQ (fake.lastCriteria.h_st, "12b");
-    EXPECT_EQ (fake.lastCriteria.maticna, "123");
-    EXPECT_TRUE (fake.lastCriteria.obcina.isEmpty() && fake.lastCriteria.oblika.isEmpty());
+    EXPECT_EQ (fake.lastQuery.naziv, "Vino");
+    EXPECT_EQ (fake.lastQuery.h_st, "12b");
+    EXPECT_EQ (fake.lastQuery.maticna, "123");
+    EXPECT_TRUE (fake.lastQuery.obcina.isEmpty() && fake.lastQuery.oblika.isEmpty());
 
     fake.searchFailure = "Ni zadetkov!";
     EXPECT_EQ (search (*form), nullptr);

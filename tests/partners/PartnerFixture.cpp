@@ -107,10 +107,10 @@ juce::String PartnerTest::typeInto (juce::PropertyComponent* textRow, const juce
 }
 
 //==============================================================================
-std::unique_ptr<juce::XmlElement> FakeRegister::findCompanies (const PrsDataCriteria& criteria)
+std::unique_ptr<juce::XmlElement> FakeRegister::findCompanies (const PrsSearchQuery& query)
 {
     ++searches;
-    lastCriteria = criteria;
+    lastQuery = query;
     if (searchFailure.isNotEmpty())
         throw myexceptions::AjpesException (searchFailure);
 

@@ -54,14 +54,14 @@ public:
         juce::String ime, kratkoIme, ajpesId;
     };
 
-    std::unique_ptr<juce::XmlElement> findCompanies (const PrsDataCriteria& criteria) override;
+    std::unique_ptr<juce::XmlElement> findCompanies (const PrsSearchQuery& query) override;
     PrsDataDetails getCompany (const juce::String& ajpesId) override;
 
     std::vector<Hit> hits;
     std::map<juce::String, PrsDataDetails> companies;
     juce::String searchFailure, fetchFailure;
 
-    PrsDataCriteria lastCriteria;
+    PrsSearchQuery lastQuery;
     int searches = 0;
 };
 
