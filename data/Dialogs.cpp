@@ -69,6 +69,17 @@ void showMessage (int iconKind, const juce::String& title, const juce::String& t
     juce::AlertWindow::showMessageBox (toIcon (iconKind), title, text, TRANS ("OK"), over);
 }
 
+void showMessageAsync (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    if (installedScript != nullptr)
+    {
+        installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
+        return;
+    }
+
+    juce::AlertWindow::showMessageBoxAsync (toIcon (iconKind), title, text, TRANS ("OK"), over);
+}
+
 int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
     if (installedScript != nullptr)

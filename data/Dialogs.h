@@ -16,6 +16,11 @@
     translation of "OK". Returns when the user has closed it. */
 void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
 
+/** The same box without waiting: it returns at once and the box stays until
+    the user closes it. A script records it as a message. */
+void showMessageAsync (int iconKind, const juce::String& title, const juce::String& text,
+                       juce::Component* over = nullptr);
+
 /** A box with buttons "Yes", "No", "Cancel" (translated): 1 Yes, 2 No, 0 Cancel
     or Escape. */
 int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over = nullptr);

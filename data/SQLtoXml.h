@@ -101,6 +101,12 @@ public:
         when the section failed (nothing of it is stored) or a statement was refused. */
     bool unlock();
 
+    /** Whether a locked section is open on this object, or failed and waits for
+        its unlock(). Work done on behalf of the section's owner then belongs to
+        that section: it must not lock() again, which would commit the section
+        so far. */
+    bool isInLockedSection() const noexcept { return isLockedSection(); }
+
     const juce::StringArray& getReadLocks() const noexcept { return readLocks; }
     const juce::StringArray& getWriteLocks() const noexcept { return writeLocks; }
 

@@ -176,3 +176,23 @@ TEST (TableLockTest, refusedLockFailsTheSectionAndDestructorUnlocks)
     }
     EXPECT_FALSE (log.contains ("UNLOCK TABLES"));
 }
+
+TEST (TableLockTest, theSectionIsOpenFromTheLockToTheUnlockAlsoAfterAFailure)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+
+    SQLtoXml data;
+    data.addWriteLock ("t");
+    EXPECT_FALSE (data.isInLockedSection()) << "lists alone open no section";
+    ASSERT_TRUE (data.lock());
+    EXPECT_TRUE (data.isInLockedSection());
+    EXPECT_FALSE (data.sqlQueryNA ("INSERT INTO t VALUES (1), (1)"));
+    EXPECT_TRUE (data.isInLockedSection()) << "a failed section lasts until its unlock";
+    EXPECT_FALSE (data.unlock());
+    EXPECT_FALSE (data.isInLockedSection());
+
+    // After the unlock the object works outside any section again.
+    EXPECT_TRUE (data.sqlQueryNA ("INSERT INTO t VALUES (2)"));
+    EXPECT_FALSE (data.isInLockedSection());
+}

@@ -1,0 +1,5 @@
+#include "KletGUI.h"
+
+KletGUI::~KletGUI() = default;
+
+void KletGUI::savePositions() {}

@@ -1,0 +1,238 @@
+#include "Posoda.h"
+
+#include "Klet.h"
+#include "KletGUI.h"
+
+#include "app/MostrelApplication.h"
+#include "data/MostrelLog.h"
+#include "ui/MostrelWindow.h"
+#include "ui/MostrelWindowAction.h"
+
+#include <locale>
+#include <sstream>
+
+namespace
+{
+    Posoda::IconSource& iconSource()
+    {
+        static Posoda::IconSource source;
+        return source;
+    }
+
+    Posoda::ContentScreenMaker& contentScreenMaker()
+    {
+        static Posoda::ContentScreenMaker maker;
+        return maker;
+    }
+
+    /** A position as SQL text: the general form with up to six significant
+        digits and a point, whatever the language or the toolkit's version. */
+    juce::String positionText (double value)
+    {
+        std::ostringstream text;
+        text.imbue (std::locale::classic());
+        text << value;
+        return text.str();
+    }
+} // namespace
+
+Posoda::Posoda (juce::Component* ownerComponent, const juce::XmlElement* row, ::klet cellar, bool isEditable)
+    : editable (isEditable), owner (ownerComponent)
+{
+    if (row == nullptr)
+        return;
+
+    setName ("Posoda");
+    posoda = ::posoda::fromXml (row);
+    posoda.klet = std::move (cellar);
+}
+
+Posoda::~Posoda()
+{
+    if (auto* window = childWindow.get())
+    {
+        // The list must not report to a widget that is gone.
+        window->removeChangeListener (this);
+        if (auto* screen = window->getWindowAction(); screen != nullptr && screen->setup == this)
+            screen->setup = nullptr;
+        childWindow = nullptr;
+        window->closeMW();
+    }
+}
+
+void Posoda::setIconSource (IconSource source)
+{
+    iconSource() = std::move (source);
+}
+
+void Posoda::setContentScreenMaker (ContentScreenMaker maker)
+{
+    contentScreenMaker() = std::move (maker);
+}
+
+juce::Drawable* Posoda::getIcon (int index)
+{
+    if (auto& source = iconSource())
+        return source (index);
+    return MostrelApplication::getPosodaIcon (index);
+}
+
+//==============================================================================
+void Posoda::setZoom (float newZoom)
+{
+    zoom = newZoom;
+    const int side = (int) (zoom * 10.0);
+    setSize (side, side);
+    setTopLeftPosition ((int) ((float) posoda.pozx * zoom / 10.0), (int) ((float) posoda.pozy * zoom / 10.0));
+    repaint();
+}
+
+void Posoda::setPlanPosition (double x, double y, float newZoom)
+{
+    zoom = newZoom;
+    posoda.pozx = x;
+    posoda.pozy = y;
+}
+
+void Posoda::resized()
+{
+    // A dragged vessel stays wholly inside the plan.
+    constrainer.setMinimumOnscreenAmounts (getHeight(), getWidth(), getHeight(), getWidth());
+}
+
+//==============================================================================
+void Posoda::mouseDown (const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown())
+        return;
+    sendChangeMessage();
+    dragger.startDraggingComponent (this, e);
+}
+
+void Posoda::mouseDrag (const juce::MouseEvent& e)
+{
+    if (editable)
+        dragger.dragComponent (this, e, &constrainer);
+}
+
+void Posoda::mouseUp (const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown() || !editable)
+        return;
+
+    posoda.pozx = getX() * (10.0 / zoom);
+    posoda.pozy = getY() * (10.0 / zoom);
+    moved = true;
+    MostrelLog::writeFormatted ("Posoda::mouseUp", "premik id %d oznaka:%s pozx:%e pozy:%e pozz:%d", posoda.id,
+                                posoda.oznaka.toRawUTF8(), posoda.pozx, posoda.pozy, posoda.pozz);
+}
+
+void Posoda::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown() || childWindow != nullptr)
+        return;
+    openContentWindow();
+}
+
+void Posoda::openContentWindow()
+{
+    clearButtons();
+    addButton (TRANS ("Close"), 0);
+    addButton (TRANS ("ZgodovinaVina"), 16);
+    addButton (TRANS ("Edit"), 3);
+    addButton (TRANS ("VnosZalog"), 6);
+    addButton (TRANS ("Select"), 7, false, true);
+
+    // Moved vessels are stored before their content is edited.
+    auto* window = dynamic_cast<KletGUI*> (owner);
+    if (window == nullptr)
+        if (auto* plan = dynamic_cast<Klet*> (owner))
+            window = plan->getGui();
+    if (window != nullptr)
+        window->savePositions();
+
+    auto& maker = contentScreenMaker();
+    auto screen = maker ? maker (posoda) : nullptr;
+    if (screen == nullptr)
+    {
+        MostrelLog::write ("Posoda::mouseDoubleClick", "WARNING: no wine list to open");
+        return;
+    }
+
+    childWindow =
+        MostrelWindow::launchNormal (TRANS ("Vsebina posode") + " " + posoda.oznaka, std::move (screen), nullptr, this);
+}
+
+void Posoda::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* child = childWindow.get();
+    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
+        return;
+
+    // 12: the list changed the content and stays open.
+    if (child->getExitValue() == 12)
+        return;
+
+    childWindow = nullptr;
+    child->closeMW();
+}
+
+//==============================================================================
+bool Posoda::writePosition()
+{
+    if (!editable)
+    {
+        MostrelLog::write ("Posoda::writePosition", "Can't edit in viewer mode!");
+        return true;
+    }
+    if (!moved)
+        return true;
+
+    if (owner != nullptr)
+    {
+        auto* parent = getParentComponent();
+        posoda.pozz = juce::jmax (0, parent != nullptr ? parent->getIndexOfChildComponent (this) : -1);
+    }
+
+    if (!sqlQueryNA ("UPDATE posoda SET pozx = " + positionText (posoda.pozx) + ", pozy = " + positionText (posoda.pozy)
+                         + " , pozz = " + juce::String (posoda.pozz) + " WHERE id = " + juce::String (posoda.id),
+                     true))
+    {
+        MostrelLog::write ("Posoda::writePosition",
+                           "ERROR: the position of vessel " + juce::String (posoda.id) + " was not stored");
+        return false;
+    }
+
+    moved = false;
+    return true;
+}
+
+bool Posoda::setActive()
+{
+    static constexpr const char* tag = "Posoda::setActive";
+    if (!editable)
+    {
+        MostrelLog::write (tag, "Can't edit in viewer mode!");
+        return true;
+    }
+
+    const auto old = posoda;
+    auto deleted = posoda;
+    deleted.active = false;
+
+    // The deletion and its journal record are one locked step.
+    addLockTables (*this);
+    bool done = lock();
+    done = done && sqlQueryNA ("UPDATE posoda SET active=0 WHERE id = " + juce::String (posoda.id), true);
+    done = done && prenosPosode (this, this, old, deleted, {}, -1);
+    const bool stored = unlock() && done;
+
+    if (!stored)
+    {
+        MostrelLog::write (tag, "ERROR: vessel " + juce::String (posoda.id) + " was not deleted");
+        return false;
+    }
+
+    posoda.active = false;
+    return true;
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "posoda.h"
+
+#include "data/SQLtoXml.h"
+#include "ui/MostrelWindowSetup.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MostrelWindowAction;
+
+/**
+    One vessel on a cellar plan: a square whose side grows with the plan's zoom,
+    with the drawing of the vessel's type, its label and content, a fill bar and,
+    while it is the plan's selected vessel, a blue outline.
+
+    A left press selects it (through the plan, which listens to its change
+    message); in an editable plan (the cellar editor) the user drags it, and the
+    release turns its pixel position into plan units and flags it moved until
+    writePosition stores it. A double click opens the wine list of the vessel in
+    a window of its own (this widget is that window's opener). The widget talks
+    to the database on a connection of its own (it is its own SQLtoXml).
+
+    The class also carries the shared operations on vessel records that every
+    saving editor uses: reloadPosoda, reloadCompareSet and prenosPosode.
+
+    Owned by its plan; message thread only.
+*/
+class Posoda : public juce::Component, public SQLtoXml, public juce::ChangeBroadcaster, public MostrelWindowSetup
+{
+public:
+    /** The widget of one row of the vessel query, in the plan's cellar (the
+        record takes over the cellar's id, name and active flag). owner is the
+        plan window's content or the plan, not owned. With a row the component
+        is named "Posoda"; without one the vessel is the empty record. The size
+        comes with setZoom. */
+    Posoda (juce::Component* owner, const juce::XmlElement* row, ::klet cellar, bool editable);
+
+    /** Closes the vessel's open wine list first. */
+    ~Posoda() override;
+
+    /** Takes the plan's zoom: a square of side (int) (zoom × 10) pixels at the
+        vessel's stored position (plan units × zoom / 10, truncated). */
+    void setZoom (float zoom);
+
+    float getZoom() const noexcept { return zoom; }
+
+    /** Sets the stored position (plan units) and the zoom without moving the
+        widget, for a plan that placed the widget itself. */
+    void setPlanPosition (double pozx, double pozy, float zoom);
+
+    /** A copy of the vessel's record. */
+    ::posoda getPosoda() const { return posoda; }
+
+    /** Whether the plan edits its vessels (the cellar editor) or only shows them
+        for picking. */
+    bool isEditable() const noexcept { return editable; }
+
+    /** The plan window's content or plan given at construction. */
+    juce::Component* getOwner() const noexcept { return owner; }
+
+    /** Stores the position and stacking index of a moved vessel (pozz becomes
+        its index among the plan's children) and clears the moved flag. False
+        when the server refused it: the flag stays set, so the move is not lost
+        and the next write tries again; lastError holds the reason. True when
+        nothing was moved, and in a plan that is not editable (nothing written). */
+    bool writePosition();
+
+    /** Deletes the vessel (active 0) and records the deletion in the journal, as
+        one locked step: either both are stored or neither. True on success, and
+        in a plan that is not editable (nothing deleted); false leaves the vessel
+        active with the reason in lastError. */
+    bool setActive();
+
+    /** The text drawn over the vessel at its current size: the label, then, as
+        the height allows, the content, the stock and capacity, the quality of a
+        typed vessel and the fill in percent. */
+    juce::AttributedString getContentText() const;
+
+    //==============================================================================
+    /** The drawing of a vessel type by icon index (tip - 2), not owned; null for
+        none. */
+    using IconSource = std::function<juce::Drawable*(int index)>;
+
+    /** Replaces where the widgets take their drawings from (the program's icons,
+        MostrelApplication::getPosodaIcon, by default; an empty function brings
+        that back). */
+    static void setIconSource (IconSource source);
+
+    /** Makes the wine list of a vessel, the screen a double click opens. */
+    using ContentScreenMaker = std::function<std::unique_ptr<MostrelWindowAction> (const ::posoda& vessel)>;
+
+    /** Installs the maker of the wine list (an empty function removes it; a
+        double click then opens nothing). */
+    static void setContentScreenMaker (ContentScreenMaker maker);
+
+    //==============================================================================
+    /** Re-reads the vessel of the record's id, on the data object given (inside
+        its locked section, if any) or on a connection of its own. True with the
+        record replaced by the fresh one; false when the query failed or found no
+        row. Never shows anything. */
+    static bool reloadPosoda (::posoda& vessel, SQLtoXml* data);
+
+    /** Whether somebody changed the vessel since the caller read its copy: true
+        when a fresh read differs, and then an owner that is a PosodaListener
+        gets the fresh record in slot which. A record never saved (id 0 or less)
+        and a failed read count as unchanged, without a query for the former. */
+    static bool reloadCompareSet (const ::posoda& vessel, SQLtoXml* data, juce::Component* owner, int which);
+
+    /** Records a change of a vessel: a journal row (operation 18 for a change
+        of the vessel, 34 for a change of its typing alone) unless journal id
+        glavna (negative for none) is given, a `prenosposode` row for a change of
+        the vessel, and a new `tipizacija` row that the vessel then points to
+        for a change of typing; nova receives that typing's id. True at once
+        when nothing changed.
+
+        Inside the data object's locked section it writes there and locks
+        nothing (its tables must be on that section's list, see addLockTables);
+        otherwise it locks its own tables on the data object (a connection of
+        its own when none is given). The change is stored whole or not at all:
+        at the first failure it stops, leaves nova as it was, and returns false;
+        the caller's section then fails at its unlock. An owner that is a
+        MostrelWindowAction gets the translated reason as its error message and
+        stays open. */
+    static bool prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posoda& old, ::posoda& nova,
+                              const juce::String& opomba, int glavna);
+
+    /** Adds the tables prenosPosode writes (glavna, host, prenosposode,
+        tipizacija, posoda) to the data object's write-lock list; locks nothing. */
+    static void addLockTables (SQLtoXml& data);
+
+    //==============================================================================
+    /** The position or stacking order changed and is not yet stored. */
+    bool moved = false;
+
+    /** The plan's selected vessel, drawn with an outline; toggled by the plan. */
+    bool selected = false;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+
+    /** The wine list's report: exit value 12 (its content changed, it stays
+        open) changes nothing; any other closes and forgets it. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    /** The fill of the vessel, 0..1, or none when the capacity gives none. */
+    std::optional<double> getFill() const;
+
+    void openContentWindow();
+
+    /** The drawing of an icon index from the installed source. */
+    static juce::Drawable* getIcon (int index);
+
+    /** The label font height of the default look, truncated: the unit of the
+        text lines. */
+    static int getTextUnit();
+
+    ::posoda posoda;
+    const bool editable;
+    juce::Component* owner;
+    juce::ComponentBoundsConstrainer constrainer;
+    juce::ComponentDragger dragger;
+    float zoom = 10.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Posoda)
+};
