@@ -1,3 +1,4 @@
+#include "cellar/treatments/PregledBazeModel.h"
 #include "data/MostrelLanguage.h"
 #include "fiscal/BlagajnaButtonPropertyComponent.h"
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
@@ -41,6 +42,7 @@ namespace
             {"PregledBazeParcela", PregledBazeParcela::getLayout()},
             {"PoslovniprostorButtonPropertyComponent", PoslovniprostorButtonPropertyComponent::getListLayout()},
             {"BlagajnaButtonPropertyComponent", BlagajnaButtonPropertyComponent::getListLayout()},
+            {"PregledBazeModel", PregledBazeModel::getLayout()},
         };
     }
 

@@ -1,0 +1,245 @@
+#include "CreateSerijaAction.h"
+
+#include "ModelChoicePropertyComponent.h"
+
+#include "data/DateTime.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/NumberParse.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "partners/SortaButtonPropertyComponent.h"
+#include "records/KvalitetaChoicePropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+#include <cmath>
+
+namespace
+{
+    const char* const labelKey = "Serija:oznaka";
+    const char* const modelKey = "Serija:model";
+    const char* const kvalitetaKey = "Serija:kvaliteta";
+
+    constexpr int maxChars = 200;
+} // namespace
+
+CreateSerijaAction::CreateSerijaAction (int letnik) : SortaListener (1)
+{
+    auto& settings = SettingsStore::current();
+
+    labelValue = settings.getValue (labelKey, "1");
+    auto* labelRow = new MostrelTextPropertyComponent (labelValue, TRANS ("Serija"), maxChars, false);
+
+    if (letnik < 0)
+        letnik = juce::Time::getCurrentTime().getYear();
+    acceptedLetnik = letnik;
+    // Listening first: a Value tells only the listeners it has when it changes,
+    // and the check runs once for the starting vintage too.
+    letnikValue.addListener (this);
+    letnikValue = letnik;
+    auto* letnikRow = new MostrelTextPropertyComponent (letnikValue, TRANS ("Letnik"), maxChars, false);
+
+    sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
+
+    modelValue = settings.getIntValue (modelKey, 1);
+    MostrelLog::write ("CreateSerijaAction::CreateSerijaAction", "serija model:" + modelValue.toString());
+    modelChoice = ModelChoicePropertyComponent::loadAndCreate (modelValue, TRANS ("Steklenica")).release();
+
+    kvalitetaValue = settings.getIntValue (kvalitetaKey, 1);
+    kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvalitetaValue, TRANS ("Kvaliteta")).release();
+
+    steviloValue = "0";
+
+    panel.addSection (TRANS ("Nova serija"), {labelRow, letnikRow, sortaPicker, modelChoice, kvalitetaChoice}, true);
+    addAndMakeVisible (panel);
+    setSize (800, 600);
+}
+
+CreateSerijaAction::~CreateSerijaAction()
+{
+    letnikValue.removeListener (this);
+}
+
+void CreateSerijaAction::addCountSection()
+{
+    panel.addSection (TRANS ("Dodatno"),
+                      {new MostrelTextPropertyComponent (steviloValue, TRANS ("serija_stevilo"), maxChars, false)},
+                      true);
+    resized();
+}
+
+void CreateSerijaAction::resized()
+{
+    panel.setBounds (getLocalBounds());
+}
+
+void CreateSerijaAction::valueChanged (juce::Value& value)
+{
+    if (!value.refersToSameSourceAs (letnikValue))
+        return;
+
+    if (!DateTime::checkLetnik (letnikValue, acceptedLetnik))
+        showMessage (2, TRANS ("Opozorilo"), TRANS ("Vrednost za letnik naj bo med 0 in 2500"), this);
+    MostrelLog::write ("CreateSerijaAction::valueChanged", "letnik value changed");
+}
+
+void CreateSerijaAction::setSortaIDN (const sorta& record, int which)
+{
+    constexpr const char* tag = "CreateSerijaAction::setSortaIDN";
+    MostrelLog::writeFormatted (tag, "inside which:%d", which);
+    SortaListener::setSortaIDN (record, which);
+    variety = getSorta (which);
+    MostrelLog::write (tag, "end sorta:" + variety.sorta);
+}
+
+bool CreateSerijaAction::prepareToSaveAction()
+{
+    constexpr const char* tag = "CreateSerijaAction::prepareToSaveAction";
+    holdsBatch = true;
+
+    batch.letnik = acceptedLetnik;
+    if (batch.letnik < 0 || batch.letnik > 2500)
+    {
+        setErrorMessage (TRANS ("Vrednost za letnik naj bo med 0 in 2500"));
+        MostrelLog::write (tag, "ERROR:letnik");
+        return false;
+    }
+
+    batch.oznaka = labelValue.toString();
+    if (batch.oznaka.isEmpty())
+    {
+        setErrorMessage (TRANS ("Serija ni dolocena"));
+        MostrelLog::write (tag, "ERROR: Serija not set");
+        return false;
+    }
+
+    if (variety.id < 2)
+    {
+        setErrorMessage (TRANS ("Sorta ni izbrana"));
+        MostrelLog::write (tag, "ERROR: Sorta not set");
+        return false;
+    }
+    batch.sorta = variety;
+
+    batch.model = modelChoice != nullptr ? modelChoice->getIDN() : model();
+    if (batch.model.id < 2)
+    {
+        setErrorMessage (TRANS ("Model steklenice ni izbran"));
+        MostrelLog::write (tag, "ERROR: Model steklenice ni izbran");
+        return false;
+    }
+
+    batch.kvaliteta = kvalitetaChoice != nullptr ? kvalitetaChoice->getID() : -1;
+    if (batch.kvaliteta < 1)
+    {
+        setErrorMessage (TRANS ("Kvaliteta vina ni izbrana"));
+        MostrelLog::write (tag, "ERROR: Kvaliteta vina ni izbrana");
+        return false;
+    }
+
+    // A count too large for a number has no digits to store.
+    const double stevilo = stringToFloor (steviloValue.toString());
+    if (stevilo < 0 || !std::isfinite (stevilo))
+    {
+        setErrorMessage (TRANS ("Stevilo steklenic ni podano"));
+        return false;
+    }
+    batch.stevilo = stevilo;
+    return true;
+}
+
+juce::String CreateSerijaAction::quoted (const juce::String& text)
+{
+    // Every connection runs with sql_mode PIPES_AS_CONCAT, where a double
+    // quote delimits a text; escapeSQL escapes both quote characters.
+    return "\"" + escapeSQL (text) + "\"";
+}
+
+juce::String CreateSerijaAction::quotedNow()
+{
+    return quoted (DateTime().toSqlString());
+}
+
+juce::String CreateSerijaAction::twinQuery (int active) const
+{
+    return "SELECT id FROM serija WHERE oznaka='" + escapeSQL (batch.oznaka)
+           + "' AND sorta=" + juce::String (batch.sorta.id) + " AND letnik=" + juce::String (batch.letnik)
+           + " AND model=" + juce::String (batch.model.id) + " AND kvaliteta=" + juce::String (batch.kvaliteta)
+           + " AND active=" + juce::String (active);
+}
+
+bool CreateSerijaAction::saveAction()
+{
+    constexpr const char* tag = "CreateSerijaAction::saveAction";
+    if (!prepareToSaveAction())
+        return false;
+
+    bool stored = false;
+    {
+        SQLtoXml data;
+
+        // A deleted twin comes back rather than a second row of the same batch.
+        const int deleted = data.sqlQueryOneInt (twinQuery (0));
+        const bool deletedFound = data.isOk() && deleted > 0;
+        const int live = deletedFound ? 0 : data.sqlQueryOneInt (twinQuery (1));
+        const bool liveFound = !deletedFound && data.isOk() && live > 0;
+
+        if (deletedFound)
+        {
+            MostrelLog::writeFormatted (tag, "nasel stari vnos za serijo id=%d", deleted);
+            stored = data.sqlQueryNA ("UPDATE serija SET active=1 WHERE id=" + juce::String (deleted));
+            if (stored)
+                batch.id = deleted;
+            else
+                setErrorMessage (TRANS ("Napaka pri shranjevanju serije"));
+        }
+        else if (liveFound)
+        {
+            MostrelLog::writeFormatted (tag, "nasel stari vnos za serijo id=%d", live);
+            setErrorMessage (TRANS ("Podobna serija ") + serija::getText (batch)
+                             + TRANS (" ze obstaja!\nSpremeni serijo"));
+        }
+        else
+        {
+            const auto sql = "INSERT INTO serija (oznaka,letnik,stevilo,sorta,model,kvaliteta,datum) VALUES("
+                             + quoted (batch.oznaka) + "," + juce::String (batch.letnik) + ","
+                             + doubleToIntString (batch.stevilo) + "," + juce::String (batch.sorta.id) + ","
+                             + juce::String (batch.model.id) + "," + juce::String (batch.kvaliteta) + "," + quotedNow()
+                             + ")";
+            stored = data.sqlQueryNA (sql);
+            if (stored)
+                batch.id = data.lastInsertedID();
+            else
+                setErrorMessage (TRANS ("Napaka pri shranjevanju serije"));
+        }
+    }
+
+    if (stored)
+        notifyMWindowListener();
+    setCloseWindow (stored);
+    return stored;
+}
+
+bool CreateSerijaAction::buttonAction (int command)
+{
+    if (command == 4)
+        return saveAction();
+
+    MostrelLog::write ("CreateSerijaAction::buttonAction", "here");
+    notifyMWindowListener();
+    setCloseWindow (true);
+    return true;
+}
+
+void CreateSerijaAction::prepareToClose()
+{
+    // A new form closed without a save attempt holds no batch: the remembered
+    // label, model and quality stay for the next form.
+    if (!holdsBatch)
+        return;
+
+    auto& settings = SettingsStore::current();
+    settings.setValue (modelKey, batch.model.id);
+    settings.setValue (kvalitetaKey, batch.kvaliteta);
+    settings.setValue (labelKey, batch.oznaka);
+}

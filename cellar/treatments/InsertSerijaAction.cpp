@@ -1,0 +1,6 @@
+#include "InsertSerijaAction.h"
+
+InsertSerijaAction::InsertSerijaAction (int letnik) : CreateSerijaAction (letnik)
+{
+    addCountSection();
+}

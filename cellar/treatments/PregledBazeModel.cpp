@@ -1,0 +1,83 @@
+#include "PregledBazeModel.h"
+
+#include "data/MostrelLog.h"
+
+namespace
+{
+    // `active` is read (hidden) so that Delete deactivates a model instead of
+    // removing its row: batches name it, and their bottles keep their litres.
+    const char* const browserQuery =
+        "SELECT model.id AS id,model.oznaka AS oznaka,model.volumen AS volumen,model.enota AS enotaid,"
+        "enota.oznaka AS enota,model.active AS active FROM model LEFT JOIN enota ON enota.id=model.enota "
+        "WHERE model.active=1";
+
+    constexpr int oznakaColumn = 2;
+
+    // The litre: a new model is one litre until the user changes it.
+    constexpr int newModelUnit = 7;
+} // namespace
+
+const ColumnSpec& PregledBazeModel::getLayout()
+{
+    static const char* const hidden[] = {"id", "enotaid", "active", ""};
+    static const char* const shown[] = {"oznaka", "volumen", "enota", ""};
+    static const int codes[] = {6, 18, 2, 0};
+    static const int widths[] = {15, 10, 5, 0};
+    static const ColumnSpec layout ("model_", hidden, shown, codes, widths);
+    return layout;
+}
+
+PregledBazeModel::PregledBazeModel (int editFlags) : PregledBaze (browserQuery, editFlags, getLayout())
+{
+    table.getHeader().setSortColumnId (oznakaColumn, true);
+}
+
+PregledBazeModel::~PregledBazeModel() = default;
+
+bool PregledBazeModel::insertAction()
+{
+    constexpr const char* tag = "PregledBazeModel::insertAction";
+    if (getData() == nullptr)
+    {
+        MostrelLog::write (tag, "ERROR: no result to add a row to");
+        return false;
+    }
+
+    auto row = MySQLtoXml::createRow();
+    row->setAttribute ("id", "auto");
+    row->setAttribute ("oznaka", TRANS ("model_novaoznaka"));
+    row->setAttribute ("volumen", 1);
+    row->setAttribute ("enotaid", newModelUnit);
+    row->setAttribute ("enota", "l");
+    row->setAttribute ("active", 1);
+
+    auto* added = appendRow (std::move (row));
+    if (added == nullptr)
+        return false;
+    MostrelLog::writeFormatted (tag, "%d rows in table now", getNumRows());
+
+    MySQLtoXml::setInserted (added);
+    updateTableContent();
+    repaint();
+    MostrelLog::write (tag, "done");
+    return true;
+}
+
+EnotaCombo* PregledBazeModel::refreshEnotaCell (juce::Component* existing, PregledBaze& owner, int row, int columnId)
+{
+    return EnotaCombo::refreshForCell (existing, owner, row, columnId);
+}
+
+juce::Component* PregledBazeModel::refreshComponentForCell (int row, int columnId, bool, juce::Component* existing)
+{
+    if (isEditing())
+    {
+        if (columnId == volumenColumn)
+            return getEditableCell (existing, this, row, columnId);
+        if (columnId == enotaColumn)
+            return refreshEnotaCell (existing, *this, row, columnId);
+    }
+
+    delete existing;
+    return nullptr;
+}

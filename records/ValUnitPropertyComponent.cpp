@@ -1,0 +1,47 @@
+#include "ValUnitPropertyComponent.h"
+
+#include "data/SQLtoXml.h"
+
+namespace
+{
+    // Masks above this value stand for every unit.
+    constexpr int widestMask = 1025;
+
+    juce::String unitQuery (int mask)
+    {
+        juce::String sql ("SELECT * FROM enota ");
+        if (mask <= widestMask)
+            sql << " WHERE quantity & " << mask;
+        return sql;
+    }
+} // namespace
+
+ValUnitPropertyComponent::ValUnitPropertyComponent (const juce::Value& quantity, const juce::Value& unit,
+                                                    const juce::String& name, const juce::StringArray& labels,
+                                                    const juce::Array<juce::var>& ids, float comboFraction)
+    : ValChoicePropertyComponent (quantity, unit, name, labels, ids, comboFraction)
+{
+}
+
+std::unique_ptr<ValUnitPropertyComponent> ValUnitPropertyComponent::loadAndCreate (const juce::Value& quantity,
+                                                                                   const juce::Value& unit,
+                                                                                   const juce::String& name, int mask,
+                                                                                   float comboFraction)
+{
+    juce::StringArray labels;
+    juce::Array<juce::var> ids;
+    {
+        SQLtoXml data;
+        if (data.sqlQueryDirect (unitQuery (mask)) != nullptr)
+        {
+            for (auto* row : data.getRows())
+            {
+                labels.add (row->getStringAttribute ("oznaka").trim());
+                ids.add (row->getStringAttribute ("id").getIntValue());
+            }
+        }
+    }
+
+    return std::unique_ptr<ValUnitPropertyComponent> (
+        new ValUnitPropertyComponent (quantity, unit, name, labels, ids, comboFraction));
+}

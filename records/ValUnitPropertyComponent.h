@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/ValChoicePropertyComponent.h"
+
+#include <memory>
+
+/**
+    A form row for a quantity with its unit: the quantity typed as text beside
+    a drop-down of the units (table `enota`) whose quantity bits meet a mask.
+    The unit Value holds the chosen unit's id; an id that matches no offered
+    unit shows no choice and stays as it is. The units are read once, when
+    the row is made. Message thread only.
+*/
+class ValUnitPropertyComponent : public ValChoicePropertyComponent
+{
+public:
+    /** A new row labelled name: quantity is the typed text, unit the unit id.
+        A mask up to 1025 offers the units sharing a bit with it (0 offers
+        none), a larger mask every unit. comboFraction is the share of the
+        row's content width that the unit choice takes (callers pass 0.3). A
+        failed query gives an empty choice. The caller owns the row. */
+    static std::unique_ptr<ValUnitPropertyComponent> loadAndCreate (const juce::Value& quantity,
+                                                                    const juce::Value& unit, const juce::String& name,
+                                                                    int mask, float comboFraction);
+
+private:
+    ValUnitPropertyComponent (const juce::Value& quantity, const juce::Value& unit, const juce::String& name,
+                              const juce::StringArray& labels, const juce::Array<juce::var>& ids, float comboFraction);
+};

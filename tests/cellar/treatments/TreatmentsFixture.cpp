@@ -1,0 +1,87 @@
+#include "TreatmentsFixture.h"
+
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "ui/MostrelWindow.h"
+
+void TreatmentsTest::SetUp()
+{
+    PartnerTest::SetUp();
+    auto& settings = SettingsStore::current();
+    for (auto* key : {"Serija:oznaka", "Serija:model", "Serija:kvaliteta"})
+        settings.removeValue (key);
+}
+
+int TreatmentsTest::addModel (const std::string& oznaka, double volumen, int enota, int active)
+{
+    db.exec ("INSERT INTO model(oznaka,volumen,enota,active) VALUES('" + oznaka + "'," + std::to_string (volumen) + ","
+             + std::to_string (enota) + "," + std::to_string (active) + ")");
+    return std::stoi (db.value ("SELECT MAX(id) FROM model"));
+}
+
+int TreatmentsTest::addVariety (const std::string& name)
+{
+    db.exec ("INSERT INTO sorta(sorta,okrajsano,barva,tip,active) VALUES('" + name + "','" + name.substr (0, 3)
+             + "',0,1,1)");
+    return std::stoi (db.value ("SELECT MAX(id) FROM sorta"));
+}
+
+int TreatmentsTest::addBatch (const std::string& oznaka, int letnik, int stevilo, int sorta, int model, int kvaliteta,
+                              int active, const std::string& datum)
+{
+    db.exec ("INSERT INTO serija(oznaka,letnik,stevilo,sorta,model,kvaliteta,datum,active) VALUES('" + oznaka + "',"
+             + std::to_string (letnik) + "," + std::to_string (stevilo) + "," + std::to_string (sorta) + ","
+             + std::to_string (model) + "," + std::to_string (kvaliteta) + ",'" + datum + "'," + std::to_string (active)
+             + ")");
+    return std::stoi (db.value ("SELECT MAX(id) FROM serija"));
+}
+
+std::unique_ptr<juce::XmlElement> TreatmentsTest::batchRow (int id)
+{
+    SQLtoXml data;
+    data.sqlQueryDirect ("SELECT s.id AS id,s.oznaka AS oznaka,s.letnik AS letnik,s.sorta AS sortaid,"
+                         "so.sorta AS sorta,s.model AS modelid,m.volumen AS volumen,e.oznaka AS modelenota,"
+                         "e.SI AS modelenotaSI,s.kvaliteta AS kvalitetaid,s.stevilo AS stevilo FROM serija AS s "
+                         "LEFT JOIN sorta AS so ON so.id=s.sorta LEFT JOIN model AS m ON m.id=s.model "
+                         "LEFT JOIN enota AS e ON e.id=m.enota WHERE s.id="
+                         + juce::String (id));
+    auto* row = data.getRow (0);
+    return row != nullptr ? std::make_unique<juce::XmlElement> (*row) : nullptr;
+}
+
+int TreatmentsTest::batchCount()
+{
+    return std::stoi (db.value ("SELECT COUNT(*) FROM serija"));
+}
+
+//==============================================================================
+FormOpener::~FormOpener()
+{
+    if (auto* window = childWindow.get())
+        window->removeChangeListener (this);
+}
+
+MWindow* FormOpener::open (std::unique_ptr<CreateSerijaAction> form, const juce::String& title)
+{
+    clearButtons();
+    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Save"), 4, true, false);
+    childWindow = MostrelWindow::launchNormal (title, std::move (form), this, this);
+    return childWindow.get();
+}
+
+CreateSerijaAction* FormOpener::form() const
+{
+    auto* window = childWindow.get();
+    return window != nullptr ? dynamic_cast<CreateSerijaAction*> (window->getWindowAction()) : nullptr;
+}
+
+void FormOpener::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* window = childWindow.get();
+    if (window == nullptr || source != static_cast<juce::ChangeBroadcaster*> (window))
+        return;
+    if (auto* shown = form())
+        told = shown->getSerija();
+    ++tellings;
+}
