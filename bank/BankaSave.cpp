@@ -1,0 +1,317 @@
+#include "Banka.h"
+
+#include "BankaText.h"
+
+#include "data/DateTime.h"
+#include "data/Decimal.h"
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+#include "data/PaymentReference.h"
+#include "data/SQLtoXml.h"
+
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace
+{
+    constexpr const char* tag = "Banka::saveNakazila";
+
+    // Column widths of what an entry adds; longer texts are cut here, so that
+    // a later lookup finds what was stored.
+    constexpr int referenceLength = 128, nameLength = 100, streetLength = 128, accountLength = 64, bicLength = 64;
+
+    // The home country, for a counter-party whose country code is unknown.
+    constexpr int homeCountry = 185;
+
+    juce::String quoted (const juce::String& text)
+    {
+        return "'" + escapeSQL (text) + "'";
+    }
+
+    /** A date column's value: NULL for an empty text, which has no date. */
+    juce::String dateValue (const juce::String& text)
+    {
+        return text.isEmpty() ? juce::String ("NULL") : quoted (text);
+    }
+
+    juce::String dateCondition (const juce::String& text)
+    {
+        return text.isEmpty() ? juce::String ("datum IS NULL") : "datum=" + quoted (text);
+    }
+
+    using EntryKey = std::tuple<juce::String, juce::String, juce::String, juce::String, juce::String>;
+
+    /** What one entry is stored as. */
+    struct Entry
+    {
+        explicit Entry (const juce::XmlElement& row)
+            : reference (BankaText::forColumn (row.getStringAttribute ("Ref"), referenceLength)),
+              description (row.getStringAttribute ("opis")), debit (row.getStringAttribute ("breme", "0")),
+              credit (row.getStringAttribute ("dobro", "0")),
+              date (BankaText::forColumn (row.getStringAttribute ("tDate")))
+        {
+        }
+
+        EntryKey key() const { return {reference, description, debit, credit, date}; }
+
+        juce::String reference, description, debit, credit, date;
+    };
+
+    //==============================================================================
+    juce::String statementCondition (const juce::String& label, const juce::String& date)
+    {
+        return " WHERE oznaka=" + quoted (label) + " AND " + dateCondition (date);
+    }
+
+    juce::String insertStatement (const juce::String& label, const juce::String& date, int account)
+    {
+        return "INSERT INTO bizpisek(oznaka,datum,datumuvoza,iban) VALUES(" + quoted (label) + "," + dateValue (date)
+               + "," + quoted (DateTime().toSqlString()) + "," + juce::String (account) + ")";
+    }
+
+    // Texts compare byte for byte: the column's collation would take "Račun"
+    // and "RACUN" for one text, and the second of two such payments would be
+    // taken for the first.
+    juce::String countEqualTransactions (int statement, const Entry& e)
+    {
+        return "SELECT COUNT(id) FROM transakcija WHERE bizpisek=" + juce::String (statement) + " AND sklic=BINARY "
+               + quoted (e.reference) + " AND " + Decimal::sqlValue ("breme") + "=" + e.debit + " AND "
+               + Decimal::sqlValue ("dobro") + "=" + e.credit + " AND oznaka=BINARY " + quoted (e.description) + " AND "
+               + dateCondition (e.date);
+    }
+
+    juce::String insertTransaction (int statement, const Entry& e, int account)
+    {
+        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban) VALUES("
+               + juce::String (statement) + "," + quoted (e.description) + "," + dateValue (e.date) + ","
+               + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + juce::String (account)
+               + ")";
+    }
+
+    //==============================================================================
+    /** The first field of the first row: 0 without a row, nothing when the
+        server refused the query (which also ends the locked section). */
+    std::optional<int> firstNumber (SQLtoXml& database, const juce::String& sql)
+    {
+        const auto tree = database.sqlFetch (sql);
+        if (tree == nullptr)
+            return std::nullopt;
+        const auto* rows = tree->getChildByName ("DATA");
+        const auto* row = rows != nullptr ? rows->getFirstChildElement() : nullptr;
+        if (row == nullptr || row->getNumAttributes() == 0)
+            return 0;
+        return row->getAttributeValue (0).getIntValue();
+    }
+
+    /** The id of the row an INSERT added; 0 when it was refused or no id came back. */
+    int insertedId (SQLtoXml& database, const juce::String& sql)
+    {
+        if (!database.sqlQueryNA (sql, true))
+            return 0;
+        return juce::jmax (0, database.lastInsertedID());
+    }
+
+    juce::String withoutStars (const juce::String& text)
+    {
+        return text.replaceCharacter ('*', ' ');
+    }
+
+    juce::String entryName (int number, const juce::String& description)
+    {
+        return juce::String (number) + ".\"" + description + "\"";
+    }
+
+    [[noreturn]] void failSection (SQLtoXml& database)
+    {
+        const auto message = myexceptions::myException::merge (NEEDS_TRANS ("Bank statement not stored:"),
+                                                               withoutStars (database.getLastError()));
+        MostrelLog::write (tag, message);
+        throw myexceptions::BankaException (message);
+    }
+
+    [[noreturn]] void failEntry (SQLtoXml& database, int number, const juce::String& description)
+    {
+        const auto message = myexceptions::myException::merge (
+            NEEDS_TRANS ("Bank statement entry not stored:"),
+            withoutStars (entryName (number, description) + " " + database.getLastError()));
+        MostrelLog::write (tag, message);
+        throw myexceptions::BankaException (message);
+    }
+
+    [[noreturn]] void failStatementRow (const juce::String& message)
+    {
+        MostrelLog::write (tag, message);
+        throw myexceptions::BankaException (
+            myexceptions::myException::merge (NEEDS_TRANS ("Error in Xml file BankStatement"), message));
+    }
+} // namespace
+
+//==============================================================================
+void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int waitMilliseconds)
+{
+    if (data == nullptr)
+    {
+        MostrelLog::write (tag, "ERROR: izpisek je null");
+        return;
+    }
+
+    // The whole file is one transaction: a failure anywhere rolls it back.
+    SQLtoXml database;
+    for (auto* written : {"bizpisek", "transakcija", "iban", "banka", "stranka"})
+        database.addWriteLock (written);
+    database.addReadLock ("drzava");
+    if (!database.lock())
+        failSection (database);
+
+    try
+    {
+        storeStatement (database);
+
+        std::map<EntryKey, int> shownBefore;
+        int entryNumber = 0;
+        for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement())
+        {
+            auto& equalBefore = shownBefore[Entry (*row).key()];
+            storeEntry (database, *row, ++entryNumber, equalBefore);
+            ++equalBefore;
+        }
+
+        if (!database.unlock())
+            failSection (database);
+    }
+    catch (...)
+    {
+        izpisekID = 0;
+        throw;
+    }
+
+    if (worker == nullptr)
+        return;
+
+    // Reported once the file is stored: waiting while the tables are locked
+    // would hold up every other workstation.
+    int entryNumber = 0;
+    for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement())
+    {
+        ++counter;
+        worker->setImportProgress (total > 0 ? (double) counter / (double) total : -1.0);
+        worker->setImportStatus (juce::String (++entryNumber) + ".\"" + row->getStringAttribute ("opis") + "\" "
+                                 + TRANS ("ImportBank_trIme") + row->getStringAttribute ("trIme"));
+        worker->waitAfterEntry (waitMilliseconds);
+    }
+}
+
+void Banka::storeStatement (SQLtoXml& database)
+{
+    const auto condition = statementCondition (label, date);
+    const auto count = firstNumber (database, "SELECT COUNT(id) FROM bizpisek" + condition);
+    if (!count)
+        failSection (database);
+    MostrelLog::write (tag, "takih izpiskov je:" + juce::String (*count));
+
+    if (*count >= 1)
+    {
+        MostrelLog::write (tag, "Izpisek z oznako " + label + " ze obstaja v bazi.");
+        const auto id = firstNumber (database, "SELECT id FROM bizpisek" + condition);
+        if (!id)
+            failSection (database);
+        izpisekID = *id;
+        MostrelLog::write (tag, "Njegov ID je " + juce::String (izpisekID));
+        return;
+    }
+
+    int account = 0;
+    try
+    {
+        account = findOwnAccount (database);
+    }
+    catch (const myexceptions::BankaException& e)
+    {
+        failStatementRow (e.what());
+    }
+
+    izpisekID = insertedId (database, insertStatement (label, date, account));
+    if (izpisekID <= 0)
+        failStatementRow (NEEDS_TRANS ("Cannot retrieve bizpisek ID from database!"));
+}
+
+void Banka::storeEntry (SQLtoXml& database, const juce::XmlElement& row, int entryNumber, int equalBefore)
+{
+    const Entry entry (row);
+
+    // Stored already only when the statement holds more such transactions than
+    // the file has shown before this one: two equal payments are two payments.
+    const auto stored = firstNumber (database, countEqualTransactions (izpisekID, entry));
+    if (!stored)
+        failEntry (database, entryNumber, entry.description);
+    if (*stored > equalBefore)
+    {
+        MostrelLog::write (tag, "transakcija ze obstaja:" + entry.description);
+        return;
+    }
+
+    const int account = findOrAddAccount (database, row, entryNumber);
+    if (!database.sqlQueryNA (insertTransaction (izpisekID, entry, account), true))
+        failEntry (database, entryNumber, entry.description);
+}
+
+int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int entryNumber)
+{
+    const auto description = row.getStringAttribute ("opis");
+    auto lookUp = [&] (const juce::String& sql)
+    {
+        const auto id = firstNumber (database, sql);
+        if (!id)
+            failEntry (database, entryNumber, description);
+        return *id;
+    };
+    auto insert = [&] (const juce::String& sql)
+    {
+        const int id = insertedId (database, sql);
+        if (id <= 0)
+            failEntry (database, entryNumber, description);
+        return id;
+    };
+
+    // Letters and digits only, so the account is safe between quotes.
+    const auto account = BankaText::forColumn (cleanIBAN (row.getStringAttribute ("trIBAN")), accountLength);
+    if (account.isEmpty())
+        return 1;
+
+    if (const int known = lookUp ("SELECT id FROM iban WHERE iban='" + account + "'"); known >= 1)
+        return known;
+
+    int bank = 1;
+    const auto bic = BankaText::forColumn (row.getStringAttribute ("trBIC"), bicLength);
+    if (bic.isNotEmpty())
+    {
+        bank = lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
+        if (bank < 1)
+            bank = insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
+    }
+
+    int partner = 1;
+    const auto fullName = BankaText::forColumn (row.getStringAttribute ("trIme"));
+    if (fullName.isNotEmpty())
+    {
+        const auto name = fullName.substring (0, nameLength);
+        partner = lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name));
+        if (partner < 1)
+        {
+            const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
+            int country = lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
+            if (country < 1)
+                country = homeCountry;
+
+            const int kind = row.getStringAttribute ("CdtDbtInd") == "DBIT" ? 4 : 8;
+            const auto street = BankaText::forColumn (row.getStringAttribute ("trUlica"), streetLength);
+            partner = insert ("INSERT INTO stranka(ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) VALUES("
+                              + quoted (name) + "," + quoted (fullName) + "," + quoted (street) + ","
+                              + juce::String (country) + ",0," + juce::String (kind) + ",1)");
+        }
+    }
+
+    return insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + juce::String (partner)
+                   + "," + juce::String (bank) + ",1)");
+}

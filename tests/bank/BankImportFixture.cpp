@@ -1,0 +1,93 @@
+#include "BankImportFixture.h"
+
+#include "data/MyExceptions.h"
+#include "data/SettingsStore.h"
+
+BankImportTest::BankImportTest()
+{
+    language.setLanguage (3);
+
+    auto add = [this] (const std::string& sql)
+    {
+        db.exec (sql);
+        return std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
+    };
+    company = add ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) "
+                   "VALUES ('Vinska klet Mostrel d.o.o.','Vinska klet Mostrel d.o.o.','Vinska cesta 1',185,1,31,1)");
+    const int companyBank = add ("INSERT INTO banka (stranka,swift,active) VALUES (1,'LJBASI2X',1)");
+    add ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + std::string (companyIban) + "',"
+         + std::to_string (company) + "," + std::to_string (companyBank) + ",1)");
+
+    knownPartner = add ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) VALUES ('"
+                        + std::string (knownName) + "','Znani kupec, d.o.o., Maribor','Glavni trg 3',185,1,8,1)");
+    const int knownBank =
+        add ("INSERT INTO banka (stranka,swift,active) VALUES (1,'" + std::string (knownBic) + "',1)");
+    knownAccount = add ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + std::string (knownIban) + "',"
+                        + std::to_string (knownPartner) + "," + std::to_string (knownBank) + ",1)");
+
+    otherPartner = add ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) "
+                        "VALUES ('Drugi partner d.o.o.','Drugi partner d.o.o.','',185,0,4,1)");
+    add ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + std::string (otherIban) + "',"
+         + std::to_string (otherPartner) + ",1,1)");
+
+    SettingsStore::current().setValue ("b_podjetje", company);
+
+    folder = juce::File::createTempFile ("mostrel-camt");
+    folder.createDirectory();
+}
+
+BankImportTest::~BankImportTest()
+{
+    folder.deleteRecursively();
+    SettingsStore::current().removeValue ("b_podjetje");
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
+CamtParty BankImportTest::newParty()
+{
+    return {"Nov partner d.o.o.", "si56 0510 0801 2345 678", "BAKOSI2X", juce::String ("AT"),
+            juce::String ("Nova ulica 5")};
+}
+
+juce::File BankImportTest::write (const CamtStatement& statement, const juce::String& name)
+{
+    return writeText (CamtWriter::toXml (statement), name);
+}
+
+juce::File BankImportTest::writeText (const juce::String& text, const juce::String& name)
+{
+    return CamtWriter::writeFile (text, folder, name);
+}
+
+int BankImportTest::import (const juce::File& file, BankaProgress* progress)
+{
+    const auto path = file.getFullPathName();
+    const int total = Banka::steviloNakazil (path);
+    Banka banka (path);
+    int counter = 0;
+    banka.saveNakazila (counter, total, progress, 0);
+    return banka.getIzpisekID();
+}
+
+std::string BankImportTest::importFailure (const juce::File& file)
+{
+    try
+    {
+        Banka banka (file.getFullPathName());
+        int counter = 0;
+        banka.saveNakazila (counter, 1, nullptr, 0);
+    }
+    catch (const myexceptions::BankaException& e)
+    {
+        return e.what();
+    }
+    return {};
+}
+
+std::string BankImportTest::counts()
+{
+    std::string text;
+    for (auto* table : {"bizpisek", "transakcija", "iban", "banka", "stranka"})
+        text += (text.empty() ? "" : "/") + db.value (std::string ("SELECT COUNT(*) FROM ") + table);
+    return text;
+}

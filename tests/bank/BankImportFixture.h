@@ -1,0 +1,74 @@
+#pragma once
+
+#include "CamtWriter.h"
+
+#include "bank/Banka.h"
+#include "data/MostrelLanguage.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+/** Keeps everything an import reports, in order. */
+class RecordingProgress : public BankaProgress
+{
+public:
+    void setImportProgress (double fraction) override { fractions.push_back (fraction); }
+    void setImportStatus (const juce::String& text) override { statuses.add (text); }
+    void waitAfterEntry (int milliseconds) override { waits.push_back (milliseconds); }
+
+    std::vector<double> fractions;
+    juce::StringArray statuses;
+    std::vector<int> waits;
+};
+
+/**
+    A fresh database with the company (the partner of `b_podjetje`) and its
+    account, a known customer with its bank and account, and another partner
+    with an account of its own; the English texts, a log capture and a
+    folder for the statement files.
+*/
+class BankImportTest : public ::testing::Test
+{
+protected:
+    BankImportTest();
+    ~BankImportTest() override;
+
+    /** The accounts of the fixture in clean form, and the known customer. */
+    static constexpr const char* companyIban = "SI56191000000123438";
+    static constexpr const char* knownIban = "SI56031001234567890";
+    static constexpr const char* otherIban = "SI56047000000111222";
+    static constexpr const char* knownName = "Znani kupec d.o.o.";
+    static constexpr const char* knownBic = "SKBASI2X";
+
+    /** A counter-party nobody knows yet. */
+    static CamtParty newParty();
+
+    juce::File write (const CamtStatement& statement, const juce::String& name = "izpisek.xml");
+    juce::File writeText (const juce::String& text, const juce::String& name = "izpisek.xml");
+
+    /** Imports one file as the import worker does (count, read, save, no
+        wait); returns the statement id. */
+    int import (const juce::File& file, BankaProgress* progress = nullptr);
+
+    /** The message an import of the file throws; empty when none is thrown. */
+    std::string importFailure (const juce::File& file);
+
+    /** The row counts of bizpisek, transakcija, iban, banka and stranka, joined by "/". */
+    std::string counts();
+
+    std::string value (const std::string& sql) { return db.value (sql); }
+    int number (const std::string& sql) { return std::stoi ("0" + db.value (sql)); }
+
+    int company = 0, knownPartner = 0, knownAccount = 0, otherPartner = 0;
+
+    TestDatabase db;
+    LogCapture log;
+    juce::File folder;
+
+private:
+    MostrelLanguage language;
+};

@@ -1,0 +1,255 @@
+#include "BankImportFixture.h"
+
+#include "data/MyExceptions.h"
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace
+{
+    const std::string fileError = "Error in Xml file BankStatement*error getting xml from file: ";
+
+    long peakMemoryKb()
+    {
+        rusage usage{};
+        getrusage (RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
+    /** Every element of the message written with a namespace prefix. */
+    juce::String prefixed (const juce::String& xml)
+    {
+        juce::String out;
+        for (auto p = xml.getCharPointer(); !p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            out << juce::String::charToString (c);
+            if (c == '<' && *p != '?')
+            {
+                if (*p == '/')
+                    out << juce::String::charToString (p.getAndAdvance());
+                out << "c:";
+            }
+        }
+        return out.replace ("xmlns=", "xmlns:c=");
+    }
+
+    CamtEntry withText (const juce::String& text, const char* amount = "10.00")
+    {
+        CamtEntry e;
+        e.amount = juce::String (amount);
+        e.unstructured = text;
+        return e;
+    }
+} // namespace
+
+class BankRefusal : public BankImportTest
+{
+protected:
+    struct RefusalCase
+    {
+        const char* name;
+        std::function<juce::File()> make;
+        std::string message;         // "{path}" stands for the file's full path
+        bool wholeMessage = true;    // else the message only begins so
+        bool countingRefuses = true; // Banka::steviloNakazil refuses the file too
+    };
+
+    juce::File secretFile()
+    {
+        const auto file = folder.getChildFile ("secret.txt");
+        file.replaceWithText ("TOP-SECRET-PASSWORD-4711");
+        return file;
+    }
+
+    void check (const RefusalCase& c)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = c.make();
+        const auto message = juce::String (c.message).replace ("{path}", file.getFullPathName()).toStdString();
+        const auto before = counts();
+
+        const auto refused = importFailure (file);
+        if (c.wholeMessage)
+            EXPECT_EQ (refused, message);
+        else
+            EXPECT_EQ (refused.substr (0, message.size()), message) << refused;
+        EXPECT_EQ (counts(), before) << "nothing of a refused file is stored";
+
+        if (!c.countingRefuses)
+            return;
+        try
+        {
+            Banka::steviloNakazil (file.getFullPathName());
+            ADD_FAILURE() << "counting took the file";
+        }
+        catch (const myexceptions::BankaException& e)
+        {
+            EXPECT_EQ (std::string (e.what()).substr (0, message.size()), message);
+        }
+    }
+};
+
+TEST_F (BankRefusal, aFileThatCannotBeTakenWholeIsRefusedBeforeAnythingIsWritten)
+{
+    const auto valid = CamtWriter::toXml (CamtStatement());
+    auto writeBytes = [this] (const std::string& bytes, const char* name)
+    {
+        const auto file = folder.getChildFile (name);
+        file.replaceWithData (bytes.data(), bytes.size());
+        return file;
+    };
+    auto statementWith = [this] (std::function<void (CamtStatement&)> change)
+    {
+        return [this, change]
+        {
+            CamtStatement s;
+            change (s);
+            return write (s);
+        };
+    };
+
+    const std::vector<RefusalCase> cases = {
+        {"no such file", [this] { return folder.getChildFile ("missing.xml"); }, "xml file {path} does not exist"},
+        {"no path", [] { return juce::File(); }, "xml file  does not exist"},
+        {"not XML", [this] { return writeText ("Bancni izpis, ne XML"); }, fileError, false},
+        {"damaged XML", [&] { return writeText (valid.substring (0, valid.length() / 2)); }, fileError, false},
+        {"a namespace prefix", [&] { return writeText (prefixed (valid)); },
+         "Error in Xml file BankStatement*Missing BkToCstmrStmt or Stmt"},
+        {"an own account nobody has", statementWith ([] (CamtStatement& s) { s.account = "SI56 9999 9999 9999 999"; }),
+         "Error in Xml file BankStatement*IBAN ne obstaja!", true, false},
+        {"an own account of another partner", statementWith ([] (CamtStatement& s) { s.account = otherIban; }),
+         "Error in Xml file BankStatement*IBAN ne pripada podjetju!", true, false},
+        {"no entry", statementWith ([] (CamtStatement& s) { s.entries.clear(); }),
+         "Error in Xml file BankStatement*Missing Ntry", true, false},
+        {"an amount with a decimal comma",
+         statementWith (
+             [] (CamtStatement& s) {
+                 s.entries = {withText ("Prvo"), withText ("Drugo", "12,50")};
+             }),
+         fileError + "the amount of entry 2 is not a decimal number with a point: 12,50", true, false},
+        {"an amount with thousands separators",
+         statementWith ([] (CamtStatement& s) { s.entries = {withText ("Prvo", "1.234,56")}; }),
+         fileError + "the amount of entry 1 is not a decimal number with a point: 1.234,56", true, false},
+        {"bytes that are not UTF-8",
+         [&] { return writeBytes (valid.toStdString() + "<!-- \xc3\x28 -->", "broken.xml"); },
+         fileError + "the text is not valid UTF-8"},
+        {"bytes that are not UTF-8 behind a signature",
+         [&] { return writeBytes ("\xef\xbb\xbf<Document>\xe8</Document>", "latin2.xml"); },
+         fileError + "the text is not valid UTF-8"},
+        {"UTF-16 with a lone surrogate",
+         [&] { return writeBytes (std::string ("\xff\xfe<\0a\0\0\xd8/\0>\0", 12), "utf16.xml"); },
+         fileError + "the text is not valid UTF-16"},
+        {"a file larger than 64 MB",
+         [this]
+         {
+             const auto file = write (CamtStatement(), "big.xml");
+             std::filesystem::resize_file (file.getFullPathName().toStdString(), 64 * 1024 * 1024 + 1);
+             return file;
+         },
+         fileError + "the file is larger than 64 MB"},
+        {"elements nested deeper than 64 levels",
+         statementWith (
+             [] (CamtStatement& s)
+             {
+                 juce::String nest;
+                 for (int i = 0; i < 61; ++i)
+                     nest = "<Dodatno>" + nest + "</Dodatno>";
+                 s.entries[0].moreDetails = nest;
+             }),
+         fileError + "elements nested deeper than 64 levels"},
+        {"a document type that defines an entity",
+         [&] {
+             return writeText (
+                 valid.replace ("<Document ", "<!DOCTYPE Document [<!ENTITY opis \"Vino\">]>\n<Document "));
+         },
+         fileError + "document type declaration"},
+        {"an external document type",
+         [&]
+         {
+             return writeText (valid.replace (
+                 "<Document ", "<!DOCTYPE Document SYSTEM \"http://127.0.0.1:9/camt.dtd\">\n<Document "));
+         },
+         fileError + "document type declaration"},
+    };
+
+    for (auto& c : cases)
+        check (c);
+}
+
+TEST_F (BankRefusal, anExternalEntityReadsNoLocalFile)
+{
+    const auto secret = secretFile();
+    const auto xml = CamtWriter::toXml (CamtStatement())
+                         .replace ("<Document ", "<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"file://"
+                                                     + secret.getFullPathName() + "\">]>\n<Document ")
+                         .replace ("REF-1", "&xxe;")
+                         .replace ("<Id>IZP-2018-001</Id>", "<Id>&xxe;</Id>");
+
+    check ({"an external entity naming a local file", [&] { return writeText (xml); },
+            fileError + "document type declaration"});
+
+    EXPECT_FALSE (log.contains ("TOP-SECRET")) << "the file's text reached the log";
+    EXPECT_EQ (value ("SELECT COUNT(*) FROM bizpisek WHERE oznaka LIKE '%TOP-SECRET%'"), "0");
+}
+
+TEST_F (BankRefusal, anEntityBombIsRefusedAtOnceWithLittleMemory)
+{
+    juce::String entities = "<!ENTITY a0 \"hahahahahahahahahaha\">";
+    for (int i = 1; i <= 12; ++i)
+    {
+        entities << "<!ENTITY a" << i << " \"";
+        for (int k = 0; k < 10; ++k)
+            entities << "&a" << (i - 1) << ";";
+        entities << "\">";
+    }
+    const auto xml = CamtWriter::toXml (CamtStatement())
+                         .replace ("<Document ", "<!DOCTYPE Document [" + entities + "]>\n<Document ")
+                         .replace ("<Id>IZP-2018-001</Id>", "<Id>&a12;</Id>");
+
+    const auto memoryBefore = peakMemoryKb();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    check ({"an entity-expansion bomb", [&] { return writeText (xml); }, fileError + "document type declaration"});
+
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    EXPECT_LT (peakMemoryKb() - memoryBefore, 64 * 1024) << "kilobytes";
+}
+
+TEST_F (BankRefusal, aRefusedInsertRollsBackTheWholeFileAndNamesItsEntry)
+{
+    struct TriggerCase
+    {
+        const char* name;
+        const char* table;
+        const char* condition;
+        const char* message;
+    };
+    const TriggerCase cases[] = {
+        {"the third transaction", "transakcija", "NEW.oznaka = 'refuse me'",
+         "Bank statement entry not stored:*3.\"refuse me\" SQL error 1:refused by the test"},
+        {"the new partner of the second entry", "stranka", "NEW.ime = 'Nov partner d.o.o.'",
+         "Bank statement entry not stored:*2.\"Drugo\" SQL error 1:refused by the test"},
+        {"the new bank of the second entry", "banka", "NEW.swift = 'BAKOSI2X'",
+         "Bank statement entry not stored:*2.\"Drugo\" SQL error 1:refused by the test"},
+        {"the new account of the second entry", "iban", "NEW.iban = 'SI56051008012345678'",
+         "Bank statement entry not stored:*2.\"Drugo\" SQL error 1:refused by the test"},
+    };
+
+    CamtStatement statement;
+    statement.entries = {withText ("Prvo"), withText ("Drugo"), withText ("refuse me"), withText ("Zadnje")};
+    statement.entries[1].counterParty = newParty();
+
+    for (auto& c : cases)
+    {
+        db.exec (std::string ("CREATE TRIGGER refuse_marked BEFORE INSERT ON ") + c.table + " FOR EACH ROW IF "
+                 + c.condition + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
+        check ({c.name, [&] { return write (statement); }, c.message, true, false});
+        db.exec ("DROP TRIGGER refuse_marked");
+    }
+
+    // The same file goes in whole once the server takes it.
+    const int id = import (write (statement));
+    EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + std::to_string (id)), "4");
+}

@@ -1,0 +1,175 @@
+#include "BankImportFixture.h"
+
+namespace
+{
+    CamtEntry payment (const char* amount, const juce::String& text, const char* reference = "SI00201815")
+    {
+        CamtEntry e;
+        e.amount = juce::String (amount);
+        e.reference = juce::String (reference);
+        e.additional = text;
+        return e;
+    }
+} // namespace
+
+class BankReimport : public BankImportTest
+{
+protected:
+    /** The row counts of iban, banka and stranka. */
+    std::string parties()
+    {
+        return value ("SELECT CONCAT_WS('/',(SELECT COUNT(*) FROM iban),(SELECT COUNT(*) FROM banka),"
+                      "(SELECT COUNT(*) FROM stranka))");
+    }
+};
+
+TEST_F (BankReimport, aStatementImportedBeforeKeepsItsRowAndGetsOnlyItsNewEntries)
+{
+    CamtStatement first;
+    first.entries = {payment ("10", "Prvo"), payment ("20", "Drugo")};
+    first.entries[1].counterParty = newParty();
+    const int id = import (write (first, "first.xml"));
+    const auto partiesAfterFirst = parties();
+
+    CamtStatement again = first;
+    again.entries.push_back (payment ("30", "Tretje"));
+    EXPECT_EQ (import (write (again, "again.xml")), id);
+
+    EXPECT_EQ (value ("SELECT COUNT(*) FROM bizpisek WHERE oznaka='IZP-2018-001'"), "1");
+    EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka ORDER BY id) FROM transakcija WHERE bizpisek=" + std::to_string (id)),
+               "Prvo,Drugo,Tretje");
+    EXPECT_EQ (parties(), partiesAfterFirst) << "no account, bank or partner added again";
+
+    // Another date is another statement.
+    CamtStatement later = first;
+    later.balanceDate = juce::String ("2018-02-28");
+    EXPECT_NE (import (write (later, "later.xml")), id);
+}
+
+TEST_F (BankImportTest, equalPaymentsInOneFileAreAllKeptAndNeverStoredTwice)
+{
+    CamtStatement statement;
+    statement.entries = {payment ("25.00", "Vino"), payment ("25", "Vino"),
+                         // Equal to the server's collation, not to the byte: two payments.
+                         payment ("25", juce::String::fromUTF8 ("RAČUN 7")),
+                         payment ("25", juce::String::fromUTF8 ("Račun 7")),
+                         // A character the column cannot hold is stored as the replacement character.
+                         payment ("1", juce::String::fromUTF8 ("Vino \xf0\x9f\x8d\xb7"))};
+    const auto file = write (statement);
+
+    const int id = import (file);
+    const auto stored =
+        "SELECT GROUP_CONCAT(CONCAT(oznaka,'=',dobro) ORDER BY id SEPARATOR ';') FROM transakcija WHERE bizpisek="
+        + std::to_string (id);
+    const std::string expected = "Vino=25;Vino=25;RAČUN 7=25;Račun 7=25;Vino \xef\xbf\xbd=1";
+    EXPECT_EQ (value (stored), expected);
+
+    EXPECT_EQ (import (file), id);
+    EXPECT_EQ (value (stored), expected) << "importing the same file again adds nothing";
+
+    statement.entries.push_back (payment ("25", "Vino"));
+    import (write (statement, "three.xml"));
+    EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE oznaka='Vino' AND bizpisek=" + std::to_string (id)), "3")
+        << "a third equal payment is a new one";
+}
+
+TEST_F (BankImportTest, progressNamesEveryEntryStoredOrSkipped)
+{
+    CamtStatement statement;
+    statement.entries = {payment ("1", "Prvo"), payment ("2", "Drugo")};
+    statement.entries[1].counterParty = newParty();
+    const auto file = write (statement);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round == 0 ? "stored" : "skipped");
+        RecordingProgress progress;
+        Banka banka (file.getFullPathName());
+        int counter = 3;
+        banka.saveNakazila (counter, 10, &progress, 0);
+
+        EXPECT_EQ (counter, 5);
+        EXPECT_EQ (progress.fractions, (std::vector<double>{0.4, 0.5}));
+        EXPECT_EQ (progress.statuses.joinIntoString ("|"),
+                   "1.\"Prvo\" Partner: |2.\"Drugo\" Partner: Nov partner d.o.o.");
+        EXPECT_EQ (progress.waits, (std::vector<int>{0, 0}));
+    }
+
+    RecordingProgress unknownTotal;
+    Banka banka (file.getFullPathName());
+    int counter = 0;
+    banka.saveNakazila (counter, 0, &unknownTotal, 7);
+    EXPECT_EQ (unknownTotal.fractions, (std::vector<double>{-1.0, -1.0}));
+    EXPECT_EQ (unknownTotal.waits, (std::vector<int>{7, 7}));
+}
+
+TEST_F (BankImportTest, theAnnouncedCountComesFromTheSummary)
+{
+    struct CountCase
+    {
+        const char* name;
+        std::optional<const char*> summary; // inner XML of TxsSummry; none: no TxsSummry
+        int count;
+    };
+    const CountCase cases[] = {
+        {"all entries",
+         "<TtlNtries><NbOfNtries>7</NbOfNtries></TtlNtries><TtlCdtNtries><NbOfNtries>1</NbOfNtries>"
+         "</TtlCdtNtries>",
+         7},
+        {"credits plus debits",
+         "<TtlCdtNtries><NbOfNtries>3</NbOfNtries></TtlCdtNtries><TtlDbtNtries><NbOfNtries>4"
+         "</NbOfNtries></TtlDbtNtries>",
+         7},
+        {"only credits", "<TtlCdtNtries><NbOfNtries>3</NbOfNtries></TtlCdtNtries>", 3},
+        {"no summary", std::nullopt, 0},
+        {"blanks before the number", "<TtlNtries><NbOfNtries>   12</NbOfNtries></TtlNtries>", 12},
+        {"a number followed by text", "<TtlNtries><NbOfNtries>5 vnosov</NbOfNtries></TtlNtries>", 5},
+        {"no number", "<TtlNtries><NbOfNtries>pet</NbOfNtries></TtlNtries>", 0},
+        {"all entries without their number",
+         "<TtlNtries><Sum>5</Sum></TtlNtries><TtlCdtNtries><NbOfNtries>3"
+         "</NbOfNtries></TtlCdtNtries>",
+         0},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CamtStatement statement;
+        statement.withSummary = c.summary.has_value();
+        if (c.summary)
+            statement.summary = juce::String (*c.summary);
+        EXPECT_EQ (Banka::steviloNakazil (write (statement).getFullPathName()), c.count);
+    }
+    EXPECT_EQ (counts(), "1/0/4/3/4") << "counting writes nothing";
+}
+
+TEST_F (BankImportTest, aFileNestedSixtyFourDeepIsImported)
+{
+    // Document, BkToCstmrStmt, Stmt and Ntry are four levels.
+    CamtStatement statement;
+    juce::String nest;
+    for (int i = 0; i < 60; ++i)
+        nest = "<Dodatno>" + nest + "</Dodatno>";
+    statement.entries[0].moreDetails = nest;
+    EXPECT_GT (import (write (statement)), 1);
+}
+
+TEST_F (BankReimport, textsLongerThanTheirColumnsAreFoundAgainAsStored)
+{
+    const auto longName = juce::String::repeatedString ("Vinogradnistvo ", 8);
+    CamtStatement statement;
+    statement.entries = {payment ("5", juce::String::repeatedString ("opis ", 60), "RF18539007547034"),
+                         payment ("6", "Drugo", "SI00123")};
+    statement.entries[0].reference = juce::String::repeatedString ("7", 130);
+    statement.entries[0].counterParty = CamtParty{longName, "SI56 0510 0801 2345 678", "BAKOSI2X", {}, {}};
+    statement.entries[1].counterParty = CamtParty{longName, "SI56 0510 0801 2345 999", "BAKOSI2X", {}, {}};
+    const auto before = parties();
+
+    const int id = import (write (statement));
+    EXPECT_EQ (value ("SELECT COUNT(*) FROM stranka WHERE dolgoime='" + longName.toStdString() + "'"), "1")
+        << "the second account of the same long name belongs to the first one's partner";
+    EXPECT_EQ (parties(), "6/4/5") << "from " << before;
+
+    import (write (statement));
+    EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + std::to_string (id)), "2");
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+/** A party of an entry: the account holder, the account and the holder's bank. */
+struct CamtParty
+{
+    juce::String name, iban, bic;
+    std::optional<juce::String> country, street;
+};
+
+/**
+    One entry (Ntry) of a statement. An absent optional leaves its element out.
+    The counter-party stands where the message puts it: as debtor of a credit,
+    as creditor of a debit, the statement's own company on the other side.
+*/
+struct CamtEntry
+{
+    std::optional<juce::String> amount = juce::String ("10.00");
+    std::optional<juce::String> indicator = juce::String ("CRDT");
+    std::optional<juce::String> valueDate = juce::String ("2018-01-15");
+    juce::String servicerReference = "REF-1";
+
+    /** RmtInf of the first TxDtls: Strd when a reference or an additional text
+        is given, Ustrd when an unstructured text is given, an empty RmtInf
+        when none of them, no RmtInf without remittance. */
+    bool remittance = true;
+    std::optional<juce::String> reference, additional, unstructured;
+
+    /** RltdPties (and RltdAgts) of the first TxDtls, when given. */
+    std::optional<CamtParty> counterParty;
+
+    /** Written verbatim after the first TxDtls inside NtryDtls, and after
+        the first NtryDtls inside the entry. */
+    juce::String moreTransactions, moreDetails;
+};
+
+/** A statement (Stmt) of a camt.053 message. */
+struct CamtStatement
+{
+    juce::String id = "IZP-2018-001";
+    juce::String account = "SI56 1910 0000 0123 438";
+    juce::String companyName = "Vinska klet Mostrel d.o.o.";
+    std::optional<juce::String> balanceDate = juce::String ("2018-01-31");
+    std::optional<juce::String> toDateTime = juce::String ("2018-01-31T23:59:59.000+01:00");
+    std::optional<juce::String> creationDateTime = juce::String ("2018-02-01T08:15:00.000+01:00");
+
+    /** The inner XML of TxsSummry; by default the three counts of the
+        entries. No TxsSummry when withSummary is false. */
+    std::optional<juce::String> summary;
+    bool withSummary = true;
+
+    std::vector<CamtEntry> entries{CamtEntry()};
+};
+
+/**
+    Writes bank-to-customer statements as ISO 20022 camt.053.001.02 messages:
+    a Document in the message's namespace (as default namespace) holding
+    GrpHdr and one Stmt, in the order of the message definition.
+*/
+class CamtWriter
+{
+public:
+    /** The message as text, with an XML declaration naming UTF-8. */
+    static juce::String toXml (const CamtStatement& statement);
+
+    /** One Ntry element. */
+    static juce::String entryXml (const CamtEntry& entry, const CamtStatement& statement);
+
+    /** Text with the five XML characters escaped. */
+    static juce::String escape (const juce::String& text);
+
+    /** Writes the text as UTF-8 bytes (after a UTF-8 signature when asked)
+        into a file of that name in the folder; returns the file. */
+    static juce::File writeFile (const juce::String& text, const juce::File& folder, const juce::String& name,
+                                 bool withSignature = false);
+};
