@@ -91,6 +91,10 @@ protected:
         statement failed (which changes no outcome). Nothing while messageID is 0. */
     bool writeNote (const juce::String& note);
 
+    /** A path from the settings as a file; a relative one counts from the
+        working folder. */
+    static juce::File fileAt (const juce::String& path);
+
     /** The response element of a reply as every reader takes it: the first
         element inside the root's first "soapenv:Body"; null when missing. */
     static const juce::XmlElement* findResponseElement (const juce::XmlElement& root);
@@ -139,10 +143,6 @@ private:
     /** Replaces a file's content; false when it cannot be written (a missing
         folder is not made). */
     static bool writeFileBytes (const juce::String& path, const void* bytes, std::size_t size);
-
-    /** A path from the settings as a file; a relative one counts from the
-        working folder. */
-    static juce::File fileAt (const juce::String& path);
 
     JUCE_DECLARE_NON_COPYABLE (Furs)
 };

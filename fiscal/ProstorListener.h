@@ -14,8 +14,8 @@
 class ProstorListener
 {
 public:
-    /** numSlots empty slots. */
-    explicit ProstorListener (int numSlots);
+    /** numSlots empty slots (no premises, id -1). */
+    explicit ProstorListener (int numSlots = 1);
     virtual ~ProstorListener();
 
     /** Stores a copy of the premises in slot which (from 1); a slot outside the

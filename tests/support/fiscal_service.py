@@ -29,13 +29,19 @@ for every request; "success" when there is none):
   stall            reads the request and never answers (for 60 s)
   close            sends half of the reply and closes the connection
 
+A request whose element has a schema in tests/fiscal/schema (named after the
+element, "BusinessPremiseRequest.xsd") is validated against it with
+`xmllint --schema`, as the real service validates the published schema.
+
 A request that fails the header checks gets HTTP 400 with a SOAP fault; one
-whose signature fails gets a signed fu:Error S003 (whatever the scenario, but
-for the transport scenarios http500, empty, stall and close). The response
+whose signature fails gets a signed fu:Error S003, one that breaks its schema
+a signed fu:Error S002 (whatever the scenario, but for the transport scenarios
+http500, empty, stall and close). The response
 element is named after the request element ("...Request" -> "...Response").
 Every request is recorded with its checks, the scenario and the answer.
 """
 
+import copy
 import json
 import os
 import subprocess
@@ -54,6 +60,7 @@ PATH = "/v1/cash_registers"
 EXPECTED_HEADERS = ["Accept: text/xml", "Content-Type: text/xml; charset=utf-8",
                     "Cache-Control: no-cache", "Pragma: no-cache"]
 OPERATIONS = ["/invoices", "/invoices/register"]
+SCHEMA_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "fiscal", "schema")
 REPLY_TIME = "2018-02-04T12:30:00.123"
 FORGED_TIME = "2099-12-31T23:59:59"
 
@@ -74,6 +81,11 @@ SOAP_FAULT = ('<?xml version="1.0" encoding="UTF-8"?>\n<soapenv:Envelope xmlns:s
 
 def xmlsec(arguments):
     result = subprocess.run(["xmlsec1"] + arguments, capture_output=True, text=True)
+    return result.returncode, (result.stdout + result.stderr).strip()
+
+
+def xmllint(arguments):
+    result = subprocess.run(["xmllint"] + arguments, capture_output=True, text=True)
     return result.returncode, (result.stdout + result.stderr).strip()
 
 
@@ -151,6 +163,7 @@ class FiscalHandler(https_peer.RecordingHandler):
 
         checks["signature"] = "not checked"
         checks["issuer_serial"] = "not checked"
+        checks["schema"] = "not checked"
         entry["request_element"] = None
         entry["message_id"] = ""
         try:
@@ -164,6 +177,7 @@ class FiscalHandler(https_peer.RecordingHandler):
         entry["request_element"] = local_name(request.tag)
         message_id = request.find("{%s}Header/{%s}MessageID" % (FU, FU))
         entry["message_id"] = message_id.text if message_id is not None and message_id.text else ""
+        checks["schema"] = self.check_schema(request)
 
         peer = entry.get("peer")
         if not peer:
@@ -192,6 +206,19 @@ class FiscalHandler(https_peer.RecordingHandler):
         else:
             checks["issuer_serial"] = "ok"
         return checks
+
+    def check_schema(self, request):
+        schema = os.path.join(SCHEMA_FOLDER, local_name(request.tag) + ".xsd")
+        if not os.path.exists(schema):
+            return "not checked"
+        element = copy.deepcopy(request)
+        element.tail = None
+        with tempfile.TemporaryDirectory() as scratch:
+            document = os.path.join(scratch, "request.xml")
+            with open(document, "wb") as out:
+                out.write(ET.tostring(element, encoding="utf-8"))
+            code, output = xmllint(["--noout", "--nonet", "--schema", schema, document])
+        return "ok" if code == 0 else output
 
     # ------------------------------------------------------------------
     def sign(self, text, foreign=False, id_node=None):
@@ -234,6 +261,8 @@ class FiscalHandler(https_peer.RecordingHandler):
 
         if checks["signature"] != "ok" or checks["issuer_serial"] != "ok":
             return 200, signed(error("S003", "Podpis sporočila ni veljaven"))
+        if checks["schema"] not in ("ok", "not checked"):
+            return 200, signed(error("S002", "Sporočilo ni v skladu s shemo"))
 
         if name == "success":
             return 200, signed(accepted)

@@ -1,0 +1,126 @@
+#include "AddProstor.h"
+
+#include "app/MostrelApplication.h"
+#include "app/StartUp.h"
+#include "data/MostrelLog.h"
+#include "partners/ColumnWidths.h"
+#include "ui/MostrelBooleanPropertyComponent.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* tag = "AddProstor::AddProstor";
+    constexpr int textLimit = 200;
+    constexpr int notesLimit = 2000;
+
+    // The server of the program's connections cuts a longer text without a
+    // word: a row takes no more than its column holds.
+    juce::PropertyComponent* textRow (juce::Value& value, const char* column, const char* caption)
+    {
+        return new MostrelTextPropertyComponent (value, TRANS (caption),
+                                                 ColumnWidths::limit ("fubprem", column, textLimit), false);
+    }
+} // namespace
+
+AddProstor::AddProstor (const juce::XmlElement* row, bool asNew)
+{
+    MostrelLog::write (tag, "AddProstor");
+
+    const std::pair<juce::Value*, const char*> texts[] = {
+        {&oznakapp, "oznakapp"},
+        {&kataster, "kataster"},
+        {&stavba, "stavba"},
+        {&delstavbe, "delstavbe"},
+        {&ulica, "ulica"},
+        {&hisna, "hisna"},
+        {&hisnadodatno, "hisnadodatno"},
+        {&obcina, "obcina"},
+        {&mesto, "mesto"},
+        {&postna, "postna"},
+        {&opombe, "opombe"},
+        {&taxnumber, "taxnumber"},
+        {&tip, "tip"},
+    };
+
+    if (row == nullptr)
+    {
+        for (auto& [value, name] : texts)
+            *value = juce::String();
+        taxnumber = StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
+        tip = "N";
+        status = 0;
+        // No message yet: row 1 of the journal is some other message.
+        mesid = 0;
+        prijava = false;
+    }
+    else
+    {
+        for (auto& [value, name] : texts)
+            *value = row->getStringAttribute (name);
+        status = row->getIntAttribute ("status", 0);
+        mesid = row->getIntAttribute ("mesid", 0);
+        prijava = row->getBoolAttribute ("prijava");
+        id = row->getIntAttribute ("id", -1);
+        MostrelLog::write (tag, "Stari prostor id:" + juce::String (id));
+
+        if (asNew)
+        {
+            // A copy is a premises of its own that nobody has registered yet.
+            id = -1;
+            status = 0;
+            mesid = 0;
+        }
+        else if ((int) status.getValue() > 0)
+        {
+            MostrelLog::write (tag, "ERROR: urejamo prostor ki je prijavljen na FURS. Tega se ne sme.");
+        }
+    }
+
+    auto* labelRow = textRow (oznakapp, "oznakapp", "prostor_oznakapp");
+    // A label cannot change once saved: the tax administration knows it.
+    labelRow->setEnabled (id < 1);
+
+    panel.addProperties ({
+        labelRow,
+        textRow (kataster, "kataster", "prostor_kataster"),
+        textRow (stavba, "stavba", "prostor_stavba"),
+        textRow (delstavbe, "delstavbe", "prostor_delstavbe"),
+        textRow (ulica, "ulica", "prostor_ulica"),
+        textRow (hisna, "hisna", "prostor_hisna"),
+        textRow (hisnadodatno, "hisnadodatno", "prostor_hisnadodatno"),
+        textRow (obcina, "obcina", "prostor_obcina"),
+        textRow (mesto, "mesto", "prostor_mesto"),
+        textRow (postna, "postna", "prostor_postna"),
+        new MostrelTextPropertyComponent (opombe, TRANS ("prostor_opombe"), notesLimit, true),
+        new MostrelChoicePropertyComponent (
+            tip, TRANS ("Tipprostora"), {TRANS ("N-bprem"), TRANS ("A-bprem"), TRANS ("B-bprem"), TRANS ("C-bprem")},
+            {"N", "A", "B", "C"}),
+        textRow (taxnumber, "taxnumber", "taxnumber_fubprem"),
+        new MostrelBooleanPropertyComponent (prijava, TRANS ("registerFurs1"), TRANS ("registerFurs2")),
+    });
+    addAndMakeVisible (panel);
+    setSize (400, 300);
+
+    MostrelLog::write (tag, "AddProstor end");
+}
+
+AddProstor::~AddProstor() = default;
+
+void AddProstor::resized()
+{
+    panel.setBounds (getLocalBounds());
+}
+
+bool AddProstor::okAction()
+{
+    if (!save())
+    {
+        closeWindow = false;
+        return false;
+    }
+
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}

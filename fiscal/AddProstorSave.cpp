@@ -1,0 +1,278 @@
+#include "AddProstor.h"
+#include "BusinessPremise.h"
+
+#include "app/MostrelApplication.h"
+#include "app/StartUp.h"
+#include "data/DateTime.h"
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+
+struct AddProstor::Column
+{
+    juce::String name, value;
+};
+
+namespace
+{
+    constexpr const char* tag = "AddProstor::save";
+
+    // Texts the form shows translated.
+    [[maybe_unused]] const char* const shownTexts[] = {
+        NEEDS_TRANS ("napaka oznakapp prazna"),
+        NEEDS_TRANS ("napaka isto oznakapp"),
+        NEEDS_TRANS ("Cannot write Business Premise to database!"),
+        NEEDS_TRANS ("Cannot check status of BP!"),
+        NEEDS_TRANS ("Already registered on FURS!"),
+        NEEDS_TRANS ("Business Premise registered on FURS but not written to database! Save it again."),
+    };
+
+    juce::String firstActiveQuery (const juce::String& label)
+    {
+        return "SELECT id FROM fubprem WHERE oznakapp='" + escapeSQL (label) + "' AND active>0 ORDER BY id LIMIT 1";
+    }
+
+    // Every active row, of any label, that is not the highest active row of a
+    // label with several. The server's default limit of 1024 bytes would cut
+    // the list (and with it an id in two); the statement's own limit holds
+    // every id the table can have.
+    juce::String duplicatesQuery()
+    {
+        return "SET STATEMENT group_concat_max_len=4294967295 FOR SELECT " + getSqlGroupConcat ("o.id", ",")
+               + " FROM fubprem AS o LEFT JOIN (SELECT oznakapp,COUNT(id) AS cid,MAX(id) AS mid FROM fubprem WHERE "
+                 "active>0 GROUP BY oznakapp) AS g ON g.oznakapp=o.oznakapp WHERE o.id!=g.mid AND g.cid>1 AND "
+                 "o.active>0";
+    }
+
+    juce::String deactivateStatement (const juce::String& ids)
+    {
+        return "UPDATE fubprem SET active=0 WHERE id IN (" + ids + ")";
+    }
+
+    juce::String statusQuery (int id)
+    {
+        return "SELECT status FROM fubprem WHERE id=" + juce::String (id);
+    }
+
+    juce::String companyTaxNumber()
+    {
+        return StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
+    }
+
+    int premiseKind (const juce::String& tip)
+    {
+        const int kind = juce::StringArray ({"N", "A", "B", "C"}).indexOf (tip);
+        return kind >= 0 ? kind : 4;
+    }
+} // namespace
+
+bool AddProstor::moveBlagajne (int oldId, int newId, SQLtoXml* data)
+{
+    std::unique_ptr<SQLtoXml> own;
+    if (data == nullptr)
+    {
+        own = std::make_unique<SQLtoXml>();
+        data = own.get();
+    }
+    return data->sqlQueryNA (
+        "UPDATE blagajna SET prostor=" + juce::String (newId) + " WHERE prostor=" + juce::String (oldId), true);
+}
+
+BusinessPremiseData AddProstor::messageRecord() const
+{
+    BusinessPremiseData record;
+    record.init();
+    record.TaxNumber = taxnumber.toString();
+    record.BusinessPremiseID = oznakapp.toString().trim();
+    record.PremiseKind = premiseKind (tip.toString());
+    record.CadastralNumber = kataster.toString();
+    record.BuildingNumber = stavba.toString();
+    record.BuildingSectionNumber = delstavbe.toString();
+    record.Street = ulica.toString();
+    record.HouseNumber = hisna.toString();
+    record.HouseNumberAdditional = hisnadodatno.toString();
+    record.Community = obcina.toString();
+    record.City = mesto.toString();
+    record.PostalCode = postna.toString();
+    record.SpecialNotes = opombe.toString();
+    record.ClosingTag = false;
+    return record;
+}
+
+std::vector<AddProstor::Column> AddProstor::insertColumns() const
+{
+    std::vector<Column> columns;
+    const std::pair<const char*, const juce::Value*> trimmed[] = {
+        {"taxnumber", &taxnumber}, {"oznakapp", &oznakapp}, {"tip", &tip},
+        {"kataster", &kataster},   {"stavba", &stavba},     {"delstavbe", &delstavbe},
+        {"ulica", &ulica},         {"hisna", &hisna},       {"hisnadodatno", &hisnadodatno},
+        {"obcina", &obcina},       {"mesto", &mesto},       {"postna", &postna},
+    };
+    for (auto& [name, value] : trimmed)
+        columns.push_back ({name, value->toString().trim()});
+
+    columns.push_back ({"veljava", DateTime().toSqlString()});
+    columns.push_back ({"opombe", opombe.toString()});
+    columns.push_back ({"prijava", (bool) prijava.getValue() ? "1" : "0"});
+    columns.push_back ({"mesid", juce::String ((int) mesid.getValue())});
+    columns.push_back ({"status", juce::String ((int) status.getValue())});
+    return columns;
+}
+
+bool AddProstor::checkLabel (SQLtoXml& data, const juce::String& label)
+{
+    const int first = data.sqlQueryOneInt (firstActiveQuery (label));
+    if (!data.isOk() || first <= 0 || first == id)
+        return true;
+
+    if (id < 1)
+    {
+        setErrorMessage (TRANS ("napaka isto oznakapp"));
+        return false;
+    }
+    return repairDuplicates (data, label);
+}
+
+bool AddProstor::repairDuplicates (SQLtoXml& data, const juce::String& label)
+{
+    const auto ids = data.sqlQueryOneString (duplicatesQuery()).trim();
+    if (ids.isEmpty() || !data.sqlQueryNA (deactivateStatement (ids), true))
+    {
+        MostrelLog::write (tag, "ERROR: napaka ko je deaktiviralo dvojnike");
+        setErrorMessage (TRANS ("Cannot write Business Premise to database!"));
+        return false;
+    }
+
+    const int found = data.sqlQueryOneInt (firstActiveQuery (label));
+    if (data.isOk() && found > 0 && found != id)
+    {
+        MostrelLog::write (tag, "prostor ki ga urejamo je id:" + juce::String (id)
+                                    + " prostor ki smo ga nasli je id:" + juce::String (found));
+        setErrorMessage (TRANS ("napaka isto oznakapp"));
+        return false;
+    }
+    return true;
+}
+
+bool AddProstor::writeVersion (SQLtoXml& data, const std::vector<Column>& columns, int& newId)
+{
+    juce::StringArray names, values;
+    for (auto& column : columns)
+    {
+        names.add (column.name);
+        values.add (escapeSQL (column.value));
+    }
+    const auto insert =
+        "INSERT INTO fubprem(" + names.joinIntoString (",") + ") VALUES('" + values.joinIntoString ("','") + "')";
+
+    // One locked section is one transaction: the edited row stays current,
+    // with its registers, unless its successor is stored too.
+    data.addWriteLock ("fubprem");
+    data.addWriteLock ("blagajna");
+    bool written = data.lock();
+    if (written && id >= 1)
+        written = data.sqlQueryNA ("UPDATE fubprem SET active=0 WHERE id=" + juce::String (id), true);
+    if (written)
+        written = data.sqlQueryNA (insert, true);
+    if (written)
+    {
+        newId = data.lastInsertedID();
+        written = newId > 0;
+    }
+    if (written && id >= 1)
+        written = moveBlagajne (id, newId, &data);
+
+    // A step that failed without the server refusing a statement must not
+    // leave the steps before it stored.
+    if (!written)
+        data.sqlQueryNA ("ROLLBACK", true);
+    return data.unlock() && written;
+}
+
+bool AddProstor::save()
+{
+    MostrelLog::write (tag, "add BusinessPremise");
+
+    if (taxnumber.toString().isEmpty())
+        taxnumber = companyTaxNumber();
+
+    const auto record = messageRecord();
+    auto columns = insertColumns();
+
+    const auto label = oznakapp.toString().trim();
+    if (label.isEmpty())
+    {
+        setErrorMessage (TRANS ("napaka oznakapp prazna"));
+        return false;
+    }
+
+    SQLtoXml data;
+    if (!checkLabel (data, label))
+        return false;
+
+    const bool registering = prijava.getValue();
+    if (id >= 1)
+    {
+        const int stored = data.sqlQueryOneInt (statusQuery (id));
+        if (!data.isOk())
+        {
+            MostrelLog::write (tag, "Cannot check status of BP! 2");
+            setErrorMessage (TRANS ("Cannot check status of BP!"));
+            return false;
+        }
+        if (registering && stored != 0)
+        {
+            MostrelLog::write (tag, "Already registered on FURS!");
+            setErrorMessage (TRANS ("Already registered on FURS!"));
+            return false;
+        }
+    }
+
+    if (registering)
+    {
+        int messageKey = 0;
+        try
+        {
+            BusinessPremise message (record, &data);
+            message.sendMessage();
+            messageKey = message.getMessageID();
+        }
+        catch (const myexceptions::myException& e)
+        {
+            MostrelLog::write (tag, juce::String::fromUTF8 (e.what()));
+            setErrorMessage (myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())).trim());
+            return false;
+        }
+
+        for (auto& column : columns)
+        {
+            if (column.name == "status")
+                column.value = "1";
+            else if (column.name == "mesid")
+                column.value = juce::String (messageKey);
+            else if (column.name == "veljava")
+                column.value = BusinessPremise::getDateStr().trim();
+        }
+    }
+
+    int newId = 0;
+    if (!writeVersion (data, columns, newId))
+    {
+        MostrelLog::write (tag, "Cannot write Business Premise to database!");
+        // The tax administration knows the premises now; only a new save
+        // stores it (and registers it again).
+        setErrorMessage (registering
+                             ? TRANS ("Business Premise registered on FURS but not written to database! Save it again.")
+                             : TRANS ("Cannot write Business Premise to database!"));
+        return false;
+    }
+
+    // Only a stored version may be the workstation's premises.
+    auto& settings = SettingsStore::current();
+    if (id >= 1 && settings.getIntValue ("oznakapp.id", 0) == id)
+        settings.setValue ("oznakapp.id", newId);
+
+    MostrelLog::write (tag, "nov fubprem id:" + juce::String (newId));
+    return true;
+}

@@ -1,0 +1,208 @@
+#include "BusinessPremise.h"
+#include "FursIdentifiers.h"
+#include "FursTime.h"
+
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+#include "data/SettingsStore.h"
+
+#include <ctime>
+
+namespace
+{
+    constexpr const char* tag = "BusinessPremise::BusinessPremise";
+    constexpr int premisesMessage = 4; // tip2 of the journal
+
+    // Texts the premises form shows translated.
+    [[maybe_unused]] const char* const shownTexts[] = {
+        NEEDS_TRANS ("Missing Tax Number!"),
+        NEEDS_TRANS ("Wrong Tax Number!"),
+        NEEDS_TRANS ("Missing Business Premise ID!"),
+        NEEDS_TRANS ("Choose BP type!"),
+        NEEDS_TRANS ("Wrong Cadastral Number!"),
+        NEEDS_TRANS ("Wrong Building Number!"),
+        NEEDS_TRANS ("Wrong Building Section Number!"),
+        NEEDS_TRANS ("Missing Street!"),
+        NEEDS_TRANS ("Missing House Number!"),
+        NEEDS_TRANS ("Missing Community!"),
+        NEEDS_TRANS ("Missing City!"),
+        NEEDS_TRANS ("Wrong Postal Code!"),
+        NEEDS_TRANS ("Cannot write message to databse!"),
+        NEEDS_TRANS ("Cannot retrieve message ID from databse!"),
+        NEEDS_TRANS ("Error writing filled file!"),
+    };
+
+    [[noreturn]] void fail (const char* text)
+    {
+        MostrelLog::write (tag, juce::String ("ERROR: ") + text);
+        throw myexceptions::BusinessPremiseException (text);
+    }
+
+    bool isDigits (const juce::String& text, int minLength, int maxLength)
+    {
+        return text.length() >= minLength && text.length() <= maxLength && text.containsOnly ("0123456789");
+    }
+
+    juce::XmlElement& addText (juce::XmlElement& parent, const char* name, const juce::String& text)
+    {
+        auto* element = parent.createNewChildElement (name);
+        element->addTextElement (text);
+        return *element;
+    }
+
+    void addRealEstate (juce::XmlElement& identifier, const BusinessPremiseData& record)
+    {
+        auto* realEstate = identifier.createNewChildElement ("fu:RealEstateBP");
+
+        auto* property = realEstate->createNewChildElement ("fu:PropertyID");
+        if (!isDigits (record.CadastralNumber, 0, 4))
+            fail ("Wrong Cadastral Number!");
+        addText (*property, "fu:CadastralNumber", record.CadastralNumber);
+        if (!isDigits (record.BuildingNumber, 0, 5))
+            fail ("Wrong Building Number!");
+        addText (*property, "fu:BuildingNumber", record.BuildingNumber);
+        if (!isDigits (record.BuildingSectionNumber, 0, 4))
+            fail ("Wrong Building Section Number!");
+        addText (*property, "fu:BuildingSectionNumber", record.BuildingSectionNumber);
+
+        auto* address = realEstate->createNewChildElement ("fu:Address");
+        if (record.Street.isEmpty())
+            fail ("Missing Street!");
+        addText (*address, "fu:Street", record.Street);
+        if (record.HouseNumber.isEmpty())
+            fail ("Missing House Number!");
+        addText (*address, "fu:HouseNumber", record.HouseNumber);
+        if (record.HouseNumberAdditional.isNotEmpty())
+            addText (*address, "fu:HouseNumberAdditional", record.HouseNumberAdditional);
+        if (record.Community.isEmpty())
+            fail ("Missing Community!");
+        addText (*address, "fu:Community", record.Community);
+        if (record.City.isEmpty())
+            fail ("Missing City!");
+        addText (*address, "fu:City", record.City);
+        if (!isDigits (record.PostalCode, 4, 4))
+            fail ("Wrong Postal Code!");
+        addText (*address, "fu:PostalCode", record.PostalCode);
+    }
+} // namespace
+
+BusinessPremise::BusinessPremise (const BusinessPremiseData& record, SQLtoXml* dataObject) : Furs (dataObject)
+{
+    MostrelLog::write (tag, "start");
+    soapAction = "SOAPAction: /invoices/register";
+    uuid = createUUID();
+
+    const auto envelope = buildRequest (record);
+    MostrelLog::write (tag, "request built");
+
+    journal();
+    writeFilledFile (*envelope);
+}
+
+BusinessPremise::~BusinessPremise() = default;
+
+juce::String BusinessPremise::getDateStr()
+{
+    const auto now = std::time (nullptr);
+    std::tm local{};
+    char text[16]{};
+    if (::localtime_r (&now, &local) == nullptr)
+        return {};
+    return juce::String (text, std::strftime (text, sizeof (text), "%Y-%m-%d", &local));
+}
+
+void BusinessPremise::processReply()
+{
+    checkErrors();
+}
+
+std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessPremiseData& record)
+{
+    auto envelope = std::make_unique<juce::XmlElement> ("soapenv:Envelope");
+    envelope->setAttribute ("xmlns:soapenv", "http://schemas.xmlsoap.org/soap/envelope/");
+    envelope->setAttribute ("xmlns:fu", "http://www.fu.gov.si/");
+    envelope->setAttribute ("xmlns:xd", "http://www.w3.org/2000/09/xmldsig#");
+
+    auto* request =
+        envelope->createNewChildElement ("soapenv:Body")->createNewChildElement ("fu:BusinessPremiseRequest");
+    request->setAttribute ("Id", "data");
+
+    auto* header = request->createNewChildElement ("fu:Header");
+    addText (*header, "fu:MessageID", uuid);
+    addText (*header, "fu:DateTime", getNowStr (*this));
+
+    auto* premise = request->createNewChildElement ("fu:BusinessPremise");
+    if (record.TaxNumber.isEmpty())
+        fail ("Missing Tax Number!");
+    if (!isDigits (record.TaxNumber, 8, 8))
+        fail ("Wrong Tax Number!");
+    addText (*premise, "fu:TaxNumber", record.TaxNumber);
+
+    if (record.BusinessPremiseID.isEmpty())
+        fail ("Missing Business Premise ID!");
+    addText (*premise, "fu:BusinessPremiseID", record.BusinessPremiseID);
+
+    auto* identifier = premise->createNewChildElement ("fu:BPIdentifier");
+    switch (record.PremiseKind)
+    {
+        case 4:
+            fail ("Choose BP type!");
+        case 0:
+            addRealEstate (*identifier, record);
+            break;
+        case 1:
+        case 2:
+        case 3:
+            addText (*identifier, "fu:PremiseType",
+                     juce::String::charToString ((juce::juce_wchar) ('A' + record.PremiseKind - 1)));
+            break;
+        default:
+            break;
+    }
+
+    addText (*premise, "fu:ValidityDate", getDateStr());
+    if (record.ClosingTag)
+        addText (*premise, "fu:ClosingTag", "Z");
+    auto* supplier = premise->createNewChildElement ("fu:SoftwareSupplier");
+    addText (*supplier, "fu:TaxNumber", SettingsStore::current().getValue ("furs_software_supplier"));
+    if (record.SpecialNotes.isNotEmpty())
+        addText (*premise, "fu:SpecialNotes", record.SpecialNotes);
+
+    return envelope;
+}
+
+void BusinessPremise::journal()
+{
+    if (data == nullptr
+        || !data->sqlQueryNA ("INSERT INTO fumessage(uuid,datetime,tip2,opomba) VALUES('" + escapeSQL (uuid) + "','"
+                                  + escapeSQL (getDateTimeStr (messageTime)) + "'," + juce::String (premisesMessage)
+                                  + ",'NI ok')",
+                              true))
+        fail ("Cannot write message to databse!");
+
+    // A key below 1 comes from a connection that could not be asked: with it
+    // every later note would go nowhere.
+    const int key = data->lastInsertedID();
+    if (key <= 0)
+        fail ("Cannot retrieve message ID from databse!");
+    messageID = key;
+    MostrelLog::write (tag, "message id:" + juce::String (messageID));
+}
+
+void BusinessPremise::writeFilledFile (const juce::XmlElement& envelope)
+{
+    filledFile = filledDir + "/" + uuid + ".xml";
+
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "utf-8";
+    format.lineWrapLength = 160;
+    format.newLineChars = "\n";
+    if (!envelope.writeTo (fileAt (filledFile), format))
+    {
+        writeNote ("Saving filled file failed!");
+        fail ("Error writing filled file!");
+    }
+
+    signMessage();
+    MostrelLog::write (tag, "data set");
+}
