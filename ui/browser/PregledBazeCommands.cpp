@@ -1,0 +1,252 @@
+#include "PregledBaze.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "ui/browser/PregledBazeDetail.h"
+#include "ui/MostrelWindowSetup.h"
+
+using namespace PregledBazeDetail;
+
+//==============================================================================
+bool PregledBaze::buttonAction (int command)
+{
+    if (auto* opener = dynamic_cast<MostrelWindowSetup*> (this))
+    {
+        if (opener->childWindow != nullptr)
+        {
+            MostrelLog::write ("PregledBaze::buttonAction", "one window is still open");
+            return true;
+        }
+    }
+
+    MostrelLog::write ("PregledBaze::buttonAction", "inside PregledBaze");
+
+    switch (command)
+    {
+        case 0:
+            return cancelAction();
+        case 1:
+            return okAction();
+        case 2:
+            return cancelActionAsk();
+        case 3:
+        {
+            bool result = true;
+            if (isEditing())
+            {
+                result = editAction();
+            }
+            else
+            {
+                MostrelLog::write ("PregledBaze::buttonAction", "tukaj bom sel ven");
+                notifyMWindowListener();
+            }
+            closeWindow = false;
+            return result;
+        }
+        case 4:
+        {
+            const int inserted = saveInserted ("id", false);
+            MostrelLog::writeFormatted ("PregledBaze::buttonAction", "%d rows inserted", inserted);
+            const int updated = saveModified (juce::StringArray ("id"));
+            MostrelLog::writeFormatted ("PregledBaze::buttonAction", "%d rows updated", updated);
+            const int deleted = saveDeleted ("id");
+            MostrelLog::writeFormatted ("PregledBaze::buttonAction", "%d rows deleted", deleted);
+
+            updateTableContent();
+            closeWindow = false;
+
+            // A row the database refused keeps its flag; the user must know that
+            // it was not stored, and the window must not go on as if it was.
+            const auto failure = saveFailureText();
+            if (failure.isNotEmpty())
+            {
+                setErrorMessage (failure);
+                return false;
+            }
+
+            notifyMWindowListener();
+            return true;
+        }
+        case 5:
+        {
+            const bool result = deleteAction();
+            closeWindow = false;
+            return result;
+        }
+        case 6:
+        {
+            const bool result = insertAction();
+            closeWindow = false;
+            return result;
+        }
+        case 8:
+        {
+            const bool result = printAction();
+            closeWindow = false;
+            return result;
+        }
+        case 9:
+        {
+            const bool result = previewAction();
+            closeWindow = false;
+            return result;
+        }
+        case 15:
+        {
+            const bool result = exportAction();
+            closeWindow = false;
+            return result;
+        }
+        default:
+            MostrelLog::write (
+                "PregledBaze::buttonAction",
+                "PAZI ta gumb nima nobene povezave. Preveri ce imas tipkasko napako ali naredi nov buttnAction");
+            return false;
+    }
+}
+
+juce::String PregledBaze::saveFailureText()
+{
+    int unsaved = 0;
+    for (auto* row : getRows())
+    {
+        if (SQLtoXml::isDeleted (row) || row->getBoolAttribute ("inserted", false)
+            || row->getBoolAttribute ("modified", false))
+            ++unsaved;
+    }
+
+    if (unsaved == 0)
+        return {};
+
+    auto text = TRANS ("Nekaterih vrstic ni bilo mogoce shraniti") + " (" + juce::String (unsaved) + ")";
+    if (getLastError().isNotEmpty())
+        text << "\n" << getLastError();
+    return text;
+}
+
+bool PregledBaze::insertAction()
+{
+    auto* columns = getColumns();
+    if (columns == nullptr || getData() == nullptr)
+    {
+        MostrelLog::write ("PregledBaze::insertAction", "ERROR: no result to add a row to");
+        setErrorMessage (TRANS ("Tabela ni podatkov"));
+        return false;
+    }
+
+    juce::StringArray names, labels, values;
+    for (auto* column : columns->getChildWithTagNameIterator ("COLUMN"))
+    {
+        const auto name = column->getStringAttribute ("name");
+        if (name == "id" || name == "active")
+            continue;
+        names.add (name);
+        labels.add (name + ":");
+        values.add (TRANS ("enter some text here"));
+    }
+
+    if (askForTexts (0, TRANS ("Insert"), TRANS ("Dodajanje"), names, labels, values, TRANS ("Save"), TRANS ("Cancel"),
+                     this)
+        != 1)
+        return true;
+
+    auto row = MySQLtoXml::createRow();
+    for (auto* column : columns->getChildWithTagNameIterator ("COLUMN"))
+    {
+        const auto name = column->getStringAttribute ("name");
+        if (name == "id")
+            row->setAttribute (name, "auto");
+        else if (name == "active")
+            row->setAttribute (name, "1");
+        else
+            row->setAttribute (name, values[names.indexOf (name)]);
+    }
+
+    auto* added = appendRow (std::move (row));
+    MySQLtoXml::setInserted (added);
+    updateTableContent();
+    repaint();
+    return true;
+}
+
+bool PregledBaze::editAction()
+{
+    if (selectedRowElement == nullptr)
+        return false;
+
+    MostrelLog::write ("PregledBaze::editAction", "WARNING not implemented for this class, try doubleclicking");
+    MySQLtoXml::setModified (selectedRowElement);
+    updateTableContent();
+    return true;
+}
+
+bool PregledBaze::cancelAction()
+{
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}
+
+bool PregledBaze::cancelActionAsk()
+{
+    if (!isEditing())
+        return cancelAction();
+
+    if (askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) == 1)
+    {
+        closeWindow = true;
+        notifyMWindowListener();
+    }
+    else
+    {
+        closeWindow = false;
+    }
+    return true;
+}
+
+bool PregledBaze::deleteAction()
+{
+    const auto selection = table.getSelectedRows();
+    if (selection.isEmpty())
+        return false;
+
+    for (int i = selection.size(); --i >= 0;)
+        if (auto* row = getRow (selection[i]))
+            if (!isPartialStatisticsRow (*row))
+                row->setAttribute ("deleted", "1");
+
+    table.deselectAllRows();
+    selectedRowElement = nullptr;
+    updateTableContent();
+    repaint();
+    return true;
+}
+
+bool PregledBaze::deleteActionAsk (const juce::String& column)
+{
+    const auto selection = table.getSelectedRows();
+    if (selection.isEmpty())
+        return false;
+
+    if (column.isNotEmpty())
+    {
+        auto* named = getSelectedRow();
+        const auto question = TRANS ("Want to delete") + " '"
+                              + (named != nullptr ? named->getStringAttribute (column) : juce::String()) + "' "
+                              + (selection.size() > 1 ? TRANS ("and others...") : juce::String()) + "?";
+        if (!askOkCancel (TRANS ("Delete"), question, this))
+            return false;
+    }
+
+    for (int i = selection.size(); --i >= 0;)
+        if (auto* row = getRow (selection[i]))
+            if (!isPartialStatisticsRow (*row))
+                SQLtoXml::setDeleted (row, true);
+
+    table.deselectAllRows();
+    selectedRowElement = nullptr;
+    updateTableContent();
+    repaint();
+    return true;
+}

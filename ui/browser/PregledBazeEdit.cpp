@@ -1,0 +1,367 @@
+#include "PregledBaze.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "ui/browser/PregledBazeDetail.h"
+#include "ui/browser/EditableText.h"
+
+using namespace PregledBazeDetail;
+
+//==============================================================================
+bool PregledBaze::windowHasButton (int command)
+{
+    return window != nullptr && window->hasButton (command);
+}
+
+void PregledBaze::returnKeyPressed (int)
+{
+    if (isEditing())
+        return;
+
+    if (windowHasButton (7))
+    {
+        window->setExitValue (7);
+        notifyMWindowListener();
+    }
+}
+
+bool PregledBaze::keyPressed (const juce::KeyPress& key)
+{
+    MostrelLog::write ("PregledBaze::keyPressed", "INFO key pressed:" + juce::String ((int) key.getTextCharacter()));
+
+    if (key.isKeyCode (juce::KeyPress::rightKey))
+        return moveEditor (1);
+    if (key.isKeyCode (juce::KeyPress::leftKey))
+        return moveEditor (-1);
+
+    if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
+    {
+        MostrelLog::write ("PregledBaze::keyPressed", "up/down key " + juce::String (selectedRow));
+        updateSelectedRow();
+        MostrelLog::write ("PregledBaze::keyPressed", "updated row " + juce::String (selectedRow));
+        return showEditor (selectedRow, selectedColumn);
+    }
+
+    if (searchColumn.isEmpty())
+        return false;
+
+    const auto mods = key.getModifiers();
+    const bool plain = !(mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    const auto character = key.getTextCharacter();
+
+    if (key.getKeyCode() == 0)
+    {
+        MostrelLog::write ("PregledBaze::keyPressed", "WARNING: invalid key pressed");
+        return false;
+    }
+
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && plain)
+        searchText = {};
+    else if (key.isKeyCode (juce::KeyPress::returnKey) && mods.getRawFlags() == 0)
+        ; // the search runs again with the same text
+    else if ((key.isKeyCode (juce::KeyPress::backspaceKey) || key.isKeyCode (juce::KeyPress::deleteKey))
+             && mods.getRawFlags() == 0)
+        searchText = searchText.dropLastCharacters (1);
+    else if (character > ' ')
+        searchText << juce::String::charToString (character);
+    else if (key.isKeyCode (juce::KeyPress::spaceKey) && mods.getRawFlags() == 0)
+    {
+        if (searchText.trim().isEmpty())
+            return false;
+        searchText << " ";
+    }
+    else
+        return false;
+
+    return searchRows();
+}
+
+bool PregledBaze::searchRows()
+{
+    table.deselectAllRows();
+
+    auto needle = searchText.trim();
+    enum class Mode
+    {
+        none,
+        startsWith,
+        contains
+    } mode = Mode::startsWith;
+    if (needle.isEmpty())
+        mode = Mode::none;
+    else if (needle.containsChar ('%'))
+    {
+        needle = needle.removeCharacters ("%");
+        mode = Mode::contains;
+    }
+
+    bool first = true;
+    const auto& rows = getRows();
+    for (size_t i = 0; i < rows.size() && mode != Mode::none; ++i)
+    {
+        const auto value = rows[i]->getStringAttribute (searchColumn).trim();
+        const bool matches = mode == Mode::startsWith ? value.startsWithIgnoreCase (needle)
+                                                      : (needle.isEmpty() || value.containsIgnoreCase (needle));
+        if (!matches)
+            continue;
+
+        if (first)
+        {
+            selectedRowElement = rows[i];
+            table.selectRow ((int) i, false, true);
+            first = false;
+        }
+        else
+        {
+            table.selectRow ((int) i, true, false);
+        }
+    }
+
+    repaint();
+    return true;
+}
+
+bool PregledBaze::moveEditor (int step)
+{
+    auto& header = table.getHeader();
+    const int n = header.getNumColumns (false);
+    const int saved = selectedColumn;
+
+    int id = selectedColumn + step;
+    if (cellJustSelected)
+    {
+        cellJustSelected = false;
+        id = selectedColumn;
+    }
+
+    for (; step > 0 ? id <= n : id >= 1; id += step)
+    {
+        if (id < 1 || id > n || header.getIndexOfColumnId (id, false) < 0 || !header.isColumnVisible (id))
+            continue;
+
+        updateSelectedRow();
+        if (showEditor (selectedRow, id))
+        {
+            selectedColumn = id;
+            return true;
+        }
+    }
+
+    selectedColumn = saved;
+    return false;
+}
+
+//==============================================================================
+bool PregledBaze::showEditor (int row, int columnId)
+{
+    auto* columnElement =
+        getColumns() != nullptr ? getColumns()->getChildByAttribute ("columnId", juce::String (columnId)) : nullptr;
+    MostrelLog::write (
+        "PregledBaze::showEditor",
+        "vstopam za vrstico:" + juce::String (row) + " stolpec:" + juce::String (columnId) + " tabela:"
+            + (columnElement != nullptr ? columnElement->getStringAttribute ("org_table") : juce::String()));
+
+    if (getData() == nullptr)
+    {
+        MostrelLog::write ("PregledBaze::showEditor", "ERROR: prazna tabela");
+        return false;
+    }
+    if (columnId < 0)
+    {
+        MostrelLog::write ("PregledBaze::showEditor", "ERROR: indeks stolpca negative:" + juce::String (columnId));
+        return false;
+    }
+    if (row < 0 || row >= getNumRows())
+    {
+        MostrelLog::write ("PregledBaze::showEditor", "ERROR: nisem najdu vrstice:" + juce::String (row));
+        return false;
+    }
+
+    table.scrollToEnsureRowIsOnscreen (row);
+    table.scrollToEnsureColumnIsOnscreen (columnId);
+    auto* cell = table.getCellComponent (columnId, row);
+    if (cell == nullptr)
+    {
+        MostrelLog::write ("PregledBaze::showEditor", "Nisem najdu komponente za vrstico:" + juce::String (row)
+                                                          + " stolpec:" + juce::String (columnId));
+        return false;
+    }
+
+    MostrelLog::write ("PregledBaze::showEditor", "defocusing all");
+    lastEditor = nullptr;
+    if (juce::Component::getCurrentlyFocusedComponent() != nullptr)
+        juce::Component::unfocusAllComponents();
+    table.selectRow (row, false, true);
+
+    // Selecting may have refreshed the row's cells.
+    cell = table.getCellComponent (columnId, row);
+    const auto suffix = juce::String (columnId) + "," + juce::String (row);
+
+    if (auto* label = dynamic_cast<juce::Label*> (cell))
+    {
+        MostrelLog::write ("PregledBaze::showEditor", "showing Label editor");
+        label->showEditor();
+        if (auto* editor = label->getCurrentTextEditor())
+        {
+            editor->setName ("label " + suffix);
+            lastEditor = editor;
+            editor->grabKeyboardFocus();
+            for (int attempt = 0; attempt < 3 && !editor->hasKeyboardFocus (true); ++attempt)
+            {
+                MostrelLog::write ("PregledBaze::showEditor", "grabbing focus to label editor");
+                editor->grabKeyboardFocus();
+            }
+        }
+    }
+    else if (cell != nullptr)
+    {
+        cell->grabKeyboardFocus();
+        cell->setName ("celica " + suffix);
+        lastEditor = cell;
+    }
+
+    MostrelLog::write ("PregledBaze::showEditor",
+                       "store col " + juce::String (columnId) + " and row " + juce::String (row));
+    setSelectedCell (row, columnId);
+    MostrelLog::write ("PregledBaze::showEditor", "done");
+    return true;
+}
+
+bool PregledBaze::showEditor (juce::XmlElement* row, const juce::String& column)
+{
+    if (row == nullptr || getData() == nullptr)
+    {
+        MostrelLog::write ("PregledBaze::showEditor", "ERROR: prazna tabela ali nullptr vrstica za stolpec " + column);
+        return false;
+    }
+
+    auto name = column;
+    if (name.isEmpty())
+    {
+        const int kind = row->getIntAttribute ("atip", 0);
+        if (kind >= 2 && kind <= 4)
+            name = "Kolicina";
+        else if (kind >= 5 && kind <= 117)
+            name = "Ident";
+        else
+        {
+            MostrelLog::write ("PregledBaze::showEditor",
+                               "ERROR: stolpec ni podan, in ne najdemo atip polja:" + juce::String (kind));
+            return false;
+        }
+    }
+
+    const int columnId = getColumnIdForAttributeName (name);
+    if (columnId < 0)
+    {
+        MostrelLog::write ("PregledBaze::showEditor", "ERROR: nisem najdu tega stolpca:" + name);
+        return false;
+    }
+
+    int index = indexOfRow (row);
+    if (index < 0)
+        index = getNumRows();
+
+    const bool shown = showEditor (index, columnId);
+    MostrelLog::write ("PregledBaze::showEditor", "done");
+    return shown;
+}
+
+bool PregledBaze::showEditor()
+{
+    MostrelLog::write ("PregledBaze::showEditor", "pokazi editor za vrstico:" + juce::String (selectedRow)
+                                                      + " stolpec:" + juce::String (selectedColumn));
+    if (selectedRow >= 0 && selectedColumn >= 0)
+        return showEditor (selectedRow, selectedColumn);
+    return false;
+}
+
+juce::Component* PregledBaze::getEditableCell (juce::Component* existing, PregledBaze* browser, int row, int columnId)
+{
+    auto* label = dynamic_cast<EditableText*> (existing);
+    if (label == nullptr)
+    {
+        delete existing;
+        label = new EditableText (*browser);
+    }
+    label->setRowAndColumn (row, columnId);
+    return label;
+}
+
+//==============================================================================
+void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
+{
+    MostrelLog::writeFormatted ("PregledBaze::cellClicked", "row %d clicked %d times", rowNumber,
+                                e.getNumberOfClicks());
+    selectCell (rowNumber, columnId);
+
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    const auto name = getAttributeNameForColumnId (columnId);
+    selectedText = row->getStringAttribute (name);
+    MostrelLog::writeFormatted ("PregledBaze::cellClicked", "selected text is %s column name is %s, edit is %s",
+                                selectedText.toRawUTF8(), name.toRawUTF8(), editState (editMode));
+
+    if (!isEditing())
+    {
+        if (row == selectedRowElement)
+        {
+            table.deselectAllRows();
+            selectedRowElement = nullptr;
+            return;
+        }
+
+        selectedRowElement = row;
+        if (windowHasButton (7))
+        {
+            window->setExitValue (7);
+            notifyMWindowListener();
+        }
+        return;
+    }
+
+    if (e.getNumberOfClicks() < 2)
+    {
+        if (row == selectedRowElement)
+            clearSelection();
+        else
+            selectedRowElement = row;
+        return;
+    }
+
+    selectedRowElement = row;
+    const auto old = row->getStringAttribute (name);
+
+    juce::StringArray values{old};
+    if (askForTexts (0, TRANS ("Edit"), {}, {name}, {juce::String()}, values, TRANS ("Ok"), TRANS ("Cancel")) != 1
+        || values[0].isEmpty())
+        return;
+
+    auto text = values[0];
+    while (!checkCompliance (name, text))
+    {
+        juce::StringArray retry{text};
+        if (askForTexts (2, TRANS ("Napaka pri urejanju"),
+                         TRANS ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ") + old, {name},
+                         {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), this)
+            != 1)
+            return;
+        text = retry[0];
+    }
+
+    // A decimal typed with a comma passes the check but would not be written back.
+    if (auto* columns = getColumns())
+        if (auto* column = columns->getChildByAttribute ("name", name))
+            if (column->getIntAttribute ("type", 0) == 2)
+                text = text.replaceCharacter (',', '.');
+
+    if (text == old)
+        return;
+
+    row->setAttribute (name, text);
+    MySQLtoXml::setModified (row);
+    updateTableContent();
+    repaint();
+}
