@@ -44,7 +44,8 @@ MostrelWindow* MostrelWindow::launch (Kind kind, const juce::String& title, std:
                        (kind == Kind::normal ? "***********Normal window: " : "***********Modal window: ") + title
                            + " ********************");
 
-    if (auto* setup = dynamic_cast<MostrelWindowSetup*> (listener))
+    auto* setup = dynamic_cast<MostrelWindowSetup*> (listener);
+    if (setup != nullptr)
         screen->setup = setup;
 
     MostrelWindow* window = nullptr;
@@ -55,6 +56,9 @@ MostrelWindow* MostrelWindow::launch (Kind kind, const juce::String& title, std:
 
     if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent))
         parentScreen->childWindows.add (window);
+
+    if (setup != nullptr)
+        setup->listenTo (*window);
 
     window->toFront (true);
     return window;
@@ -161,6 +165,11 @@ void MostrelWindow::closeButtonPressed()
 
     MostrelLog::write ("MostrelWindow::closeButtonPressed", "setting Cancel exit value and notifing parents");
     setExitValue (0);
+
+    // The opener may close this window in its callback and run a modal loop,
+    // during which the window manager deletes it.
+    juce::Component::SafePointer<MostrelWindow> self (this);
     notifyListener();
-    closeMW();
+    if (self != nullptr)
+        closeMW();
 }

@@ -7,7 +7,26 @@
 #include "data/MostrelLog.h"
 
 MostrelWindowSetup::MostrelWindowSetup() = default;
-MostrelWindowSetup::~MostrelWindowSetup() = default;
+
+MostrelWindowSetup::~MostrelWindowSetup()
+{
+    for (auto& reporting : reportingWindows)
+    {
+        if (auto* window = reporting.get())
+        {
+            window->removeChangeListener (this);
+            if (auto* screen = window->getWindowAction(); screen != nullptr && screen->setup == this)
+                screen->setup = nullptr;
+        }
+    }
+}
+
+void MostrelWindowSetup::listenTo (MWindow& window)
+{
+    // Windows already gone leave the list, so a long-lived opener keeps it short.
+    reportingWindows.removeIf ([] (auto& w) { return w.get() == nullptr; });
+    reportingWindows.addIfNotAlreadyThere (&window);
+}
 
 void MostrelWindowSetup::changeListenerCallback (juce::ChangeBroadcaster*)
 {

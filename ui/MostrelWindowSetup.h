@@ -24,6 +24,8 @@ class MostrelWindowSetup : public juce::ChangeListener
 {
 public:
     MostrelWindowSetup();
+
+    /** Unhooks this setup from every window it opened that is still there. */
     ~MostrelWindowSetup() override;
 
     /** A child's change message; the default logs and forgets the child. */
@@ -49,6 +51,11 @@ public:
     /** The print dialog shown in childWindow, or null. */
     PrintDialog* getPrintDialog();
 
+    /** The launch calls it for every window that reports to this setup; the
+        setup stops listening to each of them when it is destroyed, so a window
+        that outlives its opener reports to nobody. */
+    void listenTo (MWindow& window);
+
     /** The window last opened through this setup; null when forgotten or destroyed. */
     juce::WeakReference<MWindow> childWindow;
 
@@ -56,4 +63,7 @@ public:
 
 protected:
     void applyCloseMode (int closeMode);
+
+private:
+    juce::Array<juce::WeakReference<MWindow>> reportingWindows;
 };

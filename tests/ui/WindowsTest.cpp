@@ -263,3 +263,140 @@ TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosed)
     EXPECT_EQ (again->getBounds(), bounds);
     again->closeMW();
 }
+
+//==============================================================================
+namespace
+{
+    // An opener that closes the child in its callback and lets the message
+    // loop run, as one that shows a message box does: the window manager
+    // deletes the child inside that loop.
+    struct ClosingOpener : juce::Component, MostrelWindowSetup
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            ++heard;
+            if (auto* child = childWindow.get())
+                child->closeMW();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        }
+
+        MostrelWindow* open (std::initializer_list<int> commands)
+        {
+            clearButtons();
+            for (int command : commands)
+                addButton ("b" + juce::String (command), command);
+            auto* w = MostrelWindow::launchNormal ("Child", std::make_unique<DemoScreen> ("child"), this, this);
+            childWindow = w;
+            return w;
+        }
+
+        int heard = 0;
+    };
+} // namespace
+
+TEST_F (WindowFrameworkTest, aWindowDeletedWhileItTellsItsOpenerIsNotTouchedAfterwards)
+{
+    struct Case
+    {
+        const char* how;
+        std::initializer_list<int> commands;
+        int command; ///< clicked; -1 for the close box
+    };
+    const Case cases[] = {
+        {"close box without Cancel", {1}, -1},
+        {"OK clicked", {0, 1}, 1},
+        {"Cancel clicked", {0, 1}, 0},
+    };
+
+    for (auto& c : cases)
+    {
+        ClosingOpener opener;
+        auto* w = opener.open (c.commands);
+        juce::Component::SafePointer<juce::Component> window (w);
+
+        if (c.command < 0)
+            w->closeButtonPressed();
+        else
+            click (w, c.command);
+
+        EXPECT_EQ (opener.heard, 1) << c.how;
+        EXPECT_EQ (window, nullptr) << c.how << ": deleted inside the opener's loop";
+        pump();
+        EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0) << c.how;
+    }
+}
+
+TEST_F (WindowFrameworkTest, aWindowThatOutlivesItsOpenerReportsToNobody)
+{
+    auto opener = std::make_unique<DemoScreen> ("opener");
+    opener->addButton ("OK", 1);
+    auto* w = opener->openChild ("Orphan");
+    juce::WeakReference<MWindow> child (w);
+
+    opener.reset();
+    ASSERT_NE (child.get(), nullptr) << "the child stays open";
+
+    w->setExitValue (1);
+    w->notifyListener();
+    click (w, 1);
+    pump();
+    EXPECT_EQ (child.get(), nullptr);
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
+}
+
+TEST_F (WindowFrameworkTest, aWindowDeletedFromOutsideIsDeletedOnce)
+{
+    enum class Way
+    {
+        deletedDirectly,
+        finishedByTheManager,
+        closedWithItsParent,
+        modalDeletedDirectly
+    };
+
+    for (auto way :
+         {Way::deletedDirectly, Way::finishedByTheManager, Way::closedWithItsParent, Way::modalDeletedDirectly})
+    {
+        Opener o;
+        o.screen.addButton ("OK", 1);
+        DemoScreen* parentScreen = nullptr;
+        auto* parentWindow = o.screen.openChild ("Parent", &parentScreen);
+        parentScreen->addButton ("OK", 1);
+
+        MWindow* w = nullptr;
+        if (way == Way::modalDeletedDirectly)
+            w = MostrelWindow::launchModal ("Modal", std::make_unique<DemoScreen> ("modal"), parentScreen,
+                                            parentScreen);
+        else
+            w = parentScreen->openChild ("Child");
+        juce::Component::SafePointer<juce::Component> child (dynamic_cast<juce::Component*> (w));
+
+        switch (way)
+        {
+            case Way::deletedDirectly:
+            case Way::modalDeletedDirectly:
+                delete child.getComponent();
+                break;
+            case Way::finishedByTheManager:
+                MWManager::getInstance()->finishWindow (child.getComponent(), 5);
+                break;
+            case Way::closedWithItsParent:
+                parentWindow->closeMW();
+                break;
+        }
+        pump();
+
+        EXPECT_EQ (child, nullptr) << (int) way;
+        if (way == Way::finishedByTheManager)
+        {
+            EXPECT_TRUE (log.contains ("here:5"));
+        }
+        if (way != Way::closedWithItsParent)
+        {
+            EXPECT_EQ (parentScreen->childWindow.get(), nullptr) << (int) way;
+            parentWindow->closeMW();
+            pump();
+        }
+        EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0) << (int) way;
+    }
+}

@@ -12,7 +12,13 @@ TableButtonPropertyComponent::TableButtonPropertyComponent (const juce::String& 
     refresh();
 }
 
-TableButtonPropertyComponent::~TableButtonPropertyComponent() = default;
+TableButtonPropertyComponent::~TableButtonPropertyComponent()
+{
+    // The picker belongs to this row: a row that goes (its form closed or
+    // rebuilt) takes its picker with it; the setup then stops listening to it.
+    if (auto* open = childWindow.get())
+        open->closeMW();
+}
 
 bool TableButtonPropertyComponent::bringWindowToFront()
 {

@@ -21,6 +21,8 @@ public:
         editable not 0: the button opens the editable browser at once. */
     TableButtonPropertyComponent (const juce::String& propertyName, const juce::String& tableName,
                                   juce::Component* parent, int editable);
+
+    /** Closes a picker window that is still open. */
     ~TableButtonPropertyComponent() override;
 
     void buttonClicked() override;

@@ -277,3 +277,22 @@ TEST_F (BrowserLoading, returnInAPickerHandsTheRowToTheOpener)
     picker.childWindow->closeMW();
     settle();
 }
+
+TEST_F (BrowserLoading, aPickerRowThatGoesTakesItsPickerWindowAlong)
+{
+    auto picker = std::make_unique<CountryPicker>();
+    picker->buttonClicked();
+    juce::WeakReference<MWindow> window (picker->childWindow.get());
+    auto* browser = browserOf (window.get());
+    ASSERT_NE (browser, nullptr);
+    settle();
+
+    picker.reset();
+    ASSERT_NE (window.get(), nullptr) << "deleted later, by the window manager";
+
+    // What the picker still reports before it is gone reaches nobody.
+    browser->getTable().selectRow (2);
+    browser->getTable().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    settle();
+    EXPECT_EQ (window.get(), nullptr);
+}
