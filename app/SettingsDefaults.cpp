@@ -1,11 +1,14 @@
 #include "SettingsDefaults.h"
 #include "data/MostrelPaths.h"
+#include "print/PreviewFolder.h"
 
 juce::StringPairArray SettingsDefaults::defaultsFor (const juce::File& common, const juce::File& resources)
 {
     const auto sep = MostrelPaths::separator();
     const auto c = common.getFullPathName();
-    auto tempText = MostrelPaths::tempFolder().getFullPathName();
+    // Previews of invoices go to a folder of the user's own, not the shared
+    // temporary folder.
+    auto tempText = PreviewFolder::getDefault().getFullPathName();
     if (!tempText.endsWith (sep))
         tempText << sep;
 

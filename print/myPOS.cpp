@@ -2,7 +2,10 @@
 
 #include "ComPort.h"
 #include "DesktopViewer.h"
+#include "PreviewFileStream.h"
+#include "PreviewFolder.h"
 
+#include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
@@ -39,15 +42,6 @@ namespace
         return (legal.isEmpty() || legal.containsOnly (".")) ? juce::String ("receipt") : legal;
     }
 
-    juce::File temporaryFolder()
-    {
-        const auto configured = SettingsStore::current().getValue ("tempfolder").trim();
-
-        if (configured.isNotEmpty() && juce::File::isAbsolutePath (configured))
-            return juce::File (configured);
-
-        return juce::File::getSpecialLocation (juce::File::tempDirectory);
-    }
 } // namespace
 
 myPOS::myPOS (std::unique_ptr<juce::OutputStream> stream, const juce::String& t)
@@ -66,7 +60,7 @@ std::unique_ptr<myPOS> myPOS::initPOS (const MostrelPrintSettings& settings)
 
     if (wantsPreview)
         target = initFile (
-            temporaryFolder().getChildFile (safeFileName (options.getStringValue ("printname")) + ".txt"), title);
+            PreviewFolder::get().getChildFile (safeFileName (options.getStringValue ("printname")) + ".txt"), title);
     else
         target = initMemory (title);
 
@@ -85,11 +79,12 @@ std::unique_ptr<myPOS> myPOS::initFile (const juce::File& previewFile, const juc
     if (previewFile.deleteFile())
         MostrelLog::write ("myPOS::initFile", "File deleted:" + path);
 
-    auto stream = std::make_unique<juce::FileOutputStream> (previewFile, fileBufferSize);
+    auto stream = std::make_unique<PreviewFileStream> (previewFile, fileBufferSize);
 
-    if (stream->failedToOpen())
+    if (!stream->openedOk())
     {
         MostrelLog::write ("myPOS::initFile", "cant open file for POS:" + path);
+        MostrelLog::write ("myPOS::initFile", "ERROR: " + stream->getStatus().getErrorMessage());
         return nullptr;
     }
 
@@ -222,11 +217,20 @@ void myPOS::printProgramLine()
 
 void myPOS::save (const juce::String& printerName)
 {
-    if (auto* fileStream = dynamic_cast<juce::FileOutputStream*> (output.get()))
+    saveResult = juce::Result::ok();
+
+    if (auto* fileStream = dynamic_cast<PreviewFileStream*> (output.get()))
     {
         MostrelLog::write ("myPOS::save", "flushing file");
-        fileStream->flush();
+        const auto written = fileStream->finish();
         output.reset();
+
+        if (written.failed())
+        {
+            saveResult = written;
+            report (NEEDS_TRANS ("PrintPreviewNotWritten"));
+            return;
+        }
 
         if (preview)
         {
@@ -234,10 +238,10 @@ void myPOS::save (const juce::String& printerName)
 
             if (file.existsAsFile())
             {
-                const auto opened = DesktopViewer::open (file);
+                saveResult = DesktopViewer::open (file);
 
-                if (opened.failed())
-                    MostrelLog::write ("myPOS::save", "ERROR: " + opened.getErrorMessage());
+                if (saveResult.failed())
+                    report (NEEDS_TRANS ("PrintPreviewNotOpened"));
             }
         }
 
@@ -248,50 +252,82 @@ void myPOS::save (const juce::String& printerName)
     {
         const auto printer = printerName.isNotEmpty() ? printerName : SettingsStore::current().getValue ("printer");
         MostrelLog::write ("myPOS::save", "printing memory to printer " + printer);
-        writeToPOS (*output);
+        saveResult = sendToPrinter (*output);
         MostrelLog::write ("myPOS::save", "printing finished");
         output.reset();
+
+        // A receipt the customer never got must not pass for printed.
+        if (saveResult.failed())
+            report (NEEDS_TRANS ("ReceiptNotPrinted"));
     }
 }
 
+void myPOS::report (const juce::String& what)
+{
+    MostrelLog::write ("myPOS::save", "ERROR: " + what + ": " + saveResult.getErrorMessage());
+    showMessage (2, TRANS ("Print"), juce::translate (what) + "\n" + saveResult.getErrorMessage());
+}
+
 bool myPOS::writeToPOS (juce::OutputStream& stream)
+{
+    return sendToPrinter (stream).wasOk();
+}
+
+juce::Result myPOS::sendToPrinter (juce::OutputStream& stream)
 {
     auto* memory = dynamic_cast<juce::MemoryOutputStream*> (&stream);
 
     if (memory == nullptr)
     {
         MostrelLog::write ("myPOS::writeToPOS", "ERROR: stream ni memory stream. Ignoring");
-        return false;
+        return juce::Result::fail (TRANS ("ReceiptNothingToSend"));
     }
 
-    if (initComPort (SettingsStore::current().getIntValue ("posprinterport", 0)) < 0)
+    const auto* data = static_cast<const char*> (memory->getData());
+    const auto size = memory->getDataSize();
+
+    // What the user is told: the port, and how many of the receipt's bytes
+    // (framing included) the printer took.
+    size_t planned = size + (size_t) feedThreeLines.size, taken = 0;
+    for (const auto& command : printerSetup)
+        planned += (size_t) command.size;
+
+    const int portNumber = SettingsStore::current().getIntValue ("posprinterport", 0);
+    const auto portName = getComPortName (portNumber);
+    auto failure = [&] (const juce::String& reason)
+    {
+        return juce::Result::fail (reason + "\n" + TRANS ("ReceiptBytesTaken") + " "
+                                   + juce::String ((juce::int64) taken) + " / " + juce::String ((juce::int64) planned));
+    };
+
+    if (initComPort (portNumber) < 0)
     {
         MostrelLog::write ("myPOS::writeToPOS", "ERROR: ne morem inicializirat POS vrat");
-        return false;
+        return failure (portName.isEmpty() ? TRANS ("ReceiptNoSuchPort") + " " + juce::String (portNumber)
+                                           : TRANS ("ReceiptPortNotOpened") + " " + portName);
     }
 
     // Once the port has let a write time out it takes nothing more; every
     // further write would only wait out its own time-out on the message thread.
     bool stalled = false;
 
-    auto send = [&stalled] (const void* bytes, int count)
+    auto send = [&] (const void* bytes, int count)
     {
         if (stalled)
             return 0;
 
-        const int taken = writeToComPort (bytes, count);
+        const int took = juce::jmax (0, writeToComPort (bytes, count));
+        taken += (size_t) took;
 
-        if (taken < count)
+        if (took < count)
             stalled = true;
 
-        return juce::jmax (0, taken);
+        return took;
     };
 
     for (const auto& command : printerSetup)
         send (command.bytes, command.size);
 
-    const auto* data = static_cast<const char*> (memory->getData());
-    const auto size = memory->getDataSize();
     size_t sent = 0;
 
     while (sent < size && !stalled)
@@ -300,13 +336,13 @@ bool myPOS::writeToPOS (juce::OutputStream& stream)
     send (feedThreeLines.bytes, feedThreeLines.size);
     closeComPort();
 
-    if (sent == size)
-        return true;
+    if (taken == planned)
+        return juce::Result::ok();
 
     MostrelLog::write ("myPOS::writeToPOS",
                        "ERROR: ni poslalo vseh znakov na POS vrata. Za poslat:" + juce::String ((juce::int64) size)
                            + " poslalo:" + juce::String ((juce::int64) sent));
-    return false;
+    return failure (TRANS ("ReceiptPortStopped") + " " + portName);
 }
 
 //==============================================================================

@@ -24,13 +24,14 @@ class myPOS : public myPrint
 {
 public:
     /** The target the options ask for: with "preview" the text file named by
-        "printname" + ".txt" in the folder of the setting "tempfolder", otherwise
+        "printname" + ".txt" in the preview folder (PreviewFolder), otherwise
         bytes for the receipt printer. Null (logged) when the file cannot be
         opened. The options are copied into the target. */
     static std::unique_ptr<myPOS> initPOS (const MostrelPrintSettings& settings);
 
-    /** A preview target writing into the file, which is replaced; null when it
-        cannot be opened. */
+    /** A preview target writing into the file privately (PreviewFileStream),
+        which replaces the file when the receipt is saved; null when it cannot
+        be opened. */
     static std::unique_ptr<myPOS> initFile (const juce::File& file, const juce::String& title);
 
     /** A target collecting the bytes for the receipt printer. */
@@ -69,6 +70,10 @@ public:
         sending after its time-out. */
     static bool writeToPOS (juce::OutputStream& stream);
 
+    /** The same, failing with a text for the user that names the port and
+        how much of the receipt it took. */
+    static juce::Result sendToPrinter (juce::OutputStream& stream);
+
     //==============================================================================
     void newPage (int pageNumber) override;
     void startDocument (int pageTotal) override;
@@ -78,8 +83,13 @@ public:
 
     /** Finishes the receipt once: flushes the preview file (and opens it when
         the options ask for a preview) or sends the bytes to the receipt
-        printer. The printer name is only logged. Later writes are ignored. */
+        printer. The printer name is only logged. Later writes are ignored. A
+        receipt that did not reach the printer, or a preview that could not be
+        written or opened, is logged and shown to the user. */
     void save (const juce::String& printerName) override;
+
+    /** How the last save() ended. */
+    const juce::Result& getSaveResult() const noexcept { return saveResult; }
 
     void drawImageStream (juce::InputStream& stream, juce::Rectangle<float> area) override;
     void drawImageFile (const juce::File& file, juce::Rectangle<float> area) override;
@@ -99,10 +109,12 @@ private:
 
     void append (const void* bytes, size_t count);
     void append (std::initializer_list<juce::uint8> bytes);
+    void report (const juce::String& what);
 
     juce::File file;
     std::unique_ptr<juce::OutputStream> output;
     IconvConverter toCodePage{"CP1250", "UTF-8"};
+    juce::Result saveResult{juce::Result::ok()};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (myPOS)
 };

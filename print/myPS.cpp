@@ -2,9 +2,10 @@
 
 #include "CupsPrinters.h"
 #include "DesktopViewer.h"
+#include "PreviewFileStream.h"
+#include "PreviewFolder.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
-#include "data/MostrelPaths.h"
 #include "data/SettingsStore.h"
 #include "ui/PrintTargetFactory.h"
 
@@ -163,16 +164,14 @@ std::unique_ptr<myPS> myPS::initFile (const juce::File& file, int paperSize, con
     if (file.deleteFile())
         MostrelLog::write ("myPS::initFile", "File deleted:" + path);
 
-    auto fileStream = std::make_unique<juce::FileOutputStream> (file, 32768);
-    if (fileStream->failedToOpen())
+    auto fileStream = std::make_unique<PreviewFileStream> (file, 32768);
+    if (!fileStream->openedOk())
     {
         MostrelLog::write ("myPS::initFile", "cant open file for postscript:" + path);
+        MostrelLog::write ("myPS::initFile", "ERROR: " + fileStream->getStatus().getErrorMessage());
         return nullptr;
     }
 
-    // A file that could not be deleted is written over, never appended to.
-    fileStream->setPosition (0);
-    fileStream->truncate();
     MostrelLog::write ("myPS::initFile", "image will be stored to" + path);
 
     auto target = make (std::move (fileStream), paperSize, t, previewFlag);
@@ -202,9 +201,7 @@ void myPS::registerAsPageTarget()
 
 juce::File myPS::getPreviewFile (const juce::String& printName)
 {
-    const auto folderText = SettingsStore::current().getValue ("tempfolder");
-    const auto folder = juce::File::isAbsolutePath (folderText) ? juce::File (folderText) : MostrelPaths::tempFolder();
-    return folder.getChildFile (safeFileName (printName) + ".ps");
+    return PreviewFolder::get().getChildFile (safeFileName (printName) + ".ps");
 }
 
 //==============================================================================
@@ -225,12 +222,11 @@ void myPS::save (const juce::String& printerName)
     const char* const tag = "myPS::save";
     saveResult = juce::Result::ok();
 
-    if (auto* file = dynamic_cast<juce::FileOutputStream*> (stream.get()))
+    if (auto* file = dynamic_cast<PreviewFileStream*> (stream.get()))
     {
         out() << "showpage\n";
         MostrelLog::write (tag, "flushing file");
-        file->flush();
-        const auto written = file->getStatus();
+        const auto written = file->finish();
         detachStream();
         stream.reset();
 

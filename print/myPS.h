@@ -28,7 +28,8 @@ public:
     static std::unique_ptr<myPS> initPS (const MostrelPrintSettings& settings);
 
     /** A target writing into the file (an earlier file of that name is
-        replaced); paper size 0 is A4 portrait, 1 A4 landscape. */
+        replaced when the document is saved); paper size 0 is A4 portrait, 1
+        A4 landscape. The file is written privately (PreviewFileStream). */
     static std::unique_ptr<myPS> initFile (const juce::File& file, int paperSize, const juce::String& title,
                                            bool preview);
 
@@ -40,9 +41,9 @@ public:
     static void registerAsPageTarget();
 
     /** Where the preview of a document named printName goes: inside the
-        folder of the setting "tempfolder" (the system's temporary folder when
-        that is not set), under the name reduced to letters, digits, '-', '_'
-        and '.', followed by ".ps". */
+        preview folder (PreviewFolder: the setting "tempfolder", else the
+        user's own), under the name reduced to letters, digits, '-', '_' and
+        '.', followed by ".ps". */
     static juce::File getPreviewFile (const juce::String& printName);
 
     /** Renders the PostScript with Ghostscript into PDF and hands that to the

@@ -1,4 +1,5 @@
 #include "app/SettingsDefaults.h"
+#include "print/PreviewFolder.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST (SettingsDefaultsTest, fillOnlyMissingKeysInTheirOrder)
     EXPECT_EQ (juce::Colour ((juce::uint32) store.getIntValue ("artikel_sel_color")), juce::Colour (0xFFFFA500));
     EXPECT_EQ (store.getValue ("xml_reply_dir"), "/home/vinar/.local/share/Mostrel/furs/odgovori");
     EXPECT_EQ (store.getValue ("backgroundfile"), "/opt/res/les3.png");
-    EXPECT_TRUE (store.getValue ("tempfolder").endsWith ("/"));
+    EXPECT_EQ (store.getValue ("tempfolder"), PreviewFolder::getDefault().getFullPathName() + "/");
     EXPECT_TRUE (store.getValue ("furs_url").startsWith ("https://"));
     EXPECT_TRUE (store.getValue ("furs_url").endsWith (":9003/v1/cash_registers"));
 

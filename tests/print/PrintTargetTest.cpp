@@ -2,6 +2,8 @@
 #include "PrivateCupsServer.h"
 #include "print/CupsPrinters.h"
 #include "print/DesktopViewer.h"
+#include "print/PreviewFolder.h"
+#include "print/myPOS.h"
 #include "print/myPS.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -9,6 +11,7 @@
 #include "ui/PrintTargetFactory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -108,10 +111,83 @@ TEST_F (PrintTarget, aPreviewNameStaysInsideTheTempFolder)
         EXPECT_EQ (file.getFileName(), c.name) << c.label;
     }
 
-    // Without a temp folder of its own the preview goes to the system's.
+    // Without a temp folder of its own the preview goes to the user's own.
     SettingsStore::current().setValue ("tempfolder", "");
-    EXPECT_EQ (myPS::getPreviewFile ("x").getParentDirectory(),
-               juce::File::getSpecialLocation (juce::File::tempDirectory));
+    EXPECT_EQ (myPS::getPreviewFile ("x").getParentDirectory(), PreviewFolder::getDefault());
+}
+
+TEST_F (PrintTarget, previewsArePrivateAndNeverFollowALinkAtTheirName)
+{
+    // The user's own folder is made when missing, readable by the user alone.
+    SettingsStore::current().setValue ("tempfolder", "");
+    const auto privateFolder = PreviewFolder::getDefault();
+    privateFolder.deleteRecursively();
+    EXPECT_EQ (PreviewFolder::get(), privateFolder);
+    struct stat info = {};
+    ASSERT_EQ (::lstat (privateFolder.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISDIR (info.st_mode));
+    EXPECT_EQ (info.st_mode & 0777, 0700u);
+
+    const auto victim = folder.getChildFile ("victim.txt");
+    victim.replaceWithText ("not yours");
+
+    struct Case
+    {
+        const char* what;
+        juce::String extension;
+        std::function<juce::File (const MostrelPrintSettings&)> print;
+    };
+    const Case cases[] = {
+        {"page preview", ".ps",
+         [] (const MostrelPrintSettings& s)
+         {
+             auto ps = myPS::initPS (s);
+             if (ps == nullptr)
+                 return juce::File();
+             ps->startDocument (1);
+             ps->drawBox ({10, 10, 100, 50});
+             ps->save ({});
+             return ps->getSaveResult().wasOk() ? ps->getFile() : juce::File();
+         }},
+        {"receipt text", ".txt",
+         [] (const MostrelPrintSettings& s)
+         {
+             auto pos = myPOS::initPOS (s);
+             if (pos == nullptr)
+                 return juce::File();
+             pos->writeText ("racun");
+             pos->save ({});
+             return pos->getSaveResult().wasOk() ? pos->getFile() : juce::File();
+         }},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto expected = privateFolder.getChildFile ("Racun_7" + c.extension);
+        ASSERT_TRUE (victim.createSymbolicLink (expected, true));
+
+        const auto written = c.print (settings ("Racun_7", true));
+        EXPECT_EQ (written, expected);
+        EXPECT_EQ (victim.loadFileAsString(), "not yours") << "the link's target is untouched";
+        EXPECT_FALSE (expected.isSymbolicLink());
+        EXPECT_GT (expected.getSize(), 0);
+
+        ASSERT_EQ (::stat (expected.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0600u);
+        EXPECT_EQ (privateFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+            << "no temporary file stays behind";
+        expected.deleteFile();
+    }
+    EXPECT_EQ (opened.size(), 2) << "each preview was still opened";
+
+    // An explicit folder still holds, and a folder made by someone else in
+    // place of the user's own is refused.
+    EXPECT_EQ (myPS::getPreviewFile ("x").getParentDirectory(), privateFolder);
+    privateFolder.deleteRecursively();
+    ASSERT_TRUE (folder.createSymbolicLink (privateFolder, true));
+    EXPECT_TRUE (PreviewFolder::makePrivate (privateFolder).failed());
+    privateFolder.deleteFile();
 }
 
 TEST_F (PrintTarget, noTargetForAnUnknownPaperOrAFileThatCannotBeWritten)

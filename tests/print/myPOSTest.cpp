@@ -8,6 +8,7 @@
 #include "print/QrSymbol.h"
 #include "print/myPOS.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ protected:
 
     PseudoTerminal pty;
     LogCapture log;
+    ScriptedDialogs dialogs;
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("pos-", "");
 };
 
@@ -261,4 +263,67 @@ TEST_F (myPOSTest, aPreviewIsWrittenIntoTheTemporaryFolderUnderItsPrintName)
     EXPECT_EQ (nullptr, myPOS::initPOS (settings));
     EXPECT_TRUE (log.contains ("cant open file for POS:"));
     EXPECT_TRUE (log.contains ("ERROR: failed to init print stream"));
+}
+
+TEST_F (myPOSTest, aReceiptThatDidNotReachThePrinterFailsAndTellsTheUserWhere)
+{
+    const auto missing = folder.getChildFile ("no-printer");
+    const auto planned = [] (size_t receipt)
+    { return juce::String ((juce::int64) (printerSetup.size() + receipt + feed.size())); };
+
+    struct Case
+    {
+        const char* what;
+        size_t receiptBytes;
+        std::function<void()> arrange;
+        juce::String reason, taken;
+    };
+    const Case cases[] = {
+        {"a printer that reads nothing", 300000, [] {}, TRANS ("ReceiptPortStopped") + " " + pty.getSlavePath(), {}},
+        {"a device that is not there", 10,
+         [&]
+         {
+             SettingsStore::current().setValue ("posprinterdevice", missing.getFullPathName());
+             SettingsStore::current().setValue ("posprinterport",
+                                                ComPort::findPorts().indexOf (missing.getFullPathName()));
+         },
+         TRANS ("ReceiptPortNotOpened") + " " + missing.getFullPathName(), "0 / " + planned (10)},
+        {"a port number beyond the list", 10, [] { SettingsStore::current().setValue ("posprinterport", 999); },
+         TRANS ("ReceiptNoSuchPort") + " 999", "0 / " + planned (10)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        pty.installAsPrinterPort();
+        c.arrange();
+        const auto before = dialogs.getShown().size();
+
+        auto receipt = myPOS::initPOS (receiptSettings (false));
+        ASSERT_NE (nullptr, receipt);
+        receipt->writeText (juce::String::repeatedString ("x", (int) c.receiptBytes));
+        receipt->save ({});
+        pty.readAll (50);
+
+        EXPECT_TRUE (receipt->getSaveResult().failed());
+        const auto& error = receipt->getSaveResult().getErrorMessage();
+        EXPECT_TRUE (error.startsWith (c.reason)) << error;
+        EXPECT_TRUE (error.contains ("\n" + TRANS ("ReceiptBytesTaken") + " " + c.taken)) << error;
+        EXPECT_TRUE (error.endsWith (" / " + planned (c.receiptBytes))) << error;
+
+        ASSERT_EQ (dialogs.getShown().size(), before + 1);
+        const auto& shown = dialogs.getShown().back();
+        EXPECT_EQ (shown.kind, DialogScript::Kind::message);
+        EXPECT_EQ (shown.iconKind, 2);
+        EXPECT_EQ (shown.text, TRANS ("ReceiptNotPrinted") + "\n" + error);
+    }
+
+    // A receipt the printer took whole is no failure and shows nothing.
+    pty.installAsPrinterPort();
+    auto receipt = myPOS::initPOS (receiptSettings (false));
+    receipt->writeText ("ok");
+    receipt->save ({});
+    EXPECT_TRUE (receipt->getSaveResult().wasOk());
+    EXPECT_EQ (printerSetup + "ok" + feed, pty.readAll());
+    EXPECT_EQ (dialogs.getShown().size(), 3u);
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    const char* const variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
 }
 
 SettingsSandbox::SettingsSandbox()
@@ -30,6 +30,7 @@ SettingsSandbox::SettingsSandbox()
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
     ::unsetenv ("XDG_DATA_HOME");
+    ::unsetenv ("XDG_CACHE_HOME");
 
     SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
     getStore().setValue ("resourcespath", MOSTREL_RESOURCES_DIR);
