@@ -2,6 +2,7 @@
 
 #include "MostrelBooleanPropertyComponent.h"
 #include "MostrelChoicePropertyComponent.h"
+#include "MostrelIntegerPropertyComponent.h"
 #include "MostrelPropertyPanel.h"
 #include "MostrelTextPropertyComponent.h"
 #include "data/MostrelLog.h"
@@ -242,6 +243,8 @@ std::unique_ptr<juce::PropertyComponent> MostrelPrintSettings::getComponent (con
         button = NEEDS_TRANS ("PrintZbirnikText");
 
     const auto current = value.getValue();
+    if (name == "ncopies")
+        return std::make_unique<MostrelIntegerPropertyComponent> (value, juce::translate (label), minCopies, maxCopies);
     if (current.isString() || current.isInt() || current.isInt64() || current.isDouble())
         return std::make_unique<MostrelTextPropertyComponent> (value, juce::translate (label), 10, false);
     if (current.isBool())

@@ -15,6 +15,11 @@
 class MostrelPrintSettings
 {
 public:
+    /** The copy counts a print takes ("ncopies"): every copy is drawn on the
+        message thread, and a count below one would print an empty document. */
+    static constexpr int minCopies = 1;
+    static constexpr int maxCopies = 99;
+
     /** Prefix "printdialog" and no options; call setDefaults for the standard ones. */
     MostrelPrintSettings();
     MostrelPrintSettings (const MostrelPrintSettings& other);
@@ -64,7 +69,8 @@ public:
 
     /** A new property row for the option, bound to its Value and owned by the
         caller; null (with a log line) when there is no such option or it is
-        not on the dialog. */
+        not on the dialog. The row of "ncopies" takes only whole numbers from
+        minCopies to maxCopies. */
     std::unique_ptr<juce::PropertyComponent> getComponent (const juce::String& name, const juce::String& caption,
                                                            const juce::String& buttonText);
 

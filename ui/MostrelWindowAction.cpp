@@ -1,5 +1,6 @@
 #include "MostrelWindowAction.h"
 
+#include "MostrelIntegerPropertyComponent.h"
 #include "PrintTargetFactory.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLanguage.h"
@@ -117,7 +118,17 @@ bool MostrelWindowAction::searchAction()
 
 bool MostrelWindowAction::printAction (MostrelPrintSettings& settings)
 {
-    const int copies = (int) settings.getValue (juce::Identifier ("ncopies")).getValue();
+    // The dialog's row takes only counts in range; a count stored or set in
+    // code outside it is refused rather than drawn thousands of times.
+    const auto copiesText = settings.getValue (juce::Identifier ("ncopies")).getValue().toString();
+    if (!MostrelIntegerPropertyComponent::isAccepted (copiesText, MostrelPrintSettings::minCopies,
+                                                      MostrelPrintSettings::maxCopies))
+    {
+        MostrelLog::write ("MostrelWindowAction::printAction", "ERROR: copy count out of range: " + copiesText);
+        setErrorMessage (TRANS ("PrintCopiesOutOfRange"));
+        return false;
+    }
+    const int copies = copiesText.getIntValue();
 
     auto print = PrintTargetFactory::create (settings);
     if (print == nullptr)

@@ -39,7 +39,9 @@ public:
     /** Prints the screen with the options chosen in the print dialog: counts the
         pages, then draws them once per copy through a target from
         PrintTargetFactory. False with "Printer not OK!" when there is no target,
-        with "Print_Error_01" when no page was printed. */
+        with "Print_Error_01" when no page was printed, with
+        "PrintCopiesOutOfRange" (nothing printed) when "ncopies" is not a whole
+        number from 1 to 99. */
     virtual bool printAction (MostrelPrintSettings& settings);
     virtual bool printAction();
 

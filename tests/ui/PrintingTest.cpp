@@ -6,6 +6,7 @@
 #include "data/SettingsStore.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
+#include "ui/MostrelIntegerPropertyComponent.h"
 #include "ui/PrintDialog.h"
 #include "ui/PrintTargetFactory.h"
 
@@ -181,4 +182,46 @@ TEST_F (PrintingTest, printSettingsAreAPlainValueTypeWithTheirUserKeys)
     EXPECT_EQ (s.getStringValue ("extra"), "e");
     EXPECT_EQ (s.getComponent ("headerlines", "headerlines", {}), nullptr);
     EXPECT_NE (s.getComponent ("papersize", {}, {}), nullptr);
+}
+
+TEST_F (PrintingTest, theCopyCountTakesWholeNumbersFromOneTo99Only)
+{
+    DemoScreen screen ("report");
+    screen.pages = 1;
+    PrintDialog dialog (&screen, 15, "copies");
+    auto& copies = dialog.getSettings().getValue (juce::Identifier ("ncopies"));
+
+    juce::TextPropertyComponent* row = nullptr;
+    for (auto* section : dialog.getPanel().getHolder().sections)
+        for (int i = 0; i < section->getNumProperties(); ++i)
+            if (auto* text = dynamic_cast<MostrelIntegerPropertyComponent*> (section->getProperty (i)))
+                row = text;
+    ASSERT_NE (row, nullptr) << "the copy count has a checked row";
+
+    row->setText ("2");
+    EXPECT_TRUE (copies.getValue().equalsWithSameType (2));
+
+    for (auto* typed : {"0", "-2", "100", "abc", "2.5", "", "100000"})
+    {
+        row->setText (typed);
+        EXPECT_TRUE (copies.getValue().equalsWithSameType (2)) << typed << " is refused";
+        EXPECT_EQ (row->getText(), "2") << typed << ": the row shows the count it keeps";
+    }
+
+    row->setText (" 3 ");
+    EXPECT_TRUE (copies.getValue().equalsWithSameType (3));
+    EXPECT_TRUE (dialog.previewAction());
+    EXPECT_EQ (calls, (Calls{"start 3", "new 1", "new 2", "save"})) << "three copies of the one page";
+
+    // A count that reaches the print loop from elsewhere (a stored setting,
+    // code) outside the range prints nothing.
+    for (juce::var count : {juce::var (0), juce::var (-2), juce::var (100000), juce::var ("abc")})
+    {
+        calls.clear();
+        auto settings = settingsWithCopies (1);
+        settings.setValue ("ncopies", count);
+        EXPECT_FALSE (screen.printAction (settings)) << count.toString();
+        EXPECT_EQ (screen.errorText, TRANS ("PrintCopiesOutOfRange"));
+        EXPECT_TRUE (calls.empty()) << count.toString() << ": no document is started";
+    }
 }
