@@ -1,7 +1,11 @@
 #include "BackupButtonPropertyComponent.h"
 
 #include "data/Dialogs.h"
+#include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
+#include "ui/BackgroundTask.h"
+
+#include <atomic>
 
 BackupButtonPropertyComponent::BackupButtonPropertyComponent (const juce::String& label)
     : MostrelButtonPropertyComponent (label)
@@ -21,13 +25,51 @@ void BackupButtonPropertyComponent::buttonClicked()
         return;
 
     file = file.withFileExtension (".db");
+
+    SQLtoXml database;
+    bool stored = false;
+    std::atomic<unsigned long> connectionId{0};
+    std::atomic<bool> cancelled{false};
+
+    BackgroundTask::Options options;
+    options.title = TRANS ("Database backup");
+    options.status = TRANS ("BackupRunning");
+    options.centreAround = this;
+    // The dump reads the whole database on its own connection; ending that
+    // connection makes the dump fail at once, and a failed dump never
+    // replaces the previous backup.
+    options.cancel = [&]
     {
-        SQLtoXml database;
-        if (database.backupToFile (file))
-            showMessage (3, TRANS ("Database backup"), TRANS ("Database backuped to ") + file.getFullPathName(), this);
-        else
-            showMessage (2, TRANS ("Database backup"),
-                         TRANS ("Problems occured when storing database to ") + file.getFullPathName(), this);
-    }
-    refresh();
+        cancelled = true;
+        if (const auto id = connectionId.load(); id != 0)
+        {
+            MostrelLog::write ("BackupButtonPropertyComponent::buttonClicked", "the user cancelled the backup");
+            MySQLtoXml killer;
+            killer.sqlQueryNA ("KILL " + juce::String ((juce::int64) id), true);
+        }
+    };
+
+    juce::Component::SafePointer<BackupButtonPropertyComponent> self (this);
+    BackgroundTask::run (options,
+                         [&]
+                         {
+                             if (!database.checkconnection())
+                                 return;
+                             connectionId = database.getConnectionId();
+                             if (!cancelled)
+                                 stored = database.backupToFile (file);
+                         });
+
+    if (cancelled && !stored)
+        showMessage (3, TRANS ("Database backup"), TRANS ("BackupCancelled"), self.getComponent());
+    else if (stored)
+        showMessage (3, TRANS ("Database backup"), TRANS ("Database backuped to ") + file.getFullPathName(),
+                     self.getComponent());
+    else
+        showMessage (2, TRANS ("Database backup"),
+                     TRANS ("Problems occured when storing database to ") + file.getFullPathName(),
+                     self.getComponent());
+
+    if (self != nullptr)
+        refresh();
 }

@@ -5,7 +5,9 @@
 /**
     The settings row that writes a dump of the whole database to a file the
     user chooses (".db" is put on the name), through a data object of its own,
-    and tells how it went. Message thread; the dump blocks while it runs.
+    and tells how it went. The dump runs on a worker behind a progress window
+    with Cancel; a cancelled backup leaves an older file of that name as it
+    was. Message thread.
 */
 class BackupButtonPropertyComponent : public MostrelButtonPropertyComponent
 {

@@ -4,6 +4,7 @@
 #include "DisabledPropertyComponent.h"
 #include "MainScreens.h"
 #include "PNGFilenameButtonPropertyComponent.h"
+#include "PrinterChoicePropertyComponent.h"
 #include "RestoreButtonPropertyComponent.h"
 
 #include "data/Dialogs.h"
@@ -11,7 +12,6 @@
 #include "data/SettingValue.h"
 #include "data/SettingsStore.h"
 #include "print/ComPort.h"
-#include "print/CupsPrinters.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
@@ -184,20 +184,13 @@ void PropertiesMostrel::addSections()
     // Without a port the choice is empty and must not write over the stored index.
     juce::Value portValue (ports.isEmpty() ? juce::Value (values["posprinterport"].getValue())
                                            : values["posprinterport"]);
-    juce::StringArray printers{TRANS ("Printer_Default")};
-    juce::Array<juce::var> printerNames{juce::String()};
-    for (auto& name : CupsPrinters::getPrinterNames())
-    {
-        printers.add (name);
-        printerNames.add (name);
-    }
 
     section (1, {text ("printbordertop", NEEDS_TRANS ("PrintBorderTop")),
                  text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")),
                  text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")),
                  text ("printborderright", NEEDS_TRANS ("PrintBorderRight")),
                  new MostrelChoicePropertyComponent (portValue, TRANS ("posprinterport"), ports, portIndexes),
-                 new MostrelChoicePropertyComponent (values["printer"], TRANS ("Printer"), printers, printerNames)});
+                 new PrinterChoicePropertyComponent (values["printer"], TRANS ("Printer"))});
 
     // 3: the database connection, backup and restore.
     section (2, {text ("dbhost", NEEDS_TRANS ("Database host")), text ("dbport", NEEDS_TRANS ("Database port")),

@@ -3,6 +3,7 @@
 #include "data/DatabaseDump.h"
 #include "data/Dialogs.h"
 #include "data/MySQLtoXml.h"
+#include "ui/BackgroundTask.h"
 
 RestoreButtonPropertyComponent::RestoreButtonPropertyComponent (const juce::String& label)
     : MostrelButtonPropertyComponent (label)
@@ -27,10 +28,25 @@ void RestoreButtonPropertyComponent::buttonClicked()
     if (!DatabaseDump::askToRestore (file, this))
         return;
 
-    if (MySQLtoXml::restoreFromFile (file))
-        showMessage (3, TRANS ("Database restore"), TRANS ("Database restored from ") + file.getFullPathName(), this);
+    // No Cancel: a restore stopped between its load and its swap would leave
+    // the work half done, so it always runs to its end.
+    BackgroundTask::Options options;
+    options.title = TRANS ("Database restore");
+    options.status = TRANS ("RestoreRunning");
+    options.centreAround = this;
+
+    bool restored = false;
+    juce::Component::SafePointer<RestoreButtonPropertyComponent> self (this);
+    BackgroundTask::run (options, [&] { restored = MySQLtoXml::restoreFromFile (file); });
+
+    if (restored)
+        showMessage (3, TRANS ("Database restore"), TRANS ("Database restored from ") + file.getFullPathName(),
+                     self.getComponent());
     else
         showMessage (2, TRANS ("Database restore"),
-                     TRANS ("Problems occured when restoring database from ") + file.getFullPathName(), this);
-    refresh();
+                     TRANS ("Problems occured when restoring database from ") + file.getFullPathName(),
+                     self.getComponent());
+
+    if (self != nullptr)
+        refresh();
 }

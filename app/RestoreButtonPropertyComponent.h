@@ -5,7 +5,8 @@
 /**
     The settings row that replaces the configured database with the contents
     of a dump file the user chooses, after the user has confirmed replacing it.
-    Message thread; the restore blocks while it runs.
+    The restore runs on a worker behind a progress window that cannot cancel
+    it (the window says so). Message thread.
 */
 class RestoreButtonPropertyComponent : public MostrelButtonPropertyComponent
 {

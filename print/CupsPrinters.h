@@ -10,8 +10,8 @@
 
     Everything goes through libcups to the CUPS server the user's environment
     names (CUPS_SERVER, client.conf, else the local scheduler); nothing is
-    started through a shell. Calls block until the server answers. Message
-    thread only.
+    started through a shell. Calls block until the server answers. Any
+    thread (the printing of a document hands its file over on a worker).
 */
 class CupsPrinters
 {

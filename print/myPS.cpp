@@ -7,6 +7,7 @@
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
+#include "ui/BackgroundTask.h"
 #include "ui/PrintTargetFactory.h"
 
 #include <ghostscript/iapi.h>
@@ -253,7 +254,14 @@ void myPS::save (const juce::String& printerName)
         const auto name = printerName.isNotEmpty() ? printerName : SettingsStore::current().getValue ("printer");
         MostrelLog::write (tag, "printing memory to printer " + name);
         out() << "showpage\n";
-        saveResult = printEPSStream (*memory, name, title);
+
+        // Rendering a long document and handing it to the print server take
+        // seconds: they run behind a progress window, and cannot be stopped
+        // half way inside Ghostscript.
+        BackgroundTask::Options options;
+        options.title = TRANS ("Print");
+        options.status = TRANS ("PrintingRunning");
+        BackgroundTask::run (options, [&] { saveResult = printEPSStream (*memory, name, title); });
         MostrelLog::write (tag, "printing finished");
         detachStream();
         stream.reset();

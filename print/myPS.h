@@ -47,7 +47,8 @@ public:
     static juce::File getPreviewFile (const juce::String& printName);
 
     /** Renders the PostScript with Ghostscript into PDF and hands that to the
-        named CUPS printer. Fails with Ghostscript's or the server's reason. */
+        named CUPS printer. Fails with Ghostscript's or the server's reason.
+        Any thread; renders never overlap. */
     static juce::Result printEPSStream (const juce::MemoryOutputStream& postScript, const juce::String& printerName,
                                         const juce::String& title);
 
@@ -57,7 +58,8 @@ public:
 
     /** Ends the last page and closes the stream; then opens the preview, or
         prints on the named printer (the setting "printer" when empty, else the
-        default queue). A failure is logged and shown to the user. */
+        default queue), rendering on a worker behind a progress window. A
+        failure is logged and shown to the user. */
     void save (const juce::String& printerName) override;
 
     /** How the last save() ended. */

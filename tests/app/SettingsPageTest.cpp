@@ -2,15 +2,20 @@
 
 #include "app/BackupButtonPropertyComponent.h"
 #include "app/PNGFilenameButtonPropertyComponent.h"
+#include "app/PrinterChoicePropertyComponent.h"
 #include "app/PropertiesMostrel.h"
 #include "app/RestoreButtonPropertyComponent.h"
 #include "app/SVGFilenameButtonPropertyComponent.h"
 #include "app/FilenameButton.h"
 #include "data/SettingsStore.h"
 #include "print/ComPort.h"
+#include "tests/print/PrivateCupsServer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelText2PropertyComponent.h"
+
+#include <cups/cups.h>
+#include <cstdlib>
 
 namespace
 {
@@ -220,6 +225,147 @@ TEST_F (SettingsPageTest, aFailedBackupIsNoSuccess)
     ASSERT_EQ (dialogs.getShown().size(), 2u);
     EXPECT_EQ (dialogs.getShown()[1].iconKind, 2);
     EXPECT_TRUE (dialogs.getShown()[1].text.startsWith (TRANS ("Problems occured when storing database to ")));
+}
+
+namespace
+{
+    // Watches, on the message thread, the progress window of work that the
+    // test holds up with a table lock of its own, and lets the work go on (or
+    // presses Cancel) once it has seen the window for a few ticks.
+    struct ProgressWatch : juce::Timer
+    {
+        ProgressWatch (TestDatabase& database, bool pressCancel) : db (database), cancel (pressCancel)
+        {
+            startTimer (20);
+        }
+        ~ProgressWatch() override { stopTimer(); }
+
+        void timerCallback() override
+        {
+            ++ticks;
+            if (auto* window = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
+            {
+                ++ticksWithWindow;
+                buttons = window->getNumButtons();
+                title = window->getName();
+                if (ticksWithWindow == 5)
+                {
+                    if (cancel)
+                        window->triggerButtonClick (TRANS ("Cancel"));
+                    else
+                        db.exec ("UNLOCK TABLES");
+                }
+            }
+        }
+
+        TestDatabase& db;
+        bool cancel;
+        int ticks = 0, ticksWithWindow = 0, buttons = -1;
+        juce::String title;
+    };
+} // namespace
+
+TEST_F (SettingsPageTest, aBackupRunsBehindAProgressWindowWhileTheScreenKeepsAnswering)
+{
+    TestDatabase db;
+    TempFolder temp;
+    BackupButtonPropertyComponent backup ("Database backup");
+    const auto dump = temp.folder.getChildFile ("kopija.db");
+
+    // The dump waits for this lock, so it is still running while the test looks.
+    db.exec ("LOCK TABLES settings WRITE");
+    ProgressWatch watch (db, false);
+    dialogs.thenChoose (dump);
+    backup.buttonClicked();
+
+    EXPECT_GE (watch.ticksWithWindow, 5) << "timers fire while the backup runs";
+    EXPECT_EQ (watch.title, TRANS ("Database backup"));
+    EXPECT_EQ (watch.buttons, 1) << "a backup can be cancelled";
+    ASSERT_TRUE (dump.existsAsFile());
+    EXPECT_TRUE (dump.loadFileAsString().contains ("-- Dump completed"));
+    ASSERT_EQ (dialogs.getShown().size(), 2u);
+    EXPECT_EQ (dialogs.getShown()[1].text, TRANS ("Database backuped to ") + dump.getFullPathName());
+}
+
+TEST_F (SettingsPageTest, aCancelledBackupKeepsTheEarlierFileAndARestoreCannotBeCancelled)
+{
+    TestDatabase db;
+    TempFolder temp;
+    const auto dump = temp.folder.getChildFile ("kopija.db");
+    ASSERT_TRUE (dump.replaceWithText ("an earlier backup"));
+
+    {
+        BackupButtonPropertyComponent backup ("Database backup");
+        db.exec ("LOCK TABLES settings WRITE");
+        ProgressWatch watch (db, true);
+        dialogs.thenChoose (dump);
+        backup.buttonClicked();
+        db.exec ("UNLOCK TABLES");
+
+        EXPECT_GE (watch.ticksWithWindow, 5);
+        EXPECT_EQ (dump.loadFileAsString(), "an earlier backup");
+        EXPECT_FALSE (dump.getSiblingFile ("kopija.db.partial").exists());
+        ASSERT_EQ (dialogs.getShown().size(), 2u);
+        EXPECT_EQ (dialogs.getShown()[1].text, TRANS ("BackupCancelled"));
+    }
+
+    // A real backup to restore from, then a restore held up by a lock on a
+    // table it must replace: its window has no Cancel.
+    dialogs.thenChoose (dump);
+    BackupButtonPropertyComponent ("Database backup").buttonClicked();
+    db.exec ("UPDATE settings SET val_s='po kopiji' WHERE ime='dbversion'");
+
+    RestoreButtonPropertyComponent restore ("Database restore");
+    db.exec ("LOCK TABLES settings WRITE");
+    ProgressWatch watch (db, false);
+    dialogs.thenChoose (dump).thenAnswer (1);
+    restore.buttonClicked();
+
+    EXPECT_GE (watch.ticksWithWindow, 5);
+    EXPECT_EQ (watch.title, TRANS ("Database restore"));
+    EXPECT_EQ (watch.buttons, 0) << "no Cancel for a restore";
+    EXPECT_EQ (db.value ("SELECT val_s FROM settings WHERE ime='dbversion'"), "");
+    EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Database restored from ") + dump.getFullPathName());
+}
+
+TEST_F (SettingsPageTest, thePrinterListIsReadWhenTheRowIsOpenedNotWhileThePageIsBuilt)
+{
+    settings().setValue ("printer", "Pisarna");
+
+    // A print server that takes the connection and never answers.
+    juce::StreamingSocket silent;
+    ASSERT_TRUE (silent.createListener (0, "127.0.0.1"));
+    const auto address = "127.0.0.1:" + juce::String (silent.getBoundPort());
+    ::setenv ("CUPS_SERVER", address.toRawUTF8(), 1);
+    cupsSetServer (address.toRawUTF8());
+
+    const auto started = juce::Time::getMillisecondCounter();
+    page = std::make_unique<PropertiesMostrel> (&parent);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u) << "the page does not wait for the server";
+
+    auto* row = findRow<PrinterChoicePropertyComponent> (page->getPanel());
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->getChoices(), (juce::StringArray{TRANS ("Printer_Default"), "Pisarna"}));
+    EXPECT_EQ (row->getComboBox().getText(), "Pisarna");
+    silent.close();
+    ::unsetenv ("CUPS_SERVER");
+    cupsSetServer (nullptr);
+
+    // Opening the list asks the server.
+    PrivateCupsServer cups;
+    if (!cups.isRunning())
+        GTEST_FAIL() << cups.getProblem();
+    row->getComboBox().showPopup();
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_EQ (row->getChoices(),
+               (juce::StringArray{TRANS ("Printer_Default"), PrivateCupsServer::queueName, "Pisarna"}));
+
+    row->getComboBox().setSelectedItemIndex (1, juce::sendNotificationSync);
+    pump();
+    EXPECT_EQ (settings().getValue ("printer"), PrivateCupsServer::queueName);
+    row->getComboBox().setSelectedItemIndex (0, juce::sendNotificationSync);
+    pump();
+    EXPECT_EQ (settings().getValue ("printer", "?"), "");
 }
 
 TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
