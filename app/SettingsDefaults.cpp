@@ -24,7 +24,10 @@ juce::StringPairArray SettingsDefaults::defaultsFor (const juce::File& common, c
     d.set ("ajpes_url", defaultAjpesUrl);
     d.set ("tempfolder", tempText);
     d.set ("invoicesdir", c + sep + "izdaniracuni");
-    d.set ("backgroundfile", resources.getFullPathName() + sep + "les3.png");
+    // No background picture comes with the program: windows show the plain
+    // background colour until the user chooses a picture.
+    juce::ignoreUnused (resources);
+    d.set ("backgroundfile", juce::String());
     d.set ("printbordertop", "15");
     d.set ("printborderbottom", "25");
     d.set ("printborderleft", "15");

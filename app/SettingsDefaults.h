@@ -11,7 +11,7 @@ class SettingsDefaults
 {
 public:
     /** Writes the missing defaults in their fixed order. Folders are built from
-        the common folder and the resources folder. */
+        the common folder (the resources folder names no default at present). */
     static void writeMissing (SettingsStore& store, const juce::File& commonFolder, const juce::File& resourcesFolder);
 
     /** The keys in the order they are written, with their default texts. */

@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "ConnectionProbe.h"
 #include "SettingsDefaults.h"
 
 #include "data/DatabaseSchema.h"
@@ -169,7 +170,13 @@ bool StartUp::connect (MySQLtoXml& database)
     while (!database.connect())
     {
         MostrelLog::write (tag, "ERROR: database connection failed: " + database.getLastError());
-        if (askForConnection (database.getLastError()) != 1)
+
+        // The user can mend what the server names (password, database, address).
+        auto reason = database.getLastError();
+        if (const auto serverReason = ConnectionProbe::serverReason(); serverReason.isNotEmpty())
+            reason << "\n" << serverReason;
+
+        if (askForConnection (reason) != 1)
         {
             MostrelLog::write (tag, "the user chose Exit in the connection dialog");
             return false;

@@ -23,7 +23,8 @@ TEST (SettingsDefaultsTest, fillOnlyMissingKeysInTheirOrder)
     EXPECT_EQ (store.getIntValue ("artikel_sel_color"), -23296);
     EXPECT_EQ (juce::Colour ((juce::uint32) store.getIntValue ("artikel_sel_color")), juce::Colour (0xFFFFA500));
     EXPECT_EQ (store.getValue ("xml_reply_dir"), "/home/vinar/.local/share/Mostrel/furs/odgovori");
-    EXPECT_EQ (store.getValue ("backgroundfile"), "/opt/res/les3.png");
+    EXPECT_TRUE (store.containsKey ("backgroundfile"));
+    EXPECT_EQ (store.getValue ("backgroundfile", "?"), "") << "no picture comes with the program";
     EXPECT_EQ (store.getValue ("tempfolder"), PreviewFolder::getDefault().getFullPathName() + "/");
     EXPECT_TRUE (store.getValue ("furs_url").startsWith ("https://"));
     EXPECT_TRUE (store.getValue ("furs_url").endsWith (":9003/v1/cash_registers"));

@@ -112,6 +112,8 @@ TEST (StartUpDatabase, wrongCredentialsShowTheDialogAndExitSendsNoFurtherQuery)
     EXPECT_EQ (box.kind, DialogScript::Kind::textEntry);
     EXPECT_EQ (box.title, TRANS ("Database"));
     EXPECT_TRUE (box.text.startsWith (TRANS ("Connection to database failed. Please check username and password.")));
+    EXPECT_TRUE (box.text.contains ("Access denied for user")) << "the server's own reason: " << box.text;
+    EXPECT_FALSE (box.text.contains ("not-the-password"));
     juce::StringArray expected;
     expected.add (settings().getValue ("dbhost"));
     expected.add (settings().getValue ("dbport"));

@@ -32,12 +32,32 @@ namespace
         }
         return keys;
     }
+
+    // The texts JUCE itself looks up in the file chooser the program shows
+    // (its own dialog box and file browser), read from JUCE's sources.
+    std::map<std::string, std::string> keysOfJuceFileChooser()
+    {
+        std::map<std::string, std::string> keys;
+        const std::regex pattern (R"(\bTRANS\s*\(\s*"((?:[^"\\]|\\.)*)\")");
+        const juce::File folder (juce::File (MOSTREL_JUCE_MODULES_DIR).getChildFile ("juce_gui_basics/filebrowser"));
+
+        for (auto* name : {"juce_FileChooserDialogBox.cpp", "juce_FileBrowserComponent.cpp"})
+        {
+            const auto text = folder.getChildFile (name).loadFileAsString().toStdString();
+            for (std::sregex_iterator it (text.begin(), text.end(), pattern), end; it != end; ++it)
+                keys.emplace ((*it)[1].str(), std::string ("JUCE's ") + name);
+        }
+        return keys;
+    }
 } // namespace
 
 TEST (TranslationFiles, everyKeyTheCodeLooksUpIsInEveryFile)
 {
-    const auto keys = keysUsedInCode();
+    auto keys = keysUsedInCode();
     ASSERT_FALSE (keys.empty());
+    const auto juceKeys = keysOfJuceFileChooser();
+    ASSERT_GE (juceKeys.size(), 10u) << "JUCE's file chooser sources were not found";
+    keys.insert (juceKeys.begin(), juceKeys.end());
 
     for (auto* name : translationFiles)
     {
