@@ -168,9 +168,10 @@ public:
     /** Writes the visible columns' display texts, one line per row not flagged
         deleted, optionally after a header line. codePage 1 is Windows-1250, the
         only one. Returns the number of data lines written; -1 when the file
-        cannot be written, -2 for another code page, -3 when the header cannot
-        be converted, -4 when a row could not be converted or written (that row
-        is left out, the others are written). */
+        cannot be written (or a write failed), -2 for another code page, -3 when the header cannot
+        be converted, -4 when a row could not be converted (that row is left
+        out, the others are written). An earlier file at the path is replaced
+        only by an export that was written whole. */
     virtual int exportToText (const juce::String& path, int codePage, const juce::String& separator,
                               const juce::String& lineEnd, const juce::String& emptyCellText, bool withHeader);
 

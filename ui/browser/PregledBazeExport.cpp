@@ -5,6 +5,8 @@
 #include "data/MostrelLog.h"
 #include "ui/browser/Statistika.h"
 
+#include <cstdio>
+
 namespace
 {
     juce::String padded (juce::String text, int length, bool inFront)
@@ -81,11 +83,12 @@ int PregledBaze::exportToText (const juce::String& path, int codePage, const juc
 {
     MostrelLog::write ("PregledBaze::exportToText", "filetocreate:" + path);
 
+    // Written beside the file and moved over it only when the export is whole:
+    // an export that fails keeps the previous file of that name.
     const juce::File file (path);
-    if (file.exists())
-        file.deleteFile();
+    const juce::TemporaryFile partial (file, juce::TemporaryFile::useHiddenFile);
 
-    juce::FileOutputStream out (file, 32768);
+    juce::FileOutputStream out (partial.getFile(), 32768);
     if (!out.openedOk())
         return -1;
 
@@ -111,7 +114,10 @@ int PregledBaze::exportToText (const juce::String& path, int codePage, const juc
             return -3;
         }
         if (!out.write (bytes.getData(), bytes.getSize()))
+        {
             MostrelLog::write ("PregledBaze::exportToText", "ERROR:failed to export encoded header text");
+            return -1;
+        }
     }
 
     int written = 0, leftOut = 0;
@@ -138,13 +144,18 @@ int PregledBaze::exportToText (const juce::String& path, int codePage, const juc
         if (!out.write (bytes.getData(), bytes.getSize()))
         {
             MostrelLog::write ("PregledBaze::exportToText", "ERROR:failed to export encoded row");
-            ++leftOut;
-            continue;
+            return -1;
         }
         ++written;
     }
 
     out.flush();
+    if (out.getStatus().failed()
+        || std::rename (partial.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+    {
+        MostrelLog::write ("PregledBaze::exportToText", "ERROR: the export could not be stored as " + path);
+        return -1;
+    }
 
     // A row that is missing from the file must not pass for a complete export.
     if (leftOut > 0)

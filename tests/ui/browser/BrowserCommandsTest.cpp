@@ -361,8 +361,14 @@ TEST_F (HarvestFixture, exportWritesWindows1250LinesOfTheVisibleColumns)
     juce::File (MOSTREL_SOURCE_DIR "/tests/ui/browser/expected/harvest-export.txt").loadFileAsData (expected);
     EXPECT_TRUE (written == expected) << written.toString();
 
+    // A failed export keeps the earlier file whole and leaves nothing beside it.
     EXPECT_EQ (browser.exportToText (target.getFullPathName(), 2, ";", "\r\n", {}, true), -2);
-    EXPECT_EQ (target.getSize(), 0) << "another code page writes nothing";
+    juce::MemoryBlock kept;
+    target.loadFileAsData (kept);
+    EXPECT_TRUE (kept == expected) << "another code page writes nothing over the earlier export";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (browser.exportToText (folder.getChildFile ("missing/x.txt").getFullPathName(), 1, ";", "\r\n", {}, true),
+               -1);
 
     // The Export command writes .txt whatever the user typed, and says so.
     dialogs.thenChoose (folder.getChildFile ("harvest.csv"));
