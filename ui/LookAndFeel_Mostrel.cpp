@@ -4,6 +4,8 @@
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
+#include <fontconfig/fontconfig.h>
+
 namespace
 {
     const juce::Colour cream (0xfffcf4d0);
@@ -18,12 +20,19 @@ namespace
         return c.withAlpha ((juce::uint8) (int) (a * 255.996f));
     }
 
-    juce::Typeface::Ptr loadTypeface (const char* fileName)
+    constexpr const char* programFontFamily = "DejaVu Sans";
+
+    juce::Typeface::Ptr loadTypeface (bool bold)
     {
-        const juce::File file (juce::String ("/usr/share/fonts/truetype/dejavu/") + fileName);
+        const auto file = LookAndFeel_Mostrel::findFontFile (programFontFamily, bold);
         juce::MemoryBlock data;
-        if (!file.loadFileAsData (data) || data.getSize() == 0)
+        if (file == juce::File() || !file.loadFileAsData (data) || data.getSize() == 0)
+        {
+            MostrelLog::write ("LookAndFeel_Mostrel::getProgramTypeface",
+                               juce::String ("WARNING: no ") + programFontFamily + (bold ? " Bold" : "")
+                                   + " font found, using the default sans-serif face");
             return nullptr;
+        }
         return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
     }
 } // namespace
@@ -91,9 +100,45 @@ void LookAndFeel_Mostrel::resetDefaultFontSize()
 juce::Typeface::Ptr LookAndFeel_Mostrel::getProgramTypeface (bool bold)
 {
     // Loaded once: the same outlines for every text of the program on every machine.
-    static juce::Typeface::Ptr plain = loadTypeface ("DejaVuSans.ttf");
-    static juce::Typeface::Ptr heavy = loadTypeface ("DejaVuSans-Bold.ttf");
+    static juce::Typeface::Ptr plain = loadTypeface (false);
+    static juce::Typeface::Ptr heavy = loadTypeface (true);
     return bold && heavy != nullptr ? heavy : plain;
+}
+
+juce::File LookAndFeel_Mostrel::findFontFile (const juce::String& family, bool bold)
+{
+    auto* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return {};
+
+    FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> (family.toRawUTF8()));
+    FcPatternAddInteger (pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger (pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute (nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute (pattern);
+
+    juce::File file;
+    FcResult result = FcResultNoMatch;
+    if (auto* match = FcFontMatch (nullptr, pattern, &result))
+    {
+        // fontconfig always answers with some face; only the family itself, in
+        // the weight asked for, gives every machine the same outlines.
+        FcChar8* matchedFamily = nullptr;
+        FcChar8* path = nullptr;
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger (match, FC_WEIGHT, 0, &weight);
+
+        if (FcPatternGetString (match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch
+            && juce::String::fromUTF8 (reinterpret_cast<const char*> (matchedFamily)).equalsIgnoreCase (family)
+            && (bold ? weight >= FC_WEIGHT_BOLD : weight < FC_WEIGHT_BOLD)
+            && FcPatternGetString (match, FC_FILE, 0, &path) == FcResultMatch)
+            file = juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (path)));
+
+        FcPatternDestroy (match);
+    }
+
+    FcPatternDestroy (pattern);
+    return file;
 }
 
 juce::Typeface::Ptr LookAndFeel_Mostrel::getTypefaceForFont (const juce::Font& font)

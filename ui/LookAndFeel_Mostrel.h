@@ -36,9 +36,14 @@ public:
         Lets tests and screenshots lay out at a fixed resolution. */
     static void setDpiOverride (float dotsPerInch);
 
-    /** The DejaVu Sans typeface of the given style (plain or bold), or null when
-        the font files are missing. */
+    /** The DejaVu Sans typeface of the given style (plain or bold), found
+        through fontconfig; null when fontconfig knows no such face, and texts
+        then use JUCE's default sans-serif face. */
     static juce::Typeface::Ptr getProgramTypeface (bool bold);
+
+    /** The font file fontconfig has for the family in the plain or bold
+        weight; empty when it has none (not another family's face). */
+    static juce::File findFontFile (const juce::String& family, bool bold);
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 

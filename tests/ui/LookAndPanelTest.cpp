@@ -116,6 +116,11 @@ TEST_F (LookAndFeelTest, paletteAndFontsAreTheProgramsOwn)
     auto typeface = Font (12.0f).getTypefacePtr();
     ASSERT_NE (typeface, nullptr);
     EXPECT_EQ (typeface->getName(), "DejaVu Sans");
+
+    // The faces are where fontconfig has them; another family is no stand-in.
+    EXPECT_EQ (LookAndFeel_Mostrel::findFontFile ("DejaVu Sans", false).getFileName(), "DejaVuSans.ttf");
+    EXPECT_EQ (LookAndFeel_Mostrel::findFontFile ("DejaVu Sans", true).getFileName(), "DejaVuSans-Bold.ttf");
+    EXPECT_EQ (LookAndFeel_Mostrel::findFontFile ("No Such Family Mostrel", false), File());
 }
 
 TEST_F (PropertyPanelTest, emptyPanelShowsItsMessageUntilTheFirstSection)
