@@ -1,51 +1,87 @@
 #include "RowComparator.h"
 
-#include <vector>
+#include <array>
+#include <cstdint>
 
 namespace
 {
-    struct Alphabet
-    {
-        juce::String letters, lower, upper;
+    // Every character gets one collation unit, so that a comparison is a
+    // comparison of numbers: the end of a text is 0, a character outside the
+    // alphabet 0x100 + its upper-case code point, a letter of the alphabet
+    // letterBase + its place in the alphabet. Lower-case letters share the
+    // unit of their upper-case forms.
+    constexpr std::uint32_t letterBase = 0x200000;
+    constexpr juce::juce_wchar tabulated = 0x250; // Latin letters with their accents
 
+    class Alphabet
+    {
+    public:
         static const Alphabet& get()
         {
-            static const Alphabet alphabet{TRANS ("abeceda"), TRANS ("male"), TRANS ("velike")};
+            static const Alphabet alphabet (TRANS ("abeceda"), TRANS ("male"), TRANS ("velike"));
             return alphabet;
         }
 
-        juce::juce_wchar toUpper (juce::juce_wchar c) const
+        std::uint32_t unitOf (juce::juce_wchar c) const { return c < tabulated ? units[(size_t) c] : computeUnit (c); }
+
+    private:
+        Alphabet (const juce::String& l, const juce::String& lo, const juce::String& up)
+            : letters (l), lower (lo), upper (up)
+        {
+            units[0] = 0;
+            for (juce::juce_wchar c = 1; c < tabulated; ++c)
+                units[(size_t) c] = computeUnit (c);
+        }
+
+        std::uint32_t computeUnit (juce::juce_wchar c) const
         {
             const int i = lower.indexOfChar (c);
-            if (i >= 0 && i < upper.length())
-                return upper[i];
-            return juce::CharacterFunctions::toUpperCase (c);
+            const auto u = (i >= 0 && i < upper.length()) ? upper[i] : juce::CharacterFunctions::toUpperCase (c);
+            const int place = letters.indexOfChar (u);
+            return place >= 0 ? letterBase + (std::uint32_t) place : 0x100 + (std::uint32_t) u;
         }
+
+        juce::String letters, lower, upper;
+        std::array<std::uint32_t, (size_t) tabulated> units;
     };
 
-    using Text = std::vector<juce::juce_wchar>;
-
-    Text toText (const juce::String& s)
+    // A UTF-8 text read one character at a time, without copying it.
+    struct Reader
     {
-        Text t;
-        for (auto c : s)
-            t.push_back (c);
-        t.push_back (0);
-        return t;
-    }
+        explicit Reader (const juce::String& s) : p (s.toRawUTF8()) {}
+
+        juce::juce_wchar peek() const
+        {
+            const auto byte = (unsigned char) *p;
+            return byte < 0x80 ? (juce::juce_wchar) byte : juce::CharPointer_UTF8 (p).operator*();
+        }
+
+        void next()
+        {
+            if ((unsigned char) *p < 0x80)
+                ++p;
+            else
+                p = (juce::CharPointer_UTF8 (p) + 1).getAddress();
+        }
+
+        const char* p;
+    };
 
     bool isDigit (juce::juce_wchar c)
     {
         return c >= '0' && c <= '9';
     }
+
     bool isSpace (juce::juce_wchar c)
     {
-        return c != 0 && juce::CharacterFunctions::isWhitespace (c);
+        if (c < 0x80)
+            return c == ' ' || (c >= '\t' && c <= '\r');
+        return juce::CharacterFunctions::isWhitespace (c);
     }
 
     // Runs without a leading zero: the longer run is the larger number, runs of
     // the same length compare by their first differing digit.
-    int compareRight (const juce::juce_wchar* a, const juce::juce_wchar* b)
+    int compareRight (const char* a, const char* b)
     {
         int bias = 0;
         for (;; ++a, ++b)
@@ -63,7 +99,7 @@ namespace
     }
 
     // Runs with a leading zero compare digit by digit, like decimal fractions.
-    int compareLeft (const juce::juce_wchar* a, const juce::juce_wchar* b)
+    int compareLeft (const char* a, const char* b)
     {
         for (;; ++a, ++b)
         {
@@ -85,59 +121,52 @@ namespace
 int compareNaturalAlphabet (const juce::String& first, const juce::String& second)
 {
     const auto& alphabet = Alphabet::get();
-    const Text a = toText (first), b = toText (second);
-    size_t ia = 0, ib = 0;
+    Reader a (first), b (second);
     bool start = true;
 
     for (;;)
     {
-        if (!start && isSpace (a[ia]) != isSpace (b[ib]))
-            return isSpace (b[ib]) ? 1 : -1;
+        auto c1 = a.peek(), c2 = b.peek();
+
+        if (!start && isSpace (c1) != isSpace (c2))
+            return isSpace (c2) ? 1 : -1;
         start = false;
 
-        while (isSpace (a[ia]))
-            ++ia;
-        while (isSpace (b[ib]))
-            ++ib;
-
-        if (isDigit (a[ia]) && isDigit (b[ib]))
+        while (isSpace (c1))
         {
-            const bool leadingZero = a[ia] == '0' || b[ib] == '0';
-            const int r = leadingZero ? compareLeft (&a[ia], &b[ib]) : compareRight (&a[ia], &b[ib]);
+            a.next();
+            c1 = a.peek();
+        }
+        while (isSpace (c2))
+        {
+            b.next();
+            c2 = b.peek();
+        }
+
+        if (isDigit (c1) && isDigit (c2))
+        {
+            const bool leadingZero = c1 == '0' || c2 == '0';
+            const int r = leadingZero ? compareLeft (a.p, b.p) : compareRight (a.p, b.p);
             if (r != 0)
                 return r;
         }
-
-        const auto c1 = a[ia], c2 = b[ib];
 
         if (c1 == c2)
         {
             if (c1 == 0)
                 return 0;
-            ++ia;
-            ++ib;
+            a.next();
+            b.next();
             continue;
         }
 
-        const auto u1 = alphabet.toUpper (c1), u2 = alphabet.toUpper (c2);
+        const auto u1 = alphabet.unitOf (c1), u2 = alphabet.unitOf (c2);
         if (u1 != u2)
-        {
-            const int i1 = u1 == 0 ? -1 : alphabet.letters.indexOfChar (u1);
-            const int i2 = u2 == 0 ? -1 : alphabet.letters.indexOfChar (u2);
-            if (i1 >= 0 && i2 >= 0)
-                return i1 < i2 ? -1 : 1;
-            if (i2 >= 0)
-                return -1;
-            if (i1 >= 0)
-                return 1;
             return u1 < u2 ? -1 : 1;
-        }
 
-        // Same letter in another case: both texts go on.
-        if (c1 != 0)
-            ++ia;
-        if (c2 != 0)
-            ++ib;
+        // Same letter in another case (neither text has ended): both go on.
+        a.next();
+        b.next();
     }
 }
 
