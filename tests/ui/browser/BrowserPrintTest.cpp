@@ -287,8 +287,7 @@ TEST_F (BrowserPrint, rowModePlacesRowsTallerThanTheAreaAndPassesTheSummaryRowOn
 
 TEST_F (BrowserPrint, hundredRowsPrintThroughThePreviewAsThePageArithmeticSays)
 {
-    if (!GhostscriptPeer::isAvailable())
-        GTEST_SKIP() << "no gs";
+    ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "gs is missing (package ghostscript)";
     NotingBrowser browser (wines (100), wineLayout(), false);
     auto settings = previewSettings();
     const int scale = 2;
@@ -313,8 +312,7 @@ TEST_F (BrowserPrint, hundredRowsPrintThroughThePreviewAsThePageArithmeticSays)
 
 TEST_F (BrowserPrint, summaryRowThatDoesNotFitGoesAloneToTheNextPage)
 {
-    if (!GhostscriptPeer::isAvailable())
-        GTEST_SKIP() << "no gs";
+    ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "gs is missing (package ghostscript)";
     auto settings = previewSettings();
     int firstPageRows = 0;
     {
@@ -333,8 +331,7 @@ TEST_F (BrowserPrint, summaryRowThatDoesNotFitGoesAloneToTheNextPage)
 
 TEST_F (BrowserPrint, statisticsBlockContinuesOnTheNextPage)
 {
-    if (!GhostscriptPeer::isAvailable())
-        GTEST_SKIP() << "no gs";
+    ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "gs is missing (package ghostscript)";
     auto settings = previewSettings();
     NotingBrowser probe (wines (100), wineLayout(), false);
     count (probe, settings);
