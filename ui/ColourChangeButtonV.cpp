@@ -14,13 +14,21 @@ ColourChangeButtonV::~ColourChangeButtonV()
 {
     // The window outlives the button until the window manager deletes it: it
     // must not call back into a deleted button.
+    stopPreviewing();
     if (auto* open = childWindow.get())
     {
         open->removeChangeListener (this);
-        if (auto* selector = dynamic_cast<SelectorBarve*> (open->getWindowAction()))
-            selector->removeChangeListener (this);
         open->closeMW();
     }
+}
+
+void ColourChangeButtonV::stopPreviewing()
+{
+    // The picker reports its colour asynchronously: a report still queued when
+    // the window closes must find no listener here.
+    if (auto* s = selector.getComponent())
+        s->removeChangeListener (this);
+    selector = nullptr;
 }
 
 void ColourChangeButtonV::clicked()
@@ -32,12 +40,13 @@ void ColourChangeButtonV::clicked()
     addButton (TRANS ("Cancel"), 0, true, false);
     addButton (TRANS ("Select"), 1, true, false);
 
-    auto selector = std::make_unique<SelectorBarve>();
-    selector->setCurrentColour (findColour (juce::TextButton::buttonColourId));
-    selector->addChangeListener (this);
-    selector->setColour (juce::ColourSelector::backgroundColourId, juce::Colour (0x00000000));
+    auto picker = std::make_unique<SelectorBarve>();
+    picker->setCurrentColour (findColour (juce::TextButton::buttonColourId));
+    picker->addChangeListener (this);
+    picker->setColour (juce::ColourSelector::backgroundColourId, juce::Colour (0x00000000));
+    selector = picker.get();
 
-    childWindow = MostrelWindow::launchNormal (TRANS ("barva"), std::move (selector), parent.getComponent(), this);
+    childWindow = MostrelWindow::launchNormal (TRANS ("barva"), std::move (picker), parent.getComponent(), this);
 }
 
 void ColourChangeButtonV::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -48,16 +57,16 @@ void ColourChangeButtonV::changeListenerCallback (juce::ChangeBroadcaster* sourc
     auto* open = childWindow.get();
     if (open == nullptr || source != static_cast<juce::ChangeBroadcaster*> (open))
     {
-        if (auto* selector = dynamic_cast<SelectorBarve*> (source))
-            setColour (juce::TextButton::buttonColourId, selector->getCurrentColour());
+        if (auto* previewing = dynamic_cast<SelectorBarve*> (source))
+            setColour (juce::TextButton::buttonColourId, previewing->getCurrentColour());
         return;
     }
 
     if (open->getExitValue() == 1)
     {
-        if (auto* selector = dynamic_cast<SelectorBarve*> (open->getWindowAction()))
+        if (auto* picked = dynamic_cast<SelectorBarve*> (open->getWindowAction()))
         {
-            const auto c = selector->getCurrentColour();
+            const auto c = picked->getCurrentColour();
             savedColour = c;
             setColour (juce::TextButton::buttonColourId, c);
             colourValue = (int) c.getARGB();
@@ -68,6 +77,7 @@ void ColourChangeButtonV::changeListenerCallback (juce::ChangeBroadcaster* sourc
         setColour (juce::TextButton::buttonColourId, savedColour);
     }
 
+    stopPreviewing();
     open->closeMW();
     childWindow = nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include "MostrelWindowSetup.h"
 
+class SelectorBarve;
+
 /**
     A button painted in its colour that opens the colour window (Cancel and
     Select) over its parent. While the user drags in the picker the button
@@ -29,5 +31,8 @@ public:
 private:
     juce::Colour savedColour{0};
     juce::Value colourValue;
+    void stopPreviewing();
+
     juce::Component::SafePointer<juce::Component> parent;
+    juce::Component::SafePointer<SelectorBarve> selector; ///< the picker this button previews, while it does
 };
