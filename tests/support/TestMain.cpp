@@ -26,6 +26,12 @@ namespace
             XFlush (display);
         }
 
+        ~WindowManagerAtoms()
+        {
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
         Display* display = nullptr;
     };
 

@@ -274,7 +274,9 @@ TEST_F (DatePropertyTest, aTypedDateIsTakenOnTheKeyThatCompletesIt)
     {
         EXPECT_TRUE (date.keyPressed (juce::KeyPress (keys[i], {}, keys[i])));
         if (i == 8)
+        {
             EXPECT_EQ (date.getButtonText(), ">05-03-202<");
+        }
     }
     EXPECT_EQ (date.getButtonText(), "2024-03-05");
     EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 12:00:00");

@@ -118,7 +118,9 @@ namespace
         ASSERT_TRUE (writePng (shot, actual));
 
         if (juce::SystemStats::getEnvironmentVariable ("MOSTREL_UPDATE_REFERENCES", {}) == "1")
+        {
             ASSERT_TRUE (writePng (shot, reference));
+        }
 
         ASSERT_TRUE (reference.existsAsFile()) << "no reference image; run once with MOSTREL_UPDATE_REFERENCES=1";
         const auto expected = juce::ImageFileFormat::loadFrom (reference);

@@ -62,7 +62,9 @@ TEST_F (WindowFrameworkTest, declaredButtonsAppearRightToLeftWithTheirCommandsAn
         EXPECT_EQ (b->getCommandID(), commands[i]);
         EXPECT_EQ (b->getExplicitFocusOrder(), 2 + i);
         if (i > 0)
+        {
             EXPECT_GT (b->getX(), w->getButton (i - 1)->getRight()) << "left to right in creation order";
+        }
     }
     EXPECT_EQ (child->getExplicitFocusOrder(), 1);
     EXPECT_EQ (o.screen.declarations[0].button.getComponent(), w->getButton (2));
