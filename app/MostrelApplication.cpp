@@ -19,6 +19,7 @@
 #include "data/SettingsStore.h"
 #include "print/myPS.h"
 #include "ui/LookAndFeel_Mostrel.h"
+#include "ui/MWManager.h"
 
 #include <csignal>
 #include <curl/curl.h>
@@ -257,6 +258,12 @@ void MostrelApplication::shutdown()
     // library does.
     updateCheck.reset();
     quitWatcher.reset();
+
+    // The windows go while what they use is still there: a screen's data
+    // object, the journal tab's loader and the catalogue it reads need the
+    // settings and the database library, which end below. The window manager
+    // would otherwise delete them only at the final clean-up, after both.
+    delete MWManager::getInstanceWithoutCreating();
 
     if (SettingsStore::current().needsToBeSaved())
         SettingsStore::current().saveIfNeeded();
