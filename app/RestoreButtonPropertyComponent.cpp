@@ -36,15 +36,17 @@ void RestoreButtonPropertyComponent::buttonClicked()
     options.centreAround = this;
 
     bool restored = false;
+    juce::String problem;
     juce::Component::SafePointer<RestoreButtonPropertyComponent> self (this);
-    BackgroundTask::run (options, [&] { restored = MySQLtoXml::restoreFromFile (file); });
+    BackgroundTask::run (options, [&] { restored = MySQLtoXml::restoreFromFile (file, &problem); });
 
     if (restored)
         showMessage (3, TRANS ("Database restore"), TRANS ("Database restored from ") + file.getFullPathName(),
                      self.getComponent());
     else
         showMessage (2, TRANS ("Database restore"),
-                     TRANS ("Problems occured when restoring database from ") + file.getFullPathName(),
+                     TRANS ("Problems occured when restoring database from ") + file.getFullPathName()
+                         + (problem.isNotEmpty() ? "\n" + problem : juce::String()),
                      self.getComponent());
 
     if (self != nullptr)

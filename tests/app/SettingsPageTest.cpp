@@ -216,6 +216,24 @@ TEST_F (SettingsPageTest, backupWritesADumpFileAndRestoreAsksBeforeReplacingTheD
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
+TEST_F (SettingsPageTest, aFailedRestoreSaysWhyUnderItsSentence)
+{
+    TestDatabase db;
+    TempFolder temp;
+    const auto notADump = temp.folder.getChildFile ("nakupi.db");
+    ASSERT_TRUE (notADump.replaceWithText ("vino;2024;12,50\n"));
+
+    RestoreButtonPropertyComponent restore ("Database restore");
+    dialogs.thenChoose (notADump).thenAnswer (1);
+    restore.buttonClicked();
+
+    ASSERT_FALSE (dialogs.getShown().empty());
+    const auto text = dialogs.getShown().back().text;
+    const auto sentence = TRANS ("Problems occured when restoring database from ") + notADump.getFullPathName();
+    EXPECT_TRUE (text.startsWith (sentence + "\n")) << text;
+    EXPECT_GT (text.length(), sentence.length() + 1) << "the reason follows the sentence";
+}
+
 TEST_F (SettingsPageTest, aFailedBackupIsNoSuccess)
 {
     TestDatabase db;
