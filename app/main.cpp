@@ -7,6 +7,7 @@
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
 #include "partners/PartnersScreens.h"
+#include "reports/ReportsScreens.h"
 
 #include <X11/Xlib.h>
 #include <iostream>
@@ -22,6 +23,7 @@ static void registerProgramScreens()
     registerSettingsPages();
     registerBankScreens();
     registerTreatmentsScreens();
+    registerReportsScreens();
 }
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms
