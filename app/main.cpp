@@ -4,6 +4,7 @@
 #include "app/pages/SettingsPages.h"
 #include "bank/BankScreens.h"
 #include "cellar/CellarScreens.h"
+#include "cellar/plan/KletScreens.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
 #include "partners/PartnersScreens.h"
@@ -20,6 +21,7 @@ static void registerProgramScreens()
 {
     registerPartnersScreens();
     registerCellarScreens();
+    registerKletScreens();
     registerSettingsPages();
     registerBankScreens();
     registerTreatmentsScreens();

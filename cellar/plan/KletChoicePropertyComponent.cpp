@@ -1,55 +1,72 @@
 #include "KletChoicePropertyComponent.h"
 
+#include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
-#include "records/ChoiceRowItems.h"
 
-KletChoicePropertyComponent::KletChoicePropertyComponent (juce::Value& value, const juce::String& name,
-                                                          const juce::StringArray& texts,
-                                                          const juce::Array<juce::var>& cellarIds)
-    : MostrelChoicePropertyComponent (name), ids (cellarIds)
-{
-    chosen.referTo (value);
-    choices = texts;
-    refresh();
-    offerEmptyChoices (*this);
-}
-
-std::unique_ptr<KletChoicePropertyComponent> KletChoicePropertyComponent::loadAndCreate (juce::Value& value,
-                                                                                         const juce::String& name)
+std::unique_ptr<KletChoicePropertyComponent> KletChoicePropertyComponent::loadAndCreate (const juce::Value& value,
+                                                                                         const juce::String& label)
 {
     juce::StringArray texts{TRANS ("Not selected")};
     juce::Array<juce::var> ids{0};
+
     {
         SQLtoXml data;
-        if (data.sqlQueryDirect ("SELECT * FROM klet") != nullptr)
+        data.sqlQueryDirect ("SELECT * FROM klet");
+        for (auto* row : data.getRows())
         {
-            for (auto* row : data.getRows())
-            {
-                texts.add (row->getStringAttribute ("ime").trim());
-                ids.add (row->getStringAttribute ("id").getIntValue());
-            }
+            const int id = row->getIntAttribute ("id", 0);
+            texts.add (row->getStringAttribute ("ime"));
+            ids.add (id);
+            if (id < 1)
+                MostrelLog::write ("KletChoicePropertyComponent::loadAndCreate",
+                                   "ERROR: id of klet is below 1 - it is " + juce::String (id));
         }
     }
-    return std::make_unique<KletChoicePropertyComponent> (value, name, texts, ids);
+    return std::make_unique<KletChoicePropertyComponent> (value, label, texts, ids);
 }
+
+KletChoicePropertyComponent::KletChoicePropertyComponent (const juce::Value& source, const juce::String& label,
+                                                          const juce::StringArray& texts,
+                                                          const juce::Array<juce::var>& entryValues)
+    : MostrelChoicePropertyComponent (label), values (entryValues)
+{
+    choices = texts;
+    value.referTo (source);
+    refresh();
+}
+
+KletChoicePropertyComponent::~KletChoicePropertyComponent() = default;
 
 void KletChoicePropertyComponent::setIndex (int index)
 {
-    chosen = juce::isPositiveAndBelow (index, ids.size()) ? ids[index] : juce::var();
+    value = juce::isPositiveAndBelow (index, values.size()) ? values[index] : juce::var();
 }
 
 int KletChoicePropertyComponent::getIndex() const
 {
-    return ids.indexOf (chosen.getValue());
+    const auto current = value.getValue();
+    for (int i = 0; i < values.size(); ++i)
+        if (values[i] == current)
+            return i;
+    return -1;
 }
 
-klet KletChoicePropertyComponent::getKlet() const
+juce::String KletChoicePropertyComponent::getText() const
 {
-    klet cellar;
     const int index = getIndex();
-    if (index < 0)
-        return cellar;
-    cellar.id = (int) ids[index];
-    cellar.ime = choices[index];
+    if (index == -1)
+    {
+        MostrelLog::write ("KletChoicePropertyComponent::getText", "FATAL ERROR: index -1");
+        return {};
+    }
+    return choices[index];
+}
+
+::klet KletChoicePropertyComponent::getKlet() const
+{
+    ::klet cellar;
+    cellar.id = (int) value.getValue();
+    cellar.ime = getText();
+    cellar.active = false;
     return cellar;
 }

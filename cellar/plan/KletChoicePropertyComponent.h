@@ -7,32 +7,38 @@
 #include <memory>
 
 /**
-    A form row that chooses a cellar: its Value holds the chosen cellar's id,
-    0 for the first entry, the translated "Not selected". Every cellar of the
-    table is offered (a deleted one too: a report may ask for a past date), in
-    the order the server returns them. The list is read once, when the row is
-    made. Message thread only.
+    A form row that chooses a cellar among all of them, deleted ones too,
+    behind a first entry "Not selected" (0): its Value holds the chosen
+    cellar's id. The reports use it. Message thread only.
 */
 class KletChoicePropertyComponent : public MostrelChoicePropertyComponent
 {
 public:
-    /** A new row labelled name, bound to value, over the cellars read on a
-        connection of its own; a failed query offers "Not selected" alone.
-        The caller owns the row. */
-    static std::unique_ptr<KletChoicePropertyComponent> loadAndCreate (juce::Value& value, const juce::String& name);
+    /** A new row labelled label, bound to value, over the cellars read on a
+        connection of its own (a failed query offers only "Not selected"). The
+        caller owns the row. */
+    static std::unique_ptr<KletChoicePropertyComponent> loadAndCreate (const juce::Value& value,
+                                                                       const juce::String& label);
 
-    /** A row over the given entries (texts and cellar ids, parallel), bound to value. */
-    KletChoicePropertyComponent (juce::Value& value, const juce::String& name, const juce::StringArray& texts,
-                                 const juce::Array<juce::var>& ids);
+    /** texts and values are parallel: the entry shown and the id it stands for. */
+    KletChoicePropertyComponent (const juce::Value& value, const juce::String& label, const juce::StringArray& texts,
+                                 const juce::Array<juce::var>& values);
+    ~KletChoicePropertyComponent() override;
 
-    /** The chosen cellar (id and name); id 0 and "Not selected" for the first
-        entry, the empty cellar (id -1) when the value names no entry. */
-    klet getKlet() const;
-
+    /** The Value becomes the id of entry index; outside the entries a void value. */
     void setIndex (int index) override;
+
+    /** The entry whose id the Value holds; -1 when none. */
     int getIndex() const override;
 
+    /** The chosen entry's text; empty when none is chosen (logged). */
+    juce::String getText() const;
+
+    /** The chosen cellar: the Value as its id, the entry's text as its name,
+        not active. "Not selected" gives id 0. */
+    ::klet getKlet() const;
+
 private:
-    juce::Value chosen;
-    juce::Array<juce::var> ids;
+    juce::Value value;
+    juce::Array<juce::var> values;
 };

@@ -2,23 +2,21 @@
 
 #include "data/MostrelLog.h"
 
-KletListener::KletListener (int numSlots) : slots ((size_t) juce::jmax (0, numSlots)) {}
+KletListener::KletListener() : kleti (1) {}
 
 KletListener::~KletListener() = default;
 
-void KletListener::setKletIDN (const klet& cellar, int which)
+void KletListener::setKletIDN (::klet cellar, int which)
 {
-    if (which < 1 || which > (int) slots.size())
+    if (which < 1 || which > (int) kleti.size())
     {
         MostrelLog::write ("KletListener::setKletIDN", "ERROR klet is wrong");
         return;
     }
-    slots[(size_t) which - 1] = cellar;
+    kleti[(size_t) which - 1] = std::move (cellar);
 }
 
-klet KletListener::getKlet() const
+::klet KletListener::getKlet() const
 {
-    if (slots.empty())
-        return {};
-    return slots.front();
+    return kleti.empty() ? ::klet() : kleti.front();
 }

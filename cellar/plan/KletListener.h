@@ -5,24 +5,25 @@
 #include <vector>
 
 /**
-    How a screen takes the cellars handed to it: slots numbered from 1, each
-    holding a cellar (the empty one, id -1, at first). The cellar choice and
-    the report window store their choice in slot 1. Message thread only.
+    How a screen takes the cellar chosen for it (the reports): one slot,
+    numbered 1, holding a cellar (the empty cellar at first). Message thread
+    only.
 */
 class KletListener
 {
 public:
-    /** numSlots empty slots (one unless asked otherwise). */
-    explicit KletListener (int numSlots = 1);
+    /** One slot with the empty cellar (id -1). */
+    KletListener();
     virtual ~KletListener();
 
-    /** Stores a copy of the cellar in slot which (from 1); outside the slots
-        nothing changes and "ERROR klet is wrong" is logged. */
-    virtual void setKletIDN (const klet& cellar, int which);
+    /** Replaces slot which (only 1 exists) with the cellar; another number
+        changes nothing and logs "ERROR klet is wrong". A screen that reacts
+        to a new cellar overrides it and calls this one first. */
+    virtual void setKletIDN (::klet cellar, int which);
 
-    /** A copy of slot 1; the empty cellar when there is no slot. */
-    klet getKlet() const;
+    /** A copy of the slot's cellar. */
+    ::klet getKlet() const;
 
 private:
-    std::vector<klet> slots;
+    std::vector<::klet> kleti;
 };
