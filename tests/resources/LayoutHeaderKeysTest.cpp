@@ -1,4 +1,6 @@
+#include "cellar/treatments/PregledBazeAnaliza.h"
 #include "cellar/treatments/PregledBazeModel.h"
+#include "cellar/treatments/PregledBazeSredstvo.h"
 #include "data/MostrelLanguage.h"
 #include "fiscal/BlagajnaButtonPropertyComponent.h"
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
@@ -43,6 +45,8 @@ namespace
             {"PoslovniprostorButtonPropertyComponent", PoslovniprostorButtonPropertyComponent::getListLayout()},
             {"BlagajnaButtonPropertyComponent", BlagajnaButtonPropertyComponent::getListLayout()},
             {"PregledBazeModel", PregledBazeModel::getLayout()},
+            {"PregledBazeSredstvo", PregledBazeSredstvo::getLayout()},
+            {"PregledBazeAnaliza", PregledBazeAnaliza::getLayout()},
         };
     }
 
