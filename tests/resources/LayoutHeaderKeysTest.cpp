@@ -1,4 +1,6 @@
+#include "cellar/treatments/PregledBazeAnaliza.h"
 #include "cellar/treatments/PregledBazeModel.h"
+#include "cellar/treatments/PregledBazeSredstvo.h"
 #include "data/MostrelLanguage.h"
 #include "fiscal/PregledBazeBlagajna.h"
 #include "fiscal/PregledBazeProstor.h"
@@ -43,6 +45,8 @@ namespace
             {"PregledBazeProstor", PregledBazeProstor::getListLayout()},
             {"PregledBazeBlagajna", PregledBazeBlagajna::getListLayout()},
             {"PregledBazeModel", PregledBazeModel::getLayout()},
+            {"PregledBazeSredstvo", PregledBazeSredstvo::getLayout()},
+            {"PregledBazeAnaliza", PregledBazeAnaliza::getLayout()},
         };
     }
 
