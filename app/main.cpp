@@ -6,6 +6,7 @@
 #include "cellar/CellarScreens.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
+#include "fiscal/FiscalServices.h"
 #include "partners/PartnersScreens.h"
 
 #include <X11/Xlib.h>
@@ -21,6 +22,7 @@ static void registerProgramScreens()
     registerCellarScreens();
     registerSettingsPages();
     registerBankScreens();
+    registerFiscalServices();
     registerTreatmentsScreens();
 }
 
