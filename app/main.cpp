@@ -7,6 +7,7 @@
 #include "cellar/plan/KletScreens.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
+#include "fiscal/FiscalServices.h"
 #include "partners/PartnersScreens.h"
 #include "reports/ReportsScreens.h"
 
@@ -24,6 +25,7 @@ static void registerProgramScreens()
     registerKletScreens();
     registerSettingsPages();
     registerBankScreens();
+    registerFiscalServices();
     registerTreatmentsScreens();
     registerReportsScreens();
 }

@@ -3,7 +3,7 @@
 
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
-#include "tests/support/FiscalService.h"
+#include "tests/support/LocalFiscalService.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/TestDatabase.h"
@@ -32,18 +32,18 @@ namespace
 class FursExchange : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { service = std::make_unique<FiscalService> (fiscalPki()); }
+    static void SetUpTestSuite() { service = std::make_unique<LocalFiscalService> (fiscalPki()); }
     static void TearDownTestSuite() { service.reset(); }
 
     void SetUp() override { ASSERT_TRUE (service->isRunning()) << service->getProblem(); }
 
-    static std::unique_ptr<FiscalService> service;
+    static std::unique_ptr<LocalFiscalService> service;
     TestDatabase db;
     FiscalSettings settings{service->getUrl()};
     SQLtoXml data;
 };
 
-std::unique_ptr<FiscalService> FursExchange::service;
+std::unique_ptr<LocalFiscalService> FursExchange::service;
 
 TEST_F (FursExchange, eachAnswerOfTheServiceEndsInItsNote)
 {
@@ -137,7 +137,7 @@ TEST_F (FursExchange, aReplyThatCannotBeStoredLeavesTheNoteAsItWas)
 
 TEST_F (FursExchange, aStoppedServiceRefusesTheConnection)
 {
-    FiscalService stopped (fiscalPki());
+    LocalFiscalService stopped (fiscalPki());
     ASSERT_TRUE (stopped.isRunning()) << stopped.getProblem();
     stopped.stop();
     SettingsStore::current().setValue ("furs_url", stopped.getUrl());

@@ -2,7 +2,7 @@
 #include "TestMessage.h"
 
 #include "data/SettingsStore.h"
-#include "tests/support/FiscalService.h"
+#include "tests/support/LocalFiscalService.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
 
 TEST_F (FursTls, theRequestGoesOutWithTheHeaderLinesInOrder)
 {
-    FiscalService service (fiscalPki());
+    LocalFiscalService service (fiscalPki());
     ASSERT_TRUE (service.isRunning()) << service.getProblem();
     FiscalSettings settings (service.getUrl());
 
@@ -52,7 +52,7 @@ TEST_F (FursTls, theRequestGoesOutWithTheHeaderLinesInOrder)
 // reader, the signing and the TLS client all have to open such a file.
 TEST_F (FursTls, aCertificateFileWithAnOldCipherSignsAndConnects)
 {
-    FiscalService service (fiscalPki());
+    LocalFiscalService service (fiscalPki());
     ASSERT_TRUE (service.isRunning()) << service.getProblem();
     FiscalSettings settings (service.getUrl(), TestPki::Company::legacyCipher);
 
@@ -81,7 +81,7 @@ TEST_F (FursTls, aTransferWithoutTrustOnBothSidesFails)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        FiscalService service (fiscalPki(), c.server);
+        LocalFiscalService service (fiscalPki(), c.server);
         ASSERT_TRUE (service.isRunning()) << service.getProblem();
         FiscalSettings settings (service.getUrl(), c.company);
 

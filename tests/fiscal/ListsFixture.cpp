@@ -6,12 +6,12 @@
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
 
-std::unique_ptr<FiscalService> FiscalListsTest::service;
+std::unique_ptr<LocalFiscalService> FiscalListsTest::service;
 std::unique_ptr<SlovenianTexts> FiscalListsTest::texts;
 
 void FiscalListsTest::SetUpTestSuite()
 {
-    service = std::make_unique<FiscalService> (fiscalPki());
+    service = std::make_unique<LocalFiscalService> (fiscalPki());
     texts = std::make_unique<SlovenianTexts>();
 }
 

@@ -60,7 +60,7 @@ protected:
     /** The fiscal service's records since that many. */
     std::vector<juce::var> requestsSince (size_t before) const;
 
-    static std::unique_ptr<FiscalService> service;
+    static std::unique_ptr<LocalFiscalService> service;
     static std::unique_ptr<SlovenianTexts> texts;
     SettingsSandbox sandbox;
     std::unique_ptr<TestDatabase> db;

@@ -3,7 +3,7 @@
 #include "FiscalTestKit.h"
 
 #include "fiscal/BusinessPremiseData.h"
-#include "tests/support/FiscalService.h"
+#include "tests/support/LocalFiscalService.h"
 
 #include <gtest/gtest.h>
 

@@ -102,7 +102,7 @@ class PremisesForm : public UiTest
 protected:
     static void SetUpTestSuite()
     {
-        service = std::make_unique<FiscalService> (fiscalPki());
+        service = std::make_unique<LocalFiscalService> (fiscalPki());
         texts = std::make_unique<SlovenianTexts>();
     }
     static void TearDownTestSuite()
@@ -232,14 +232,14 @@ protected:
         return {records.begin() + (std::ptrdiff_t) juce::jmin (before, records.size()), records.end()};
     }
 
-    static std::unique_ptr<FiscalService> service;
+    static std::unique_ptr<LocalFiscalService> service;
     static std::unique_ptr<SlovenianTexts> texts;
     SettingsSandbox sandbox;
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<FiscalSettings> fiscal;
 };
 
-std::unique_ptr<FiscalService> PremisesForm::service;
+std::unique_ptr<LocalFiscalService> PremisesForm::service;
 std::unique_ptr<SlovenianTexts> PremisesForm::texts;
 
 TEST_F (PremisesForm, opensWithTheFactsOfItsRowAndKeepsAStoredLabel)

@@ -65,7 +65,7 @@ namespace
 class PremisesMessage : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { service = std::make_unique<FiscalService> (fiscalPki()); }
+    static void SetUpTestSuite() { service = std::make_unique<LocalFiscalService> (fiscalPki()); }
     static void TearDownTestSuite() { service.reset(); }
 
     void SetUp() override
@@ -82,13 +82,13 @@ protected:
         return db.value ("SELECT CONCAT_WS('/',tip2,opomba) FROM fumessage WHERE id=" + std::to_string (id));
     }
 
-    static std::unique_ptr<FiscalService> service;
+    static std::unique_ptr<LocalFiscalService> service;
     TestDatabase db;
     FiscalSettings settings{service->getUrl()};
     SQLtoXml data;
 };
 
-std::unique_ptr<FiscalService> PremisesMessage::service;
+std::unique_ptr<LocalFiscalService> PremisesMessage::service;
 
 TEST_F (PremisesMessage, aFaultOfTheRecordStopsItBeforeAnythingIsJournalled)
 {

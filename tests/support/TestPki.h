@@ -48,6 +48,8 @@ public:
     juce::File companyP12 (Company which) const;
     /** The company certificate alone, PEM. */
     juce::File companyCertificate (Company which) const;
+    /** The private key of every company certificate but the 1024-bit one, PEM. */
+    juce::File companyKey() const { return file ("company.key"); }
 
     juce::File rootCa() const { return file ("root-ca.crt"); }
     juce::File serverCertificate (Server which) const;

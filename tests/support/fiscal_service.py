@@ -33,9 +33,16 @@ A request whose element has a schema in tests/fiscal/schema (named after the
 element, "BusinessPremiseRequest.xsd") is validated against it with
 `xmllint --schema`, as the real service validates the published schema.
 
+An invoice request (fu:InvoiceRequest) also has its protective mark
+recomputed from its own fields with the `openssl` program and the company key
+(--company-key): the signed text of tax number, issue time as
+"%d.%m.%Y %H:%M:%S", invoice number, premises, device and amount, signed with
+SHA-256 and digested with MD5, must equal fu:ProtectedID. A successful reply
+to it carries a fu:UniqueInvoiceID.
+
 A request that fails the header checks gets HTTP 400 with a SOAP fault; one
 whose signature fails gets a signed fu:Error S003, one that breaks its schema
-a signed fu:Error S002 (whatever the scenario, but for the transport scenarios
+a signed fu:Error S002, one whose mark differs a signed fu:Error S005 (whatever the scenario, but for the transport scenarios
 http500, empty, stall and close). The response
 element is named after the request element ("...Request" -> "...Response").
 Every request is recorded with its checks, the scenario and the answer.
@@ -48,6 +55,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import uuid
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -164,6 +172,7 @@ class FiscalHandler(https_peer.RecordingHandler):
         checks["signature"] = "not checked"
         checks["issuer_serial"] = "not checked"
         checks["schema"] = "not checked"
+        checks["mark"] = "not checked"
         entry["request_element"] = None
         entry["message_id"] = ""
         try:
@@ -178,6 +187,7 @@ class FiscalHandler(https_peer.RecordingHandler):
         message_id = request.find("{%s}Header/{%s}MessageID" % (FU, FU))
         entry["message_id"] = message_id.text if message_id is not None and message_id.text else ""
         checks["schema"] = self.check_schema(request)
+        checks["mark"] = self.check_mark(request)
 
         peer = entry.get("peer")
         if not peer:
@@ -220,6 +230,34 @@ class FiscalHandler(https_peer.RecordingHandler):
             code, output = xmllint(["--noout", "--nonet", "--schema", schema, document])
         return "ok" if code == 0 else output
 
+    def check_mark(self, request):
+        key = self.server.arguments.company_key
+        invoice = request.find("{%s}Invoice" % FU)
+        if local_name(request.tag) != "InvoiceRequest" or invoice is None or not key:
+            return "not checked"
+
+        def text(path):
+            element = invoice.find("/".join("{%s}%s" % (FU, name) for name in path.split("/")))
+            return element.text if element is not None and element.text else ""
+
+        issued = text("IssueDateTime")
+        try:
+            day, moment = issued.split("T")
+            year, month, date = day.split("-")
+        except ValueError:
+            return "issue time %r unreadable" % issued
+        signed_text = (text("TaxNumber") + "%s.%s.%s %s" % (date, month, year, moment)
+                       + text("InvoiceIdentifier/InvoiceNumber") + text("InvoiceIdentifier/BusinessPremiseID")
+                       + text("InvoiceIdentifier/ElectronicDeviceID") + text("InvoiceAmount"))
+        signature = subprocess.run(["openssl", "dgst", "-sha256", "-sign", key],
+                                   input=signed_text.encode("utf-8"), capture_output=True)
+        digest = subprocess.run(["openssl", "dgst", "-md5", "-r"], input=signature.stdout, capture_output=True)
+        if signature.returncode != 0 or digest.returncode != 0:
+            return "openssl failed: " + (signature.stderr + digest.stderr).decode("utf-8", "replace")
+        mark = digest.stdout.decode("ascii").split()[0]
+        given = text("ProtectedID")
+        return "ok" if given == mark else "mark %s is not %s" % (given, mark)
+
     # ------------------------------------------------------------------
     def sign(self, text, foreign=False, id_node=None):
         key, certificate = self.server.signer(foreign)
@@ -250,6 +288,8 @@ class FiscalHandler(https_peer.RecordingHandler):
         element = request[:-len("Request")] + "Response" if request.endswith("Request") else request + "Response"
         message_id = entry["message_id"]
         accepted = "<fu:Note>accepted</fu:Note>"
+        if request == "InvoiceRequest":
+            accepted = "<fu:UniqueInvoiceID>%s</fu:UniqueInvoiceID>" % uuid.uuid4()
 
         def signed(content, date_time=REPLY_TIME, foreign=False):
             return self.sign(envelope(response(element, message_id, content, date_time=date_time,
@@ -263,6 +303,8 @@ class FiscalHandler(https_peer.RecordingHandler):
             return 200, signed(error("S003", "Podpis sporočila ni veljaven"))
         if checks["schema"] not in ("ok", "not checked"):
             return 200, signed(error("S002", "Sporočilo ni v skladu s shemo"))
+        if checks["mark"] not in ("ok", "not checked"):
+            return 200, signed(error("S005", "Zaščitna oznaka računa ni pravilna"))
 
         if name == "success":
             return 200, signed(accepted)
@@ -320,6 +362,7 @@ def main():
     parser.add_argument("--signing-cert", required=True)
     parser.add_argument("--foreign-key", required=True)
     parser.add_argument("--foreign-cert", required=True)
+    parser.add_argument("--company-key", default="")
     arguments = parser.parse_args()
     https_peer.serve(arguments, FiscalHandler, lambda context: FiscalServer(arguments, context))
 

@@ -7,14 +7,15 @@
 
 /**
     The test's fiscal-verification service (fiscal_service.py): requires a
-    client certificate of the test root CA, checks the headers and the
-    request's signature, and answers by scenario (the script names them).
+    client certificate of the test root CA, checks the headers, the request's
+    signature, its schema and an invoice's protective mark (recomputed with the
+    company key of the test PKI), and answers by scenario (the script names them).
     Started on construction with a server certificate of the test PKI.
 */
-class FiscalService
+class LocalFiscalService
 {
 public:
-    explicit FiscalService (const TestPki& pki, TestPki::Server certificate = TestPki::Server::standard);
+    explicit LocalFiscalService (const TestPki& pki, TestPki::Server certificate = TestPki::Server::standard);
 
     bool isRunning() const noexcept { return peer->isRunning(); }
     const juce::String& getProblem() const noexcept { return peer->getProblem(); }

@@ -1,0 +1,7 @@
+#include "FiscalServices.h"
+#include "FursFiscalService.h"
+
+void registerFiscalServices()
+{
+    FiscalService::install (std::make_unique<FursFiscalService>());
+}

@@ -1,0 +1,46 @@
+#include "FursFiscalService.h"
+#include "Invoice.h"
+
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+
+namespace
+{
+    Invoice& invoiceOf (FiscalMessage& message)
+    {
+        if (auto* invoice = dynamic_cast<Invoice*> (&message))
+            return *invoice;
+        throw myexceptions::InvoiceException ("Davcno potrjevanje ni na voljo");
+    }
+} // namespace
+
+std::unique_ptr<FiscalMessage> FursFiscalService::buildInvoice (const InvoiceData& record, SQLtoXml& data)
+{
+    return std::make_unique<Invoice> (record, &data);
+}
+
+void FursFiscalService::sendMessage (FiscalMessage& message)
+{
+    invoiceOf (message).sendMessage();
+}
+
+void FursFiscalService::addLockTables (SQLtoXml& data)
+{
+    Invoice::addLockTables (data);
+}
+
+void FursFiscalService::discard (FiscalMessage& message)
+{
+    auto* invoice = dynamic_cast<Invoice*> (&message);
+    if (invoice == nullptr)
+        return;
+
+    for (const auto& path : {invoice->getFilledFile(), invoice->getSignedFile(), invoice->getReplyFile()})
+    {
+        if (path.isEmpty())
+            continue;
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        if (file.existsAsFile() && !file.deleteFile())
+            MostrelLog::write ("FursFiscalService::discard", "ERROR: cannot delete " + file.getFullPathName());
+    }
+}

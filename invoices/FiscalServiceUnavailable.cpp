@@ -1,0 +1,29 @@
+#include "FiscalServiceUnavailable.h"
+
+#include "data/MyExceptions.h"
+
+namespace
+{
+    constexpr const char* noFiscalClient = NEEDS_TRANS ("Davcno potrjevanje ni na voljo");
+}
+
+std::unique_ptr<FiscalMessage> FiscalServiceUnavailable::buildInvoice (const InvoiceData&, SQLtoXml&)
+{
+    throw myexceptions::InvoiceException (noFiscalClient);
+}
+
+void FiscalServiceUnavailable::sendMessage (FiscalMessage&)
+{
+    throw myexceptions::InvoiceException (noFiscalClient);
+}
+
+std::unique_ptr<FiscalMessage> FiscalServiceUnavailable::buildResend (const juce::String&, const juce::String&,
+                                                                      SQLtoXml&)
+{
+    throw myexceptions::InvoiceException (noFiscalClient);
+}
+
+void FiscalServiceUnavailable::writeEInvoice (const ERacunPodatki&)
+{
+    throw myexceptions::ERacunException (NEEDS_TRANS ("ERacun ni na voljo"));
+}
