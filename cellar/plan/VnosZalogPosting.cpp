@@ -1,0 +1,86 @@
+#include "VnosZalogPosting.h"
+
+#include "Posoda.h"
+#include "cellar/Glavna.h"
+#include "cellar/Quantity.h"
+#include "cellar/WineTransfer.h"
+#include "data/DateTime.h"
+#include "data/SQLtoXml.h"
+
+namespace
+{
+    constexpr int staroVino = 26;
+}
+
+juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
+{
+    SQLtoXml data;
+    WineTransfer::addLockTables (data);
+    Glavna::addLockTables (data);
+    Posoda::addLockTables (data);
+    data.addWriteLock ("starovino");
+
+    // A step may fail without a refused statement, and the destructor's unlock
+    // would then commit what came before it: dropping the connection rolls the
+    // section back instead.
+    auto fail = [&data] (const juce::String& reason)
+    {
+        if (data.isInLockedSection())
+            data.disconnectAll();
+        return reason;
+    };
+
+    if (!data.lock())
+        return fail ("belezenje vinopravilo ni uspela");
+
+    if (Posoda::reloadCompareSet (vnos.posoda, &data, owner, 1))
+        return fail ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+
+    auto vhod = vnos.tipizacija;
+    vhod.stara = vnos.posoda.tipizacija;
+    vhod.drugeSorte = data.sqlQueryOneInt (
+        "SELECT COUNT(DISTINCT sorta.id) FROM zaloga INNER JOIN vino ON zaloga.vino = vino.id INNER JOIN sorta ON "
+        "vino.sorta = sorta.id WHERE zaloga.volumen>0 AND zaloga.posoda = "
+        + juce::String (vnos.posoda.id) + " AND sorta.id!=" + juce::String (vnos.sorta));
+
+    const auto odlocitev = TipizacijaOdlocitev::odloci (vhod);
+    if (!odlocitev.ok())
+        return fail (odlocitev.napaka);
+
+    Glavna entry;
+    const int glavna = entry.vknjizi (&data, DateTime(), staroVino, vnos.opomba);
+    if (glavna < 1)
+        return fail ("belezenje vinopravilo ni uspela");
+
+    int vino = data.sqlQueryOneInt ("SELECT id FROM vino WHERE parcela=" + juce::String (vnos.parcela) + " AND sorta="
+                                    + juce::String (vnos.sorta) + " AND letnik=" + juce::String (vnos.letnik) + ";");
+    if (vino < 1)
+    {
+        if (!data.sqlQueryNA ("INSERT INTO vino(parcela,sorta,letnik) VALUES('" + juce::String (vnos.parcela) + "','"
+                              + juce::String (vnos.sorta) + "','" + juce::String (vnos.letnik) + "');"))
+            return fail ("belezenje vnoszalog ni uspela");
+        vino = data.lastInsertedID();
+    }
+
+    WineTransfer pretok (glavna, &data);
+    if (!pretok.transfer (1, vnos.posoda.id, vnos.kolicina, vino, 0)
+        || !pretok.deactivateLinkedArticles (vnos.posoda.id))
+        return fail ("belezenje vnoszalog ni uspela");
+
+    auto nova = vnos.posoda;
+    nova.tipizacija = odlocitev.tipizacija;
+    if (!Posoda::prenosPosode (nullptr, &data, vnos.posoda, nova, vnos.opomba, glavna))
+        return fail ("belezenje vnoszalog ni uspela");
+
+    if (!data.sqlQueryNA ("INSERT INTO starovino(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","
+                          + juce::String (vino) + "," + Quantity::toSql2 (vnos.kolicina) + ",1)"))
+        return fail ("belezenje vnoszalog ni uspela");
+
+    // The section is one transaction: only its commit makes the entry real.
+    if (!data.unlock())
+        return fail ("belezenje vnoszalog ni uspela");
+
+    nova.zaloga += vnos.kolicina;
+    vnos.posoda = nova;
+    return {};
+}
