@@ -1,10 +1,20 @@
 #include "ReportsScreens.h"
 
+#include "CashReport.h"
+#include "DDVPregledRacuni.h"
 #include "Porocilo.h"
 
 #include "app/MainScreens.h"
+#include "ui/browser/ClosingTabFactory.h"
 
 void registerReportsScreens()
 {
     MainScreens::setScreen (10, [] { return std::make_unique<Porocilo>(); });
+
+    ClosingTabFactory::install (
+        ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)
+        { return std::unique_ptr<PregledBaze> (std::make_unique<CashReport> (method, premises, reg)); });
+    ClosingTabFactory::install (
+        ClosingTabFactory::Kind::vatByRate, [] (int group, int premises, int reg)
+        { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregledRacuni> (group, premises, reg)); });
 }
