@@ -2,6 +2,7 @@
 
 #include "app/StartUp.h"
 #include "data/DateTime.h"
+#include "data/IconvConverter.h"
 
 #include <openssl/evp.h>
 
@@ -74,4 +75,24 @@ bool DavcniIzvoz::writeEnvelope (const juce::File& exportFile, int records, cons
         return false;
     }
     return true;
+}
+
+juce::String DavcniIzvoz::makeFieldSafe (const juce::String& value)
+{
+    return value.replaceCharacter (';', ',').replaceCharacter ('\r', ' ').replaceCharacter ('\n', ' ');
+}
+
+juce::juce_wchar DavcniIzvoz::findUnencodable (const juce::String& text)
+{
+    IconvConverter converter ("CP1250", "UTF-8");
+    juce::MemoryBlock bytes;
+    if (converter.convertToBytes (text, bytes))
+        return 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        juce::MemoryBlock one;
+        if (!converter.convertToBytes (juce::String::charToString (*p), one))
+            return *p;
+    }
+    return 0;
 }

@@ -37,6 +37,15 @@ public:
     static bool writeEnvelope (const juce::File& exportFile, int records, const Envelope& envelope,
                                juce::String& error);
 
+    /** A value that keeps the record's structure: a ";" becomes ",", a carriage
+        return or line feed a blank (the file has no quoting, so either would
+        shift or split every later field). */
+    static juce::String makeFieldSafe (const juce::String& value);
+
+    /** The first character of the text that Windows-1250 lacks; 0 when the
+        whole text converts. */
+    static juce::juce_wchar findUnencodable (const juce::String& text);
+
     /** Lower-case hexadecimal digests ("md5" or "sha1"); empty for another name. */
     static juce::String digestHex (const char* algorithm, const juce::MemoryBlock& bytes);
 };

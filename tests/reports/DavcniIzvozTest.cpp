@@ -155,3 +155,42 @@ TEST_F (EnvelopeTest, anUnreadableFileOrAnUnwritableEnvelopeIsReported)
     EXPECT_FALSE (DavcniIzvoz::writeEnvelope (file, 1, march ({}), error));
     EXPECT_TRUE (error.contains (blocker.getFullPathName())) << error;
 }
+
+TEST (TaxExportFields, aValueNeverBreaksTheRecordStructure)
+{
+    struct Case
+    {
+        const char *value, *safe;
+    };
+    const Case cases[] = {
+        {"Klet; d.o.o.", "Klet, d.o.o."},
+        {"prva vrstica\r\ndruga", "prva vrstica  druga"},
+        {"a\nb;c", "a b,c"},
+        {"Vinska klet", "Vinska klet"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const auto safe = DavcniIzvoz::makeFieldSafe (juce::String::fromUTF8 (c.value));
+        EXPECT_EQ (safe, juce::String::fromUTF8 (c.safe)) << c.value;
+        EXPECT_FALSE (safe.containsAnyOf (";\r\n"));
+    }
+}
+
+TEST (TaxExportFields, theFirstCharacterWindows1250LacksIsNamed)
+{
+    struct Case
+    {
+        const char* text;
+        juce::juce_wchar missing;
+    };
+    const Case cases[] = {
+        {"Vinska klet \xc4\x8d\xc5\xa1\xc5\xbe \xc4\x8c\xc5\xa0\xc5\xbd", 0},
+        {"Klet \xc3\x98stergaard", 0x00d8},
+        {"a \xe2\x82\xac b", 0}, // the euro sign is in the set
+        {"x \xe4\xb8\xad \xc3\x98", 0x4e2d},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ ((int) DavcniIzvoz::findUnencodable (juce::String::fromUTF8 (c.text)), (int) c.missing) << c.text;
+}
