@@ -27,6 +27,11 @@ juce::String DavcniIzvoz::getPeriodText (const juce::String& startSql, const juc
            + last.formatted (format);
 }
 
+juce::File DavcniIzvoz::withTextExtension (const juce::File& chosen)
+{
+    return chosen.withFileExtension (".txt");
+}
+
 juce::File DavcniIzvoz::getEnvelopeFile (const juce::File& exportFile)
 {
     return exportFile.getSiblingFile ("ovojnica_" + exportFile.getFileName());

@@ -19,6 +19,9 @@ public:
         day before it is shown. */
     static juce::String getPeriodText (const juce::String& startSql, const juce::String& endSql);
 
+    /** The chosen file with the extension ".txt" (another one replaced). */
+    static juce::File withTextExtension (const juce::File& chosen);
+
     /** The envelope's file for an export file. */
     static juce::File getEnvelopeFile (const juce::File& exportFile);
 

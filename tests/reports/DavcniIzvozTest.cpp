@@ -194,3 +194,23 @@ TEST (TaxExportFields, theFirstCharacterWindows1250LacksIsNamed)
     for (const auto& c : cases)
         EXPECT_EQ ((int) DavcniIzvoz::findUnencodable (juce::String::fromUTF8 (c.text)), (int) c.missing) << c.text;
 }
+
+TEST (TaxExportFiles, theChosenFileGetsTheTextExtensionAndItsEnvelopeBesideIt)
+{
+    struct Case
+    {
+        const char *chosen, *file, *envelope;
+    };
+    const Case cases[] = {
+        {"/tmp/books/IZPIS", "/tmp/books/IZPIS.txt", "/tmp/books/ovojnica_IZPIS.txt"},
+        {"/tmp/books/IZPIS.csv", "/tmp/books/IZPIS.txt", "/tmp/books/ovojnica_IZPIS.txt"},
+        {"/tmp/books/IZPIS ODBITKA DDV.txt", "/tmp/books/IZPIS ODBITKA DDV.txt",
+         "/tmp/books/ovojnica_IZPIS ODBITKA DDV.txt"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = DavcniIzvoz::withTextExtension (juce::File (c.chosen));
+        EXPECT_EQ (file.getFullPathName(), juce::String (c.file));
+        EXPECT_EQ (DavcniIzvoz::getEnvelopeFile (file).getFullPathName(), juce::String (c.envelope));
+    }
+}
