@@ -4,9 +4,11 @@
 #include "app/pages/SettingsPages.h"
 #include "bank/BankScreens.h"
 #include "cellar/CellarScreens.h"
+#include "cellar/plan/KletScreens.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
 #include "partners/PartnersScreens.h"
+#include "reports/ReportsScreens.h"
 
 #include <X11/Xlib.h>
 #include <iostream>
@@ -19,9 +21,11 @@ static void registerProgramScreens()
 {
     registerPartnersScreens();
     registerCellarScreens();
+    registerKletScreens();
     registerSettingsPages();
     registerBankScreens();
     registerTreatmentsScreens();
+    registerReportsScreens();
 }
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms

@@ -13,6 +13,14 @@ namespace
         return (int) std::strtol (text.toRawUTF8(), nullptr, 10);
     }
 
+    // A day is 23 or 25 hours long where daylight saving starts or ends: a
+    // step of 24 hours from near midnight would land on the same day or skip
+    // one. From noon it always reaches the neighbouring day.
+    juce::Time atNoon (const juce::Time& t)
+    {
+        return juce::Time (t.getYear(), t.getMonth(), t.getDayOfMonth(), 12, 0, 0, 0, true);
+    }
+
     juce::String format (const juce::Time& t, const char* pattern)
     {
         const std::time_t seconds = (std::time_t) (t.toMilliseconds() / 1000 - (t.toMilliseconds() % 1000 < 0 ? 1 : 0));
@@ -171,11 +179,11 @@ juce::String DateTime::dayEndSql() const
 }
 juce::String DateTime::nextDayStartSql() const
 {
-    return format (time + juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00";
+    return format (atNoon (time) + juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00";
 }
 juce::String DateTime::previousDayStartSql() const
 {
-    return format (time - juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00";
+    return format (atNoon (time) - juce::RelativeTime::milliseconds (dayMs), "%Y-%m-%d") + " 00:00:00";
 }
 
 bool DateTime::isValidSqlDateTime (const juce::String& text)

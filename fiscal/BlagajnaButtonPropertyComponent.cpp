@@ -1,34 +1,14 @@
 #include "BlagajnaButtonPropertyComponent.h"
+#include "PregledBazeBlagajna.h"
 
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
-#include "ui/browser/PregledBaze.h"
 
 namespace
 {
     constexpr const char* tag = "BlagajnaButtonPropertyComponent::changeListenerCallback";
 } // namespace
-
-juce::String BlagajnaButtonPropertyComponent::listQuery (int premisesId)
-{
-    // A register outside the workstation's premises is refused at start-up, so
-    // the list never offers one, not even while no premises is chosen.
-    return "SELECT b.id AS id,b.oznaka AS oznaka,b.opis AS opis,b.prostor AS prostor,p.oznakapp AS oznakapp,"
-           "b.active AS active FROM blagajna AS b LEFT JOIN fubprem AS p ON b.prostor=p.id WHERE b.active>0 AND "
-           "b.prostor="
-           + juce::String (premisesId);
-}
-
-const ColumnSpec& BlagajnaButtonPropertyComponent::getListLayout()
-{
-    static const char* const hidden[] = {"id", "prostor", "active", ""};
-    static const char* const shown[] = {"oznaka", "opis", "oznakapp", ""};
-    static const int codes[] = {2, 6, 2, 0};
-    static const int widths[] = {8, 20, 15, 0};
-    static const ColumnSpec layout ("blagajna_", hidden, shown, codes, widths);
-    return layout;
-}
 
 BlagajnaButtonPropertyComponent::BlagajnaButtonPropertyComponent (juce::Component* parent)
     : TableButtonPropertyComponent (TRANS ("Blagajna"), "blagajna", parent, 0)
@@ -53,17 +33,29 @@ void BlagajnaButtonPropertyComponent::launchSelect()
 {
     clearButtons();
     addButton (TRANS ("Close"), 0, true, false);
+    addButton (TRANS ("Editing"), 3, true, false);
     addButton (TRANS ("Select"), 7, false, true);
 
-    const int premises = SettingsStore::current().getIntValue ("oznakapp.id", 0);
-    childWindow = MostrelWindow::launchNormal (TRANS ("Blagajna"),
-                                               std::make_unique<PregledBaze> (listQuery (premises), 0, getListLayout()),
-                                               parentComponent.getComponent(), this);
+    // A register outside the workstation's premises is refused at start-up,
+    // so the choosing list never offers one, not even while no premises is
+    // chosen (premises 0 has no registers).
+    const int premises = juce::jmax (0, SettingsStore::current().getIntValue ("oznakapp.id", 0));
+    auto* parent = parentComponent.getComponent();
+    childWindow = MostrelWindow::launchNormal (
+        TRANS ("blagajna"), std::make_unique<PregledBazeBlagajna> (0, parent, premises), parent, this);
 }
 
 void BlagajnaButtonPropertyComponent::launchEdit()
 {
-    launchSelect();
+    clearButtons();
+    addButton (TRANS ("Close"), 0, true, false);
+    addButton (TRANS ("Edit"), 3, true, false);
+    addButton (TRANS ("Delete"), 5, true, false);
+    addButton (TRANS ("Insert"), 6, true, false);
+
+    auto* parent = parentComponent.getComponent();
+    childWindow = MostrelWindow::launchNormal (TRANS ("blagajna"),
+                                               std::make_unique<PregledBazeBlagajna> (1, parent, -1), parent, this);
 }
 
 void BlagajnaButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)

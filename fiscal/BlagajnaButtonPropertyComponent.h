@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ui/browser/ColumnSpec.h"
 #include "ui/browser/TableButtonPropertyComponent.h"
 
 /**
     The settings row of the workstation's cash register: its button shows the
-    register label of the setting `blagajna` (or "Click to select...") and
+    register label of the setting "blagajna" (or "Click to select...") and
     opens the list of the registers of the workstation's premises (setting
-    `oznakapp.id`) for choosing; a register taken there (a click or Return) is
-    written to `blagajna` (its label) and `blagajnaid` (its id).
+    "oznakapp.id") for choosing, from which "Editing" reopens it for editing
+    over every register. A register taken there (a click or Return) is written
+    to "blagajna" (its label) and "blagajnaid" (its id) at once.
 
     The button follows the settings, so a register cleared by another row
     (another premises chosen) shows as not chosen once the row is refreshed.
@@ -21,24 +21,17 @@ public:
     explicit BlagajnaButtonPropertyComponent (juce::Component* parent);
     ~BlagajnaButtonPropertyComponent() override;
 
-    /** The setting `blagajna`, or the translation of "Click to select..." while it is empty. */
+    /** The setting "blagajna", or the translation of "Click to select..." while it is empty. */
     juce::String getButtonText() const override;
 
-    /** Opens the choosing list (Close, and a hidden Select) over the registers
-        of the premises of `oznakapp.id`. */
+    /** Opens the choosing list (Close, Editing, and a hidden Select) over the
+        registers of the premises of "oznakapp.id". */
     void launchSelect() override;
 
-    /** Registers are changed through their own screens, never as bare table
-        rows: the choosing list opens instead. */
+    /** Opens the editing list (Close, Edit, Delete, Insert) over every register. */
     void launchEdit() override;
 
     /** The list window reports: Select stores its selected register (and keeps
-        the window when none is selected); Close forgets the window. */
+        the window when none is selected); the base handles the rest. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
-    /** The active registers of one premises, with the premises label. */
-    static juce::String listQuery (int premisesId);
-
-    /** The column layout of the list: header keys "blagajna_" + column. */
-    static const ColumnSpec& getListLayout();
 };

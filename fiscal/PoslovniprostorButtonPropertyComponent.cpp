@@ -1,44 +1,39 @@
 #include "PoslovniprostorButtonPropertyComponent.h"
+#include "PregledBazeProstor.h"
 
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
-#include "ui/browser/PregledBaze.h"
 
 namespace
 {
     constexpr const char* tag = "PoslovniprostorButtonPropertyComponent::changeListenerCallback";
-    constexpr int labelColumn = 3;
+
+    fubprem storedPremises()
+    {
+        const auto& settings = SettingsStore::current();
+        fubprem record (settings.getIntValue ("oznakapp.id", 0), settings.getValue ("oznakapp"));
+        record.active = true;
+        return record;
+    }
 } // namespace
-
-const juce::String& PoslovniprostorButtonPropertyComponent::listQuery()
-{
-    static const juce::String query (
-        "SELECT id,taxnumber,oznakapp,prijava,tip,kataster,stavba,delstavbe,ulica,hisna,hisnadodatno,obcina,mesto,"
-        "postna,veljava,opombe,mesid,status,active FROM (SELECT max(id) AS maxid FROM fubprem GROUP BY oznakapp) AS "
-        "ll INNER JOIN fubprem ON fubprem.id=ll.maxid WHERE active");
-    return query;
-}
-
-const ColumnSpec& PoslovniprostorButtonPropertyComponent::getListLayout()
-{
-    static const char* const hidden[] = {"id", "taxnumber", "tip", "mesid", "active", ""};
-    static const char* const shown[] = {"oznakapp", "status",  "kataster",     "stavba",  "delstavbe",
-                                        "ulica",    "hisna",   "hisnadodatno", "obcina",  "mesto",
-                                        "postna",   "veljava", "opombe",       "prijava", ""};
-    static const int codes[] = {2, 25, 2, 2, 2, 2, 2, 2, 2, 2, 2, 22, 6, 25, 0};
-    static const int widths[] = {10, 4, 6, 5, 5, 8, 5, 5, 8, 8, 5, 11, 20, 4, 0};
-    static const ColumnSpec layout ("prostor_", hidden, shown, codes, widths);
-    return layout;
-}
 
 PoslovniprostorButtonPropertyComponent::PoslovniprostorButtonPropertyComponent (juce::Component* parent,
                                                                                 juce::Component* targetComponent)
     : TableButtonPropertyComponent (TRANS ("Poslovni prostor"), "fubprem", parent, 0), ProstorListener (1),
       target (targetComponent)
 {
-    const auto& settings = SettingsStore::current();
-    show (fubprem (settings.getIntValue ("oznakapp.id", 0), settings.getValue ("oznakapp")));
+    show (storedPremises());
+}
+
+PoslovniprostorButtonPropertyComponent::PoslovniprostorButtonPropertyComponent (juce::Component* parent,
+                                                                                const juce::String& label,
+                                                                                int premisesId,
+                                                                                juce::Component* targetComponent)
+    : TableButtonPropertyComponent (TRANS ("Poslovni prostor"), "fubprem", parent, 0), ProstorListener (1),
+      target (targetComponent)
+{
+    show (fubprem (premisesId, label));
 }
 
 PoslovniprostorButtonPropertyComponent::~PoslovniprostorButtonPropertyComponent()
@@ -69,22 +64,30 @@ juce::String PoslovniprostorButtonPropertyComponent::getButtonText() const
     return buttonText;
 }
 
+void PoslovniprostorButtonPropertyComponent::launch (int editFlags)
+{
+    childWindow =
+        MostrelWindow::launchNormal (TRANS ("Poslovni prostor"), std::make_unique<PregledBazeProstor> (editFlags),
+                                     parentComponent.getComponent(), this);
+}
+
 void PoslovniprostorButtonPropertyComponent::launchSelect()
 {
     clearButtons();
     addButton (TRANS ("Close"), 0, true, false);
+    addButton (TRANS ("Editing"), 3, true, false);
     addButton (TRANS ("Select"), 7, false, true);
-
-    auto list = std::make_unique<PregledBaze> (listQuery(), 0, getListLayout());
-    list->getTable().getHeader().setSortColumnId (labelColumn, true);
-    list->searchColumn = "oznakapp";
-    childWindow = MostrelWindow::launchNormal (TRANS ("Poslovni prostor"), std::move (list),
-                                               parentComponent.getComponent(), this);
+    launch (0);
 }
 
 void PoslovniprostorButtonPropertyComponent::launchEdit()
 {
-    launchSelect();
+    clearButtons();
+    addButton (TRANS ("Close"), 0, true, false);
+    addButton (TRANS ("Edit"), 3, true, false);
+    addButton (TRANS ("Delete"), 5, true, false);
+    addButton (TRANS ("Insert"), 6, true, false);
+    launch (1);
 }
 
 void PoslovniprostorButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -113,8 +116,7 @@ void PoslovniprostorButtonPropertyComponent::changeListenerCallback (juce::Chang
         return;
     }
 
-    const fubprem chosen (*row);
-    show (chosen);
+    show (fubprem (*row));
     if (auto* listener = dynamic_cast<ProstorListener*> (target.getComponent()))
         listener->setProstorIDN (getProstor(), 1);
 

@@ -101,6 +101,74 @@ void PregledBazePostavka::reloadPostavke()
     updateTableContent();
 }
 
+void PregledBazePostavka::prenesiPostavke (int sourceId)
+{
+    sqlQuery (lineQuery + juce::String (sourceId));
+    const auto document = getRacun();
+    const int documentId = owner != nullptr ? juce::jmax (document.id, 0) : 0;
+    for (auto* row : getLivePostavke())
+    {
+        row->setAttribute ("id", "0");
+        row->setAttribute ("racun", documentId);
+        row->setAttribute ("rtip", document.tip);
+        setInserted (row);
+    }
+
+    if (sourceId > 0 && isEditing())
+        popraviPredznake();
+    updateTableContent();
+}
+
+void PregledBazePostavka::nastaviTipRacuna (int tip)
+{
+    for (auto* row : getLivePostavke())
+        if (row->getIntAttribute ("rtip") != tip)
+        {
+            row->setAttribute ("rtip", tip);
+            setModified (row);
+        }
+    popraviPredznake();
+}
+
+void PregledBazePostavka::nastaviPopust (double popust)
+{
+    const auto discount = Decimal::fromDouble (popust);
+    for (auto* row : getLivePostavke())
+        if (Decimal::fromText (row->getStringAttribute ("R")) != discount)
+        {
+            row->setAttribute ("R", discount.toSqlText());
+            setModified (row);
+        }
+    updateTableContent();
+}
+
+int PregledBazePostavka::popraviPredznake()
+{
+    if (!isEditing())
+        return 0;
+
+    int changed = 0;
+    for (auto* row : getLivePostavke())
+    {
+        const int tip = row->getIntAttribute ("rtip");
+        const auto kolicina = Decimal::fromText (row->getStringAttribute ("Kolicina"));
+        const bool negativeType = tip == 2 || tip == 12;
+        if (negativeType ? kolicina > Decimal() : kolicina < Decimal())
+        {
+            row->setAttribute ("Kolicina", (-kolicina).toSqlText());
+            setModified (row);
+            ++changed;
+        }
+    }
+
+    if (changed > 0)
+    {
+        updateTableContent();
+        repaint();
+    }
+    return changed;
+}
+
 bool PregledBazePostavka::razknjiziZaloge (int)
 {
     return true;

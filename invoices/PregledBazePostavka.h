@@ -48,6 +48,26 @@ public:
         without an owner); the rows and their flags are replaced. */
     virtual void reloadPostavke();
 
+    /** Loads the lines of document sourceId as new lines of the owner's document:
+        each gets the key "0", the owner's id and type, and is flagged inserted;
+        while the grid is editable their quantities then take the sign of that
+        type. Nothing is written; the source's lines stay as they are. */
+    virtual void prenesiPostavke (int sourceId);
+
+    /** Gives every live line the document type (`rtip`), flagging the lines it
+        changes, and then the quantity sign of that type. */
+    void nastaviTipRacuna (int tip);
+
+    /** Gives every live line the discount (`R`, in percent), flagging the lines
+        it changes, and refreshes the totals. */
+    void nastaviPopust (double popust);
+
+    /** While the grid is editable: turns the quantity of every live line whose
+        sign does not fit its document type (negative or zero on types 2 and 12,
+        positive or zero on every other), flags it modified and refreshes the
+        totals when one changed. Returns the number of lines changed. */
+    int popraviPredznake();
+
     /** Moves the stock of the lines out under the posting id, on this grid's
         (locked) data object; the grid of each document kind says how. Here: nothing, true. */
     virtual bool razknjiziZaloge (int glavna);

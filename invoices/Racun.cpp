@@ -7,6 +7,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingValue.h"
 #include "data/SettingsStore.h"
+#include "ui/MostrelPropertyPanel.h"
 
 const juce::String& Racun::documentQuery()
 {
@@ -40,22 +41,28 @@ namespace
 
     /** The journal operation of a claim or liability. */
     constexpr int claimOperation = 33;
-
-    /** The mode of a window that opens a stored document. */
-    constexpr int storedDocumentMode = 14;
 } // namespace
 
-Racun::Racun (int windowMode) : mode (windowMode), m_terjatevobveznost (windowMode == storedDocumentMode ? 0 : 1)
+Racun::Racun (int windowMode)
+    : StrankaListener (2), mode (windowMode), m_terjatevobveznost (windowMode == storedDocumentMode ? 0 : 1),
+      metoda_obracuna (DocumentAmounts::getMetodaObracuna())
 {
     kupec.id = 0;
+    prejemnik.id = 0;
     setSize (800, 800);
     MostrelLog::write ("Racun::Racun", "exiting");
 }
 
 Racun::~Racun()
 {
+    qrCode.reset();
     tableitems.reset();
     MostrelLog::write ("Racun::~Racun", "in the destructor of Racun");
+    toolboxViewport.setViewedComponent (nullptr);
+    toolboxButtons.clear();
+    for (auto* panel :
+         {&statusPanel, &paymentNotesPanel, &totalsPanel, &notesPanel, &headPanel, &orderPanel, &buyerPanel})
+        panel->reset();
 }
 
 std::unique_ptr<juce::XmlElement> Racun::selectRacun (int racunId)

@@ -3,15 +3,25 @@
 #include "IzjavaValButton.h"
 #include "racun.h"
 
+#include "data/DateTime.h"
+#include "partners/DDVVrstica.h"
+#include "partners/StrankaListener.h"
 #include "records/stranka.h"
 #include "ui/MostrelWindowAction.h"
+#include "ui/MostrelWindowSetup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
+class CalendarButtonPropertyComponent;
+class MostrelPropertyPanel;
 class MySQLtoXml;
+class NacinDostave;
+class NacinPlacila;
 class PregledBazePostavka;
+class RacunStatus;
+class StrankaValButton;
 
 /**
     The document window of every invoice-like document: it holds one document
@@ -23,7 +33,12 @@ class PregledBazePostavka;
     The static members work without a window, each on a connection of its own.
     Message thread only.
 */
-class Racun : public juce::Component, public MostrelWindowAction
+class Racun : public juce::Component,
+              public juce::Value::Listener,
+              public MostrelWindowAction,
+              public MostrelWindowSetup,
+              public juce::Button::Listener,
+              public StrankaListener
 {
 public:
     /** The document query: the 33 head columns in the order of the fields of
@@ -38,12 +53,103 @@ public:
         the document id follows it as a decimal number. */
     static const char* const headQuery;
 
+    /** The editor window of a document, 800 x 800, filled. Mode 14 opens the
+        stored document id, read-only from status 20 on; any other mode makes a
+        new document of that type, a copy of the head and lines of document id
+        when id is above 0, else one with the remembered delivery method
+        ("Racun:nacindostave", 5 when none) and payment method 5. */
+    Racun (int id, int mode);
+
     /** A window without fields, grid or buttons, for the document windows that
         build their own. Mode 14 opens a stored document (whether it is a claim
         or liability is then asked of the database once); any other mode is the
         type of a new document, which counts as an ordinary one. */
     explicit Racun (int mode);
     ~Racun() override;
+
+    //==============================================================================
+    /** Reads document id (mode 14), or prepares the new document of the mode's
+        type, copied from document id when it is above 0; fills the fields, the
+        date and partner pickers and the line grid, sets the edit mode and asks
+        for a new title. A stored document that cannot be read is reported
+        ("Cannot retrieve invnum from database!"): with an id below 1 the window
+        stays unfilled, with an id that has no row it becomes read-only. A
+        document still editable (status below 20) shows the next free number of
+        its series. */
+    virtual void reloadRacun (int id);
+
+    /** Enables or disables the fields and the line grid's editing, and shows the
+        line buttons in edit mode, the correction button (and for an invoice the
+        cancel button) outside it. Lays the window out again when the mode changed. */
+    virtual void setEditInsert (bool edit);
+
+    /** With a data object: reads the buyer and the delivery recipient of the
+        head into the window and its pickers (a partner without a row gives the
+        empty record, id -1). Without one: takes the partners just chosen into the
+        head, with the buyer's discount (`racun_popust_mode` 1 the document's,
+        else every line's), payment term and VAT treatment; an invoice's
+        recipient becomes the buyer unless one was chosen. */
+    virtual void updateKupec (MySQLtoXml* connection);
+
+    /** A partner picker chose partner for slot which (1 the buyer, 2 the
+        delivery recipient). */
+    void setStrankaIDN (const stranka& partner, int which) override;
+
+    /** Takes an edit of a field into the head (renumbering after a change of
+        type or year, refusing a year outside 1 to 2499) and turns the line
+        grid's totals into the total fields. */
+    void valueChanged (juce::Value& value) override;
+
+    /** A toolbox button was clicked. */
+    void buttonClicked (juce::Button* button) override;
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Names the document window after the label, and, where the window has a
+        status field, " (", the status text and ")". */
+    void updateTitle();
+
+    //==============================================================================
+    /** The column of line and correction buttons. It shows the window's buttons
+        (the window owns them) one row apart in creation order, the hidden ones
+        leaving no gap, and keeps the height of all of them. */
+    class toolbox : public juce::Component
+    {
+    public:
+        explicit toolbox (const juce::OwnedArray<juce::TextButton>& buttons);
+
+        /** Five label rows and 10 pixels. */
+        int getPreferredWidth() const;
+
+        void resized() override;
+
+    private:
+        const juce::OwnedArray<juce::TextButton>& buttons;
+
+        JUCE_DECLARE_NON_COPYABLE (toolbox)
+    };
+
+    /** The mode of a window that opens a stored document. */
+    static constexpr int storedDocumentMode = 14;
+
+    /** The toolbox commands: the line buttons, 119 and 120 delete one or all lines,
+        122 correct, 123 cancel; 124 has no button here. */
+    enum ToolboxCommand
+    {
+        commandDodajArtikel = 2,
+        commandDodajDrugo = 3,
+        commandDodajVino = 4,
+        commandDodajStoritev = 5,
+        commandDodajProsto = 6,
+        commandSamoobdavcitev = 7,
+        commandDeletePostavko = 119,
+        commandDeletePostavkoVse = 120,
+        commandCorrectInvoice = 122,
+        commandCancelInvoice = 123,
+        commandWithoutButton = 124
+    };
 
     /** The id of the head; -1 or 0 while the document is not stored. */
     int getId() const noexcept { return head.id; }
@@ -133,6 +239,16 @@ public:
                                         const juce::String& prefix);
 
 protected:
+    void createFields();
+    void createToolbox();
+    void readHead (int id, bool& rowRead);
+    void prepareNewDocument();
+    void renumber();
+    void takeTotals (juce::Value& value);
+    void takeYear();
+    void takeType();
+    void takeDiscount();
+
     /** The document being edited. */
     racun head;
 
@@ -155,6 +271,77 @@ protected:
 
     /** The notes row, owned by the window's notes panel; null while the window has none. */
     juce::Component::SafePointer<IzjavaValButton> izjava;
+
+    /** The delivery recipient; empty with id 0 until one is chosen or loaded. */
+    stranka prejemnik;
+
+    /** The `metoda_obracuna` setting at construction: the method of a new or editable document. */
+    int metoda_obracuna = 1;
+
+    /** The title is rebuilt by the next paint. */
+    bool updateTitleFlag = false;
+
+    /** The correction flag of issuing and the commands. */
+    bool m_correctmode = false;
+
+    /** The edit mode last set by setEditInsert. */
+    bool editing = true;
+
+    /** The document that the last load read (the source of a copy). */
+    int sourceId = 0;
+
+    /** When the document was issued; the construction time until then. */
+    DateTime issueTime;
+
+    /** The VAT breakdown of kinds 1, 2 and 3 that issuing fills. */
+    DDVVrstica ddvVrstica1, ddvVrstica2, ddvVrstica3;
+
+    /** The fiscal steps' texts. */
+    juce::String fiscalId, zoi, eor;
+
+    /** The QR symbol of the last fiscal message, painted in the toolbox column. */
+    std::unique_ptr<juce::Drawable> qrCode;
+
+    //==============================================================================
+    /** The panels; each owns its fields. Null in a window built without fields. */
+    std::unique_ptr<MostrelPropertyPanel> headPanel, buyerPanel, orderPanel, totalsPanel, notesPanel, statusPanel,
+        paymentNotesPanel;
+
+    /** The field widgets, owned by their panels; any may be absent. */
+    juce::Component::SafePointer<juce::PropertyComponent> tipField, letoField, zaporednaField, oznakaField,
+        narocilnicaField, dobavnicaField, popustField, statusField, placanavrednostField, datumplacilaField,
+        seznamplacilField, opombaplacilaField, sklicField;
+    juce::Component::SafePointer<CalendarButtonPropertyComponent> datumField, datumopravilaField, datumvaluteField,
+        datumprejetoField;
+    juce::Component::SafePointer<StrankaValButton> kupecField, prejemnikField;
+    juce::Component::SafePointer<NacinDostave> nacindostaveField;
+    juce::Component::SafePointer<NacinPlacila> nacinplacilaField;
+    juce::Component::SafePointer<RacunStatus> statusChoice;
+    juce::Component::SafePointer<juce::PropertyComponent> vsotaField, vsotaDDVField, finalField;
+
+    /** The values of the fields. */
+    juce::Value tipValue, letoValue, zaporednaValue, oznakaValue, sklicValue, dobavnicaValue, narocilnicaValue,
+        nacindostaveValue, nacinplacilaValue, kupecValue, prejemnikValue, popustValue, statusValue,
+        placanavrednostValue, datumplacilaValue, seznamplacilValue, opombaplacilaValue;
+
+    /** The shown totals: "Total", "Vat" and "Final". */
+    juce::Value vsotaText, vsotaDDVText, finalText;
+
+    /** The line grid's four totals (shared with it) and the net and VAT after
+        the discount as texts with two decimals that printing and issuing read. */
+    juce::Value vsota, vsotaDDV, vsotaPopust, vsotaPopustDDV;
+    juce::Value vsotaPopustText, vsotaPopustDDVText;
+
+    //==============================================================================
+    /** The toolbox buttons in creation order, the command of each at the same
+        index of the command list (one more command, 124, follows), and the
+        child-window slots, one per command. */
+    juce::OwnedArray<juce::TextButton> toolboxButtons;
+    juce::Array<int> toolboxCommands;
+    juce::Viewport toolboxViewport;
+
+    /** The layout rectangles of the last resized. */
+    juce::Rectangle<int> workingArea, headerStrip, gridArea, bottomStrip, toolboxColumn, paymentStrip;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Racun)

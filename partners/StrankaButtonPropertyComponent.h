@@ -32,6 +32,10 @@ public:
         The owner is not told. */
     void setStranka (const stranka& record);
 
+    /** The partner kinds the browser offers from the next opening on. */
+    void setKindMask (int mask) { kindMask = mask; }
+    int getKindMask() const noexcept { return kindMask; }
+
 protected:
     int kindMask;
     int slot = 1;

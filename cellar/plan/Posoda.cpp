@@ -220,9 +220,19 @@ bool Posoda::setActive()
     auto deleted = posoda;
     deleted.active = false;
 
-    // The deletion and its journal record are one locked step.
+    // The deletion and its journal record are one locked step, and the stock
+    // is read in it: wine put in elsewhere since the plan was loaded counts.
+    stockFound = false;
     addLockTables (*this);
+    addReadLock ("zaloga");
     bool done = lock();
+    const double stock =
+        done
+            ? sqlQueryOneDouble ("SELECT COALESCE(SUM(volumen),0) FROM zaloga WHERE posoda=" + juce::String (posoda.id))
+            : 0.0;
+    done = done && isOk();
+    stockFound = done && stock > 0;
+    done = done && !stockFound;
     done = done && sqlQueryNA ("UPDATE posoda SET active=0 WHERE id = " + juce::String (posoda.id), true);
     done = done && prenosPosode (this, this, old, deleted, {}, -1);
     const bool stored = unlock() && done;

@@ -69,10 +69,14 @@ public:
     bool writePosition();
 
     /** Deletes the vessel (active 0) and records the deletion in the journal, as
-        one locked step: either both are stored or neither. True on success, and
-        in a plan that is not editable (nothing deleted); false leaves the vessel
-        active with the reason in lastError. */
+        one locked step: either both are stored or neither. A vessel that holds
+        wine, by its stock read afresh in that step, is not deleted (see
+        heldStock). True on success, and in a plan that is not editable (nothing
+        deleted); false leaves the vessel active with the reason in lastError. */
     bool setActive();
+
+    /** Whether the last setActive refused because the vessel held wine. */
+    bool heldStock() const noexcept { return stockFound; }
 
     /** The text drawn over the vessel at its current size: the label, then, as
         the height allows, the content, the stock and capacity, the quality of a
@@ -169,6 +173,7 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
     juce::ComponentDragger dragger;
     float zoom = 10.0f;
+    bool stockFound = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Posoda)
 };

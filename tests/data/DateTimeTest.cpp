@@ -114,6 +114,10 @@ TEST (DateTimeSql, dayBoundsCrossYearEndAndDaylightSavingChanges)
         // 30 March 2025 has only 23 hours, 26 October 2025 has 25.
         {"2025-03-30", "2025-03-31 00:00:00", "2025-03-29 00:00:00"},
         {"2025-10-26", "2025-10-27 00:00:00", "2025-10-25 00:00:00"},
+        // Near midnight (a date picked and stored with its time) a step of 24
+        // hours stays on the long day or skips the day before the short one.
+        {"2025-10-26 00:00:00", "2025-10-27 00:00:00", "2025-10-25 00:00:00"},
+        {"2025-03-31 00:30:00", "2025-04-01 00:00:00", "2025-03-30 00:00:00"},
         {"2024-02-28", "2024-02-29 00:00:00", "2024-02-27 00:00:00"},
     };
     for (auto& c : cases)

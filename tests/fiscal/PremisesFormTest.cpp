@@ -5,7 +5,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "fiscal/AddProstor.h"
-#include "fiscal/PoslovniprostorButtonPropertyComponent.h"
+#include "fiscal/PregledBazeProstor.h"
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
@@ -150,8 +150,7 @@ protected:
         if (rowId > 0)
         {
             SQLtoXml list;
-            list.sqlQueryDirect (PoslovniprostorButtonPropertyComponent::listQuery()
-                                 + " AND fubprem.id=" + juce::String (rowId));
+            list.sqlQueryDirect (PregledBazeProstor::listQuery() + " AND fubprem.id=" + juce::String (rowId));
             if (auto* found = list.getRow (0))
                 row = std::make_unique<juce::XmlElement> (*found);
             EXPECT_NE (row, nullptr) << "no list row " << rowId;

@@ -1,7 +1,7 @@
 #include "cellar/treatments/PregledBazeModel.h"
 #include "data/MostrelLanguage.h"
-#include "fiscal/BlagajnaButtonPropertyComponent.h"
-#include "fiscal/PoslovniprostorButtonPropertyComponent.h"
+#include "fiscal/PregledBazeBlagajna.h"
+#include "fiscal/PregledBazeProstor.h"
 #include "partners/PostaValButton.h"
 #include "partners/PregledBazeDDV.h"
 #include "partners/PregledBazeDrzava.h"
@@ -40,8 +40,8 @@ namespace
             {"PregledBazeAjpes", PregledBazeAjpes::getLayout()},
             {"PregledBazeSorta", PregledBazeSorta::getLayout()},
             {"PregledBazeParcela", PregledBazeParcela::getLayout()},
-            {"PoslovniprostorButtonPropertyComponent", PoslovniprostorButtonPropertyComponent::getListLayout()},
-            {"BlagajnaButtonPropertyComponent", BlagajnaButtonPropertyComponent::getListLayout()},
+            {"PregledBazeProstor", PregledBazeProstor::getListLayout()},
+            {"PregledBazeBlagajna", PregledBazeBlagajna::getListLayout()},
             {"PregledBazeModel", PregledBazeModel::getLayout()},
         };
     }

@@ -299,6 +299,9 @@ public:
     juce::String searchText;
     juce::String searchColumn;
     ColumnSpec columnSpec;
+    /** The print options of the browser's document group; a report names the
+        group after its class (setDefaults) in its constructor. */
+    MostrelPrintSettings printSettings;
     juce::String sql;
     MostrelTableListBox table;
     std::unique_ptr<Statistika> statistika;

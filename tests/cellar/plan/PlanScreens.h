@@ -15,6 +15,8 @@ class PlanWindow : public KletGUI
 {
 public:
     void savePositions() override { ++saved; }
+    void editKlet() override {}
+    void addKlet() override {}
     int saved = 0;
 };
 

@@ -1,0 +1,53 @@
+#include "KletAdd.h"
+
+#include "data/MostrelLog.h"
+#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/MostrelWindow.h"
+
+namespace
+{
+    juce::String existsText (const juce::String& name)
+    {
+        return TRANS ("Klet z imenom ") + name + TRANS (" že obstaja!");
+    }
+} // namespace
+
+KletAdd::KletAdd()
+{
+    name = juce::String();
+    panel->addProperties ({new MostrelTextPropertyComponent (name, TRANS ("Ime nove kleti"), 200, false)});
+    setSize (800, 600);
+}
+
+MostrelWindow* KletAdd::launch (const juce::String& title, juce::Component* parent, juce::ChangeListener* listener)
+{
+    return MostrelWindow::launchNormal (title, std::make_unique<KletAdd>(), parent, listener);
+}
+
+bool KletAdd::save()
+{
+    constexpr const char* tag = "KletAdd::save";
+    const auto ime = name.toString().trim();
+    if (ime.isEmpty())
+    {
+        MostrelLog::write (tag, "empty");
+        setErrorMessage (TRANS ("Vnesite ime kleti!"));
+        return false;
+    }
+
+    const int existing = sqlQueryOneInt ("SELECT id FROM klet WHERE ime = '" + escapeSQL (ime) + "'");
+    if (existing != 0)
+    {
+        MostrelLog::write (tag, existsText (ime));
+        setErrorMessage (existsText (ime));
+        return false;
+    }
+
+    MostrelLog::write (tag, "Nimamo kleti " + ime + ".... dodajam.");
+    if (!sqlQueryNA ("INSERT INTO klet(ime,active) VALUES('" + escapeSQL (ime) + "',1);", true))
+    {
+        setErrorMessage (TRANS ("klet problem shranjevanje") + " " + getLastError());
+        return false;
+    }
+    return true;
+}

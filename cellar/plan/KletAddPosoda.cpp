@@ -1,0 +1,120 @@
+#include "KletAddPosoda.h"
+#include "Posoda.h"
+
+#include "cellar/Quantity.h"
+#include "data/MostrelLog.h"
+#include "data/NumberParse.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    juce::PropertyComponent* makeCellarRow (juce::Value& value)
+    {
+        auto* row = new MostrelTextPropertyComponent (value, TRANS ("Klet"), 200, false);
+        row->setEnabled (false);
+        return row;
+    }
+} // namespace
+
+KletAddPosoda::KletAddPosoda() : KletPosodaInput (&makeCellarRow) {}
+
+void KletAddPosoda::setKlet (int id, const juce::String& ime)
+{
+    kletId = id;
+    kletValue = ime;
+}
+
+bool KletAddPosoda::save()
+{
+    constexpr const char* tag = "KletAddPosoda::save";
+    const auto label = oznaka.toString().trim();
+    if (label.isEmpty())
+    {
+        MostrelLog::write (tag, "Empty posoda name!");
+        setErrorMessage (TRANS ("Vnesite ime posode!"));
+        return false;
+    }
+
+    tipizacija typing;
+    if (!readTyping (false, tipizacija(), typing))
+        return false;
+
+    double price = 0;
+    int vatId = 0;
+    if (!readPriceAndVat (price, vatId))
+        return false;
+
+    const double capacity = parseNumber2 (volumen.toString());
+    const auto cellar = juce::String (kletId);
+
+    // The label check, the vessel row and its change record are one section:
+    // a refused record leaves no vessel behind.
+    Posoda::addLockTables (*this);
+    bool ok = lock();
+    const int existing = sqlQueryOneInt ("SELECT id FROM posoda WHERE active=1 AND oznaka = '" + escapeSQL (label)
+                                         + "' AND klet = '" + cellar + "'");
+    if (existing != 0)
+    {
+        unlock();
+        MostrelLog::write (tag, "Posoda z imenom ze obstaja:" + label);
+        setErrorMessage (TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + kletValue.toString()
+                         + TRANS (" ze obstaja!"));
+        return false;
+    }
+
+    if (capacity <= 0)
+    {
+        unlock();
+        MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od 0!");
+        setErrorMessage (TRANS ("Posoda mora imeti prostornino vecjo od 0!"));
+        return false;
+    }
+
+    MostrelLog::write (tag, "nimamo posode " + label + ".... dodajam.");
+    ok = ok
+         && sqlQueryNA ("INSERT INTO posoda(oznaka,volumen,pozx,pozy,pozz,klet,tipizacija,cena,ddv,tip,active) VALUES('"
+                            + escapeSQL (label) + "'," + Quantity::toSql2 (capacity) + ",0,0,0," + cellar + ",1,"
+                            + Quantity::toSql2 (price) + "," + vatSql (vatId) + ","
+                            + juce::String ((int) tip.getValue()) + ",1);",
+                        true);
+    const int id = ok ? lastInsertedID() : 0;
+    if (id < 1)
+    {
+        if (isInLockedSection())
+            disconnectAll();
+        unlock();
+        setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
+        return false;
+    }
+
+    // The vessel arrives from nothing: its record has no typing at all, so the
+    // change gets a typing row of its own, untyped or the chosen one.
+    posoda before;
+    before.tipizacija.id = 0;
+
+    posoda added;
+    added.id = id;
+    added.oznaka = label;
+    added.volumen = Quantity::round2 (capacity);
+    added.klet.id = kletId;
+    added.klet.ime = kletValue.toString();
+    added.klet.active = true;
+    added.tip = (int) tip.getValue();
+    added.cena = price;
+    added.ddv.id = vatId > 0 ? vatId : 0;
+    added.tipizacija = typing;
+    added.active = true;
+
+    const bool recorded = Posoda::prenosPosode (this, this, before, added, opomba.toString(), -1);
+    const bool stored = unlock() && recorded;
+    if (!stored)
+    {
+        if (recorded)
+            setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
+        MostrelLog::write (tag, "ERROR: the vessel was not stored");
+        return false;
+    }
+
+    vessel = added;
+    return true;
+}

@@ -1,0 +1,45 @@
+#include "KletEdit.h"
+
+#include "data/MostrelLog.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+KletEdit::KletEdit()
+{
+    name = juce::String();
+    panel->addProperties ({new MostrelTextPropertyComponent (name, TRANS ("Oznaka"), 200, false)});
+    setSize (800, 600);
+}
+
+void KletEdit::setKletID (int id)
+{
+    kletId = id;
+    name = sqlQueryOneString ("SELECT ime FROM klet WHERE id=" + juce::String (id));
+}
+
+bool KletEdit::save()
+{
+    constexpr const char* tag = "KletEdit::save";
+    const auto ime = name.toString().trim();
+    if (ime.isEmpty())
+    {
+        MostrelLog::write (tag, "Empty klet name!");
+        setErrorMessage (TRANS ("Vnesite ime kleti!"));
+        return false;
+    }
+
+    const auto id = juce::String (kletId);
+    const int other = sqlQueryOneInt ("SELECT id FROM klet WHERE ime = '" + escapeSQL (ime) + "' AND id<>" + id + ";");
+    if (other >= 1 && other != kletId)
+    {
+        MostrelLog::write (tag, "klet ze obstaja");
+        setErrorMessage (TRANS ("Klet z imenom ") + ime + TRANS (" že obstaja!"));
+        return false;
+    }
+
+    if (!sqlQueryNA ("UPDATE klet SET ime='" + escapeSQL (ime) + "' WHERE id=" + id, true))
+    {
+        setErrorMessage (TRANS ("klet problem shranjevanje") + " " + getLastError());
+        return false;
+    }
+    return true;
+}

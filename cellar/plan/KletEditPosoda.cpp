@@ -1,0 +1,174 @@
+#include "KletEditPosoda.h"
+#include "Posoda.h"
+
+#include "cellar/Quantity.h"
+#include "cellar/WineTransfer.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "partners/SortaButtonPropertyComponent.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+
+namespace
+{
+    juce::PropertyComponent* makeCellarChoice (juce::Value& value)
+    {
+        juce::StringArray texts;
+        juce::Array<juce::var> ids;
+        SQLtoXml data;
+        data.sqlQueryDirect ("SELECT * FROM klet WHERE active = 1;");
+        for (auto* row : data.getRows())
+        {
+            texts.add (row->getStringAttribute ("ime").trim());
+            ids.add (row->getIntAttribute ("id"));
+        }
+        return new MostrelChoicePropertyComponent (value, TRANS ("Klet"), texts, ids);
+    }
+
+    /** Whether the vessel read now is the one the form was filled with; where
+        it stands on the plan is not the form's concern. */
+    bool unchanged (posoda filled, const posoda& fresh)
+    {
+        filled.pozx = fresh.pozx;
+        filled.pozy = fresh.pozy;
+        filled.pozz = fresh.pozz;
+        return posoda::compare (filled, fresh);
+    }
+} // namespace
+
+KletEditPosoda::KletEditPosoda() : KletPosodaInput (&makeCellarChoice)
+{
+    kletValue = -1;
+}
+
+void KletEditPosoda::setPosoda (const posoda& vessel)
+{
+    kept = vessel;
+    kletValue = vessel.klet.id;
+    oznaka = vessel.oznaka.trim();
+    volumen = formatNumber2 (vessel.volumen);
+    tip = vessel.tip;
+
+    if (sortaPicker != nullptr)
+        sortaPicker->setIDN (vessel.tipizacija.sorta);
+    letnik = vessel.tipizacija.letnik;
+    kvaliteta = vessel.tipizacija.kvalitetaid;
+
+    cena = formatNumber2 (vessel.cena);
+    ddv = vessel.ddv.id;
+
+    panel->setSectionOpen (0, vessel.tipizacija.sorta.id > 1 && vessel.zaloga > 0);
+}
+
+bool KletEditPosoda::save()
+{
+    constexpr const char* tag = "KletEditPosoda::save";
+    const auto label = oznaka.toString().trim();
+    if (label.isEmpty())
+    {
+        MostrelLog::write (tag, "Empty posoda name!");
+        setErrorMessage (TRANS ("Vnesite ime posode!"));
+        return false;
+    }
+
+    const auto old = kept;
+    tipizacija typing;
+    if (!readTyping (true, kept.tipizacija, typing))
+        return false;
+
+    double price = 0;
+    int vatId = 0;
+    if (!readPriceAndVat (price, vatId))
+        return false;
+
+    const int chosenCellar = (int) kletValue.getValue();
+    const auto volumeText = volumen.toString().trim();
+    const double capacity = parseNumber2 (volumeText);
+    if (volumeText.isEmpty() || capacity <= 0)
+    {
+        MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od 0!");
+        setErrorMessage (TRANS ("Posoda mora imeti prostornino večjo od 0!"));
+        return false;
+    }
+
+    // The vessel is read again where nobody can change it before it is
+    // written: the stock it must hold is the stock it holds now.
+    Posoda::addLockTables (*this);
+    WineTransfer::addLockTables (*this);
+    bool ok = lock();
+    auto fresh = kept;
+    ok = ok && Posoda::reloadPosoda (fresh, this);
+    if (!ok)
+    {
+        unlock();
+        setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
+        return false;
+    }
+
+    if (!unchanged (kept, fresh))
+    {
+        unlock();
+        MostrelLog::write (tag, "ERROR: the vessel was changed meanwhile");
+        fresh.klet.ime = kept.klet.id == fresh.klet.id ? kept.klet.ime : juce::String();
+        setPosoda (fresh);
+        setErrorMessage (TRANS ("Posoda je bila medtem spremenjena"));
+        return false;
+    }
+
+    const int sameLabel = sqlQueryOneInt ("SELECT id FROM posoda WHERE oznaka = '" + escapeSQL (label)
+                                          + "' AND klet = '" + juce::String (chosenCellar) + "'");
+    if (sameLabel != 0 && chosenCellar != kept.klet.id)
+    {
+        unlock();
+        MostrelLog::write (tag, TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + juce::String (chosenCellar)
+                                    + TRANS (" ž obstaja!"));
+        setErrorMessage (TRANS ("Posoda z oznako ") + label + TRANS (" v izbrani kleti ")
+                         + TRANS ("že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet."));
+        return false;
+    }
+
+    if (capacity < fresh.zaloga)
+    {
+        unlock();
+        MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od zaloge vina!");
+        setErrorMessage (TRANS ("Posoda mora imeti prostornino vecjo od zaloge vina v posodi, ki znasa ")
+                         + formatNumber2 (fresh.zaloga) + TRANS (" litrov!"));
+        return false;
+    }
+
+    ok = sqlQueryNA ("UPDATE posoda SET oznaka='" + escapeSQL (label) + "',volumen=" + Quantity::toSql2 (capacity)
+                         + ",klet='" + juce::String (chosenCellar) + "',tip='" + juce::String ((int) tip.getValue())
+                         + "',cena='" + Quantity::toSql2 (price) + "',ddv=" + vatSql (vatId)
+                         + " WHERE id=" + juce::String (kept.id) + ";",
+                     true);
+    if (!ok)
+    {
+        unlock();
+        setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
+        return false;
+    }
+
+    auto updated = kept;
+    updated.oznaka = label;
+    updated.volumen = Quantity::round2 (capacity);
+    if (updated.klet.id != chosenCellar)
+        updated.klet.ime = {};
+    updated.klet.id = chosenCellar;
+    updated.tip = (int) tip.getValue();
+    updated.cena = price;
+    updated.ddv.id = vatId > 0 ? vatId : 0;
+    updated.tipizacija = typing;
+
+    const bool recorded = Posoda::prenosPosode (this, this, old, updated, opomba.toString(), -1);
+    const bool stored = unlock() && recorded;
+    if (!stored)
+    {
+        if (recorded)
+            setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
+        MostrelLog::write (tag, "ERROR: the vessel was not stored");
+        return false;
+    }
+
+    kept = updated;
+    return true;
+}

@@ -1,0 +1,156 @@
+#include "KletPosodaInput.h"
+
+#include "cellar/Quantity.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "data/SettingsStore.h"
+#include "partners/DDV.h"
+#include "partners/DDVChoicePropertyComponent.h"
+#include "partners/SortaButtonPropertyComponent.h"
+#include "records/KvalitetaChoicePropertyComponent.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    const char* const typeKey = "Posoda:tip";
+    const char* const priceKey = "Pretok:cenavina";
+    const char* const vatKey = "OdprtoAddArtikel:ddvizdelka";
+
+    std::unique_ptr<MostrelChoicePropertyComponent> makeTypeChoice (juce::Value& value)
+    {
+        static const char* const labels[] = {NEEDS_TRANS ("Sod"),  NEEDS_TRANS ("Cisterna"), NEEDS_TRANS ("Cisterna2"),
+                                             NEEDS_TRANS ("Sod2"), NEEDS_TRANS ("Plavnik"),  NEEDS_TRANS ("Nomblot"),
+                                             NEEDS_TRANS ("Jajce")};
+        juce::StringArray texts;
+        juce::Array<juce::var> values;
+        int type = 2;
+        for (auto* label : labels)
+        {
+            texts.add (juce::translate (label));
+            values.add (type++);
+        }
+        return std::make_unique<MostrelChoicePropertyComponent> (value, TRANS ("Tipposode"), texts, values);
+    }
+
+    int defaultVat()
+    {
+        auto* table = DDV::getInstance();
+        return table != nullptr ? table->findID (1) : -1;
+    }
+} // namespace
+
+KletPosodaInput::KletPosodaInput (CellarRowMaker makeCellarRow) : SortaListener (1)
+{
+    auto* cellarRow = makeCellarRow (kletValue);
+    auto& settings = SettingsStore::current();
+
+    oznaka = juce::String();
+    volumen = formatNumber2 (0.0);
+    tip = settings.getIntValue (typeKey, 2);
+    letnik = juce::String();
+    kvaliteta = 2;
+    ddv = settings.getIntValue (vatKey, defaultVat());
+    // Listening first: the starting price is written with two decimals too.
+    cena.addListener (this);
+    cena = formatNumber2 (parseNumber2 (settings.getValue (priceKey, "1")));
+    opomba = juce::String();
+
+    panel->addProperties ({cellarRow, new MostrelTextPropertyComponent (oznaka, TRANS ("Oznaka"), 200, false),
+                           new MostrelTextPropertyComponent (volumen, TRANS ("Volumen"), 200, false),
+                           makeTypeChoice (tip).release()});
+
+    sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, 1);
+    kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release();
+    panel->addSection (TRANS ("Tipizacija"),
+                       {sortaPicker,
+                        new MostrelTextPropertyComponent (letnik, TRANS ("Tipizacija letnik vina"), 200, false),
+                        kvalitetaChoice},
+                       false);
+
+    juce::Array<juce::PropertyComponent*> extra;
+    ddvChoice = DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")).release();
+    if (ddvChoice != nullptr)
+        extra.add (ddvChoice);
+    extra.add (new MostrelTextPropertyComponent (cena, TRANS ("Cena izdelka"), 200, false));
+    extra.add (new MostrelTextPropertyComponent (opomba, TRANS ("Opombe"), 2000, true));
+    panel->addSection (TRANS ("Dodatno"), extra, false);
+
+    setSize (800, 600);
+}
+
+KletPosodaInput::~KletPosodaInput()
+{
+    cena.removeListener (this);
+}
+
+void KletPosodaInput::valueChanged (juce::Value& value)
+{
+    if (!value.refersToSameSourceAs (cena))
+        return;
+
+    const auto text = formatNumber2 (parseNumber2 (cena.toString()));
+    if (text != cena.toString())
+        cena = text;
+}
+
+bool KletPosodaInput::readTyping (bool editForm, const tipizacija& present, tipizacija& typing)
+{
+    const bool typed = panel->getSectionNames().size() > 0 && panel->isSectionOpen (0);
+    if (!typed)
+    {
+        typing = tipizacija();
+        typing.id = 1;
+        typing.sorta.id = 1;
+        typing.kvalitetaid = 2;
+        if (editForm && !present.isTyped())
+            typing = present;
+        return true;
+    }
+
+    const auto variety = getSorta (1);
+    if (variety.id < 2)
+    {
+        setErrorMessage (TRANS ("Tipizacija problem sorta"));
+        return false;
+    }
+    if (letnik.toString().trim().isEmpty())
+    {
+        setErrorMessage (TRANS ("Tipizacija problem ni letnika"));
+        return false;
+    }
+
+    typing = tipizacija();
+    typing.id = -1;
+    typing.sorta = variety;
+    typing.letnik = letnik.toString().trim().getIntValue();
+    typing.kvalitetaid = (int) kvaliteta.getValue();
+
+    if (editForm && present.id >= 2 && present.sorta.id == typing.sorta.id && present.letnik == typing.letnik
+        && present.kvalitetaid == typing.kvalitetaid)
+        typing = present;
+    return true;
+}
+
+bool KletPosodaInput::readPriceAndVat (double& price, int& vatId)
+{
+    auto& settings = SettingsStore::current();
+    price = parseNumber2 (cena.toString());
+    if (price < 0)
+    {
+        setErrorMessage (TRANS ("Cena artikla ni podana!"));
+        return false;
+    }
+    settings.setValue (priceKey, Quantity::toSql2 (price));
+
+    vatId = (int) ddv.getValue();
+    if (vatId > 0)
+        settings.setValue (vatKey, vatId);
+    return true;
+}
+
+juce::String KletPosodaInput::vatSql (int vatId)
+{
+    return vatId > 0 ? juce::String (vatId) : juce::String ("NULL");
+}

@@ -1,0 +1,10 @@
+#include "KletScreens.h"
+
+#include "KletEditor.h"
+
+#include "app/MainScreens.h"
+
+void registerKletScreens()
+{
+    MainScreens::setScreen (5, [] { return std::unique_ptr<MostrelWindowAction> (KletEditor::launch()); });
+}

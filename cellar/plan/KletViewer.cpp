@@ -1,0 +1,38 @@
+#include "KletViewer.h"
+
+#include "data/MostrelLog.h"
+#include "ui/LookAndFeel_Mostrel.h"
+
+KletViewer::KletViewer()
+{
+    kletChooser.setBounds (0, 0, 150, getLabelRowHeight());
+    kletChooser.addListener (this);
+    kletChooser.setTextWhenNothingSelected (TRANS ("Izberi klet"));
+    kletChooser.setTextWhenNoChoicesAvailable (TRANS ("Ni nobene kleti!"));
+    addAndMakeVisible (kletChooser);
+    setArrayKleti();
+}
+
+KletViewer::~KletViewer()
+{
+    kletChooser.removeListener (this);
+}
+
+void KletViewer::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &kletChooser)
+        showChosenKlet (false);
+}
+
+void KletViewer::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    constexpr const char* tag = "KletViewer::changeListenerCallback";
+    MostrelLog::write (tag, "inside");
+    if (source == nullptr || source != static_cast<juce::ChangeBroadcaster*> (klet.get()))
+        return;
+
+    if (window != nullptr)
+        window->setExitValue (7);
+    notifyMWindowListener();
+    MostrelLog::write (tag, "Posoda je bila izbrana");
+}

@@ -1,0 +1,133 @@
+#include "AddBlagajna.h"
+#include "PoslovniprostorButtonPropertyComponent.h"
+
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "partners/ColumnWidths.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    constexpr int textLimit = 200;
+
+    // The server of the program's connections cuts a longer text without a
+    // word: a row takes no more than its column holds.
+    juce::PropertyComponent* textRow (juce::Value& value, const char* column, const juce::String& caption)
+    {
+        return new MostrelTextPropertyComponent (value, caption, ColumnWidths::limit ("blagajna", column, textLimit),
+                                                 false);
+    }
+} // namespace
+
+AddBlagajna::AddBlagajna (const juce::XmlElement* row, juce::Component* parentComponent, bool asNewRegister)
+    : asNew (asNewRegister), parent (parentComponent)
+{
+    constexpr const char* tag = "AddBlagajna::AddBlagajna";
+    MostrelLog::write (tag, "AddBlagajna");
+
+    fubprem premises;
+    if (row != nullptr)
+    {
+        oznaka = row->getStringAttribute ("oznaka");
+        opis = row->getStringAttribute ("opis");
+        id = row->getIntAttribute ("id", 0);
+        premises = fubprem (row->getIntAttribute ("prostor", 0), row->getStringAttribute ("oznakapp"));
+    }
+    else
+    {
+        const auto& settings = SettingsStore::current();
+        oznaka = juce::String();
+        opis = juce::String();
+        id = -1;
+        premises = fubprem (settings.getIntValue ("oznakapp.id", 0), settings.getValue ("oznakapp"));
+    }
+    ProstorListener::setProstorIDN (premises, 1);
+
+    if (asNew)
+    {
+        MostrelLog::write (tag, "Reseting blagajna id:" + juce::String (id));
+        id = -1;
+    }
+
+    panel.addProperties ({
+        textRow (oznaka, "oznaka", TRANS ("blagajna_oznaka")),
+        textRow (opis, "opis", TRANS ("blagajna_opis")),
+        new PoslovniprostorButtonPropertyComponent (this, premises.oznakapp, premises.id, this),
+    });
+    addAndMakeVisible (panel);
+    setSize (400, 300);
+
+    MostrelLog::write (tag, "AddBlagajna end");
+}
+
+AddBlagajna::~AddBlagajna()
+{
+    panel.clear();
+}
+
+void AddBlagajna::resized()
+{
+    panel.setBounds (getLocalBounds());
+}
+
+bool AddBlagajna::okAction()
+{
+    if (!save())
+    {
+        closeWindow = false;
+        return false;
+    }
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}
+
+bool AddBlagajna::save()
+{
+    const auto label = oznaka.toString();
+    const auto description = opis.toString();
+    if (label.isEmpty())
+    {
+        setErrorMessage (TRANS ("blagajna_missing_oznaka"));
+        return false;
+    }
+
+    const int premises = getProstor (1).id;
+    if (premises <= 0)
+    {
+        setErrorMessage (TRANS ("blagajna_missing_oznakapp"));
+        return false;
+    }
+
+    SQLtoXml data;
+    const int found =
+        data.sqlQueryOneInt ("SELECT id FROM blagajna WHERE oznaka='" + escapeSQL (label) + "' AND prostor='"
+                             + juce::String (premises) + "' AND id!=" + juce::String (id));
+    if (data.isOk() && found > 0)
+    {
+        setErrorMessage (TRANS ("podobna blagajna obstaja"));
+        return false;
+    }
+
+    bool written = false;
+    if (asNew)
+        written = data.sqlQueryNA ("INSERT INTO blagajna(oznaka,active,opis,prostor) VALUES ('" + escapeSQL (label)
+                                       + "',1,'" + escapeSQL (description) + "'," + juce::String (premises) + ")",
+                                   true);
+    else
+        written = data.sqlQueryNA ("UPDATE blagajna SET active=1,opis='" + escapeSQL (description) + "',oznaka='"
+                                       + escapeSQL (label) + "',prostor='" + juce::String (premises)
+                                       + "' WHERE id=" + juce::String (id),
+                                   true);
+
+    if (!written)
+    {
+        setErrorMessage (TRANS ("blagajna update/insert error"));
+        return false;
+    }
+
+    if (asNew)
+        id = data.lastInsertedID();
+    return true;
+}

@@ -1,0 +1,124 @@
+#include "PregledBazeBlagajna.h"
+#include "AddBlagajna.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "ui/MostrelWindow.h"
+
+juce::String PregledBazeBlagajna::listQuery (int premisesId)
+{
+    juce::String query ("SELECT b.id AS id,b.oznaka AS oznaka,b.opis AS opis,b.prostor AS prostor,p.oznakapp AS "
+                        "oznakapp,b.active AS active FROM blagajna AS b LEFT JOIN fubprem AS p ON b.prostor=p.id "
+                        "WHERE b.active>0");
+    if (premisesId >= 0)
+        query << " AND b.prostor=" << juce::String (premisesId);
+    return query;
+}
+
+const ColumnSpec& PregledBazeBlagajna::getListLayout()
+{
+    static const char* const hidden[] = {"id", "prostor", "active", ""};
+    static const char* const shown[] = {"oznaka", "opis", "oznakapp", ""};
+    static const int codes[] = {2, 6, 2, 0};
+    static const int widths[] = {8, 20, 15, 0};
+    static const ColumnSpec layout ("blagajna_", hidden, shown, codes, widths);
+    return layout;
+}
+
+PregledBazeBlagajna::PregledBazeBlagajna (int editFlags, juce::Component* parentComponent, int premisesId)
+    : PregledBaze (listQuery (premisesId), editFlags, getListLayout()), parent (parentComponent)
+{
+}
+
+PregledBazeBlagajna::~PregledBazeBlagajna() = default;
+
+void PregledBazeBlagajna::updateTableContent()
+{
+    MostrelLog::write ("PregledBazeBlagajna::updateTableContent", "updating table content");
+    PregledBaze::updateTableContent();
+    repaint();
+}
+
+void PregledBazeBlagajna::openForm (const juce::XmlElement* row, bool asNew, const juce::String& title)
+{
+    clearButtons();
+    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Save"), 1, true, false);
+
+    childWindow = MostrelWindow::launchNormal (title, std::make_unique<AddBlagajna> (row, parent.getComponent(), asNew),
+                                               this, this);
+    closeWindow = false;
+}
+
+bool PregledBazeBlagajna::insertAction()
+{
+    openForm (getSelectedRow(), true, TRANS ("Dodaj blagajna"));
+    return true;
+}
+
+bool PregledBazeBlagajna::editAction()
+{
+    closeWindow = false;
+    auto* row = getSelectedRow();
+    if (row == nullptr)
+    {
+        showMessage (2, TRANS ("Uredi blagajna"), TRANS ("blagajna ni izbrana"), this);
+        return true;
+    }
+    openForm (row, false, TRANS ("Uredi blagajna"));
+    return true;
+}
+
+bool PregledBazeBlagajna::deleteAction()
+{
+    closeWindow = false;
+    if (!deleteActionAsk ("oznaka"))
+        return true;
+
+    if (saveDeleted ("id") > 0)
+        reloadData();
+    return true;
+}
+
+void PregledBazeBlagajna::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
+{
+    if (!isEditing())
+    {
+        PregledBaze::cellClicked (rowNumber, columnId, e);
+        return;
+    }
+
+    selectCell (rowNumber, columnId);
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    if (e.getNumberOfClicks() >= 2)
+    {
+        selectedRowElement = row;
+        editAction();
+    }
+    else if (row == selectedRowElement)
+    {
+        clearSelection();
+    }
+    else
+    {
+        selectedRowElement = row;
+    }
+}
+
+void PregledBazeBlagajna::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    constexpr const char* tag = "PregledBazeBlagajna::changeListenerCallback";
+    MostrelLog::write (tag, "doing action");
+
+    auto* child = childWindow.get();
+    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child))
+    {
+        childWindow = nullptr;
+        reloadData();
+    }
+
+    MostrelLog::write (tag, "done");
+}

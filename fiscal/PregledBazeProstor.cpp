@@ -1,0 +1,187 @@
+#include "PregledBazeProstor.h"
+#include "AddProstor.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "ui/MostrelWindow.h"
+
+namespace
+{
+    constexpr int labelColumn = 3;
+} // namespace
+
+const juce::String& PregledBazeProstor::listQuery()
+{
+    static const juce::String query (
+        "SELECT id,taxnumber,oznakapp,prijava,tip,kataster,stavba,delstavbe,ulica,hisna,hisnadodatno,obcina,mesto,"
+        "postna,veljava,opombe,mesid,status,active FROM (SELECT max(id) AS maxid FROM fubprem GROUP BY oznakapp) AS "
+        "ll INNER JOIN fubprem ON fubprem.id=ll.maxid WHERE active");
+    return query;
+}
+
+const ColumnSpec& PregledBazeProstor::getListLayout()
+{
+    static const char* const hidden[] = {"id", "taxnumber", "tip", "mesid", "active", ""};
+    static const char* const shown[] = {"oznakapp", "status",  "kataster",     "stavba",  "delstavbe",
+                                        "ulica",    "hisna",   "hisnadodatno", "obcina",  "mesto",
+                                        "postna",   "veljava", "opombe",       "prijava", ""};
+    static const int codes[] = {2, 25, 2, 2, 2, 2, 2, 2, 2, 2, 2, 22, 6, 25, 0};
+    static const int widths[] = {10, 4, 6, 5, 5, 8, 5, 5, 8, 8, 5, 11, 20, 4, 0};
+    static const ColumnSpec layout ("prostor_", hidden, shown, codes, widths);
+    return layout;
+}
+
+PregledBazeProstor::PregledBazeProstor (int editFlags) : PregledBaze (listQuery(), editFlags, getListLayout())
+{
+    table.getHeader().setSortColumnId (labelColumn, true);
+    searchColumn = "oznakapp";
+}
+
+PregledBazeProstor::~PregledBazeProstor() = default;
+
+void PregledBazeProstor::updateTableContent()
+{
+    MostrelLog::write ("PregledBazeProstor::updateTableContent", "updating table content");
+    PregledBaze::updateTableContent();
+    repaint();
+}
+
+void PregledBazeProstor::openForm (const juce::XmlElement* row, bool asNew, const juce::String& title)
+{
+    clearButtons();
+    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Ok"), 1, true, false);
+
+    childWindow = MostrelWindow::launchNormal (title, std::make_unique<AddProstor> (row, asNew), this, this);
+    closeWindow = false;
+}
+
+bool PregledBazeProstor::insertAction()
+{
+    const juce::XmlElement* source = nullptr;
+    if (auto* row = getSelectedRow())
+    {
+        const int answer = askYesNoCancel (1, TRANS ("Dodaj prostor"), TRANS ("Prenesi podatke prostora v nov?"), this);
+        if (answer == 0)
+        {
+            closeWindow = false;
+            return true;
+        }
+        if (answer == 1)
+        {
+            MostrelLog::write ("PregledBazeProstor::insertAction", "nov prostor se bo nalozil iz izbranega");
+            source = row;
+        }
+    }
+
+    openForm (source, true, TRANS ("Dodaj prostor"));
+    return true;
+}
+
+bool PregledBazeProstor::editAction()
+{
+    closeWindow = false;
+    auto* row = getSelectedRow();
+    if (row == nullptr)
+    {
+        showMessage (3, TRANS ("Uredi prostor"), TRANS ("prostor ni izbran"), this);
+        return true;
+    }
+    if (row->getIntAttribute ("status", 0) >= 1)
+    {
+        showMessage (3, TRANS ("Uredi prostor"), TRANS ("prostor ni odjavljen"), this);
+        return true;
+    }
+
+    openForm (row, false, TRANS ("Uredi prostor"));
+    return true;
+}
+
+bool PregledBazeProstor::deleteAction()
+{
+    constexpr const char* tag = "PregledBazeProstor::deleteAction";
+    closeWindow = false;
+    auto* row = getSelectedRow();
+    if (row == nullptr)
+    {
+        showMessage (3, TRANS ("Zbrisi prostor"), TRANS ("prostor ni izbran delete"), this);
+        return true;
+    }
+
+    if (row->getIntAttribute ("status", 0) > 0)
+    {
+        const auto label = row->getStringAttribute ("oznakapp");
+        if (askYesNoCancel (1, TRANS ("Zbrisi prostor"), TRANS ("Odjavi prostor?") + label, this) != 1)
+            return true;
+
+        MostrelLog::write (tag, "izbrani prostor " + label + " se bo odjavil");
+        if (odjaviProstor() != 0)
+        {
+            // A premises closed at the tax administration whose row says
+            // otherwise needs its own words: the user must not send it again.
+            if (getErrorMessage() != TRANS ("Business Premise closed on FURS but not written to database!"))
+                setErrorMessage (TRANS ("prostor odjava action failed"));
+            return false;
+        }
+
+        // The row still shows the premises registered, and Edit refuses it.
+        setReferencedRow ("id", row->getStringAttribute ("id"));
+        reloadData();
+        return true;
+    }
+
+    if (!deleteActionAsk ("oznakapp"))
+        return true;
+
+    if (saveDeleted ("id") > 0)
+    {
+        updateTableContent();
+        return true;
+    }
+
+    setErrorMessage (TRANS ("prostor delete action failed"));
+    return false;
+}
+
+void PregledBazeProstor::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
+{
+    if (!isEditing())
+    {
+        PregledBaze::cellClicked (rowNumber, columnId, e);
+        return;
+    }
+
+    selectCell (rowNumber, columnId);
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    if (e.getNumberOfClicks() >= 2)
+    {
+        selectedRowElement = row;
+        editAction();
+    }
+    else if (row == selectedRowElement)
+    {
+        clearSelection();
+    }
+    else
+    {
+        selectedRowElement = row;
+    }
+}
+
+void PregledBazeProstor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    constexpr const char* tag = "PregledBazeProstor::changeListenerCallback";
+    MostrelLog::write (tag, "doing action");
+
+    auto* child = childWindow.get();
+    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child))
+    {
+        childWindow = nullptr;
+        reloadData();
+    }
+
+    MostrelLog::write (tag, "done");
+}

@@ -1,0 +1,291 @@
+#include "Racun.h"
+
+#include "NacinDostave.h"
+#include "NacinPlacila.h"
+#include "PregledBazePostavka.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/SettingsStore.h"
+#include "partners/PregledBazeStranka.h"
+#include "partners/StrankaValButton.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+
+namespace
+{
+    /** Below this status a document is still editable. */
+    constexpr int firstIssuingStatus = 20;
+
+    constexpr int newDocumentStatus = 10;
+
+    /** The delivery note, whose recipient is never the buyer by default. */
+    constexpr int deliveryNoteType = 6;
+
+    constexpr juce::int64 millisecondsPerDay = 86400000;
+
+    juce::String now()
+    {
+        return juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H:%M:%S");
+    }
+
+    void setDate (CalendarButtonPropertyComponent* field, const juce::String& text)
+    {
+        if (field != nullptr)
+            setCalendarDate (*field, text);
+    }
+
+    void enable (juce::Component* field, bool enabled)
+    {
+        if (field != nullptr)
+            field->setEnabled (enabled);
+    }
+} // namespace
+
+void Racun::readHead (int id, bool& rowRead)
+{
+    rowRead = false;
+    if (id < 1)
+    {
+        head = {};
+        head.id = 0;
+        head.metoda = metoda_obracuna;
+        return;
+    }
+
+    const auto tree = selectRacun (id);
+    if (tree == nullptr)
+        return; // the data layer logged why; the head stays as it was
+
+    if (auto* data = tree->getChildByName ("DATA"))
+        for (auto* row : data->getChildWithTagNameIterator ("ITEM"))
+        {
+            head = racun::fromXml (*row);
+            rowRead = true;
+        }
+
+    head.id = id;
+    if (rowRead)
+        SettingsStore::current().setValue ("Racun:id", id);
+    if (m_terjatevobveznost == 0)
+        jeTerjatevObveznost (head);
+}
+
+void Racun::prepareNewDocument()
+{
+    auto& settings = SettingsStore::current();
+    head.id = 0;
+    head.tip = mode;
+    head.glavna = 0;
+    head.leto = juce::Time::getCurrentTime().getYear();
+    head.blagajnaid = settings.getIntValue ("blagajnaid", 0);
+    head.blagajna = settings.getValue ("blagajna");
+    head.fubprem = settings.getIntValue ("oznakapp.id", 0);
+    head.oznakapp = settings.getValue ("oznakapp");
+    head.zaporedna = getNextZaporedna (head.tip, tableitems.get());
+    head.sklic = {};
+    head.kopija = 0;
+    head.datum = head.datumopravila = head.datumvalute = now();
+    head.oznaka = getOznaka (head, true);
+    head.dobavnica = getDobavnica (head);
+    head.narocilnica = {};
+    head.status = newDocumentStatus;
+    head.placanavrednost = {};
+    head.datumplacila = head.seznamplacil = head.opombaplacila = {};
+    head.avtor = settings.getIntValue ("uporabnik:id", 0);
+    head.metoda = metoda_obracuna;
+}
+
+void Racun::reloadRacun (int id)
+{
+    static constexpr const char* tag = "Racun::reloadRacun";
+    MostrelLog::writeFormatted (tag, "nalagamo racun id %d", id);
+
+    bool rowRead = false;
+    readHead (id, rowRead);
+
+    const bool storedDocument = mode == storedDocumentMode;
+    if (storedDocument && (id < 1 || !rowRead))
+    {
+        showMessage (2, TRANS ("Racun"), TRANS ("Cannot retrieve invnum from database!"), this);
+        MostrelLog::writeFormatted (tag, "Racun id je %d", id);
+
+        // A document deleted on another workstation must not open as an empty
+        // editable one over its id: saving it would report success and write nothing.
+        if (id >= 1)
+            setEditInsert (false);
+        return;
+    }
+
+    sourceId = head.id;
+    if (!storedDocument)
+        prepareNewDocument();
+
+    letoValue = head.leto;
+
+    if (head.status < firstIssuingStatus)
+    {
+        head.zaporedna = getNextZaporedna (head.tip, tableitems.get());
+        head.dobavnica = getDobavnica (head);
+        head.oznaka = getOznaka (head, true);
+        head.metoda = metoda_obracuna;
+    }
+
+    zaporednaValue = head.zaporedna;
+    tipValue = head.tip;
+    oznakaValue = head.oznaka;
+    sklicValue = head.sklic;
+    dobavnicaValue = head.dobavnica;
+    narocilnicaValue = head.narocilnica;
+
+    setDate (datumField, head.datum);
+    setDate (datumopravilaField, head.datumopravila);
+    setDate (datumvaluteField, head.datumvalute);
+    setDate (datumprejetoField, head.datumprejeto);
+
+    // The partner reads replace the grid's rows, so the lines come after them.
+    updateKupec (tableitems.get());
+
+    MostrelLog::write (tag, "-----------------NALOZIMO NACIN PLACILA:" + juce::String (head.nacinplacila));
+    nacinplacilaValue = head.nacinplacila;
+    nacindostaveValue = head.nacindostave;
+    besedilo = head.besedilo;
+    popustValue = head.popust.toDisplayString2();
+    statusValue = head.status;
+    placanavrednostValue = head.placanavrednost.toDisplayString2();
+    datumplacilaValue = head.datumplacila;
+    seznamplacilValue = head.seznamplacil;
+    opombaplacilaValue = head.opombaplacila;
+
+    if (tableitems != nullptr)
+    {
+        if (storedDocument)
+            tableitems->reloadPostavke();
+        else
+            tableitems->prenesiPostavke (sourceId);
+    }
+
+    resized();
+    setEditInsert (!storedDocument || (editing && head.status < firstIssuingStatus));
+    updateTitleFlag = true;
+}
+
+void Racun::setEditInsert (bool edit)
+{
+    static constexpr const char* tag = "Racun::setEditInsert";
+    MostrelLog::write (tag, edit ? "edit enabled" : "edit NOT enabled");
+
+    if (tableitems != nullptr)
+        tableitems->setEditMode (edit ? 1 : 0);
+
+    enable (tipField.getComponent(), mode != storedDocumentMode && edit);
+
+    juce::Component* const editable[] = {letoField.getComponent(),         zaporednaField.getComponent(),
+                                         datumField.getComponent(),        datumopravilaField.getComponent(),
+                                         datumvaluteField.getComponent(),  datumprejetoField.getComponent(),
+                                         kupecField.getComponent(),        nacindostaveField.getComponent(),
+                                         prejemnikField.getComponent(),    nacinplacilaField.getComponent(),
+                                         dobavnicaField.getComponent(),    narocilnicaField.getComponent(),
+                                         popustField.getComponent(),       izjava.getComponent(),
+                                         statusField.getComponent(),       placanavrednostField.getComponent(),
+                                         datumplacilaField.getComponent(), seznamplacilField.getComponent(),
+                                         opombaplacilaField.getComponent()};
+    for (auto* field : editable)
+        enable (field, edit);
+
+    if (!edit)
+    {
+        enable (oznakaField.getComponent(), false);
+        enable (sklicField.getComponent(), false);
+    }
+
+    for (int i = 0; i < toolboxButtons.size(); ++i)
+    {
+        auto* button = toolboxButtons[i];
+        bool shown = edit;
+        switch (toolboxCommands[i])
+        {
+            case commandCorrectInvoice:
+                shown = !edit;
+                break;
+            case commandCancelInvoice:
+                MostrelLog::write (tag, "XXXXXXXXXXXXXXXXXXX RTIP:" + juce::String (mode));
+                shown = (head.tip == 0 || mode == 2) && !edit;
+                break;
+            default:
+                break;
+        }
+        button->setEnabled (shown);
+        button->setVisible (shown);
+    }
+
+    const bool changed = editing != edit;
+    editing = edit;
+    if (changed)
+    {
+        resized();
+        repaint();
+    }
+}
+
+void Racun::setStrankaIDN (const stranka& partner, int which)
+{
+    StrankaListener::setStrankaIDN (partner, which);
+    kupec = getStranka (1);
+    prejemnik = getStranka (2);
+    updateKupec (nullptr);
+}
+
+void Racun::updateKupec (MySQLtoXml* connection)
+{
+    if (connection != nullptr)
+    {
+        auto* data = dynamic_cast<SQLtoXml*> (connection);
+        if (head.kupecracun > 0)
+        {
+            kupec = PregledBazeStranka::getStrankaDetails (data, head.kupecracun);
+            if (kupecField != nullptr)
+                kupecField->setStranka (kupec);
+        }
+        if (head.kupecdostava > 0)
+        {
+            prejemnik = head.kupecdostava == head.kupecracun
+                            ? kupec
+                            : PregledBazeStranka::getStrankaDetails (data, head.kupecdostava);
+            if (prejemnikField != nullptr)
+                prejemnikField->setStranka (prejemnik);
+        }
+        return;
+    }
+
+    if (kupec.id > 0)
+    {
+        head.kupecracun = kupec.id;
+        if (head.tip >= 0 && head.tip <= 2)
+        {
+            if (SettingsStore::current().getIntValue ("racun_popust_mode", 1) == 1)
+                popustValue = formatNumber2 (kupec.popust);
+            else if (tableitems != nullptr)
+                tableitems->nastaviPopust (kupec.popust);
+        }
+
+        if (datumopravilaField != nullptr && datumvaluteField != nullptr)
+            datumvaluteField->setDateTime (datumopravilaField->getTime()
+                                           + juce::RelativeTime::milliseconds (kupec.rokplacila * millisecondsPerDay));
+
+        urediDDV();
+    }
+
+    if (prejemnik.id > 0)
+    {
+        head.kupecdostava = prejemnik.id;
+        return;
+    }
+
+    if (kupec.id > 0 && head.tip != deliveryNoteType)
+    {
+        head.kupecdostava = kupec.id;
+        if (prejemnikField != nullptr)
+            prejemnikField->setStranka (kupec);
+    }
+}

@@ -1,0 +1,252 @@
+#include "WindowsFixture.h"
+
+#include "cellar/plan/KletChoicePropertyComponent.h"
+#include "cellar/plan/KletListener.h"
+#include "cellar/plan/KletViewer.h"
+#include "cellar/plan/PosodaButtonPropertyComponent.h"
+#include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/SettingsStore.h"
+
+namespace
+{
+    using VesselPickers = PlanWindowTest;
+
+    posoda vesselWithId (int id)
+    {
+        posoda vessel;
+        vessel.id = id;
+        return vessel;
+    }
+
+    klet cellarWithId (int id)
+    {
+        klet cellar;
+        cellar.id = id;
+        return cellar;
+    }
+
+    juce::String vesselText (const char* cellar, const char* label, const char* volume)
+    {
+        return juce::translate ("Cellar label") + " " + cellar + " " + juce::translate ("Cistern label") + " " + label
+               + "-" + volume + "L";
+    }
+} // namespace
+
+TEST_F (VesselPickers, slotsOutsideTheListenerChangeNothing)
+{
+    PosodaListener two (2);
+    two.setPosodaIDN (vesselWithId (5), 1);
+    for (int which : {0, 3})
+    {
+        log.clear();
+        two.setPosodaIDN (vesselWithId (9), which);
+        EXPECT_EQ (log.count ("<PosodaListener::setPosodaIDN> ERROR posoda is wrong"), 1) << which;
+        EXPECT_EQ (two.getPosoda (which).id, -1) << which;
+    }
+    EXPECT_EQ (two.getPosoda (1).id, 5);
+    EXPECT_EQ (two.getPosoda (2).id, -1);
+
+    KletListener cellars;
+    EXPECT_EQ (cellars.getKlet().id, -1);
+    cellars.setKletIDN (cellarWithId (4), 1);
+    cellars.setKletIDN (cellarWithId (9), 2);
+    EXPECT_TRUE (log.contains ("<KletListener::setKletIDN> ERROR klet is wrong"));
+    EXPECT_EQ (cellars.getKlet().id, 4);
+}
+
+TEST_F (VesselPickers, aClickedVesselGoesToTheOwnersSlotAndOntoTheButton)
+{
+    const int id = data.addVessel ("S1", 1200);
+    struct Case
+    {
+        const char* name;
+        bool listener;
+        int slot;
+        bool filled;
+    };
+    const Case cases[] = {{"the owner's slot", true, 1, true},
+                          {"a slot beyond the owner's", true, 2, false},
+                          {"an owner that is no listener", false, 1, false}};
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.clear();
+        VesselEditor listeningOwner;
+        juce::Component plainOwner;
+        juce::Component* owner = c.listener ? static_cast<juce::Component*> (&listeningOwner) : &plainOwner;
+        PosodaButtonPropertyComponent row (juce::translate ("Select Cistern"), juce::translate ("Cistern label inout"),
+                                           owner, c.slot);
+        EXPECT_EQ (row.getButtonText(), juce::translate ("Select Cistern"));
+
+        const int windows = openWindows();
+        row.buttonClicked();
+        pump();
+        auto* viewer = screenOf<KletViewer> (row.childWindow.get());
+        ASSERT_NE (viewer, nullptr);
+        EXPECT_EQ (openWindows(), windows + 1);
+
+        // A second click only brings the open picker forward.
+        row.buttonClicked();
+        EXPECT_EQ (openWindows(), windows + 1);
+
+        pressVessel (viewer->getPlan(), id);
+        pump();
+        EXPECT_EQ (row.childWindow.get(), nullptr);
+        EXPECT_EQ (openWindows(), windows);
+        EXPECT_EQ (row.getButtonText(), vesselText ("Klet A", "S1", "1200"));
+        EXPECT_EQ (listeningOwner.getPosoda (1).id, c.filled ? id : -1);
+        EXPECT_EQ (log.contains ("ERROR posoda is wrong"), c.listener && !c.filled);
+    }
+}
+
+TEST_F (VesselPickers, thePickerWindowsReportsActByTheirExitValue)
+{
+    const int id = data.addVessel ("S1", 1000);
+    enum class Then
+    {
+        picked,
+        nothingPicked,
+        editor,
+        viewer,
+        forgotten,
+        kept
+    };
+    struct Case
+    {
+        const char* name;
+        int exitValue;
+        int shownCellar; ///< 0: no active cellar at all
+        Then then;
+    };
+    const Case cases[] = {
+        {"a vessel clicked", 7, 1, Then::picked},
+        {"a plan without vessels", 7, 2, Then::nothingPicked},
+        {"Editing", 3, 1, Then::editor},
+        {"save", 4, 1, Then::viewer},
+        {"closed", 0, 1, Then::forgotten},
+        {"another value", 12, 1, Then::kept},
+        {"no plan at all", 7, 0, Then::nothingPicked},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        if (c.shownCellar == 0)
+            data.db.exec ("UPDATE klet SET active=0");
+        SettingsStore::current().setValue ("KletGUI:id", c.shownCellar);
+
+        VesselEditor owner;
+        PosodaButtonPropertyComponent row (juce::translate ("Select Cistern"), juce::translate ("Cistern label in"),
+                                           &owner, 1);
+        row.buttonClicked();
+        pump();
+        auto* window = row.childWindow.get();
+        ASSERT_NE (screenOf<KletViewer> (window), nullptr);
+        EXPECT_EQ (screenOf<KletViewer> (window)->getPlan() == nullptr, c.shownCellar == 0);
+
+        window->setExitValue (c.exitValue);
+        window->notifyListener();
+        pump();
+
+        auto* now = row.childWindow.get();
+        switch (c.then)
+        {
+            case Then::picked:
+                EXPECT_EQ (now, nullptr);
+                EXPECT_EQ (owner.getPosoda (1).id, id);
+                break;
+            case Then::nothingPicked:
+                EXPECT_EQ (now, nullptr);
+                EXPECT_EQ (row.getButtonText(), juce::translate ("Nobena posoda ni izbrana!"));
+                EXPECT_EQ (owner.getPosoda (1).id, -1);
+                break;
+            case Then::editor:
+                ASSERT_NE (screenOf<KletEditor> (now), nullptr);
+                EXPECT_EQ (dynamic_cast<MostrelWindow*> (now)->getTitle(), juce::translate ("Posoda"));
+                for (int command : {0, 3, 5, 6})
+                    EXPECT_TRUE (now->hasButton (command)) << command;
+                EXPECT_FALSE (now->hasButton (12));
+                break;
+            case Then::viewer:
+                EXPECT_NE (now, window);
+                EXPECT_NE (screenOf<KletViewer> (now), nullptr);
+                EXPECT_TRUE (now->hasButton (7));
+                break;
+            case Then::forgotten:
+                EXPECT_EQ (now, nullptr);
+                break;
+            case Then::kept:
+                EXPECT_EQ (now, window);
+                break;
+        }
+        EXPECT_EQ (owner.getPosoda (1).id == id, c.then == Then::picked);
+    }
+}
+
+TEST_F (VesselPickers, theQuantitySliderFollowsTheLargestQuantity)
+{
+    juce::Value value, other;
+    VolumeSliderPropertyComponent byMax (value, "V", true), fixed (other, "V", false);
+    struct Case
+    {
+        VolumeSliderPropertyComponent* row;
+        double maxVolume, value;
+        double minimum, interval;
+        bool enabled;
+        double shown; ///< the slider's value afterwards
+    };
+    const Case cases[] = {
+        {&byMax, 0.01, 0.005, 0.0001, 0.01, true, 0.0001},
+        {&byMax, 4.99, 3.0, 0.0001, 0.01, true, 3.0001},
+        {&byMax, 5.0, 4.0, 0.0001, 1.0, true, 4.0001},
+        {&byMax, 20.0, -1.0, 0.0001, 1.0, true, 4.0001},
+        {&byMax, 0.005, 0.002, 0.000001, 0.0001, true, 0.002001},
+        {&byMax, 0.0, 0.0, 0.0, 0.000001, false, 0.0},
+        {&byMax, -3.0, 0.0, 0.0, 0.000001, false, 0.0},
+        {&byMax, 20.0, 7.0, 0.0001, 1.0, true, 7.0001},
+        {&fixed, 0.0, 0.0, 0.0, 0.000001, false, 0.0},
+        {&fixed, 20.0, 7.0, 0.0001, 1.0, false, 7.0001},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE ("maximum " + std::to_string (c.maxVolume) + (c.row == &fixed ? " fixed" : ""));
+        c.row->setMaxVolume (c.maxVolume, c.value);
+        auto& slider = c.row->getSlider();
+        EXPECT_LT (slider.getMinimum(), slider.getMaximum());
+        EXPECT_NEAR (slider.getMinimum(), c.minimum, 1e-12);
+        if (c.maxVolume > c.minimum)
+            EXPECT_EQ (slider.getMaximum(), c.maxVolume);
+        EXPECT_NEAR (slider.getInterval(), c.interval, 1e-12);
+        EXPECT_EQ (slider.isEnabled(), c.enabled);
+        EXPECT_NEAR (slider.getValue(), c.shown, 1e-9);
+    }
+}
+
+TEST_F (VesselPickers, theCellarChoiceListsEveryCellarBehindNotSelected)
+{
+    data.db.exec ("INSERT INTO klet (id, ime, active) VALUES (3, 'Stara', 0)");
+    juce::Value chosen;
+    auto row = KletChoicePropertyComponent::loadAndCreate (chosen, "Klet");
+    ASSERT_NE (row, nullptr);
+
+    const std::pair<int, const char*> entries[] = {{0, "Not selected"}, {1, "Klet A"}, {2, "Klet B"}, {3, "Stara"}};
+    for (int i = 0; i < 4; ++i)
+    {
+        row->setIndex (i);
+        EXPECT_EQ (row->getIndex(), i);
+        EXPECT_EQ (row->getKlet().id, entries[i].first);
+        EXPECT_EQ (row->getKlet().ime, juce::translate (entries[i].second));
+        EXPECT_EQ ((int) chosen.getValue(), entries[i].first);
+    }
+
+    chosen = 77;
+    EXPECT_EQ (row->getIndex(), -1);
+    EXPECT_EQ (row->getText(), "");
+    EXPECT_TRUE (log.contains ("FATAL ERROR: index -1"));
+    EXPECT_EQ (row->getKlet().id, 77);
+
+    row->setIndex (9);
+    EXPECT_TRUE (chosen.getValue().isVoid());
+}

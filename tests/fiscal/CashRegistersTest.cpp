@@ -1,0 +1,225 @@
+#include "ListsFixture.h"
+
+#include "data/SettingsStore.h"
+#include "fiscal/AddBlagajna.h"
+#include "fiscal/BlagajnaButtonPropertyComponent.h"
+#include "fiscal/PoslovniprostorButtonPropertyComponent.h"
+#include "fiscal/PregledBazeBlagajna.h"
+#include "fiscal/PregledBazeProstor.h"
+
+namespace
+{
+    AddBlagajna* formOf (MWindow* window)
+    {
+        return window != nullptr ? dynamic_cast<AddBlagajna*> (window->getWindowAction()) : nullptr;
+    }
+} // namespace
+
+/** The register list opened for editing from the settings page's register row. */
+class CashRegisters : public FiscalListsTest
+{
+protected:
+    void TearDown() override
+    {
+        picker.reset();
+        FiscalListsTest::TearDown();
+    }
+
+    PregledBazeBlagajna* openList()
+    {
+        picker.reset();
+        pump();
+        picker = std::make_unique<BlagajnaButtonPropertyComponent> (nullptr);
+        picker->launchEdit();
+        pump (60);
+        return dynamic_cast<PregledBazeBlagajna*> (listOf (picker->childWindow.get()));
+    }
+
+    MostrelWindow* listWindow() { return dynamic_cast<MostrelWindow*> (picker->childWindow.get()); }
+
+    /** Every register as "label:premises:description:active", by id. */
+    std::string registers()
+    {
+        return db->value ("SELECT GROUP_CONCAT(CONCAT_WS(':',oznaka,prostor,opis,active) ORDER BY id SEPARATOR ' ') "
+                          "FROM blagajna");
+    }
+
+    std::unique_ptr<BlagajnaButtonPropertyComponent> picker;
+};
+
+TEST_F (CashRegisters, aLabelIsUniqueWithinItsPremisesOverAllItsRegisters)
+{
+    constexpr const char* base = "B1:10:pri vhodu:1 B2:12::1 OLD:10::0";
+    struct Case
+    {
+        const char* what;
+        const char* selected; // label, nullptr: none
+        int command;
+        const char* label; // typed, nullptr: as opened
+        const char* error; // key shown, nullptr: saved
+        std::string after;
+        int premisesSetting = 10;
+    };
+    const Case cases[] = {
+        {"the label of other premises' register", nullptr, 6, "B2", nullptr, std::string (base) + " B2:10::1"},
+        {"the label of a deleted register of the same premises", nullptr, 6, "OLD", "podobna blagajna obstaja", base},
+        {"an edited register saved unchanged", "B1", 3, nullptr, nullptr, base},
+        {"an edited register relabelled", "B1", 3, "B7", nullptr, "B7:10:pri vhodu:1 B2:12::1 OLD:10::0"},
+        {"a copy saved unchanged", "B1", 6, nullptr, "podobna blagajna obstaja", base},
+        {"a copy with another label", "B1", 6, "B9", nullptr, std::string (base) + " B9:10:pri vhodu:1"},
+        {"a label with a quote", nullptr, 6, "B'1", nullptr, std::string (base) + " B'1:10::1"},
+        {"an empty label", nullptr, 6, "", "blagajna_missing_oznaka", base},
+        {"no premises chosen", nullptr, 6, "B5", "blagajna_missing_oznakapp", base, 0},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        closeWindows();
+        freshDatabase();
+        auto& settings = SettingsStore::current();
+        settings.setValue ("oznakapp.id", c.premisesSetting);
+        settings.setValue ("oznakapp", c.premisesSetting > 0 ? "PP1" : "");
+        ScriptedDialogs script;
+
+        auto* list = openList();
+        ASSERT_NE (list, nullptr);
+        if (c.selected != nullptr)
+        {
+            ASSERT_TRUE (selectWhere (*list, "oznaka", c.selected));
+        }
+        ASSERT_TRUE (press (listWindow(), c.command));
+        pump();
+
+        juce::Component::SafePointer<MostrelWindow> window (dynamic_cast<MostrelWindow*> (list->childWindow.get()));
+        auto* form = formOf (window);
+        ASSERT_NE (form, nullptr);
+        if (c.selected == nullptr)
+        {
+            EXPECT_EQ (form->getProstor (1).id, c.premisesSetting > 0 ? 10 : 0)
+                << "a new register starts with the workstation's premises";
+        }
+        if (c.label != nullptr)
+        {
+            EXPECT_EQ (typeInto (textRow (*form, "blagajna_oznaka"), c.label), c.label);
+        }
+
+        if (c.error != nullptr)
+            script.thenAnswer (1); // back to the form
+        ASSERT_TRUE (press (window, 1));
+        pump();
+
+        EXPECT_EQ (script.getUnexpected(), 0);
+        EXPECT_EQ (registers(), c.after);
+        if (c.error != nullptr)
+        {
+            EXPECT_TRUE (shown (script, c.error));
+            EXPECT_NE (window.getComponent(), nullptr) << "the form stays open";
+        }
+        else
+        {
+            EXPECT_EQ (window.getComponent(), nullptr) << "the form closes";
+            EXPECT_EQ (std::to_string (list->getNumRows()), db->value ("SELECT COUNT(*) FROM blagajna WHERE active>0"))
+                << "the list loads again";
+        }
+    }
+}
+
+TEST_F (CashRegisters, editWithoutSelectionSaysSoAndDeleteDeactivates)
+{
+    ScriptedDialogs script;
+    auto* list = openList();
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (column (*list, "oznaka"), juce::StringArray ({"B1", "B2"}));
+    EXPECT_EQ (column (*list, "oznakapp"), juce::StringArray ({"PP1", "REG"}));
+
+    ASSERT_TRUE (press (listWindow(), 3));
+    pump();
+    EXPECT_TRUE (shown (script, "blagajna ni izbrana"));
+    EXPECT_EQ (list->childWindow.get(), nullptr);
+
+    ASSERT_TRUE (selectWhere (*list, "oznaka", "B2"));
+    script.thenAnswer (1);
+    ASSERT_TRUE (press (listWindow(), 5));
+    pump();
+    EXPECT_EQ (script.getUnexpected(), 0);
+    EXPECT_EQ (registers(), "B1:10:pri vhodu:1 B2:12::0 OLD:10::0");
+    EXPECT_EQ (column (*list, "oznaka"), juce::StringArray ({"B1"}));
+}
+
+TEST_F (CashRegisters, textRowsTakeNoMoreThanTheirColumnsHold)
+{
+    auto* list = openList();
+    ASSERT_NE (list, nullptr);
+    ASSERT_TRUE (press (listWindow(), 6));
+    pump();
+    auto* form = formOf (list->childWindow.get());
+    ASSERT_NE (form, nullptr);
+
+    struct Case
+    {
+        const char* key;
+        int holds;
+    };
+    for (auto& c : {Case{"blagajna_oznaka", 64}, Case{"blagajna_opis", 200}})
+        EXPECT_EQ (typeInto (textRow (*form, c.key), juce::String::repeatedString ("7", c.holds + 1)).length(), c.holds)
+            << c.key;
+}
+
+TEST_F (CashRegisters, thePremisesRowOfTheFormChangesOnlyTheFormsPremises)
+{
+    auto* list = openList();
+    ASSERT_NE (list, nullptr);
+    ASSERT_TRUE (selectWhere (*list, "oznaka", "B1"));
+    ASSERT_TRUE (press (listWindow(), 3));
+    pump();
+    auto* form = formOf (list->childWindow.get());
+    ASSERT_NE (form, nullptr);
+    auto rows = rowsOf<PoslovniprostorButtonPropertyComponent> (*form);
+    ASSERT_EQ (rows.size(), 1);
+    auto& premisesRow = *rows.getFirst();
+    EXPECT_EQ (premisesRow.getButtonText(), "PP1");
+
+    premisesRow.getButton()->triggerClick();
+    pump (60);
+    auto* premisesWindow = premisesRow.childWindow.get();
+    auto* premisesList = dynamic_cast<PregledBazeProstor*> (listOf (premisesWindow));
+    ASSERT_NE (premisesList, nullptr);
+
+    const auto windows = juce::Desktop::getInstance().getNumComponents();
+    premisesRow.getButton()->triggerClick();
+    pump();
+    EXPECT_EQ (premisesRow.childWindow.get(), premisesWindow) << "a second click brings the open list to the front";
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windows);
+
+    // Select without a chosen row keeps the list open.
+    log.clear();
+    premisesList->getTable().deselectAllRows();
+    premisesList->clearSelection();
+    premisesWindow->setExitValue (7);
+    premisesList->notifyMWindowListener();
+    pump();
+    EXPECT_TRUE (log.contains ("WARNING: row pointer is empty"));
+    EXPECT_EQ (premisesRow.childWindow.get(), premisesWindow);
+
+    premisesList->cellClicked (indexWhere (*premisesList, "oznakapp", "REG"), 3,
+                               mouseEventAt (premisesList->getTable(), {5, 5}));
+    pump();
+    EXPECT_EQ (premisesRow.childWindow.get(), nullptr);
+    EXPECT_EQ (premisesRow.getButtonText(), "REG");
+    EXPECT_EQ (form->getProstor (1).id, 12);
+    EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), 10) << "the settings stay";
+    EXPECT_EQ (SettingsStore::current().getValue ("oznakapp"), "PP1");
+
+    ASSERT_TRUE (press (dynamic_cast<MostrelWindow*> (list->childWindow.get()), 1));
+    pump();
+    EXPECT_EQ (registers(), "B1:12:pri vhodu:1 B2:12::1 OLD:10::0");
+}
+
+TEST_F (CashRegisters, aPremisesRowWithoutALabelAsksForAChoice)
+{
+    PoslovniprostorButtonPropertyComponent row (nullptr, "", 10, nullptr);
+    EXPECT_EQ (row.getButtonText(), juce::translate ("Click to select..."));
+    EXPECT_EQ (row.getProstor().id, -1);
+    EXPECT_NE (juce::translate ("Click to select..."), "Click to select...");
+}

@@ -1,0 +1,93 @@
+#include "ReportWindowFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "app/MainScreens.h"
+#include "reports/ReportsScreens.h"
+#include "ui/MostrelWindow.h"
+
+namespace
+{
+    /** Presses Cancel of the modal "Loading" window once it is up. */
+    struct CancelWhenShown : private juce::Timer
+    {
+        CancelWhenShown() { startTimer (50); }
+
+        void timerCallback() override
+        {
+            auto* window = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            if (window == nullptr)
+                return;
+            shownTitle = window->getName();
+            for (auto* child : window->getChildren())
+                if (auto* button = dynamic_cast<juce::Button*> (child))
+                {
+                    button->triggerClick();
+                    stopTimer();
+                    return;
+                }
+        }
+
+        juce::String shownTitle;
+    };
+} // namespace
+
+TEST_F (ReportWindowTest, cancellingASlowLoadStopsTheQueryAndLeavesTheReportEmpty)
+{
+    kinds[0].rows = 1;
+    kinds[0].sleepSeconds = 20;
+    Porocilo window;
+    window.setSize (800, 600);
+    auto* report = reportOf (window);
+    ASSERT_NE (report, nullptr);
+
+    // Rows of an earlier load must not stay behind a cancelled one.
+    report->options.sleepSeconds = 0;
+    prepare (window);
+    ASSERT_EQ (report->getNumRows(), 1);
+    report->options.sleepSeconds = 20;
+
+    const auto started = juce::Time::getMillisecondCounter();
+    {
+        CancelWhenShown cancel;
+        prepare (window);
+        EXPECT_EQ (cancel.shownTitle, juce::translate ("Loading"));
+    }
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 8000u);
+    EXPECT_EQ (report->getNumRows(), 0);
+    EXPECT_EQ (report->reloads.back().limit, " LIMIT 0");
+
+    const auto running = db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE '%"
+                                   + std::string (RecordingReport::mark) + "%' AND INFO NOT LIKE '%PROCESSLIST%'");
+    EXPECT_EQ (running, "0") << "the server no longer works on the query";
+
+    report->options.sleepSeconds = 0;
+    report->options.rows = 3;
+    prepare (window);
+    EXPECT_EQ (report->getNumRows(), 3) << "the window goes on working";
+}
+
+TEST_F (ReportWindowTest, theMainWindowOpensTheReportWindow)
+{
+    MainScreens::clear();
+    registerReportsScreens();
+    MainContentComponent content;
+
+    int index = -1;
+    const auto& table = MainContentComponent::getScreenButtons();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].screenId == 10)
+            index = (int) i;
+    ASSERT_GE (index, 0);
+    auto* button = content.getButton (index);
+    EXPECT_EQ (button->getButtonText(), juce::translate ("Porocila"));
+    EXPECT_TRUE (button->isEnabled());
+
+    content.buttonClicked (button);
+    auto* window = dynamic_cast<MostrelWindow*> (content.getOpenWindow (index));
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getTitle(), juce::translate ("Porocila"));
+    EXPECT_NE (dynamic_cast<Porocilo*> (window->getWindowAction()), nullptr);
+    for (int command : {0, 15, 8})
+        EXPECT_TRUE (window->hasButton (command)) << command;
+    MainScreens::clear();
+}
