@@ -1,6 +1,7 @@
 #include "EslogFixture.h"
 
 #include "data/MyExceptions.h"
+#include "fiscal/Besedila.h"
 #include "fiscal/EracunBesedilo.h"
 #include "fiscal/Glava.h"
 #include "fiscal/Izdajatelj.h"
@@ -290,4 +291,26 @@ TEST_F (EslogHeader, aDocumentWithoutPremisesOrRegisterIsRefused)
     {
         EXPECT_STREQ (e.what(), "cannot get racun for eracun");
     }
+}
+
+TEST (EslogCompanyText, namesTheContactsTheCompanyHas)
+{
+    myPrint::Company company;
+    company.ime = "Klet";
+    company.naslov = "Cesta 4";
+    company.posta = "1000 Ljubljana";
+    company.drzavaDolgo = "Slovenija";
+    company.email = "klet@example.com";
+    company.mobi = "041 1";
+    const Besedila blocks (company);
+    ASSERT_NE (blocks.glava, nullptr);
+    ASSERT_NE (blocks.noga, nullptr);
+    EXPECT_TRUE (matchesSchema (*blocks.glava));
+    EXPECT_TRUE (matchesSchema (*blocks.noga));
+    const auto expected = "Klet Cesta 4 1000 Ljubljana Slovenija " + juce::translate ("stranka_email")
+                          + ": klet@example.com " + juce::translate ("stranka_mobi") + ": 041 1";
+    EXPECT_EQ (textAt (*blocks.glava, "Besedilo/Tekst1"), "GLAVA_TEKST");
+    EXPECT_EQ (textAt (*blocks.glava, "Besedilo/Tekst2"), expected.substring (0, 70));
+    EXPECT_EQ (textAt (*blocks.noga, "Besedilo/Tekst1"), "NOGA_TEKST");
+    EXPECT_EQ (textAt (*blocks.noga, "Besedilo/Tekst3"), (expected + " ").substring (70, 140));
 }
