@@ -3,6 +3,7 @@
 #include "data/MyExceptions.h"
 #include "fiscal/Besedila.h"
 #include "fiscal/EracunBesedilo.h"
+#include "fiscal/EslogFormat.h"
 #include "fiscal/Glava.h"
 #include "fiscal/Izdajatelj.h"
 
@@ -313,4 +314,17 @@ TEST (EslogCompanyText, namesTheContactsTheCompanyHas)
     EXPECT_EQ (textAt (*blocks.glava, "Besedilo/Tekst2"), expected.substring (0, 70));
     EXPECT_EQ (textAt (*blocks.noga, "Besedilo/Tekst1"), "NOGA_TEKST");
     EXPECT_EQ (textAt (*blocks.noga, "Besedilo/Tekst3"), (expected + " ").substring (70, 140));
+}
+
+TEST (EslogFormat, amountsFollowTheMoneyRuleAndUnitsAreComparedExactly)
+{
+    const std::pair<double, const char*> amounts[] = {{1.005, "1.01"}, {-0.004, "0.00"}, {13.45, "13.45"},
+                                                      {-2.5, "-2.50"}, {0.0, "0.00"},    {1234567.891, "1234567.89"}};
+    for (const auto& [value, written] : amounts)
+        EXPECT_EQ (EslogFormat::znesek (value), written) << value;
+
+    const std::pair<const char*, const char*> units[] = {{"l", "LTR"},  {"kos", "PCE"},   {"kg", "KGM"}, {"L", "PCE"},
+                                                         {"l ", "PCE"}, {"liter", "PCE"}, {"", "PCE"}};
+    for (const auto& [enota, koda] : units)
+        EXPECT_EQ (enotaMereKoda (enota), koda) << enota;
 }
