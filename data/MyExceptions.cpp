@@ -47,4 +47,10 @@ namespace myexceptions
         MostrelLog::writeFormatted ("myexceptions::FursException::FursException", "FursException:%s",
                                     translateMessage (juce::String::fromUTF8 (message.c_str())).toRawUTF8());
     }
+
+    ERacunException::ERacunException (const std::string& message) : myException (message)
+    {
+        MostrelLog::write ("myexceptions::ERacunException::ERacunException",
+                           translateMessage (juce::String::fromUTF8 (message.c_str())));
+    }
 } // namespace myexceptions

@@ -60,7 +60,15 @@ namespace myexceptions
     MOSTREL_DECLARE_EXCEPTION (InvoiceException, FursException)
     MOSTREL_DECLARE_EXCEPTION (BusinessPremiseException, FursException)
     MOSTREL_DECLARE_EXCEPTION (EchoException, FursException)
-    MOSTREL_DECLARE_EXCEPTION (ERacunException, myException)
+    /** Failures of the e-invoice also log a line of their own. */
+    class ERacunException : public myException
+    {
+    public:
+        explicit ERacunException (const std::string& message);
+        explicit ERacunException (const juce::String& message) : ERacunException (message.toStdString()) {}
+        explicit ERacunException (const char* message) : ERacunException (std::string (message)) {}
+    };
+
     MOSTREL_DECLARE_EXCEPTION (ESlogException, ERacunException)
     MOSTREL_DECLARE_EXCEPTION (GlavaException, ESlogException)
     MOSTREL_DECLARE_EXCEPTION (IzdajateljException, ESlogException)

@@ -1,0 +1,31 @@
+#include "Besedila.h"
+
+#include "EracunBesedilo.h"
+#include "app/MostrelApplication.h"
+#include "data/SettingsStore.h"
+
+juce::String Besedila::companyText (const myPrint::Company& company)
+{
+    auto text = company.ime + " " + company.naslov + " " + company.posta + " " + company.drzavaDolgo;
+    const std::pair<const char*, const juce::String*> contacts[] = {{"stranka_email", &company.email},
+                                                                    {"stranka_web", &company.web},
+                                                                    {"stranka_telefon", &company.telefon},
+                                                                    {"stranka_faks", &company.faks},
+                                                                    {"stranka_mobi", &company.mobi}};
+    for (const auto& [key, value] : contacts)
+        if (value->isNotEmpty())
+            text << " " << juce::translate (key) << ": " << *value;
+    return text;
+}
+
+Besedila::Besedila() : Besedila (MostrelApplication::getPodjetje().facts) {}
+
+Besedila::Besedila (const myPrint::Company& company)
+{
+    const auto header = companyText (company);
+    const auto footer = header + " " + SettingsStore::current().getValue ("b_drugo");
+    if (header.isNotEmpty())
+        glava = EracunBesedilo::create ("AAI", "GLAVA_TEKST", header);
+    if (footer.isNotEmpty())
+        noga = EracunBesedilo::create ("AAI", "NOGA_TEKST", footer);
+}

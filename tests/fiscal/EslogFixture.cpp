@@ -1,0 +1,48 @@
+#include "EslogFixture.h"
+
+::testing::AssertionResult matchesSchema (const juce::XmlElement& element)
+{
+    juce::TemporaryFile document (".xml");
+    element.writeTo (document.getFile());
+    juce::StringArray command;
+    command.addArray ({"xmllint", "--noout", "--schema", MOSTREL_ESLOG_SCHEMA});
+    command.add (document.getFile().getFullPathName());
+    juce::ChildProcess xmllint;
+    if (!xmllint.start (command))
+        return ::testing::AssertionFailure() << "xmllint did not start";
+    const auto output = xmllint.readAllProcessOutput();
+    if (xmllint.getExitCode() != 0)
+        return ::testing::AssertionFailure() << output << "\n" << element.toString();
+    return ::testing::AssertionSuccess();
+}
+
+juce::String textAt (const juce::XmlElement& element, const juce::String& path)
+{
+    const auto* current = &element;
+    for (const auto& name : juce::StringArray::fromTokens (path, "/", ""))
+        if ((current = current->getChildByName (name)) == nullptr)
+            return "-";
+    return current->getAllSubText();
+}
+
+void EslogTest::SetUp()
+{
+    db = std::make_unique<TestDatabase>();
+    db->exec ("INSERT INTO drzava (id,ime,kratica) VALUES (900,'Slovenija','SI')");
+}
+
+int EslogTest::addPartner (const std::string& ime, const std::string& iban, const std::string& swift,
+                           const std::string& extra)
+{
+    db->exec ("INSERT INTO banka (swift) VALUES ('" + swift + "')");
+    const auto banka = db->value ("SELECT MAX(id) FROM banka");
+    db->exec ("INSERT INTO iban (banka,iban) VALUES (" + banka + ",'" + iban + "')");
+    const auto account = db->value ("SELECT MAX(id) FROM iban");
+    db->exec ("INSERT INTO stranka (ime,ulica,hisnast,naselje,postnast,postaime,drzava,davcna,maticna,telefon,iban) "
+              "VALUES ('"
+              + ime + "','Cesta','4',NULL,'1000','Ljubljana',900,'SI12345678','1234567000','01 234'," + account + ")");
+    const auto id = db->value ("SELECT MAX(id) FROM stranka");
+    if (!extra.empty())
+        db->exec ("UPDATE stranka SET " + extra + " WHERE id=" + id);
+    return std::stoi (id);
+}
