@@ -2,9 +2,14 @@
 
 #include "data/Decimal.h"
 
+#include <array>
+#include <utility>
+
 /**
     The totals of one e-invoice document, added up while its lines are written
-    and read by the tax and amount summaries. A plain value.
+    and read by the tax and amount summaries. The net, the VAT and the total
+    are the document's own by its VAT method, so the e-invoice carries the
+    figures of the printed invoice. A plain value.
 */
 struct SkupniZneski
 {
@@ -15,4 +20,21 @@ struct SkupniZneski
     Decimal skupaj;   ///< the document's total with VAT
     Decimal predplacilo;
     juce::String sklic; ///< the payment reference, empty when none
+
+    /** What is left to pay: the total less what was prepaid. */
+    Decimal zaPlacilo() const noexcept { return skupaj - predplacilo; }
+
+    /** The seven amounts with their amount kinds, in the order the document
+        writes them: 9 due, 53 discount, 79 lines, 86 total, 113 prepaid,
+        125 net, 176 VAT. */
+    std::array<std::pair<const char*, Decimal>, 7> poVrstah() const
+    {
+        return {{{"9", zaPlacilo()},
+                 {"53", popust},
+                 {"79", vrednost},
+                 {"86", skupaj},
+                 {"113", predplacilo},
+                 {"125", osnova},
+                 {"176", ddv}}};
+    }
 };

@@ -1,0 +1,149 @@
+#include "Postavke.h"
+
+#include "EracunBesedilo.h"
+#include "EslogFormat.h"
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+#include "data/MySQLtoXml.h"
+#include "invoices/DocumentAmounts.h"
+
+namespace
+{
+    /** The lines with what the document's totals need beside them; R is the
+        combined discount the line element names. */
+    juce::String linesQuery (int racun)
+    {
+        return "SELECT p.ident AS Ident,p.opis AS Naziv,p.enota AS EM, p.kolicina AS Kolicina,p.cena AS "
+               "Cena,rac.sklic AS Sklic,p.popust + rac.popust - (p.popust * rac.popust)/100.0 AS R, d.stopnja as "
+               "DDV,p.popust AS PopustPostavke,rac.popust AS PopustRacuna,p.ddv AS DDVID,rac.metoda AS Metoda,p.id "
+               "AS id FROM postavka AS p LEFT JOIN ddv AS d ON p.ddv=d.id LEFT JOIN racun AS rac ON p.racun = "
+               "rac.id WHERE p.racun ="
+               + juce::String (racun) + " ORDER BY p.id";
+    }
+
+    void add (juce::XmlElement& parent, const juce::String& name, const juce::String& text)
+    {
+        parent.addChildElement (EracunBesedilo::textElement (name, text).release());
+    }
+
+    juce::XmlElement& addEmpty (juce::XmlElement& parent, const juce::String& name)
+    {
+        return *parent.createNewChildElement (name);
+    }
+
+    /** One line's amounts, each already by the money rule. */
+    struct Amounts
+    {
+        Decimal vrednost, popust, osnova, ddv;
+    };
+
+    Amounts amountsOf (const DocumentAmounts::Line& line, Decimal popustRacuna)
+    {
+        const auto net = DocumentAmounts::getNet (line, popustRacuna);
+        Amounts amounts;
+        amounts.vrednost = Decimal::Product (line.kolicina).times (line.cena).roundedToCents();
+        amounts.osnova = net.roundedToCents();
+        amounts.popust = amounts.vrednost - amounts.osnova;
+        amounts.ddv = Decimal::Product (net).timesPercent (line.stopnja).roundedToCents();
+        return amounts;
+    }
+
+    std::unique_ptr<juce::XmlElement> lineElement (int number, const juce::XmlElement& row,
+                                                   const DocumentAmounts::Line& line, const Amounts& amounts)
+    {
+        auto text = [&row] (const char* name) { return row.getStringAttribute (name); };
+        auto element = std::make_unique<juce::XmlElement> ("PostavkeRacuna");
+        add (addEmpty (*element, "Postavka"), "StevilkaVrstice", juce::String (number));
+
+        auto& identification = addEmpty (*element, "DodatnaIdentifikacijaArtikla");
+        add (identification, "VrstaPodatkaArtikla", "5");
+        add (identification, "StevilkaArtiklaDodatna", text ("Ident"));
+
+        auto& descriptions = addEmpty (*element, "OpisiArtiklov");
+        add (descriptions, "KodaOpisaArtikla", "F");
+        auto& description = addEmpty (descriptions, "OpisArtikla");
+        const auto naziv = text ("Naziv");
+        add (description, "OpisArtikla1", naziv.substring (0, 35));
+        if (naziv.length() > 35)
+            add (description, "OpisArtikla2", naziv.substring (35, 70));
+
+        auto& quantity = addEmpty (*element, "KolicinaArtikla");
+        add (quantity, "VrstaKolicine", "47");
+        add (quantity, "Kolicina", text ("Kolicina"));
+        add (quantity, "EnotaMere", enotaMereKoda (text ("EM")));
+
+        auto& net = addEmpty (*element, "ZneskiPostavke");
+        add (net, "VrstaZneskaPostavke", "203");
+        add (net, "ZnesekPostavke", EslogFormat::znesek (amounts.osnova));
+        auto& gross = addEmpty (*element, "ZneskiPostavke");
+        add (gross, "VrstaZneskaPostavke", "38");
+        add (gross, "ZnesekPostavke", EslogFormat::znesek (amounts.osnova + amounts.ddv));
+
+        add (addEmpty (*element, "CenaPostavke"), "Cena", EslogFormat::znesek (line.cena));
+
+        auto& taxes = addEmpty (*element, "DavkiPostavke");
+        auto& tax = addEmpty (taxes, "DavkiNaPostavki");
+        add (tax, "VrstaDavkaPostavke", "VAT");
+        add (tax, "OdstotekDavkaPostavke", text ("DDV"));
+        auto& base = addEmpty (taxes, "ZneskiDavkovPostavke");
+        add (base, "VrstaZneskaDavkaPostavke", "125");
+        add (base, "Znesek", EslogFormat::znesek (amounts.osnova));
+        auto& vat = addEmpty (taxes, "ZneskiDavkovPostavke");
+        add (vat, "VrstaZneskaDavkaPostavke", "124");
+        add (vat, "Znesek", EslogFormat::znesek (amounts.ddv));
+
+        // A credit line's discount is negative and is no allowance.
+        if (amounts.popust > Decimal())
+        {
+            auto& discount = addEmpty (*element, "OdstotkiPostavk");
+            add (discount, "Identifikator", "A");
+            add (discount, "VrstaOdstotkaPostavke", "1");
+            add (discount, "OdstotekPostavke", text ("R"));
+            add (discount, "VrstaZneskaOdstotka", "204");
+            add (discount, "ZnesekOdstotka", EslogFormat::znesek (amounts.popust));
+        }
+        return element;
+    }
+} // namespace
+
+Postavke::Postavke (int racun, double predplacilo)
+{
+    MySQLtoXml database;
+    database.sqlQuery (linesQuery (racun));
+    if (database.getNumRows() < 1)
+        throw myexceptions::GlavaException ("cannot get postavke for eracun");
+
+    const auto& first = *database.getRow (0);
+    const auto popustRacuna = Decimal::fromText (first.getStringAttribute ("PopustRacuna"));
+    // Any method other than 1 and 2 counts as 0, as in the document list.
+    const auto stored = first.getIntAttribute ("Metoda");
+    const int metoda = DocumentAmounts::isKnownMetoda (stored) ? stored : 0;
+
+    std::vector<DocumentAmounts::Line> lines;
+    for (const auto* row : database.getRows())
+    {
+        DocumentAmounts::Line line;
+        line.kolicina = Decimal::fromText (row->getStringAttribute ("Kolicina"));
+        line.cena = Decimal::fromText (row->getStringAttribute ("Cena"));
+        line.popust = Decimal::fromText (row->getStringAttribute ("PopustPostavke"));
+        line.stopnja = Decimal::fromText (row->getStringAttribute ("DDV"));
+        line.ddvid = row->getIntAttribute ("DDVID");
+        line.racun = juce::String (racun);
+        line.id = row->getStringAttribute ("id");
+
+        const auto amounts = amountsOf (line, popustRacuna);
+        zneski.vrednost += amounts.vrednost;
+        zneski.popust += amounts.popust;
+        zneski.sklic = row->getStringAttribute ("Sklic");
+        elements.push_back (lineElement ((int) elements.size() + 1, *row, line, amounts));
+        lines.push_back (line);
+    }
+
+    const auto totals = DocumentAmounts::calculate (metoda, lines, popustRacuna);
+    zneski.osnova = totals.vsotaPopust;
+    zneski.ddv = totals.vsotaPopustDDV;
+    zneski.skupaj = totals.getSkupaj();
+    zneski.predplacilo = Decimal::fromDouble (predplacilo);
+    MostrelLog::write ("Postavke::Postavke", "postavk:" + juce::String ((int) elements.size()) + " metoda:"
+                                                 + juce::String (metoda) + " skupaj:" + zneski.skupaj.toString2());
+}

@@ -1,0 +1,90 @@
+#include "EslogDocumentFixture.h"
+
+#include "app/MostrelApplication.h"
+#include "data/SettingsStore.h"
+
+void EslogDocumentTest::SetUp()
+{
+    EslogTest::SetUp();
+    company = addPartner ("Klet Mostrel");
+    buyer = addPartner ("Kupec d.o.o.");
+    recipient = addPartner ("Prejemnik s.p.");
+
+    CompanyRecord record;
+    record.id = company;
+    record.facts.ime = "Klet Mostrel";
+    record.facts.naslov = "Cesta 4";
+    record.facts.posta = "1000 Ljubljana";
+    record.facts.drzavaDolgo = "Slovenija";
+    record.facts.naselje = "Ljubljana";
+    MostrelApplication::setPodjetje (record);
+
+    db->exec ("INSERT INTO fubprem (id,oznakapp) VALUES (7,'PP1')");
+    db->exec ("INSERT INTO blagajna (id,oznaka,prostor) VALUES (8,'B1',7)");
+}
+
+void EslogDocumentTest::TearDown()
+{
+    MostrelApplication::setPodjetje ({});
+    auto& settings = SettingsStore::current();
+    for (const auto* key : {"b_fiksna_opomba", "uporabnik", "b_drugo"})
+        settings.removeValue (key);
+    EslogTest::TearDown();
+}
+
+ERacunPodatki EslogDocumentTest::addInvoice (const std::vector<Line>& lines, const std::string& columns)
+{
+    db->exec ("INSERT INTO racun (oznaka,zaporedna,blagajna,fubprem,datum,datumopravila,datumvalute,kupecracun,"
+              "kupecdostava,sklic,metoda,popust,status) VALUES ('PP1-B1-17',17,8,7,'2017-03-14','2017-03-10',"
+              "'2017-04-13',"
+              + std::to_string (buyer) + "," + std::to_string (recipient) + ",'SI00 2017-17',1,0,30)");
+    const auto id = db->value ("SELECT MAX(id) FROM racun");
+    if (!columns.empty())
+        db->exec ("UPDATE racun SET " + columns + " WHERE id=" + id);
+    for (const auto& line : lines)
+        db->exec ("INSERT INTO postavka (racun,tip,artikel,ident,opis,enota,kolicina,cena,popust,ddv) VALUES (" + id
+                  + ",5,1,'A-1','" + line.opis + "','" + line.enota + "'," + line.kolicina + "," + line.cena + ","
+                  + line.popust + "," + (line.ddv > 0 ? std::to_string (line.ddv) : "NULL") + ")");
+
+    ERacunPodatki podatki;
+    podatki.racun = std::stoi (id);
+    podatki.izdajatelj = company;
+    podatki.prejemnik = buyer;
+    podatki.narocnik = recipient;
+    podatki.oznaka = "PP1-B1-17";
+    return podatki;
+}
+
+DDVVrstica EslogDocumentTest::vatRow (const char* stopnja, const char* osnova, const char* znesek)
+{
+    DDVVrstica row;
+    row.stopnja = stopnja;
+    row.osnova = osnova;
+    row.znesek = znesek;
+    return row;
+}
+
+juce::String childOutline (const juce::XmlElement& element)
+{
+    juce::StringArray names;
+    juce::String last;
+    int run = 0;
+    auto flush = [&]
+    {
+        if (run > 0)
+            names.add (run == 1 ? last : last + "*" + juce::String (run));
+    };
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->getTagName() == last)
+        {
+            ++run;
+            continue;
+        }
+        flush();
+        last = child->getTagName();
+        run = 1;
+    }
+    flush();
+    return names.joinIntoString (" ");
+}
