@@ -10,11 +10,14 @@
 namespace
 {
     /** The lines with what the document's totals need beside them; R is the
-        combined discount the line element names. */
+        combined discount the line element names. A line stored without a
+        discount has none, so a document discount alone still has its
+        percentage (NULL would make the whole sum NULL). */
     juce::String linesQuery (int racun)
     {
         return "SELECT p.ident AS Ident,p.opis AS Naziv,p.enota AS EM, p.kolicina AS Kolicina,p.cena AS "
-               "Cena,rac.sklic AS Sklic,p.popust + rac.popust - (p.popust * rac.popust)/100.0 AS R, d.stopnja as "
+               "Cena,rac.sklic AS Sklic,COALESCE(p.popust,0) + COALESCE(rac.popust,0) - (COALESCE(p.popust,0) * "
+               "COALESCE(rac.popust,0))/100.0 AS R, d.stopnja as "
                "DDV,p.popust AS PopustPostavke,rac.popust AS PopustRacuna,p.ddv AS DDVID,rac.metoda AS Metoda,p.id "
                "AS id FROM postavka AS p LEFT JOIN ddv AS d ON p.ddv=d.id LEFT JOIN racun AS rac ON p.racun = "
                "rac.id WHERE p.racun ="

@@ -236,6 +236,10 @@ TEST_F (EslogDocumentTest, aLineCarriesItsAmountsDiscountDescriptionAndUnit)
          {{"ZneskiPostavke#1/ZnesekPostavke", "18.00"},
           {"OdstotkiPostavk/OdstotekPostavke", "10"},
           {"OdstotkiPostavk/ZnesekOdstotka", "2.00"}}},
+        {"document discount on a line stored without one",
+         {"2", "10.00", "NULL", 7},
+         "popust=10",
+         {{"OdstotkiPostavk/OdstotekPostavke", "10"}, {"OdstotkiPostavk/ZnesekOdstotka", "2.00"}}},
         {"line 10 % and document 5 %",
          {"2", "10.00", "10", 7},
          "popust=5",
@@ -311,6 +315,7 @@ TEST_F (EslogDocumentTest, theTotalsAreTheDocumentsOwnByItsVatMethod)
          "9:94.47 53:0.00 79:83.80 86:94.47 113:0.00 125:83.80 176:10.67", "22.00:21.65:4.76 9.50:62.15:5.90"},
         {1, vatRow ("22.00", "21.65", "4.76"), vatRow ("9.50", "62.15", "5.90"), 5.0,
          "9:89.47 53:0.00 79:83.80 86:94.47 113:5.00 125:83.80 176:10.67", "22.00:21.65:4.76 9.50:62.15:5.90"},
+        {1, {}, {}, 0.0, "9:94.47 53:0.00 79:83.80 86:94.47 113:0.00 125:83.80 176:10.67", "0.00:83.80:0.00"},
         {7, vatRow ("22.00", "21.65", "4.77"), vatRow ("9.50", "62.15", "5.91"), 0.0,
          "9:94.48 53:0.00 79:83.80 86:94.48 113:0.00 125:83.80 176:10.68", "22.00:21.65:4.77 9.50:62.15:5.91"},
     };
