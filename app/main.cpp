@@ -4,6 +4,7 @@
 #include "app/pages/SettingsPages.h"
 #include "bank/BankScreens.h"
 #include "cellar/CellarScreens.h"
+#include "cellar/operations/OperationsScreens.h"
 #include "cellar/plan/KletScreens.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
@@ -23,6 +24,7 @@ static void registerProgramScreens()
     registerPartnersScreens();
     registerCellarScreens();
     registerKletScreens();
+    registerOperationsScreens();
     registerSettingsPages();
     registerBankScreens();
     registerFiscalServices();

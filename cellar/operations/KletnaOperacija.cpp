@@ -1,0 +1,190 @@
+#include "KletnaOperacija.h"
+
+#include "cellar/Glavna.h"
+#include "cellar/WineTransfer.h"
+#include "cellar/plan/Posoda.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "partners/DDV.h"
+#include "partners/DDVChoicePropertyComponent.h"
+#include "partners/SortaButtonPropertyComponent.h"
+#include "records/KvalitetaChoicePropertyComponent.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    const char* const vatKey = "OdprtoAddArtikel:ddvizdelka";
+
+    int defaultVat()
+    {
+        auto* table = DDV::getInstance();
+        return table != nullptr ? table->findID (1) : -1;
+    }
+} // namespace
+
+KletnaOperacija::KletnaOperacija (int vessels, int varieties, int typingVarietySlot, const char* price,
+                                  double defaultPrice)
+    : PosodaListener (vessels), SortaListener (varieties), SredstvoListener (9), typingSlot (typingVarietySlot),
+      priceKey (price)
+{
+    panel = std::make_unique<MostrelPropertyPanel> (this);
+    addAndMakeVisible (*panel);
+
+    auto& settings = SettingsStore::current();
+    kvaliteta = 2;
+    ddv = settings.containsKey (vatKey) ? settings.getIntValue (vatKey) : defaultVat();
+    cena = formatNumber2 (settings.getDoubleValue (priceKey, defaultPrice));
+    opombe = juce::String();
+}
+
+KletnaOperacija::~KletnaOperacija()
+{
+    // The rows refer to the values and to this editor: they go first.
+    panel = nullptr;
+}
+
+void KletnaOperacija::addSharedSections (const juce::String& startLetnik)
+{
+    typingLetnik = startLetnik;
+    typingSection = panel->getSectionNames().size();
+
+    typingPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, typingSlot);
+    juce::Array<juce::PropertyComponent*> typing{
+        typingPicker, new MostrelTextPropertyComponent (typingLetnik, TRANS ("Tipizacija letnik vina"), 200, false)};
+    typing.add (KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release());
+    panel->addSection (TRANS ("Tipizacija"), typing, false);
+
+    datePicker = new CalendarButtonPropertyComponent (TRANS ("Za datum"), this, 1);
+    juce::Array<juce::PropertyComponent*> extra{datePicker};
+    if (auto vat = DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")))
+        extra.add (vat.release());
+    extra.add (new MostrelTextPropertyComponent (cena, TRANS ("Cena izdelka"), 200, false));
+    extra.add (new MostrelTextPropertyComponent (opombe, TRANS ("Opombe"), 2000, true));
+    panel->addSection (TRANS ("Dodatno"), extra, false);
+
+    juce::Array<juce::PropertyComponent*> work;
+    for (auto* kind : TreatmentKind::panelOrder())
+    {
+        auto& values = getTreatment (kind->slot);
+        kind->loadUnit (values);
+        work.addArray (kind->createProperties (values, this));
+    }
+    panel->addSection (TRANS ("Opravilo"), work, false);
+
+    analiza::loadUnits (analysis);
+    panel->addSection (TRANS ("Analize"), analiza::createProperties (analysis, this), false);
+}
+
+void KletnaOperacija::prefill (const posoda& vessel)
+{
+    const auto& typing = vessel.tipizacija;
+    if (typing.sorta.id > 1 && typingPicker != nullptr)
+        typingPicker->setIDN (typing.sorta);
+
+    typingLetnik = typing.letnik;
+    kvaliteta = typing.kvalitetaid;
+    if (typingSection >= 0)
+        panel->setSectionOpen (typingSection, typing.sorta.id > 1 && vessel.zaloga > 0);
+
+    ddv = vessel.ddv.id;
+    cena = formatNumber2 (vessel.cena);
+}
+
+bool KletnaOperacija::isTypingOpen() const
+{
+    return typingSection >= 0 && typingSection < panel->getSectionNames().size()
+           && panel->isSectionOpen (typingSection);
+}
+
+TipizacijaOdlocitev::Vhod KletnaOperacija::typingInput (const posoda& vessel) const
+{
+    TipizacijaOdlocitev::Vhod vhod;
+    vhod.stara = vessel.tipizacija;
+    vhod.odprta = isTypingOpen();
+    vhod.sorta = getSorta (typingSlot);
+    vhod.letnik = typingLetnik.toString().trim();
+    vhod.kvalitetaid = (int) kvaliteta.getValue();
+    return vhod;
+}
+
+double KletnaOperacija::readPrice() const
+{
+    return parseNumber2 (cena.toString().trim());
+}
+
+void KletnaOperacija::addLockTables (SQLtoXml& data)
+{
+    WineTransfer::addLockTables (data);
+    Glavna::addLockTables (data);
+    Posoda::addLockTables (data);
+    for (auto* kind : TreatmentKind::all())
+        kind->addLockTables (data);
+    analiza::addLockTables (data);
+}
+
+juce::String KletnaOperacija::writeTreatments (SQLtoXml& data, double volumen, int glavna,
+                                               const juce::String& failureKey)
+{
+    for (auto* kind : TreatmentKind::all())
+    {
+        const auto agent = getSredstvo (kind->slot);
+        if (agent.id <= 0)
+            continue;
+
+        if (kind->saveFromValues (getTreatment (kind->slot), agent.id, volumen, glavna, &data).id < 1)
+            return kind->errorKey;
+    }
+
+    if (analiza::saveFromValues (analysis, glavna, &data).id < 0)
+        return failureKey;
+    return {};
+}
+
+bool KletnaOperacija::fail (SQLtoXml& data, const juce::String& reason)
+{
+    // A step may refuse without a failed statement, and the unlock would then
+    // commit what came before it: dropping the connection rolls it back.
+    if (data.isInLockedSection())
+        data.disconnectAll();
+    return refuse (reason);
+}
+
+bool KletnaOperacija::refuse (const juce::String& reason)
+{
+    setErrorMessage (juce::translate (reason));
+    return false;
+}
+
+bool KletnaOperacija::okAction()
+{
+    const bool posted = post();
+    setCloseWindow (posted);
+    if (posted)
+        notifyMWindowListener();
+    return posted;
+}
+
+bool KletnaOperacija::cancelAction()
+{
+    setCloseWindow (true);
+    notifyMWindowListener();
+    return true;
+}
+
+void KletnaOperacija::prepareToClose()
+{
+    for (auto* name :
+         {"sladkanje", "ciscenje", "kvasovke", "encimi", "zascita", "korekcija", "stabilizacija", "maceracija"})
+        if (auto* kind = TreatmentKind::find (name))
+            kind->saveUnit (getTreatment (kind->slot));
+    analiza::saveUnits (analysis);
+}
+
+void KletnaOperacija::resized()
+{
+    panel->setBounds (getLocalBounds());
+}

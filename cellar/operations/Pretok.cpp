@@ -1,0 +1,269 @@
+#include "Pretok.h"
+
+#include "Razdelitev.h"
+
+#include "cellar/Glavna.h"
+#include "cellar/Quantity.h"
+#include "cellar/WineTransfer.h"
+#include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaButtonPropertyComponent.h"
+#include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+#include <algorithm>
+
+namespace
+{
+    constexpr const char* tag = "Pretok::savePretok";
+    constexpr int transferOperation = 6;
+    const char* const failed = "belezenje pretok ni uspela";
+
+    juce::String varietiesSql (int source, int target)
+    {
+        return "SELECT COUNT(DISTINCT sorta.id) FROM zaloga INNER JOIN vino ON zaloga.vino = vino.id INNER JOIN sorta "
+               "ON vino.sorta = sorta.id WHERE zaloga.volumen>0 AND ( zaloga.posoda = "
+               + juce::String (source) + " OR zaloga.posoda = " + juce::String (target) + ")";
+    }
+
+    juce::String winesSql (int source)
+    {
+        return "SELECT vino,volumen FROM zaloga WHERE posoda=" + juce::String (source) + " ORDER BY volumen DESC";
+    }
+
+    /** A slider's value as the program rounds it: to hundredths, halves away from zero. */
+    double rounded (const juce::Value& value)
+    {
+        return parseNumber2 (formatNumber2 ((double) value.getValue()));
+    }
+} // namespace
+
+Pretok::Pretok() : KletnaOperacija (2, 1, 1, "Pretok:cenavina", 1.0)
+{
+    setName ("Pretok");
+    stanjeIz = juce::String();
+    stanjeV = juce::String();
+    kolicina = 0.0;
+    kalo = 0.0;
+    cena = Quantity::toSql2 (SettingsStore::current().getDoubleValue (priceKey, 1.0));
+
+    sourcePicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label out"), this, 1);
+    targetPicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 2);
+    auto* sourceState = new MostrelTextPropertyComponent (stanjeIz, TRANS ("Stanje posode"), 200, false);
+    auto* targetState = new MostrelTextPropertyComponent (stanjeV, TRANS ("Stanje posode"), 200, false);
+    sourceState->setEnabled (false);
+    targetState->setEnabled (false);
+    panel->addSection (TRANS ("Cellar Section"), {sourcePicker, sourceState, targetPicker, targetState});
+
+    quantitySlider = new VolumeSliderPropertyComponent (kolicina, TRANS ("Quantity"), true);
+    lossSlider = new VolumeSliderPropertyComponent (kalo, TRANS ("Kalo"), true);
+    panel->addSection (TRANS ("Transfer Section"), {quantitySlider, lossSlider});
+
+    addSharedSections ({});
+    kalo.addListener (this);
+    setSize (800, 600);
+}
+
+Pretok::~Pretok()
+{
+    kalo.removeListener (this);
+}
+
+std::unique_ptr<MostrelWindowAction> Pretok::launch()
+{
+    return std::make_unique<Pretok>();
+}
+
+bool Pretok::limitQuantity()
+{
+    const auto source = getPosoda (1), target = getPosoda (2);
+    if (source.id <= 0 || target.id <= 0)
+        return false;
+
+    const double keep = source.zaloga - rounded (kalo);
+    quantitySlider->setMaxVolume (std::min (keep, target.volumen - target.zaloga), -1.0);
+    return true;
+}
+
+void Pretok::setPosodaIDN (posoda vessel, int which)
+{
+    PosodaListener::setPosodaIDN (vessel, which);
+    if (which != 1 && which != 2)
+        return;
+
+    (which == 1 ? stanjeIz : stanjeV) = posoda::getText (vessel);
+    getVesselPicker (which)->setPosoda (vessel);
+
+    if (limitQuantity())
+    {
+        lossSlider->setMaxVolume (getPosoda (1).zaloga, -1.0);
+    }
+    else
+    {
+        quantitySlider->getSlider().setEnabled (false);
+        lossSlider->getSlider().setEnabled (false);
+    }
+
+    if (which == 2)
+    {
+        prefill (vessel);
+        cena = Quantity::toSql2 (vessel.cena);
+    }
+}
+
+void Pretok::valueChanged (juce::Value& value)
+{
+    if (value.refersToSameSourceAs (kalo))
+        limitQuantity();
+}
+
+bool Pretok::savePretok()
+{
+    const auto source = getPosoda (1);
+    const auto target = getPosoda (2);
+    if (source.id < 1 || target.id < 1)
+        return refuse ("Posoda ni izbrana");
+
+    const double quantity = rounded (kolicina);
+    if (quantity <= 0)
+        return refuse ("Volumen pretoka ni dolocen");
+
+    SQLtoXml data;
+
+    int varieties = 0;
+    auto vhod = typingInput (target);
+    auto decision = TipizacijaOdlocitev::odloci (vhod);
+    if (!decision.ok())
+        return refuse (decision.napaka);
+
+    if (!vhod.odprta)
+    {
+        if (source.isTyped())
+        {
+            if (askYesNoCancel (1, TRANS ("Pretok"),
+                                TRANS ("Posoda v katero gre nima tipizacije, poberi od prve posode"), this)
+                != 1)
+                return refuse ("Tipizacija ni izbrana");
+            decision.tipizacija = source.tipizacija;
+        }
+        else
+        {
+            const int counted = data.sqlQueryOneInt (varietiesSql (source.id, target.id));
+            if (data.isOk())
+                varieties = counted;
+            if (varieties > 1)
+                return refuse ("Tipizacija ni izbrana");
+        }
+    }
+
+    addLockTables (data);
+    if (!data.lock())
+        return fail (data, failed);
+
+    if (Posoda::reloadCompareSet (source, &data, this, 1) || Posoda::reloadCompareSet (target, &data, this, 2))
+        return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+
+    const double stock = source.zaloga;
+    double loss = rounded (kalo);
+    if (loss > stock + 1e-9)
+        return fail (data, "Kalo je vecji od zaloge");
+    const double rest = stock - quantity - loss;
+    if (rest < -1e-9)
+        return fail (data, "Volumen pretoka je vecji od zaloge");
+    if (rest < 0.01 && rest > 0)
+    {
+        loss += rest;
+        MostrelLog::write (tag, "Kalo sem povecal za " + juce::String (rest) + " da bo prazna posoda.");
+    }
+
+    if (Quantity::hundredths (quantity) > Quantity::hundredths (target.volumen) - Quantity::hundredths (target.zaloga))
+        return fail (data, "Volumen pretoka je vecji od placa");
+
+    const double price = readPrice();
+    if (price < 0)
+        return fail (data, "Cena artikla ni podana!");
+    auto& settings = SettingsStore::current();
+    settings.setValue (priceKey, price);
+    const int vat = (int) ddv.getValue();
+    if (vat < 1)
+        return fail (data, "DDV artikla ni podan!");
+    settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
+
+    // The shares are known before anything is written: a split that cannot
+    // be made posts nothing.
+    if (data.sqlQueryDirect (winesSql (source.id)) == nullptr)
+        return fail (data, failed);
+    std::vector<int> wines;
+    std::vector<double> volumes;
+    for (auto* row : data.getRows())
+    {
+        wines.push_back (row->getIntAttribute ("vino"));
+        volumes.push_back (row->getDoubleAttribute ("volumen"));
+    }
+    const auto parts = Razdelitev::pretok (volumes, quantity, loss);
+    if (parts.empty())
+    {
+        MostrelLog::writeFormatted (tag, "ERROR: razmerje je %e", stock > 0 ? quantity / stock : 0.0);
+        return fail (data, failed);
+    }
+
+    const auto note = opombe.toString();
+    Glavna journal;
+    const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), transferOperation, note);
+    if (glavna < 1)
+        return fail (data, failed);
+
+    WineTransfer transfer (glavna, &data);
+    transfer.setAllowZero (true);
+    for (size_t i = parts.size(); i-- > 0;)
+    {
+        const auto& part = parts[i];
+        if (!transfer.transfer (1, target.id, part.noter, wines[i], 0))
+        {
+            MostrelLog::write (tag,
+                               "ERROR Pretok ni uspel. Nismo uspeli napolniti vino v posodo. (vnos v tabelo pretok)");
+            return fail (data, failed);
+        }
+        if (!transfer.transfer (2, source.id, part.ven, wines[i], 0))
+        {
+            MostrelLog::write (tag, "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
+            return fail (data, failed);
+        }
+        if (Quantity::hundredths (part.kalo) > 0
+            && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
+                                 + juce::String (wines[i]) + "','" + Quantity::toSql2 (part.kalo) + "');"))
+        {
+            MostrelLog::write (tag, "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
+            return fail (data, failed);
+        }
+    }
+
+    // The article that stands for the target's wine no longer matches a blend.
+    if (varieties != 1)
+        transfer.deactivateLinkedArticles (target.id);
+
+    auto changed = target;
+    changed.tipizacija = decision.tipizacija;
+    if (!Posoda::prenosPosode (nullptr, &data, target, changed, note, glavna)
+        || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
+                             + " WHERE id=" + juce::String (target.id)))
+    {
+        MostrelLog::write (tag, "Spememba tipizacije ni uspela");
+        return fail (data, failed);
+    }
+
+    const auto treated = writeTreatments (data, quantity, glavna, failed);
+    if (treated.isNotEmpty())
+        return fail (data, treated);
+
+    // The section is one transaction: only its commit makes the transfer real.
+    if (!data.unlock())
+        return refuse (failed);
+    return true;
+}

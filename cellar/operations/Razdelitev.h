@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+/**
+    How a quantity taken from a vessel is shared among the wines it holds: in
+    proportion to their volumes, each share rounded to hundredths (half away
+    from zero) and the first wine taking the rounding rest, so that the shares
+    add up to the quantity exactly.
+
+    No share is ever negative: where the first wine's rest would fall below 0
+    (several small wines whose shares all rounded up), the excess is taken back
+    from the other wines, those that rounded up the most first. Pure functions,
+    safe on any thread.
+*/
+class Razdelitev
+{
+public:
+    /** The shares of `skupaj` for wines of the given volumes (the first one
+        takes the rest), in the same order. An empty list gives none; wines
+        holding nothing in all get shares of 0, the first the whole. */
+    static std::vector<double> razdeli (const std::vector<double>& volumni, double skupaj);
+
+    /** One wine's part of a transfer: what goes into the target, what leaves
+        the source and what of it is lost. */
+    struct Pretok
+    {
+        double noter = 0.0, ven = 0.0, kalo = 0.0;
+    };
+
+    /** The transfer of `kolicina` with loss `kalo` out of a source holding
+        wines of these volumes (the largest first): into the target the shares
+        of the quantity, out of the source those of quantity plus loss, as loss
+        those of the loss, each sum exact. Empty when the source holds nothing
+        or a share of it lies outside 0..1. */
+    static std::vector<Pretok> pretok (const std::vector<double>& volumni, double kolicina, double kalo);
+};

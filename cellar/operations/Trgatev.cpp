@@ -1,0 +1,226 @@
+#include "Trgatev.h"
+
+#include "cellar/Glavna.h"
+#include "cellar/Quantity.h"
+#include "cellar/WineTransfer.h"
+#include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaButtonPropertyComponent.h"
+#include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/DateTime.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "partners/ParcelaButtonPropertyComponent.h"
+#include "partners/SortaButtonPropertyComponent.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* tag = "Trgatev::saveTrgatev";
+    constexpr int harvestOperation = 1;
+
+    /** The varieties other than the harvested one that the vessel holds. */
+    juce::String otherVarietiesSql (int vessel, int variety)
+    {
+        return "SELECT COUNT(DISTINCT sorta.id) FROM zaloga INNER JOIN vino ON zaloga.vino = vino.id INNER JOIN sorta "
+               "ON vino.sorta = sorta.id WHERE zaloga.volumen>0 AND zaloga.posoda = "
+               + juce::String (vessel) + " AND sorta.id!=" + juce::String (variety);
+    }
+
+    juce::String wineSql (int plot, int variety, int year)
+    {
+        return "SELECT id FROM vino WHERE parcela=" + juce::String (plot) + " AND sorta=" + juce::String (variety)
+               + " AND letnik=" + juce::String (year);
+    }
+
+    juce::String newWineSql (int plot, int variety, int year)
+    {
+        return "INSERT INTO vino(parcela,sorta,letnik) VALUES('" + juce::String (plot) + "','" + juce::String (variety)
+               + "','" + juce::String (year) + "')";
+    }
+
+    int currentYear()
+    {
+        return juce::Time::getCurrentTime().getYear();
+    }
+} // namespace
+
+Trgatev::Trgatev() : KletnaOperacija (1, 2, 2, "Trgatev:cenamosta", 0.5), letnik (currentYear())
+{
+    setName ("Trgatev");
+    grozdje = "0";
+    letnikValue = letnik;
+    stanje = juce::String();
+    most = 0.0;
+
+    varietyPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
+    plotPicker = new ParcelaButtonPropertyComponent (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this);
+    panel->addSection (TRANS ("Grapes Section"),
+                       {new MostrelTextPropertyComponent (grozdje, TRANS ("Quantity grapes"), 200, false),
+                        varietyPicker, plotPicker,
+                        new MostrelTextPropertyComponent (letnikValue, TRANS ("Letnik"), 200, false)});
+
+    vesselPicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 1);
+    auto* state = new MostrelTextPropertyComponent (stanje, TRANS ("Stanje posode"), 200, false);
+    state->setEnabled (false);
+    juiceSlider = new VolumeSliderPropertyComponent (most, TRANS ("Quantity juice"), true);
+    panel->addSection (TRANS ("Transfer Section"), {vesselPicker, state, juiceSlider});
+
+    addSharedSections (juce::String (letnik));
+    letnikValue.addListener (this);
+    opombe.addListener (this);
+    setSize (800, 600);
+}
+
+Trgatev::~Trgatev()
+{
+    letnikValue.removeListener (this);
+    opombe.removeListener (this);
+    MostrelLog::write ("Trgatev::~Trgatev", "in the destructor of Trgatev");
+}
+
+std::unique_ptr<MostrelWindowAction> Trgatev::launch()
+{
+    return std::make_unique<Trgatev>();
+}
+
+void Trgatev::setPosodaIDN (posoda vessel, int which)
+{
+    PosodaListener::setPosodaIDN (vessel, which);
+    if (which != 1)
+        return;
+
+    juiceSlider->setMaxVolume (vessel.volumen - vessel.zaloga, -1.0);
+    vesselPicker->setPosoda (vessel);
+    prefill (vessel);
+    stanje = posoda::getText (vessel);
+}
+
+void Trgatev::valueChanged (juce::Value& value)
+{
+    if (value.refersToSameSourceAs (letnikValue))
+    {
+        if (letnikValue.toString() == juce::String (letnik))
+            return;
+        MostrelLog::write ("Trgatev::valueChanged", "letnik value changed");
+        if (!DateTime::checkLetnik (letnikValue, letnik))
+            showMessage (2, TRANS ("Opozorilo"), TRANS ("Vrednost za letnik naj bo med 0 in 2500"), this);
+        return;
+    }
+
+    if (!value.refersToSameSourceAs (opombe))
+        MostrelLog::write ("Trgatev::valueChanged", "value changed");
+}
+
+bool Trgatev::saveTrgatev()
+{
+    const auto vessel = getPosoda (1);
+    if (vessel.id < 1)
+        return refuse ("Posoda ni izbrana");
+
+    const auto variety = getSorta (1);
+    if (variety.id < 1)
+        return refuse ("Sorta ni izbrana");
+
+    const auto plot = plotPicker->getParcela();
+    if (plot.id < 0)
+        return refuse ("Parcela ni izbrana");
+
+    const double juice = parseNumber2 (formatNumber2 ((double) most.getValue()));
+    if (juice <= 0)
+        return refuse ("Volumen pretoka ni dolocen");
+
+    const double grapes = parseNumber2 (grozdje.toString().trim());
+    if (grapes <= 0)
+        return refuse ("Masa grozdja ni dolocena");
+
+    const double price = readPrice();
+    if (price < 0)
+        return refuse ("Cena artikla ni podana!");
+
+    auto& settings = SettingsStore::current();
+    settings.setValue (priceKey, price);
+    const int vat = (int) ddv.getValue();
+    if (vat >= 1)
+        settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
+    else
+        MostrelLog::writeFormatted (tag, "DDV je %d", vat);
+
+    SQLtoXml data;
+    addLockTables (data);
+    data.addWriteLock ("trgatev");
+    if (!data.lock())
+        return fail (data, "belezenje trgatev ni uspela");
+
+    if (Posoda::reloadCompareSet (vessel, &data, this, 1))
+        return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+
+    if (Quantity::hundredths (juice) > Quantity::hundredths (vessel.volumen) - Quantity::hundredths (vessel.zaloga))
+        return fail (data, "Volumen pretoka je vecji od placa");
+
+    const int others = data.sqlQueryOneInt (otherVarietiesSql (vessel.id, variety.id));
+
+    auto vhod = typingInput (vessel);
+    vhod.drugeSorte = others;
+    const auto decision = TipizacijaOdlocitev::odloci (vhod);
+    if (!decision.ok())
+        return fail (data, decision.napaka);
+
+    const auto note = opombe.toString();
+    Glavna journal;
+    const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), harvestOperation, note);
+    if (glavna < 1)
+        return fail (data, "belezenje pretok ni uspela");
+
+    // A failed lookup is no missing wine: a second wine of the same triple
+    // would split its stock.
+    auto* found = data.sqlQueryDirect (wineSql (plot.id, variety.id, letnik));
+    if (found == nullptr)
+        return fail (data, "belezenje pretok ni uspela");
+    int wine = data.getNumRows() > 0 ? data.getRows().front()->getIntAttribute ("id") : 0;
+    if (wine < 1)
+    {
+        if (!data.sqlQueryNA (newWineSql (plot.id, variety.id, letnik)))
+            return fail (data, "belezenje pretok ni uspela");
+        wine = data.lastInsertedID();
+    }
+
+    WineTransfer transfer (glavna, &data);
+    transfer.setAllowZero (true);
+    if (!transfer.transfer (1, vessel.id, juice, wine, 0))
+        return fail (data, "belezenje pretok ni uspela");
+    if (others > 0 && !transfer.deactivateLinkedArticles (vessel.id))
+        return fail (data, "belezenje pretok ni uspela");
+
+    // A vessel without a VAT rate stores none: the rate is a key of `ddv`.
+    auto changed = vessel;
+    changed.tipizacija = decision.tipizacija;
+    if (!Posoda::prenosPosode (nullptr, &data, vessel, changed, note, glavna)
+        || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price)
+                             + ",ddv=" + (vat >= 1 ? juce::String (vat) : juce::String ("NULL"))
+                             + " WHERE id=" + juce::String (vessel.id)))
+    {
+        MostrelLog::write (tag, "ERROR:Spememba tipizacije ni uspela");
+        return fail (data, "belezenje pretok ni uspela");
+    }
+
+    if (!data.sqlQueryNA ("INSERT INTO trgatev(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","
+                          + juce::String (wine) + "," + Quantity::toSql2 (grapes) + ",1)"))
+    {
+        MostrelLog::write (tag, "ERROR:belezenje trgatev ni uspela");
+        return fail (data, "belezenje trgatev ni uspela");
+    }
+
+    const auto treated = writeTreatments (data, juice, glavna, "belezenje trgatev ni uspela");
+    if (treated.isNotEmpty())
+        return fail (data, treated);
+
+    // The section is one transaction: only its commit makes the harvest real.
+    if (!data.unlock())
+        return refuse ("belezenje trgatev ni uspela");
+    return true;
+}

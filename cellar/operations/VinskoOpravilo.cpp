@@ -1,0 +1,190 @@
+#include "VinskoOpravilo.h"
+
+#include "Razdelitev.h"
+
+#include "cellar/Glavna.h"
+#include "cellar/Quantity.h"
+#include "cellar/WineTransfer.h"
+#include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaButtonPropertyComponent.h"
+#include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* tag = "VinskoOpravilo::saveVinskoOpravilo";
+    constexpr int workOperation = 30;
+    const char* const failed = "belezenje vinopravilo ni uspela";
+
+    juce::String winesSql (int vessel)
+    {
+        // In the order the rows were stored, so the same vessel always gives
+        // the rounding rest to the same wine.
+        return "SELECT vino,volumen FROM zaloga WHERE posoda=" + juce::String (vessel) + " ORDER BY id";
+    }
+} // namespace
+
+VinskoOpravilo::VinskoOpravilo() : KletnaOperacija (1, 1, 1, "OdprtoAddArtikel:cenaizdelka", 1.0)
+{
+    setName ("Opravilo");
+    stanje = juce::String();
+    kalo = formatNumber2 (0.0);
+
+    vesselPicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label inout"), this, 1);
+    auto* state = new MostrelTextPropertyComponent (stanje, TRANS ("Stanje posode"), 200, false);
+    state->setEnabled (false);
+    lossSlider = new VolumeSliderPropertyComponent (kalo, TRANS ("Kalo"), true);
+    panel->addSection (TRANS ("Cellar Section"), {vesselPicker, state, lossSlider});
+
+    addSharedSections ({});
+    kalo.addListener (this);
+    setSize (400, 300);
+}
+
+VinskoOpravilo::~VinskoOpravilo()
+{
+    kalo.removeListener (this);
+}
+
+std::unique_ptr<MostrelWindowAction> VinskoOpravilo::launch()
+{
+    return std::make_unique<VinskoOpravilo>();
+}
+
+void VinskoOpravilo::setPosodaIDN (posoda vessel, int which)
+{
+    PosodaListener::setPosodaIDN (vessel, which);
+    MostrelLog::writeFormatted ("VinskoOpravilo::setPosodaIDN", "inside %d", which);
+    if (which != 1)
+        return;
+
+    stanje = posoda::getText (vessel);
+    vesselPicker->setPosoda (vessel);
+    if (vessel.id > 0)
+    {
+        lossSlider->setMaxVolume (vessel.zaloga, -1.0);
+        lossSlider->setEnabled (true);
+    }
+    else
+    {
+        lossSlider->setEnabled (false);
+    }
+    prefill (vessel);
+}
+
+bool VinskoOpravilo::saveVinskoOpravilo()
+{
+    const auto vessel = getPosoda (1);
+    if (vessel.id < 1)
+    {
+        MostrelLog::write (tag, "WARNING: out posoda not set");
+        return refuse ("Posoda ni izbrana");
+    }
+    if (vessel.zaloga <= 0)
+    {
+        MostrelLog::writeFormatted (tag, "WARNING: volumen pretoka is %e", vessel.zaloga);
+        return refuse ("Opravilo prazna posoda");
+    }
+
+    SQLtoXml data;
+    const auto decision = TipizacijaOdlocitev::odloci (typingInput (vessel));
+    if (!decision.ok())
+        return refuse (decision.napaka);
+
+    addLockTables (data);
+    data.addWriteLock ("vinopravilo");
+    if (!data.lock())
+        return fail (data, failed);
+
+    if (Posoda::reloadCompareSet (vessel, &data, this, 1))
+        return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+
+    const double loss = parseNumber2 (formatNumber2 (parseNumber2 (kalo.toString())));
+    if (loss > vessel.zaloga + 1e-9)
+    {
+        MostrelLog::writeFormatted (tag, "WARNING: kalo %f je večje od volumna %f", loss, vessel.zaloga);
+        return fail (data, "Kalo je vecji od zaloge");
+    }
+
+    const double price = readPrice();
+    if (price < 0)
+        return fail (data, "Cena artikla ni podana!");
+    auto& settings = SettingsStore::current();
+    settings.setValue (priceKey, price);
+    const int vat = (int) ddv.getValue();
+    if (vat < 1)
+        return fail (data, "DDV artikla ni podan!");
+    settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
+
+    const auto note = opombe.toString();
+    Glavna journal;
+    const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), workOperation, note);
+    if (glavna < 1)
+        return fail (data, failed);
+
+    if (data.sqlQueryDirect (winesSql (vessel.id)) == nullptr)
+        return fail (data, failed);
+    std::vector<int> wines;
+    std::vector<double> volumes;
+    for (auto* row : data.getRows())
+    {
+        wines.push_back (row->getIntAttribute ("vino"));
+        volumes.push_back (row->getDoubleAttribute ("volumen"));
+    }
+    MostrelLog::writeFormatted (tag, "Iz posode id:%d bomo obdelali %d vin", vessel.id, (int) wines.size());
+
+    const auto shares = Razdelitev::razdeli (volumes, loss);
+    WineTransfer transfer (glavna, &data);
+    for (size_t i = wines.size(); i-- > 0;)
+    {
+        const double share = shares[i];
+        transfer.setAllowZero (false);
+        if (Quantity::hundredths (share) > 0 && !transfer.transfer (2, vessel.id, share, wines[i], 0))
+        {
+            MostrelLog::write (tag,
+                               "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
+            return fail (data, failed);
+        }
+
+        if (Quantity::hundredths (share) > 0
+            && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
+                                 + juce::String (wines[i]) + "','" + Quantity::toSql2 (share) + "');"))
+        {
+            MostrelLog::write (tag, "ERROR: Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
+            return fail (data, failed);
+        }
+
+        if (!data.sqlQueryNA ("INSERT INTO vinopravilo(glavna,posoda,volumen,vino) VALUES(" + juce::String (glavna)
+                              + "," + juce::String (vessel.id) + "," + Quantity::toSql2 (volumes[i]) + ","
+                              + juce::String (wines[i]) + ")"))
+        {
+            MostrelLog::write (tag, "ERROR Vinsko opravilo ni uspel -  vnos v tabelo vinopravilo");
+            return fail (data, failed);
+        }
+    }
+
+    auto changed = vessel;
+    changed.tipizacija = decision.tipizacija;
+    if (!Posoda::prenosPosode (nullptr, &data, vessel, changed, note, glavna)
+        || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
+                             + " WHERE id=" + juce::String (vessel.id)))
+    {
+        MostrelLog::write (tag, "ERROR:Spememba tipizacije ni uspela");
+        return fail (data, failed);
+    }
+
+    const auto treated = writeTreatments (data, vessel.zaloga, glavna, failed);
+    if (treated.isNotEmpty())
+        return fail (data, treated);
+
+    // The section is one transaction: only its commit makes the work real.
+    if (!data.unlock())
+        return refuse (failed);
+    return true;
+}

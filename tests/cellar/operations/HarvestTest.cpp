@@ -1,0 +1,237 @@
+#include "OperationsFixture.h"
+
+#include "cellar/operations/Trgatev.h"
+#include "data/SettingsStore.h"
+#include "partners/ParcelaButtonPropertyComponent.h"
+#include "partners/SortaButtonPropertyComponent.h"
+
+namespace
+{
+    using Harvest = OperationsTest;
+
+    sorta variety (int id)
+    {
+        sorta s;
+        s.id = id;
+        return s;
+    }
+
+    parcela plot (int id)
+    {
+        parcela p;
+        p.id = id;
+        p.ime = "Breg";
+        return p;
+    }
+} // namespace
+
+class HarvestForm : public Harvest
+{
+protected:
+    /** The editor with a vessel, variety, plot, vintage, grapes and juice filled in. */
+    Trgatev* fill (int vessel, int sorta, int parcela, int letnik, double juice, const juce::String& grapes = "500")
+    {
+        auto* editor = open<Trgatev>();
+        if (editor == nullptr)
+            return nullptr;
+        editor->setPosodaIDN (data.read (vessel), 1);
+        editor->getVarietyPicker()->setIDN (variety (sorta));
+        editor->getPlotPicker()->setIDN (plot (parcela));
+        editor->letnikValue = letnik;
+        pump();
+        editor->grozdje = grapes;
+        editor->most = juice;
+        editor->ddv = 3;
+        return editor;
+    }
+};
+
+TEST_F (HarvestForm, theVintageTakesOneTo2499AndOtherwiseWarnsAndPutsTheLastOneBack)
+{
+    auto* editor = open<Trgatev>();
+    ASSERT_NE (editor, nullptr);
+    const int thisYear = juce::Time::getCurrentTime().getYear();
+    EXPECT_EQ (editor->getLetnik(), thisYear);
+
+    struct Case
+    {
+        const char* typed;
+        bool warns;
+        int kept;
+    };
+    const Case cases[] = {
+        {"0", true, thisYear}, {"2500", true, thisYear}, {"-1", true, thisYear}, {"abc", true, thisYear},
+        {"1", false, 1},       {"abc", true, 1},         {"2499", false, 2499},  {"2500", true, 2499},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto before = dialogs.getShown().size();
+        editor->letnikValue = c.typed;
+        pump();
+        const bool warned =
+            dialogs.getShown().size() > before
+            && dialogs.getShown().back().text == juce::translate ("Vrednost za letnik naj bo med 0 in 2500")
+            && dialogs.getShown().back().title == juce::translate ("Opozorilo");
+        EXPECT_EQ (warned, c.warns) << c.typed;
+        EXPECT_EQ (editor->getLetnik(), c.kept) << c.typed;
+        EXPECT_EQ (editor->letnikValue.toString(), juce::String (c.kept)) << c.typed;
+    }
+}
+
+TEST_F (HarvestForm, aKnownPlotVarietyAndVintageReusesItsWineAndAnyOtherCreatesOne)
+{
+    data.db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (3, " + std::to_string (data.rebula) + ", 2024)");
+    const auto known = data.db.value ("SELECT MAX(id) FROM vino");
+
+    struct Case
+    {
+        int parcela, sorta, letnik;
+        bool reuses;
+    };
+    const Case cases[] = {
+        {3, data.rebula, 2024, true},
+        {4, data.rebula, 2024, false},
+        {3, data.rebula, 2023, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        const int vessel = data.addVessel ("Sod " + std::to_string (c.parcela) + std::to_string (c.letnik));
+        const int wines = data.count ("vino");
+        ASSERT_NE (fill (vessel, c.sorta, c.parcela, c.letnik, 100), nullptr);
+        ASSERT_TRUE (pressOk()) << lastError();
+
+        const auto stock = data.text ("SELECT vino, volumen FROM zaloga WHERE posoda=" + std::to_string (vessel));
+        if (c.reuses)
+        {
+            EXPECT_EQ (stock, known + ":100");
+            EXPECT_EQ (data.count ("vino"), wines);
+        }
+        else
+        {
+            EXPECT_EQ (data.count ("vino"), wines + 1) << c.parcela << " " << c.letnik;
+            EXPECT_EQ (
+                data.text ("SELECT parcela, sorta, letnik FROM vino WHERE id=" + stock.substr (0, stock.find (':'))),
+                std::to_string (c.parcela) + ":" + std::to_string (c.sorta) + ":" + std::to_string (c.letnik));
+        }
+        const auto glavna = data.db.value ("SELECT MAX(id) FROM glavna");
+        EXPECT_EQ (data.text ("SELECT opravilo FROM glavna WHERE id=" + glavna), "1");
+        EXPECT_EQ (data.text ("SELECT vino, volumen, active FROM trgatev WHERE glavna=" + glavna),
+                   stock.substr (0, stock.find (':')) + ":500:1");
+    }
+}
+
+TEST_F (HarvestForm, juiceUpToTheFreeSpaceIsTakenAndAHundredthMoreIsRefused)
+{
+    const int vessel = vesselWith ("Sod", 500, {{data.rebula, 2024, "200"}});
+    auto* editor = fill (vessel, data.rebula, 3, 2024, 300.01);
+    ASSERT_NE (editor, nullptr);
+
+    const auto before = snapshot();
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Volumen pretoka je vecji od placa"));
+    EXPECT_EQ (snapshot(), before);
+
+    editor->most = 300.0;
+    ASSERT_TRUE (pressOk()) << lastError();
+    EXPECT_EQ (data.db.value ("SELECT SUM(volumen) FROM zaloga WHERE posoda=" + std::to_string (vessel)), "500");
+}
+
+TEST_F (HarvestForm, anotherVarietyInTheVesselMustBeTypedAndThenItsArticlesAreDeactivated)
+{
+    const int vessel = vesselWith ("Sod", 1000, {{data.merlot, 2023, "200"}});
+    data.db.exec ("INSERT INTO artikel (ime, link, tip, active) VALUES ('Merlot', " + std::to_string (vessel)
+                  + ", 4, 1), ('Drugo', " + std::to_string (vessel) + ", 3, 1)");
+
+    auto* editor = fill (vessel, data.rebula, 3, 2024, 100);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_FALSE (editor->isTypingOpen());
+    const auto before = snapshot();
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Tipizacija ni izbrana"));
+    EXPECT_EQ (snapshot(), before);
+
+    editor->getPanel().setSectionOpen (2, true);
+    editor->getTypingPicker()->setIDN (variety (data.rebula));
+    editor->typingLetnik = "2024";
+    ASSERT_TRUE (pressOk()) << lastError();
+
+    EXPECT_EQ (
+        data.text ("SELECT tip, active FROM artikel WHERE id > 1 AND link=" + std::to_string (vessel) + " ORDER BY id"),
+        "4:0 3:1");
+    EXPECT_EQ (data.text ("SELECT t.sorta, t.letnik FROM posoda p JOIN tipizacija t ON t.id=p.tipizacija WHERE p.id="
+                          + std::to_string (vessel)),
+               std::to_string (data.rebula) + ":2024");
+}
+
+TEST_F (HarvestForm, theSameVarietyNeedsNoTypingAndLeavesTheArticlesActive)
+{
+    const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2023, "200"}});
+    data.db.exec ("INSERT INTO artikel (ime, link, tip, active) VALUES ('Rebula', " + std::to_string (vessel)
+                  + ", 4, 1)");
+    ASSERT_NE (fill (vessel, data.rebula, 3, 2024, 100), nullptr);
+    ASSERT_TRUE (pressOk()) << lastError();
+    EXPECT_EQ (data.text ("SELECT active FROM artikel WHERE id > 1 AND link=" + std::to_string (vessel)), "1");
+}
+
+TEST_F (HarvestForm, theGrapesAreStoredCutToHundredths)
+{
+    const int vessel = data.addVessel ("Sod");
+    ASSERT_NE (fill (vessel, data.rebula, 3, 2024, 100, "1234,567"), nullptr);
+    ASSERT_TRUE (pressOk()) << lastError();
+    EXPECT_EQ (data.db.value ("SELECT volumen FROM trgatev"), "1234.56");
+}
+
+TEST_F (HarvestForm, aVesselChangedElsewhereIsRefusedWithNothingWrittenAndShownAnew)
+{
+    const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2023, "200"}});
+    auto* editor = fill (vessel, data.rebula, 3, 2024, 100);
+    ASSERT_NE (editor, nullptr);
+
+    // Another workstation adds wine after the pick.
+    data.setStock (vessel, data.addWine (data.rebula, 2022), "50");
+    const auto before = snapshot();
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_DOUBLE_EQ (editor->getPosoda (1).zaloga, 250.0);
+    EXPECT_TRUE (editor->stanje.toString().contains ("250")) << editor->stanje.toString();
+}
+
+TEST_F (HarvestForm, theFormChecksComeInTheirOrder)
+{
+    const int vessel = data.addVessel ("Sod");
+    const int journal = data.count ("glavna");
+    auto* editor = open<Trgatev>();
+    ASSERT_NE (editor, nullptr);
+
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Posoda ni izbrana"));
+    editor->setPosodaIDN (data.read (vessel), 1);
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Sorta ni izbrana"));
+    editor->getVarietyPicker()->setIDN (variety (data.rebula));
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Parcela ni izbrana"));
+    editor->getPlotPicker()->setIDN (plot (3));
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Volumen pretoka ni dolocen"));
+    editor->most = 10.0;
+    editor->grozdje = "0";
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Masa grozdja ni dolocena"));
+    editor->grozdje = "20";
+    editor->cena = "-0,01";
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (lastError(), juce::translate ("Cena artikla ni podana!"));
+    EXPECT_EQ (data.count ("glavna"), journal);
+
+    // Without a VAT rate the harvest still goes in, and the default is kept.
+    editor->cena = "0,70";
+    editor->ddv = 0;
+    ASSERT_TRUE (pressOk()) << lastError();
+    EXPECT_EQ (data.text ("SELECT cena, ddv FROM posoda WHERE id=" + std::to_string (vessel)), "0.7:NULL");
+    EXPECT_FALSE (SettingsStore::current().containsKey ("OdprtoAddArtikel:ddvizdelka"));
+    EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue ("Trgatev:cenamosta"), 0.7);
+}

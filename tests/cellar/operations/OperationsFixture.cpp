@@ -1,0 +1,100 @@
+#include "OperationsFixture.h"
+
+#include "data/SettingsStore.h"
+#include "partners/DDV.h"
+#include "ui/Gumbi.h"
+
+EditorOpener::EditorOpener()
+{
+    addButton (juce::translate ("Cancel"), 0);
+    addButton (juce::translate ("OK"), 1);
+}
+
+void EditorOpener::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (auto* w = dynamic_cast<MWindow*> (source))
+        reports.push_back (w->getExitValue());
+}
+
+void OperationsTest::SetUp()
+{
+    UiTest::SetUp();
+    // The VAT table is read once per program; every test has a database of its own.
+    delete DDV::getInstance();
+    auto& settings = SettingsStore::current();
+    for (auto* key : {"OdprtoAddArtikel:ddvizdelka", "Trgatev:cenamosta", "Pretok:cenavina",
+                      "OdprtoAddArtikel:cenaizdelka", "sladkanje:e_kolicina", "analiza:e_gostota"})
+        settings.removeValue (key);
+}
+
+void OperationsTest::TearDown()
+{
+    if (window != nullptr)
+        window->closeMW();
+    UiTest::TearDown();
+    delete DDV::getInstance();
+}
+
+bool OperationsTest::pressOk()
+{
+    if (window == nullptr)
+    {
+        ADD_FAILURE() << "no editor window";
+        return false;
+    }
+
+    window->getWindowAction()->setErrorMessage ({});
+    press (1);
+
+    errorSeen = window != nullptr ? window->getWindowAction()->getErrorMessage() : juce::String();
+    pump();
+    return window == nullptr;
+}
+
+void OperationsTest::press (int command)
+{
+    auto* bar = window->getButtonBar();
+    for (int i = 0; i < bar->getNumButtons(); ++i)
+        if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == command)
+            return bar->buttonClicked (button);
+    ADD_FAILURE() << "no button for command " << command;
+}
+
+juce::String OperationsTest::lastError() const
+{
+    return errorSeen;
+}
+
+int OperationsTest::vesselWith (const std::string& label, double capacity, const std::vector<Wine>& wines)
+{
+    const int vessel = data.addVessel (label, capacity);
+    for (auto& wine : wines)
+        data.setStock (vessel, data.addWine (wine.sorta, wine.letnik), wine.volumen);
+    return vessel;
+}
+
+int OperationsTest::type (int vessel, int variety, int letnik, int quality)
+{
+    const int typing = data.addTyping (variety, letnik, quality);
+    data.setTyping (vessel, typing);
+    return typing;
+}
+
+int OperationsTest::addAgent (const std::string& label)
+{
+    data.db.exec ("INSERT INTO sredstvo(oznaka,opis,tip,active) VALUES('" + label + "','',1023,1)");
+    return std::stoi (data.db.value ("SELECT MAX(id) FROM sredstvo"));
+}
+
+std::string OperationsTest::snapshot()
+{
+    std::string text;
+    for (auto* table : {"glavna", "pretok", "kalo", "vinopravilo", "trgatev", "tipizacija", "prenosposode", "vino",
+                        "sladkanje", "ciscenje", "kvasovke", "encimi", "zascita", "filtracija", "korekcija",
+                        "stabilizacija", "maceracija", "analiza"})
+        text += std::string (table) + "=" + std::to_string (data.count (table)) + " ";
+    text += "zaloga[" + data.text ("SELECT posoda, vino, volumen FROM zaloga ORDER BY id") + "] ";
+    text += "posoda[" + data.text ("SELECT id, tipizacija, cena, ddv FROM posoda ORDER BY id") + "] ";
+    text += "artikel[" + data.text ("SELECT id, active FROM artikel ORDER BY id") + "]";
+    return text;
+}

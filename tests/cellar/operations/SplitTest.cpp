@@ -1,0 +1,96 @@
+#include "cellar/Quantity.h"
+#include "cellar/operations/Razdelitev.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+namespace
+{
+    juce::int64 sumOf (const std::vector<double>& shares)
+    {
+        juce::int64 sum = 0;
+        for (double share : shares)
+            sum += Quantity::hundredths (share);
+        return sum;
+    }
+
+    struct SplitCase
+    {
+        std::vector<double> volumes;
+        double total;
+        std::vector<double> shares;
+    };
+} // namespace
+
+TEST (Split, sharesFollowTheVolumesAndTheFirstWineTakesTheRoundingRest)
+{
+    const SplitCase cases[] = {
+        {{222, 111}, 100, {66.67, 33.33}},
+        {{600, 300, 100}, 500, {300, 150, 50}},
+        {{600, 300, 100}, 510, {306, 153, 51}},
+        {{600, 300, 100}, 10, {6, 3, 1}},
+        {{10, 10, 10}, 1, {0.34, 0.33, 0.33}},
+        {{10, 10, 10}, 0, {0, 0, 0}},
+        {{10, 10, 10}, 30, {10, 10, 10}},
+        {{500, 0.01}, 0.01, {0.01, 0}},
+        {{}, 5, {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto shares = Razdelitev::razdeli (c.volumes, c.total);
+        ASSERT_EQ (shares.size(), c.shares.size());
+        for (size_t i = 0; i < shares.size(); ++i)
+            EXPECT_NEAR (shares[i], c.shares[i], 1e-9) << "total " << c.total << " wine " << i;
+    }
+}
+
+TEST (Split, noShareIsNegativeAndTheSharesAddUpExactly)
+{
+    // Several small wines of like volume whose shares all round up: the rest of
+    // the first wine would fall below 0.
+    const auto mended = Razdelitev::razdeli ({1, 1, 1, 1}, 0.02);
+    EXPECT_EQ (sumOf (mended), 2);
+    for (double share : mended)
+        EXPECT_GE (share, 0.0);
+
+    for (int wines = 2; wines <= 7; ++wines)
+        for (int extra = 0; extra < 3; ++extra)
+            for (int total = 0; total <= 60; ++total)
+            {
+                std::vector<double> volumes ((size_t) wines, 1.0);
+                volumes[0] += extra * 0.01;
+                const double quantity = total / 100.0;
+                const auto shares = Razdelitev::razdeli (volumes, quantity);
+
+                EXPECT_EQ (sumOf (shares), total) << wines << " wines, total " << quantity;
+                const double stock = std::accumulate (volumes.begin(), volumes.end(), 0.0);
+                for (size_t i = 0; i < shares.size(); ++i)
+                {
+                    EXPECT_GE (shares[i], 0.0) << wines << " wines, total " << quantity << ", wine " << i;
+                    // Taking back a hundredth keeps each share near its proportion.
+                    EXPECT_LE (std::abs (shares[i] - volumes[i] * quantity / stock), 0.01 * wines)
+                        << wines << " wines, total " << quantity << ", wine " << i;
+                }
+            }
+}
+
+TEST (Split, aTransferMovesTheBlendAndRefusesSharesOutsideTheStock)
+{
+    const auto parts = Razdelitev::pretok ({600, 300, 100}, 500, 10);
+    ASSERT_EQ (parts.size(), 3u);
+    const double in[] = {300, 150, 50}, out[] = {306, 153, 51}, lost[] = {6, 3, 1};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_DOUBLE_EQ (parts[i].noter, in[i]) << i;
+        EXPECT_DOUBLE_EQ (parts[i].ven, out[i]) << i;
+        EXPECT_DOUBLE_EQ (parts[i].kalo, lost[i]) << i;
+    }
+
+    EXPECT_TRUE (Razdelitev::pretok ({100}, 90, 20).empty()) << "more out than the source holds";
+    EXPECT_TRUE (Razdelitev::pretok ({100}, -1, 0).empty());
+    EXPECT_TRUE (Razdelitev::pretok ({}, 1, 0).empty());
+    EXPECT_EQ (Razdelitev::pretok ({100}, 90, 10).size(), 1u) << "the whole stock may go";
+}
