@@ -9,7 +9,9 @@
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 
+#include <future>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -284,6 +286,37 @@ TEST_F (CashFinalizeTest, aDocumentIssuedElsewhereWhileTheWindowIsOpenIsCounted)
     late.fubprem = 3;
     late.blagajnaid = 5;
     EXPECT_FALSE (CashFinalize::isOpen (late));
+}
+
+TEST_F (CashFinalizeTest, aClosingWaitsForAnIssueUnderWayAndCountsItsDocument)
+{
+    invoice (2, daysAgo (2), "1", "10.00", exempt, "10.00");
+    CashFinalize window (1, 3, 5);
+
+    // Another workstation issues a document: its tables stay locked while it writes.
+    std::promise<void> locked;
+    std::thread issue (
+        [&]
+        {
+            db.exec ("SET autocommit=0");
+            db.exec ("LOCK TABLES racun WRITE, postavka WRITE, zakljucek WRITE");
+            locked.set_value();
+            std::this_thread::sleep_for (std::chrono::milliseconds (500));
+            invoice (2, daysAgo (1), "1", "4.50", exempt, "4.50");
+            db.exec ("COMMIT");
+            db.exec ("UNLOCK TABLES");
+            db.exec ("SET autocommit=1");
+        });
+    locked.get_future().wait();
+    dialogs.thenAnswer (1);
+    const bool closed = window.okAction();
+    issue.join();
+    EXPECT_TRUE (closed);
+    const auto row = lastClosing();
+    ASSERT_EQ (row.size(), 8u);
+    EXPECT_EQ (row[4], "14.5");
+    EXPECT_EQ (rowsOf (window, 0), 2);
+    closeChildren (window);
 }
 
 TEST_F (CashFinalizeTest, printOpensTheDialogOnceAndOtherCommandsAreRefused)
