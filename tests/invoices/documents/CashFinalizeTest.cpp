@@ -87,6 +87,22 @@ TEST_F (CashFinalizeTest, theTabsOfEachModeWithTheirCaptions)
         EXPECT_EQ (tabs->getNumContents(), c.captions.size());
         EXPECT_EQ (window.getWidth(), 800);
     }
+
+    // A new look: every table hears of it, shown or not, and the tab bar follows the label font.
+    CashFinalize window (1, 3, 5);
+    auto* tabs = window.getTabs();
+    EXPECT_EQ (tabs->getTabBarDepth(), 30);
+    const auto hiddenFont = tabs->getContent (3)->tableFont.getHeight();
+    SettingsStore::current().setValue ("fontsize_mm", 9);
+    reinstallLook();
+    window.sendLookAndFeelChange();
+    juce::Label scratch;
+    const int depth = (int) (2.0f * juce::LookAndFeel::getDefaultLookAndFeel().getLabelFont (scratch).getHeight());
+    ASSERT_NE (depth, 30);
+    EXPECT_EQ (tabs->getTabBarDepth(), depth);
+    EXPECT_GT (tabs->getContent (3)->tableFont.getHeight(), hiddenFont) << "a tab not shown";
+    EXPECT_GT (tabs->getContent (0)->tableFont.getHeight(), hiddenFont) << "the tab shown";
+    EXPECT_EQ (tabs->getTabBackgroundColour (2), tabs->findColour (juce::TabbedComponent::backgroundColourId));
 }
 
 TEST_F (CashFinalizeTest, thePeriodStartsAtTheLastClosingWhichCannotBeChanged)
