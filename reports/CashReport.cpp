@@ -1,8 +1,7 @@
 #include "CashReport.h"
 
-#include "ClosingPeriod.h"
-
 #include "data/MySQLtoXml.h"
+#include "invoices/ClosingPeriod.h"
 #include "invoices/DocumentAmounts.h"
 
 namespace

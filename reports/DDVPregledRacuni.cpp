@@ -1,7 +1,8 @@
 #include "DDVPregledRacuni.h"
 
-#include "ClosingPeriod.h"
 #include "PregledRacuniDDV.h"
+
+#include "invoices/ClosingPeriod.h"
 
 DDVPregledRacuni::DDVPregledRacuni (int paymentGroup, int premisesId, int registerId)
     : PregledBaze (PregledRacuniDDV::getQuery ("0"), 0, PregledRacuniDDV::columnSpec()), nacinplacila (paymentGroup),

@@ -87,6 +87,9 @@ void CalendarButtonPropertyComponent::setButtonText (const juce::String& text)
 
 void CalendarButtonPropertyComponent::buttonClicked()
 {
+    if (!popupEnabled)
+        return;
+
     if (isPopupShown())
     {
         closeCalendar (true);

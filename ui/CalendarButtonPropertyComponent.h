@@ -35,6 +35,11 @@ public:
     /** Fades the pop-up out and removes it; with deletePopup it is also deleted. */
     void closeCalendar (bool deletePopup);
 
+    /** With false, pressing the button opens no calendar (a date shown but
+        never picked). */
+    void setPopupEnabled (bool shouldOpen) noexcept { popupEnabled = shouldOpen; }
+    bool isPopupEnabled() const noexcept { return popupEnabled; }
+
     int getNumber() const noexcept { return number; }
     juce::Value& getDateValue() noexcept { return dateValue; }
     CalendarSettings& getCalendarSettings() noexcept { return calendarSettings; }
@@ -58,6 +63,7 @@ private:
     CalendarSettings calendarSettings;
     std::unique_ptr<CalendarComponent> popup;
     bool popupClosed = true;
+    bool popupEnabled = true;
 };
 
 /** Shows a date kept as SQL text ("%Y-%m-%d %H:%M:%S") in a date field. */
