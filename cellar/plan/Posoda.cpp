@@ -1,4 +1,5 @@
 #include "Posoda.h"
+#include "PregledBazeVino.h"
 
 #include "Klet.h"
 #include "KletGUI.h"
@@ -152,7 +153,11 @@ void Posoda::openContentWindow()
         window->savePositions();
 
     auto& maker = contentScreenMaker();
-    auto screen = maker ? maker (posoda) : nullptr;
+    std::unique_ptr<MostrelWindowAction> screen;
+    if (maker)
+        screen = maker (posoda);
+    else
+        screen = std::make_unique<PregledBazeVino> (posoda);
     if (screen == nullptr)
     {
         MostrelLog::write ("Posoda::mouseDoubleClick", "WARNING: no wine list to open");

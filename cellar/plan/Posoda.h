@@ -96,8 +96,8 @@ public:
     /** Makes the wine list of a vessel, the screen a double click opens. */
     using ContentScreenMaker = std::function<std::unique_ptr<MostrelWindowAction> (const ::posoda& vessel)>;
 
-    /** Installs the maker of the wine list (an empty function removes it; a
-        double click then opens nothing). */
+    /** Installs another maker of the screen a double click opens (an empty
+        function brings back the wine list, PregledBazeVino). */
     static void setContentScreenMaker (ContentScreenMaker maker);
 
     //==============================================================================
