@@ -69,6 +69,21 @@ juce::String UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
         return fail (changed);
     }
 
+    // The difference is booked against the quantity the form showed, so that
+    // must still be the wine's quantity in the vessel (the list the form came
+    // from may be older than the vessel it re-read).
+    if (p.odprta.id > 0 && p.vinoOdprto.id > 0)
+    {
+        const auto held =
+            data.sqlQueryOneString ("SELECT SUM(volumen) FROM zaloga WHERE posoda=" + juce::String (p.odprta.id)
+                                    + " AND vino=" + juce::String (p.vinoOdprto.id));
+        if (!data.isOk() || Quantity::hundredths (held.getDoubleValue()) != Quantity::hundredths (p.vinoOdprto.volumen))
+        {
+            MostrelLog::write (tag, "ERROR: the wine's quantity in the vessel was changed meanwhile");
+            return fail (changed);
+        }
+    }
+
     auto vhod = p.tipizacija;
     vhod.stara = p.posoda.tipizacija;
     vhod.drugeSorte = data.sqlQueryOneInt (

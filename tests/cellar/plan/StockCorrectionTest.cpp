@@ -165,6 +165,20 @@ TEST_F (StockCorrection, aVesselChangedAtAnotherWorkstationIsRefused)
     }
 }
 
+TEST_F (StockCorrection, aWineWhoseQuantityChangedSinceTheFormReadItIsRefused)
+{
+    const int vessel = data.addVessel ("B1");
+    const int wine = data.addWine (data.rebula, 2020);
+    data.setStock (vessel, wine, "500");
+    auto p = correction (vessel, wine, 520); // as an older list showed it
+    p.vino.volumen = 400;
+
+    EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr),
+               "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+    EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE posoda=" + std::to_string (vessel)), "500");
+    EXPECT_EQ (data.count ("razknjizenjevino"), 0);
+}
+
 TEST_F (StockCorrection, aRefusedMovementLeavesTheWineAndItsStock)
 {
     const int vessel = data.addVessel ("B1");
