@@ -55,7 +55,11 @@ const ColumnSpec& DnevnikVino::getLayout()
 
 std::unique_ptr<DnevnikVino> createDnevnikVino (const juce::String& vinoid)
 {
-    const auto ids = parseIdList (vinoid.trim().removeCharacters ("()").trim());
+    // The browser joins its ids with bare commas; the list reader splits at blanks.
+    juce::StringArray pieces;
+    pieces.addTokens (vinoid, " ,()\t\r\n", "");
+    pieces.removeEmptyStrings();
+    const auto ids = parseIdList (pieces.joinIntoString (" "));
     if (ids.empty())
         return nullptr;
 

@@ -174,9 +174,19 @@ void Posoda::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
         return;
 
-    // 12: the list changed the content and stays open.
+    // 12: the list changed the content and stays open; the plan shows the
+    // vessel as it is now.
     if (child->getExitValue() == 12)
+    {
+        auto fresh = posoda;
+        if (reloadPosoda (fresh, this))
+        {
+            fresh.klet = posoda.klet;
+            posoda = fresh;
+            repaint();
+        }
         return;
+    }
 
     childWindow = nullptr;
     child->closeMW();

@@ -151,7 +151,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
 
     /** The wine list's report: exit value 12 (its content changed, it stays
-        open) changes nothing; any other closes and forgets it. */
+        open) reads the vessel again and repaints; any other closes and
+        forgets it. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:

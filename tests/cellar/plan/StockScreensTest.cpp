@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "cellar/plan/DnevnikVino.h"
 #include "cellar/plan/PregledBazeVino.h"
 #include "cellar/plan/UrediZalog.h"
 #include "cellar/plan/VnosZalog.h"
@@ -339,4 +340,47 @@ TEST_F (StockScreens, aDoubleClickOnAVesselOpensItsWineList)
                    + ":3 " + juce::translate ("VnosZalog") + ":6 " + juce::translate ("Select") + ":7:hidden");
     for (int command : {0, 16, 3, 6, 7})
         EXPECT_TRUE (list->hasButton (command)) << command;
+
+    // A wine entered from the list shows on the plan.
+    click (list, 6);
+    auto* entry = browser->childWindow.get();
+    auto* form = screenOf<VnosZalog> (entry);
+    ASSERT_NE (form, nullptr);
+    form->getSortaPicker (1)->setIDN (variety (data.rebula));
+    form->kolicina = 50.0;
+    click (entry, 1);
+    pump();
+    EXPECT_EQ (w->childWindow.get(), list) << "the list stays open";
+    EXPECT_EQ (browser->getNumRows(), 2);
+    EXPECT_DOUBLE_EQ (w->getPosoda().zaloga, 150);
+    EXPECT_EQ (w->getPosoda().klet.ime, "Klet A");
+}
+
+TEST_F (StockScreens, theJournalOpensForAllWinesOrTheOneClicked)
+{
+    const int vessel = data.addVessel ("B1");
+    const int rebula = data.addWine (data.rebula, 2020), merlot = data.addWine (data.merlot, 2021);
+    data.setStock (vessel, rebula, "100");
+    data.setStock (vessel, merlot, "300");
+    auto* window = openBrowser (vessel);
+    auto* browser = screenOf<PregledBazeVino> (window);
+
+    click (window, 16);
+    auto* all = screenOf<DnevnikVino> (browser->childWindow.get());
+    ASSERT_NE (all, nullptr);
+    EXPECT_EQ (all->getVina(), (std::vector<int>{rebula, merlot}));
+    EXPECT_EQ (all->getPosoda (1).id, vessel) << "the journal of all wines names the vessel";
+    auto* journalWindow = dynamic_cast<MostrelWindow*> (browser->childWindow.get());
+    EXPECT_EQ (journalWindow->getTitle(), juce::translate ("ZgodovinaVina"));
+    EXPECT_TRUE (journalWindow->hasButton (8));
+    click (journalWindow, 0);
+    pump();
+    EXPECT_EQ (browser->childWindow.get(), nullptr);
+
+    // The rows are largest first: row 0 is the Merlot.
+    browser->cellClicked (0, 1, left (*browser, {5, 5}, 2));
+    auto* one = screenOf<DnevnikVino> (browser->childWindow.get());
+    ASSERT_NE (one, nullptr);
+    EXPECT_EQ (one->getVina(), std::vector<int>{merlot});
+    EXPECT_EQ (one->getPosoda (1).id, -1);
 }

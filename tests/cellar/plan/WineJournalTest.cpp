@@ -81,8 +81,15 @@ namespace
 
 TEST_F (WineJournal, aListWithoutAnIdGivesNoJournal)
 {
-    for (auto* list : {"()", "( )", "", " ( ) "})
+    for (auto* list : {"()", "( )", "", " ( ) ", "(,)"})
         EXPECT_EQ (createDnevnikVino (list), nullptr) << list;
+
+    for (auto* list : {"(3,5)", "(3, 5)", " ( 3 ,5 ) "})
+    {
+        auto journal = createDnevnikVino (list);
+        ASSERT_NE (journal, nullptr) << list;
+        EXPECT_EQ (journal->getVina(), (std::vector<int> {3, 5})) << list;
+    }
 }
 
 TEST_F (WineJournal, aJournalRowIsListedOnceOldestFirst)
