@@ -1,4 +1,5 @@
 #include "Posoda.h"
+#include "PregledBazeVino.h"
 
 #include "Klet.h"
 #include "KletGUI.h"
@@ -152,7 +153,11 @@ void Posoda::openContentWindow()
         window->savePositions();
 
     auto& maker = contentScreenMaker();
-    auto screen = maker ? maker (posoda) : nullptr;
+    std::unique_ptr<MostrelWindowAction> screen;
+    if (maker)
+        screen = maker (posoda);
+    else
+        screen = std::make_unique<PregledBazeVino> (posoda);
     if (screen == nullptr)
     {
         MostrelLog::write ("Posoda::mouseDoubleClick", "WARNING: no wine list to open");
@@ -169,9 +174,19 @@ void Posoda::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
         return;
 
-    // 12: the list changed the content and stays open.
+    // 12: the list changed the content and stays open; the plan shows the
+    // vessel as it is now.
     if (child->getExitValue() == 12)
+    {
+        auto fresh = posoda;
+        if (reloadPosoda (fresh, this))
+        {
+            fresh.klet = posoda.klet;
+            posoda = fresh;
+            repaint();
+        }
         return;
+    }
 
     childWindow = nullptr;
     child->closeMW();

@@ -96,8 +96,8 @@ public:
     /** Makes the wine list of a vessel, the screen a double click opens. */
     using ContentScreenMaker = std::function<std::unique_ptr<MostrelWindowAction> (const ::posoda& vessel)>;
 
-    /** Installs the maker of the wine list (an empty function removes it; a
-        double click then opens nothing). */
+    /** Installs another maker of the screen a double click opens (an empty
+        function brings back the wine list, PregledBazeVino). */
     static void setContentScreenMaker (ContentScreenMaker maker);
 
     //==============================================================================
@@ -151,7 +151,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
 
     /** The wine list's report: exit value 12 (its content changed, it stays
-        open) changes nothing; any other closes and forgets it. */
+        open) reads the vessel again and repaints; any other closes and
+        forgets it. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:

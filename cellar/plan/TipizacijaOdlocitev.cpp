@@ -8,13 +8,13 @@ TipizacijaOdlocitev::Izid TipizacijaOdlocitev::odloci (const Vhod& vhod)
     {
         if (vhod.sorta.id < 2)
         {
-            izid.napaka = "Tipizacija problem sorta";
+            izid.napaka = NEEDS_TRANS ("Tipizacija problem sorta");
             return izid;
         }
 
         if (vhod.letnik.isEmpty())
         {
-            izid.napaka = "Tipizacija problem ni letnika";
+            izid.napaka = NEEDS_TRANS ("Tipizacija problem ni letnika");
             return izid;
         }
 
@@ -37,7 +37,7 @@ TipizacijaOdlocitev::Izid TipizacijaOdlocitev::odloci (const Vhod& vhod)
     // would be shown as a variety it is not.
     if (vhod.drugeSorte > 0)
     {
-        izid.napaka = "Tipizacija ni izbrana";
+        izid.napaka = NEEDS_TRANS ("Tipizacija ni izbrana");
         return izid;
     }
 

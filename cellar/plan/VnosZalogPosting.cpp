@@ -31,10 +31,10 @@ juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
     };
 
     if (!data.lock())
-        return fail ("belezenje vinopravilo ni uspela");
+        return fail (NEEDS_TRANS ("belezenje vinopravilo ni uspela"));
 
     if (Posoda::reloadCompareSet (vnos.posoda, &data, owner, 1))
-        return fail ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+        return fail (NEEDS_TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
 
     auto vhod = vnos.tipizacija;
     vhod.stara = vnos.posoda.tipizacija;
@@ -50,7 +50,7 @@ juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
     Glavna entry;
     const int glavna = entry.vknjizi (&data, DateTime(), staroVino, vnos.opomba);
     if (glavna < 1)
-        return fail ("belezenje vinopravilo ni uspela");
+        return fail (NEEDS_TRANS ("belezenje vinopravilo ni uspela"));
 
     int vino = data.sqlQueryOneInt ("SELECT id FROM vino WHERE parcela=" + juce::String (vnos.parcela) + " AND sorta="
                                     + juce::String (vnos.sorta) + " AND letnik=" + juce::String (vnos.letnik) + ";");
@@ -58,27 +58,27 @@ juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
     {
         if (!data.sqlQueryNA ("INSERT INTO vino(parcela,sorta,letnik) VALUES('" + juce::String (vnos.parcela) + "','"
                               + juce::String (vnos.sorta) + "','" + juce::String (vnos.letnik) + "');"))
-            return fail ("belezenje vnoszalog ni uspela");
+            return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
         vino = data.lastInsertedID();
     }
 
     WineTransfer pretok (glavna, &data);
     if (!pretok.transfer (1, vnos.posoda.id, vnos.kolicina, vino, 0)
         || !pretok.deactivateLinkedArticles (vnos.posoda.id))
-        return fail ("belezenje vnoszalog ni uspela");
+        return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     auto nova = vnos.posoda;
     nova.tipizacija = odlocitev.tipizacija;
     if (!Posoda::prenosPosode (nullptr, &data, vnos.posoda, nova, vnos.opomba, glavna))
-        return fail ("belezenje vnoszalog ni uspela");
+        return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     if (!data.sqlQueryNA ("INSERT INTO starovino(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","
                           + juce::String (vino) + "," + Quantity::toSql2 (vnos.kolicina) + ",1)"))
-        return fail ("belezenje vnoszalog ni uspela");
+        return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     // The section is one transaction: only its commit makes the entry real.
     if (!data.unlock())
-        return fail ("belezenje vnoszalog ni uspela");
+        return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     nova.zaloga += vnos.kolicina;
     vnos.posoda = nova;

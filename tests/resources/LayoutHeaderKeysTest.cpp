@@ -1,3 +1,5 @@
+#include "cellar/plan/DnevnikVino.h"
+#include "cellar/plan/PregledBazeVino.h"
 #include "cellar/treatments/PregledBazeAnaliza.h"
 #include "cellar/treatments/PregledBazeModel.h"
 #include "cellar/treatments/PregledBazeSredstvo.h"
@@ -47,6 +49,8 @@ namespace
             {"PregledBazeModel", PregledBazeModel::getLayout()},
             {"PregledBazeSredstvo", PregledBazeSredstvo::getLayout()},
             {"PregledBazeAnaliza", PregledBazeAnaliza::getLayout()},
+            {"PregledBazeVino", PregledBazeVino::getLayout()},
+            {"DnevnikVino", DnevnikVino::getLayout()},
         };
     }
 

@@ -1,0 +1,162 @@
+#include "UrediZalogPosting.h"
+
+#include "Posoda.h"
+#include "cellar/Glavna.h"
+#include "cellar/Quantity.h"
+#include "cellar/WineTransfer.h"
+#include "data/DateTime.h"
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+
+namespace
+{
+    constexpr int staroVino = 26, razknjizenje = 31, pretok = 6;
+    constexpr const char* changed = NEEDS_TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+    constexpr const char* failed = NEEDS_TRANS ("Urejanja ni uspelo shraniti");
+
+    juce::String sqlVat (int id)
+    {
+        return id > 0 ? juce::String (id) : juce::String ("NULL");
+    }
+} // namespace
+
+int UrediZalogPosting::opravilo (const Popravek& p)
+{
+    if (p.posoda.id != p.odprta.id)
+        return pretok;
+
+    const auto now = Quantity::hundredths (p.vino.volumen), before = Quantity::hundredths (p.vinoOdprto.volumen);
+    if (now > before)
+        return staroVino;
+    if (now < before)
+        return razknjizenje;
+    return 0;
+}
+
+juce::String UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
+{
+    constexpr const char* tag = "UrediZalog::save";
+
+    SQLtoXml data;
+    WineTransfer::addLockTables (data);
+    Glavna::addLockTables (data);
+    Posoda::addLockTables (data);
+    data.addWriteLock ("razknjizenjevino");
+    data.addWriteLock ("starovino");
+
+    // A step may fail without a refused statement, and the destructor's unlock
+    // would then commit what came before it: dropping the connection rolls the
+    // section back instead.
+    auto fail = [&data] (const juce::String& reason)
+    {
+        if (data.isInLockedSection())
+            data.disconnectAll();
+        return reason;
+    };
+
+    if (!data.lock())
+        return fail (failed);
+
+    if (Posoda::reloadCompareSet (p.posoda, &data, owner, 1))
+        return fail (changed);
+
+    // The wine leaves the vessel it lay in by the quantity read at open, so
+    // that vessel must still hold what the form showed.
+    const bool moved = p.posoda.id != p.odprta.id;
+    if (moved && p.odprta.id > 0 && Posoda::reloadCompareSet (p.odprta, &data, nullptr, 1))
+    {
+        MostrelLog::write (tag, "ERROR: the vessel the wine lies in was changed meanwhile");
+        return fail (changed);
+    }
+
+    // The difference is booked against the quantity the form showed, so that
+    // must still be the wine's quantity in the vessel (the list the form came
+    // from may be older than the vessel it re-read).
+    if (p.odprta.id > 0 && p.vinoOdprto.id > 0)
+    {
+        const auto held =
+            data.sqlQueryOneString ("SELECT SUM(volumen) FROM zaloga WHERE posoda=" + juce::String (p.odprta.id)
+                                    + " AND vino=" + juce::String (p.vinoOdprto.id));
+        if (!data.isOk() || Quantity::hundredths (held.getDoubleValue()) != Quantity::hundredths (p.vinoOdprto.volumen))
+        {
+            MostrelLog::write (tag, "ERROR: the wine's quantity in the vessel was changed meanwhile");
+            return fail (changed);
+        }
+    }
+
+    auto vhod = p.tipizacija;
+    vhod.stara = p.posoda.tipizacija;
+    vhod.drugeSorte = data.sqlQueryOneInt (
+        "SELECT COUNT(DISTINCT sorta.id) FROM zaloga INNER JOIN vino ON zaloga.vino = vino.id INNER JOIN sorta ON "
+        "vino.sorta = sorta.id WHERE zaloga.volumen>0 AND zaloga.posoda = "
+        + juce::String (p.posoda.id) + " AND sorta.id!=" + juce::String (p.vino.sorta.id));
+
+    const auto odlocitev = TipizacijaOdlocitev::odloci (vhod);
+    if (!odlocitev.ok())
+    {
+        if (odlocitev.napaka == "Tipizacija ni izbrana")
+            MostrelLog::writeFormatted (tag, "WARNING: tipizacija id is %d", vhod.sorta.id);
+        return fail (odlocitev.napaka);
+    }
+
+    const int op = opravilo (p);
+    int glavna = -1;
+    if (op != 0)
+    {
+        Glavna entry;
+        glavna = entry.vknjizi (&data, DateTime(), op, p.opomba);
+        if (glavna < 1)
+            return fail (failed);
+    }
+
+    const int plot = p.vino.parcela.id < 0 ? 1 : p.vino.parcela.id;
+    if (!data.sqlQueryNA ("UPDATE vino SET parcela='" + juce::String (plot) + "',sorta='"
+                          + juce::String (p.vino.sorta.id) + "',letnik='" + juce::String (p.vino.letnik)
+                          + "',active=1 WHERE id=" + juce::String (p.vino.id)))
+        return fail (failed);
+
+    if (op != 0)
+    {
+        WineTransfer movement (glavna, &data);
+        const double now = Quantity::round2 (p.vino.volumen), before = Quantity::round2 (p.vinoOdprto.volumen);
+        bool ok = true;
+        if (op == razknjizenje)
+        {
+            ok = movement.transfer (2, p.posoda.id, before - now, p.vino.id, 0)
+                 && data.sqlQueryNA ("INSERT INTO razknjizenjevino(glavna,vino,volumen) VALUES(" + juce::String (glavna)
+                                     + "," + juce::String (p.vino.id) + "," + Quantity::toSql2 (before - now) + ")");
+        }
+        else if (op == staroVino)
+        {
+            ok = movement.transfer (1, p.posoda.id, now - before, p.vino.id, 0)
+                 && data.sqlQueryNA ("INSERT INTO starovino(glavna,vino,volumen,active) VALUES(" + juce::String (glavna)
+                                     + "," + juce::String (p.vino.id) + "," + Quantity::toSql2 (now - before) + ",1)");
+        }
+        else
+        {
+            MostrelLog::write (tag, "----------------------------------------");
+            ok = movement.transfer (2, p.odprta.id, before, p.vinoOdprto.id, 0)
+                 && movement.transfer (1, p.posoda.id, now, p.vino.id, 0);
+            MostrelLog::write (tag, "----------------------------------------");
+        }
+
+        if (!ok || !movement.deactivateLinkedArticles (p.posoda.id))
+            return fail (failed);
+    }
+
+    auto nova = p.posoda;
+    nova.tipizacija = odlocitev.tipizacija;
+    if (!Posoda::prenosPosode (nullptr, &data, p.posoda, nova, p.opomba, glavna))
+        return fail (failed);
+
+    if (!data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (nova.cena) + ",ddv=" + sqlVat (nova.ddv.id)
+                          + " WHERE id=" + juce::String (nova.id)))
+        return fail (failed);
+
+    // The section is one transaction: only its commit makes the correction real.
+    if (!data.unlock())
+        return fail (failed);
+
+    p.posoda = nova;
+    return {};
+}
