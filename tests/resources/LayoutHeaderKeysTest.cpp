@@ -1,5 +1,8 @@
+#include "cellar/treatments/DnevnikSerija.h"
+#include "cellar/treatments/Kompozicija.h"
 #include "cellar/treatments/PregledBazeAnaliza.h"
 #include "cellar/treatments/PregledBazeModel.h"
+#include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/PregledBazeSredstvo.h"
 #include "data/MostrelLanguage.h"
 #include "fiscal/PregledBazeBlagajna.h"
@@ -47,6 +50,9 @@ namespace
             {"PregledBazeModel", PregledBazeModel::getLayout()},
             {"PregledBazeSredstvo", PregledBazeSredstvo::getLayout()},
             {"PregledBazeAnaliza", PregledBazeAnaliza::getLayout()},
+            {"PregledBazeSerija", PregledBazeSerija::getLayout()},
+            {"Kompozicija", Kompozicija::getLayout()},
+            {"DnevnikSerija", DnevnikSerija::getLayout()},
         };
     }
 
