@@ -74,8 +74,13 @@ void PregledBazeSerija::setEditMode (int flags)
 
 bool PregledBazeSerija::buttonAction (int command)
 {
+    // The forms and the history say themselves that a child window is open.
     if (command == 16)
         return moreAction();
+    if (command == 6)
+        return insertAction();
+    if (command == 3 && isEditing())
+        return editAction();
     return PregledBaze::buttonAction (command);
 }
 

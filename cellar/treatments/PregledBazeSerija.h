@@ -43,7 +43,8 @@ public:
     /** Asks, then deactivates the selected batch. False with no row or when declined. */
     bool deleteAction() override;
 
-    /** 16 opens the history (moreAction); the others go to the browser. */
+    /** 16 opens the history (moreAction), 6 a new-batch form, 3 (while
+        editing) the form of the selected batch; the others go to the browser. */
     bool buttonAction (int command) override;
     bool cancelAction() override;
     bool editAction() override;

@@ -165,6 +165,14 @@ void Steklenice::lossChanged (double a)
 
 void Steklenice::wineVolumeChanged (double q)
 {
+    // The slider keeps only its own steps (whole litres from 5 l): the volume
+    // the form set for a count comes back as the step below it, and must not
+    // take a bottle off that count.
+    const auto& slider = wineVolumeRow->getSlider();
+    const juce::NormalisableRange<double> steps (slider.getMinimum(), slider.getMaximum(), slider.getInterval());
+    if (lastWineVolume > 0 && q != lastWineVolume && q == steps.snapToLegalValue (lastWineVolume))
+        return;
+
     int n = 0;
     const double L = getLitresPerBottle();
     if (batch.id > 0 && L > 0)
@@ -215,7 +223,8 @@ void Steklenice::setBottleMaximumAndCount()
     const double room = vessel.zaloga - (double) loss.getValue();
     // A model without its unit holds no litres: no bottles can be offered.
     bottleCountRow->setMaxVolume (L > 0 ? (double) wholeBottles (room, L) : 0.0, -1.0);
-    bottleCount = wholeBottles ((double) wineVolume.getValue(), L);
+    // From the volume the form handles, not the slider's step below it.
+    bottleCount = wholeBottles (lastWineVolume, L);
 }
 
 //==============================================================================
