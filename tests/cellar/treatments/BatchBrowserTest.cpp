@@ -1,10 +1,15 @@
 #include "BottlingFixture.h"
 
+#include "app/MainContentComponent.h"
+#include "app/MainScreens.h"
 #include "cellar/treatments/CreateSerijaAction.h"
+#include "cellar/treatments/DnevnikSerija.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
 #include "cellar/treatments/SerijaListener.h"
+#include "cellar/treatments/Steklenice.h"
+#include "cellar/treatments/TreatmentsScreens.h"
 #include "data/SQLtoXml.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
@@ -212,4 +217,52 @@ TEST_F (BatchBrowser, batchesThatDifferOnlyInTheLabelsOfModelAndQualityCompareEq
         EXPECT_FALSE (PregledBazeSerija::compare (a, changed)) << c.field;
         EXPECT_TRUE (log.contains (juce::String (c.field) + " does not match")) << c.field;
     }
+}
+
+TEST_F (BatchBrowser, theMainWindowOpensTheBottlingAndTheSettingsRowEditsBatchesWithTheirHistory)
+{
+    MainScreens::clear();
+    registerTreatmentsScreens();
+    int index = -1;
+    const auto& table = MainContentComponent::getScreenButtons();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].screenId == 4)
+            index = (int) i;
+    ASSERT_GE (index, 0);
+
+    {
+        MainContentComponent content;
+        ASSERT_TRUE (content.getButton (index)->isEnabled());
+        content.buttonClicked (content.getButton (index));
+        auto* window = dynamic_cast<MostrelWindow*> (content.getOpenWindow (index));
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getTitle(), juce::translate ("Steklenice"));
+        EXPECT_NE (screenOf<Steklenice> (window), nullptr);
+        EXPECT_TRUE (window->hasButton (0) && window->hasButton (1));
+        window->closeMW();
+        pump();
+    }
+
+    auto maker = MainScreens::getSettingsRow ("Serija");
+    ASSERT_TRUE (maker != nullptr);
+    std::unique_ptr<juce::PropertyComponent> row (maker (&screen));
+    auto* picker = dynamic_cast<SerijaButtonPropertyComponent*> (row.get());
+    ASSERT_NE (picker, nullptr);
+    picker->buttonClicked();
+    auto* browserWindow = picker->childWindow.get();
+    ASSERT_NE (browserWindow, nullptr);
+    for (int command : {0, 3, 16, 6})
+        EXPECT_TRUE (browserWindow->hasButton (command)) << command;
+
+    auto* browser = browserOf (*picker);
+    ASSERT_NE (browser, nullptr);
+    clickRow (*browser, rowWithId (*browser, b2015));
+    click (browserWindow, 16);
+    auto* historyWindow = browser->getChildWindow();
+    ASSERT_NE (historyWindow, nullptr);
+    EXPECT_NE (screenOf<DnevnikSerija> (historyWindow), nullptr);
+    EXPECT_TRUE (historyWindow->hasButton (0) && historyWindow->hasButton (8));
+    click (browserWindow, 16);
+    EXPECT_TRUE (log.contains ("one window is still active"));
+    MainScreens::clear();
 }
