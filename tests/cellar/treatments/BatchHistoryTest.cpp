@@ -206,3 +206,31 @@ TEST_F (BatchHistory, thePrintoutHasTitleRowsFooterAndClosingBlockOnLandscapePag
     DesktopViewer::setOpener ({});
     folder.deleteRecursively();
 }
+
+TEST_F (BatchHistory, anInvoiceOfTheBatchBottlesStaysDescribedAndOnlyInThatBatchHistory)
+{
+    const int invoice = journal (14, "2024-06-01 10:00:00");
+    const int buyer = addPartner ("Kupec d.o.o.", 1);
+    db.exec ("INSERT INTO racun (glavna, tip, oznaka, kupecracun) VALUES (" + std::to_string (invoice)
+             + ", 1, "
+               "'R-7', "
+             + std::to_string (buyer) + ")");
+    const auto racun = db.value ("SELECT LAST_INSERT_ID()");
+    const auto article = db.value ("SELECT id FROM artikel WHERE tip=2 AND link=" + std::to_string (serijaId));
+    const auto lot = db.value ("SELECT id FROM hramba WHERE artikel=" + article);
+    db.exec ("INSERT INTO postavka (racun, tip, artikel, link, opis, kolicina, cena, ddv) VALUES (" + racun + ", 1, "
+             + article + ", " + lot + ", 'Rebula', 6, 7, 3)");
+
+    auto history = createDnevnikSerija();
+    history->setSerijaIDN (batch (serijaId), 1);
+    history->reloadData();
+    const juce::XmlElement* found = nullptr;
+    for (auto* row : history->getRows())
+        if (row->getIntAttribute ("id") == invoice)
+            found = row;
+    ASSERT_NE (found, nullptr);
+    EXPECT_TRUE (found->getStringAttribute ("opomba").contains ("R-7")) << found->getStringAttribute ("opomba");
+
+    const auto other = historyOf (s2);
+    EXPECT_EQ (std::count (other.begin(), other.end(), invoice), 0);
+}
