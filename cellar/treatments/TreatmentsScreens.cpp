@@ -2,11 +2,15 @@
 
 #include "AnalizaProperty.h"
 #include "ModelButtonPropertyComponent.h"
+#include "SerijaButtonPropertyComponent.h"
+#include "Steklenice.h"
 
 #include "app/MainScreens.h"
 
 void registerTreatmentsScreens()
 {
+    MainScreens::setScreen (4, [] { return std::make_unique<Steklenice>(); });
+
     // The settings panel takes ownership of the rows the makers return.
     MainScreens::setSettingsRow ("Model",
                                  [] (juce::Component* parent) -> juce::PropertyComponent* {
@@ -18,6 +22,13 @@ void registerTreatmentsScreens()
                                  [] (juce::Component* parent) -> juce::PropertyComponent* {
                                      return std::make_unique<AnalizaProperty> (juce::Value (juce::String()),
                                                                                TRANS ("Analiza"), parent)
+                                         .release();
+                                 });
+    MainScreens::setSettingsRow ("Serija",
+                                 [] (juce::Component* parent) -> juce::PropertyComponent*
+                                 {
+                                     return std::make_unique<SerijaButtonPropertyComponent> (
+                                                TRANS ("Serija"), TRANS ("Edit"), parent, true, true)
                                          .release();
                                  });
 }

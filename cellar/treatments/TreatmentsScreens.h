@@ -1,7 +1,9 @@
 #pragma once
 
-/** Registers the rows of the general settings page that this folder builds:
-    "Model" (the bottle-model browser) and "Analiza" (the list of analyses).
+/** Registers what this folder builds for the main window: the bottling
+    screen (screen 4, "Steklenice") and the rows of the general settings page,
+    "Model" (the bottle-model browser), "Analiza" (the list of analyses) and
+    "Serija" (the batch browser for editing).
     The program calls it once at start, before the main window is made; a
     test may call it again. Message thread only. */
 void registerTreatmentsScreens();

@@ -1,6 +1,7 @@
 #include "serija.h"
 
 #include "data/NumberFormat.h"
+#include "data/SQLtoXml.h"
 
 serija serija::fromXml (const juce::XmlElement* row)
 {
@@ -28,4 +29,10 @@ juce::String serija::getText (const serija& batch)
     const auto volume = formatNumber (batch.model.volumen, 2).replace (juce::translate ("decimalna_vejica"), ".");
     return batch.sorta.sorta + ", " + volume + batch.model.enota.oznaka + ", " + juce::String (batch.letnik) + "-"
            + batch.oznaka;
+}
+
+void serija::addLockTables (SQLtoXml& data)
+{
+    for (auto* table : {"serija", "sorta", "model", "enota", "kvaliteta"})
+        data.addWriteLock (table);
 }

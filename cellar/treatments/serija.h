@@ -4,6 +4,8 @@
 
 #include "records/sorta.h"
 
+class SQLtoXml;
+
 /**
     One batch of table `serija`: a bottled lot of wine with its label,
     vintage, number of bottles, variety, bottle model and wine quality. Live
@@ -28,6 +30,11 @@ public:
         content with two decimals and a point directly followed by its unit,
         ", ", vintage, "-", label; e.g. "Malvazija, 0.75l, 2016-12". */
     static juce::String getText (const serija& batch);
+
+    /** Adds "serija", "sorta", "model", "enota" and "kvaliteta" to the data
+        object's write-lock list, so that a batch can be re-read and its count
+        raised inside the caller's locked section; locks nothing. */
+    static void addLockTables (SQLtoXml& data);
 
     /** -1 in the empty batch. */
     int id = -1;

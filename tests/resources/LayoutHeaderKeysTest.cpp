@@ -1,7 +1,10 @@
 #include "cellar/plan/DnevnikVino.h"
 #include "cellar/plan/PregledBazeVino.h"
+#include "cellar/treatments/DnevnikSerija.h"
+#include "cellar/treatments/Kompozicija.h"
 #include "cellar/treatments/PregledBazeAnaliza.h"
 #include "cellar/treatments/PregledBazeModel.h"
+#include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/PregledBazeSredstvo.h"
 #include "data/MostrelLanguage.h"
 #include "fiscal/PregledBazeBlagajna.h"
@@ -51,6 +54,9 @@ namespace
             {"PregledBazeAnaliza", PregledBazeAnaliza::getLayout()},
             {"PregledBazeVino", PregledBazeVino::getLayout()},
             {"DnevnikVino", DnevnikVino::getLayout()},
+            {"PregledBazeSerija", PregledBazeSerija::getLayout()},
+            {"Kompozicija", Kompozicija::getLayout()},
+            {"DnevnikSerija", DnevnikSerija::getLayout()},
         };
     }
 

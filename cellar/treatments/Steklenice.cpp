@@ -1,0 +1,302 @@
+#include "Steklenice.h"
+
+#include "SerijaButtonPropertyComponent.h"
+#include "SkladisceRowFactory.h"
+
+#include "app/DisabledPropertyComponent.h"
+#include "cellar/plan/PosodaButtonPropertyComponent.h"
+#include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "partners/DDV.h"
+#include "partners/DDVChoicePropertyComponent.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+#include <cmath>
+
+namespace
+{
+    const char* const priceKey = "SerijaAddArtikel:cenaizdelka";
+    const char* const vatKey = "SerijaAddArtikel:ddvizdelka";
+
+    // Litres per bottle are rarely exact in binary (0.75 x 0.001 / 0.001): a
+    // whole number of bottles must not lose one to the last bit.
+    int wholeBottles (double litres, double perBottle)
+    {
+        if (!(perBottle > 0) || !(litres > 0))
+            return 0;
+        return (int) std::floor (litres / perBottle + 1e-9);
+    }
+
+    int defaultVat()
+    {
+        if (auto* rates = DDV::getInstance())
+            return rates->findID (1);
+        return 0;
+    }
+} // namespace
+
+Steklenice::Steklenice()
+    : PosodaListener (1), SerijaListener (1), SkladisceListener (1), SredstvoListener (1), panel (this),
+      vesselText (juce::String()), wineVolume (0.0), bottleCount (juce::var (0)), loss (0.0), notes (juce::String()),
+      price (juce::String()), vat (juce::var (0)), batchId (juce::var (0))
+{
+    auto& settings = SettingsStore::current();
+    price = formatNumber2 (parseNumber2 (settings.getValue (priceKey, "1")));
+    vat = settings.getIntValue (vatKey, defaultVat());
+
+    juce::Array<juce::PropertyComponent*> transfer;
+    posodaRow = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label out"), this, 1);
+    transfer.add (posodaRow);
+    auto* vesselRow = new MostrelTextPropertyComponent (vesselText, TRANS ("Stanje posode"), 200, false);
+    vesselRow->setEnabled (false);
+    transfer.add (vesselRow);
+    serijaRow = new SerijaButtonPropertyComponent (TRANS ("Izberi serijo"), TRANS ("Serija"), this, false, false);
+    serijaRow->setSerijaLetnik (0);
+    transfer.add (serijaRow);
+    wineVolumeRow = new VolumeSliderPropertyComponent (wineVolume, TRANS ("Wine Quantity"), true);
+    bottleCountRow = new VolumeSliderPropertyComponent (bottleCount, TRANS ("Number of bottles"), true);
+    lossRow = new VolumeSliderPropertyComponent (loss, TRANS ("Kalo"), true);
+    for (auto* slider : {wineVolumeRow, bottleCountRow, lossRow})
+    {
+        slider->setMaxVolume (0.0, -1.0);
+        transfer.add (slider);
+    }
+
+    // The warehouse plan belongs to the warehouse screens, which install the row.
+    auto warehouseRow = SkladisceRowFactory::create (TRANS ("Skladisce"), TRANS ("Izberi skladisce"), this);
+    if (warehouseRow == nullptr)
+        warehouseRow = std::make_unique<DisabledPropertyComponent> (TRANS ("Izberi skladisce"), TRANS ("Skladisce"));
+    skladisceRow = warehouseRow.release();
+    transfer.add (skladisceRow);
+
+    transfer.add (new MostrelTextPropertyComponent (price, TRANS ("Cena izdelka"), 200, false));
+    if (auto vatRow = DDVChoicePropertyComponent::loadAndCreate (vat, TRANS ("DDV izdelka")))
+        transfer.add (vatRow.release());
+    panel.addSection (TRANS ("Transfer Section"), transfer, true);
+
+    dateRow = new CalendarButtonPropertyComponent (TRANS ("Za datum"), this, 1);
+    panel.addSection (TRANS ("Dodatno"),
+                      {dateRow, new MostrelTextPropertyComponent (notes, TRANS ("Opombe"), 2000, true)}, false);
+
+    analiza::loadUnits (analysis);
+    panel.addSection (TRANS ("Analize"), analiza::createProperties (analysis, this), false);
+    addAndMakeVisible (panel);
+
+    for (auto* value : {&wineVolume, &bottleCount, &loss, &notes, &price, &batchId})
+        value->addListener (this);
+
+    setName ("Steklenice");
+    setSize (800, 600);
+}
+
+Steklenice::~Steklenice()
+{
+    for (auto* value : {&wineVolume, &bottleCount, &loss, &notes, &price, &batchId})
+        value->removeListener (this);
+}
+
+void Steklenice::resized()
+{
+    panel.setBounds (getLocalBounds());
+}
+
+double Steklenice::getLitresPerBottle() const
+{
+    if (batch.id <= 0)
+        return 0.0;
+    const double litres = batch.model.volumen * batch.model.enota.SI / 0.001;
+    return std::isfinite (litres) && litres > 0 ? litres : 0.0;
+}
+
+//==============================================================================
+void Steklenice::valueChanged (juce::Value& value)
+{
+    if (value.refersToSameSourceAs (notes))
+    {
+        MostrelLog::write ("Steklenice::valueChanged", "opombe value changed");
+        notesText = notes.toString();
+    }
+    else if (value.refersToSameSourceAs (price))
+    {
+        const double typed = parseNumber2 (price.toString());
+        price = formatNumber2 (typed >= 0 ? typed : 0.0);
+    }
+    else if (value.refersToSameSourceAs (loss))
+        lossChanged ((double) loss.getValue());
+    else if (value.refersToSameSourceAs (wineVolume))
+        wineVolumeChanged ((double) wineVolume.getValue());
+    else if (value.refersToSameSourceAs (bottleCount))
+        bottleCountChanged ((int) std::floor ((double) bottleCount.getValue()));
+    else if (value.refersToSameSourceAs (batchId))
+        presetFromArticle ((int) batchId.getValue());
+}
+
+void Steklenice::lossChanged (double a)
+{
+    if (a == lastLoss)
+        return;
+    lastLoss = a;
+    if (vessel.id < 1)
+        return;
+
+    const double z = vessel.zaloga;
+    if (a > z)
+    {
+        loss = z;
+        return;
+    }
+
+    const double L = getLitresPerBottle();
+    const double room = z - a;
+    if (lastBottleCount > 0 && L > 0 && lastBottleCount * L > room)
+        bottleCount = wholeBottles (room, L);
+    else if (lastWineVolume > 0 && lastWineVolume > room)
+        wineVolume = room;
+
+    wineVolumeRow->setMaxVolume (room, -1.0);
+    if (L > 0)
+        bottleCountRow->setMaxVolume (wholeBottles (room, L), -1.0);
+}
+
+void Steklenice::wineVolumeChanged (double q)
+{
+    // The slider keeps only its own steps (whole litres from 5 l): the volume
+    // the form set for a count comes back as the step below it, and must not
+    // take a bottle off that count.
+    const auto& slider = wineVolumeRow->getSlider();
+    const juce::NormalisableRange<double> steps (slider.getMinimum(), slider.getMaximum(), slider.getInterval());
+    if (lastWineVolume > 0 && q != lastWineVolume && q == steps.snapToLegalValue (lastWineVolume))
+        return;
+
+    int n = 0;
+    const double L = getLitresPerBottle();
+    if (batch.id > 0 && L > 0)
+    {
+        n = wholeBottles (q, L);
+        q = n * L;
+    }
+    if (q == lastWineVolume)
+        return;
+    lastWineVolume = q;
+    lastBottleCount = n;
+    bottleCount = n;
+}
+
+void Steklenice::bottleCountChanged (int n)
+{
+    const double q = n * getLitresPerBottle();
+    if (n == lastBottleCount)
+        return;
+    lastWineVolume = q;
+    lastBottleCount = n;
+    wineVolume = q;
+}
+
+void Steklenice::presetFromArticle (int id)
+{
+    if (id <= 1)
+        return;
+
+    SQLtoXml data;
+    data.sqlQuery ("SELECT id,cena,ddv FROM artikel WHERE tip = '2' AND link = '" + juce::String (id)
+                   + "' AND parent=1");
+    auto* row = data.getRow (0);
+    if (row == nullptr)
+        return;
+
+    const int rate = row->hasAttribute ("ddv") ? row->getIntAttribute ("ddv") : -1;
+    const double cena = row->hasAttribute ("cena") ? row->getStringAttribute ("cena").getDoubleValue() : -1.0;
+    if (rate > 0)
+        vat = rate;
+    if (cena > 0)
+        price = formatNumber2 (cena);
+}
+
+void Steklenice::setBottleMaximumAndCount()
+{
+    const double L = getLitresPerBottle();
+    const double room = vessel.zaloga - (double) loss.getValue();
+    // A model without its unit holds no litres: no bottles can be offered.
+    bottleCountRow->setMaxVolume (L > 0 ? (double) wholeBottles (room, L) : 0.0, -1.0);
+    // From the volume the form handles, not the slider's step below it.
+    bottleCount = wholeBottles (lastWineVolume, L);
+}
+
+//==============================================================================
+void Steklenice::setPosodaIDN (posoda picked, int which)
+{
+    PosodaListener::setPosodaIDN (picked, which);
+    vessel = getPosoda (1);
+    if (vessel.id < 0)
+    {
+        MostrelLog::write ("Steklenice::setPosodaIDN", "ERROR pidn is -1");
+        return;
+    }
+
+    const double a = (double) loss.getValue();
+    wineVolumeRow->setMaxVolume (vessel.zaloga - a, -1.0);
+    lossRow->setMaxVolume (vessel.zaloga, -1.0);
+    vesselText = posoda::getText (vessel);
+    if (batch.id > 0)
+        setBottleMaximumAndCount();
+
+    vesselLetnik = vessel.letnik;
+    serijaRow->setSerijaLetnik (vesselLetnik);
+    vat = vessel.ddv.id;
+    price = formatNumber2 (vessel.cena);
+}
+
+void Steklenice::setSerijaIDN (const serija& picked, int which)
+{
+    SerijaListener::setSerijaIDN (picked, which);
+    batch = getSerija();
+    if (batch.id < 1)
+    {
+        MostrelLog::write ("Steklenice::setSerijaIDN", "ERROR sidn is -1");
+        return;
+    }
+
+    serijaRow->setSerija (batch);
+    if (vessel.id > 0)
+        setBottleMaximumAndCount();
+    if (!saving)
+        batchId = batch.id;
+}
+
+void Steklenice::setSkladisceIDN (const skladisce& record, int which)
+{
+    SkladisceListener::setSkladisceIDN (record, which);
+    warehouse = getSkladisce();
+    if (warehouse.id < 0)
+        MostrelLog::write ("Steklenice::setSkladisceIDN", "ERROR skidn is -1");
+}
+
+//==============================================================================
+bool Steklenice::okAction()
+{
+    const bool stored = saveSteklenice();
+    setCloseWindow (stored);
+    if (stored)
+        notifyMWindowListener();
+    return stored;
+}
+
+bool Steklenice::cancelAction()
+{
+    setCloseWindow (true);
+    notifyMWindowListener();
+    return true;
+}
+
+void Steklenice::prepareToClose()
+{
+    auto& settings = SettingsStore::current();
+    settings.setValue (priceKey, price.toString());
+    settings.setValue (vatKey, (int) vat.getValue());
+    analiza::saveUnits (analysis);
+}

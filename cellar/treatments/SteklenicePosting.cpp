@@ -1,0 +1,277 @@
+#include "Steklenice.h"
+
+#include "Kompozicija.h"
+#include "PregledBazeSerija.h"
+
+#include "cellar/Glavna.h"
+#include "cellar/ItemTransfer.h"
+#include "cellar/Quantity.h"
+#include "cellar/WineTransfer.h"
+#include "cellar/plan/Posoda.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/NumberParse.h"
+#include "data/SQLtoXml.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* tag = "Steklenice::saveSteklenice";
+    constexpr int bottlingOperation = 11;
+    constexpr int bottledWine = 2;
+    constexpr int pieces = 32;
+
+    juce::String articleLookup (int batchId)
+    {
+        return "SELECT id FROM artikel WHERE tip = '" + juce::String (bottledWine) + "' AND link = '"
+               + juce::String (batchId) + "' AND enota = '" + juce::String (pieces) + "' AND parent=1";
+    }
+
+    double rounded2 (double value)
+    {
+        return parseNumber2 (formatNumber2 (value));
+    }
+} // namespace
+
+bool Steklenice::saveSteklenice()
+{
+    const auto refuse = [this] (const juce::String& text)
+    {
+        setErrorMessage (text);
+        return false;
+    };
+
+    if (vessel.id < 1)
+        return refuse (TRANS ("Posoda ni izbrana"));
+    if (batch.id < 1)
+        return refuse (TRANS ("Serija ni izbrana"));
+
+    const double count = stringToFloor (bottleCount.toString());
+    if (!(count > 0))
+    {
+        MostrelLog::writeFormatted (tag, "ERROR: stevilo steklenic is  %e", count);
+        return refuse (TRANS ("Stevilo steklenic ni doloceno"));
+    }
+
+    // Without litres per bottle (a model without its unit) the volume is 0.
+    const double volume = rounded2 (getLitresPerBottle() * count);
+    if (!(volume > 0))
+    {
+        MostrelLog::writeFormatted (tag, "WARNING: volumen pretoka is  %e", volume);
+        return refuse (TRANS ("Volumen pretoka ni dolocen"));
+    }
+
+    double lossVolume = rounded2 ((double) loss.getValue());
+    const double stock = vessel.zaloga;
+    if (lossVolume > stock)
+        return refuse (TRANS ("Kalo je vecji od zaloge"));
+
+    // The rest is compared with a tolerance: 9 - 1 - 8 may come out a bit below 0.
+    const double rest = stock - volume - lossVolume;
+    if (rest < -1e-9)
+        return refuse (TRANS ("Volumen pretoka je vecji od zaloge"));
+    if (rest < 0.01)
+    {
+        lossVolume += rest;
+        MostrelLog::write (tag, "Kalo sem povecal za " + juce::String (rest) + " da bo prazna posoda.");
+    }
+
+    if (warehouse.id < 1)
+        return refuse (TRANS ("Skladisce ni podano!"));
+    if (warehouse.konsig.id >= 2)
+        return refuse (TRANS ("Skladisce ne sme bit konsig"));
+
+    if (!(parseNumber2 (price.toString()) > 0))
+        return refuse (TRANS ("Cena artikla ni podana!"));
+    if ((int) vat.getValue() < 1)
+        return refuse (TRANS ("DDV artikla ni podan!"));
+
+    const auto name = batch.sorta.sorta + " " + juce::String (vesselLetnik);
+    const auto batchText = "L " + juce::String (vesselLetnik) + "-" + batch.oznaka;
+
+    // The question is asked before the locks, so nobody waits for the answer;
+    // the article itself is found or made inside the locked section.
+    {
+        SQLtoXml lookup;
+        if (lookup.sqlQueryOneInt (articleLookup (batch.id)) > 0)
+        {
+            MostrelLog::writeFormatted (tag, "Artikel z imenom %s ze obstaja!", name.toRawUTF8());
+            const int answer = askYesNoCancel (
+                1, "Dodaj steklenice",
+                TRANS ("Podobna serija ") + batchText + TRANS (" ze obstaja!\nZelis povecati stevilo serije?"), this);
+            if (answer != 1)
+            {
+                MostrelLog::write (tag, "going back to fix the problem");
+                setErrorMessage (TRANS ("Podobna serija ") + batchText + TRANS (" ze obstaja!\nSpremeni serijo"));
+                return false;
+            }
+        }
+    }
+
+    SQLtoXml data;
+    WineTransfer::addLockTables (data);
+    Glavna::addLockTables (data);
+    data.addWriteLock ("steklenicenje");
+    data.addWriteLock ("kompozicija");
+    serija::addLockTables (data);
+    data.addWriteLock ("hramba");
+    data.addWriteLock ("prenos");
+    analiza::addLockTables (data);
+
+    saving = true;
+    // A step that gives up without a refused statement would otherwise be
+    // committed by the unlock: dropping the connection rolls the section back.
+    const auto fail = [this, &data] (const juce::String& text)
+    {
+        if (data.isInLockedSection())
+            data.disconnectAll();
+        saving = false;
+        setErrorMessage (text);
+        return false;
+    };
+    const auto failed = TRANS ("belezenje steklenicenja ni uspela");
+
+    if (!data.lock())
+        return fail (failed);
+
+    if (Posoda::reloadCompareSet (vessel, &data, this, 1))
+        return fail (TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
+    if (PregledBazeSerija::reloadCompareSet (batch, &data, this))
+        return fail (TRANS ("Serija se je med urejanjem spremenila. Preverite."));
+
+    if (!postBottling (data, (int) count, volume, lossVolume, name))
+        return fail (getErrorMessage().isNotEmpty() ? getErrorMessage() : failed);
+
+    // The section is one transaction: only its commit makes the bottling real.
+    if (!data.unlock())
+        return fail (failed);
+
+    saving = false;
+    return true;
+}
+
+bool Steklenice::postBottling (SQLtoXml& data, int count, double volume, double lossVolume, const juce::String& name)
+{
+    const auto failure = [this] (const juce::String& text, const juce::String& logLine)
+    {
+        if (logLine.isNotEmpty())
+            MostrelLog::write (tag, logLine);
+        setErrorMessage (text);
+        return false;
+    };
+
+    int article = data.sqlQueryOneInt (articleLookup (batch.id));
+    if (article <= 0)
+    {
+        const auto sql = "INSERT INTO artikel(ime,link,link2,cena,ddv,enota,tip,parent,datumkreiranja,active) VALUES('"
+                         + escapeSQL (name) + "'," + juce::String (batch.id) + ",0,"
+                         + Quantity::toSql2 (parseNumber2 (price.toString())) + ","
+                         + juce::String ((int) vat.getValue()) + "," + juce::String (pieces) + ","
+                         + juce::String (bottledWine) + ",1,'" + dateRow->getDateTime().toSqlString() + "',1)";
+        if (!data.sqlQueryNA (sql))
+            return failure (TRANS ("Napaka pri kreiranju artikla z imenom ") + name, {});
+        article = data.lastInsertedID();
+    }
+
+    Glavna entry;
+    const int glavna = entry.vknjizi (&data, dateRow->getDateTime(), bottlingOperation, notesText);
+    const auto failed = TRANS ("belezenje steklenicenja ni uspela");
+    if (glavna < 1)
+        return failure (failed, {});
+
+    const double stock = vessel.zaloga;
+    const double bottledShare = volume / stock;
+    const double lossShare = lossVolume / stock;
+    const double outShare = (volume + lossVolume) / stock;
+    if (!(bottledShare >= 0 && bottledShare <= 1))
+    {
+        MostrelLog::writeFormatted (tag, "NAPAKA: razmerje je %e", bottledShare);
+        return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (bottledShare), {});
+    }
+    if (!(lossShare >= 0 && lossShare <= 1))
+    {
+        MostrelLog::writeFormatted (tag, "NAPAKA: razmerjekalo je %e", lossShare);
+        return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (lossShare), {});
+    }
+    if (!(outShare >= 0 && outShare <= 1 + 1e-9))
+    {
+        MostrelLog::writeFormatted (tag, "NAPAKA: razmerjeodtok je %e", outShare);
+        return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (outShare), {});
+    }
+
+    setErrorMessage (failed);
+    MostrelLog::writeFormatted (tag, "Iz posode id:%d bomo pretocili vina v razmerju %.2f", vessel.id, bottledShare);
+
+    auto wines = data.sqlFetch ("SELECT vino,volumen FROM zaloga WHERE posoda=" + juce::String (vessel.id)
+                                + " ORDER BY volumen DESC");
+    if (wines == nullptr)
+        return failure (failed, {});
+
+    juce::Array<juce::XmlElement*> rows;
+    if (auto* list = wines->getChildByName ("DATA"))
+        for (auto* row : list->getChildIterator())
+            rows.add (row);
+
+    WineTransfer outflow (glavna, &data);
+    outflow.setAllowZero (true);
+    const double outTotal = volume + lossVolume;
+    double outTaken = 0.0, lossTaken = 0.0;
+    for (int i = rows.size(); --i >= 0;)
+    {
+        const int wine = rows[i]->getIntAttribute ("vino");
+        const double share = rows[i]->getStringAttribute ("volumen").getDoubleValue() / stock;
+
+        // The largest wine, taken last, gets what rounding left over.
+        double out = Quantity::round2 (outTotal * share);
+        double lost = Quantity::round2 (lossVolume * share);
+        if (i == 0)
+        {
+            const double computedOut = out, computedLoss = lost;
+            out = Quantity::round2 (outTotal - outTaken);
+            lost = Quantity::round2 (lossVolume - lossTaken);
+            MostrelLog::writeFormatted (tag, "Zaokrozil odtok vino za %e", out - computedOut);
+            MostrelLog::writeFormatted (tag, "Zaokrozil kalo vino za %e", lost - computedLoss);
+        }
+        outTaken += out;
+        lossTaken += lost;
+
+        if (!outflow.transfer (2, vessel.id, out, wine, 0))
+            return failure (TRANS ("belezenje pretok ni uspela"),
+                            "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
+
+        if (lost > 0
+            && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
+                                 + juce::String (wine) + "','" + Quantity::toSql2 (lost) + "');"))
+            return failure (TRANS ("belezenje pretok ni uspela"),
+                            "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
+
+        if (!Kompozicija::dodajVino (batch.id, wine, out - lost, vessel.id, &data))
+            return failure (
+                TRANS ("Pretok ni uspel. Nismo uspeli napolniti serije iz posode. (vnos v tabelo kompozicija)"),
+                "Pretok ni uspel. Nismo uspeli sprazniti vina iz posode. (vnos v tabelo pretok)");
+    }
+
+    MostrelLog::writeFormatted (tag, "stevilo %e %e", batch.stevilo, (double) count);
+    if (!data.sqlQueryNA ("UPDATE serija SET stevilo='" + Quantity::countToSql (count + batch.stevilo)
+                          + "' WHERE id=" + juce::String (batch.id)))
+        return failure (TRANS ("Pretok ni uspel. Nismo uspeli napolniti serije. (vnos v tabelo serija)"),
+                        "Pretok ni uspel. Nismo uspeli sprazniti vina iz posode. (vnos v tabelo pretok)");
+
+    ItemTransfer bottles (glavna, &data);
+    bottles.setAllowZero (true);
+    if (!bottles.transfer (1, warehouse.id, count, article, 0))
+        return failure (
+            TRANS ("Napaka pri dodajanju artikla z imenom ") + name + TRANS (" v skladisce ") + warehouse.ime, {});
+
+    if (!data.sqlQueryNA ("INSERT INTO steklenicenje(glavna,serija,skladisce,stevilo,artikel) VALUES("
+                          + juce::String (glavna) + "," + juce::String (batch.id) + "," + juce::String (warehouse.id)
+                          + "," + juce::String (count) + "," + juce::String (article) + ")"))
+        return failure (failed, {});
+
+    // The analysis belongs to the bottling: a refused one fails it.
+    if (analiza::saveFromValues (analysis, glavna, &data).id == -2)
+        return failure (failed, {});
+
+    return true;
+}

@@ -1,0 +1,211 @@
+#include "BottlingFormFixture.h"
+
+#include <functional>
+
+namespace
+{
+    std::vector<std::string> sorted (std::vector<std::string> values)
+    {
+        std::sort (values.begin(), values.end());
+        return values;
+    }
+} // namespace
+
+TEST_F (BottlingForm, eachRefusalComesInItsOrderBeforeAnyWrite)
+{
+    const int unitless = addModel ("brez", 0.75, 999);
+    const int other = addBatch ("N", 2022, 0, rebula, unitless);
+    const int consignment = addWarehouse ("Pri kupcu", 2);
+
+    using Break = std::function<void (Steklenice&)>;
+    struct Case
+    {
+        const char* key;
+        Break breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"Posoda ni izbrana", [] (Steklenice& f) { f.setPosodaIDN (posoda(), 1); }},
+        {"Serija ni izbrana", [] (Steklenice& f) { f.setSerijaIDN (serija(), 1); }},
+        {"Stevilo steklenic ni doloceno", [] (Steklenice& f) { f.getBottleCountValue() = 0; }},
+        {"Volumen pretoka ni dolocen",
+         [&] (Steklenice& f)
+         {
+             f.setSerijaIDN (batch (other), 1);
+             f.getBottleCountValue() = 5;
+         }},
+        {"Kalo je vecji od zaloge", [] (Steklenice& f) { f.getLossValue() = 100.5; }},
+        {"Volumen pretoka je vecji od zaloge", [] (Steklenice& f) { f.getBottleCountValue() = 134; }},
+        {"Skladisce ni podano!", [] (Steklenice& f) { f.setSkladisceIDN (skladisce(), 1); }},
+        {"Skladisce ne sme bit konsig", [&] (Steklenice& f) { f.setSkladisceIDN (warehouse (consignment, 2), 1); }},
+        {"Cena artikla ni podana!", [] (Steklenice& f) { f.getPriceValue() = "0"; }},
+        {"DDV artikla ni podan!", [] (Steklenice& f) { f.getVatValue() = 0; }},
+    };
+
+    const auto before = counts();
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        // This case's fault and every later one: the first check must win.
+        auto form = makeForm (10);
+        for (size_t j = cases.size(); j-- > i;)
+            cases[j].breakIt (*form);
+        EXPECT_FALSE (form->saveSteklenice()) << cases[i].key;
+        EXPECT_EQ (form->getErrorMessage(), juce::translate (cases[i].key)) << cases[i].key;
+        EXPECT_EQ (counts(), before) << cases[i].key;
+    }
+
+    // Partners 0 and 1 stand for own warehouses.
+    for (int own : {0, 1})
+    {
+        if (own == 1)
+            dialogs.thenAnswer (1); // the product article of the first one is there now
+        auto form = makeForm (2);
+        form->setSkladisceIDN (warehouse (glavno, own), 1);
+        EXPECT_TRUE (form->saveSteklenice()) << own << " " << form->getErrorMessage();
+    }
+}
+
+TEST_F (BottlingForm, aRestBelowOneHundredthGoesToTheLossAndEmptiesTheVessel)
+{
+    db.exec ("UPDATE zaloga SET volumen=10.004 WHERE posoda=" + std::to_string (b1));
+    auto form = makeForm (13, 0.25);
+    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+
+    EXPECT_TRUE (log.contains ("Kalo sem povecal za 0.004"));
+    EXPECT_EQ (count ("zaloga"), 0);
+    EXPECT_EQ (text ("SELECT volumen FROM pretok WHERE smer=2"), "10");
+    EXPECT_EQ (text ("SELECT volumen FROM kalo"), "0.25");
+    EXPECT_EQ (text ("SELECT volumen FROM kompozicija"), "9.75");
+}
+
+TEST_F (BottlingForm, threeWinesShareTheOutflowAndTheLossAndTheLargestTakesTheRoundingRest)
+{
+    const int small = addVessel ("M1", 50);
+    for (int letnik : {2020, 2021, 2022})
+        setStock (small, addWine (rebula, letnik), "3");
+    const int half = addModel ("0,5", 0.5);
+    const int halves = addBatch ("P", 2020, 0, rebula, half);
+
+    auto form = std::make_unique<Steklenice>();
+    pick (*form, small, halves, glavno);
+    form->getBottleCountValue() = 2;
+    pump();
+    form->getLossValue() = 0.1;
+    pump();
+    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+
+    auto column = [this] (const std::string& sql)
+    {
+        std::vector<std::string> values;
+        for (auto& row : db.rows (sql))
+            values.push_back (row[0].value_or ("NULL"));
+        return sorted (values);
+    };
+    EXPECT_EQ (column ("SELECT volumen FROM pretok WHERE smer=2"), (std::vector<std::string>{"0.36", "0.37", "0.37"}));
+    EXPECT_EQ (column ("SELECT volumen FROM kalo"), (std::vector<std::string>{"0.03", "0.03", "0.04"}));
+    EXPECT_EQ (column ("SELECT volumen FROM kompozicija"), (std::vector<std::string>{"0.32", "0.34", "0.34"}));
+    // The wine that gave 0.36 is the one that lost 0.04.
+    EXPECT_EQ (text ("SELECT k.volumen FROM pretok AS p JOIN kalo AS k ON k.vino=p.vino WHERE p.smer=2 AND "
+                     "p.volumen=0.36"),
+               "0.04");
+}
+
+TEST_F (BottlingForm, anExistingProductArticleAnsweredNoWritesNothing)
+{
+    db.exec ("INSERT INTO artikel (ime, link, link2, cena, ddv, enota, tip, parent, active) VALUES ('Rebula 2022', "
+             + std::to_string (serijaId) + ", 0, 3, 3, 32, 2, 1, 1)");
+    auto form = makeForm (10);
+    const auto before = counts();
+
+    dialogs.thenAnswer (2);
+    EXPECT_FALSE (form->saveSteklenice());
+    ASSERT_EQ (dialogs.getShown().size(), 1u);
+    EXPECT_EQ (dialogs.getShown()[0].text, juce::translate ("Podobna serija ") + "L 2022-S"
+                                               + juce::translate (" ze obstaja!\nZelis povecati stevilo serije?"));
+    EXPECT_EQ (form->getErrorMessage(),
+               juce::translate ("Podobna serija ") + "L 2022-S" + juce::translate (" ze obstaja!\nSpremeni serijo"));
+    EXPECT_EQ (counts(), before);
+
+    // Yes adds the bottles to the product that is there, at its own price.
+    dialogs.thenAnswer (1);
+    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+    EXPECT_EQ (count ("artikel WHERE tip=2"), 1);
+    EXPECT_EQ (text ("SELECT cena FROM artikel WHERE tip=2"), "3");
+}
+
+TEST_F (BottlingForm, aVesselChangedOnAnotherWorkstationStopsTheSaveBeforeTheJournalRow)
+{
+    auto form = makeForm (10);
+    db.exec ("UPDATE zaloga SET volumen=80 WHERE posoda=" + std::to_string (b1));
+    const auto before = counts();
+
+    EXPECT_FALSE (form->saveSteklenice());
+    EXPECT_EQ (form->getErrorMessage(),
+               juce::translate ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
+    EXPECT_EQ (counts(), before);
+    EXPECT_DOUBLE_EQ (form->getVessel().zaloga, 80.0);
+
+    // The form now holds the fresh vessel, so the next save goes through.
+    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+    EXPECT_EQ (text ("SELECT volumen FROM zaloga"), "72.5");
+}
+
+TEST_F (BottlingForm, aBatchChangedOnAnotherWorkstationStopsTheSave)
+{
+    auto form = makeForm (10);
+    db.exec ("UPDATE serija SET stevilo=25 WHERE id=" + std::to_string (serijaId));
+    const auto before = counts();
+
+    EXPECT_FALSE (form->saveSteklenice());
+    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Serija se je med urejanjem spremenila. Preverite."));
+    EXPECT_EQ (counts(), before);
+    EXPECT_EQ (form->getBatch().stevilo, 25);
+
+    db.exec ("UPDATE serija SET active=0 WHERE id=" + std::to_string (serijaId));
+    EXPECT_FALSE (form->saveSteklenice());
+    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Serija se je med urejanjem spremenila. Preverite."));
+    EXPECT_EQ (counts(), before);
+}
+
+TEST_F (BottlingForm, aFullBottlingWritesEveryRowItOwes)
+{
+    auto form = makeForm (10, 0.5);
+    form->getNotesValue() = "prvo polnjenje";
+    form->getAnalysisValues().value[0] = "0,99";
+    pump();
+    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+
+    const auto journal = db.value ("SELECT MAX(id) FROM glavna");
+    EXPECT_EQ (text ("SELECT opravilo, opomba FROM glavna WHERE id=" + journal), "11:prvo polnjenje");
+    EXPECT_EQ (text ("SELECT posoda, vino, volumen FROM zaloga"),
+               std::to_string (b1) + ":" + std::to_string (wine) + ":92");
+    EXPECT_EQ (text ("SELECT glavna, posoda, smer, volumen, vino FROM pretok"),
+               journal + ":" + std::to_string (b1) + ":2:8:" + std::to_string (wine));
+    EXPECT_EQ (text ("SELECT glavna, vino, volumen FROM kalo"), journal + ":" + std::to_string (wine) + ":0.5");
+    EXPECT_EQ (text ("SELECT serija, vino, posoda, volumen FROM kompozicija"),
+               std::to_string (serijaId) + ":" + std::to_string (wine) + ":" + std::to_string (b1) + ":7.50");
+    EXPECT_EQ (db.value ("SELECT stevilo FROM serija WHERE id=" + std::to_string (serijaId)), "30");
+
+    const auto article = db.value ("SELECT id FROM artikel WHERE tip=2");
+    EXPECT_EQ (text ("SELECT ime, link, link2, cena, ddv, enota, tip, parent, active FROM artikel WHERE tip=2"),
+               "Rebula 2022:" + std::to_string (serijaId) + ":0:2.5:3:32:2:1:1");
+    EXPECT_EQ (text ("SELECT skladisce, artikel, kosovnica, stevilo FROM hramba"),
+               std::to_string (glavno) + ":" + article + ":0:10");
+    EXPECT_EQ (text ("SELECT glavna, smer, kolicina FROM prenos"), journal + ":1:10");
+    EXPECT_EQ (text ("SELECT glavna, serija, skladisce, stevilo, artikel FROM steklenicenje"),
+               journal + ":" + std::to_string (serijaId) + ":" + std::to_string (glavno) + ":10:" + article);
+    EXPECT_EQ (text ("SELECT glavna FROM analiza"), journal);
+}
+
+TEST_F (BottlingForm, aRefusedBottlingRowLeavesNothingOfTheBottling)
+{
+    auto form = makeForm (10, 0.5);
+    form->getAnalysisValues().value[0] = "0,99";
+    pump();
+    refuse ("steklenicenje", "INSERT");
+    const auto before = counts();
+
+    EXPECT_FALSE (form->saveSteklenice());
+    EXPECT_EQ (form->getErrorMessage(), juce::translate ("belezenje steklenicenja ni uspela"));
+    EXPECT_EQ (counts(), before);
+    EXPECT_EQ (text ("SELECT volumen FROM zaloga"), "100");
+}
