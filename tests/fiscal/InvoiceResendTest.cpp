@@ -80,6 +80,14 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
              return first.getUuid();
          },
          "error getting xml from file: "},
+        {"an earlier file with a document type", unchanged,
+         [] (const Invoice& first)
+         {
+             editStored (first, "<soapenv:Envelope",
+                         "<!DOCTYPE soapenv:Envelope [<!ENTITY amount \"12.20\">]>\n<soapenv:Envelope");
+             return first.getUuid();
+         },
+         "error getting xml from file: "},
         {"no fu:MessageID", unchanged,
          [] (const Invoice& first)
          {
