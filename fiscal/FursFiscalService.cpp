@@ -24,6 +24,12 @@ void FursFiscalService::sendMessage (FiscalMessage& message)
     invoiceOf (message).sendMessage();
 }
 
+std::unique_ptr<FiscalMessage> FursFiscalService::buildResend (const juce::String& uuid, const juce::String& invoiceID,
+                                                               SQLtoXml& data)
+{
+    return std::make_unique<Invoice> (uuid, invoiceID, &data);
+}
+
 void FursFiscalService::addLockTables (SQLtoXml& data)
 {
     Invoice::addLockTables (data);

@@ -33,6 +33,25 @@ public:
         signing throw. */
     Invoice (const InvoiceData& record, SQLtoXml* data);
 
+    /** The resend form: the filled request of the earlier message earlierUuid
+        (`fumessage.uuid`) of the invoice whose current `fuinvoice` row is
+        invoiceID, sent again as a subsequent submission. The request keeps its
+        issue time, protective mark and amounts and gets a new message id and
+        time; a new `fumessage` row and a copy of the `fuinvoice` row (with the
+        new `mesid` and `SubsequentSubmit` 1, sharing its `fuseller` rows) are
+        journalled in one locked section that this constructor takes and ends
+        on the data object, which must not be in one. Then the new request is
+        written and signed; the caller sends it with sendMessage.
+
+        A stored request that no longer matches the row (tax number, fiscal
+        number, amount, protective mark) is refused before anything is
+        journalled, and so is an earlier uuid that is not a message uuid.
+        Throws myexceptions::FursException for the earlier request ("error
+        getting xml from file: ...", "Cannot set new message ID!", "Cannot set
+        new DateTime!") and myexceptions::InvoiceException for the comparison
+        and the journal and file steps; a failure leaves no journal row. */
+    Invoice (const juce::String& earlierUuid, const juce::String& invoiceID, SQLtoXml* data);
+
     ~Invoice() override;
 
     /** Adds the write locks the message needs: "fumessage", "fuinvoice",
@@ -82,6 +101,9 @@ private:
     void addReference (juce::XmlElement& invoice, const InvoiceData& record, Row& row);
     void journal (Row& invoice, std::array<Row, 2>& sellers, int blocks);
     void writeFilledFile (const juce::XmlElement& envelope);
+    std::unique_ptr<juce::XmlElement> readEarlierRequest (const juce::String& earlierUuid);
+    void checkAgainstRow (const juce::XmlElement& invoice, const juce::XmlElement& row);
+    void journalResend (int earlierRow);
     [[noreturn]] void failAfterJournal (const char* text);
 
     juce::String ZOI{"NULL"};

@@ -1,5 +1,23 @@
 #include "Invoice_base.h"
 
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+
+namespace
+{
+    constexpr const char* tag = "Invoice_base::setEOR";
+    constexpr const char* unreadable = "error getting xml from file: ";
+    constexpr const char* noEOR = NEEDS_TRANS ("Cannot find EOR code in reply from server!");
+    constexpr const char* notStored = NEEDS_TRANS ("Cannot store EOR in database!");
+
+    // The text of an element is the text of its first child node.
+    juce::String textOf (const juce::XmlElement& element)
+    {
+        auto* first = element.getFirstChildElement();
+        return first != nullptr && first->isTextElement() ? first->getText() : juce::String();
+    }
+} // namespace
+
 Invoice_base::Invoice_base (SQLtoXml* dataObject) : Furs (dataObject) {}
 
 Invoice_base::~Invoice_base() = default;
@@ -7,4 +25,57 @@ Invoice_base::~Invoice_base() = default;
 void Invoice_base::processReply()
 {
     checkErrors();
+    setEOR();
+}
+
+void Invoice_base::setEOR()
+{
+    const auto failWith = [this] (const juce::String& text)
+    {
+        MostrelLog::write (tag, "ERROR: " + text);
+        writeNote (text);
+        throw myexceptions::FursException (text);
+    };
+
+    // The reply has passed the signature check, which refuses a document type
+    // declaration; it is read from text all the same, so that no entity can
+    // name a file.
+    const auto text = fileAt (replyFile).loadFileAsString();
+    if (text.contains ("<!DOCTYPE"))
+        failWith (juce::String (unreadable) + "document type declaration");
+    juce::XmlDocument reader (text);
+    const auto root = reader.getDocumentElement();
+    if (root == nullptr)
+        failWith (unreadable + reader.getLastParseError());
+
+    juce::String identifier;
+    if (const auto* response = findResponseElement (*root))
+    {
+        for (auto* child : response->getChildIterator())
+        {
+            if (child->hasTagName ("fu:UniqueInvoiceID"))
+            {
+                identifier = textOf (*child).trim();
+                break;
+            }
+        }
+    }
+    // An empty identifier confirms nothing: the row would look unconfirmed.
+    if (identifier.isEmpty())
+        failWith (noEOR);
+
+    // The statement's success alone does not show that the row took the value
+    // (no row of that key, a trigger that changes it): it is read back.
+    const auto key = juce::String (recordID);
+    const bool written =
+        recordID > 0 && data != nullptr
+        && data->sqlQueryNA ("UPDATE " + tableName + " SET EOR='" + MySQLtoXml::escapeString (identifier)
+                                 + "' WHERE id=" + key + ";",
+                             true)
+        && data->sqlQueryOneStringSilent ("SELECT EOR FROM " + tableName + " WHERE id=" + key) == identifier;
+    if (!written)
+        failWith (notStored);
+
+    EOR = identifier;
+    MostrelLog::write (tag, "EOR koda je " + EOR);
 }

@@ -18,10 +18,22 @@ public:
 
     ~Invoice_base() override;
 
+    /** Key of the message's `fuinvoice` row; 0 until it is written. */
+    int getRecordID() const noexcept { return recordID; }
+
 protected:
-    /** Runs checkErrors on the verified reply: returns when the reply reports
-        no error and throws myexceptions::FursException otherwise. */
+    /** Runs checkErrors on the verified reply, then setEOR: returns when the
+        reply reports no error and its identifier is stored, and throws
+        myexceptions::FursException otherwise. */
     void processReply() override;
+
+    /** Reads the unique invoice identifier from the reply and stores it in the
+        message's `fuinvoice` row; EOR takes it only once the row holds it.
+        Throws myexceptions::FursException "error getting xml from file: ..."
+        for an unreadable reply, "Cannot find EOR code in reply from server!"
+        when the reply holds none and "Cannot store EOR in database!" when the
+        row does not take it, each after journalling the text as the note. */
+    void setEOR();
 
     /** The unique invoice identifier; "NULL" until a reply gave one. */
     juce::String EOR{"NULL"};

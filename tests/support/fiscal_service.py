@@ -12,7 +12,10 @@ It answers by the scenario in <folder>/scenario (JSON {"name": ..., ...}, read
 for every request; "success" when there is none):
 
   success          signed reply (signed by the signing key over the response
-                   element's Id) with fu:Header (MessageID, DateTime)
+                   element's Id) with fu:Header (MessageID, DateTime); to an
+                   invoice request with a fresh fu:UniqueInvoiceID (recorded
+                   as "eor")
+  no-eor           the success reply to an invoice without fu:UniqueInvoiceID
   error            signed reply with fu:Error (code S002)
   no-datetime      signed reply whose header has no fu:DateTime
   unsigned         the success reply without a signature
@@ -38,11 +41,15 @@ recomputed from its own fields with the `openssl` program and the company key
 (--company-key): the signed text of tax number, issue time as
 "%d.%m.%Y %H:%M:%S", invoice number, premises, device and amount, signed with
 SHA-256 and digested with MD5, must equal fu:ProtectedID. A successful reply
-to it carries a fu:UniqueInvoiceID.
+to it carries a fu:UniqueInvoiceID. An invoice that carries
+fu:SubsequentSubmit (a resend) must hold the text "1" there, in the element
+right after fu:ProtectedID (check "subsequent").
 
 A request that fails the header checks gets HTTP 400 with a SOAP fault; one
 whose signature fails gets a signed fu:Error S003, one that breaks its schema
-a signed fu:Error S002, one whose mark differs a signed fu:Error S005 (whatever the scenario, but for the transport scenarios
+a signed fu:Error S002, one whose mark differs a signed fu:Error S005, a
+misplaced or wrong subsequent-submission mark a signed fu:Error S006 (whatever
+the scenario, but for the transport scenarios
 http500, empty, stall and close). The response
 element is named after the request element ("...Request" -> "...Response").
 Every request is recorded with its checks, the scenario and the answer.
@@ -173,6 +180,7 @@ class FiscalHandler(https_peer.RecordingHandler):
         checks["issuer_serial"] = "not checked"
         checks["schema"] = "not checked"
         checks["mark"] = "not checked"
+        checks["subsequent"] = "not checked"
         entry["request_element"] = None
         entry["message_id"] = ""
         try:
@@ -188,6 +196,7 @@ class FiscalHandler(https_peer.RecordingHandler):
         entry["message_id"] = message_id.text if message_id is not None and message_id.text else ""
         checks["schema"] = self.check_schema(request)
         checks["mark"] = self.check_mark(request)
+        checks["subsequent"] = self.check_subsequent(request)
 
         peer = entry.get("peer")
         if not peer:
@@ -258,6 +267,24 @@ class FiscalHandler(https_peer.RecordingHandler):
         given = text("ProtectedID")
         return "ok" if given == mark else "mark %s is not %s" % (given, mark)
 
+    def check_subsequent(self, request):
+        invoice = request.find("{%s}Invoice" % FU)
+        if local_name(request.tag) != "InvoiceRequest" or invoice is None:
+            return "not checked"
+        children = list(invoice)
+        marks = [i for i, child in enumerate(children) if local_name(child.tag) == "SubsequentSubmit"]
+        if not marks:
+            return "not a resend"
+        if len(marks) > 1:
+            return "%d SubsequentSubmit elements" % len(marks)
+        at = marks[0]
+        if at == 0 or local_name(children[at - 1].tag) != "ProtectedID":
+            previous = local_name(children[at - 1].tag) if at > 0 else "nothing"
+            return "SubsequentSubmit after %s, not ProtectedID" % previous
+        if (children[at].text or "") != "1":
+            return "SubsequentSubmit %r is not '1'" % children[at].text
+        return "ok"
+
     # ------------------------------------------------------------------
     def sign(self, text, foreign=False, id_node=None):
         key, certificate = self.server.signer(foreign)
@@ -288,8 +315,9 @@ class FiscalHandler(https_peer.RecordingHandler):
         element = request[:-len("Request")] + "Response" if request.endswith("Request") else request + "Response"
         message_id = entry["message_id"]
         accepted = "<fu:Note>accepted</fu:Note>"
-        if request == "InvoiceRequest":
-            accepted = "<fu:UniqueInvoiceID>%s</fu:UniqueInvoiceID>" % uuid.uuid4()
+        if request == "InvoiceRequest" and name != "no-eor":
+            entry["eor"] = str(uuid.uuid4())
+            accepted = "<fu:UniqueInvoiceID>%s</fu:UniqueInvoiceID>" % entry["eor"]
 
         def signed(content, date_time=REPLY_TIME, foreign=False):
             return self.sign(envelope(response(element, message_id, content, date_time=date_time,
@@ -305,8 +333,10 @@ class FiscalHandler(https_peer.RecordingHandler):
             return 200, signed(error("S002", "Sporočilo ni v skladu s shemo"))
         if checks["mark"] not in ("ok", "not checked"):
             return 200, signed(error("S005", "Zaščitna oznaka računa ni pravilna"))
+        if checks["subsequent"] not in ("ok", "not checked", "not a resend"):
+            return 200, signed(error("S006", "Oznaka naknadne predložitve ni pravilna"))
 
-        if name == "success":
+        if name in ("success", "no-eor"):
             return 200, signed(accepted)
         if name == "error":
             return 200, signed(error("S002", "Sporočilo ni v skladu s shemo"))

@@ -1,0 +1,229 @@
+#include "ConfirmationFixture.h"
+#include "PremisesFixture.h"
+
+#include "data/MyExceptions.h"
+#include "data/SettingsStore.h"
+
+#include <functional>
+#include <set>
+
+using InvoiceConfirmation = ConfirmationFixture;
+
+namespace
+{
+    constexpr const char* sendFailed = "Error: Sending the message to Furs server failed!";
+    constexpr const char* transferFailed = "curl_easy_perform() failed: curl_easy_perform() failed: ";
+} // namespace
+
+TEST_F (InvoiceConfirmation, theIdentifierOfTheReplyIsStoredInTheMessagesOwnRow)
+{
+    const auto issued = issue (validRecord());
+    ASSERT_NE (nullptr, issued.message) << issued.thrown;
+    auto& invoice = issued.invoice();
+    const int row = invoice.getRecordID();
+    ASSERT_GT (row, 0);
+
+    EXPECT_EQ ("", send (*issued.message));
+
+    const auto record = recordOfMessage (invoice);
+    for (auto* check : {"signature", "schema", "mark"})
+        EXPECT_EQ ("ok", record["checks"][check].toString()) << check;
+    const auto eor = record["eor"].toString();
+    ASSERT_EQ (36, eor.length());
+
+    EXPECT_EQ (eor.toStdString(), eorOf (row).value_or ("NULL"));
+    EXPECT_EQ (eor, issued.message->getEOR());
+    EXPECT_EQ ("OK", noteOf (invoice.getMessageID()));
+    EXPECT_TRUE (juce::File (invoice.getReplyFile()).existsAsFile());
+    EXPECT_FALSE (eorOf (100).has_value()) << "another invoice's row took the identifier";
+    EXPECT_TRUE (log.contains ("EOR koda je " + eor));
+}
+
+// After a successful issue the service fails in every way it can: the
+// invoice then stays issued and unconfirmed, with its request on disk, and a
+// resend to a live service confirms it in a row of its own.
+TEST_F (InvoiceConfirmation, aFailedConfirmationLosesNothingAndAResendConfirmsIt)
+{
+    LocalFiscalService stopped (fiscalPki());
+    stopped.stop();
+    LocalFiscalService foreign (fiscalPki(), TestPki::Server::foreignCa);
+    ASSERT_TRUE (foreign.isRunning()) << foreign.getProblem();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        const char* thrown;
+        std::string note; // its beginning
+    };
+    const auto useService = [] (const juce::String& url) { SettingsStore::current().setValue ("furs_url", url); };
+    const auto scenario = [this] (const char* name) { return [this, name] { service->setScenario (name); }; };
+    const Case cases[] = {
+        {"stopped service", [&] { useService (stopped.getUrl()); }, sendFailed, transferFailed},
+        {"stall past 20 s", scenario ("stall"), sendFailed, std::string (transferFailed) + "Timeout was reached"},
+        {"service certificate of another CA", [&] { useService (foreign.getUrl()); }, sendFailed, transferFailed},
+        {"HTTP 500", scenario ("http500"), sendFailed, std::string (transferFailed) + "http error code = 500"},
+        {"fu:Error", scenario ("error"), "Error in reply from Furs server!", "Error in xml reply: S002: "},
+        {"unsigned reply", scenario ("unsigned"), "Error: Cannot check signature!", "Error: start node not found"},
+        {"reply without identifier", scenario ("no-eor"), "Cannot find EOR code in reply from server!",
+         "Cannot find EOR code in reply from server!"},
+        {"identifier refused by the database",
+         [&]
+         {
+             db.exec ("CREATE TRIGGER refuse_eor BEFORE UPDATE ON fuinvoice FOR EACH ROW IF NEW.EOR IS NOT NULL "
+                      "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'; END IF");
+         },
+         "Cannot store EOR in database!", "Cannot store EOR in database!"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        useService (service->getUrl());
+        service->setScenario ("success");
+        c.arrange();
+
+        const auto issued = issue (validRecord());
+        ASSERT_NE (nullptr, issued.message) << issued.thrown;
+        auto& first = issued.invoice();
+        const int row = first.getRecordID();
+        const auto rowBefore = fiscalRow (row);
+        const auto documentBefore = db.rows ("SELECT * FROM racun WHERE id=10");
+
+        EXPECT_EQ (c.thrown, send (*issued.message));
+        const auto note = noteOf (first.getMessageID());
+        EXPECT_EQ (0u, note.rfind (c.note, 0)) << note;
+        EXPECT_NE ("OK", note);
+        EXPECT_EQ ("NULL", issued.message->getEOR());
+        EXPECT_FALSE (eorOf (row).has_value());
+        EXPECT_TRUE (juce::File (first.getFilledFile()).existsAsFile());
+        EXPECT_TRUE (juce::File (first.getSignedFile()).existsAsFile());
+        EXPECT_EQ (rowBefore, fiscalRow (row));
+        EXPECT_EQ (documentBefore, db.rows ("SELECT * FROM racun WHERE id=10"));
+
+        // The resend, as the document browser makes it, to a live service.
+        db.exec ("DROP TRIGGER IF EXISTS refuse_eor");
+        useService (service->getUrl());
+        service->setScenario ("success");
+        const auto messages = std::stoi (db.value ("SELECT COUNT(*) FROM fumessage"));
+        const auto copies = std::stoi (db.value ("SELECT COUNT(*) FROM fuinvoice"));
+
+        const auto again = resend (first.getUuid(), row);
+        ASSERT_NE (nullptr, again.message) << again.thrown;
+        auto& second = again.invoice();
+        EXPECT_EQ ("", send (*again.message));
+
+        EXPECT_EQ (messages + 1, std::stoi (db.value ("SELECT COUNT(*) FROM fumessage")));
+        EXPECT_EQ (copies + 1, std::stoi (db.value ("SELECT COUNT(*) FROM fuinvoice")));
+        const auto message = std::to_string (second.getMessageID());
+        EXPECT_EQ ("2/OK/" + second.getUuid().toStdString(),
+                   db.value ("SELECT CONCAT_WS('/',tip2,opomba,uuid) FROM fumessage WHERE id=" + message));
+
+        const auto record = recordOfMessage (second);
+        for (auto* check : {"signature", "schema", "mark", "subsequent"})
+            EXPECT_EQ ("ok", record["checks"][check].toString()) << check;
+        const auto eor = record["eor"].toString().toStdString();
+
+        auto expected = rowBefore;
+        expected["mesid"] = message;
+        expected["SubsequentSubmit"] = "1";
+        expected["EOR"] = eor;
+        EXPECT_EQ (expected, fiscalRow (second.getRecordID()));
+        EXPECT_EQ (eor, again.message->getEOR().toStdString());
+        EXPECT_EQ (rowBefore, fiscalRow (row)) << "the earlier row changed";
+        EXPECT_EQ (note, noteOf (first.getMessageID()));
+
+        const auto sent = juce::parseXML (record["body"].toString());
+        const auto stored = juce::parseXML (juce::File (first.getFilledFile()));
+        ASSERT_NE (nullptr, sent);
+        ASSERT_NE (nullptr, stored);
+        for (auto* kept : {"fu:IssueDateTime", "fu:ProtectedID", "fu:InvoiceAmount", "fu:PaymentAmount",
+                           "fu:InvoiceNumber", "fu:TaxableAmount"})
+            EXPECT_EQ (textIn (*stored, kept), textIn (*sent, kept)) << kept;
+        EXPECT_EQ (second.getUuid(), textIn (*sent, "fu:MessageID"));
+        EXPECT_NE (first.getUuid(), second.getUuid());
+        EXPECT_EQ (juce::String (db.value ("SELECT datetime FROM fumessage WHERE id=" + message)).replace (" ", "T"),
+                   textIn (*sent, "fu:DateTime"));
+        EXPECT_EQ ("1", textIn (*sent, "fu:SubsequentSubmit"));
+    }
+}
+
+TEST_F (InvoiceConfirmation, twoInvoicesKeepTheirIdentifiersInTheirOwnRows)
+{
+    auto record = validRecord();
+    const auto a = issue (record);
+    record.racunid = 13;
+    const auto b = issue (record);
+    ASSERT_NE (nullptr, a.message) << a.thrown;
+    ASSERT_NE (nullptr, b.message) << b.thrown;
+
+    EXPECT_EQ ("", send (*a.message));
+    service->setScenario ("no-eor");
+    EXPECT_NE ("", send (*b.message));
+    service->setScenario ("success");
+
+    const auto resentB = resend (b.invoice().getUuid(), b.invoice().getRecordID());
+    const auto resentA = resend (a.invoice().getUuid(), a.invoice().getRecordID());
+    ASSERT_NE (nullptr, resentB.message) << resentB.thrown;
+    ASSERT_NE (nullptr, resentA.message) << resentA.thrown;
+    EXPECT_EQ ("", send (*resentB.message));
+    EXPECT_EQ ("", send (*resentA.message));
+
+    struct Expectation
+    {
+        const Issued& issued;
+        std::string racun;
+    };
+    const Expectation rows[] = {{a, "10"}, {b, "13"}, {resentA, "10"}, {resentB, "13"}};
+    std::set<std::string> identifiers;
+    for (const auto& r : rows)
+    {
+        const auto& invoice = r.issued.invoice();
+        const auto row = fiscalRow (invoice.getRecordID());
+        EXPECT_EQ (r.racun, row.at ("racunid"));
+        EXPECT_EQ (std::to_string (invoice.getMessageID()), row.at ("mesid"));
+        const auto eor = recordOfMessage (invoice)["eor"].toString().toStdString();
+        if (&r.issued == &b)
+        {
+            EXPECT_EQ ("NULL", row.at ("EOR")) << "the unconfirmed first send of b";
+            continue;
+        }
+        EXPECT_EQ (eor, row.at ("EOR"));
+        identifiers.insert (eor);
+    }
+    EXPECT_EQ (3u, identifiers.size());
+}
+
+TEST_F (InvoiceConfirmation, theInstalledServiceDiscardsARolledBackIssueAndShowsItsRow)
+{
+    const auto before = journalRows();
+    fiscal.addLockTables (data);
+    ASSERT_TRUE (data.lock());
+    std::unique_ptr<FiscalMessage> message;
+    try
+    {
+        message = fiscal.buildInvoice (validRecord(), data);
+    }
+    catch (const myexceptions::myException& e)
+    {
+        FAIL() << e.what();
+    }
+    ASSERT_EQ (1, filledFiles());
+    ASSERT_EQ (1, settings.signedDir.getNumberOfChildFiles (juce::File::findFiles));
+    // A later step of the issue fails: the section goes back, and so must the request.
+    EXPECT_FALSE (data.sqlQueryNA ("INSERT INTO no_such_table VALUES(1)", true));
+    EXPECT_FALSE (data.unlock());
+    fiscal.discard (*message);
+    EXPECT_EQ (before, journalRows());
+    EXPECT_EQ (0, filledFiles());
+    EXPECT_EQ (0, settings.signedDir.getNumberOfChildFiles (juce::File::findFiles));
+
+    const auto issued = issue (validRecord());
+    ASSERT_NE (nullptr, issued.message) << issued.thrown;
+    EXPECT_EQ ("", send (*issued.message));
+    const auto row = fiscalRow (issued.invoice().getRecordID());
+    EXPECT_EQ (row.at ("ZOI"), issued.message->getZOI().toStdString());
+    EXPECT_EQ (row.at ("QR"), issued.message->getQR().toStdString());
+    EXPECT_EQ (row.at ("EOR"), issued.message->getEOR().toStdString());
+    EXPECT_EQ (row.at ("fuID"), issued.message->getID().toStdString());
+}
