@@ -14,6 +14,8 @@
 #include "partners/PregledBazeStranka.h"
 #include "partners/PregledRacuniDDV.h"
 #include "records/PregledBazeAjpes.h"
+#include "reports/RacuniIzdani.h"
+#include "reports/RacuniPrejeti.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,10 @@ namespace
             {"PregledBazeModel", PregledBazeModel::getLayout()},
             {"PregledBazeSredstvo", PregledBazeSredstvo::getLayout()},
             {"PregledBazeAnaliza", PregledBazeAnaliza::getLayout()},
+            {"RacuniIzdani", RacuniIzdani::columnSpec()},
+            {"RacuniIzdani export", RacuniIzdani::exportColumnSpec()},
+            {"RacuniPrejeti", RacuniPrejeti::columnSpec()},
+            {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
         };
     }
 
