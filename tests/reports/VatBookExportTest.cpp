@@ -163,6 +163,10 @@ TEST_F (VatBookExportTest, aCancelledChooserWritesNothingAndShowsNothing)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     ASSERT_EQ (dialogs.getShown().size(), 1u);
     EXPECT_EQ (dialogs.getShown()[0].kind, DialogScript::Kind::saveFile);
+    EXPECT_EQ (
+        dialogs.getShown()[0].initial,
+        juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("IZPIS OBRACUNANEGA DDV.txt"))
+        << "the report's file in the documents folder";
 }
 
 TEST_F (VatBookExportTest, separatorsInsideValuesAreMadeSafeAndCounted)

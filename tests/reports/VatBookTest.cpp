@@ -1,9 +1,12 @@
 #include "VatBookFixture.h"
 
+#include "data/SettingsStore.h"
+#include "reports/Porocilo.h"
 #include "reports/PorociloTypes.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "reports/ReportsScreens.h"
+#include "ui/CalendarButtonPropertyComponent.h"
 
 #include <set>
 
@@ -172,5 +175,39 @@ TEST_F (VatBookTest, theReportWindowOffersBothBooksFromTheRegistration)
     EXPECT_FALSE (condition->usesStranka() || condition->usesArtikel() || condition->usesSerija()
                   || condition->usesSkladisce() || condition->usesKlet());
     EXPECT_EQ (issuedBook->getNumRows(), 0) << "made empty";
+    PorociloTypes::clear();
+}
+
+TEST_F (VatBookTest, theReportWindowLoadsEachBookForThePickedDays)
+{
+    PorociloTypes::clear();
+    registerReportsScreens();
+    auto& settings = SettingsStore::current();
+    for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+        settings.removeValue (key);
+
+    struct Case
+    {
+        int type;
+        const char* labelColumn;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {{0, "p3", labelSet (issued)}, {1, "p4", labelSet (received)}};
+    for (auto& c : cases)
+    {
+        settings.setValue ("Porocilo:tip", c.type);
+        Porocilo window;
+        window.setSize (1000, 700);
+        // The last day picked is the 31st: the window hands the day after it.
+        setCalendarDate (*window.getStartPicker(), "2024-03-01");
+        setCalendarDate (*window.getEndPicker(), "2024-03-31");
+        window.buttonClicked (window.getPrepareButton());
+
+        auto* book = window.getReport();
+        ASSERT_NE (book, nullptr);
+        const auto listed = labels (*book, c.labelColumn);
+        EXPECT_EQ (std::set<std::string> (listed.begin(), listed.end()), c.expected) << c.type;
+    }
+    settings.removeValue ("Porocilo:tip");
     PorociloTypes::clear();
 }
