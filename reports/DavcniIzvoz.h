@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+class ColumnSpec;
+class PregledBaze;
+
 /**
     What the tax export files share: the period text of the tax reports'
     headings and envelopes, and the envelope written beside an export file.
@@ -14,6 +17,41 @@
 class DavcniIzvoz
 {
 public:
+    /** The five reports written as tax export files. */
+    enum class Report
+    {
+        racuniPrejeti,
+        racuniIzdani,
+        porociloGlavna,
+        davcnaPorocilo,
+        davcnaPorocilo2
+    };
+
+    /** How a report is exported. */
+    struct Description
+    {
+        const char* fileName;    ///< the suggested file's name
+        bool writesCopy;         ///< a copy in the export layout, rows in query order; else the shown table
+        const char* lineEnd;     ///< after every record, the header's included
+        const char* titleKey;    ///< the envelope's second line
+        bool longCompanyName;    ///< `dolgoime`, else `ime`
+        const char* labelColumn; ///< the column that names a document in messages
+    };
+
+    static const Description& getDescription (Report report);
+
+    /** The Export command of a tax report: asks for the file (the report's
+        file name in the documents folder suggested), writes the records,
+        tells the user how it went and, after the box is closed, writes the
+        envelope. A value holding ";" or a line break is made safe (logged,
+        and counted in the box); a record Windows-1250 cannot hold refuses the
+        whole export, naming the document and the character, so no file
+        passes with a record missing. exportLayout is the layout of the copy
+        (unused for the shown table); the dates are the report's period.
+        Always true. Message thread only. */
+    static bool exportReport (PregledBaze& report, Report which, const ColumnSpec& exportLayout,
+                              const juce::String& startSql, const juce::String& endSql);
+
     /** "Porocilo_od" + first day, "Porocilo_do" + last day, in the translated
         "%Y-%m-%d" format. An end text at midnight is an exclusive bound, so the
         day before it is shown. */

@@ -3,6 +3,9 @@
 #include "CashReport.h"
 #include "DDVPregledRacuni.h"
 #include "Porocilo.h"
+#include "PorociloTypes.h"
+#include "RacuniIzdani.h"
+#include "RacuniPrejeti.h"
 
 #include "app/MainScreens.h"
 #include "ui/browser/ClosingTabFactory.h"
@@ -10,6 +13,9 @@
 void registerReportsScreens()
 {
     MainScreens::setScreen (10, [] { return std::make_unique<Porocilo>(); });
+
+    PorociloTypes::setMaker (0, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); });
+    PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)

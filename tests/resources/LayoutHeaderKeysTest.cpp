@@ -19,6 +19,8 @@
 #include "partners/PregledBazeStranka.h"
 #include "partners/PregledRacuniDDV.h"
 #include "records/PregledBazeAjpes.h"
+#include "reports/RacuniIzdani.h"
+#include "reports/RacuniPrejeti.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,10 @@ namespace
             {"PregledBazeSerija", PregledBazeSerija::getLayout()},
             {"Kompozicija", Kompozicija::getLayout()},
             {"DnevnikSerija", DnevnikSerija::getLayout()},
+            {"RacuniIzdani", RacuniIzdani::columnSpec()},
+            {"RacuniIzdani export", RacuniIzdani::exportColumnSpec()},
+            {"RacuniPrejeti", RacuniPrejeti::columnSpec()},
+            {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
         };
     }
 

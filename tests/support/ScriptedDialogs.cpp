@@ -68,9 +68,9 @@ int ScriptedDialogs::answerTexts (int icon, const juce::String& title, const juc
     return a;
 }
 
-juce::File ScriptedDialogs::chooseFile (Kind kind, const juce::String& title, const juce::File&)
+juce::File ScriptedDialogs::chooseFile (Kind kind, const juce::String& title, const juce::File& initial)
 {
-    shown.push_back ({kind, 0, title, {}});
+    shown.push_back ({kind, 0, title, {}, {}, initial});
     if (files.empty())
     {
         ++unexpected;

@@ -19,6 +19,7 @@ public:
         int iconKind;
         juce::String title, text;
         juce::StringArray values; ///< the initial texts of a form box
+        juce::File initial;       ///< the file a chooser starts at
     };
 
     ScriptedDialogs();

@@ -1,0 +1,134 @@
+#include "RacuniIzdani.h"
+
+#include "DavcniIzvoz.h"
+#include "KnjigaDDV.h"
+
+#include "invoices/Racun.h"
+
+namespace
+{
+    constexpr const char* goodsAndServices = "2,3,4,5,6";
+    constexpr const char* purchases = "101,103,104,107,115";
+    constexpr const char* issued = "0,2";
+    constexpr const char* received = "10,12";
+
+    const char* const shown[] = {"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",  "p9",
+                                 "p10", "p11", "p12", "p13", "p14", "p15", "p16", "p17", "p18",
+                                 "p19", "p20", "p21", "p22", "p23", "p24", ""};
+    const char* const hidden[] = {"datumddv", ""};
+
+    // Grouped like the loaded book: the sums of an ungrouped empty result
+    // would still give one row of NULLs.
+    juce::String emptyQuery()
+    {
+        return RacuniIzdani::sqlTemplate() + " WHERE 0 GROUP BY r.id";
+    }
+} // namespace
+
+RacuniIzdani::RacuniIzdani() : PregledBaze (emptyQuery(), 0, columnSpec())
+{
+    setName ("RacuniIzdani");
+    printSettings.setDefaults ("RacuniIzdani");
+    printSettings.setValue ("fontsizetable", 8);
+    printSettings.setValue ("headerlines", 5);
+    printSettings.setValue ("papersize", 1);
+
+    auto& header = table.getHeader();
+    header.setStretchToFitActive (false);
+    header.setSortColumnId (2, true);
+    for (int id : {2, 24, 25})
+        header.setColumnVisible (id, false);
+}
+
+const juce::String& RacuniIzdani::sqlTemplate()
+{
+    static const juce::String text = []
+    {
+        using K = KnjigaDDV;
+        const juce::String none ("NULL");
+        juce::StringArray columns{
+            K::vatDate() + " AS datumddv",
+            K::dateText (K::vatDate(), "%m%m") + " AS p1",
+            K::dateText ("g.dt", "%d%m%Y") + " AS p2",
+            "substr(r.oznaka,1,30) AS p3",
+            K::dateText ("r.datum", "%d%m%Y") + " AS p4",
+            "substr(s.ime || ' ' || s.naselje,1,50) AS p5",
+            "s.davcna AS p6",
+            K::when (K::homeOrUnregisteredOrOutsideEu, issued, K::net (goodsAndServices)) + " AS p7",
+            K::when (K::homeOrUnregisteredInEu, issued, K::net ("7")) + " AS p8",
+            none + " AS p9",
+            K::when (K::registeredInOtherEuState, issued, K::net (goodsAndServices)) + " AS p10",
+            none + " AS p11",
+            none + " AS p12",
+            none + " AS p13",
+            K::when (K::homeOrUnregisteredOrOutsideEu, issued, K::vat (goodsAndServices, "1")) + " AS p14",
+            K::when (K::homeOrUnregisteredOrOutsideEu, issued, K::vat (goodsAndServices, "2")) + " AS p15",
+            K::when (K::registeredInOtherEuState, received, K::vat (purchases, "1")) + " AS p16",
+            K::when (K::registeredInOtherEuState, received, K::vat ("102", "1")) + " AS p17",
+            K::when (K::registeredInOtherEuState, received, K::vat (purchases, "2")) + " AS p18",
+            K::when (K::registeredInOtherEuState, received, K::vat ("102", "2")) + " AS p19",
+            K::when (K::homeOrUnregisteredInEu, received, K::vat ("118", "1")) + " AS p20",
+            K::when (K::homeOrUnregisteredInEu, received, K::vat ("118", "2")) + " AS p21",
+            K::when (K::outsideEu, received, K::vat ("101,102,103,104,107,115", "1,2")) + " AS p22",
+            none + " AS p23",
+            none + " AS p24",
+        };
+        return "SELECT " + columns.joinIntoString (",") + K::from();
+    }();
+    return text;
+}
+
+const ColumnSpec& RacuniIzdani::columnSpec()
+{
+    static const int codes[] = {2,  23, 2,  23, 6,  2,  11, 11, 11, 11, 11, 11, 11,
+                                11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 6,  0};
+    static const int widths[] = {4,  15, 15, 15, 25, 10, 10, 10, 10, 10, 10,  10, 10,
+                                 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 160, 0};
+    static const char* const measures[] = {"p1",  "p7",  "p8",  "p9",  "p10", "p11", "p12", "p13", "p14", "p15",
+                                           "p16", "p17", "p18", "p19", "p20", "p21", "p22", "p23", ""};
+    static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
+    static const ColumnSpec spec ("obracun_ddv_", hidden, shown, codes, widths, measures, kinds);
+    return spec;
+}
+
+const ColumnSpec& RacuniIzdani::exportColumnSpec()
+{
+    static const int codes[] = {6,  6,  6,  6,  6,  6,  12, 12, 12, 12, 12, 12, 12,
+                                12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6,  0};
+    static const int widths[] = {4,  8,  30, 8,  50, 20, 16, 16, 16, 16, 16,  16, 16,
+                                 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
+    static const ColumnSpec spec ("obracun_ddv_export_", hidden, shown, codes, widths);
+    return spec;
+}
+
+void RacuniIzdani::setStartDate (const juce::String& date)
+{
+    if (date.isNotEmpty())
+        conditions.add (Racun::getSqlDatumDDV (">=", date, "r"));
+    PorociloPogoj::setStartDate (date);
+}
+
+void RacuniIzdani::setEndDate (const juce::String& date)
+{
+    if (date.isNotEmpty())
+        conditions.add (Racun::getSqlDatumDDV ("<", date, "r"));
+    PorociloPogoj::setEndDate (date);
+}
+
+juce::String RacuniIzdani::getPogoj()
+{
+    conditions.add ("r.status>=" + juce::String (30));
+    conditions.add ("r.tip IN (" + juce::String (0) + "," + juce::String (2) + ")");
+    return PorociloPogoj::getPogoj() + " GROUP BY r.id" + getLimit();
+}
+
+void RacuniIzdani::reloadData()
+{
+    title = KnjigaDDV::heading (NEEDS_TRANS ("obrazec_porociloobracun_ddv"), startDate, endDate);
+    KnjigaDDV::load (*this, sqlTemplate() + " WHERE " + getPogoj());
+}
+
+bool RacuniIzdani::exportAction()
+{
+    return DavcniIzvoz::exportReport (*this, DavcniIzvoz::Report::racuniIzdani, exportColumnSpec(), startDate, endDate);
+}

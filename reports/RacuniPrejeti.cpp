@@ -1,0 +1,131 @@
+#include "RacuniPrejeti.h"
+
+#include "DavcniIzvoz.h"
+#include "KnjigaDDV.h"
+
+#include "invoices/Racun.h"
+
+namespace
+{
+    constexpr const char* deductible = "101,102,103,104,107,115";
+
+    const char* const shown[] = {"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",  "p9",   "p10", "p11", "p12",
+                                 "p13", "p14", "p15", "p16", "p17", "p18", "p19", "p20", "p20a", "p21", ""};
+
+    // Grouped like the loaded book: the sums of an ungrouped empty result
+    // would still give one row of NULLs.
+    juce::String emptyQuery()
+    {
+        return RacuniPrejeti::sqlTemplate() + " WHERE 0 GROUP BY r.id";
+    }
+} // namespace
+
+RacuniPrejeti::RacuniPrejeti() : PregledBaze (emptyQuery(), 0, columnSpec())
+{
+    setName ("RacuniPrejeti");
+    printSettings.setDefaults ("RacuniPrejeti");
+    printSettings.setValue ("fontsizetable", 8);
+    printSettings.setValue ("headerlines", 5);
+    printSettings.setValue ("papersize", 1);
+
+    auto& header = table.getHeader();
+    header.setStretchToFitActive (false);
+    header.setSortColumnId (1, true);
+    for (int id : {2, 23})
+        header.setColumnVisible (id, false);
+}
+
+const juce::String& RacuniPrejeti::sqlTemplate()
+{
+    static const juce::String text = []
+    {
+        using K = KnjigaDDV;
+        juce::StringArray columns{
+            K::vatDate() + " AS datumddv",
+            K::dateText ("r.datumprejeto", "%m%m") + " AS p1",
+            K::dateText ("g.dt", "%d%m%Y") + " AS p2",
+            K::dateText ("r.datumprejeto", "%d%m%Y") + " AS p3",
+            "substr(r.oznaka,1,30) AS p4",
+            K::dateText ("r.datum", "%d%m%Y") + " AS p5",
+            "substr(s.ime || ' ' || s.naselje,1,50) AS p6",
+            "s.davcna AS p7",
+            K::when (K::registeredAtHome, {}, K::net (deductible)) + " AS p8",
+            K::when (K::homeOrUnregisteredInEu, {}, K::net ("118")) + " AS p9",
+            K::when (K::registeredInEuAbroad, {}, K::net ("101,103,104,107")) + " AS p10",
+            K::when (K::registeredInEuAbroad, {}, K::net ("102")) + " AS p11",
+            K::net ("115") + " AS p12",
+            K::net ("104,107") + " AS p13",
+            K::net ("106,113,114,116") + " AS p14",
+            K::net ("116") + " AS p15",
+            K::net ("113") + " AS p16",
+            K::vat ("105,117", "1,2,3,4,5") + " AS p17",
+            K::vat (deductible, "1") + " AS p18",
+            K::vat (deductible, "2") + " AS p19",
+            K::vat (deductible, "3") + " AS p20",
+            K::when (K::unregisteredAtHome, {}, K::netOfVatKinds ("6")) + " AS p20a",
+            "NULL AS p21",
+        };
+        return "SELECT " + columns.joinIntoString (",") + K::from();
+    }();
+    return text;
+}
+
+const ColumnSpec& RacuniPrejeti::columnSpec()
+{
+    static const char* const hidden[] = {"datumddv", ""};
+    static const int codes[] = {2,  23, 23, 2,  23, 6,  2,  11, 11, 11, 11, 11,
+                                11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 6,  0};
+    static const int widths[] = {4,  15, 15, 15, 15, 25, 10, 10, 10, 10,  10, 10,
+                                 10, 10, 10, 10, 10, 10, 10, 10, 10, 160, 0};
+    static const char* const measures[] = {"p1",  "p8",  "p9",  "p10", "p11", "p12", "p13",  "p14",
+                                           "p15", "p16", "p17", "p18", "p19", "p20", "p20a", ""};
+    static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
+    static const ColumnSpec spec ("odbitek_ddv_", hidden, shown, codes, widths, measures, kinds);
+    return spec;
+}
+
+const ColumnSpec& RacuniPrejeti::exportColumnSpec()
+{
+    // p20a is listed as hidden, yet the export shows every column, so it is
+    // written too; as an amount like the others (the translated decimal
+    // separator, empty for zero), so no field of a record reads differently.
+    static const char* const hidden[] = {"datumddv", "p20a", ""};
+    static const int codes[] = {6, 6, 6, 6, 6, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6, 0};
+    static const int widths[] = {4,  8,  8,  30, 8,  50, 20, 16, 16, 16,  16, 16,
+                                 16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
+    static const ColumnSpec spec ("odbitek_ddv_export_", hidden, shown, codes, widths);
+    return spec;
+}
+
+void RacuniPrejeti::setStartDate (const juce::String& date)
+{
+    if (date.isNotEmpty())
+        conditions.add (Racun::getSqlDatumDDV (">=", date, "r"));
+    PorociloPogoj::setStartDate (date);
+}
+
+void RacuniPrejeti::setEndDate (const juce::String& date)
+{
+    if (date.isNotEmpty())
+        conditions.add (Racun::getSqlDatumDDV ("<", date, "r"));
+    PorociloPogoj::setEndDate (date);
+}
+
+juce::String RacuniPrejeti::getPogoj()
+{
+    conditions.add ("r.status>=" + juce::String (30));
+    conditions.add ("r.tip IN (" + juce::String (10) + "," + juce::String (12) + ")");
+    return PorociloPogoj::getPogoj() + " GROUP BY r.id" + getLimit();
+}
+
+void RacuniPrejeti::reloadData()
+{
+    title = KnjigaDDV::heading (NEEDS_TRANS ("obrazec_porociloodbitek_ddv"), startDate, endDate);
+    KnjigaDDV::load (*this, sqlTemplate() + " WHERE " + getPogoj());
+}
+
+bool RacuniPrejeti::exportAction()
+{
+    return DavcniIzvoz::exportReport (*this, DavcniIzvoz::Report::racuniPrejeti, exportColumnSpec(), startDate,
+                                      endDate);
+}
