@@ -1,8 +1,10 @@
 #include "ReportsScreens.h"
 
 #include "CashReport.h"
+#include "DDVPregled.h"
 #include "DDVPregledRacuni.h"
 #include "Porocilo.h"
+#include "PorociloTypes.h"
 
 #include "app/MainScreens.h"
 #include "ui/browser/ClosingTabFactory.h"
@@ -10,6 +12,8 @@
 void registerReportsScreens()
 {
     MainScreens::setScreen (10, [] { return std::make_unique<Porocilo>(); });
+
+    PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)
