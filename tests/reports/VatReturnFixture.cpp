@@ -119,7 +119,7 @@ void VatReturnTest::SetUp()
     }
 
     // Received (counted by the date of receipt), from a registered partner at
-    // home, method 1; its self-taxed purchase counts in 25, 31a, 41.
+    // home, method 1; its self-taxed purchases count in 25, 25a, 31a, 41, 42.
     d = doc ("received home", 10, 1, home, "2026-06-20 10:00:00", "", july);
     line (d, 101, "10", "1.10", general);  // 11.00, VAT 2.42
     line (d, 102, "1", "20.00", reduced);  // 20.00, VAT 1.90
@@ -127,17 +127,18 @@ void VatReturnTest::SetUp()
     line (d, 115, "1", "100.00", reduced); // 100.00, VAT 9.50
     line (d, 106, "1", "7.00", exempt);
     line (d, 118, "1", "40.00", general);  // 40.00, VAT 8.80
+    line (d, 118, "1", "10.00", reduced);  // 10.00, VAT 0.95
     line (d, 101, "1", "12.50", flatRate); // 12.50, VAT 1.00
     expected.push_back ({"received home",
                          {{"p25", "8.80"},
-                          {"p25a", "0.00"},
+                          {"p25a", "0.95"},
                           {"p31", "173.50"},
-                          {"p31a", "40.00"},
+                          {"p31a", "50.00"},
                           {"p33", "7.00"},
                           {"p34", "100.00"},
                           {"p35", "30.00"},
                           {"p41", "17.82"},
-                          {"p42", "11.40"},
+                          {"p42", "12.35"},
                           {"p43", "1.00"}}});
 
     // From a registered partner in another member state, method 2: the
