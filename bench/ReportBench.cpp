@@ -1,12 +1,14 @@
 /*
     The VAT return over a database of 200 000 document lines (20 000 issued and
-    received documents of one year, a tenth of them under each VAT method
-    mixed evenly, ten lines each), loaded for one month and for the whole year
+    received documents of one year, a third of them under each VAT method,
+    ten lines each), loaded for one month and for the whole year
     as the report window loads it (query, result tree, sorting, totals), against
     one plain pass of the server over the same lines (the sum of every line's
     net, grouped by document), the least that any report of these lines costs.
     The VAT of method 2 documents comes from subqueries that aggregate every
-    line of the database on each run; the ratio shows what they cost.
+    line of the database on each run; the ratio shows what they cost. On the
+    shared build machine: the pass 284 ms, March (1 705 documents) 6.4 s, the
+    year (20 000 documents) 16.3 s.
 
     It needs a server it may create a database on; the test kit's private one:
 
