@@ -1,6 +1,7 @@
 #include "ReportsScreens.h"
 
 #include "CashReport.h"
+#include "DDVPregled.h"
 #include "DDVPregledRacuni.h"
 #include "Porocilo.h"
 #include "PorociloTypes.h"
@@ -16,6 +17,7 @@ void registerReportsScreens()
 
     PorociloTypes::setMaker (0, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); });
     PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
+    PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)

@@ -97,10 +97,15 @@ void StatCore::addRow (const juce::XmlElement* row)
 
     for (auto& m : measures)
     {
-        const double value = row->getStringAttribute (m.name).getDoubleValue();
+        const auto text = row->getStringAttribute (m.name);
+        const double value = text.getDoubleValue();
         switch (m.kind)
         {
             case S_sum:
+                m.total += Decimal::fromText (text);
+                m.sum += value;
+                ++m.count;
+                break;
             case S_avg:
                 m.sum += value;
                 ++m.count;
@@ -133,7 +138,8 @@ void StatCore::storeResults (juce::XmlElement* element)
         switch (m.kind)
         {
             case S_sum:
-                element->setAttribute (m.name, m.sum);
+                // The exact sum as the number it is: its shortest text is the decimal itself.
+                element->setAttribute (m.name, m.total.toSqlText().getDoubleValue());
                 break;
             case S_avg:
                 element->setAttribute (m.name, m.count == 0 ? 0.0 : m.sum / m.count);
@@ -235,6 +241,7 @@ void StatCore::resetValues()
     for (auto& m : measures)
     {
         m.sum = 0.0;
+        m.total = {};
         m.value = 0.0;
         m.count = 0;
     }

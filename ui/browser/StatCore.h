@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Decimal.h"
 #include "ui/browser/ColumnSpec.h"
 
 #include <vector>
@@ -8,7 +9,9 @@
     Computes the column statistics of a table: sums, averages, minima and
     maxima over the counted rows, and ratios and differences of those results.
 
-    Rows flagged "deleted" or "ign_stats" are never counted. The measures come
+    Rows flagged "deleted" or "ign_stats" are never counted. Sums are added as
+    exact decimals (six places), so a total of amounts is the sum of the
+    figures the rows show, without the drift of binary fractions. The measures come
     from a column layout; results are written as number attributes, named after
     their columns, into an element of the caller's choice. Message thread only.
 */
@@ -32,6 +35,7 @@ public:
         juce::String name;
         int kind = 0;
         double sum = 0.0;
+        Decimal total; ///< the exact sum of an S_sum measure
         double value = 0.0;
         int count = 0;
         juce::String firstArgument, secondArgument;

@@ -122,3 +122,26 @@ TEST (StatCore, brokenDerivedMeasuresAreReportedAndTerminate)
     EXPECT_TRUE (log.contains ("refers back to itself"));
     EXPECT_DOUBLE_EQ (results.getDoubleAttribute ("masa"), 10.0);
 }
+
+TEST (StatCore, sumsAddTheShownAmountsExactly)
+{
+    static const char* none[] = {""};
+    static const int zero[] = {0};
+    static const char* names[] = {"masa", "volumen", ""};
+    static const int kinds[] = {3, 3, 0};
+    const ColumnSpec layout ("p_", none, none, zero, zero, names, kinds);
+    juce::String title;
+    StatCore core;
+    core.initMeasures (layout, title);
+
+    // Ten times 0.10 in binary fractions is 0.9999999999999999; the amounts shown add up to 1.00.
+    Table t;
+    for (int i = 0; i < 10; ++i)
+        t.rows.push_back (row (0.1, i % 2 == 0 ? 20751.53 : -20751.52));
+    t.feed (core);
+
+    juce::XmlElement results ("ITEM");
+    core.storeResults (&results);
+    EXPECT_EQ (results.getDoubleAttribute ("masa"), 1.0);
+    EXPECT_EQ (results.getDoubleAttribute ("volumen"), 0.05);
+}

@@ -1,0 +1,183 @@
+/*
+    The VAT return over a database of 200 000 document lines (20 000 issued and
+    received documents of one year, a third of them under each VAT method,
+    ten lines each), loaded for one month and for the whole year
+    as the report window loads it (query, result tree, sorting, totals), against
+    one plain pass of the server over the same lines (the sum of every line's
+    net, grouped by document), the least that any report of these lines costs.
+    The VAT of method 2 documents comes from subqueries that aggregate every
+    line of the database on each run; the ratio shows what they cost. On the
+    shared build machine: the pass 284 ms, March (1 705 documents) 6.4 s, the
+    year (20 000 documents) 16.3 s.
+
+    It needs a server it may create a database on; the test kit's private one:
+
+        tests/support/testdb.sh start /tmp/benchdb
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/report_bench [lines]
+        tests/support/testdb.sh stop /tmp/benchdb
+*/
+
+#include "data/DatabaseSchema.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "reports/DDVPregled.h"
+
+#include <mysql.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    std::map<std::string, std::string> readServerInfo()
+    {
+        std::map<std::string, std::string> info;
+        const char* path = std::getenv ("MOSTREL_TEST_DB_INFO");
+        if (path == nullptr)
+            return info;
+        std::ifstream in (path);
+        std::string line;
+        while (std::getline (in, line))
+            if (auto eq = line.find ('='); eq != std::string::npos)
+                info[line.substr (0, eq)] = line.substr (eq + 1);
+        return info;
+    }
+
+    double millisecondsSince (Clock::time_point from)
+    {
+        return std::chrono::duration<double, std::milli> (Clock::now() - from).count();
+    }
+
+    /** The best of a few runs: the machine is shared. */
+    template <typename Run> double best (int runs, Run&& run)
+    {
+        double fastest = 1e300;
+        for (int i = 0; i < runs; ++i)
+        {
+            const auto start = Clock::now();
+            run();
+            fastest = std::min (fastest, millisecondsSince (start));
+        }
+        return fastest;
+    }
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const int lines = argc > 1 ? std::atoi (argv[1]) : 200000;
+    const int documents = std::max (1, lines / 10);
+
+    auto info = readServerInfo();
+    if (info.empty())
+    {
+        std::fprintf (stderr,
+                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::Logger::setCurrentLogger (nullptr);
+
+    // A settings store of its own: the bench never touches the user's settings.
+    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
+    settingsFolder.createDirectory();
+    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
+    auto& settings = SettingsStore::current();
+    settings.setValue ("dbhost", juce::String (info["host"]));
+    settings.setValue ("dbport", juce::String (info["port"]));
+    settings.setValue ("dbuser", juce::String (info["user"]));
+    settings.setValue ("dbpassword", juce::String (info["password"]));
+    settings.setValue ("dbname", "mostrel_report_bench");
+
+    MySQLtoXml::libraryInit();
+    MYSQL* bare = mysql_init (nullptr);
+    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
+    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
+                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
+        == nullptr)
+    {
+        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
+        return 2;
+    }
+
+    auto run = [bare] (const std::string& sql)
+    {
+        if (mysql_query (bare, sql.c_str()) != 0)
+        {
+            std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
+            std::exit (2);
+        }
+        if (MYSQL_RES* r = mysql_store_result (bare))
+            mysql_free_result (r);
+    };
+    run ("DROP DATABASE IF EXISTS mostrel_report_bench");
+    run ("CREATE DATABASE mostrel_report_bench DEFAULT CHARACTER SET utf8");
+    run ("USE mostrel_report_bench");
+    {
+        SQLtoXml creator;
+        if (!DatabaseSchema::createIn (creator))
+        {
+            std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
+            return 2;
+        }
+    }
+
+    // Partners at home, in another member state and outside the EU, registered or not.
+    run ("INSERT INTO stranka (id, ime, drzava, davcna, tipdavka, tipstranke) VALUES "
+         "(101, 'Doma', 185, 'SI 1', 1, 31), (102, 'Doma neregistriran', 185, '', 0, 31), "
+         "(103, 'Avstrija', 12, 'ATU1', 1, 31), (104, 'Hrvaska', 92, '', 0, 31), (105, 'ZDA', 215, '', 0, 31)");
+    const auto n = std::to_string (documents), m = std::to_string (lines);
+    const auto start = Clock::now();
+    run ("INSERT INTO racun (id, tip, metoda, status, kupecracun, leto, oznaka, datum, datumopravila, datumprejeto) "
+         "SELECT seq, ELT(1 + seq % 4, 0, 2, 10, 12), seq % 3, 30, 101 + seq % 5, 2026, CONCAT('R', seq), "
+         "'2026-01-01' + INTERVAL (seq % 365) DAY, '2026-01-01' + INTERVAL (seq % 365) DAY, "
+         "'2026-01-01' + INTERVAL (seq % 365) DAY FROM seq_1_to_"
+         + n);
+    run ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) "
+         "SELECT 1 + seq % "
+         + n + ", IF((1 + seq % " + n
+         + ") % 4 < 2, ELT(1 + seq % 6, 2, 3, 4, 5, 6, 7), ELT(1 + seq % 11, 101, 102, 103, 104, 106, 107, 113, "
+           "114, 115, 116, 118)), 1, 'x', 'x', 1 + seq % 5, ROUND((seq % 1000) / 7, 2), seq % 3, "
+           "ELT(1 + seq % 4, 7, 3, 4, 12) FROM seq_1_to_"
+         + m);
+    run ("ANALYZE TABLE racun, postavka");
+    std::printf ("database: %d documents, %d lines, made in %.0f ms\n", documents, lines, millisecondsSince (start));
+
+    SQLtoXml peer;
+    const juce::String scan = "SELECT r.id, SUM(ROUND(CAST(p.kolicina AS DECIMAL(20,6))*CAST(p.cena AS "
+                              "DECIMAL(20,6)),2)) FROM postavka AS p LEFT JOIN racun AS r ON p.racun=r.id WHERE "
+                              "r.status>=30 GROUP BY r.id";
+    const double scanMs = best (3, [&] { peer.sqlQuery (scan); });
+
+    DDVPregled report;
+    auto load = [&report] (const char* from, const char* to)
+    {
+        report.conditions.clear();
+        report.limit = -1;
+        report.setStartDate (from);
+        report.setEndDate (to);
+        report.reloadData();
+    };
+    const double monthMs = best (3, [&] { load ("2026-03-01 00:00:00", "2026-04-01 00:00:00"); });
+    const int monthRows = report.getNumRows();
+    const double yearMs = best (2, [&] { load ("2026-01-01 00:00:00", "2027-01-01 00:00:00"); });
+    const int yearRows = report.getNumRows();
+
+    std::printf ("one pass over every line, by document:  %9.1f ms\n", scanMs);
+    std::printf ("VAT return of March (%5d documents):  %9.1f ms  %6.1f x the pass\n", monthRows, monthMs,
+                 monthMs / scanMs);
+    std::printf ("VAT return of the year (%5d documents): %8.1f ms  %6.1f x the pass\n", yearRows, yearMs,
+                 yearMs / scanMs);
+
+    run ("DROP DATABASE mostrel_report_bench");
+    mysql_close (bare);
+    SettingsStore::install (nullptr);
+    settingsFolder.deleteRecursively();
+    return 0;
+}
