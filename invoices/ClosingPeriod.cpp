@@ -31,8 +31,11 @@ juce::String ClosingPeriod::periodText (const juce::String& start, const juce::S
     juce::String text (", ");
     if (start.isNotEmpty())
         text << juce::translate ("Porocilo_od") << start;
+    // The translation of "Porocilo_do" carries its own leading blank, as every
+    // report title joins key and date with nothing between them.
     if (end.isNotEmpty())
-        text << (start.isNotEmpty() ? " " : "") << juce::translate ("Porocilo_do") << end;
+        text << (start.isNotEmpty() ? juce::translate ("Porocilo_do") : juce::translate ("Porocilo_do").trimStart())
+             << end;
     return text;
 }
 

@@ -73,3 +73,29 @@ TEST (TranslationFiles, everyKeyTheCodeLooksUpIsInEveryFile)
                 << name << " lacks the key \"" << key << "\" used in " << where;
     }
 }
+
+// A key entered twice (two branches adding it, merged line by line) leaves
+// only one of its texts in effect, the other one silently dead.
+TEST (TranslationFiles, everyKeyStandsOnceInEachFile)
+{
+    const std::regex keyOfLine (R"(^\s*("(?:[^"\\]|\\.)*")\s*=)");
+
+    for (auto* name : translationFiles)
+    {
+        juce::StringArray lines;
+        lines.addLines (juce::File (MOSTREL_RESOURCES_DIR).getChildFile (name).loadFileAsString());
+
+        std::map<std::string, int> firstLine;
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            const auto line = lines[i].toStdString();
+            std::smatch match;
+            if (!std::regex_search (line, match, keyOfLine))
+                continue;
+            const auto [it, inserted] = firstLine.emplace (match[1].str(), i + 1);
+            EXPECT_TRUE (inserted) << name << " line " << i + 1 << " repeats " << match[1].str() << " of line "
+                                   << it->second;
+        }
+        EXPECT_GT (firstLine.size(), 100u) << name;
+    }
+}

@@ -1,5 +1,6 @@
 #include "ClosingFixture.h"
 
+#include "data/MostrelLanguage.h"
 #include "data/SQLtoXml.h"
 #include "invoices/ClosingPeriod.h"
 #include "invoices/documents/CashFinalize.h"
@@ -133,4 +134,17 @@ TEST_F (ClosingPeriodTest, theLastClosingDateOfAKindPremisesAndRegister)
     db.exec ("RENAME TABLE zakljucek TO zakljucek_drugje");
     EXPECT_EQ (ClosingPeriod::zadnjiDatumZakljucka (1), "1970:01:01 12:00:00");
     db.exec ("RENAME TABLE zakljucek_drugje TO zakljucek");
+}
+
+TEST (ClosingPeriodText, joinsTheTranslatedBoundsWithSingleBlanks)
+{
+    const auto file = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("slovensko.txt");
+    juce::LocalisedStrings::setCurrentMappings (MostrelLanguage::parse (file.loadFileAsString()).release());
+
+    EXPECT_EQ (ClosingPeriod::periodText ("2024-03-01", "2024-03-31"), ", Od 2024-03-01 do 2024-03-31");
+    EXPECT_EQ (ClosingPeriod::periodText ({}, "2024-03-31"), ", do 2024-03-31");
+    EXPECT_EQ (ClosingPeriod::periodText ("2024-03-01", {}), ", Od 2024-03-01");
+    EXPECT_EQ (ClosingPeriod::periodText ({}, {}), "");
+
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
