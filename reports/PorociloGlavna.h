@@ -36,7 +36,9 @@ public:
 
     void reloadData() override;
     bool exportAction() override;
-    bool hasGroupExport() override { return true; }
+    // No group export is offered until the ledger writes it with both VAT
+    // books: the window's Yes would otherwise do nothing and say nothing.
+    bool hasGroupExport() override { return false; }
 
     juce::String getPogoj() override;
     void setStartDate (const juce::String& date) override;
