@@ -10,10 +10,17 @@
     shared build machine: the pass 284 ms, March (1 705 documents) 6.4 s, the
     year (20 000 documents) 16.3 s.
 
+    Then the general-ledger extract over a journal of 200 000 entries of the
+    five booking operations, each booking a document of two lines: its
+    reloadData for the whole year (query, result tree, sorting, table) against
+    the bare client library storing and fetching every row of the same SQL
+    text, the least that showing those rows can cost. On the shared build
+    machine: the bare client 8.1 s, reloadData 12.0 s (1.49 x, 16 700 rows/s).
+
     It needs a server it may create a database on; the test kit's private one:
 
         tests/support/testdb.sh start /tmp/benchdb
-        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/report_bench [lines]
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/report_bench [lines] [entries]
         tests/support/testdb.sh stop /tmp/benchdb
 */
 
@@ -21,6 +28,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "reports/DDVPregled.h"
+#include "reports/PorociloGlavna.h"
 
 #include <mysql.h>
 
@@ -72,6 +80,7 @@ int main (int argc, char** argv)
 {
     const int lines = argc > 1 ? std::atoi (argv[1]) : 200000;
     const int documents = std::max (1, lines / 10);
+    const int entries = argc > 2 ? std::max (1, std::atoi (argv[2])) : 200000;
 
     auto info = readServerInfo();
     if (info.empty())
@@ -174,6 +183,73 @@ int main (int argc, char** argv)
                  monthMs / scanMs);
     std::printf ("VAT return of the year (%5d documents): %8.1f ms  %6.1f x the pass\n", yearRows, yearMs,
                  yearMs / scanMs);
+
+    // The ledger's journal replaces the VAT return's documents; its entries
+    // follow the schema's own (which other tables refer to).
+    run ("DELETE FROM postavka");
+    run ("DELETE FROM racun");
+    const auto e = std::to_string (entries);
+    const auto ledgerStart = Clock::now();
+    run ("INSERT INTO glavna (id, opravilo, datum, dt, opomba) SELECT 1000000 + seq, ELT(1 + seq % 5, 14, 22, 21, 32, "
+         "33), "
+         "'2026-01-01 08:00:00' + INTERVAL (seq % 365) DAY + INTERVAL (seq % 600) SECOND, '2026-01-01 08:00:00' + "
+         "INTERVAL (seq % 365) DAY, CONCAT('knjizba ', seq) FROM seq_1_to_"
+         + e);
+    run ("INSERT INTO racun (id, tip, metoda, status, kupecracun, leto, oznaka, datum, datumopravila, datumprejeto, "
+         "nacinplacila, placanavrednost, glavna) SELECT seq, ELT(1 + seq % 5, 0, 2, 10, 12, 0), seq % 3, "
+         "ELT(1 + seq % 4, 30, 40, 50, 26), 101 + seq % 5, 2026, CONCAT('G', seq), '2026-01-01' + INTERVAL (seq % "
+         "365) DAY, '2026-01-01' + INTERVAL (seq % 365) DAY, '2026-01-01' + INTERVAL (seq % 365) DAY, 1 + seq % 7, "
+         "(seq % 500) / 4, 1000000 + seq FROM seq_1_to_"
+         + e);
+    run ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) SELECT 1 + (seq - 1) "
+         "DIV 2, 2, 1, 'x', 'x', 1 + seq % 5, ROUND((seq % 1000) / 7, 2), seq % 3, ELT(1 + seq % 4, 7, 3, 4, 12) "
+         "FROM seq_1_to_"
+         + std::to_string (2 * entries));
+    run ("ANALYZE TABLE glavna, racun, postavka");
+    std::printf ("journal: %d entries, %d lines, made in %.0f ms\n", entries, 2 * entries,
+                 millisecondsSince (ledgerStart));
+
+    const char* yearStart = "2026-01-01 00:00:00";
+    const char* yearEnd = "2027-01-01 00:00:00";
+    PorociloGlavna ledger;
+    auto loadLedger = [&]
+    {
+        ledger.conditions.clear();
+        ledger.setStartDate (yearStart);
+        ledger.setEndDate (yearEnd);
+        ledger.reloadData();
+    };
+
+    // The very text reloadData runs.
+    PorociloGlavna textSource;
+    textSource.setStartDate (yearStart);
+    textSource.setEndDate (yearEnd);
+    const auto ledgerSql =
+        (PorociloGlavna::withAccounts (PorociloGlavna::sqlTemplate()) + " WHERE " + textSource.getPogoj())
+            .toStdString();
+
+    long long fetched = 0;
+    const double bareMs = best (2,
+                                [&]
+                                {
+                                    if (mysql_query (bare, ledgerSql.c_str()) != 0)
+                                    {
+                                        std::fprintf (stderr, "%s\n", mysql_error (bare));
+                                        std::exit (2);
+                                    }
+                                    MYSQL_RES* result = mysql_store_result (bare);
+                                    fetched = 0;
+                                    const unsigned int fields = mysql_num_fields (result);
+                                    while (MYSQL_ROW row = mysql_fetch_row (result))
+                                        fetched += row[0] != nullptr && fields > 0 ? 1 : 0;
+                                    mysql_free_result (result);
+                                });
+    const double ledgerMs = best (2, loadLedger);
+    const int ledgerRows = ledger.getNumRows();
+
+    std::printf ("ledger, bare client (%lld rows):        %9.1f ms\n", fetched, bareMs);
+    std::printf ("ledger, reloadData  (%d rows):        %9.1f ms  %6.2f x the bare client, %.0f rows/s\n", ledgerRows,
+                 ledgerMs, ledgerMs / bareMs, ledgerRows / (ledgerMs / 1000.0));
 
     run ("DROP DATABASE mostrel_report_bench");
     mysql_close (bare);

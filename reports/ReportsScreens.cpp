@@ -4,6 +4,7 @@
 #include "DDVPregled.h"
 #include "DDVPregledRacuni.h"
 #include "Porocilo.h"
+#include "PorociloGlavna.h"
 #include "PorociloTypes.h"
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
@@ -17,6 +18,7 @@ void registerReportsScreens()
 
     PorociloTypes::setMaker (0, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); });
     PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
+    PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
 
     ClosingTabFactory::install (
