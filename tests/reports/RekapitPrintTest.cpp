@@ -293,6 +293,38 @@ TEST_F (RekapitPrintTest, aTableEndingNearTheFootMovesTheRestOfTheClosingBlockTo
     EXPECT_GE (splits, 2) << "the block split at more than one element";
 }
 
+TEST_F (RekapitPrintTest, aLongTableRunsOverPagesWithoutRepeatingTheFirstPageBlock)
+{
+    for (int n = 0; n < 150; ++n)
+        line (doc ("row " + std::to_string (n), 0, euRegistered, "2026-03-12 10:00:00"), 5, "1", "1.00");
+    auto w = marchWindow();
+    ASSERT_EQ (w->getReport()->getNumRows(), 151);
+
+    auto settings = previewSettings();
+    const auto area = pageArea (settings);
+    const int pages = count (*w->getReport(), settings);
+    ASSERT_GE (pages, 3);
+    const auto rendering = printAndRender (*w, settings);
+    ASSERT_EQ ((int) rendering.pages.size(), pages) << "the counting and the drawing pass agree";
+
+    const auto first = formLines (rendering.pages[0], area);
+    ASSERT_GE (first.size(), 10);
+    EXPECT_NEAR (first[0].getWidth(), widthOf ("Obrazec RP-O", 2.0), 3);
+    for (int page = 1; page < pages; ++page)
+    {
+        SCOPED_TRACE (page);
+        const auto lines = formLines (rendering.pages[page], area);
+        ASSERT_FALSE (lines.isEmpty());
+        // A table row (wider than the form's mark) at the very top.
+        EXPECT_GT (lines[0].getWidth(), widthOf ("Obrazec RP-O", 2.0) * 3)
+            << "the table, not the form's mark, opens the page";
+        EXPECT_LT (lines[0].getY(), area.getY() + 20);
+    }
+    const auto last = inkBands (rendering.pages[pages - 1],
+                                {area.getRight() - myPrint::millimetresToPoints (70.0) - 1, area.getRight() + 2});
+    ASSERT_GE (last.size(), 3);
+}
+
 TEST_F (RekapitPrintTest, withoutRowsTheFormStillHasItsFirstPageAndClosingBlocks)
 {
     auto w = window ("2026-01-01", "2026-01-31");
