@@ -8,6 +8,7 @@
 #include "PorociloTypes.h"
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
+#include "Rekapit.h"
 
 #include "app/MainScreens.h"
 #include "ui/browser/ClosingTabFactory.h"
@@ -20,6 +21,7 @@ void registerReportsScreens()
     PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
     PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
+    PorociloTypes::setMaker (16, [] { return std::unique_ptr<PregledBaze> (std::make_unique<Rekapit>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)
