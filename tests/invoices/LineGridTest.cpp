@@ -1,5 +1,6 @@
 #include "tests/invoices/TotalsFixture.h"
 
+#include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
 #include "partners/DDVCombo.h"
 #include "ui/browser/EditableText.h"
@@ -112,18 +113,34 @@ TEST_F (LineGrid, aBottleLineNamesItsBatchWithTheTranslatedDecimalSeparator)
     bottles.serija.model.volumen = 0.75;
     bottles.serija.model.enota.oznaka = "L";
 
-    auto window = openEditable (44, 0);
-    auto& grid = *window->getLineGrid();
-    show (grid);
-    grid.setIDN (bottles, 1);
-    grid.insertArtikel (window->getRacun());
+    auto useLanguage = [] (const char* file)
+    {
+        const auto text = juce::File (MOSTREL_RESOURCES_DIR).getChildFile (file).loadFileAsString();
+        juce::LocalisedStrings::setCurrentMappings (MostrelLanguage::parse (text).release());
+    };
 
-    EXPECT_EQ (text (lastRow (grid), "Ident"), "12-Reb-B7");
-    EXPECT_EQ (text (lastRow (grid), "Naziv"), "Rebula, 0,75L, 2016");
-    auto* editor = dynamic_cast<PregledBaze::EditableText*> (
-        grid.getTable().getCellComponent (grid.getColumnIdForAttributeName ("Kolicina"), 0));
-    ASSERT_NE (editor, nullptr);
-    EXPECT_TRUE (editor->isBeingEdited()) << "the editor opens on the quantity";
+    struct Case
+    {
+        const char* file;
+        const char* naziv;
+    };
+    for (const auto c : {Case{"english.txt", "Rebula, 0.75L, 2016"}, Case{"slovensko.txt", "Rebula, 0,75L, 2016"}})
+    {
+        SCOPED_TRACE (c.file);
+        useLanguage (c.file);
+        auto window = openEditable (44, 0);
+        auto& grid = *window->getLineGrid();
+        show (grid);
+        grid.setIDN (bottles, 1);
+        grid.insertArtikel (window->getRacun());
+
+        EXPECT_EQ (text (lastRow (grid), "Ident"), "12-Reb-B7");
+        EXPECT_EQ (text (lastRow (grid), "Naziv"), c.naziv);
+        auto* editor = dynamic_cast<PregledBaze::EditableText*> (
+            grid.getTable().getCellComponent (grid.getColumnIdForAttributeName ("Kolicina"), 0));
+        ASSERT_NE (editor, nullptr);
+        EXPECT_TRUE (editor->isBeingEdited()) << "the editor opens on the quantity";
+    }
 }
 
 TEST_F (LineGrid, aWineLineIsOfTheChosenQuantityFromTheVessel)
