@@ -92,7 +92,9 @@ public:
     void kopirajPostavke (int id);
 
     /** Reloads the lines of the document (the owner's id, or the grid's own
-        without an owner); the rows and their flags are replaced. */
+        without an owner); the rows and their flags are replaced, and on an
+        editable grid of a stored document the quantities take the sign of
+        their type and the stock is checked. */
     virtual void reloadPostavke();
 
     /** Loads the lines of document sourceId as new lines of the owner's document:
