@@ -3,7 +3,6 @@
 #include "Racun.h"
 
 #include "data/MostrelLog.h"
-#include "partners/DDVCombo.h"
 
 const char* const PregledBazePostavka::lineQuery =
     "SELECT p.id as id,p.racun as racun,p.artikel as artikel,p.link as link,p.ddv as ddvid,CASE a.tip WHEN 2 THEN "
@@ -37,9 +36,11 @@ namespace
 
 PregledBazePostavka::PregledBazePostavka (Racun* document, int documentId)
     : PregledBaze (lineQuery + juce::String (document != nullptr ? document->getId() : documentId), 0, lineLayout()),
-      owner (document), racunId (documentId), metoda (DocumentAmounts::getMetodaObracuna())
+      PosodaListener (1), owner (document), racunId (documentId), metoda (DocumentAmounts::getMetodaObracuna())
 {
     auto& header = getTable().getHeader();
+    header.setSortColumnId (1, true);
+    header.setStretchToFitActive (true);
     for (int id : {popustColumn, vrednostPopustColumn})
         if (header.isColumnVisible (id))
             header.setColumnVisible (id, false);
@@ -68,8 +69,11 @@ racun PregledBazePostavka::getRacun() const
 void PregledBazePostavka::updateTableContent()
 {
     MostrelLog::write ("PregledBazePostavka::updateTableContent", "updating table content");
+    applySignRule();
     recalculateVsota();
-    PregledBaze::updateTableContent();
+    preveriZaloge();
+    getTable().updateContent();
+    repaint();
 }
 
 juce::Array<juce::XmlElement*> PregledBazePostavka::getLivePostavke() const
@@ -81,15 +85,6 @@ juce::Array<juce::XmlElement*> PregledBazePostavka::getLivePostavke() const
     return live;
 }
 
-juce::Component* PregledBazePostavka::refreshComponentForCell (int row, int columnId, bool, juce::Component* existing)
-{
-    if (isEditing() && getAttributeNameForColumnId (columnId) == "DDV")
-        return DDVCombo::refreshForCell (existing, *this, row, columnId);
-
-    delete existing;
-    return nullptr;
-}
-
 int PregledBazePostavka::getNumPostavk() const
 {
     return getLivePostavke().size();
@@ -97,7 +92,13 @@ int PregledBazePostavka::getNumPostavk() const
 
 void PregledBazePostavka::reloadPostavke()
 {
-    sqlQuery (lineQuery + juce::String (getRacunId()));
+    const int id = getRacunId();
+    sqlQuery (lineQuery + juce::String (id));
+    if (id > 0 && isEditing())
+    {
+        applySignRule();
+        preveriZaloge();
+    }
     updateTableContent();
 }
 
@@ -115,7 +116,10 @@ void PregledBazePostavka::prenesiPostavke (int sourceId)
     }
 
     if (sourceId > 0 && isEditing())
-        popraviPredznake();
+    {
+        applySignRule();
+        preveriZaloge();
+    }
     updateTableContent();
 }
 
@@ -142,31 +146,83 @@ void PregledBazePostavka::nastaviPopust (double popust)
     updateTableContent();
 }
 
-int PregledBazePostavka::popraviPredznake()
+void PregledBazePostavka::nastaviRacun (int id)
+{
+    for (auto* row : getRows())
+    {
+        row->setAttribute ("racun", id);
+        if (!SQLtoXml::isDeleted (row))
+            setModified (row);
+    }
+}
+
+void PregledBazePostavka::kopirajPostavke (int id)
+{
+    for (auto* row : getRows())
+    {
+        row->setAttribute ("id", "0");
+        row->setAttribute ("racun", id);
+        if (!SQLtoXml::isDeleted (row))
+        {
+            // A copy is a new row, whatever was changed in the line it copies.
+            row->removeAttribute ("modified");
+            setInserted (row);
+        }
+    }
+    updateTableContent();
+}
+
+bool PregledBazePostavka::popraviPredznak (juce::XmlElement& row)
+{
+    const int tip = row.getIntAttribute ("rtip", 0);
+    const auto kolicina = Decimal::fromText (row.getStringAttribute ("Kolicina"));
+    const bool negativeType = tip == 2 || tip == 12;
+    if (negativeType ? kolicina > Decimal() : kolicina < Decimal())
+    {
+        row.setAttribute ("Kolicina", (-kolicina).toSqlText());
+        setModified (&row);
+        return true;
+    }
+    return false;
+}
+
+int PregledBazePostavka::applySignRule()
 {
     if (!isEditing())
         return 0;
 
     int changed = 0;
     for (auto* row : getLivePostavke())
-    {
-        const int tip = row->getIntAttribute ("rtip");
-        const auto kolicina = Decimal::fromText (row->getStringAttribute ("Kolicina"));
-        const bool negativeType = tip == 2 || tip == 12;
-        if (negativeType ? kolicina > Decimal() : kolicina < Decimal())
-        {
-            row->setAttribute ("Kolicina", (-kolicina).toSqlText());
-            setModified (row);
+        if (popraviPredznak (*row))
             ++changed;
-        }
-    }
+    return changed;
+}
 
+int PregledBazePostavka::popraviPredznake()
+{
+    const int changed = applySignRule();
     if (changed > 0)
     {
+        // The refresh would find nothing more to turn.
         updateTableContent();
         repaint();
     }
     return changed;
+}
+
+int PregledBazePostavka::preveriZaloge()
+{
+    return 0;
+}
+
+bool PregledBazePostavka::vrniZaloge (int)
+{
+    return true;
+}
+
+bool PregledBazePostavka::vzemiZaloge (int)
+{
+    return true;
 }
 
 bool PregledBazePostavka::razknjiziZaloge (int)
@@ -174,7 +230,7 @@ bool PregledBazePostavka::razknjiziZaloge (int)
     return true;
 }
 
-bool PregledBazePostavka::vrniZaloge (int)
+bool PregledBazePostavka::vknjiziZaloge (int)
 {
     return true;
 }

@@ -3,7 +3,11 @@
 #include "DocumentAmounts.h"
 #include "racun.h"
 
+#include "cellar/plan/PosodaListener.h"
+#include "records/SkladisceListener.h"
+#include "ui/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
+#include "warehouse/Hramba.h"
 
 class Racun;
 
@@ -20,6 +24,8 @@ class Racun;
     the vessel (kind 4) a line takes its stock from, "kosovnica" that lot's kit.
 
     A line flagged "deleted" stays in the grid until saving and is not live.
+    Quantities carry the sign of their document type: negative or zero on
+    types 2 and 12, positive or zero on every other (popraviPredznake).
 
     Every refresh recomputes each live line's `Vrednost` and the document's
     four totals by its calculation method (DocumentAmounts), and publishes them
@@ -28,7 +34,11 @@ class Racun;
     VAT status; a line they change is flagged modified, so the next save writes
     its new VAT id. Message thread only.
 */
-class PregledBazePostavka : public PregledBaze
+class PregledBazePostavka : public PregledBaze,
+                            public Hramba::Listener,
+                            public PosodaListener,
+                            public SkladisceListener,
+                            public MostrelWindowSetup
 {
 public:
     /** The line query; the document id follows it as a decimal number. It names
@@ -44,8 +54,47 @@ public:
     /** The number of live lines. */
     int getNumPostavk() const;
 
+    //==============================================================================
+    /** Adds a line of the current stored lot (setIDN) to the document of that
+        head and opens the editor on its quantity. Nothing is added while the
+        grid holds no loaded result. */
+    void insertArtikel (const racun& head);
+
+    /** Adds a wine line: the current lot's article (a wine article) from the
+        current vessel (setPosodaIDN), of the quantity chosen in the wine form,
+        valued at the article's price in cents; opens the editor on its
+        quantity. Nothing is added while the grid holds no loaded result. */
+    void insertVino (const racun& head, double kolicina);
+
+    /** Adds a free line of that kind (article 1, no stock) with the code and
+        description texts, at the VAT id of the setting
+        "ProstoAddArtikel:ddvizdelka" (by default the first active general
+        rate) and that id's rate; opens the editor on its code. False, with
+        nothing added, while the grid holds no loaded result. */
+    bool insertAction (int kind, const juce::String& ident, const juce::String& opis);
+    using PregledBaze::insertAction;
+
+    /** Flags the selected line deleted after asking, or restores a deleted one
+        without asking. False when no line is selected or the user declined. */
+    bool deleteAction() override;
+
+    /** Flags every line deleted after asking; false on an empty grid or when
+        the user declined. */
+    bool deleteAllAction();
+
+    /** Writes the document id into every line; the live ones are flagged
+        modified (an inserted line stays inserted). No refresh. */
+    void nastaviRacun (int id);
+
+    /** Turns every line into a new line of that document (key "0", flagged
+        inserted while live), so that saving writes copies and leaves the
+        lines they came from as they are. */
+    void kopirajPostavke (int id);
+
     /** Reloads the lines of the document (the owner's id, or the grid's own
-        without an owner); the rows and their flags are replaced. */
+        without an owner); the rows and their flags are replaced, and on an
+        editable grid of a stored document the quantities take the sign of
+        their type and the stock is checked. */
     virtual void reloadPostavke();
 
     /** Loads the lines of document sourceId as new lines of the owner's document:
@@ -68,12 +117,26 @@ public:
         totals when one changed. Returns the number of lines changed. */
     int popraviPredznake();
 
-    /** Moves the stock of the lines out under the posting id, on this grid's
-        (locked) data object; the grid of each document kind says how. Here: nothing, true. */
-    virtual bool razknjiziZaloge (int glavna);
+    /** The quantity sign of one row by its `rtip`; true when it changed the
+        row (which it then flags modified). Rows of any grid, editable or not. */
+    bool popraviPredznak (juce::XmlElement& row);
 
-    /** Returns the stock the lines took out under the posting id; here: nothing, true. */
+    /** The amount of one line before the document discount: Cena times
+        Kolicina less the line discount R (percent), in cents; a missing
+        attribute counts as 0. */
+    static Decimal izracunajVrednost (const juce::XmlElement& row);
+
+    /** The stock postings of the lines under the journal row id, on this
+        grid's (locked) data object; the grid of each document kind says how.
+        Here each moves nothing and returns true. */
     virtual bool vrniZaloge (int glavna);
+    virtual bool vzemiZaloge (int glavna);
+    virtual bool razknjiziZaloge (int glavna);
+    virtual bool vknjiziZaloge (int glavna);
+
+    /** The stock check of every refresh: flags the lines the stock does not
+        cover "nizaloge" and returns their number. Here no line is checked. */
+    virtual int preveriZaloge();
 
     /** The id of the document whose lines the grid shows. */
     int getRacunId() const noexcept;
@@ -82,15 +145,24 @@ public:
         with id 0 and the method the grid read from `metoda_obracuna`. */
     racun getRacun() const;
 
-    /** Recomputes the totals, then refreshes the table and its statistics. */
+    /** The sign rule, the totals, the stock check and the refresh of the
+        table's rows, in this order. */
     void updateTableContent() override;
+
+    /** Hands a stored lot over; slot 1 becomes the lot the next article or
+        wine line is made of. */
+    void setIDN (const Hramba& lot, int which) override;
+    using Hramba::Listener::setIDN;
+
+    /** Hands a vessel over; slot 1 becomes the vessel of the next wine line. */
+    void setPosodaIDN (posoda vessel, int which) override;
 
     //==============================================================================
     /** Recomputes `Vrednost` of every live line (its amount before the document
         discount, in cents) and the four totals by the document's method (0, 1
         or 2). Any other method logs an ERROR line and leaves the lines and the
         totals as they were. */
-    void recalculateVsota();
+    virtual void recalculateVsota();
 
     /** The same by method 0: each line's VAT rounded on its own. */
     void recalculateVsotaPoStarem();
@@ -133,20 +205,37 @@ public:
     /** The owning document, or null. */
     Racun* getOwner() const noexcept { return owner; }
 
-    /** While the grid is editable, column "DDV" holds the VAT chooser of its line. */
+    /** The cell editors, all only while the grid is editable and never on a
+        deleted line or on "Vrednost": the VAT chooser on "DDV", text cells on
+        "Kolicina", "Cena" and "R", and on the other shown columns of a free
+        line (article 1). */
     juce::Component* refreshComponentForCell (int row, int columnId, bool isRowSelected,
                                               juce::Component* existing) override;
+
+    /** A click on the remembered row forgets it and deselects the grid; a
+        double click on an editable grid opens the editor of the cell. */
+    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
+
+    /** Recomputes the row's Vrednost (izracunajVrednost); never a Select. */
+    void returnKeyPressed (int row) override;
+
+    /** Lines short of stock get a red ground while the grid is editable. */
+    void paintCell (juce::Graphics&, int row, int columnId, int width, int height, bool selected) override;
 
 protected:
     /** The lines not flagged deleted, in grid order. */
     juce::Array<juce::XmlElement*> getLivePostavke() const;
 
 private:
+    int applySignRule();
+    void appendNewLine (std::unique_ptr<juce::XmlElement> line, const char* editorColumn);
     void recalculateBy (int metoda);
     void moveLinesToKind (int tip);
     void setRate (juce::XmlElement& row, int rowIndex, int ddvid);
 
     Racun* owner = nullptr;
+    Hramba currentHramba;
+    posoda currentPosoda;
     int racunId = 0;
     int metoda = 1;
     DocumentAmounts::Totals totals;
