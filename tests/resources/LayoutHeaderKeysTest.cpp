@@ -21,6 +21,7 @@
 #include "records/PregledBazeAjpes.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
+#include "warehouse/PregledBazeArtikel.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,9 @@ namespace
             {"RacuniIzdani export", RacuniIzdani::exportColumnSpec()},
             {"RacuniPrejeti", RacuniPrejeti::columnSpec()},
             {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
+            {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
+            {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
+            {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
         };
     }
 

@@ -1,0 +1,3 @@
+#include "SkladisceAddArtikelPrejeti.h"
+
+SkladisceAddArtikelPrejeti::SkladisceAddArtikelPrejeti() : SkladisceAddArtikel (false, true) {}

@@ -1,0 +1,3 @@
+#include "SkladisceEdit.h"
+
+SkladisceEdit::SkladisceEdit() : SkladisceAdd (true) {}
