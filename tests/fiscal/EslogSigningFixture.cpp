@@ -65,6 +65,8 @@ juce::String EslogSigningTest::fileNames (const juce::File& folder)
     if (!xmlsec.start (command))
         return ::testing::AssertionFailure() << "xmlsec1 did not start";
     const auto output = xmlsec.readAllProcessOutput();
+    // The exit code is only known once the program has ended, which may come after its output closed.
+    xmlsec.waitForProcessToFinish (60000);
     if (xmlsec.getExitCode() != 0)
         return ::testing::AssertionFailure() << output;
     return ::testing::AssertionSuccess() << output;
