@@ -61,7 +61,8 @@ ESlog::ESlog (ERacunPodatki podatki)
     }
     xsltSecurity = XmlLibraries::securityPrefs();
 
-    // From here on a failure frees the key and the certificate with the members.
+    // A failure from here on ends the constructor, which frees the key and the
+    // certificate with the members.
     auto document = buildDocument (podatki);
 
     eslogDir = settings.getValue ("xml_eracun_eslog_dir");
