@@ -1,4 +1,5 @@
 #include "FursFiscalService.h"
+#include "ESlog.h"
 #include "Invoice.h"
 
 #include "data/MostrelLog.h"
@@ -28,6 +29,11 @@ std::unique_ptr<FiscalMessage> FursFiscalService::buildResend (const juce::Strin
                                                                SQLtoXml& data)
 {
     return std::make_unique<Invoice> (uuid, invoiceID, &data);
+}
+
+void FursFiscalService::writeEInvoice (const ERacunPodatki& record)
+{
+    const ESlog eslog (record);
 }
 
 void FursFiscalService::addLockTables (SQLtoXml& data)

@@ -5,8 +5,7 @@
 /**
     The fiscal-verification client behind the invoice editor's seam: invoice
     messages are Invoice objects, sent with Furs::sendMessage, and a resend is
-    the resend form of Invoice. The e-invoice writer is not part of this
-    client yet and is refused as without one. Installed by
+    the resend form of Invoice; an e-invoice is the run of ESlog. Installed by
     registerFiscalServices; message thread.
 */
 class FursFiscalService : public FiscalServiceUnavailable
@@ -23,6 +22,9 @@ public:
         locked section: the resend journals in a section of its own. */
     std::unique_ptr<FiscalMessage> buildResend (const juce::String& uuid, const juce::String& invoiceID,
                                                 SQLtoXml& data) override;
+
+    /** Writes the e-invoice and its signed copy (the run of ESlog). */
+    void writeEInvoice (const ERacunPodatki& record) override;
 
     /** Invoice::addLockTables. */
     void addLockTables (SQLtoXml& data) override;

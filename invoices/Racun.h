@@ -184,6 +184,13 @@ public:
         given. Issuing takes the number once more under its table locks. */
     int getNextZaporedna (int type, MySQLtoXml* connection);
 
+    /** Writes the e-invoice of the issued document (payment method 6) through
+        FiscalService::writeEInvoice: the company, the buyer and the recipient,
+        the VAT breakdown of the issue, the notes and the label. On a failure
+        the translated cause is shown under "Error", then "ERacun NOT ready!",
+        and the answer is false. */
+    bool pripraviERacun();
+
     //==============================================================================
     /** Gives the lines the VAT of the document's buyer, for the issued kinds
         (`tip` 0, 1 and 2) only: a company registered for VAT by the buyer

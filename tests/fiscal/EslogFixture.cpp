@@ -11,6 +11,8 @@
     if (!xmllint.start (command))
         return ::testing::AssertionFailure() << "xmllint did not start";
     const auto output = xmllint.readAllProcessOutput();
+    // The exit code is only known once the program has ended, which may come after its output closed.
+    xmllint.waitForProcessToFinish (60000);
     if (xmllint.getExitCode() != 0)
         return ::testing::AssertionFailure() << output << "\n" << element.toString();
     return ::testing::AssertionSuccess();

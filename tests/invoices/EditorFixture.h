@@ -46,6 +46,9 @@ public:
     using Racun::buyerPanel;
     using Racun::datumopravilaField;
     using Racun::datumvaluteField;
+    using Racun::ddvVrstica1;
+    using Racun::ddvVrstica2;
+    using Racun::ddvVrstica3;
     using Racun::dobavnicaValue;
     using Racun::finalText;
     using Racun::head;
