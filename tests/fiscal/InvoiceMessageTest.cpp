@@ -263,6 +263,8 @@ TEST_F (InvoiceMessage, aValidInvoiceIsSignedAndAcceptedByTheService)
                           "http://www.fu.gov.si/:InvoiceRequest", built.message->getSignedFile()},
         juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
     const auto output = xmlsec.readAllProcessOutput();
+    // The output ends before the exit code is known; a running process reads as 0.
+    ASSERT_TRUE (xmlsec.waitForProcessToFinish (60000));
     EXPECT_EQ (0u, xmlsec.getExitCode()) << output;
 
     const auto sent = sendAndRecord (*built.message);
