@@ -139,7 +139,9 @@ TEST_F (ReportCondition, cancelDuringTheComputationLeavesItUnfinished)
     }
     EXPECT_FALSE (result);
     EXPECT_FALSE (condition.isDone());
-    EXPECT_TRUE (log.contains ("Exit called after wait"));
+    // The cancel lands during a wait or, on a loaded machine, just before the
+    // next step's check; both lines start alike.
+    EXPECT_TRUE (log.contains ("Exit called"));
     EXPECT_TRUE (log.contains ("exited here"));
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
 }
