@@ -19,6 +19,8 @@
 #include "data/SettingsStore.h"
 #include "invoices/PregledBazePostavka.h"
 
+#include "BenchServer.h"
+
 #include <mysql.h>
 
 #include <chrono>
@@ -31,20 +33,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    std::map<std::string, std::string> readServerInfo()
-    {
-        std::map<std::string, std::string> info;
-        const char* path = std::getenv ("MOSTREL_TEST_DB_INFO");
-        if (path == nullptr)
-            return info;
-        std::ifstream in (path);
-        std::string line;
-        while (std::getline (in, line))
-            if (auto eq = line.find ('='); eq != std::string::npos)
-                info[line.substr (0, eq)] = line.substr (eq + 1);
-        return info;
-    }
 
     double millisecondsSince (Clock::time_point from)
     {
@@ -69,7 +57,7 @@ int main (int argc, char** argv)
 {
     const int lines = argc > 1 ? std::atoi (argv[1]) : 2000;
 
-    auto info = readServerInfo();
+    auto info = readBenchServerInfo();
     if (info.empty())
     {
         std::fprintf (stderr,

@@ -21,6 +21,8 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 
+#include "BenchServer.h"
+
 #include <mysql.h>
 
 #include <algorithm>
@@ -36,20 +38,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    std::map<std::string, std::string> readServerInfo()
-    {
-        std::map<std::string, std::string> info;
-        const char* path = std::getenv ("MOSTREL_TEST_DB_INFO");
-        if (path == nullptr)
-            return info;
-        std::ifstream in (path);
-        std::string line;
-        while (std::getline (in, line))
-            if (auto eq = line.find ('='); eq != std::string::npos)
-                info[line.substr (0, eq)] = line.substr (eq + 1);
-        return info;
-    }
 
     /** Log lines are not what is measured; it only counts the statements the
         data layer sends. */
@@ -82,7 +70,7 @@ int main (int argc, char** argv)
     const int postings = argc > 1 ? std::atoi (argv[1]) : 2000;
     const int rounds = 4; // the two sides take turns, so drift of the machine hits both alike
 
-    auto info = readServerInfo();
+    auto info = readBenchServerInfo();
     if (info.empty())
     {
         std::fprintf (stderr,
@@ -200,8 +188,7 @@ int main (int argc, char** argv)
     std::printf ("Glavna + WineTransfer under their locks:   %8.1f ms  %7.1f us per posting\n", oursUs / 1000,
                  oursUs / done);
     std::printf ("ratio postings / bare:                     %8.2f (aim at most 2)\n", ratio);
-    std::printf ("statements per posting:                    %8.1f , bare 7\n",
-                 statementsPerPosting);
+    std::printf ("statements per posting:                    %8.1f , bare 7\n", statementsPerPosting);
     std::printf ("locks held per posting (lock to unlock):   median %.1f us, 99%% %.1f us, longest %.1f us\n",
                  percentile (held, 0.5), percentile (held, 0.99), percentile (held, 1.0));
     std::printf ("stock check: %s L in A, %s L in B\n",

@@ -30,6 +30,8 @@
 #include "reports/DDVPregled.h"
 #include "reports/PorociloGlavna.h"
 
+#include "BenchServer.h"
+
 #include <mysql.h>
 
 #include <chrono>
@@ -42,20 +44,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    std::map<std::string, std::string> readServerInfo()
-    {
-        std::map<std::string, std::string> info;
-        const char* path = std::getenv ("MOSTREL_TEST_DB_INFO");
-        if (path == nullptr)
-            return info;
-        std::ifstream in (path);
-        std::string line;
-        while (std::getline (in, line))
-            if (auto eq = line.find ('='); eq != std::string::npos)
-                info[line.substr (0, eq)] = line.substr (eq + 1);
-        return info;
-    }
 
     double millisecondsSince (Clock::time_point from)
     {
@@ -82,7 +70,7 @@ int main (int argc, char** argv)
     const int documents = std::max (1, lines / 10);
     const int entries = argc > 2 ? std::max (1, std::atoi (argv[2])) : 200000;
 
-    auto info = readServerInfo();
+    auto info = readBenchServerInfo();
     if (info.empty())
     {
         std::fprintf (stderr,
