@@ -131,6 +131,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE (toolbox)
     };
 
+    /** The payment dialog of an issued document and the operations that record
+        and reverse its payments (RacunPlacaj.h). */
+    class Placaj;
+
     /** The mode of a window that opens a stored document. */
     static constexpr int storedDocumentMode = 14;
 

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "Racun.h"
+
+#include "data/Decimal.h"
+
+class SQLtoXml;
+
+/**
+    The payment dialog of one issued document, and the operations through which
+    every payment and reversal of a document passes: the dialog, the issue of a
+    document declared paid, the quick payment table and the bank transactions.
+
+    The operations keep `placanavrednost`, `seznamplacil`, `datumplacila`,
+    `opombaplacila` and `status` of the `racun` row in step with the amount due
+    (the document's total by its VAT method, or its net amount for a received
+    invoice whose VAT is deducted on payment). Each payment, reversal or
+    recomputation is one locked section: the row is read and written inside it,
+    so two workstations paying one document at once are served one after the
+    other and neither payment is lost, and a bank payment and the link of its
+    transaction are stored together or not at all. A caller that holds a
+    locked section of its own (issuing in correction mode, the quick payment
+    table) passes its data object; its lock list must then hold the names
+    addLocks adds. Such an operation never shows a box while it holds a lock
+    of its own.
+
+    Types 0 and 10 count positive, every other type negative: a credit note is
+    paid with negative amounts, and every comparison is made after multiplying
+    by that sign. Only issued documents (status 30 and above) take payments.
+
+    Where an operation takes a window action, every refusal becomes that
+    action's error text; with none it fails silently. Message thread only
+    (the operations without a window action or result message run on any
+    thread, each on its own connection).
+*/
+class Racun::Placaj : public juce::Component, public MostrelWindowAction, public juce::Value::Listener
+{
+public:
+    /** Builds the dialog from a row of the document list ("id", "Skupaj", "DDV",
+        "tip", "oznaka", "oznakapp", "Blagajna", "Zaporedna") and reads the
+        payment columns of the document. No row, an id below 1 or a failed read
+        leaves the amounts empty (and logged); Save then refuses. */
+    explicit Placaj (const juce::XmlElement* row);
+    ~Placaj() override;
+
+    /** Opens the dialog for the row in a document window titled "PayRacun"
+        with the buttons "Close" and "Save"; the opener is told when it closes. */
+    static MWindow* launch (const juce::XmlElement* row, juce::Component* parent, MostrelWindowSetup& opener);
+
+    /** Save: applies a corrected "Stara placila" as a payment or reversal of the
+        difference, then records the new payment; true closes the window. A
+        refusal keeps it open with the reason as the error text. */
+    bool okAction() override;
+
+    /** Close: saves nothing. */
+    bool cancelAction() override;
+
+    /** Follows edits of "Stara placila" and "Placana vrednost". */
+    void valueChanged (juce::Value& value) override;
+
+    /** What is still to pay: the total less the paid total (less the VAT when it
+        is deducted on payment), never of the sign opposite to the document's. */
+    Decimal updateZaplacilo();
+
+    /** The change to give back when "Placana vrednost" exceeds "Za placilo",
+        with the sign opposite to the document's; else 0. */
+    Decimal getZaVracilo();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    //==============================================================================
+    /** Records one payment of amount (in the document's sign). The caller fills
+        `id`, `tip`, `skupaj`, `datumplacila` and `opombaplacila`; the status,
+        paid total, payment list and label are read from the database into the
+        record. With showResult a box says whether the document is now paid. */
+    static bool placajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
+                             SQLtoXml* lockedSection = nullptr);
+
+    /** Reverses (subtracts) amount from the paid total; the same contract. A
+        reversal above the paid total is refused. */
+    static bool zbrisiPlacajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
+                                   SQLtoXml* lockedSection = nullptr);
+
+    /** The amount due (not less what is paid): the record's `skupaj`, or the net
+        amount of the amount query when VAT is deducted on payment. */
+    static Decimal getZaPlacat (const racun& document, MySQLtoXml* connection);
+
+    /** Whether VAT is deducted on payment: a received document (10 or 12) of a
+        company registered for VAT, from a registered partner of another EU
+        country. */
+    static bool getOdbijDDV (int racunId, MySQLtoXml* connection);
+
+    /** Recomputes and writes the status of an issued document from its paid
+        total and amount due. */
+    static bool updateRacunStatus (int racunId, SQLtoXml* lockedSection = nullptr);
+
+    /** Records the whole amount due as one payment dated now. */
+    static bool placajVse (int racunId, MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
+
+    /** Pays the document that carries the payment reference from a bank
+        transaction, after asking the user, and links the transaction to it. */
+    static bool placajRacun (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
+                             const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
+
+    /** The same for a document chosen by hand (only its `id` counts), without the
+        question and the result box. */
+    static bool placajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme, const juce::String& datum,
+                             MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
+
+    /** Reverses what the transaction paid on the document and unlinks the
+        transaction; true at once for a document id below 1. */
+    static bool zbrisiPlacajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme,
+                                   const juce::String& datum, MostrelWindowAction* action,
+                                   SQLtoXml* lockedSection = nullptr);
+
+    //==============================================================================
+    /** Adds what the operations read and write to a lock list: `racun`, the
+        aliases of the amount query and of the VAT-deduction query, `fuinvoice`,
+        and `transakcija` for the bank forms. */
+    static void addLocks (SQLtoXml& section, bool bank);
+
+    /** The amount query: every column of the document with its VAT
+        (`znesekddv`) and net amount (`znesek`) by its method; the condition
+        follows. */
+    static juce::String getAmountQuery();
+
+    /** The condition of the amount query for a document id, in quotes or not. */
+    static juce::String whereId (int racunId, bool quoted);
+
+    /** The condition for a payment reference: an empty one matches nothing. */
+    static juce::String whereSklic (const juce::String& sklic);
+
+    /** +1 for types 0 and 10, -1 for the others. */
+    static int getSign (int tip) noexcept { return tip == 0 || tip == 10 ? 1 : -1; }
+
+    /** Whether the paid total covers the amount due: the same cent, or more, in
+        the document's sign. */
+    static bool covers (Decimal paid, Decimal due, int tip);
+
+private:
+    void buildFields();
+    static Decimal readAmount (const juce::Value& value);
+    static Decimal readAmount (const juce::String& text);
+
+    racun current, loaded;
+    Decimal documentVat;
+    bool odbijDDV = false;
+    juce::String title;
+    bool firstPaint = false;
+
+    std::unique_ptr<MostrelPropertyPanel> panel;
+    juce::Component::SafePointer<CalendarButtonPropertyComponent> datumField;
+    juce::Value skupajValue, staraPlacilaValue, zaPlaciloValue, placanoValue, zaVraciloValue, opombaValue, seznamValue;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Placaj)
+};

@@ -1,0 +1,152 @@
+#include "RacunPlacaj.h"
+#include "RacunPlacajSection.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+
+namespace
+{
+    /** What a transaction pays on a document of that type: the credit less the
+        debit for issued documents (0 and 2), the debit less the credit otherwise. */
+    Decimal amountOf (int tip, Decimal dobro, Decimal breme)
+    {
+        return tip == 0 || tip == 2 ? dobro - breme : breme - dobro;
+    }
+
+    const char* const writeFailed = "Cannot write transakcija to databse";
+
+    /** Pays or reverses the document of the row inside the section and writes the
+        transaction's link in the same section, so both are stored or neither. */
+    bool payAndLink (RacunPlacajSection& section, racun& document, Decimal amount, bool reversal, int transakcijaId,
+                     MostrelWindowAction* action, bool& paid)
+    {
+        const char* tag = reversal ? "Racun::Placaj::zbrisiPlacajRacun" : "Racun::Placaj::placajRacun";
+        const auto outcome = reversal ? section.reverse (document, amount) : section.pay (document, amount);
+        paid = outcome.paid;
+        if (outcome.refusal.isNotEmpty())
+        {
+            section.finish();
+            return RacunPlacajSection::refuse (action, outcome.refusal);
+        }
+
+        const auto link = reversal ? "UPDATE transakcija SET racun=NULL WHERE id=" + juce::String (transakcijaId)
+                                   : "UPDATE transakcija SET racun=" + juce::String (document.id)
+                                         + " WHERE id=" + juce::String (transakcijaId);
+        const bool linked = section.getDatabase().sqlQueryNA (link, true);
+        const bool committed = section.finish();
+        if (!linked || !committed)
+        {
+            MostrelLog::write (tag, writeFailed);
+            return RacunPlacajSection::refuse (action, TRANS ("Cannot write transakcija to databse"));
+        }
+        return true;
+    }
+
+    /** The one document of that id for a by-document bank form, or a refusal. */
+    bool findById (RacunPlacajSection& section, int racunId, racun& document, MostrelWindowAction* action)
+    {
+        if (!section.isOpen())
+            return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
+
+        const auto tree = section.fetchAmounts (Racun::Placaj::whereId (racunId, false));
+        const auto rows = RacunPlacajSection::rowsOf (tree.get());
+        if (rows.size() != 1)
+        {
+            section.finish();
+            return RacunPlacajSection::refuse (action, TRANS ("placilu ustreza vec racunov"));
+        }
+        document = RacunPlacajSection::fromAmountRow (*rows[0]);
+        return true;
+    }
+} // namespace
+
+//==============================================================================
+bool Racun::Placaj::placajRacun (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
+                                 const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection)
+{
+    racun document;
+    {
+        // The question is asked outside any lock of our own; the link is
+        // checked again once the lock is held.
+        std::unique_ptr<SQLtoXml> lookup;
+        MySQLtoXml* database = lockedSection;
+        if (database == nullptr || !lockedSection->isInLockedSection())
+        {
+            lookup = std::make_unique<SQLtoXml>();
+            database = lookup.get();
+        }
+
+        const auto tree = database->sqlFetch (getAmountQuery() + whereSklic (sklic));
+        const auto rows = RacunPlacajSection::rowsOf (tree.get());
+        if (rows.isEmpty())
+            return RacunPlacajSection::refuse (action, TRANS ("ni racuna s tem sklicem") + " '" + sklic + "'");
+        if (rows.size() > 1)
+            return RacunPlacajSection::refuse (action, TRANS ("placilu ustreza vec racunov"));
+
+        const auto linked =
+            database->sqlQueryOneInt ("SELECT racun FROM transakcija WHERE id=" + juce::String (transakcijaId));
+        if (database->isOk() && linked >= 1)
+        {
+            MostrelLog::write ("Racun::Placaj::placajRacun",
+                               "Transakcija ze zabelelzena. Njena ID je " + juce::String (transakcijaId));
+            return RacunPlacajSection::refuse (action, TRANS ("nakazilo ze zabelezeno"));
+        }
+        document = RacunPlacajSection::fromAmountRow (*rows[0]);
+    }
+    document.datumplacila = datum;
+
+    const int answer = askYesNoCancel (1, TRANS ("okno_transakcija_placaj"),
+                                       TRANS ("vprasanje_zabelezi_placan_racun st:") + document.oznaka,
+                                       action != nullptr ? action->getComponent() : nullptr);
+    if (answer != 1)
+        return false;
+
+    RacunPlacajSection section (lockedSection, true);
+    if (!section.isOpen())
+        return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
+    if (section.isLinked (transakcijaId))
+    {
+        section.finish();
+        return RacunPlacajSection::refuse (action, TRANS ("nakazilo ze zabelezeno"));
+    }
+
+    bool paid = false;
+    if (!payAndLink (section, document, amountOf (document.tip, dobro, breme), false, transakcijaId, action, paid))
+        return false;
+    RacunPlacajSection::showResult (document, paid, action);
+    return true;
+}
+
+bool Racun::Placaj::placajRacun (int transakcijaId, racun chosen, Decimal dobro, Decimal breme,
+                                 const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection)
+{
+    RacunPlacajSection section (lockedSection, true);
+    racun document;
+    if (!findById (section, chosen.id, document, action))
+        return false;
+    if (section.isLinked (transakcijaId))
+    {
+        section.finish();
+        return RacunPlacajSection::refuse (action, TRANS ("nakazilo ze zabelezeno"));
+    }
+
+    document.datumplacila = datum;
+    bool paid = false;
+    return payAndLink (section, document, amountOf (document.tip, dobro, breme), false, transakcijaId, action, paid);
+}
+
+bool Racun::Placaj::zbrisiPlacajRacun (int transakcijaId, racun chosen, Decimal dobro, Decimal breme,
+                                       const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection)
+{
+    if (chosen.id < 1)
+        return true;
+
+    RacunPlacajSection section (lockedSection, true);
+    racun document;
+    if (!findById (section, chosen.id, document, action))
+        return false;
+
+    document.datumplacila = datum;
+    bool paid = false;
+    return payAndLink (section, document, amountOf (document.tip, dobro, breme), true, transakcijaId, action, paid);
+}
