@@ -8,6 +8,7 @@
 #include "cellar/treatments/PregledBazeSredstvo.h"
 #include "data/MostrelLanguage.h"
 #include "fiscal/PregledBazeBlagajna.h"
+#include "invoices/documents/PregledBazeRacun.h"
 #include "fiscal/PregledBazeProstor.h"
 #include "partners/PostaValButton.h"
 #include "partners/PregledBazeDDV.h"
@@ -67,6 +68,8 @@ namespace
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
+            {"PregledBazeRacun issued", PregledBazeRacun::getLayout (true)},
+            {"PregledBazeRacun received", PregledBazeRacun::getLayout (false)},
         };
     }
 

@@ -1,0 +1,241 @@
+/*
+    The document browser over a winery's many years: 100 000 documents of
+    five years with 300 000 lines. Three reloads (one year, about 20 000 rows;
+    a document-number filter; unfiltered, the newest document only) against
+    the bare MariaDB C API running the same SQL text and fetching the same
+    rows, the least any browser can cost; beside them the totals of the
+    one-year list and a full repaint of its rows (every row's background and
+    the visible cells, into an image). A bare query of more than a second
+    prints the server's plan of it.
+
+    It needs a server it may create a database on; the test kit's private one:
+
+        tests/support/testdb.sh start /tmp/benchdb
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/document_browser_bench [documents]
+        tests/support/testdb.sh stop /tmp/benchdb
+*/
+
+#include "data/DatabaseSchema.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "invoices/documents/PregledBazeRacun.h"
+
+#include "BenchServer.h"
+
+#include <mysql.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    double millisecondsSince (Clock::time_point from)
+    {
+        return std::chrono::duration<double, std::milli> (Clock::now() - from).count();
+    }
+
+    /** The best of a few runs: the machine is shared. */
+    template <typename Run> double best (int runs, Run&& run)
+    {
+        double fastest = 1e300;
+        for (int i = 0; i < runs; ++i)
+        {
+            const auto start = Clock::now();
+            run();
+            fastest = std::min (fastest, millisecondsSince (start));
+        }
+        return fastest;
+    }
+
+    void fail (MYSQL* bare, const std::string& sql)
+    {
+        std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
+        std::exit (2);
+    }
+
+    void run (MYSQL* bare, const std::string& sql)
+    {
+        if (mysql_query (bare, sql.c_str()) != 0)
+            fail (bare, sql);
+        if (MYSQL_RES* r = mysql_store_result (bare))
+            mysql_free_result (r);
+    }
+
+    // Where the bare fetch leaves its byte count, so that reading the fields is not optimised away.
+    volatile size_t fetchedBytes = 0;
+
+    /** Runs the query and reads every field of every row; returns the row count. */
+    long fetchAll (MYSQL* bare, const std::string& sql)
+    {
+        if (mysql_query (bare, sql.c_str()) != 0)
+            fail (bare, sql);
+        MYSQL_RES* result = mysql_store_result (bare);
+        if (result == nullptr)
+            fail (bare, sql);
+        long rows = 0;
+        size_t bytes = 0;
+        const unsigned int fields = mysql_num_fields (result);
+        while (MYSQL_ROW row = mysql_fetch_row (result))
+        {
+            const unsigned long* lengths = mysql_fetch_lengths (result);
+            for (unsigned int i = 0; i < fields; ++i)
+                bytes += row[i] != nullptr ? lengths[i] : 0;
+            ++rows;
+        }
+        mysql_free_result (result);
+        fetchedBytes = bytes;
+        return rows;
+    }
+
+    void printPlan (MYSQL* bare, const std::string& sql)
+    {
+        const auto explain = "EXPLAIN " + sql;
+        if (mysql_query (bare, explain.c_str()) != 0)
+            fail (bare, explain);
+        MYSQL_RES* result = mysql_store_result (bare);
+        const unsigned int fields = mysql_num_fields (result);
+        MYSQL_FIELD* names = mysql_fetch_fields (result);
+        std::printf ("  plan:\n");
+        while (MYSQL_ROW row = mysql_fetch_row (result))
+        {
+            std::printf ("   ");
+            for (unsigned int i = 0; i < fields; ++i)
+                std::printf (" %s=%s", names[i].name, row[i] != nullptr ? row[i] : "NULL");
+            std::printf ("\n");
+        }
+        mysql_free_result (result);
+    }
+
+    void compare (MYSQL* bare, PregledBazeRacun& browser, const char* name)
+    {
+        const double browserMs = best (3, [&] { browser.reload(); });
+        const auto sql = browser.sql.toStdString();
+        long rows = 0;
+        const double bareMs = best (3, [&] { rows = fetchAll (bare, sql); });
+        std::printf ("%-16s %6d rows (bare %6ld): bare query %9.2f ms, reload %9.2f ms, %6.2f x the bare query\n", name,
+                     browser.getNumRows(), rows, bareMs, browserMs, browserMs / bareMs);
+        if (bareMs > 1000.0)
+            printPlan (bare, sql);
+    }
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const int documents = argc > 1 ? std::atoi (argv[1]) : 100000;
+
+    auto info = readBenchServerInfo();
+    if (info.empty())
+    {
+        std::fprintf (stderr,
+                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::Logger::setCurrentLogger (nullptr);
+
+    // A settings store of its own: the bench never touches the user's settings.
+    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
+    settingsFolder.createDirectory();
+    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
+    auto& settings = SettingsStore::current();
+    settings.setValue ("dbhost", juce::String (info["host"]));
+    settings.setValue ("dbport", juce::String (info["port"]));
+    settings.setValue ("dbuser", juce::String (info["user"]));
+    settings.setValue ("dbpassword", juce::String (info["password"]));
+    settings.setValue ("dbname", "mostrel_browser_bench");
+    settings.setValue ("oznakapp.id", 3);
+    settings.setValue ("blagajnaid", 5);
+
+    MySQLtoXml::libraryInit();
+    MYSQL* bare = mysql_init (nullptr);
+    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
+    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
+                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
+        == nullptr)
+    {
+        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
+        return 2;
+    }
+
+    run (bare, "DROP DATABASE IF EXISTS mostrel_browser_bench");
+    run (bare, "CREATE DATABASE mostrel_browser_bench DEFAULT CHARACTER SET utf8");
+    run (bare, "USE mostrel_browser_bench");
+    {
+        SQLtoXml creator;
+        if (!DatabaseSchema::createIn (creator))
+        {
+            std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
+            return 2;
+        }
+    }
+
+    const auto n = std::to_string (documents);
+    run (bare, "INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
+    run (bare, "INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
+    run (bare, "INSERT INTO stranka (id, ime, drzava, tipstranke, active) SELECT 100 + seq, CONCAT('Kupec ', seq), "
+               "ELT(1 + seq % 3, 185, 12, 167), 8, 1 FROM seq_1_to_200");
+    // Five years of documents of every kind, a fifth of them in each year,
+    // three lines each at the two domestic rates.
+    run (bare, "INSERT INTO racun (id, tip, leto, zaporedna, oznaka, status, metoda, kupecracun, kupecdostava, "
+               "fubprem, blagajna, datum, datumopravila, datumvalute, datumprejeto, placanavrednost) "
+               "SELECT seq, ELT(1 + seq % 8, 0, 0, 0, 2, 1, 6, 10, 12), 2020 + seq % 5, seq, "
+               "CONCAT('PP1-B2-', seq), ELT(1 + seq % 6, 30, 40, 50, 60, 26, 10), seq % 3, 101 + seq % 200, "
+               "101 + seq % 200, 3, 5, "
+               "DATE_ADD(MAKEDATE(2020 + seq % 5, 1), INTERVAL seq % 365 DAY), "
+               "DATE_ADD(MAKEDATE(2020 + seq % 5, 1), INTERVAL seq % 365 DAY), "
+               "DATE_ADD(MAKEDATE(2020 + seq % 5, 1), INTERVAL 30 + seq % 365 DAY), "
+               "DATE_ADD(MAKEDATE(2020 + seq % 5, 1), INTERVAL seq % 365 DAY), seq % 50 "
+               "FROM seq_1_to_"
+                   + n);
+    run (bare, "INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) "
+               "SELECT 1 + (seq - 1) DIV 3, 5, 1, CONCAT('L', seq), 'x', 1 + seq % 12, ROUND((seq % 1000) / 7, 2), "
+               "seq % 3, ELT(1 + seq % 2, 7, 3) FROM seq_1_to_"
+                   + std::to_string (documents * 3));
+
+    {
+        PregledBazeRacun browser (true);
+        browser.setSize (1600, 1000);
+
+        browser.filter.tip = -1;
+        browser.filter.leto = 2022;
+        compare (bare, browser, "one year");
+
+        const double totalsMs = best (3, [&] { browser.recalculateTotal(); });
+        const int rows = browser.getNumRows();
+        const auto columns = browser.getVisibleColumns();
+        const int width = browser.getTable().getWidth(), height = 22;
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        const double paintMs = best (3,
+                                     [&]
+                                     {
+                                         juce::Graphics g (image);
+                                         for (int row = 0; row < rows; ++row)
+                                         {
+                                             browser.paintRowBackground (g, row, width, height, false);
+                                             for (auto* column : columns)
+                                                 browser.paintCell (g, row, column->getIntAttribute ("columnId"),
+                                                                    width / (int) columns.size(), height, false);
+                                         }
+                                     });
+        std::printf ("%-16s %6d rows: totals %9.2f ms, full repaint %9.2f ms\n", "one year", rows, totalsMs, paintMs);
+
+        browser.filter.leto = -1;
+        browser.filter.oznaka = "-12";
+        compare (bare, browser, "document number");
+
+        browser.filter.oznaka = {};
+        browser.filter.tip = 3;
+        compare (bare, browser, "unfiltered");
+    }
+
+    run (bare, "DROP DATABASE mostrel_browser_bench");
+    mysql_close (bare);
+    SettingsStore::install (nullptr);
+    settingsFolder.deleteRecursively();
+    return 0;
+}

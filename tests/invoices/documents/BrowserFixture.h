@@ -1,0 +1,75 @@
+#pragma once
+
+#include "invoices/documents/PregledBazeRacun.h"
+#include "tests/partners/PartnersFixture.h"
+
+#include "data/SettingsStore.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+/** Premises 3 "PP1" with cash register 5 "B2" chosen in the workstation's
+    settings, no remembered browser filters, and buyers in Slovenia (20),
+    Austria (21), Norway (22) and one whose country has no row (23). */
+class BrowserTest : public PartnersTest
+{
+protected:
+    static constexpr int slovenian = 20, austrian = 21, norwegian = 22, nowhere = 23;
+
+    void SetUp() override
+    {
+        PartnersTest::SetUp();
+        db.exec ("INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
+        db.exec ("INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
+        db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (20, 'Vinoteka Koper', 185, 8, 1), "
+                 "(21, 'Weinhaus Wien', 12, 8, 1), (22, 'Vinmonopolet', 167, 8, 1)");
+        // A partner whose country row is gone, as an old import leaves one.
+        db.exec ("SET FOREIGN_KEY_CHECKS=0");
+        db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (23, 'Brez drzave', 999, 8, 1)");
+        db.exec ("SET FOREIGN_KEY_CHECKS=1");
+
+        auto& settings = SettingsStore::current();
+        settings.setValue ("oznakapp.id", 3);
+        settings.setValue ("blagajnaid", 5);
+        for (auto* suffix : {":tip", ":tip2", ":leto", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava",
+                             ":trg", ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok"})
+            settings.removeValue (juce::String ("PregledBazeRacun") + suffix);
+    }
+
+    int lastId() { return std::stoi (db.value ("SELECT LAST_INSERT_ID()")); }
+
+    /** Stores a document; more is ", column" pairs with moreValues ", value". */
+    int addDocument (int tip, int status, const std::string& more = {}, const std::string& moreValues = {})
+    {
+        db.exec ("INSERT INTO racun (tip, status, leto, fubprem, blagajna" + more + ") VALUES (" + std::to_string (tip)
+                 + ", " + std::to_string (status) + ", 2024, 3, 5" + moreValues + ")");
+        return lastId();
+    }
+
+    int addLine (int racun, const std::string& kolicina, const std::string& cena, int ddv,
+                 const std::string& popust = "0")
+    {
+        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
+                 + std::to_string (racun) + ", 5, 1, 'x', 'x', " + kolicina + ", " + cena + ", " + popust + ", "
+                 + std::to_string (ddv) + ")");
+        return lastId();
+    }
+
+    /** The ids of the listed rows, in list order. */
+    static std::vector<int> listedIds (const PregledBazeRacun& browser)
+    {
+        std::vector<int> ids;
+        for (auto* row : browser.getRows())
+            ids.push_back (row->getIntAttribute ("id"));
+        std::sort (ids.begin(), ids.end());
+        return ids;
+    }
+
+    /** Opens or closes a filter section and reloads, as the search button does. */
+    static void reloadWith (PregledBazeRacun& browser, int section, bool open)
+    {
+        browser.getFilterPanel().setSectionOpen (section, open);
+        browser.reload();
+    }
+};

@@ -1,0 +1,197 @@
+#include "BrowserFixture.h"
+
+#include "invoices/documents/RStatusColors.h"
+#include "partners/PregledBazeStranka.h"
+#include "ui/LookAndFeel_Mostrel.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+
+namespace
+{
+    /** A document browser as the other browsers derive it. */
+    class SubclassBrowser : public PregledBazeRacun
+    {
+    public:
+        SubclassBrowser() = default;
+    };
+
+    bool anySectionOpen (PregledBazeRacun& browser)
+    {
+        for (int s = PregledBazeRacun::sectionDates; s <= PregledBazeRacun::sectionDue; ++s)
+            if (browser.getFilterPanel().isSectionOpen (s))
+                return true;
+        return false;
+    }
+} // namespace
+
+TEST_F (BrowserTest, theRememberedTypeFitsTheMode)
+{
+    auto& settings = SettingsStore::current();
+    struct Case
+    {
+        const char* key;
+        int stored;
+        int mode; // 1 issued, 0 received, -1 the constructor of the other browsers
+        int expected;
+    };
+    const Case cases[] = {
+        {"PregledBazeRacun:tip", 12, 1, 3},   {"PregledBazeRacun:tip", 2, 1, 2},    {"PregledBazeRacun:tip2", 3, 0, 13},
+        {"PregledBazeRacun:tip2", 12, 0, 12}, {"PregledBazeRacun:tip", 12, -1, 12},
+    };
+    for (const auto& c : cases)
+    {
+        settings.setValue (c.key, c.stored);
+        std::unique_ptr<PregledBazeRacun> browser;
+        if (c.mode < 0)
+            browser = std::make_unique<SubclassBrowser>();
+        else
+            browser = std::make_unique<PregledBazeRacun> (c.mode == 1);
+        EXPECT_EQ (browser->filter.tip, c.expected) << c.key << " " << c.stored;
+        EXPECT_EQ ((int) browser->tipValue.getValue(), c.expected) << c.key << " " << c.stored;
+        settings.removeValue (c.key);
+    }
+}
+
+TEST_F (BrowserTest, aFreshSettingsFileStartsAt2016WithTheOptionalSectionsClosed)
+{
+    addDocument (0, 30);
+    const int newest = addDocument (2, 30);
+    addDocument (1, 30);
+    db.exec ("UPDATE racun SET leto=2016");
+    PregledBazeRacun browser (true);
+    EXPECT_EQ (browser.letoValue.toString(), "2016");
+    EXPECT_EQ (browser.filter.leto, 2016);
+    EXPECT_EQ (browser.filter.tip, 3);
+    EXPECT_FALSE (anySectionOpen (browser));
+    EXPECT_TRUE (browser.getFilterPanel().isSectionOpen (PregledBazeRacun::sectionSearch));
+    // Partner 1 of a new database is the inactive "unknown" one: no partner.
+    EXPECT_TRUE (log.contains ("no stranka 1"));
+    EXPECT_EQ (browser.partner.id, -1);
+    EXPECT_EQ (browser.getNumRows(), 2);
+    EXPECT_EQ (browser.buttons.size(), 7);
+
+    // Without a year only the newest document of the type shows.
+    browser.letoValue = "";
+    pump();
+    EXPECT_EQ (browser.filter.leto, -1);
+    ASSERT_EQ (browser.getNumRows(), 1);
+    EXPECT_EQ (browser.getRow (0)->getIntAttribute ("id"), newest);
+    EXPECT_FALSE (browser.sql.contains ("r.leto="));
+
+    PregledBazeRacun received (false);
+    EXPECT_EQ (received.filter.tip, 13);
+    EXPECT_EQ (received.buttons.size(), 3);
+}
+
+TEST_F (BrowserTest, filterEditsReloadOnlyWhenTheyChangeTheFilter)
+{
+    PregledBazeRacun browser (true);
+    const juce::String untouched ("not reloaded");
+
+    struct Case
+    {
+        juce::Value PregledBazeRacun::*value;
+        juce::var typed;
+        bool reloads;
+        bool warns;
+    };
+    const Case cases[] = {
+        {&PregledBazeRacun::letoValue, "0", false, true},    {&PregledBazeRacun::letoValue, "2500", false, true},
+        {&PregledBazeRacun::letoValue, "leto", false, true}, {&PregledBazeRacun::letoValue, "2499", true, false},
+        {&PregledBazeRacun::letoValue, "1", true, false},    {&PregledBazeRacun::letoValue, "1", false, false},
+        {&PregledBazeRacun::letoValue, "", true, false},     {&PregledBazeRacun::tipValue, 3, false, false},
+        {&PregledBazeRacun::tipValue, 0, true, false},       {&PregledBazeRacun::oznakaValue, " 15 ", true, false},
+        {&PregledBazeRacun::trgValue, 2, true, false},       {&PregledBazeRacun::useDatesValue, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        const auto before = dialogs.getShown().size();
+        const int leto = browser.filter.leto;
+        browser.sql = untouched;
+        browser.*c.value = c.typed;
+        pump();
+        const auto where = c.typed.toString().toStdString();
+        EXPECT_EQ (browser.sql != untouched, c.reloads) << where;
+        EXPECT_EQ (dialogs.getShown().size() > before, c.warns) << where;
+        if (c.warns)
+        {
+            EXPECT_EQ (browser.filter.leto, leto) << where;
+        }
+    }
+    EXPECT_EQ (browser.filter.oznaka, "15");
+    browser.reload();
+    EXPECT_TRUE (browser.sql.contains ("LIKE '%15%'"));
+    EXPECT_EQ (browser.filter.leto, -1);
+    EXPECT_EQ (browser.filter.tip, 0);
+
+    browser.getFilterPanel().setSectionOpen (PregledBazeRacun::sectionDates, true);
+    browser.prepareToClose();
+    auto& settings = SettingsStore::current();
+    EXPECT_EQ (settings.getValue ("PregledBazeRacun:oznaka"), " 15 ");
+    EXPECT_EQ (settings.getIntValue ("PregledBazeRacun:tip"), 0);
+    EXPECT_EQ (settings.getIntValue ("PregledBazeRacun:trg"), 2);
+    EXPECT_EQ (settings.getIntValue ("PregledBazeRacun:usecalendar"), 1);
+    for (auto* key : {"PregledBazeRacun:usedrzava", "PregledBazeRacun:usestranka", "PregledBazeRacun:userok"})
+    {
+        ASSERT_TRUE (settings.containsKey (key)) << key;
+        EXPECT_EQ (settings.getIntValue (key, 1), 0) << key;
+    }
+
+    // The next browser starts where this one stopped.
+    PregledBazeRacun next (true);
+    EXPECT_TRUE (next.getFilterPanel().isSectionOpen (PregledBazeRacun::sectionDates));
+    EXPECT_FALSE (next.getFilterPanel().isSectionOpen (PregledBazeRacun::sectionCountry));
+    EXPECT_EQ (next.filter.oznaka, " 15 ");
+    EXPECT_EQ ((int) next.trgValue.getValue(), 2);
+}
+
+TEST_F (BrowserTest, aChosenPartnerFiltersWhileItsSectionIsOpen)
+{
+    const int wien = addDocument (0, 30, ", kupecracun", ", " + std::to_string (austrian));
+    addDocument (0, 30, ", kupecracun", ", " + std::to_string (slovenian));
+    PregledBazeRacun browser (true);
+    browser.getFilterPanel().setSectionOpen (PregledBazeRacun::sectionPartner, true);
+    browser.filter.leto = 2024;
+
+    SQLtoXml data;
+    browser.setStrankaIDN (PregledBazeStranka::getStrankaDetails (&data, austrian), 1);
+    EXPECT_EQ (browser.partner.id, austrian);
+    EXPECT_EQ (listedIds (browser), std::vector<int>{wien});
+
+    browser.prepareToClose();
+    EXPECT_EQ (SettingsStore::current().getIntValue ("PregledBazeRacun:strankaid"), austrian);
+}
+
+TEST_F (BrowserTest, withoutCountriesTheSalesAreaStays)
+{
+    {
+        PregledBazeRacun browser (true);
+        EXPECT_NE (rowCaptioned<MostrelChoicePropertyComponent> (browser, "stranka_Drzava"), nullptr);
+    }
+    db.exec ("SET FOREIGN_KEY_CHECKS=0");
+    db.exec ("DELETE FROM drzava");
+    PregledBazeRacun browser (true);
+    EXPECT_EQ (rowCaptioned<MostrelChoicePropertyComponent> (browser, "stranka_Drzava"), nullptr);
+    EXPECT_NE (rowCaptioned<MostrelChoicePropertyComponent> (browser, "racunpregled_trg"), nullptr);
+}
+
+TEST_F (BrowserTest, theLayoutSplitsTheWidthAsDesigned)
+{
+    PregledBazeRacun browser (true);
+    browser.setSize (800, 800);
+    EXPECT_EQ (browser.getTable().getWidth(), 619);
+    EXPECT_EQ (browser.getTable().getX(), 8 + 157 + 8);
+    EXPECT_EQ (browser.getFilterPanel().getWidth(), 157);
+    for (auto* button : browser.buttons)
+        EXPECT_EQ (button->getWidth(), 153);
+    EXPECT_EQ (browser.getOpenPanel().getWidth(), 211);
+    EXPECT_EQ (browser.getIntimePanel().getWidth(), 204);
+    EXPECT_EQ (browser.getPaidPanel().getWidth(), 204);
+    EXPECT_LT (browser.getOpenPanel().getX(), browser.getIntimePanel().getX());
+    EXPECT_LT (browser.getIntimePanel().getX(), browser.getPaidPanel().getX());
+
+    const int r = getLabelRowHeight();
+    EXPECT_EQ (browser.buttons[1]->getY() - browser.buttons[0]->getY(), r + 2);
+    EXPECT_EQ (browser.buttons[0]->getY(), browser.getFilterPanel().getBottom() + 2);
+    ASSERT_NE (browser.getStatusColors(), nullptr);
+    EXPECT_EQ (browser.getStatusColors()->getY(), browser.getFilterPanel().getBottom() + 7 * (r + 2) + 8);
+}
