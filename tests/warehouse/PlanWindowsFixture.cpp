@@ -1,5 +1,7 @@
 #include "PlanWindowsFixture.h"
 
+#include "app/MainScreens.h"
+#include "cellar/treatments/SkladisceRowFactory.h"
 #include "data/SettingsStore.h"
 #include "warehouse/PrenosnicaFactory.h"
 
@@ -27,6 +29,8 @@ void PlanWindowsTest::TearDown()
     Artikel::setManagerScreenMaker (nullptr);
     PrenosnicaFactory::installBrowser (nullptr);
     PrenosnicaFactory::installNote (nullptr);
+    SkladisceRowFactory::install ({});
+    MainScreens::clear();
 }
 
 int PlanWindowsTest::lotAt (int artikel, int skladisce, int x, int y, const std::string& stevilo)

@@ -1,7 +1,9 @@
 #include "PlanWindowsFixture.h"
 
 #include "data/SettingsStore.h"
+#include "cellar/treatments/Steklenice.h"
 #include "records/SkladisceListener.h"
+#include "warehouse/WarehouseScreens.h"
 #include "warehouse/SkladisceButtonPropertyComponent.h"
 #include "warehouse/SkladisceViewer.h"
 
@@ -116,4 +118,19 @@ TEST_F (PlanPickers, theWarehousePickerTakesTheShownWarehouseAndSwitchesToTheEdi
     EXPECT_EQ (row.getButtonText(), "Klet");
     pump();
     EXPECT_EQ (openWindows(), 0);
+}
+
+TEST_F (PlanPickers, theBottlingFormPicksItsWarehouseOnThePlan)
+{
+    registerWarehouseScreens();
+    Steklenice bottling;
+    auto* row = dynamic_cast<SkladisceButtonPropertyComponent*> (bottling.getSkladisceRow());
+    ASSERT_NE (row, nullptr) << "the warehouse screens install the row";
+
+    row->buttonClicked();
+    pump();
+    ASSERT_NE (screenOfRow (*row), nullptr);
+    click (row->childWindow.get(), 7);
+    EXPECT_EQ (bottling.SkladisceListener::getSkladisce().id, vinoteka);
+    EXPECT_EQ (row->getButtonText(), "Vinoteka");
 }
