@@ -410,3 +410,19 @@ TEST_F (WarehouseEditor, theDeliveryNoteListOpensBehindItsMakerOrIsAnnounced)
     pump();
     EXPECT_EQ (editor->childWindow.get(), nullptr);
 }
+
+TEST_F (WarehouseEditor, anArrowWithNoLotThatWayScrollsTheView)
+{
+    const int w = addWarehouse ("Klet");
+    const int article = addArticle ("Rebula", 1);
+    lotAt (article, w, 3000, 3000);
+    const int start = lotAt (article, w, 0, 0);
+    auto* editor = editorOf (openEditor());
+    ASSERT_EQ (editor->getPlan()->selected, itemOf (editor->getPlan(), start));
+    ASSERT_EQ (editor->getViewport().getViewPosition(), juce::Point<int>());
+
+    EXPECT_TRUE (editor->getViewport().keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    pump();
+    EXPECT_EQ (editor->getPlan()->selected, itemOf (editor->getPlan(), start)) << "no lot to the right";
+    EXPECT_GT (editor->getViewport().getViewPosition().x, 0);
+}
