@@ -1,0 +1,7 @@
+#pragma once
+
+/** Registers the screens of this folder: screen 6 of the main window, the
+    warehouse editor ("Zaloge"), and the warehouse row of the bottling form.
+    The program calls it once at start, before the main window is made; a test
+    may call it again. Message thread only. */
+void registerWarehouseScreens();
