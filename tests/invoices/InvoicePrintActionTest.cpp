@@ -36,8 +36,11 @@ protected:
     {
         juce::StringArray lines;
         for (int p : passes (true))
-            if (const auto* d = blockOf (passBlocks (p), details))
+        {
+            const auto blocks = passBlocks (p);
+            if (const auto* d = blockOf (blocks, details))
                 lines.add (d->texts[0]);
+        }
         return lines;
     }
 };
@@ -58,10 +61,11 @@ TEST_F (InvoicePrintAction, theCopyCountFollowsOnlyWhatThePrinterTook)
     // A queue that refuses the job: nothing is counted, the print fails.
     CupsPrinters::setSubmitter ([] (const juce::String&, const juce::File&, const juce::String&)
                                 { return juce::Result::fail ("the queue is stopped"); });
+    SettingsStore::current().setValue ("printer", "Stopped_Queue");
     auto paper = options (2, 0, false);
     EXPECT_FALSE (editor->printAction (paper));
     EXPECT_EQ (editor->getErrorMessage(), TRANS ("Print_Error_01"));
-    EXPECT_TRUE (dialogs.anyShownContaining ("the queue is stopped"));
+    EXPECT_TRUE (dialogs.anyShownContaining ("the queue is stopped")) << dialogs.getShown().size();
     EXPECT_EQ (storedCopies (id), 0);
     EXPECT_EQ (editor->getRacun().kopija, 0);
 

@@ -75,9 +75,9 @@ TEST_F (InvoicePrint, theBlocksOfEachKindOfDocument)
              EXPECT_EQ (blockOf (blocks, title)->texts[0], Racun::getOznaka (head, false) + head.oznaka);
              const auto& d = blockOf (blocks, details)->texts;
              EXPECT_EQ (d[0], "") << "the first print shows an empty copy line";
-             EXPECT_TRUE (d.contains (TRANS ("Receive date") + ": 2024-03-01"));
-             EXPECT_TRUE (d.contains (TRANS ("Due date") + ": 2024-04-03"));
-             EXPECT_TRUE (d.contains (TRANS ("Print_Racun_Kraj") + "Nova Gorica, 2024-03-04"));
+             EXPECT_TRUE (d.contains (TRANS ("Receive date") + ": 01.03.2024"));
+             EXPECT_TRUE (d.contains (TRANS ("Due date") + ": 03.04.2024"));
+             EXPECT_TRUE (d.contains (TRANS ("Print_Racun_Kraj") + "Nova Gorica, 04.03.2024"));
              EXPECT_TRUE (anyStartsWith (d, TRANS ("Delivery nr.") + ": "));
              EXPECT_TRUE (d.contains (TRANS ("Print_Racun_Details_Sklic") + ": SI00 202415"));
              EXPECT_EQ (blockOf (blocks, reference), nullptr) << "cash is not paid by reference";
@@ -106,9 +106,8 @@ TEST_F (InvoicePrint, theBlocksOfEachKindOfDocument)
          [] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
          {
              ASSERT_NE (blockOf (blocks, fiscalCodes), nullptr);
-             EXPECT_EQ (
-                 blockOf (blocks, fiscalCodes)->texts,
-                 juce::StringArray (TRANS ("Print_Racun_ZOI") + "a1b2c3", TRANS ("Print_Racun_EOR") + "eor-7"));
+             EXPECT_EQ (blockOf (blocks, fiscalCodes)->texts,
+                        juce::StringArray (TRANS ("Print_Racun_ZOI") + "a1b2c3", TRANS ("Print_Racun_EOR") + "eor-7"));
              EXPECT_NE (blockOf (blocks, qrSymbol), nullptr);
          }},
     };
@@ -167,7 +166,8 @@ TEST_F (InvoicePrint, theBuyerStandsOnTheSideTheSettingChooses)
         SCOPED_TRACE (c.position);
         SettingsStore::current().setValue ("racun_kupec_pozicija", c.position);
         log.clear();
-        const auto* block = blockOf (printed (*editor), buyer);
+        const auto blocks = printed (*editor);
+        const auto* block = blockOf (blocks, buyer);
         ASSERT_NE (block, nullptr);
         ASSERT_EQ (block->texts.size(), 4);
         EXPECT_EQ (block->texts[0], TRANS ("Kupec") + ":");
@@ -215,12 +215,14 @@ TEST_F (InvoicePrint, theTotalsAreTheEditorsAmountsBesideTheVatBreakdown)
                      + std::to_string (id) + ", 5, 1, 'x', 'x', " + l.kolicina + ", " + l.cena + ", " + l.popust + ", "
                      + std::to_string (l.ddv) + ")");
         auto editor = open (id, Racun::storedDocumentMode);
+        pump(); // the totals reach their fields
+        ASSERT_EQ (editor->finalText.toString(), c.amounts[c.amounts.size() - 1]);
         const auto blocks = printed (*editor);
         const auto* sum = blockOf (blocks, totals);
         ASSERT_NE (sum, nullptr);
         auto expected = c.labels;
         expected.addArray (c.amounts);
-        EXPECT_EQ (sum->texts, expected);
+        EXPECT_EQ (sum->texts, expected) << sum->texts.joinIntoString ("|");
 
         const auto* breakdown = blockOf (blocks, vat);
         ASSERT_NE (breakdown, nullptr);
