@@ -19,6 +19,7 @@ class MostrelPropertyPanel;
 class MySQLtoXml;
 class NacinDostave;
 class NacinPlacila;
+class PagedPrint;
 class PregledBazePostavka;
 class RacunStatus;
 class StrankaValButton;
@@ -196,6 +197,35 @@ public:
     bool pripraviERacun();
 
     //==============================================================================
+    /** The printed document on pages of area: company header, buyer and
+        recipient, title and details on the first page, the line grid's table,
+        then totals beside the VAT breakdown, payment reference, fiscal codes
+        with the QR symbol, notes and the issuing user. Draws only on target
+        (the counting pass gives none and pageTotal -1); returns the pages. */
+    int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
+                     int pageTotal) override;
+
+    /** The delivery note of an issued invoice: its head and lines without any
+        price column, and the signatures, at a fixed spacing of 2 points that
+        the options "border" and "space" do not change. As printReport. */
+    int printDobavnica (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
+                        int pageTotal);
+
+    /** Prints "ncopies" copies of the document (the window's own layout) in
+        the language "lang", then for an invoice (`tip` 0) "dobavnica" delivery
+        notes, through a PostScript target of the settings. An issued invoice
+        printed on paper stores its raised copy count once the target reports
+        the document saved. True only when pages were printed and saved. */
+    bool printAction (MostrelPrintSettings& settings) override;
+
+    /** Opens the print dialog of the document's type ("PrintDialogRacun:tip"
+        and the type) with the document's label as title and file name. */
+    bool printAction() override;
+
+    /** The footer of a printed page (myPrint::getFooterText). */
+    static juce::String getFooterText (int pageNumber, int pageTotal, bool withCompanyData);
+
+    //==============================================================================
     /** Gives the lines the VAT of the document's buyer, for the issued kinds
         (`tip` 0, 1 and 2) only: a company registered for VAT by the buyer
         (urediDDVPoKupcu); a company that is not moves every line to the rate
@@ -259,6 +289,19 @@ protected:
     void takeYear();
     void takeType();
     void takeDiscount();
+
+    /** The buyer and recipient block of the printed documents, drawn on the
+        first page only. */
+    bool printBuyerBlock (PagedPrint& layout, const char* tag, int checkpoint, int buyerHeight, int border);
+
+    /** 44 mm on the target, or a tenth of the area on one without lengths. */
+    static int getBuyerHeight (const char* tag, juce::Rectangle<int> area, myPrint* print);
+
+    /** A stored date in the translated date format. */
+    static juce::String formatPrintDate (const juce::String& stored);
+
+    /** The company's place, or the text saying it is missing. */
+    static juce::String getPrintPlace();
 
     /** The document being edited. */
     racun head;

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "ui/MostrelPrintSettings.h"
+#include "ui/myPrint.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class PregledBaze;
+
+/**
+    The state and the steps of one paged layout call: the document is written
+    as one straight sequence of blocks, each guarded by a checkpoint number,
+    and the sequence runs again from the top for every page. A block whose
+    checkpoint has been passed is skipped; a block that does not fit what is
+    left of the page ends it, so the next page starts with exactly that block.
+    The line table carries no checkpoint but a done flag.
+
+    The same code counts the pages (no target: nothing is drawn and no page is
+    asked for) and draws them, so both passes break at the same places.
+
+    A block taller than an empty page would break every page; it is drawn on
+    the fresh page cut at the foot of the free area instead, so every layout
+    ends. Message thread only; one object lives for one call.
+*/
+class PagedPrint
+{
+public:
+    /** tag names the layout in the log lines; area is the printable area of a
+        page, device the target that measures (always given), target the one
+        that draws (null in the counting pass), pageTotal -1 when counting. */
+    PagedPrint (const char* tag, juce::Rectangle<int> area, myPrint* device, myPrint* target, int pageTotal);
+
+    /** Calls layOutPage at the start of every page until it answers true (the
+        last block was placed); false breaks the page. Returns the page count. */
+    int run (const std::function<bool()>& layOutPage);
+
+    //==============================================================================
+    /** Cuts int(0.05 x the area height) off the bottom of the free area, shrinks
+        it by inset on every side and draws the text there at 8 points, centred,
+        at most 3 lines of font height + lineGap. */
+    void footer (const juce::String& text, int inset, int lineGap);
+
+    /** The company header (myPrint::printHeader) as the block checkpoint; it
+        writes no checkpoint log line. */
+    bool header (int checkpoint);
+
+    /** A block that one of myPrint's layout functions places: layOut (target
+        or null, free area) answers whether it fitted and takes its height off
+        the area. texts are what the trace reports of it. */
+    using DeviceLayout = std::function<bool (myPrint*, juce::Rectangle<int>&)>;
+    bool deviceBlock (int checkpoint, const DeviceLayout& layOut, const juce::StringArray& texts, bool logged = true);
+
+    /** Starts a text block: clears the glyphs and the texts of the last one. */
+    void beginBlock();
+
+    /** Lays a text out fitted into the box (never squeezed). */
+    void addText (const juce::String& text, juce::Rectangle<float> box, juce::Justification justification,
+                  int maxLines);
+
+    /** Lays a text out at the cursor into a box of boxLines lines of font height
+        + lineGap, then moves the cursor one line on. */
+    void addLine (const juce::String& text, int x, int width, juce::Justification justification, int boxLines = 1,
+                  int maxLines = 1);
+
+    /** The height of the smallest whole-point rectangle around the glyphs of the
+        block, white space included; 0 without glyphs. */
+    int blockHeight() const;
+
+    /** Places the laid-out text block: skipped when its checkpoint is passed,
+        page break when the free area is lower than needed; else the glyphs are
+        drawn and taken off the top of the free area. */
+    bool placeBlock (int checkpoint, int needed, int taken);
+
+    /** placeBlock with the block's height plus a margin, needed and taken. */
+    bool placeBlock (int checkpoint, int margin)
+    {
+        return placeBlock (checkpoint, blockHeight() + margin, blockHeight() + margin);
+    }
+
+    /** The general block: place runs only when the block goes on this page
+        (drawing into the free area and cutting it) and returns what it covers,
+        for the trace. */
+    bool block (int checkpoint, int needed, const std::function<juce::Rectangle<int>()>& place);
+
+    /** The line table step over the grid (done at once without one): the
+        table's page for this page index at fontHeight; false while the table
+        continues on the next page. */
+    bool table (PregledBaze* grid, MostrelPrintSettings& settings, float fontHeight);
+
+    /** Fills the block's glyphs on the target (nothing when counting). */
+    void drawGlyphs();
+
+    //==============================================================================
+    int getPage() const noexcept { return page; }
+    bool isCounting() const noexcept { return target == nullptr; }
+    bool isPassed (int checkpoint) const noexcept { return current > checkpoint; }
+    juce::Rectangle<int> getArea() const noexcept { return area; }
+    myPrint* getDevice() const noexcept { return device; }
+    myPrint* getTarget() const noexcept { return target; }
+    int getPageTotal() const noexcept { return pageTotal; }
+
+    /** The free part of the current page. */
+    juce::Rectangle<int> free;
+
+    /** The one font of the call; each block sets what it needs. */
+    juce::Font font;
+
+    /** The y of the next line of addLine, and the gap below each line. */
+    int cursor = 0;
+    int lineGap = 0;
+
+    //==============================================================================
+    /** What a placed block reports to the trace. */
+    struct Placed
+    {
+        int page = 0;
+        int checkpoint = 0;                          ///< footerMark for the footer, tableMark for the line table
+        juce::StringArray texts;                     ///< of the line table: its column titles shown
+        juce::Array<juce::Rectangle<int>> textAreas; ///< of each text laid out as glyphs, else empty
+        juce::Rectangle<int> area;
+        bool drawn = false; ///< the drawing pass placed it
+    };
+
+    static constexpr int footerMark = -2, tableMark = -1;
+
+    /** Receives every placed block of every layout while installed; an empty
+        function records nothing. For tests. */
+    using TraceSink = std::function<void (const Placed&)>;
+    static void setTraceSink (TraceSink sink);
+
+private:
+    void trace (int checkpoint, juce::Rectangle<int> covered);
+    void breakPage();
+    void logCheckpoint (int checkpoint);
+
+    const char* tag;
+    juce::Rectangle<int> area;
+    myPrint* device;
+    myPrint* target;
+    int pageTotal;
+
+    int page = 0;
+    int current = 0;
+    bool tableDone = false;
+    bool placedOnPage = false;
+
+    juce::GlyphArrangement glyphs;
+    juce::StringArray texts;
+    juce::Array<juce::Rectangle<int>> textAreas;
+
+    JUCE_DECLARE_NON_COPYABLE (PagedPrint)
+};

@@ -1,0 +1,162 @@
+// Printing a document from its editor: the print dialog of its type, and the
+// print of its copies followed, for an issued invoice, by its delivery notes.
+
+#include "Racun.h"
+
+#include "data/MostrelLanguage.h"
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "print/myPS.h"
+#include "ui/PrintDialog.h"
+
+namespace
+{
+    /** Puts the program's language back when the print ends, however it ends. */
+    class LanguageFor
+    {
+    public:
+        explicit LanguageFor (int code) : language (MostrelLanguage::getInstance())
+        {
+            if (code <= 0 || language == nullptr)
+                return;
+            configured = language->getCurrent();
+            language->setLanguage (code);
+        }
+
+        ~LanguageFor()
+        {
+            if (configured > 0)
+                language->setLanguage (configured);
+        }
+
+    private:
+        MostrelLanguage* language;
+        int configured = 0;
+        JUCE_DECLARE_NON_COPYABLE (LanguageFor)
+    };
+
+    int optionOf (MostrelPrintSettings& settings, const char* name)
+    {
+        return (int) settings.getValue (juce::Identifier (name)).getValue();
+    }
+} // namespace
+
+bool Racun::printAction (MostrelPrintSettings& settings)
+{
+    constexpr const char* tag = "Racun::printAction";
+    const int copies = optionOf (settings, "ncopies");
+    const int deliveryNotes = optionOf (settings, "dobavnica");
+
+    closeWindow = false;
+    auto print = myPS::initPS (settings);
+    if (print == nullptr)
+    {
+        setErrorMessage (TRANS ("Printer not OK!"));
+        return false;
+    }
+
+    // An issued invoice counts its copies printed on paper.
+    const bool counted =
+        head.tip == 0 && head.status >= 30 && !(bool) settings.getValue (juce::Identifier ("preview")).getValue();
+    int printed = 0, invoiceCopies = 0;
+    {
+        LanguageFor language (optionOf (settings, "lang"));
+
+        const auto area = print->getPageArea (true);
+        int invoicePages = printReport (area, print.get(), settings, nullptr, -1);
+        int notePages = head.tip == 0 ? printDobavnica (area, print.get(), settings, nullptr, -1) : 0;
+
+        const int total = juce::jmax (0, deliveryNotes) * notePages + juce::jmax (0, copies) * invoicePages;
+        if (total > 0)
+            print->startDocument (total);
+
+        if (invoicePages >= 1)
+            for (int copy = 0; copy < copies; ++copy)
+            {
+                if (copy > 0)
+                    print->newPage (printed);
+                invoicePages = printReport (area, print.get(), settings, print.get(), invoicePages);
+                if (invoicePages > 0)
+                {
+                    printed += invoicePages;
+                    // The copy line of the next copy counts this one; the stored
+                    // count follows only once the printer took them all.
+                    if (counted)
+                    {
+                        ++invoiceCopies;
+                        ++head.kopija;
+                    }
+                }
+            }
+
+        if (notePages > 0)
+            for (int copy = 0; copy < deliveryNotes; ++copy)
+            {
+                if (printed > 0)
+                    print->newPage (printed);
+                notePages = printDobavnica (area, print.get(), settings, print.get(), notePages);
+                printed += juce::jmax (0, notePages);
+            }
+
+        print->save ({});
+    }
+
+    const bool saved = print->getSaveResult().wasOk();
+    head.kopija -= invoiceCopies;
+    print.reset();
+
+    if (saved && invoiceCopies > 0)
+    {
+        const int count = head.kopija + invoiceCopies;
+        SQLtoXml data;
+        if (data.sqlQueryNA ("UPDATE racun SET kopija=" + juce::String (count) + " WHERE id=" + juce::String (head.id)))
+        {
+            head.kopija = count;
+            MostrelLog::writeFormatted (tag, "kopija racuna %d povecana na %d", head.id, count);
+        }
+        else
+        {
+            MostrelLog::writeFormatted (tag, "ERROR: kopija racuna %d ni shranjena", head.id);
+            setErrorMessage (TRANS ("Print_Error_01"));
+            return false;
+        }
+    }
+
+    closeWindow = false;
+    MostrelLog::write (tag, "koncal printanje racuna");
+
+    // A document the target could not save was not printed, whatever was laid
+    // out; the target has shown why.
+    if (printed > 0 && saved)
+        return true;
+    setErrorMessage (TRANS ("Print_Error_01"));
+    return false;
+}
+
+bool Racun::printAction()
+{
+    constexpr const char* tag = "Racun::printAction";
+    const int index = toolboxCommands.indexOf (commandWithoutButton);
+    if (index < 0)
+    {
+        MostrelLog::write (tag, "FATAL ERROR: AT_Print index -1");
+        return true;
+    }
+
+    const auto prefix = "PrintDialogRacun:tip" + juce::String (head.tip);
+    const int flags = head.tip == 0 ? 95 : head.tip == 1 ? 79 : 15;
+    auto* window = launchPrintDialog (this, flags, prefix);
+
+    if (window != nullptr)
+        if (auto* dialog = getPrintDialog())
+        {
+            const auto name = getOznaka (head, false).substring (0, 2) + head.oznaka;
+            dialog->getSettings().setValue (juce::Identifier ("title"), name);
+            dialog->getSettings().setValue (juce::Identifier ("printname"), name);
+        }
+
+    while (childWindows.size() <= index)
+        childWindows.add ({});
+    childWindows.set (index, window);
+    return true;
+}

@@ -1,0 +1,288 @@
+#include "PrintFixture.h"
+
+#include "tests/print/ZbarReader.h"
+
+#include "data/DocumentChoices.h"
+#include "print/FiscalQr.h"
+
+namespace
+{
+    enum Block
+    {
+        buyer = 2,
+        title,
+        details,
+        totals,
+        vat,
+        reference,
+        fiscalCodes,
+        qrSymbol,
+        notes,
+        standingNote,
+        issuedBy = 14
+    };
+
+    const juce::String qrData ("000263842769017533082149375629013468205"
+                               "10458231"
+                               "240315143007"
+                               "6");
+
+    bool anyStartsWith (const juce::StringArray& texts, const juce::String& start)
+    {
+        for (const auto& t : texts)
+            if (t.startsWith (start))
+                return true;
+        return false;
+    }
+} // namespace
+
+class InvoicePrint : public PrintTest
+{
+protected:
+    /** Prints the document in preview and answers the blocks of its first
+        drawing pass. */
+    std::vector<PagedPrint::Placed> printed (Editor& editor, MostrelPrintSettings settings = options())
+    {
+        clearTrace();
+        EXPECT_TRUE (editor.printAction (settings)) << editor.getErrorMessage();
+        const auto drawing = passes (true);
+        return drawing.empty() ? std::vector<PagedPrint::Placed>() : passBlocks (drawing[0]);
+    }
+
+    static juce::String half (const juce::Rectangle<int>& area, int pageWidth)
+    {
+        return area.getCentreX() < pageWidth / 2 ? "left" : "right";
+    }
+};
+
+TEST_F (InvoicePrint, theBlocksOfEachKindOfDocument)
+{
+    struct Case
+    {
+        const char* name;
+        int tip, status, nacinplacila;
+        const char* sklic;
+        bool fiscalRow;
+        std::function<void (const std::vector<PagedPrint::Placed>&, const racun&)> check;
+    };
+
+    const auto quotation = tipRacunaFilterChoices().getCaptionFor (1);
+    const Case cases[] = {
+        {"an issued cash invoice without a fiscal row", 0, 30, 2, "SI00202415", false,
+         [] (const std::vector<PagedPrint::Placed>& blocks, const racun& head)
+         {
+             ASSERT_NE (blockOf (blocks, title), nullptr);
+             EXPECT_EQ (blockOf (blocks, title)->texts[0], Racun::getOznaka (head, false) + head.oznaka);
+             const auto& d = blockOf (blocks, details)->texts;
+             EXPECT_EQ (d[0], "") << "the first print shows an empty copy line";
+             EXPECT_TRUE (d.contains (TRANS ("Receive date") + ": 01.03.2024"));
+             EXPECT_TRUE (d.contains (TRANS ("Due date") + ": 03.04.2024"));
+             EXPECT_TRUE (d.contains (TRANS ("Print_Racun_Kraj") + "Nova Gorica, 04.03.2024"));
+             EXPECT_TRUE (anyStartsWith (d, TRANS ("Delivery nr.") + ": "));
+             EXPECT_TRUE (d.contains (TRANS ("Print_Racun_Details_Sklic") + ": SI00 202415"));
+             EXPECT_EQ (blockOf (blocks, reference), nullptr) << "cash is not paid by reference";
+             EXPECT_EQ (blockOf (blocks, fiscalCodes), nullptr);
+             EXPECT_EQ (blockOf (blocks, qrSymbol), nullptr);
+         }},
+        {"a quotation", 1, 10, 5, "", false,
+         [quotation] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
+         {
+             const auto& d = blockOf (blocks, details)->texts;
+             EXPECT_FALSE (anyStartsWith (d, TRANS ("Receive date")));
+             EXPECT_FALSE (anyStartsWith (d, TRANS ("Due date")));
+             EXPECT_FALSE (anyStartsWith (d, TRANS ("Delivery nr.")));
+             EXPECT_FALSE (anyStartsWith (d, TRANS ("Print_Racun_Details_Sklic")));
+             EXPECT_FALSE (d.contains ("")) << "no copy line";
+             EXPECT_EQ (blockOf (blocks, reference), nullptr);
+             EXPECT_EQ (blockOf (blocks, issuedBy)->texts[0], quotation + TRANS ("Print_Racun_issued_by"));
+         }},
+        {"an issued transfer invoice", 0, 30, 5, "SI00202415", false,
+         [] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
+         {
+             ASSERT_NE (blockOf (blocks, reference), nullptr);
+             EXPECT_EQ (blockOf (blocks, reference)->texts[0], TRANS ("Print_Racun_sklic") + "SI00 202415");
+         }},
+        {"an issued cash invoice with its fiscal row", 0, 40, 2, "", true,
+         [] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
+         {
+             ASSERT_NE (blockOf (blocks, fiscalCodes), nullptr);
+             EXPECT_EQ (blockOf (blocks, fiscalCodes)->texts,
+                        juce::StringArray (TRANS ("Print_Racun_ZOI") + "a1b2c3", TRANS ("Print_Racun_EOR") + "eor-7"));
+             EXPECT_NE (blockOf (blocks, qrSymbol), nullptr);
+         }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int id = document (c.tip, c.status, c.nacinplacila, 3, ", sklic", ", '" + std::string (c.sklic) + "'");
+        if (c.fiscalRow)
+        {
+            db.exec ("INSERT INTO fuinvoice (racunid, ZOI, EOR, QR) VALUES (" + std::to_string (id)
+                     + ", 'old', 'old', '1')");
+            db.exec ("INSERT INTO fuinvoice (racunid, ZOI, EOR, QR) VALUES (" + std::to_string (id)
+                     + ", 'a1b2c3', 'eor-7', '" + qrData.toStdString() + "')");
+        }
+        auto editor = open (id, Racun::storedDocumentMode);
+        const auto blocks = printed (*editor);
+        ASSERT_NE (blockOf (blocks, details), nullptr);
+        c.check (blocks, editor->getRacun());
+
+        if (c.fiscalRow)
+        {
+            // The symbol: a tenth of the page area high, 16.5 % inset, reading as the newest row's data.
+            const auto* qr = blockOf (blocks, qrSymbol);
+            ASSERT_NE (qr, nullptr);
+            auto device = myPS::initMemory (0, "area");
+            const int side = (int) (0.1 * device->getPageArea (true).getHeight());
+            EXPECT_EQ (qr->area.getWidth(), side - 2 * (int) (0.165 * side));
+            EXPECT_EQ (qr->area.getHeight(), qr->area.getWidth());
+
+            constexpr int dpi = 288, scale = dpi / 72;
+            const auto rendering = GhostscriptPeer::render (previewFile(), dpi);
+            ASSERT_EQ (rendering.exitCode, 0) << rendering.output;
+            const auto box = (qr->area.expanded (8) * scale).getIntersection (rendering.pages[qr->page].getBounds());
+            EXPECT_EQ (ZbarReader::read (rendering.pages[qr->page].getClippedImage (box)), qrData.toStdString());
+        }
+    }
+}
+
+TEST_F (InvoicePrint, theBuyerStandsOnTheSideTheSettingChooses)
+{
+    struct Case
+    {
+        int position;
+        const char* buyerSide;
+        bool logged;
+    };
+    const Case cases[] = {{10, "left", false}, {1, "right", false}, {7, "right", true}};
+
+    const int id = document (0, 10, 5, 1);
+    auto editor = open (id, Racun::storedDocumentMode);
+    ASSERT_TRUE (editor->kupecValue.toString().contains ("Vinoteka Koper"));
+    const int pageWidth = myPS::initMemory (0, "w")->getPageArea (false).getWidth();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.position);
+        SettingsStore::current().setValue ("racun_kupec_pozicija", c.position);
+        log.clear();
+        const auto blocks = printed (*editor);
+        const auto* block = blockOf (blocks, buyer);
+        ASSERT_NE (block, nullptr);
+        ASSERT_EQ (block->texts.size(), 4);
+        EXPECT_EQ (block->texts[0], TRANS ("Kupec") + ":");
+        EXPECT_EQ (block->texts[1], editor->kupecValue.toString());
+        EXPECT_EQ (block->texts[2], TRANS ("Prejemnik") + ":");
+        EXPECT_EQ (half (block->textAreas[0], pageWidth), c.buyerSide);
+        EXPECT_NE (half (block->textAreas[2], pageWidth), c.buyerSide);
+        EXPECT_EQ (log.contains ("ERROR: racun_kupec_pozicija je 7"), c.logged);
+    }
+}
+
+TEST_F (InvoicePrint, theTotalsAreTheEditorsAmountsBesideTheVatBreakdown)
+{
+    struct Line
+    {
+        const char *kolicina, *cena, *popust;
+        int ddv;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* popust;
+        std::vector<Line> lines;
+        juce::StringArray labels, amounts;
+    };
+    const Case cases[] = {
+        {"W, 5 % discount",
+         "5",
+         {{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7}, {"3", "5.55", "5", 7}},
+         {TRANS ("Discount"), TRANS ("Total WD"), TRANS ("Vat WD"), TRANS ("Print_Racun_topay")},
+         {"5,00", "522,33", "59,91", "582,24"}},
+        {"V, no discount",
+         "0",
+         {{"1", "4.35", "0", 7}, {"2", "8.65", "0", 7}, {"5", "7.45", "0", 3}, {"6", "4.15", "0", 3}},
+         {TRANS ("Total"), TRANS ("Vat"), TRANS ("Print_Racun_topay")},
+         {"83,80", "10,67", "94,47"}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int id = document (0, 10, 5, 0, ", popust", std::string (", ") + c.popust);
+        for (const auto& l : c.lines)
+            db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
+                     + std::to_string (id) + ", 5, 1, 'x', 'x', " + l.kolicina + ", " + l.cena + ", " + l.popust + ", "
+                     + std::to_string (l.ddv) + ")");
+        auto editor = open (id, Racun::storedDocumentMode);
+        pump(); // the totals reach their fields
+        ASSERT_EQ (editor->finalText.toString(), c.amounts[c.amounts.size() - 1]);
+        const auto blocks = printed (*editor);
+        const auto* sum = blockOf (blocks, totals);
+        ASSERT_NE (sum, nullptr);
+        auto expected = c.labels;
+        expected.addArray (c.amounts);
+        EXPECT_EQ (sum->texts, expected) << sum->texts.joinIntoString ("|");
+
+        const auto* breakdown = blockOf (blocks, vat);
+        ASSERT_NE (breakdown, nullptr);
+        EXPECT_EQ (breakdown->page, sum->page);
+        EXPECT_LE (breakdown->area.getRight(), sum->area.getX());
+        EXPECT_GT (breakdown->area.getHeight(), 0);
+    }
+}
+
+TEST_F (InvoicePrint, aBlockThatNoLongerFitsOpensTheNextPage)
+{
+    // Lines are added until the totals no longer fit below the table's end.
+    const int id = document (0, 10, 5, 30);
+    auto editor = open (id, Racun::storedDocumentMode);
+    std::vector<PagedPrint::Placed> blocks;
+    int lastTablePage = -1;
+    const PagedPrint::Placed* sum = nullptr;
+    for (int lines = 30; lines < 160; ++lines)
+    {
+        addLine (id, "1", "10.00");
+        editor->reloadRacun (id);
+        blocks = printed (*editor);
+        sum = blockOf (blocks, totals);
+        ASSERT_NE (sum, nullptr);
+        for (const auto& b : blocks)
+            if (b.checkpoint == PagedPrint::tableMark)
+                lastTablePage = b.page;
+        if (sum->page > lastTablePage)
+            break;
+    }
+    ASSERT_GT (sum->page, lastTablePage) << "the totals always fitted";
+
+    const int top = myPS::initMemory (0, "a")->getPageArea (true).getY();
+    EXPECT_LT (sum->area.getY() - top, 20) << "the totals start at the top of the page";
+    for (const auto& b : blocks)
+    {
+        if (b.checkpoint > totals)
+            EXPECT_EQ (b.page, sum->page) << "block " << b.checkpoint << " follows the totals";
+        if (b.page == sum->page)
+            EXPECT_TRUE (b.checkpoint >= totals || b.checkpoint == PagedPrint::footerMark)
+                << "block " << b.checkpoint << " repeated";
+    }
+
+    // Notes grow until the standing note moves alone to the next page.
+    auto few = document (0, 10, 5, 1);
+    editor = open (few, Racun::storedDocumentMode);
+    SettingsStore::current().setValue ("b_opomba_domaci", "Blago ostane last prodajalca do placila.");
+    const PagedPrint::Placed *note = nullptr, *standing = nullptr;
+    for (int lines = 1; lines < 100; lines += 2)
+    {
+        edit (editor->besedilo, juce::String::repeatedString ("Opomba k racunu\n", lines).trimEnd());
+        blocks = printed (*editor);
+        note = blockOf (blocks, notes);
+        standing = blockOf (blocks, standingNote);
+        ASSERT_NE (note, nullptr);
+        ASSERT_NE (standing, nullptr);
+        if (standing->page > note->page)
+            break;
+    }
+    EXPECT_EQ (note->page, 0);
+    EXPECT_EQ (standing->page, 1);
+    EXPECT_EQ (blockOf (blocks, issuedBy)->page, 1);
+}
