@@ -52,6 +52,16 @@ public:
     static bool exportReport (PregledBaze& report, Report which, const ColumnSpec& exportLayout,
                               const juce::String& startSql, const juce::String& endSql);
 
+    /** Writes the records of a report into the file exactly as its Export
+        command does (the copy or the shown table, unsafe values made safe, a
+        record that Windows-1250 cannot hold refusing the whole file), without
+        asking or telling anything and without the envelope. Returns the
+        number of records, or a negative value (exportToText's, -4 also for
+        an unwritable record) with the reason, when there is one, in reason;
+        changed receives the number of values made safe. Message thread only. */
+    static int writeRecords (PregledBaze& report, Report which, const ColumnSpec& exportLayout, const juce::File& file,
+                             int& changed, juce::String& reason);
+
     /** "Porocilo_od" + first day, "Porocilo_do" + last day, in the translated
         "%Y-%m-%d" format. An end text at midnight is an exclusive bound, so the
         day before it is shown. */
@@ -67,6 +77,11 @@ public:
     {
         juce::String companyName, taxNumber, titleKey, startSql, endSql;
     };
+
+    /** The envelope of a report's single export: the company's name (long
+        or short as the report's description says), its tax number, the
+        report's title key and the period. */
+    static Envelope makeEnvelope (Report which, const juce::String& startSql, const juce::String& endSql);
 
     /** The envelope's text for the file's bytes and its record count. */
     static juce::String makeEnvelopeText (const Envelope& envelope, const juce::MemoryBlock& fileBytes, int records);

@@ -92,6 +92,58 @@ const DavcniIzvoz::Description& DavcniIzvoz::getDescription (Report report)
     return descriptions[(int) report];
 }
 
+int DavcniIzvoz::writeRecords (PregledBaze& report, Report which, const ColumnSpec& exportLayout,
+                               const juce::File& file, int& changed, juce::String& reason)
+{
+    const auto& description = getDescription (which);
+    changed = 0;
+    reason.clear();
+
+    std::unique_ptr<PregledBaze> copy;
+    auto* written = &report;
+    if (description.writesCopy)
+    {
+        copy = report.Clone (exportLayout);
+        if (copy == nullptr || !copy->isOk())
+        {
+            reason = copy != nullptr ? copy->getLastError() : juce::String();
+            return -1;
+        }
+
+        // Every column of the layout goes to the file except the first of the
+        // SELECT, in the order the query gives the rows.
+        auto& header = copy->getTable().getHeader();
+        copy->showAllColumns();
+        header.setColumnVisible (1, false);
+        header.setSortColumnId (0, true);
+        written = copy.get();
+    }
+
+    changed = makeRecordsSafe (*written, description);
+
+    const auto unwritable = findUnwritableRecord (*written, description);
+    if (unwritable.character != 0)
+    {
+        MostrelLog::write (tag, "ERROR: document " + unwritable.document + " holds " + describe (unwritable.character)
+                                    + ", which Windows-1250 lacks; nothing written");
+        reason = TRANS ("The export was not written. A character that Windows-1250 cannot hold, in document ")
+                 + unwritable.document + ": " + describe (unwritable.character);
+        return -4;
+    }
+
+    const auto path = file.getFullPathName();
+    MostrelLog::write (tag, "file:" + path);
+    const int records = written->exportToText (path, 1, ";", description.lineEnd, {}, true);
+
+    // A file that lacks a record must not stay behind to be handed in.
+    if (records == -4)
+    {
+        file.deleteFile();
+        getEnvelopeFile (file).deleteFile();
+    }
+    return records;
+}
+
 bool DavcniIzvoz::exportReport (PregledBaze& report, Report which, const ColumnSpec& exportLayout,
                                 const juce::String& startSql, const juce::String& endSql)
 {
@@ -106,56 +158,17 @@ bool DavcniIzvoz::exportReport (PregledBaze& report, Report which, const ColumnS
 
     const auto file = withTextExtension (chosen);
     const auto path = file.getFullPathName();
-    const auto failed = [&] (const juce::String& reason)
+
+    int changed = 0;
+    juce::String reason;
+    const int records = writeRecords (report, which, exportLayout, file, changed, reason);
+    if (records < 0)
     {
         auto text = TRANS ("Problems occured when exporting report to ") + path;
         if (reason.isNotEmpty())
             text << "\n" << reason;
         showMessage (2, title, text, &report);
         return true;
-    };
-
-    std::unique_ptr<PregledBaze> copy;
-    auto* written = &report;
-    if (description.writesCopy)
-    {
-        copy = report.Clone (exportLayout);
-        if (copy == nullptr || !copy->isOk())
-            return failed (copy != nullptr ? copy->getLastError() : juce::String());
-
-        // Every column of the layout goes to the file except the first of the
-        // SELECT, in the order the query gives the rows.
-        auto& header = copy->getTable().getHeader();
-        copy->showAllColumns();
-        header.setColumnVisible (1, false);
-        header.setSortColumnId (0, true);
-        written = copy.get();
-    }
-
-    const int changed = makeRecordsSafe (*written, description);
-
-    const auto unwritable = findUnwritableRecord (*written, description);
-    if (unwritable.character != 0)
-    {
-        MostrelLog::write (tag, "ERROR: document " + unwritable.document + " holds " + describe (unwritable.character)
-                                    + ", which Windows-1250 lacks; nothing written");
-        return failed (TRANS ("The export was not written. A character that Windows-1250 cannot hold, in document ")
-                       + unwritable.document + ": " + describe (unwritable.character));
-    }
-
-    MostrelLog::write (tag, "file:" + path);
-    const int records = written->exportToText (path, 1, ";", description.lineEnd, {}, true);
-    copy.reset();
-
-    if (records < 0)
-    {
-        // A file that lacks a record must not stay behind to be handed in.
-        if (records == -4)
-        {
-            file.deleteFile();
-            getEnvelopeFile (file).deleteFile();
-        }
-        return failed ({});
     }
 
     auto text = TRANS ("Report exported to ") + path;
@@ -165,14 +178,19 @@ bool DavcniIzvoz::exportReport (PregledBaze& report, Report which, const ColumnS
              << changed;
     showMessage (3, title, text, &report);
 
-    const auto& company = MostrelApplication::getPodjetje().facts;
-    const Envelope envelope{description.longCompanyName ? company.dolgoime : company.ime, company.davcna,
-                            description.titleKey, startSql, endSql};
     juce::String error;
-    if (!writeEnvelope (file, records, envelope, error))
+    if (!writeEnvelope (file, records, makeEnvelope (which, startSql, endSql), error))
     {
         MostrelLog::write (tag, "ERROR: " + error);
         showMessage (2, title, error, &report);
     }
     return true;
+}
+
+DavcniIzvoz::Envelope DavcniIzvoz::makeEnvelope (Report which, const juce::String& startSql, const juce::String& endSql)
+{
+    const auto& description = getDescription (which);
+    const auto& company = MostrelApplication::getPodjetje().facts;
+    return {description.longCompanyName ? company.dolgoime : company.ime, company.davcna, description.titleKey,
+            startSql, endSql};
 }

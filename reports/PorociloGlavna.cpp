@@ -2,6 +2,9 @@
 
 #include "DavcniIzvoz.h"
 #include "KnjigaDDV.h"
+#include "RacuniIzdani.h"
+#include "RacuniPrejeti.h"
+#include "SkupinskiIzvoz.h"
 
 #include "data/Decimal.h"
 #include "data/MySQLtoXml.h"
@@ -148,4 +151,16 @@ bool PorociloGlavna::exportAction()
 {
     return DavcniIzvoz::exportReport (*this, DavcniIzvoz::Report::porociloGlavna, exportColumnSpec(), startDate,
                                       endDate);
+}
+
+bool PorociloGlavna::groupExport()
+{
+    return SkupinskiIzvoz::run (*this, *this, NEEDS_TRANS ("porociloglavna_groupexport_folder"),
+                                {{DavcniIzvoz::Report::porociloGlavna, nullptr, &exportColumnSpec()},
+                                 {DavcniIzvoz::Report::racuniPrejeti,
+                                  [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); },
+                                  &RacuniPrejeti::exportColumnSpec()},
+                                 {DavcniIzvoz::Report::racuniIzdani,
+                                  [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); },
+                                  &RacuniIzdani::exportColumnSpec()}});
 }

@@ -36,9 +36,11 @@ public:
 
     void reloadData() override;
     bool exportAction() override;
-    // No group export is offered until the ledger writes it with both VAT
-    // books: the window's Yes would otherwise do nothing and say nothing.
-    bool hasGroupExport() override { return false; }
+    bool hasGroupExport() override { return true; }
+
+    /** Writes the ledger and both VAT books of the period into one chosen
+        folder with one envelope for the three. Always true. */
+    bool groupExport() override;
 
     juce::String getPogoj() override;
     void setStartDate (const juce::String& date) override;

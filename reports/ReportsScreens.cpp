@@ -3,6 +3,8 @@
 #include "CashReport.h"
 #include "DDVPregled.h"
 #include "DDVPregledRacuni.h"
+#include "DavcnaPorocilo.h"
+#include "DavcnaPorocilo2.h"
 #include "Porocilo.h"
 #include "PorociloGlavna.h"
 #include "PorociloTypes.h"
@@ -19,6 +21,8 @@ void registerReportsScreens()
 
     PorociloTypes::setMaker (0, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); });
     PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
+    PorociloTypes::setMaker (12, [] { return std::unique_ptr<PregledBaze> (DavcnaPorocilo::create()); });
+    PorociloTypes::setMaker (13, [] { return std::unique_ptr<PregledBaze> (DavcnaPorocilo2::create()); });
     PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
     PorociloTypes::setMaker (16, [] { return std::unique_ptr<PregledBaze> (std::make_unique<Rekapit>()); });

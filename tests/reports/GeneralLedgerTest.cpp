@@ -293,7 +293,7 @@ TEST_F (GeneralLedgerTest, theScreenShowsTheLedgerSortedByEntryWithItsTitle)
     auto ledger = loadLedger (periodStart, periodEnd);
     EXPECT_EQ (ledger->getName(), "PorociloGlavna");
     EXPECT_EQ (ledger->getTitle(), "obrazec_porociloglavna Porocilo_od2024-05-01Porocilo_do2024-05-31");
-    EXPECT_FALSE (ledger->hasGroupExport());
+    EXPECT_TRUE (ledger->hasGroupExport());
 
     std::vector<std::string> visible;
     for (auto* column : ledger->getVisibleColumns())

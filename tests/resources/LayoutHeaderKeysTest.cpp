@@ -20,6 +20,8 @@
 #include "partners/PregledBazeStranka.h"
 #include "partners/PregledRacuniDDV.h"
 #include "records/PregledBazeAjpes.h"
+#include "reports/DavcnaPorocilo.h"
+#include "reports/DavcnaPorocilo2.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
@@ -65,6 +67,8 @@ namespace
             {"RacuniIzdani export", RacuniIzdani::exportColumnSpec()},
             {"RacuniPrejeti", RacuniPrejeti::columnSpec()},
             {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
+            {"DavcnaPorocilo", DavcnaPorocilo::columnSpec()},
+            {"DavcnaPorocilo2", DavcnaPorocilo2::columnSpec()},
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
