@@ -19,6 +19,7 @@
 #include "partners/PregledBazeStranka.h"
 #include "partners/PregledRacuniDDV.h"
 #include "records/PregledBazeAjpes.h"
+#include "reports/PorociloZalogVina.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
@@ -64,6 +65,7 @@ namespace
             {"RacuniIzdani export", RacuniIzdani::exportColumnSpec()},
             {"RacuniPrejeti", RacuniPrejeti::columnSpec()},
             {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
+            {"PorociloZalogVina", PorociloZalogVina::columnSpec()},
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
