@@ -27,8 +27,9 @@
     It needs a server it may create a database on; the test kit's private one:
 
         tests/support/testdb.sh start /tmp/benchdb
-        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/report_bench [lines] [entries] [vessels]
-   [movements] tests/support/testdb.sh stop /tmp/benchdb
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/report_bench \
+            [lines] [entries] [vessels] [movements]
+        tests/support/testdb.sh stop /tmp/benchdb
 */
 
 #include "data/DatabaseSchema.h"
