@@ -17,10 +17,18 @@
     text, the least that showing those rows can cost. On the shared build
     machine: the bare client 8.1 s, reloadData 12.0 s (1.49 x, 16 700 rows/s).
 
+    First the wine stock on a date one year back over a cellar of 500 vessels
+    and 200 000 movements (20 000 stock rows, the last year's movements undone),
+    ZalogaVina::reloadPregled against the bare client library storing and
+    fetching every row of the same movement and stock queries. On the shared
+    build machine: the bare client 777 ms (52 449 movements, 20 000 stock rows),
+    reloadPregled 781 ms (1.01 x); the server's joins and sort dominate.
+
     It needs a server it may create a database on; the test kit's private one:
 
         tests/support/testdb.sh start /tmp/benchdb
-        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/report_bench [lines] [entries]
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/report_bench \
+            [lines] [entries] [vessels] [movements]
         tests/support/testdb.sh stop /tmp/benchdb
 */
 
@@ -29,6 +37,8 @@
 #include "data/SettingsStore.h"
 #include "reports/DDVPregled.h"
 #include "reports/PorociloGlavna.h"
+#include "reports/WinePlaceholders.h"
+#include "reports/ZalogaVina.h"
 
 #include "BenchServer.h"
 
@@ -61,6 +71,91 @@ namespace
             fastest = std::min (fastest, millisecondsSince (start));
         }
         return fastest;
+    }
+
+    /** Stores and fetches every row of the query through the bare client; returns the rows. */
+    long long fetchAll (MYSQL* bare, const std::string& sql)
+    {
+        if (mysql_query (bare, sql.c_str()) != 0)
+        {
+            std::fprintf (stderr, "%s\n", mysql_error (bare));
+            std::exit (2);
+        }
+        MYSQL_RES* result = mysql_store_result (bare);
+        long long fetched = 0;
+        const unsigned int fields = mysql_num_fields (result);
+        while (MYSQL_ROW row = mysql_fetch_row (result))
+            fetched += row[0] != nullptr && fields > 0 ? 1 : 0;
+        mysql_free_result (result);
+        return fetched;
+    }
+
+    /** Each vessel holds every wine; a vessel and wine pair is moved once in
+        every 20 000 movements (500 vessels, 40 wines), in first and out next,
+        so its stock is never negative. */
+    template <typename Run> void benchWineStock (MYSQL* bare, Run&& run, int vessels, int movements)
+    {
+        const int wines = 40;
+        const auto v = std::to_string (vessels), w = std::to_string (wines), m = std::to_string (movements);
+        const auto pairs = std::to_string (vessels * wines);
+        const auto start = Clock::now();
+        run ("INSERT INTO klet (id, ime) VALUES (1, 'Stara klet'), (2, 'Nova klet')");
+        run ("INSERT INTO sorta (id, sorta, okrajsano, barva, tip) SELECT 10 + seq, CONCAT('Sorta ', seq), 'S', 0, "
+             "seq % 2 FROM seq_0_to_9");
+        run ("INSERT INTO vino (id, sorta, letnik) SELECT seq, 10 + seq % 10, 2015 + seq % 10 FROM seq_1_to_" + w);
+        run ("INSERT INTO posoda (id, klet, volumen, oznaka, tipizacija) SELECT seq, 1 + seq % 2, 100000, CONCAT('P', "
+             "seq), 1 FROM seq_1_to_"
+             + v);
+        run ("INSERT INTO glavna (id, opravilo, datum, dt) SELECT 3000000 + seq, 6, '2022-01-01 08:00:00' + INTERVAL "
+             "(seq * 10) MINUTE, '2022-01-01 08:00:00' FROM seq_1_to_"
+             + m);
+        run ("INSERT INTO pretok (glavna, posoda, vino, smer, volumen) SELECT 3000000 + seq, 1 + seq % " + v
+             + ", 1 + (seq DIV " + v + ") % " + w + ", 1 + (seq DIV " + pairs + ") % 2, IF((seq DIV " + pairs
+             + ") % 2 = 0, 100, 60) FROM seq_1_to_" + m);
+        run ("INSERT INTO zaloga (posoda, vino, volumen) SELECT posoda, vino, SUM(IF(smer=1, volumen, -volumen)) FROM "
+             "pretok GROUP BY posoda, vino");
+        run ("ANALYZE TABLE glavna, pretok, zaloga, posoda");
+
+        // One year before the last movement (the ledger below numbers its journal from 1 000 000).
+        mysql_query (bare, ("SELECT DATE_FORMAT(MAX(datum) - INTERVAL 1 YEAR, '%Y-%m-%d 23:59:59') FROM glavna WHERE "
+                            "id>3000000 AND id<="
+                            + std::to_string (3000000 + movements))
+                               .c_str());
+        MYSQL_RES* dayResult = mysql_store_result (bare);
+        MYSQL_ROW dayRow = mysql_fetch_row (dayResult);
+        const juce::String day = dayRow != nullptr && dayRow[0] != nullptr ? dayRow[0] : "";
+        mysql_free_result (dayResult);
+        std::printf ("cellar: %d vessels, %d movements, made in %.0f ms; the stock at %s\n", vessels, movements,
+                     millisecondsSince (start), day.toRawUTF8());
+
+        SQLtoXml source;
+        ZalogaVina stock (&source);
+        stock.startDate = day;
+
+        // The very texts reloadPregled sends.
+        const auto movementSql =
+            (WinePlaceholders::fill (ZalogaVina::sqlTemplate(), WinePlaceholders::Source::movements)
+             + " WHERE g.datum>'" + day + "' ORDER BY g.datum DESC")
+                .toStdString();
+        ZalogaVina textSource (nullptr);
+        const auto stockSql = (WinePlaceholders::fill (ZalogaVina::sqlTemplate(), WinePlaceholders::Source::stock)
+                               + " WHERE " + textSource.getPogoj() + " ORDER BY kletime,posodaoznaka")
+                                  .toStdString();
+
+        long long movementRows = 0, stockRows = 0;
+        const double bareMs = best (3,
+                                    [&]
+                                    {
+                                        movementRows = fetchAll (bare, movementSql);
+                                        stockRows = fetchAll (bare, stockSql);
+                                    });
+        const double stockMs = best (3, [&] { stock.reloadPregled(); });
+        const int rows = stock.getData() != nullptr ? stock.getData()->getNumRows() : 0;
+
+        std::printf ("wine stock, bare client (%lld movements, %lld stock rows): %9.1f ms\n", movementRows, stockRows,
+                     bareMs);
+        std::printf ("wine stock, reloadPregled (%d vessels):                   %9.1f ms  %6.2f x the bare client\n",
+                     rows, stockMs, stockMs / bareMs);
     }
 } // namespace
 
@@ -124,6 +219,9 @@ int main (int argc, char** argv)
             return 2;
         }
     }
+
+    benchWineStock (bare, run, argc > 3 ? std::max (1, std::atoi (argv[3])) : 500,
+                    argc > 4 ? std::max (1, std::atoi (argv[4])) : 200000);
 
     // Partners at home, in another member state and outside the EU, registered or not.
     run ("INSERT INTO stranka (id, ime, drzava, davcna, tipdavka, tipstranke) VALUES "

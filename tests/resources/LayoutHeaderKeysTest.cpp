@@ -22,6 +22,7 @@
 #include "records/PregledBazeAjpes.h"
 #include "reports/DavcnaPorocilo.h"
 #include "reports/DavcnaPorocilo2.h"
+#include "reports/PorociloZalogVina.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
@@ -69,6 +70,7 @@ namespace
             {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
             {"DavcnaPorocilo", DavcnaPorocilo::columnSpec()},
             {"DavcnaPorocilo2", DavcnaPorocilo2::columnSpec()},
+            {"PorociloZalogVina", PorociloZalogVina::columnSpec()},
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},

@@ -16,8 +16,9 @@ public:
     explicit Pregled (SQLtoXml* source);
     virtual ~Pregled();
 
-    /** Computes the register's rows into data. */
-    virtual void reloadPregled() = 0;
+    /** Computes the register's rows into data; false when it failed or the
+        rows it computed are not sound (the register says which). */
+    virtual bool reloadPregled() = 0;
 
     /** Takes over a computed result set; the previous one is deleted. */
     void setData (std::unique_ptr<SQLtoXml> resultSet);

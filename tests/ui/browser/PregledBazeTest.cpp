@@ -145,7 +145,7 @@ TEST_F (BrowserLoading, specialBrowserHidesTheKeyAndTheActiveFlagUnderAnyName)
     struct Register : public Pregled
     {
         Register() : Pregled (nullptr) {}
-        void reloadPregled() override {}
+        bool reloadPregled() override { return true; }
     } stock;
     auto rows = std::make_unique<SQLtoXml>();
     rows->sqlQuery ("SELECT id, ime FROM drzava");

@@ -1,0 +1,67 @@
+#include "PorociloZalogVina.h"
+
+#include "WinePlaceholders.h"
+
+#include "data/DateTime.h"
+#include "data/Dialogs.h"
+
+PorociloZalogVina::PorociloZalogVina()
+    : PregledBaze (WinePlaceholders::fill (sqlTemplate(), WinePlaceholders::Source::stock) + " WHERE 0", 0,
+                   columnSpec()),
+      ZalogaVina (nullptr)
+{
+    source = this;
+    setName ("PorociloZalogVina");
+    printSettings.setDefaults ("PorociloZalogVina");
+    printSettings.setValue ("fontsizetable", 12);
+    printSettings.setValue ("headerlines", 1);
+    printSettings.setValue ("papersize", 0);
+    partialStatistics = true;
+
+    // Column ids are the 1-based positions in the query: 2 kletime, 4 tip, 9 posodaid.
+    auto& header = table.getHeader();
+    header.setSortColumnId (2, true);
+    header.setColumnVisible (4, false);
+    header.setColumnVisible (9, false);
+    header.setStretchToFitActive (true);
+}
+
+const ColumnSpec& PorociloZalogVina::columnSpec()
+{
+    static const char* const hidden[] = {"zid",   "vinoid",   "kletid",     "tipsortaid",
+                                         "sorta", "sortatip", "vinoletnik", ""};
+    static const char* const shown[] = {"posodaoznaka", "kletime", "tipizacija", "tip", "letnik",
+                                        "count",        "volumen", "posodaid",   ""};
+    static const int codes[] = {2, 2, 2, 2, 20, 20, 14, 20, 0};
+    static const int widths[] = {15, 15, 25, 5, 10, 5, 15, 3, 0};
+    static const char* const measures[] = {"posodaoznaka", "volumen", ""};
+    static const int kinds[] = {2, 3, 0};
+    static const ColumnSpec spec ("porocilozalogvina_", hidden, shown, codes, widths, measures, kinds);
+    return spec;
+}
+
+void PorociloZalogVina::setStartDate (const juce::String& date)
+{
+    PorociloPogoj::setStartDate (DateTime (date).dayEndSql());
+}
+
+void PorociloZalogVina::reloadData()
+{
+    const bool sound = reloadPregled();
+    const bool computed = Pregled::data != nullptr;
+
+    clearSelection();
+    if (computed)
+        stealAllData (Pregled::data);
+    else
+        removeRows ([] (const juce::XmlElement&) { return true; }); // no rows that answer another question
+
+    // Only a computed stock can be negative; a failed query the window reports itself.
+    if (!sound && computed)
+        showMessage (3, juce::translate ("porocilozalogvina_naslov_porocila"),
+                     juce::translate ("opozorilo negativne vrednosti zalog"), this);
+
+    table.getHeader().reSortTable();
+    updateTableContent();
+    selectReferencedRow();
+}

@@ -1,0 +1,395 @@
+#include "ZalogaVina.h"
+
+#include "WinePlaceholders.h"
+
+#include "data/DateTime.h"
+#include "data/MostrelLog.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace
+{
+    constexpr const char* tag = "ZalogaVina::reloadPregled";
+
+    // A volume this close to zero is a rounding leftover of the movements.
+    constexpr double emptyVolume = 1e-6;
+
+    constexpr int into = 1;  // the movement put wine into the vessel
+    constexpr int outOf = 2; // the movement took wine out of it
+
+    juce::String n (int value)
+    {
+        return juce::String (value);
+    }
+
+    void log (const juce::String& text)
+    {
+        MostrelLog::write (tag, text);
+    }
+
+    /** One row of the stock being computed: its element and its volume, held
+        as a number until the rows are written back. */
+    struct StockRow
+    {
+        juce::XmlElement* item = nullptr;
+        size_t owner = 0; ///< its place in StockRows::owned
+        double volume = 0.0;
+        bool volumeChanged = false;
+    };
+
+    /** The rows of the stock tree while they are rolled back and grouped:
+        they are taken out of the tree's "DATA" element first (a linked list
+        that appends only by walking it) and put back, the kept ones in order,
+        in one pass at the end. */
+    class StockRows
+    {
+    public:
+        explicit StockRows (juce::XmlElement& dataElement) : dataElement (dataElement)
+        {
+            while (auto* first = dataElement.getFirstChildElement())
+            {
+                dataElement.removeChildElement (first, false);
+                rows.push_back ({first, owned.size(), first->getDoubleAttribute ("volumen"), false});
+                owned.emplace_back (first);
+            }
+        }
+
+        ~StockRows()
+        {
+            for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            {
+                if (it->volumeChanged)
+                    it->item->setAttribute ("volumen", it->volume);
+                dataElement.prependChildElement (owned[it->owner].release());
+            }
+            // The rows not kept are deleted with owned.
+        }
+
+        size_t add (std::unique_ptr<juce::XmlElement> item, double volume)
+        {
+            rows.push_back ({item.get(), owned.size(), volume, true});
+            owned.push_back (std::move (item));
+            return rows.size() - 1;
+        }
+
+        /** Keeps the rows the predicate picks, in order; the others are deleted. */
+        template <typename Keep> void keepOnly (Keep&& keep)
+        {
+            std::vector<StockRow> kept;
+            kept.reserve (rows.size());
+            for (auto& row : rows)
+                if (keep (row))
+                    kept.push_back (row);
+            rows.swap (kept);
+        }
+
+        std::vector<StockRow> rows;
+
+    private:
+        juce::XmlElement& dataElement;
+        std::vector<std::unique_ptr<juce::XmlElement>> owned;
+    };
+
+    /** A vessel and wine as one key. */
+    std::uint64_t keyOf (int posoda, int vino)
+    {
+        return ((std::uint64_t) (std::uint32_t) posoda << 32) | (std::uint32_t) vino;
+    }
+
+    juce::StringArray columnNamesOf (const juce::XmlElement& tree)
+    {
+        juce::StringArray names;
+        if (auto* columns = tree.getChildByName ("COLUMNS"))
+            for (auto* column : columns->getChildIterator())
+                names.add (column->getStringAttribute ("name"));
+        return names;
+    }
+} // namespace
+
+ZalogaVina::ZalogaVina (SQLtoXml* sourceObject) : Pregled (sourceObject) {}
+
+ZalogaVina::~ZalogaVina() = default;
+
+const juce::String& ZalogaVina::sqlTemplate()
+{
+    static const juce::String text =
+        "SELECT p.oznaka AS posodaoznaka,k.ime AS kletime,tipsorta.sorta AS tipizacija,CASE WHEN tipsorta.tip=" + n (1)
+        + " THEN '{belovino}' WHEN tipsorta.tip=" + n (0)
+        + " THEN '{rdecevino}' ELSE '' END AS tip,tipizacija.letnik AS letnik,v.sorta AS count,z.volumen AS "
+          "volumen,z.id AS zid,z.posoda AS posodaid,z.vino AS vinoid,k.id AS kletid,tipsorta.id AS "
+          "tipsortaid,s.sorta AS sorta,v.letnik AS vinoletnik,CASE WHEN s.tip="
+        + n (1) + " THEN '{belovino}' WHEN s.tip=" + n (0)
+        + " THEN '{rdecevino}' ELSE '' END AS sortatip {from table as z}  LEFT JOIN posoda AS p ON p.id=z.posoda LEFT "
+          "JOIN tipizacija ON tipizacija.id=p.tipizacija LEFT JOIN sorta AS tipsorta ON tipizacija.sorta=tipsorta.id "
+          "LEFT JOIN klet AS k ON k.id=p.klet LEFT JOIN vino AS v ON v.id=z.vino LEFT JOIN sorta AS s ON s.id=v.sorta";
+    return text;
+}
+
+const juce::String& ZalogaVina::sqlTypingTemplate()
+{
+    static const juce::String text =
+        "SELECT t.posoda AS posoda,s.sorta AS sorta,t.letnik AS letnik,g.id AS gid,CASE WHEN s.tip=" + n (1)
+        + " THEN '{belovino}' WHEN s.tip=" + n (0)
+        + " THEN '{rdecevino}' ELSE '' END AS tip FROM tipizacija AS t  LEFT JOIN sorta AS s ON s.id=t.sorta  LEFT "
+          "JOIN glavna AS g ON g.id=t.glavna  JOIN (SELECT t2.posoda AS posoda,MAX(g2.datum) AS datum FROM tipizacija "
+          "AS t2 LEFT JOIN glavna AS g2 ON g2.id=t2.glavna WHERE g2.datum<='{datum}' GROUP BY t2.posoda) gt2 ON "
+          "t.posoda=gt2.posoda AND g.datum=gt2.datum WHERE t.sorta>1";
+    return text;
+}
+
+juce::String ZalogaVina::getPogoj()
+{
+    conditions.add ("p.active > 0");
+    return PorociloPogoj::getPogoj();
+}
+
+bool ZalogaVina::reloadPregled()
+{
+    if (source == nullptr)
+    {
+        log (
+            "ERROR: ni baze podatkov. Verjetno si pozabil nekje dolocit db = , ali pa si klical konstruktor brez baze");
+        return false;
+    }
+
+    // The moment is the program's own text, but it still enters the SQL escaped.
+    const juce::String day = startDate;
+    const auto dayInSql = MySQLtoXml::escapeString (day);
+    const auto cellar = getKlet();
+
+    title = juce::translate ("porocilozalogvina_naslov_porocila");
+    if (cellar.id > 0)
+        title << " " << juce::translate ("porocilozalogvina_naslov_dodatno") << " \"" << cellar.ime << "\"";
+    title << juce::translate ("Porocilo_dne") << DateTime (day).time.formatted (juce::translate ("%Y-%m-%d"));
+
+    auto movements = source->sqlFetch (WinePlaceholders::fill (sqlTemplate(), WinePlaceholders::Source::movements)
+                                       + " WHERE g.datum>'" + dayInSql + "' ORDER BY g.datum DESC" + getLimit());
+
+    setData (nullptr);
+    auto tree = source->sqlFetch (WinePlaceholders::fill (sqlTemplate(), WinePlaceholders::Source::stock) + " WHERE "
+                                  + getPogoj() + " ORDER BY kletime,posodaoznaka" + getLimit());
+    auto* dataElement = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
+    if (dataElement == nullptr)
+        return false;
+
+    const auto columnNames = columnNamesOf (*tree);
+    bool negative = false;
+    {
+        StockRows stock (*dataElement);
+        auto& rows = stock.rows;
+
+        // 5. Roll-back, newest movement first.
+        std::unordered_map<std::uint64_t, std::vector<size_t>> byVesselAndWine;
+        for (size_t i = 0; i < rows.size(); ++i)
+            byVesselAndWine[keyOf (rows[i].item->getIntAttribute ("posodaid"),
+                                   rows[i].item->getIntAttribute ("vinoid"))]
+                .push_back (i);
+
+        int movementCount = 0;
+        if (auto* movementRows = movements != nullptr ? movements->getChildByName ("DATA") : nullptr)
+        {
+            for (auto* movement : movementRows->getChildIterator())
+            {
+                ++movementCount;
+                const int posoda = movement->getIntAttribute ("posodaid");
+                const int vino = movement->getIntAttribute ("vinoid");
+                if (posoda < 1 || vino < 1)
+                    continue;
+
+                const auto gid = movement->getStringAttribute ("gid", "0");
+                const int smer = movement->getIntAttribute ("smer");
+                const double volume = movement->getDoubleAttribute ("volumen");
+                auto& matches = byVesselAndWine[keyOf (posoda, vino)];
+
+                if (!matches.empty())
+                {
+                    for (auto index : matches)
+                    {
+                        auto& row = rows[index];
+                        if (smer == into)
+                        {
+                            row.volume -= volume;
+                            row.volumeChanged = true;
+                            if (row.volume < 0.0 && std::abs (row.volume) > emptyVolume)
+                                log ("ERROR: smer prenosa je ven, vendar v zalogi je premalo.  volumen:"
+                                     + juce::String (row.volume) + " glavna:" + gid);
+                        }
+                        else if (smer == outOf)
+                        {
+                            row.volume += volume;
+                            row.volumeChanged = true;
+                        }
+                        else
+                        {
+                            log ("ERROR: nepoznana smer prenosa:" + n (smer) + " glavna:" + gid);
+                        }
+                    }
+                    continue;
+                }
+
+                auto item = MySQLtoXml::createRow();
+                for (auto& name : columnNames)
+                    item->setAttribute (name, movement->getStringAttribute (name));
+
+                double newVolume = volume;
+                if (smer == into)
+                {
+                    newVolume = -volume;
+                    log ("ERROR: smer prenosa je ven, vendar v zalogi ni ustreznega vnosa. volumen:"
+                         + juce::String (newVolume) + " glavna:" + gid);
+                }
+                else if (smer != outOf)
+                {
+                    log ("ERROR: nepoznana smer prenosa pri novem vnosu v zalogo smer:" + n (smer) + " glavna:" + gid);
+                }
+                matches.push_back (stock.add (std::move (item), newVolume));
+            }
+        }
+        movements.reset();
+        log ("dodali smo pretoke(vnosov:" + n (movementCount)
+             + ") in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+
+        // 7. Other cellars go only now: a movement between two cellars counts for both.
+        if (cellar.id > 0)
+            stock.keepOnly ([&] (const StockRow& row) { return row.item->getIntAttribute ("kletid") == cellar.id; });
+        log ("odstranili smo posode iz drugih kleti in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+
+        // 8. Rounding leftovers.
+        stock.keepOnly ([] (const StockRow& row) { return std::abs (row.volume) >= emptyVolume; });
+        log ("odstranili smo prazne zaloge in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+
+        // 9. One row per vessel, at the place of its first row.
+        std::unordered_map<int, size_t> groupOfVessel;
+        std::vector<std::vector<size_t>> groups;
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            const int posoda = rows[i].item->getIntAttribute ("posodaid");
+            auto [it, isNew] = groupOfVessel.try_emplace (posoda, groups.size());
+            if (isNew)
+                groups.emplace_back();
+            groups[it->second].push_back (i);
+        }
+
+        std::vector<bool> keep (rows.size(), false);
+        for (auto& group : groups)
+        {
+            auto& first = rows[group.front()];
+            keep[group.front()] = true;
+
+            double sum = 0.0;
+            juce::Array<int> varieties, vintages;
+            juce::StringArray names, colours;
+            const auto collect = [&] (const juce::XmlElement& item)
+            {
+                const int variety = item.getIntAttribute ("count");
+                if (variety > 1)
+                    varieties.addIfNotAlreadyThere (variety);
+                const int vintage = item.getIntAttribute ("vinoletnik");
+                if (vintage > 0)
+                    vintages.add (vintage);
+                const auto name = item.getStringAttribute ("sorta");
+                if (name.isNotEmpty())
+                    names.addIfNotAlreadyThere (name);
+                const auto colour = item.getStringAttribute ("sortatip");
+                if (colour.isNotEmpty())
+                    colours.addIfNotAlreadyThere (colour);
+            };
+
+            for (size_t k = 1; k < group.size(); ++k)
+            {
+                sum += rows[group[k]].volume;
+                collect (*rows[group[k]].item);
+            }
+            collect (*first.item);
+
+            if (group.size() > 1)
+            {
+                first.volume += sum;
+                first.volumeChanged = true;
+            }
+            first.item->setAttribute ("count", varieties.size());
+
+            if (first.item->getIntAttribute ("tipsortaid") > 1)
+            {
+                vintages.sort();
+                first.item->setAttribute ("vinoletnik", vintages.isEmpty() ? 0 : vintages.getFirst());
+                first.item->setAttribute ("sorta", names.joinIntoString (","));
+                first.item->setAttribute ("sortatip", colours.joinIntoString (","));
+            }
+        }
+        {
+            size_t i = 0;
+            stock.keepOnly ([&] (const StockRow&) { return keep[i++]; });
+        }
+        log ("grupirali smo zaloge po posodah in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+
+        // 10. The typing valid at the moment, else the vessel's wine.
+        auto typings = source->sqlFetch (WinePlaceholders::fill (sqlTypingTemplate()).replace ("{datum}", dayInSql));
+        std::unordered_map<int, const juce::XmlElement*> typingOfVessel;
+        int typingCount = 0;
+        if (auto* typingRows = typings != nullptr ? typings->getChildByName ("DATA") : nullptr)
+            for (auto* typing : typingRows->getChildIterator())
+            {
+                ++typingCount;
+                const int posoda = typing->getIntAttribute ("posoda");
+                if (posoda > 0)
+                    typingOfVessel.try_emplace (posoda, typing);
+            }
+
+        for (auto& row : rows)
+        {
+            auto& item = *row.item;
+            auto found = typingOfVessel.find (item.getIntAttribute ("posodaid"));
+            if (found != typingOfVessel.end())
+            {
+                item.setAttribute ("letnik", found->second->getIntAttribute ("letnik"));
+                item.setAttribute ("tipizacija", found->second->getStringAttribute ("sorta"));
+                item.setAttribute ("tip", found->second->getStringAttribute ("tip"));
+            }
+            else
+            {
+                item.setAttribute ("letnik", item.getStringAttribute ("vinoletnik"));
+                item.setAttribute ("tipizacija", item.getStringAttribute ("sorta"));
+                item.setAttribute ("tip", item.getStringAttribute ("sortatip"));
+            }
+            negative = negative || row.volume < 0.0;
+        }
+        log ("spremenili smo tipizacije (vnosov:" + n (typingCount)
+             + ")posod in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+    }
+
+    // 11.
+    setData (std::make_unique<SQLtoXml> (std::move (tree)));
+    return !negative;
+}
+
+double ZalogaVina::getTotalVolume() const
+{
+    if (data == nullptr)
+    {
+        MostrelLog::write ("ZalogaVina::getTotalVolume", "ERROR zaloge niso se nalozene");
+        return 0.0;
+    }
+    double total = 0.0;
+    for (auto* row : data->getRows())
+        total += row->getDoubleAttribute ("volumen");
+    return total;
+}
+
+juce::XmlElement* ZalogaVina::getRowByPosoda (int posoda) const
+{
+    if (data == nullptr)
+        return nullptr;
+    return getRowByReference ("posodaid", posoda);
+}
+
+juce::XmlElement* ZalogaVina::addRow (int posoda, double volumen)
+{
+    if (data == nullptr)
+        return nullptr;
+    auto row = MySQLtoXml::createRow();
+    row->setAttribute ("posodaid", posoda);
+    row->setAttribute ("volumen", volumen);
+    return data->appendRow (std::move (row));
+}
