@@ -271,3 +271,27 @@ TEST_F (Saving, aStoredDocumentChangedOnAnotherWorkstationIsNotOverwritten)
             EXPECT_EQ (flags (editor->grid()), "m") << "the line is still to be saved";
     }
 }
+
+TEST_F (Saving, insideTheCallersLockedSectionTheSaveIsPartOfIt)
+{
+    for (bool refused : {false, true})
+    {
+        SCOPED_TRACE (refused ? "refused" : "accepted");
+        auto editor = openEditor (0, 0);
+        auto& grid = editor->grid();
+        ASSERT_TRUE (grid.insertAction (5, "STOR", "Prevoz"));
+        if (refused)
+            refuse ("postavka");
+
+        Racun::addSaveLockTables (grid);
+        ASSERT_TRUE (grid.lock());
+        EXPECT_EQ (editor->saveAction(), !refused);
+        EXPECT_TRUE (grid.isInLockedSection()) << "the caller's section is the caller's to end";
+        EXPECT_EQ (grid.unlock(), !refused) << "a failed save must fail the caller's section";
+
+        // Only the accepted document was stored, head and line.
+        EXPECT_EQ (text ("SELECT COUNT(*) FROM racun"), "1");
+        EXPECT_EQ (text ("SELECT COUNT(*) FROM postavka"), "1");
+        db.exec ("DROP TRIGGER IF EXISTS refuse_postavka");
+    }
+}
