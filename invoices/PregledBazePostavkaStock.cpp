@@ -143,6 +143,12 @@ bool PregledBazePostavka::preveriZaloge (juce::XmlElement* row)
     const int artikel = row->getIntAttribute ("artikel", 0);
     const int link = row->getIntAttribute ("link", 0);
     const int rtip = row->getIntAttribute ("rtip", 0);
+    const bool movesStock = isArticleLine (*row) || atip == wineKind;
+    if (!movesStock)
+    {
+        row->removeAttribute ("nizaloge");
+        return true;
+    }
     const bool claim = isClaimDocument();
 
     // An article of kind 4 stands for the wine a vessel held when it was made and
@@ -153,8 +159,7 @@ bool PregledBazePostavka::preveriZaloge (juce::XmlElement* row)
         return false;
     }
 
-    const bool movesStock = isArticleLine (*row) || atip == wineKind;
-    if (movesStock && rtip != 2 && rtip != 10 && !claim && link > 0)
+    if (rtip != 2 && rtip != 10 && !claim && link > 0)
     {
         Decimal needed;
         for (auto* line : getLivePostavke())
