@@ -209,28 +209,3 @@ int PregledBazePostavka::popraviPredznake()
     }
     return changed;
 }
-
-int PregledBazePostavka::preveriZaloge()
-{
-    return 0;
-}
-
-bool PregledBazePostavka::vrniZaloge (int)
-{
-    return true;
-}
-
-bool PregledBazePostavka::vzemiZaloge (int)
-{
-    return true;
-}
-
-bool PregledBazePostavka::razknjiziZaloge (int)
-{
-    return true;
-}
-
-bool PregledBazePostavka::vknjiziZaloge (int)
-{
-    return true;
-}

@@ -10,6 +10,7 @@
 #include "warehouse/Hramba.h"
 
 class Racun;
+class WineTransfer;
 
 /**
     The line grid of a document: a table browser over the lines (table
@@ -126,17 +127,73 @@ public:
         attribute counts as 0. */
     static Decimal izracunajVrednost (const juce::XmlElement& row);
 
-    /** The stock postings of the lines under the journal row id, on this
-        grid's (locked) data object; the grid of each document kind says how.
-        Here each moves nothing and returns true. */
+    /** The stock postings of the lines under the journal row id (above 0), on
+        this grid's data object, so that they run inside the table locks a
+        caller holds on it (its lists from addLockTables). Article lines (kinds
+        2 and 3) move counts of their stored lots, wine lines (kind 4) volumes
+        of the wines in their vessels; free lines move nothing. Each returns
+        true when every line was posted. A posting stops at its first failed
+        movement and returns false; inside a locked section it then ends the
+        section, so the caller's unlock() fails and nothing of it is stored.
+
+        razknjiziZaloge takes the lines out (types 0, 6 and 12; the minus
+        quantities of type 12 leave as positive amounts); a wine line leaves its
+        vessel in the proportions of the wines there, the largest taking what
+        the rounded shares of the others leave. vknjiziZaloge brings them in
+        (types 2 and 10; type 2 turned positive): a line without a known lot
+        goes into its article's lot of the line's warehouse and kit, made when
+        missing; a wine article made of child articles brings in each child's
+        amount of its wine and deactivates the vessel's wine articles when the
+        vessel holds another variety, any other wine goes in by the present
+        proportions. A wine line whose `zaloga` is 0, or a vessel without wine
+        rows, refuses a proportional movement.
+
+        vrniZaloge and vzemiZaloge undo the journal row's movements of each lot
+        (once, with the sum of its lines' counts) and each vessel, then reload
+        the lines. vrniZaloge refuses before anything moves when a wine line's
+        article is out of use; vzemiZaloge refuses when a lot no longer holds
+        what came in. */
     virtual bool vrniZaloge (int glavna);
     virtual bool vzemiZaloge (int glavna);
     virtual bool razknjiziZaloge (int glavna);
     virtual bool vknjiziZaloge (int glavna);
 
-    /** The stock check of every refresh: flags the lines the stock does not
-        cover "nizaloge" and returns their number. Here no line is checked. */
+    /** The stock check of one line: flags it "nizaloge" and returns false when
+        the stock does not cover it, else clears the flag. A wine line whose
+        article went out of use is short of stock; otherwise, except on types 2
+        and 10 and on a claim or liability, the live lines of the same article
+        from the same lot or vessel together must not need more than the line's
+        `zaloga` (the negative quantities of type 12 counted as positive). Free
+        lines are never short. A null row is covered. */
+    bool preveriZaloge (juce::XmlElement* row);
+
+    /** The stock check of every refresh: checks every live line and returns
+        the number short of stock. */
     virtual int preveriZaloge();
+
+    /** Gives every live article line without a known lot the lot of its
+        article and kit in its warehouse (made, inactive, when there is none)
+        and flags it modified. A line whose lot cannot be had is logged and
+        left as it is. */
+    void prepareForSaving();
+
+    /** The operations of the grid whose statements a caller's table locks must cover. */
+    enum class LockedOperation
+    {
+        razknjizi,
+        vknjizi,
+        vrni,
+        vzemi,
+        prepareForSaving,
+        preveri,
+        reload
+    };
+
+    /** Adds to the data object's write-lock list every table and alias that
+        operation names on the grid's data object: its own names, the lists of
+        the movement engine it drives and, for the reversals, those of the line
+        query that reloads the lines. Locks nothing. */
+    static void addLockTables (SQLtoXml& connection, LockedOperation operation);
 
     /** The id of the document whose lines the grid shows. */
     int getRacunId() const noexcept;
@@ -232,6 +289,11 @@ private:
     void recalculateBy (int metoda);
     void moveLinesToKind (int tip);
     void setRate (juce::XmlElement& row, int rowIndex, int ddvid);
+    bool isClaimDocument() const;
+    bool failPosting (const char* tag, const char* text);
+    bool moveWineByShares (WineTransfer&, int smer, const juce::XmlElement& line, Decimal q, const char* tag);
+    bool moveWineOfArticle (WineTransfer&, const juce::XmlElement& line, Decimal q, const char* tag);
+    bool reverseLines (int glavna, bool outPosting, const char* tag);
 
     Racun* owner = nullptr;
     Hramba currentHramba;

@@ -22,6 +22,7 @@ class NacinPlacila;
 class PagedPrint;
 class PregledBazePostavka;
 class RacunStatus;
+class SQLtoXml;
 class StrankaValButton;
 
 /**
@@ -189,6 +190,26 @@ public:
         given. Issuing takes the number once more under its table locks. */
     int getNextZaporedna (int type, MySQLtoXml* connection);
 
+    /** Writes the document to the database in one locked section on the line
+        grid's data object (inside the caller's section when one is open there):
+        the head (inserted at the first save, which gives the document its id and,
+        when its number was taken meanwhile, a new number, label and delivery-note
+        number), then the lines with the lots prepareForSaving gives them, then
+        reloads the lines. A stored document whose status another workstation
+        changed since the editor read it is refused ("Racun je bil medtem
+        spremenjen") with nothing written; otherwise its payment columns are
+        written as they are stored. Any refused statement fails the save
+        ("Napaka pri shranjevanju racuna" and the server's text): nothing of it is
+        stored and the head and the lines stay as they were, flags included.
+        After a save, lines short of stock give false with "artiklov ni na
+        zalogi" (not for a claim or liability). Outside edit mode it shows
+        "Racuna ni mogoce urejati" and returns true without writing. */
+    virtual bool saveAction();
+
+    /** Adds to the data object's write-lock list every table and alias that
+        saveAction names there. Locks nothing. */
+    static void addSaveLockTables (SQLtoXml& connection);
+
     /** Writes the e-invoice of the issued document (payment method 6) through
         FiscalService::writeEInvoice: the company, the buyer and the recipient,
         the VAT breakdown of the issue, the notes and the label. On a failure
@@ -338,6 +359,9 @@ protected:
     /** The correction flag of issuing and the commands. */
     bool m_correctmode = false;
 
+    /** The status of the stored row when the editor last read or wrote it. */
+    int storedStatus = 0;
+
     /** The edit mode last set by setEditInsert. */
     bool editing = true;
 
@@ -398,5 +422,12 @@ protected:
     juce::Rectangle<int> workingArea, headerStrip, gridArea, bottomStrip, toolboxColumn, paymentStrip;
 
 private:
+    bool writeHead (SQLtoXml& data, bool& changedMeanwhile);
+    bool writeLines (int documentId);
+    std::unique_ptr<juce::XmlElement> makeHeadRow() const;
+    void renumberBeforeInsert (SQLtoXml& data);
+    bool readStoredPayments (SQLtoXml& data, bool& changedMeanwhile);
+    void showHeadNumber();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Racun)
 };

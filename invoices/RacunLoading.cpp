@@ -65,6 +65,7 @@ void Racun::readHead (int id, bool& rowRead)
         }
 
     head.id = id;
+    storedStatus = head.status;
     if (rowRead)
         SettingsStore::current().setValue ("Racun:id", id);
     if (m_terjatevobveznost == 0)

@@ -1,0 +1,411 @@
+#include "PregledBazePostavka.h"
+
+#include "Racun.h"
+
+#include "cellar/ItemTransfer.h"
+#include "cellar/WineTransfer.h"
+#include "data/MostrelLog.h"
+#include "warehouse/ArtikelLookup.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    constexpr int wineKind = 4;
+    constexpr int out = 2, in = 1;
+
+    const char* const articleFailure = "ERROR:Prenos artiklov ni uspel";
+    const char* const wineOutFailure =
+        "ERROR:Pretok ni uspel. Nismo uspeli izprazniti vina iz posode. (vnos v tabelo pretok)";
+    const char* const wineInFailure =
+        "ERROR:Pretok ni uspel. Nismo uspeli napolniti vina v posodo. (vnos v tabelo pretok)";
+
+    bool isArticleLine (const juce::XmlElement& line)
+    {
+        const int kind = line.getIntAttribute ("atip");
+        return kind == 2 || kind == 3;
+    }
+
+    bool isWineLine (const juce::XmlElement& line)
+    {
+        return line.getIntAttribute ("atip") == wineKind;
+    }
+
+    Decimal decimalOf (const juce::XmlElement& row, const char* name)
+    {
+        return Decimal::fromText (row.getStringAttribute (name));
+    }
+
+    double toDouble (Decimal value)
+    {
+        return (double) value.getUnits() / (double) Decimal::unitsPerOne;
+    }
+
+    /** The amount a posting moves for a line: its quantity, turned positive on
+        the document type whose quantities carry a minus sign for that direction. */
+    Decimal postedQuantity (const juce::XmlElement& line, int negatedType)
+    {
+        const auto q = decimalOf (line, "Kolicina");
+        return line.getIntAttribute ("rtip") == negatedType ? -q : q;
+    }
+
+    /** What a reversal must undo at one stored lot: the whole counts its lines
+        moved there (the movement rows hold each count rounded down). */
+    struct LotAmount
+    {
+        int hramba = 0;
+        double count = 0.0;
+    };
+
+    std::vector<LotAmount> lotAmounts (const juce::Array<juce::XmlElement*>& lines, int negatedType)
+    {
+        std::vector<LotAmount> lots;
+        for (int i = lines.size(); --i >= 0;)
+        {
+            const auto& line = *lines.getUnchecked (i);
+            if (!isArticleLine (line))
+                continue;
+            const int hramba = line.getIntAttribute ("link");
+            const double count = std::floor (toDouble (postedQuantity (line, negatedType)));
+            auto found = std::find_if (lots.begin(), lots.end(), [hramba] (auto& l) { return l.hramba == hramba; });
+            if (found != lots.end())
+                found->count += count;
+            else
+                lots.push_back ({hramba, count});
+        }
+        return lots;
+    }
+} // namespace
+
+//==============================================================================
+void PregledBazePostavka::addLockTables (SQLtoXml& connection, LockedOperation operation)
+{
+    auto add = [&connection] (std::initializer_list<const char*> names)
+    {
+        for (auto* name : names)
+            connection.addWriteLock (name);
+    };
+
+    switch (operation)
+    {
+        case LockedOperation::razknjizi:
+            add ({"zaloga", "hramba", "prenos", "pretok"});
+            ItemTransfer::addLockTables (connection);
+            WineTransfer::addLockTables (connection);
+            break;
+        case LockedOperation::vknjizi:
+            add ({"hramba", "prenos", "artikel", "zaloga", "zaloga AS z1", "vino AS v1", "vino AS v2", "pretok"});
+            ItemTransfer::addLockTables (connection);
+            WineTransfer::addLockTables (connection);
+            break;
+        case LockedOperation::vrni:
+            add ({"artikel", "hramba", "prenos", "zaloga", "pretok"});
+            ItemTransfer::addLockTables (connection);
+            WineTransfer::addLockTables (connection);
+            addLockTables (connection, LockedOperation::reload);
+            break;
+        case LockedOperation::vzemi:
+            add ({"hramba", "prenos", "zaloga", "pretok"});
+            ItemTransfer::addLockTables (connection);
+            WineTransfer::addLockTables (connection);
+            addLockTables (connection, LockedOperation::reload);
+            break;
+        case LockedOperation::prepareForSaving:
+            add ({"hramba"});
+            break;
+        case LockedOperation::preveri:
+            // The claim check of a document whose memo is not known yet asks its journal row.
+            add ({"artikel", "racun AS r", "glavna AS g"});
+            break;
+        case LockedOperation::reload:
+            add ({"postavka AS p", "artikel AS a", "ddv AS d", "racun AS r", "hramba AS h1", "hramba AS h2",
+                  "hramba AS h3", "hramba AS h4", "zaloga AS z"});
+            // The reload ends with the stock check.
+            addLockTables (connection, LockedOperation::preveri);
+            break;
+    }
+}
+
+//==============================================================================
+bool PregledBazePostavka::isClaimDocument() const
+{
+    return owner != nullptr && owner->jeTerjatevObveznost (owner->getRacun());
+}
+
+bool PregledBazePostavka::preveriZaloge (juce::XmlElement* row)
+{
+    static constexpr const char* tag = "PregledBazePostavka::preveriZaloge";
+    if (row == nullptr)
+        return true;
+
+    const int atip = row->getIntAttribute ("atip", 0);
+    const int artikel = row->getIntAttribute ("artikel", 0);
+    const int link = row->getIntAttribute ("link", 0);
+    const int rtip = row->getIntAttribute ("rtip", 0);
+    const bool movesStock = isArticleLine (*row) || atip == wineKind;
+    if (!movesStock)
+    {
+        row->removeAttribute ("nizaloge");
+        return true;
+    }
+    const bool claim = isClaimDocument();
+
+    // An article of kind 4 stands for the wine a vessel held when it was made and
+    // goes out of use when that wine changes: its line can no longer be covered.
+    if (atip == wineKind && !claim && isArtikelInactive (artikel, this))
+    {
+        row->setAttribute ("nizaloge", 1);
+        return false;
+    }
+
+    if (rtip != 2 && rtip != 10 && !claim && link > 0)
+    {
+        Decimal needed;
+        for (auto* line : getLivePostavke())
+            if (line->getIntAttribute ("artikel", 0) == artikel && line->getIntAttribute ("link", 0) == link)
+                needed += rtip == 12 ? -decimalOf (*line, "Kolicina") : decimalOf (*line, "Kolicina");
+
+        const auto stock = decimalOf (*row, "zaloga");
+        MostrelLog::writeFormatted (tag, "opis:%s na zalogi:%f  rabimo:%f",
+                                    row->getStringAttribute ("Naziv").toRawUTF8(), toDouble (stock), toDouble (needed));
+        if (needed > stock)
+        {
+            row->setAttribute ("nizaloge", 1);
+            return false;
+        }
+    }
+
+    row->removeAttribute ("nizaloge");
+    return true;
+}
+
+int PregledBazePostavka::preveriZaloge()
+{
+    MostrelLog::write ("PregledBazePostavka::preveriZaloge", "preverjam zaloge");
+    const auto lines = getLivePostavke();
+    int shortOfStock = 0;
+    for (int i = lines.size(); --i >= 0;)
+        if (!preveriZaloge (lines.getUnchecked (i)))
+            ++shortOfStock;
+    return shortOfStock;
+}
+
+void PregledBazePostavka::prepareForSaving()
+{
+    static constexpr const char* tag = "PregledBazePostavka::prepareForSaving";
+    ItemTransfer items (0, this);
+    const auto lines = getLivePostavke();
+    for (int i = lines.size(); --i >= 0;)
+    {
+        auto* line = lines.getUnchecked (i);
+        if (!isArticleLine (*line) || line->getIntAttribute ("link", 0) > 0)
+            continue;
+
+        const int hramba =
+            items.findOrCreateHramba (line->getIntAttribute ("skladisce"), line->getIntAttribute ("artikel"),
+                                      line->getIntAttribute ("kosovnica"));
+        if (hramba < 1)
+        {
+            MostrelLog::write (tag, articleFailure);
+            continue;
+        }
+        line->setAttribute ("link", hramba);
+        setModified (line);
+    }
+}
+
+//==============================================================================
+bool PregledBazePostavka::failPosting (const char* tag, const char* text)
+{
+    MostrelLog::write (tag, text);
+
+    // The lines moved before this one must not be stored without it: end the
+    // caller's locked section, so the server rolls the whole posting back and
+    // the caller's unlock() reports the failure. A movement the engine refused
+    // before sending a statement would otherwise leave the section open.
+    if (isLockedSection() && getSessionState() == SessionState::open)
+        disconnectAll();
+    return false;
+}
+
+bool PregledBazePostavka::moveWineByShares (WineTransfer& wines, int smer, const juce::XmlElement& line, Decimal q,
+                                            const char* tag)
+{
+    const int posoda = line.getIntAttribute ("link");
+    const auto s = decimalOf (line, "zaloga");
+    if (s <= Decimal())
+    {
+        // Without the vessel's volume there is no proportion to share the line by.
+        MostrelLog::write (tag, "ERROR: posoda " + juce::String (posoda) + " nima zaloge za razmerje vin");
+        return false;
+    }
+
+    const auto tree =
+        sqlFetch ("SELECT * FROM zaloga WHERE posoda=" + juce::String (posoda) + " ORDER BY volumen DESC");
+    const auto* data = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
+    if (data == nullptr)
+        return false;
+
+    juce::Array<const juce::XmlElement*> rows;
+    for (auto* row : data->getChildWithTagNameIterator ("ITEM"))
+        rows.add (row);
+    if (rows.isEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: v posodi " + juce::String (posoda) + " ni vina");
+        return false;
+    }
+
+    Decimal taken;
+    for (int i = rows.size(); --i >= 1;)
+    {
+        const auto amount = Decimal::share (decimalOf (*rows[i], "volumen"), q, s);
+        taken += amount;
+        if (!wines.transfer (smer, posoda, toDouble (amount), rows[i]->getIntAttribute ("vino"), 0))
+            return false;
+    }
+
+    // The largest wine takes what the rounded shares of the others leave.
+    const auto rest = q - taken;
+    const auto difference = rest - Decimal::share (decimalOf (*rows[0], "volumen"), q, s);
+    if (!difference.isZero())
+        MostrelLog::writeFormatted (tag, smer == out ? "Zaokrozil odtok vino za %e" : "Zaokrozil dotok vino za %e",
+                                    toDouble (difference));
+    return wines.transfer (smer, posoda, toDouble (rest), rows[0]->getIntAttribute ("vino"), 0);
+}
+
+bool PregledBazePostavka::moveWineOfArticle (WineTransfer& wines, const juce::XmlElement& line, Decimal q,
+                                             const char* tag)
+{
+    const auto vessel = juce::String (line.getIntAttribute ("link"));
+    const auto tree = sqlFetch (
+        "SELECT link,cena,(SELECT COUNT(DISTINCT v1.sorta) FROM zaloga AS z1 LEFT JOIN vino AS v1 ON z1.vino=v1.id "
+        "WHERE z1.volumen>0 AND z1.posoda = "
+        + vessel
+        + " AND v1.sorta!=v2.sorta) AS nsort FROM artikel LEFT JOIN vino AS v2 ON v2.id=artikel.link WHERE tip=" + "4"
+        + " AND parent=" + juce::String (line.getIntAttribute ("artikel")));
+    const auto* data = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
+    if (data == nullptr)
+        return false;
+
+    if (data->getChildByName ("ITEM") == nullptr)
+        return moveWineByShares (wines, in, line, q, tag);
+
+    // The article says what it is made of: those amounts go in, whatever the line's quantity.
+    for (auto* child : data->getChildWithTagNameIterator ("ITEM"))
+    {
+        if (!wines.transfer (in, vessel.getIntValue(), toDouble (decimalOf (*child, "cena")),
+                             child->getIntAttribute ("link"), 0))
+            return false;
+        if (child->getIntAttribute ("nsort") > 0 && !wines.deactivateLinkedArticles (vessel.getIntValue()))
+            return false;
+    }
+    return true;
+}
+
+bool PregledBazePostavka::razknjiziZaloge (int glavna)
+{
+    static constexpr const char* tag = "PregledBazePostavka::razknjiziZaloge";
+    ItemTransfer items (glavna, this);
+    WineTransfer wines (glavna, this);
+    items.setAllowZero (true);
+    wines.setAllowZero (true);
+
+    const auto lines = getLivePostavke();
+    for (int i = lines.size(); --i >= 0;)
+    {
+        const auto& line = *lines.getUnchecked (i);
+        const auto q = postedQuantity (line, 12);
+        if (isArticleLine (line))
+        {
+            if (!items.transfer (out, line.getIntAttribute ("link"), toDouble (q), 0, 0))
+                return failPosting (tag, articleFailure);
+        }
+        else if (isWineLine (line) && !moveWineByShares (wines, out, line, q, tag))
+        {
+            return failPosting (tag, wineOutFailure);
+        }
+    }
+    return true;
+}
+
+bool PregledBazePostavka::vknjiziZaloge (int glavna)
+{
+    static constexpr const char* tag = "PregledBazePostavka::vknjiziZaloge";
+    ItemTransfer items (glavna, this);
+    WineTransfer wines (glavna, this);
+    items.setAllowZero (true);
+    wines.setAllowZero (true);
+
+    const auto lines = getLivePostavke();
+    for (int i = lines.size(); --i >= 0;)
+    {
+        const auto& line = *lines.getUnchecked (i);
+        const auto q = postedQuantity (line, 2);
+        if (isArticleLine (line))
+        {
+            const int link = line.getIntAttribute ("link");
+            const bool moved =
+                link < 1 ? items.transfer (in, line.getIntAttribute ("skladisce"), toDouble (q),
+                                           line.getIntAttribute ("artikel"), line.getIntAttribute ("kosovnica"))
+                         : items.transfer (in, link, toDouble (q), 0, 0);
+            if (!moved)
+                return failPosting (tag, articleFailure);
+        }
+        else if (isWineLine (line) && !moveWineOfArticle (wines, line, q, tag))
+        {
+            return failPosting (tag, wineInFailure);
+        }
+    }
+    return true;
+}
+
+//==============================================================================
+bool PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char* tag)
+{
+    ItemTransfer items (glavna, this);
+    WineTransfer wines (glavna, this);
+    const auto lines = getLivePostavke();
+
+    // Several lines on one lot were moved under the one journal row, and the
+    // engine undoes all of that row's movements of a lot at once: each lot is
+    // reversed once, by the sum of its lines.
+    for (const auto& lot : lotAmounts (lines, outPosting ? 12 : 2))
+    {
+        const bool undone = outPosting ? items.reverseOutTransfer (lot.hramba, lot.count)
+                                       : items.reverseInTransfer (lot.hramba, lot.count);
+        if (!undone)
+            return failPosting (tag, articleFailure);
+    }
+
+    juce::Array<int> vessels;
+    for (int i = lines.size(); --i >= 0;)
+        if (isWineLine (*lines.getUnchecked (i)))
+            vessels.addIfNotAlreadyThere (lines.getUnchecked (i)->getIntAttribute ("link"));
+    for (int posoda : vessels)
+    {
+        const bool undone = outPosting ? wines.reverseOutTransfer (posoda) : wines.reverseInTransfer (posoda);
+        if (!undone)
+            return failPosting (tag, wineOutFailure);
+    }
+
+    reloadPostavke();
+    return getRoot() != nullptr;
+}
+
+bool PregledBazePostavka::vrniZaloge (int glavna)
+{
+    const auto lines = getLivePostavke();
+    for (int i = lines.size(); --i >= 0;)
+    {
+        const auto& line = *lines.getUnchecked (i);
+        if (isWineLine (line) && isArtikelInactive (line.getIntAttribute ("artikel"), this))
+            return false;
+    }
+    return reverseLines (glavna, true, "PregledBazePostavka::vrniZaloge");
+}
+
+bool PregledBazePostavka::vzemiZaloge (int glavna)
+{
+    return reverseLines (glavna, false, "PregledBazePostavka::vzemiZaloge");
+}

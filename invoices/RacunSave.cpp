@@ -1,0 +1,291 @@
+#include "Racun.h"
+
+#include "PregledBazePostavka.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+
+#include <vector>
+
+namespace
+{
+    const char* const saveFailure = "Napaka pri shranjevanju racuna";
+
+    /** What a line was before the save touched it, to give it back when the save fails. */
+    struct LineBefore
+    {
+        juce::XmlElement* row = nullptr;
+        juce::String racun, link;
+        bool modified = false;
+    };
+
+    std::vector<LineBefore> rememberLines (const SQLtoXml& grid)
+    {
+        std::vector<LineBefore> lines;
+        for (auto* row : grid.getRows())
+            lines.push_back ({row, row->getStringAttribute ("racun"), row->getStringAttribute ("link"),
+                              row->hasAttribute ("modified")});
+        return lines;
+    }
+
+    void restoreLines (SQLtoXml& grid, const std::vector<LineBefore>& lines)
+    {
+        // The rollback put back the rows the section took out and the flags of
+        // the rows it wrote; what the save itself set on them goes back here.
+        for (auto& line : lines)
+        {
+            if (grid.indexOfRow (line.row) < 0)
+                continue;
+            line.row->setAttribute ("racun", line.racun);
+            line.row->setAttribute ("link", line.link);
+            if (!line.modified && !SQLtoXml::isInserted (line.row))
+                line.row->removeAttribute ("modified");
+        }
+    }
+
+    juce::String sqlDate (CalendarButtonPropertyComponent* field, const juce::String& otherwise)
+    {
+        return field != nullptr ? field->getDateTime().toSqlString() : otherwise;
+    }
+} // namespace
+
+void Racun::addSaveLockTables (SQLtoXml& connection)
+{
+    // The head's own writes and reads, the document query that gives the
+    // head's columns (with the derived tables of its total) and the claim
+    // memo's query; then the lines' writes, their lots and their reload.
+    for (auto* name :
+         {"racun", "postavka", "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np", "postavka AS po1",
+          "racun AS ra1", "ddv AS ddv1", "postavka AS po2", "racun AS ra2", "ddv AS ddv2", "glavna AS g"})
+        connection.addWriteLock (name);
+    PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::prepareForSaving);
+    PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::reload);
+}
+
+std::unique_ptr<juce::XmlElement> Racun::makeHeadRow() const
+{
+    auto row = MySQLtoXml::createRow();
+    auto set = [&row] (const char* name, const juce::String& value) { row->setAttribute (name, value); };
+    set ("id", juce::String (head.id));
+    set ("glavna", juce::String (head.glavna));
+    set ("leto", juce::String (head.leto));
+    set ("zaporedna", juce::String (head.zaporedna));
+    set ("tip", juce::String (head.tip));
+    set ("blagajnaid", juce::String (head.blagajnaid));
+    set ("blagajna", head.blagajna);
+    set ("oznaka", head.oznaka);
+    set ("dobavnica", head.dobavnica);
+    set ("narocilnica", head.narocilnica);
+    set ("datum", head.datum);
+    set ("datumopravila", head.datumopravila);
+    set ("datumvalute", head.datumvalute);
+    set ("datumprejeto", head.datumprejeto);
+    set ("avtor", juce::String (head.avtor));
+    set ("kupecracun", juce::String (head.kupecracun));
+    set ("nacinplacilafurs", head.nacinplacilafurs ? "1" : "0");
+    set ("nacinplacila", juce::String (head.nacinplacila));
+    set ("kupecdostava", juce::String (head.kupecdostava));
+    set ("nacindostave", juce::String (head.nacindostave));
+    set ("popust", head.popust.toSqlText());
+    set ("besedilo", head.besedilo);
+    set ("status", juce::String (head.status));
+    set ("placanavrednost", head.placanavrednost.toSqlText());
+    set ("datumplacila", head.datumplacila);
+    set ("seznamplacil", head.seznamplacil);
+    set ("opombaplacila", head.opombaplacila);
+    set ("skupaj", head.skupaj.toSqlText());
+    set ("fubprem", juce::String (head.fubprem));
+    set ("oznakapp", head.oznakapp);
+    set ("sklic", head.sklic);
+    set ("metoda", juce::String (head.metoda));
+    set ("kopija", juce::String (head.kopija));
+    return row;
+}
+
+void Racun::showHeadNumber()
+{
+    zaporednaValue = head.zaporedna;
+    oznakaValue = head.oznaka;
+    dobavnicaValue = head.dobavnica;
+    placanavrednostValue = head.placanavrednost.toDisplayString2();
+    datumplacilaValue = head.datumplacila;
+    seznamplacilValue = head.seznamplacil;
+    opombaplacilaValue = head.opombaplacila;
+    updateTitleFlag = true;
+}
+
+void Racun::renumberBeforeInsert (SQLtoXml& data)
+{
+    static constexpr const char* tag = "Racun::saveAction";
+    const int next = getNextZaporedna (head.tip, &data);
+    if (next == head.zaporedna)
+        return;
+
+    MostrelLog::write (tag, "stara oznaka:" + head.oznaka + " dobavnica:" + head.dobavnica);
+    const auto oldText = getDobavnica (head);
+    head.zaporedna = next;
+    head.oznaka = getOznaka (head, true);
+    const auto newText = getDobavnica (head);
+    if (oldText.isNotEmpty())
+        head.dobavnica = head.dobavnica.replace (oldText, newText);
+    showHeadNumber();
+    MostrelLog::write (tag, "nova oznaka:" + head.oznaka + " dobavnica:" + head.dobavnica);
+}
+
+bool Racun::readStoredPayments (SQLtoXml& data, bool& changedMeanwhile)
+{
+    static constexpr const char* tag = "Racun::saveAction";
+    const auto stored =
+        data.sqlFetch ("SELECT status,placanavrednost,datumplacila,seznamplacil,opombaplacila FROM racun WHERE id="
+                       + juce::String (head.id));
+    const auto* rows = stored != nullptr ? stored->getChildByName ("DATA") : nullptr;
+    const auto* row = rows != nullptr ? rows->getChildByName ("ITEM") : nullptr;
+    if (row == nullptr)
+    {
+        MostrelLog::write (tag, "ERROR: racuna " + juce::String (head.id) + " ni v bazi");
+        return false;
+    }
+
+    const int status = row->getIntAttribute ("status");
+    if (status != storedStatus)
+    {
+        // Issued, cancelled or paid on another workstation: the editor's copy
+        // would put the old state back.
+        MostrelLog::writeFormatted (tag, "ERROR: status racuna je %d, urejamo pa racun s statusom %d", status,
+                                    storedStatus);
+        changedMeanwhile = true;
+        return false;
+    }
+
+    // Payments are booked on their own rows of the head while a correction is
+    // open: keep what is stored.
+    head.placanavrednost = Decimal::fromText (row->getStringAttribute ("placanavrednost"));
+    head.datumplacila = row->getStringAttribute ("datumplacila");
+    head.seznamplacil = row->getStringAttribute ("seznamplacil");
+    head.opombaplacila = row->getStringAttribute ("opombaplacila");
+    return true;
+}
+
+bool Racun::writeHead (SQLtoXml& data, bool& changedMeanwhile)
+{
+    static constexpr const char* tag = "Racun::saveAction";
+    auto columns = data.sqlFetch (documentQuery() + " WHERE 0");
+    if (columns == nullptr)
+    {
+        MostrelLog::write (tag, "ERROR: ne morem dobiti stolpcev od racuna");
+        return false;
+    }
+    SQLtoXml headRow (std::move (columns));
+
+    head.datum = sqlDate (datumField.getComponent(), head.datum);
+    head.datumopravila = sqlDate (datumopravilaField.getComponent(), head.datumopravila);
+    head.datumvalute = sqlDate (datumvaluteField.getComponent(), head.datumvalute);
+    head.datumprejeto = sqlDate (datumprejetoField.getComponent(), head.datumprejeto);
+
+    const bool inserting = head.id <= 0;
+    if (inserting)
+        renumberBeforeInsert (data);
+    else if (!readStoredPayments (data, changedMeanwhile))
+        return false;
+
+    auto* row = headRow.appendRow (makeHeadRow());
+    if (row == nullptr)
+        return false;
+
+    if (inserting)
+    {
+        SQLtoXml::setInserted (row);
+        const auto sql = headRow.getSaveInsertedSQL ("id");
+        if (sql.isEmpty() || !data.sqlQueryNA (sql, true))
+            return false;
+        const int id = data.lastInsertedID();
+        if (id < 1)
+            return false;
+        head.id = id;
+        return true;
+    }
+
+    // Under the lock the row read above is still there, so the UPDATE meets it.
+    SQLtoXml::setModified (row);
+    const auto sql = headRow.getSaveModifiedSQL ("id");
+    return sql.isNotEmpty() && data.sqlQueryNA (sql, true);
+}
+
+bool Racun::writeLines (int documentId)
+{
+    if (tableitems == nullptr || tableitems->getColumns() == nullptr)
+        return true;
+
+    auto& grid = *tableitems;
+    grid.nastaviRacun (documentId);
+    grid.prepareForSaving();
+    return grid.saveInserted ("id", false) >= 0 && grid.saveModified (juce::StringArray ("id")) >= 0
+           && grid.saveDeleted ("id") >= 0;
+}
+
+bool Racun::saveAction()
+{
+    static constexpr const char* tag = "Racun::saveAction";
+    setCloseWindow (false);
+
+    if (!editing)
+    {
+        showMessage (2, TRANS ("Message"), TRANS ("Racuna ni mogoce urejati"), this);
+        return true;
+    }
+
+    SQLtoXml own;
+    SQLtoXml& data = tableitems != nullptr ? static_cast<SQLtoXml&> (*tableitems) : own;
+    const bool ownSection = !data.isInLockedSection();
+    if (ownSection)
+    {
+        addSaveLockTables (data);
+        data.lock(); // a refused lock fails the section, and so every statement of the save
+    }
+
+    const auto headBefore = head;
+    const auto linesBefore = tableitems != nullptr ? rememberLines (*tableitems) : std::vector<LineBefore>();
+
+    bool changedMeanwhile = false;
+    bool stored = writeHead (data, changedMeanwhile) && writeLines (head.id);
+    const auto serverText = data.getLastError();
+
+    // Nothing of a failed save may be stored, in our section or in the caller's.
+    if (!stored && !changedMeanwhile && data.isInLockedSection())
+        data.disconnectAll();
+    if (ownSection)
+        stored = data.unlock() && stored;
+
+    if (!stored)
+    {
+        head = headBefore;
+        showHeadNumber();
+        if (tableitems != nullptr)
+            restoreLines (*tableitems, linesBefore);
+
+        if (changedMeanwhile)
+            setErrorMessage (TRANS ("Racun je bil medtem spremenjen"));
+        else
+            setErrorMessage (TRANS (saveFailure) + "\n" + serverText);
+        MostrelLog::write (tag, "ERROR: racun ni shranjen");
+        return false;
+    }
+
+    storedStatus = head.status;
+    showHeadNumber();
+    if (tableitems == nullptr)
+        return true;
+
+    tableitems->reloadPostavke();
+    if (!jeTerjatevObveznost (head) && tableitems->preveriZaloge() > 0)
+    {
+        setErrorMessage (TRANS ("artiklov ni na zalogi"));
+        return false;
+    }
+
+    tableitems->updateTableContent();
+    tableitems->repaint();
+    return true;
+}
