@@ -9,6 +9,7 @@
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
 #include "fiscal/FiscalServices.h"
+#include "invoices/documents/DocumentsScreens.h"
 #include "partners/PartnersScreens.h"
 #include "reports/ReportsScreens.h"
 
@@ -30,6 +31,7 @@ static void registerProgramScreens()
     registerFiscalServices();
     registerTreatmentsScreens();
     registerReportsScreens();
+    registerDocumentsScreens();
 }
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms
