@@ -4,7 +4,9 @@
 #include "app/MostrelApplication.h"
 #include "invoices/Racun.h"
 #include "invoices/documents/DocumentsScreens.h"
+#include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelWindow.h"
+#include "ui/MostrelWindowAction.h"
 #include "ui/PrintDialog.h"
 
 namespace
@@ -94,6 +96,21 @@ TEST_F (ActionsTest, anOpenDocumentWindowHoldsTheBrowserUntilItEnds)
     ASSERT_NE (browser->getSelectedRow(), nullptr);
     EXPECT_EQ (browser->getSelectedRow()->getIntAttribute ("id"), id);
     juce::ignoreUnused (other);
+
+    // A storno closes the window as well; any other end leaves it to its own bar.
+    for (auto [exitValue, closes] : {std::pair{12, true}, {0, false}})
+    {
+        select (*browser, id);
+        ASSERT_TRUE (browser->editAction());
+        auto* window = browser->childWindow.get();
+        ASSERT_NE (window, nullptr);
+        const int open = openWindows();
+        window->setExitValue (exitValue);
+        window->notifyListener();
+        pump();
+        EXPECT_FALSE (browser->isBusy()) << exitValue;
+        EXPECT_EQ (openWindows(), closes ? open - 1 : open) << exitValue;
+    }
 
     // A window that is none of the browser's own is only logged.
     auto stranger = std::make_unique<PregledBazeRacun> (true);
@@ -322,4 +339,74 @@ TEST_F (ActionsTest, printOpensTheListsDialogAsTheBrowsersChild)
     browser->childWindow->notifyListener();
     EXPECT_FALSE (browser->isBusy());
     EXPECT_NE (browser->sql, "not reloaded");
+}
+
+namespace
+{
+    /** Stands in for a document window that another part of the program makes. */
+    struct StandIn : public juce::Component, public MostrelWindowAction
+    {
+        StandIn (const char* kind, int id, int mode) : kind (kind), id (id), mode (mode) { setSize (100, 100); }
+        juce::String kind;
+        int id, mode;
+    };
+} // namespace
+
+TEST_F (ActionsTest, deliveryNotesAndReceivedDocumentsOpenInTheirOwnWindows)
+{
+    const int note = addDocument (6, 10);
+    const int received = addDocument (10, 30);
+
+    // Without their windows nothing opens.
+    auto notes = openBrowser (6);
+    select (*notes, note);
+    EXPECT_TRUE (notes->editAction());
+    EXPECT_EQ (notes->childWindow.get(), nullptr);
+
+    PregledBazeRacun::setPrenosnicaMaker ([] (int id, int mode)
+                                          { return std::make_unique<StandIn> ("note", id, mode); });
+    PregledBazeRacun::setPRacunMaker ([] (int id, int mode)
+                                      { return std::make_unique<StandIn> ("received", id, mode); });
+    struct Case
+    {
+        const char* name;
+        PregledBazeRacun* browser;
+        bool insert;
+        const char* kind;
+        int id, mode;
+    };
+    auto receivedBrowser = openBrowser (13, false);
+    select (*receivedBrowser, received);
+    const Case cases[] = {
+        {"a delivery note", notes.get(), false, "note", note, Racun::storedDocumentMode},
+        {"a received invoice", receivedBrowser.get(), false, "received", received, Racun::storedDocumentMode},
+        {"a new received invoice", receivedBrowser.get(), true, "received", 0, 10},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.insert)
+        {
+            dialogs.thenAnswer (2);
+            EXPECT_TRUE (c.browser->insertAction()) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE (c.browser->editAction()) << c.name;
+        }
+        auto* window = screenOf<StandIn> (c.browser->childWindow.get());
+        ASSERT_NE (window, nullptr) << c.name;
+        EXPECT_EQ (window->kind, c.kind) << c.name;
+        EXPECT_EQ (window->id, c.id) << c.name;
+        EXPECT_EQ (window->mode, c.mode) << c.name;
+        c.browser->childWindow->setExitValue (0);
+        c.browser->childWindow->notifyListener();
+    }
+    PregledBazeRacun::setPrenosnicaMaker (nullptr);
+    PregledBazeRacun::setPRacunMaker (nullptr);
+
+    // The delivery-note browser fixes its type.
+    notes->setTipPrenosnica();
+    EXPECT_EQ (notes->filter.tip, 6);
+    EXPECT_EQ ((int) notes->tipValue.getValue(), 6);
+    EXPECT_FALSE (notes->tipChoice->isEnabled());
 }
