@@ -9,6 +9,7 @@
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
 #include "fiscal/FiscalServices.h"
+#include "invoices/documents/DocumentsScreens.h"
 #include "partners/PartnersScreens.h"
 #include "reports/ReportsScreens.h"
 #include "warehouse/WarehouseScreens.h"
@@ -32,6 +33,7 @@ static void registerProgramScreens()
     registerTreatmentsScreens();
     registerWarehouseScreens();
     registerReportsScreens();
+    registerDocumentsScreens();
 }
 
 // An X server without a window manager (a bare Xvfb, a kiosk) lacks the atoms

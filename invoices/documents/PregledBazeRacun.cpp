@@ -332,11 +332,6 @@ void PregledBazeRacun::buttonClicked (juce::Button* button)
         reload();
 }
 
-bool PregledBazeRacun::payAction()
-{
-    return false;
-}
-
 //==============================================================================
 void PregledBazeRacun::setUseFlagsFromSections()
 {

@@ -9,6 +9,7 @@
 #include "ui/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
 
+#include <functional>
 #include <memory>
 
 class CalendarButtonPropertyComponent;
@@ -70,17 +71,49 @@ public:
     // PregledBaze
     void updateTableContent() override;
 
-    /** Pays the selected document; the list's actions bring it. */
-    virtual bool payAction();
+    /** Pays the selected document: the payment window when it opened the
+        payment dialog, else null (a question declined, a document opened for
+        editing instead, nothing to pay). */
+    virtual MWindow* payAction();
 
     /** Replaces the status legend by a new one and returns it (the browser owns it). */
     virtual RStatusColors* createRStatusColors();
 
+    /** Flags the selected never-issued documents deleted after the question
+        and deletes them with their lines; false with the reason otherwise. */
+    bool deleteAction() override;
+
     // MostrelWindowAction
+    /** Ignored (true) while a window the browser opened is open. */
+    bool buttonAction (int command) override;
+    bool okAction() override;
+    bool cancelAction() override;
+
+    /** Opens the selected document in its window; "Racun ni izbran" without one. */
+    bool editAction() override;
+
+    /** A new document of the filter's type, empty or (after Yes) a copy of the selected one. */
+    bool insertAction() override;
+
+    /** Opens the print dialog of the list (language and paper size offered);
+        it is the browser's child until it ends. */
+    bool printAction() override;
+    using MostrelWindowAction::printAction;
+
     void prepareToClose() override;
 
     // juce::TableListBoxModel
     void paintRowBackground (juce::Graphics&, int row, int width, int height, bool selected) override;
+
+    /** A click remembers the row (a second click on it forgets it); a double click opens it. */
+    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void returnKeyPressed (int row) override;
+    juce::Component* refreshComponentForCell (int row, int columnId, bool selected, juce::Component* existing) override;
+
+    // MostrelWindowSetup
+    /** A document window's end reloads the list (closing it after an issue or
+        a storno); the end of a button's window acts by the button's command. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     // juce::Button::Listener
     void buttonClicked (juce::Button*) override;
@@ -90,6 +123,19 @@ public:
 
     // StrankaListener
     void setStrankaIDN (const stranka& record, int which) override;
+
+    /** Fixes the browser to delivery notes (type 6), the type choice disabled. */
+    void setTipPrenosnica();
+
+    /** While a window the browser opened is open, its commands and clicks are ignored. */
+    bool isBusy() const;
+
+    /** How the delivery-note and received-invoice windows are made, installed by
+        the code that builds them: id and mode as for Racun (14 opens a stored
+        document, otherwise the type of a new one copied from id when above 0). */
+    using DocumentMaker = std::function<std::unique_ptr<MostrelWindowAction> (int id, int mode)>;
+    static void setPrenosnicaMaker (DocumentMaker maker);
+    static void setPRacunMaker (DocumentMaker maker);
 
     //==============================================================================
     /** Recomputes the six totals from the listed rows. */
@@ -152,6 +198,10 @@ private:
     void createButtons();
     void listenToFilters();
     void setUseFlagsFromSections();
+    void declareDocumentButtons();
+    void openDocumentWindow (std::unique_ptr<MostrelWindowAction> window);
+    std::unique_ptr<MostrelWindowAction> makeDocument (bool received, int id, int mode) const;
+    bool deleteStored (const juce::Array<int>& ids);
     juce::String settingKey (const char* suffix) const;
 
     MostrelPropertyPanel filterPanel{this};

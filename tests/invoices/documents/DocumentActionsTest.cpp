@@ -1,0 +1,412 @@
+#include "BrowserFixture.h"
+
+#include "app/MainScreens.h"
+#include "app/MostrelApplication.h"
+#include "invoices/Racun.h"
+#include "invoices/documents/DocumentsScreens.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelWindow.h"
+#include "ui/MostrelWindowAction.h"
+#include "ui/PrintDialog.h"
+
+namespace
+{
+    /** The browser with documents that the editor can open: user 7, the
+        company registered for VAT. */
+    class ActionsTest : public BrowserTest
+    {
+    protected:
+        void SetUp() override
+        {
+            BrowserTest::SetUp();
+            SettingsStore::current().setValue ("uporabnik:id", 7);
+            CompanyRecord company;
+            company.id = 1;
+            company.facts.tipdavka = 1;
+            MostrelApplication::setPodjetje (company);
+        }
+
+        void TearDown() override
+        {
+            MostrelApplication::setPodjetje ({});
+            BrowserTest::TearDown();
+        }
+
+        /** A browser of the issued documents of 2024 of that type filter. */
+        static std::unique_ptr<PregledBazeRacun> openBrowser (int tip = 3, bool issued = true)
+        {
+            auto browser = std::make_unique<PregledBazeRacun> (issued);
+            browser->filter.tip = tip;
+            browser->filter.leto = 2024;
+            browser->reload();
+            return browser;
+        }
+
+        static void select (PregledBazeRacun& browser, int id)
+        {
+            for (int i = 0; i < browser.getNumRows(); ++i)
+                if (browser.getRow (i)->getIntAttribute ("id") == id)
+                    browser.getTable().selectRow (i, false, false);
+        }
+
+        static Racun* openedDocument (PregledBazeRacun& browser) { return screenOf<Racun> (browser.childWindow.get()); }
+    };
+} // namespace
+
+TEST_F (ActionsTest, anOpenDocumentWindowHoldsTheBrowserUntilItEnds)
+{
+    const int id = addDocument (0, 10, ", kupecracun", ", 20");
+    const int other = addDocument (0, 10);
+    auto browser = openBrowser();
+    const int windows = openWindows();
+
+    EXPECT_FALSE (browser->editAction());
+    EXPECT_EQ (browser->getErrorMessage(), juce::translate ("Racun ni izbran"));
+    EXPECT_EQ (openWindows(), windows);
+
+    select (*browser, id);
+    ASSERT_TRUE (browser->buttonAction (3));
+    auto* document = openedDocument (*browser);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getId(), id);
+    auto* child = browser->childWindow.get();
+    for (int command : {4, 1, 8, 2})
+        EXPECT_TRUE (hasVisibleButton (child, command)) << command;
+
+    // Busy: no command, no click, not even close reaches the browser.
+    EXPECT_TRUE (browser->isBusy());
+    browser->setCloseWindow (false);
+    for (int command : {0, 3, 5, 6})
+        EXPECT_TRUE (browser->buttonAction (command)) << command;
+    EXPECT_FALSE (browser->getCloseWindow());
+    EXPECT_EQ (openWindows(), windows + 1);
+    const auto* remembered = browser->selectedRowElement;
+    browser->cellClicked (1, 1, mouseEventAt (browser->getTable(), {5, 5}));
+    EXPECT_EQ (browser->selectedRowElement, remembered);
+
+    // Issued: the browser closes the window, reloads and selects the document again.
+    browser->setReferencedRow ("id", juce::String (id));
+    browser->sql = "not reloaded";
+    child->setExitValue (1);
+    child->notifyListener();
+    pump();
+    EXPECT_FALSE (browser->isBusy());
+    EXPECT_NE (browser->sql, "not reloaded");
+    EXPECT_EQ (openWindows(), windows);
+    ASSERT_NE (browser->getSelectedRow(), nullptr);
+    EXPECT_EQ (browser->getSelectedRow()->getIntAttribute ("id"), id);
+    juce::ignoreUnused (other);
+
+    // A storno closes the window as well; any other end leaves it to its own bar.
+    for (auto [exitValue, closes] : {std::pair{12, true}, {0, false}})
+    {
+        select (*browser, id);
+        ASSERT_TRUE (browser->editAction());
+        auto* window = browser->childWindow.get();
+        ASSERT_NE (window, nullptr);
+        const int open = openWindows();
+        window->setExitValue (exitValue);
+        window->notifyListener();
+        pump();
+        EXPECT_FALSE (browser->isBusy()) << exitValue;
+        EXPECT_EQ (openWindows(), closes ? open - 1 : open) << exitValue;
+    }
+
+    // A window that is none of the browser's own is only logged.
+    auto stranger = std::make_unique<PregledBazeRacun> (true);
+    auto* foreign = MostrelWindow::launchNormal ("x", std::move (stranger), nullptr, nullptr);
+    browser->changeListenerCallback (foreign);
+    EXPECT_TRUE (log.contains ("FATAL ERROR: mwindows index -1"));
+}
+
+TEST_F (ActionsTest, aNewDocumentIsEmptyOrACopyOfTheSelectedOne)
+{
+    const int source = addDocument (1, 30, ", kupecracun", ", 21");
+    addLine (source, "2", "10", 7);
+    const auto before = db.rows ("SELECT * FROM racun WHERE id=" + std::to_string (source));
+
+    struct Case
+    {
+        const char* name;
+        int filter;
+        bool selected;
+        int answer; // -1 for no question
+        bool opens;
+        int tip;   // of the new document
+        int kupec; // its buyer: the source's for a copy
+    };
+    const Case cases[] = {
+        {"nothing selected", 3, false, -1, true, 0, 0},
+        {"Cancel", 0, true, 0, false, 0, 0},
+        {"No", 0, true, 2, true, 0, 0},
+        {"Yes: a quotation copied under filter 0 is an invoice", 0, true, 1, true, 0, austrian},
+        {"filter 1", 1, true, 1, true, 1, austrian},
+    };
+    for (const auto& c : cases)
+    {
+        // The quotation is listed, then the filter changes without a reload.
+        auto browser = openBrowser (1);
+        if (c.selected)
+            select (*browser, source);
+        browser->filter.tip = c.filter;
+        if (c.answer >= 0)
+            dialogs.thenAnswer (c.answer);
+        const auto shown = dialogs.getShown().size();
+        ASSERT_TRUE (browser->insertAction()) << c.name;
+        EXPECT_EQ (dialogs.getShown().size(), shown + (c.answer >= 0 ? 1 : 0)) << c.name;
+        auto* document = openedDocument (*browser);
+        ASSERT_EQ (document != nullptr, c.opens) << c.name;
+        if (document != nullptr)
+        {
+            const auto head = document->getRacun();
+            EXPECT_EQ (head.tip, c.tip) << c.name;
+            EXPECT_EQ (head.kupecracun, c.kupec) << c.name;
+            EXPECT_LT (head.id, 1) << c.name;
+            browser->childWindow->closeMW();
+            pump();
+        }
+    }
+    EXPECT_EQ (db.rows ("SELECT * FROM racun WHERE id=" + std::to_string (source)), before);
+
+    // Received documents get the received kind.
+    auto received = openBrowser (13, false);
+    EXPECT_TRUE (received->insertAction());
+}
+
+TEST_F (ActionsTest, onlyNeverIssuedDocumentsAreDeletedAndWithTheirLines)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> statuses;
+        bool journalled;
+        bool issuedMeanwhile;
+        int answer;
+        bool deleted;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"one of three cancelled", {10, 26, 20}, false, false, -1, false, "Izdanih racunov ne brisemo"},
+        {"never issued, with lines", {10, 20}, false, false, 1, true, ""},
+        {"with a journal row", {20}, true, false, 1, false, "Izdanih racunov ne brisemo"},
+        {"issued on another workstation", {10}, false, true, 1, false, "Izdanih racunov ne brisemo"},
+        {"the question declined", {10}, false, false, 0, false, "Napaka pri brisanju"},
+    };
+    for (const auto& c : cases)
+    {
+        db.exec ("DELETE FROM postavka");
+        db.exec ("DELETE FROM racun");
+        std::vector<int> ids;
+        for (int status : c.statuses)
+        {
+            ids.push_back (addDocument (0, status, ", glavna", c.journalled ? ", 5" : ", 0"));
+            addLine (ids.back(), "1", "10", 7);
+        }
+        auto browser = openBrowser (0);
+        browser->filter.leto = 2024;
+        browser->reload();
+        for (int id : ids)
+            for (int i = 0; i < browser->getNumRows(); ++i)
+                if (browser->getRow (i)->getIntAttribute ("id") == id)
+                    browser->getTable().selectRow (i, false, false);
+        if (c.issuedMeanwhile)
+            db.exec ("UPDATE racun SET status=30");
+        if (c.answer >= 0)
+            dialogs.thenAnswer (c.answer);
+
+        EXPECT_EQ (browser->deleteAction(), c.deleted) << c.name;
+        EXPECT_EQ (browser->getErrorMessage(), c.deleted ? juce::String() : juce::translate (c.error)) << c.name;
+        const auto heads = std::stoi (db.value ("SELECT COUNT(*) FROM racun"));
+        const auto lines = std::stoi (db.value ("SELECT COUNT(*) FROM postavka"));
+        EXPECT_EQ (heads, c.deleted ? 0 : (int) ids.size()) << c.name;
+        EXPECT_EQ (lines, c.deleted ? 0 : (int) ids.size()) << c.name;
+        browser->setErrorMessage ({});
+    }
+}
+
+TEST_F (ActionsTest, payingDependsOnTheStatusAndTheFilter)
+{
+    struct Case
+    {
+        const char* name;
+        int filter;
+        int status;
+        int answer; // -1 for no question
+        const char* shown;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"not issued, Yes opens it", 0, 10, 1, "Racun ni izdan", true},
+        {"not issued, No", 0, 10, 2, "Racun ni izdan", false},
+        {"cancelled", 0, 26, -1, "Racun ni izdan", false},
+        {"paid asks first", 0, 61, 2, "Racun ze placan?", false},
+        {"delivery notes", 6, 30, -1, nullptr, false},
+        {"quotation, Yes makes an invoice", 1, 30, 1, "Racun placaj predracun", true},
+    };
+    for (const auto& c : cases)
+    {
+        const int id = addDocument (c.filter == 6 ? 6 : (c.filter == 1 ? 1 : 0), c.status);
+        auto browser = openBrowser (c.filter);
+        select (*browser, id);
+        if (c.answer >= 0)
+            dialogs.thenAnswer (c.answer);
+        const auto shown = dialogs.getShown().size();
+        EXPECT_EQ (browser->payAction(), nullptr) << c.name;
+        if (c.shown == nullptr)
+        {
+            EXPECT_EQ (dialogs.getShown().size(), shown) << c.name;
+        }
+        else
+        {
+            ASSERT_EQ (dialogs.getShown().size(), shown + 1) << c.name;
+            EXPECT_EQ (dialogs.getShown().back().text, juce::translate (c.shown)) << c.name;
+        }
+        auto* document = openedDocument (*browser);
+        ASSERT_EQ (document != nullptr, c.opens) << c.name;
+        if (document != nullptr)
+        {
+            EXPECT_EQ (document->getRacun().tip, 0) << c.name;
+            EXPECT_EQ (document->getId() == id, c.filter != 1) << c.name;
+            browser->childWindow->closeMW();
+            pump();
+        }
+    }
+
+    auto browser = openBrowser (0);
+    EXPECT_EQ (browser->payAction(), nullptr);
+    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Racun ni izbran"));
+    browser->getTable().selectRow (0, false, false);
+    browser->getSelectedRow()->removeAttribute ("id");
+    EXPECT_EQ (browser->payAction(), nullptr);
+    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Racun ni veljaven"));
+}
+
+TEST_F (ActionsTest, aSecondClickOnTheRememberedRowForgetsIt)
+{
+    addDocument (0, 10);
+    addDocument (0, 10);
+    auto browser = openBrowser();
+    auto& table = browser->getTable();
+    const auto click = mouseEventAt (table, {5, 5});
+
+    table.selectRow (0);
+    browser->cellClicked (0, 1, click);
+    EXPECT_EQ (browser->selectedRowElement, browser->getRow (0));
+    browser->cellClicked (0, 1, click);
+    EXPECT_EQ (browser->selectedRowElement, nullptr);
+    EXPECT_EQ (browser->getSelectedRow(), nullptr);
+    table.selectRow (0);
+    browser->cellClicked (0, 1, click);
+    EXPECT_EQ (browser->selectedRowElement, browser->getRow (0));
+
+    browser->returnKeyPressed (0);
+    EXPECT_TRUE (log.contains ("return key pressed"));
+    EXPECT_EQ (openWindows(), 0);
+}
+
+TEST_F (ActionsTest, theMainWindowOpensBothBrowsers)
+{
+    MainScreens::clear();
+    registerDocumentsScreens();
+    for (auto [screen, issued] : {std::pair{8, true}, {9, false}})
+    {
+        auto maker = MainScreens::getScreen (screen);
+        ASSERT_NE (maker, nullptr) << screen;
+        auto made = maker();
+        auto* browser = dynamic_cast<PregledBazeRacun*> (made.get());
+        ASSERT_NE (browser, nullptr) << screen;
+        EXPECT_EQ (browser->isIssuedMode(), issued) << screen;
+    }
+    MainScreens::clear();
+}
+
+TEST_F (ActionsTest, printOpensTheListsDialogAsTheBrowsersChild)
+{
+    addDocument (0, 30);
+    auto browser = openBrowser();
+    ASSERT_TRUE (browser->buttonAction (8));
+    auto* dialog = screenOf<PrintDialog> (browser->childWindow.get());
+    ASSERT_NE (dialog, nullptr);
+    auto& options = dialog->getSettings();
+    EXPECT_EQ (options.getStringValue ("title"), "pregled");
+    EXPECT_EQ (options.getStringValue ("printname"), "pregled");
+    EXPECT_EQ (options.getStringValue ("headerstyle"), "2");
+    EXPECT_EQ (options.getPrefix(), "PregledBazeRacun");
+    EXPECT_TRUE (browser->isBusy());
+
+    browser->sql = "not reloaded";
+    browser->childWindow->setExitValue (0);
+    browser->childWindow->notifyListener();
+    EXPECT_FALSE (browser->isBusy());
+    EXPECT_NE (browser->sql, "not reloaded");
+}
+
+namespace
+{
+    /** Stands in for a document window that another part of the program makes. */
+    struct StandIn : public juce::Component, public MostrelWindowAction
+    {
+        StandIn (const char* kind, int id, int mode) : kind (kind), id (id), mode (mode) { setSize (100, 100); }
+        juce::String kind;
+        int id, mode;
+    };
+} // namespace
+
+TEST_F (ActionsTest, deliveryNotesAndReceivedDocumentsOpenInTheirOwnWindows)
+{
+    const int note = addDocument (6, 10);
+    const int received = addDocument (10, 30);
+
+    // Without their windows nothing opens.
+    auto notes = openBrowser (6);
+    select (*notes, note);
+    EXPECT_TRUE (notes->editAction());
+    EXPECT_EQ (notes->childWindow.get(), nullptr);
+
+    PregledBazeRacun::setPrenosnicaMaker ([] (int id, int mode)
+                                          { return std::make_unique<StandIn> ("note", id, mode); });
+    PregledBazeRacun::setPRacunMaker ([] (int id, int mode)
+                                      { return std::make_unique<StandIn> ("received", id, mode); });
+    struct Case
+    {
+        const char* name;
+        PregledBazeRacun* browser;
+        bool insert;
+        const char* kind;
+        int id, mode;
+    };
+    auto receivedBrowser = openBrowser (13, false);
+    select (*receivedBrowser, received);
+    const Case cases[] = {
+        {"a delivery note", notes.get(), false, "note", note, Racun::storedDocumentMode},
+        {"a received invoice", receivedBrowser.get(), false, "received", received, Racun::storedDocumentMode},
+        {"a new received invoice", receivedBrowser.get(), true, "received", 0, 10},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.insert)
+        {
+            dialogs.thenAnswer (2);
+            EXPECT_TRUE (c.browser->insertAction()) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE (c.browser->editAction()) << c.name;
+        }
+        auto* window = screenOf<StandIn> (c.browser->childWindow.get());
+        ASSERT_NE (window, nullptr) << c.name;
+        EXPECT_EQ (window->kind, c.kind) << c.name;
+        EXPECT_EQ (window->id, c.id) << c.name;
+        EXPECT_EQ (window->mode, c.mode) << c.name;
+        c.browser->childWindow->setExitValue (0);
+        c.browser->childWindow->notifyListener();
+    }
+    PregledBazeRacun::setPrenosnicaMaker (nullptr);
+    PregledBazeRacun::setPRacunMaker (nullptr);
+
+    // The delivery-note browser fixes its type.
+    notes->setTipPrenosnica();
+    EXPECT_EQ (notes->filter.tip, 6);
+    EXPECT_EQ ((int) notes->tipValue.getValue(), 6);
+    EXPECT_FALSE (notes->tipChoice->isEnabled());
+}
