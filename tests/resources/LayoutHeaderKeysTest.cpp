@@ -22,6 +22,7 @@
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
+#include "warehouse/PregledBazeKosovnica.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ namespace
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
+            {"PregledBazeKosovnica", PregledBazeKosovnica::getLayout()},
         };
     }
 
