@@ -11,6 +11,7 @@
 #include "fiscal/FiscalServices.h"
 #include "partners/PartnersScreens.h"
 #include "reports/ReportsScreens.h"
+#include "warehouse/WarehouseScreens.h"
 
 #include <X11/Xlib.h>
 #include <iostream>
@@ -29,6 +30,7 @@ static void registerProgramScreens()
     registerBankScreens();
     registerFiscalServices();
     registerTreatmentsScreens();
+    registerWarehouseScreens();
     registerReportsScreens();
 }
 

@@ -1,4 +1,5 @@
 #include "KosovnicaEdit.h"
+#include "ArtikelButtonPropertyComponent.h"
 #include "PregledBazeKosovnica.h"
 
 #include "cellar/Glavna.h"
@@ -26,6 +27,7 @@ KosovnicaEdit::KosovnicaEdit (PregledBazeKosovnica* browser) : kitBrowser (brows
 {
     countValue = 0;
     juce::Array<juce::PropertyComponent*> rows;
+    rows.add (new ArtikelButtonPropertyComponent (TRANS ("Artikel"), TRANS ("Izberi artikel"), this));
     rows.add (readOnlyRow (nameValue, "pregledbazeartikel_ime"));
     rows.add (readOnlyRow (batchValue, "pregledbazekompozicija_serija"));
     rows.add (readOnlyRow (warehouseValue, "pregledbazeartikel_skime"));

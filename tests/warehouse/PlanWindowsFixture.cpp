@@ -1,0 +1,102 @@
+#include "PlanWindowsFixture.h"
+
+#include "app/MainScreens.h"
+#include "cellar/treatments/SkladisceRowFactory.h"
+#include "data/SettingsStore.h"
+#include "warehouse/PrenosnicaFactory.h"
+
+void PlanWindowsTest::SetUp()
+{
+    WarehouseTest::SetUp();
+    auto& settings = SettingsStore::current();
+    for (auto* key : {"SkladisceGUI:id", "dostavniplac", "artikel_sel_color", "oznakapp.id", "blagajnaid"})
+        settings.removeValue (key);
+    for (int id = 0; id < 20; ++id)
+        for (auto* key : {"SkladisceGUI:zoom.", "SkladisceGUI:viewport.x.", "SkladisceGUI:viewport.y."})
+            settings.removeValue (key + juce::String (id));
+
+    Artikel::setManagerScreenMaker (
+        [this] (const Hramba& lot)
+        {
+            managersOpened.push_back (lot.id);
+            return std::make_unique<DemoScreen> ("manager");
+        });
+}
+
+void PlanWindowsTest::TearDown()
+{
+    WarehouseTest::TearDown();
+    Artikel::setManagerScreenMaker (nullptr);
+    PrenosnicaFactory::installBrowser (nullptr);
+    PrenosnicaFactory::installNote (nullptr);
+    SkladisceRowFactory::install ({});
+    MainScreens::clear();
+}
+
+int PlanWindowsTest::lotAt (int artikel, int skladisce, int x, int y, const std::string& stevilo)
+{
+    const int lot = addLot (artikel, skladisce, stevilo);
+    db.exec ("UPDATE hramba SET pozx=" + std::to_string (x) + ",pozy=" + std::to_string (y)
+             + " WHERE id=" + std::to_string (lot));
+    return lot;
+}
+
+std::unique_ptr<Skladisce> PlanWindowsTest::planOf (int skladisce, bool editable, float zoom)
+{
+    ::skladisce record;
+    record.id = skladisce;
+    auto plan = std::make_unique<Skladisce> (record, nullptr, zoom);
+    plan->setBounds (0, 0, 600, 450);
+    plan->editable = editable;
+    plan->createItems();
+    return plan;
+}
+
+Artikel* PlanWindowsTest::itemOf (Skladisce* plan, int lot)
+{
+    if (plan != nullptr)
+        for (auto* item : plan->getItems())
+            if (item->getHramba().id == lot)
+                return item;
+    return nullptr;
+}
+
+MostrelWindow* PlanWindowsTest::openEditor()
+{
+    opener.clearButtons();
+    for (auto [label, command] : {std::pair{"Close", 0},
+                                  {"Refresh", 12},
+                                  {"PrenosButton", 13},
+                                  {"PrenosButton2", 14},
+                                  {"Edit", 3},
+                                  {"Delete", 5},
+                                  {"Insert", 6}})
+        opener.addButton (juce::translate (label), command);
+    auto* window =
+        MostrelWindow::launchNormal (juce::translate ("Zaloge"), SkladisceEditor::launch(), nullptr, &opener);
+    pump();
+    return window;
+}
+
+void PlanWindowsTest::pressLot (Skladisce* plan, int lot)
+{
+    auto* item = itemOf (plan, lot);
+    ASSERT_NE (item, nullptr) << "lot " << lot << " is not on the plan";
+    item->mouseDown (left (*item));
+    item->mouseUp (left (*item));
+    pump();
+}
+
+juce::Image PlanWindowsTest::painted (juce::Component& c)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::white);
+    c.paintEntireComponent (g, false);
+    return image;
+}
+
+std::string PlanWindowsTest::lotColumn (int lot, const std::string& column)
+{
+    return db.value ("SELECT " + column + " FROM hramba WHERE id=" + std::to_string (lot));
+}
