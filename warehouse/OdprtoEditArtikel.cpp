@@ -89,6 +89,9 @@ OdprtoEditArtikel::OdprtoEditArtikel (bool addsWine, bool textKolicina) : Posoda
 
 OdprtoEditArtikel::~OdprtoEditArtikel()
 {
+    // An entry window edits a row of the grid in place: it must not outlive it.
+    if (grid != nullptr)
+        grid->closeAllChildWindows();
     grid.reset();
     for (auto* v : {&kolicinaValue, &imeValue, &ddvValue, &cenaValue})
         v->removeListener (this);

@@ -282,3 +282,23 @@ TEST_F (ArticleFromVessel, aRefusedNewWineLeavesNoArticleAndTheVesselAsItWas)
     EXPECT_EQ (db.value ("SELECT CONCAT(cena,':',ddv) FROM posoda WHERE id=" + std::to_string (vessel)), "2:3");
     EXPECT_TRUE (form->getErrorMessage().startsWith (TRANS ("Napaka pri kreiranju artikla z imenom ")));
 }
+
+TEST_F (ArticleFromVessel, closingTheFormClosesTheWineEntryThatEditsItsGrid)
+{
+    const int vessel = addVessel (1000);
+    addWine (vessel, 600);
+    auto* window =
+        MostrelWindow::launchNormal ("line", std::make_unique<OdprtoEditArtikel> (true, false), nullptr, nullptr);
+    auto* form = dynamic_cast<OdprtoEditArtikel*> (window->getWindowAction());
+    form->setPosodaIDN (vesselOf (vessel), 1);
+    pump();
+    addLineWine (*form, 50);
+    form->getGrid()->getTable().selectRow (1);
+    ASSERT_TRUE (form->buttonAction (3));
+    settle();
+    EXPECT_EQ (openWindows(), 2);
+
+    window->closeButtonPressed();
+    settle();
+    EXPECT_EQ (openWindows(), 0);
+}
