@@ -1,4 +1,6 @@
 #include "WarehouseScreens.h"
+#include "Artikel.h"
+#include "ArtikelManager.h"
 #include "SkladisceButtonPropertyComponent.h"
 #include "SkladisceEditor.h"
 
@@ -8,6 +10,7 @@
 void registerWarehouseScreens()
 {
     MainScreens::setScreen (6, [] { return std::unique_ptr<MostrelWindowAction> (SkladisceEditor::launch()); });
+    Artikel::setManagerScreenMaker ([] (const Hramba& lot) { return std::make_unique<ArtikelManager> (lot); });
     SkladisceRowFactory::install (
         [] (const juce::String& buttonText, const juce::String& caption, juce::Component* owner)
         {

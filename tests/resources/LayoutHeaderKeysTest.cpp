@@ -26,6 +26,7 @@
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
+#include "warehouse/PregledBazeKosovnica.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ namespace
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
             {"PregledBazeRacun issued", PregledBazeRacun::getLayout (true)},
             {"PregledBazeRacun received", PregledBazeRacun::getLayout (false)},
+            {"PregledBazeKosovnica", PregledBazeKosovnica::getLayout()},
         };
     }
 
