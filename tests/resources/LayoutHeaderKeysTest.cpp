@@ -21,6 +21,7 @@
 #include "records/PregledBazeAjpes.h"
 #include "reports/DavcnaPorocilo.h"
 #include "reports/DavcnaPorocilo2.h"
+#include "reports/PorociloProdaje.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
@@ -68,6 +69,9 @@ namespace
             {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
             {"DavcnaPorocilo", DavcnaPorocilo::columnSpec()},
             {"DavcnaPorocilo2", DavcnaPorocilo2::columnSpec()},
+            {"PorociloProdaje lines", PorociloProdaje::lineLayout()},
+            {"PorociloProdaje sales", PorociloProdaje::documentLayout (false)},
+            {"PorociloProdaje purchases", PorociloProdaje::documentLayout (true)},
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
