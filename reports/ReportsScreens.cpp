@@ -12,6 +12,7 @@
 #include "PorociloProdajePoDobavitelju.h"
 #include "PorociloProdajePoKupcu.h"
 #include "PorociloTypes.h"
+#include "PorociloZalogArtiklov.h"
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
 #include "Rekapit.h"
@@ -25,6 +26,8 @@ void registerReportsScreens()
 
     PorociloTypes::setMaker (0, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); });
     PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
+    PorociloTypes::setMaker (5,
+                             [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloZalogArtiklov>()); });
     PorociloTypes::setMaker (7,
                              [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajeArtiklov>()); });
     PorociloTypes::setMaker (8,
