@@ -6,6 +6,7 @@
 #include "reports/PorociloProdajePoKupcu.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "ui/browser/Statistika.h"
 
 #include <set>
 
@@ -210,6 +211,13 @@ TEST_F (SalesReportTest, amountsAreThoseOfTheDocumentsRoundedPerLine)
                 EXPECT_EQ (shown (documents, row, "placano"), a.placano) << a.label;
                 EXPECT_EQ (row->getStringAttribute ("leto"), " 2017 ");
             }
+
+    // The statistics bar adds the amounts the rows show.
+    ASSERT_NE (documents.getStatistika(), nullptr);
+    auto* sums = documents.getStatistika()->getStatsItem();
+    ASSERT_NE (sums, nullptr);
+    EXPECT_DOUBLE_EQ (sums->getDoubleAttribute ("ddv"), 11.68);
+    EXPECT_DOUBLE_EQ (sums->getDoubleAttribute ("skupaj"), 68.20);
 
     PorociloProdajeArtiklov lines;
     load (lines, -1, -1, wines[1]);
