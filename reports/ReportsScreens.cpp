@@ -6,9 +6,14 @@
 #include "DavcnaPorocilo.h"
 #include "DavcnaPorocilo2.h"
 #include "Porocilo.h"
+#include "PorociloDobaveArtiklov.h"
 #include "PorociloGlavna.h"
+#include "PorociloProdajeArtiklov.h"
+#include "PorociloProdajePoDobavitelju.h"
+#include "PorociloProdajePoKupcu.h"
 #include "PorociloTypes.h"
 #include "PorociloZalogVina.h"
+#include "PorociloZalogArtiklov.h"
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
 #include "Rekapit.h"
@@ -22,6 +27,16 @@ void registerReportsScreens()
 
     PorociloTypes::setMaker (0, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); });
     PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
+    PorociloTypes::setMaker (5,
+                             [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloZalogArtiklov>()); });
+    PorociloTypes::setMaker (7,
+                             [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajeArtiklov>()); });
+    PorociloTypes::setMaker (8,
+                             [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloDobaveArtiklov>()); });
+    PorociloTypes::setMaker (9,
+                             [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajePoKupcu>()); });
+    PorociloTypes::setMaker (
+        10, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajePoDobavitelju>()); });
     PorociloTypes::setMaker (12, [] { return std::unique_ptr<PregledBaze> (DavcnaPorocilo::create()); });
     PorociloTypes::setMaker (13, [] { return std::unique_ptr<PregledBaze> (DavcnaPorocilo2::create()); });
     PorociloTypes::setMaker (4, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloZalogVina>()); });

@@ -23,6 +23,7 @@
 #include "reports/DavcnaPorocilo.h"
 #include "reports/DavcnaPorocilo2.h"
 #include "reports/PorociloZalogVina.h"
+#include "reports/PorociloProdaje.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
@@ -72,6 +73,9 @@ namespace
             {"DavcnaPorocilo", DavcnaPorocilo::columnSpec()},
             {"DavcnaPorocilo2", DavcnaPorocilo2::columnSpec()},
             {"PorociloZalogVina", PorociloZalogVina::columnSpec()},
+            {"PorociloProdaje lines", PorociloProdaje::lineLayout()},
+            {"PorociloProdaje sales", PorociloProdaje::documentLayout (false)},
+            {"PorociloProdaje purchases", PorociloProdaje::documentLayout (true)},
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},

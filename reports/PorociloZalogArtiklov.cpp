@@ -1,0 +1,50 @@
+#include "PorociloZalogArtiklov.h"
+
+PorociloZalogArtiklov::PorociloZalogArtiklov()
+    : PregledBaze (sqlTemplate().replace ("{from table as h}", "FROM hramba AS h") + " WHERE 0", 0, columnSpec()),
+      ZalogaArtiklov (this)
+{
+    setName ("PorociloZalogArtiklov");
+    printSettings.setDefaults ("PorociloZalogArtiklov");
+    printSettings.setValue ("fontsizetable", 10);
+    printSettings.setValue ("headerlines", 1);
+    printSettings.setValue ("papersize", 0);
+    partialStatistics = true;
+
+    auto& header = table.getHeader();
+    header.setSortColumnId (2, true);
+    header.setColumnVisible (11, false);
+    header.setStretchToFitActive (true);
+}
+
+const ColumnSpec& PorociloZalogArtiklov::columnSpec()
+{
+    static const char* const hidden[] = {"aid", "skid", ""};
+    static const char* const shown[] = {"artikelime", "skladisceime", "lastnik", "serija", "steklenica",
+                                        "kvaliteta",  "volumen",      "stevilo", "hid",    ""};
+    static const int codes[] = {6, 2, 2, 2, 2, 2, 14, 14, 20, 0};
+    static const int widths[] = {20, 10, 15, 10, 15, 10, 15, 15, 3, 0};
+    static const char* const measures[] = {"artikelime", "volumen", "stevilo", ""};
+    static const int kinds[] = {2, 3, 3, 0};
+    static const ColumnSpec spec ("porocilozalogartiklov_", hidden, shown, codes, widths, measures, kinds);
+    return spec;
+}
+
+void PorociloZalogArtiklov::setStartDate (const juce::String& date)
+{
+    PorociloPogoj::setStartDate (date.isEmpty() ? juce::String() : date.substring (0, 10) + " 23:59:59");
+}
+
+void PorociloZalogArtiklov::reloadData()
+{
+    if (rebuild())
+    {
+        auto stock = takeStock();
+        stealAllData (stock);
+        auto& header = table.getHeader();
+        if (header.getSortColumnId() != 0)
+            sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
+    }
+    updateTableContent();
+    selectReferencedRow();
+}
