@@ -10,6 +10,7 @@
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
 #include "Rekapit.h"
+#include "TrgatevPorocilo.h"
 
 #include "app/MainScreens.h"
 #include "ui/browser/ClosingTabFactory.h"
@@ -20,6 +21,7 @@ void registerReportsScreens()
 
     PorociloTypes::setMaker (0, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniIzdani>()); });
     PorociloTypes::setMaker (1, [] { return std::unique_ptr<PregledBaze> (std::make_unique<RacuniPrejeti>()); });
+    PorociloTypes::setMaker (2, [] { return std::unique_ptr<PregledBaze> (std::make_unique<TrgatevPorocilo>()); });
     PorociloTypes::setMaker (4, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloZalogVina>()); });
     PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });

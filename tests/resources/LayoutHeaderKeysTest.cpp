@@ -21,6 +21,7 @@
 #include "records/PregledBazeAjpes.h"
 #include "reports/PorociloZalogVina.h"
 #include "reports/RacuniIzdani.h"
+#include "reports/TrgatevPorocilo.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
 
@@ -66,6 +67,7 @@ namespace
             {"RacuniPrejeti", RacuniPrejeti::columnSpec()},
             {"RacuniPrejeti export", RacuniPrejeti::exportColumnSpec()},
             {"PorociloZalogVina", PorociloZalogVina::columnSpec()},
+            {"TrgatevPorocilo", TrgatevPorocilo::columnSpec()},
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
