@@ -5,6 +5,7 @@
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "reports/TrgatevPorocilo.h"
+#include "tests/ui/RecordingTarget.h"
 
 #include <set>
 
@@ -12,6 +13,38 @@ namespace
 {
     constexpr const char* marchStart = "2026-03-01 00:00:00";
     constexpr const char* marchEnd = "2026-04-01 00:00:00";
+
+    /** Records the box of every text outline drawn, with its page. */
+    class OutlineTarget : public RecordingTarget
+    {
+    public:
+        OutlineTarget() : RecordingTarget (calls) {}
+
+        void newPage (int pageNumber) override
+        {
+            ++page;
+            RecordingTarget::newPage (pageNumber);
+        }
+
+        void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+        {
+            outlines.push_back ({page, path.getBoundsTransformed (transform)});
+            RecordingTarget::fillPath (path, transform);
+        }
+
+        /** The outlines of a page that lie wholly between the two x. */
+        int countBetween (int onPage, float left, float right) const
+        {
+            int n = 0;
+            for (auto& [p, box] : outlines)
+                n += p == onPage && box.getX() >= left && box.getRight() <= right ? 1 : 0;
+            return n;
+        }
+
+        std::vector<juce::String> calls;
+        std::vector<std::pair<int, juce::Rectangle<float>>> outlines;
+        int page = 0;
+    };
 
     stranka partner (int id)
     {
@@ -58,7 +91,11 @@ protected:
                          "\"porocilo_trgatevporocilo_naslov_porocila\" = \"Trgatev\"\n"
                          "\"Porocilo_od\" = \" od \"\n\"Porocilo_do\" = \" do \"\n"
                          "\"porocilo_trgatevporocilo_st_obrazca_za_sifro\" = \"F\"\n"
-                         "\"porocilo_trgatevporocilo_zapst_za_sifro\" = \"L\"\n");
+                         "\"porocilo_trgatevporocilo_zapst_za_sifro\" = \"L\"\n"
+                         "\"porocilo_trgatevporocilo_kolicina\" = \"kg\"\n"
+                         "\"porocilo_trgatevporocilo_kol_pridelano\" = \"own\"\n"
+                         "\"porocilo_trgatevporocilo_kol_prodano\" = \"sold\"\n"
+                         "\"decimalna_vejica\" = \",\"\n");
     }
 
     void TearDown() override
@@ -273,4 +310,36 @@ TEST_F (HarvestTest, aSectionTallerThanAPageStillEndsTheDocument)
     EXPECT_GE (pages, 3);
     EXPECT_LT (pages, 10);
     EXPECT_EQ (count (*report, true), pages);
+}
+
+TEST_F (HarvestTest, theCompanysOwnPlotListsItsQuantitiesAsProcessedAnOtherGrowersAsSold)
+{
+    auto report = load ({});
+    OutlineTarget target;
+    MostrelPrintSettings settings;
+    const auto area = target.getPageArea (true);
+    const int pages = report->printReport (area, &target, settings, nullptr, -1);
+    target.startDocument (pages);
+    EXPECT_EQ (report->printReport (area, &target, settings, &target, -1), pages);
+    EXPECT_EQ (target.page + 1, pages) << "a new page for every page after the first";
+
+    // The quantity column of the plot form: its processed half, then its sold half.
+    const float w = (float) area.getWidth(), x = (float) area.getX();
+    const float processed = x + (int) (w / 18) + (int) (w * 4.25f / 18) + (int) (w * 2.75f / 18);
+    const float sold = processed + (int) ((int) (w * 4.5f / 18) * 0.5);
+    const float end = processed + (int) (w * 4.5f / 18);
+    struct Case
+    {
+        const char* form;
+        int page, lines;
+        bool own;
+    };
+    // The company's plot comes first (its partner id is the lowest), then the farm's three lines.
+    for (auto& c : {Case{"own plot", 0, 1, true}, Case{"farm plot", 1, 3, false}})
+    {
+        SCOPED_TRACE (c.form);
+        // Each half holds its header text, and the quantities of its lines.
+        EXPECT_EQ (target.countBetween (c.page, processed, sold), 1 + (c.own ? c.lines : 0));
+        EXPECT_EQ (target.countBetween (c.page, sold, end), 1 + (c.own ? 0 : c.lines));
+    }
 }
