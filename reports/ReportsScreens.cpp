@@ -17,6 +17,7 @@
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
 #include "Rekapit.h"
+#include "TrgatevPorocilo.h"
 
 #include "app/MainScreens.h"
 #include "ui/browser/ClosingTabFactory.h"
@@ -39,6 +40,7 @@ void registerReportsScreens()
         10, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajePoDobavitelju>()); });
     PorociloTypes::setMaker (12, [] { return std::unique_ptr<PregledBaze> (DavcnaPorocilo::create()); });
     PorociloTypes::setMaker (13, [] { return std::unique_ptr<PregledBaze> (DavcnaPorocilo2::create()); });
+    PorociloTypes::setMaker (2, [] { return std::unique_ptr<PregledBaze> (std::make_unique<TrgatevPorocilo>()); });
     PorociloTypes::setMaker (4, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloZalogVina>()); });
     PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });

@@ -1,5 +1,18 @@
 #include "TrgatevPorocilo.h"
 
+#include "data/DateTime.h"
+#include "data/MySQLtoXml.h"
+
+TrgatevPorocilo::TrgatevPorocilo() : PregledBaze (sqlTemplate() + " WHERE 0", 0, columnSpec()), StrankaListener (1)
+{
+    setName ("TrgatevPorocilo");
+    printSettings.setDefaults ("TrgatevPorocilo");
+    printSettings.setValue ("fontsizetable", 10);
+    printSettings.setValue ("headerlines", 1);
+    printSettings.setValue ("papersize", 0);
+    table.getHeader().setStretchToFitActive (true);
+}
+
 const juce::String& TrgatevPorocilo::sqlTemplate()
 {
     static const juce::String text =
@@ -25,4 +38,46 @@ const ColumnSpec& TrgatevPorocilo::columnSpec()
     static const int kinds[] = {2, 3, 3, 8, 0};
     static const ColumnSpec spec ("porocilo_trgatevporocilo_", hidden, shown, codes, widths, measures, kinds);
     return spec;
+}
+
+juce::String TrgatevPorocilo::getStrankaLabel()
+{
+    return juce::translate ("porocilo_trgatevporocilo_naziv");
+}
+
+void TrgatevPorocilo::setStartDate (const juce::String& date)
+{
+    if (date.isNotEmpty())
+        conditions.add ("datum>='" + MySQLtoXml::escapeString (date) + "'");
+    PorociloPogoj::setStartDate (date);
+}
+
+void TrgatevPorocilo::setEndDate (const juce::String& date)
+{
+    if (date.isNotEmpty())
+        conditions.add ("datum<'" + MySQLtoXml::escapeString (date) + "'");
+    PorociloPogoj::setEndDate (date);
+}
+
+juce::String TrgatevPorocilo::getPogoj()
+{
+    conditions.add ("t.active>0");
+    const auto grower = getStranka (1);
+    if (grower.id > 1)
+        conditions.add ("p.id=" + juce::String (grower.id));
+    return PorociloPogoj::getPogoj();
+}
+
+void TrgatevPorocilo::reloadData()
+{
+    const auto format = juce::translate ("%Y-%m-%d");
+    title = juce::translate ("porocilo_trgatevporocilo_naslov_porocila") + juce::translate ("Porocilo_od")
+            + DateTime (startDate).time.formatted (format);
+    // The end is exclusive: the period's last day is the day before it.
+    title = title.trim() + juce::translate ("Porocilo_do")
+            + DateTime (DateTime (endDate).previousDayStartSql()).time.formatted (format);
+
+    sqlQuery (sqlTemplate() + " WHERE " + getPogoj() + " ORDER BY pid,parid" + getLimit());
+    updateTableContent();
+    selectReferencedRow();
 }

@@ -25,6 +25,7 @@
 #include "reports/PorociloZalogVina.h"
 #include "reports/PorociloProdaje.h"
 #include "reports/RacuniIzdani.h"
+#include "reports/TrgatevPorocilo.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
 #include "warehouse/PregledBazeKosovnica.h"
@@ -76,6 +77,7 @@ namespace
             {"PorociloProdaje lines", PorociloProdaje::lineLayout()},
             {"PorociloProdaje sales", PorociloProdaje::documentLayout (false)},
             {"PorociloProdaje purchases", PorociloProdaje::documentLayout (true)},
+            {"TrgatevPorocilo", TrgatevPorocilo::columnSpec()},
             {"PregledBazeArtikel", PregledBazeArtikel::getArtikelLayout()},
             {"PregledBazeArtikel statistics", PregledBazeArtikel::getArtikelStatsLayout()},
             {"PregledBazeArtikel sales", PregledBazeArtikel::getProdajaLayout()},
