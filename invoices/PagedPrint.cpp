@@ -241,25 +241,30 @@ bool PagedPrint::table (PregledBaze* grid, MostrelPrintSettings& settings, float
         tableDone = true;
         return true;
     }
-
     font.setHeight (fontHeight);
-    const int count = page == 0 ? grid->printTableInit (target, free, font, settings)
-                                : grid->printTableResize (target, free, font, page, settings);
-    if (page < count || count == 0)
+    return tablePage (*grid, settings, 0, tableDone);
+}
+
+bool PagedPrint::tablePage (PregledBaze& grid, MostrelPrintSettings& settings, int startPage, bool& done)
+{
+    const int tablePageIndex = page - startPage;
+    const int count = tablePageIndex == 0 ? grid.printTableInit (target, free, font, settings)
+                                          : grid.printTableResize (target, free, font, tablePageIndex, settings);
+    if (tablePageIndex < count || count == 0)
     {
         // A table page always takes one row: a row taller than the area is cut.
         const auto before = free;
         int y = free.getY();
         {
             ClipTo clip (target, free);
-            grid->printTableFromPage (target, free, page, y, settings);
+            grid.printTableFromPage (target, free, tablePageIndex, y, settings);
         }
         if (y > free.getBottom())
-            MostrelLog::writeFormatted (tag, "ERROR: table page %d does not fit the page, cut", page);
+            MostrelLog::writeFormatted (tag, "ERROR: table page %d does not fit the page, cut", tablePageIndex);
         free.setTop (juce::jlimit (free.getY(), free.getBottom(), y));
         placedOnPage = true;
         beginBlock();
-        auto& header = grid->getTable().getHeader();
+        auto& header = grid.getTable().getHeader();
         for (int i = 0; i < header.getNumColumns (true); ++i)
             texts.add (header.getColumnName (header.getColumnIdOfIndex (i, true)));
         trace (tableMark, before.withBottom (free.getY()));
@@ -267,8 +272,8 @@ bool PagedPrint::table (PregledBaze* grid, MostrelPrintSettings& settings, float
 
     // A table that reports no page for this index has ended: waiting for one
     // would break pages for ever.
-    tableDone = grid->getNumRows() < 1 || count == 0 || page + 1 >= count;
-    return tableDone;
+    done = grid.getNumRows() < 1 || count == 0 || tablePageIndex + 1 >= count;
+    return done;
 }
 
 //==============================================================================

@@ -89,6 +89,11 @@ public:
         continues on the next page. */
     bool table (PregledBaze* grid, MostrelPrintSettings& settings, float fontHeight);
 
+    /** One page of a table that began on startPage, in the current font; done
+        becomes true (and so does the answer) on the table's last page. For
+        layouts with several tables. */
+    bool tablePage (PregledBaze& grid, MostrelPrintSettings& settings, int startPage, bool& done);
+
     /** Fills the block's glyphs on the target (nothing when counting). */
     void drawGlyphs();
 

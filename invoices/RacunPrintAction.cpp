@@ -7,6 +7,7 @@
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "print/myPS.h"
+#include "ui/MostrelIntegerPropertyComponent.h"
 #include "ui/PrintDialog.h"
 
 namespace
@@ -44,7 +45,18 @@ namespace
 bool Racun::printAction (MostrelPrintSettings& settings)
 {
     constexpr const char* tag = "Racun::printAction";
-    const int copies = optionOf (settings, "ncopies");
+
+    // As for every screen: a count outside the dialog's range is refused, not
+    // drawn (and counted on an issued invoice) thousands of times.
+    const auto copiesText = settings.getValue (juce::Identifier ("ncopies")).getValue().toString();
+    if (!MostrelIntegerPropertyComponent::isAccepted (copiesText, MostrelPrintSettings::minCopies,
+                                                      MostrelPrintSettings::maxCopies))
+    {
+        MostrelLog::write (tag, "ERROR: copy count out of range: " + copiesText);
+        setErrorMessage (TRANS ("PrintCopiesOutOfRange"));
+        return false;
+    }
+    const int copies = copiesText.getIntValue();
     const int deliveryNotes = optionOf (settings, "dobavnica");
 
     closeWindow = false;

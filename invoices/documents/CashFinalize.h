@@ -76,6 +76,14 @@ public:
     bool okAction() override;
     bool cancelAction() override;
 
+    /** The closing report on pages of area: the company header, the title of
+        the mode on the first page, every tab with rows as its report title
+        (bold) over its table, one after another, and the signature block of
+        place and date and who prepared it (setting "uporabnik"). Draws only on
+        target; returns the pages. */
+    int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
+                     int pageTotal) override;
+
     /** Opens the print dialog of the closing report. */
     bool printAction() override;
     using MostrelWindowAction::printAction;

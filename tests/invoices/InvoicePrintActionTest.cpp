@@ -58,6 +58,12 @@ TEST_F (InvoicePrintAction, theCopyCountFollowsOnlyWhatThePrinterTook)
     EXPECT_EQ (storedCopies (id), 0);
     EXPECT_EQ (editor->getRacun().kopija, 0);
 
+    // A copy count outside the dialog's range prints nothing.
+    auto tooMany = options (5000, 0, false);
+    EXPECT_FALSE (editor->printAction (tooMany));
+    EXPECT_EQ (editor->getErrorMessage(), TRANS ("PrintCopiesOutOfRange"));
+    EXPECT_EQ (storedCopies (id), 0);
+
     // A queue that refuses the job: nothing is counted, the print fails.
     CupsPrinters::setSubmitter ([] (const juce::String&, const juce::File&, const juce::String&)
                                 { return juce::Result::fail ("the queue is stopped"); });
