@@ -1,0 +1,485 @@
+#include "Prenosnica.h"
+
+#include "app/MostrelApplication.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "invoices/IzjavaValButton.h"
+#include "invoices/PregledBazePostavkaPrenos.h"
+#include "partners/PregledBazeStranka.h"
+#include "partners/StrankaValButton.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelPropertyPanel.h"
+#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/MostrelWindow.h"
+#include "warehouse/SkladisceChoicePropertyComponent.h"
+#include "warehouse/SkladisceViewer.h"
+
+namespace
+{
+    constexpr int textLength = 200;
+    /** Partner kinds of the issuer (own side) and receiver (delivery-note partners) rows. */
+    constexpr int issuerKindMask = 1, receiverKindMask = 16;
+    /** Payment and delivery method of a new note. */
+    constexpr int newNoteMethod = 5;
+    /** Stock movement directions of the note's journal row. */
+    constexpr int intoWarehouse = 1, outOfWarehouse = 2;
+
+    struct ToolboxEntry
+    {
+        const char* caption;
+        int command;
+    };
+    const ToolboxEntry noteToolbox[] = {
+        {NEEDS_TRANS ("DodajArtikel"), Racun::commandDodajArtikel},
+        {NEEDS_TRANS ("DodajDrugo"), Racun::commandDodajDrugo},
+        {NEEDS_TRANS ("DodajProsto"), Racun::commandDodajProsto},
+        {NEEDS_TRANS ("DeletePostavko"), Racun::commandDeletePostavko},
+        {NEEDS_TRANS ("DeletePostavkoVse"), Racun::commandDeletePostavkoVse},
+    };
+
+    juce::String movedWarehouseQuery (int direction, int racunId)
+    {
+        return "SELECT hramba.skladisce FROM prenos LEFT JOIN hramba ON hramba.id=prenos.hramba LEFT JOIN racun ON "
+               "racun.glavna=prenos.glavna WHERE smer="
+               + juce::String (direction) + " AND racun.id=" + juce::String (racunId) + " LIMIT 1";
+    }
+} // namespace
+
+Prenosnica::Prenosnica (int id, int openingMode, bool transferBetweenPartners)
+    : Racun (openingMode), medStrankama (transferBetweenPartners)
+{
+    tableitems = std::make_unique<PregledBazePostavkaPrenos> (this, 0);
+    tableitems->setEditMode (editing ? 1 : 0);
+    addAndMakeVisible (*tableitems);
+    for (auto* v : {&vsota, &vsotaDDV, &vsotaPopust, &vsotaPopustDDV})
+        v->addListener (this);
+    tableitems->vsota.referTo (vsota);
+    tableitems->vsotaDDV.referTo (vsotaDDV);
+    tableitems->vsotaPopust.referTo (vsotaPopust);
+    tableitems->vsotaPopustDDV.referTo (vsotaPopustDDV);
+
+    resetSkladisca();
+    createNoteFields();
+    createNoteToolbox();
+    reloadRacun (id);
+
+    for (auto* v : {&skladisceValue, &zaporednaValue, &nacindostaveValue, &besedilo})
+        v->addListener (this);
+
+    if (kupecField != nullptr)
+        kupecField->setEnabled (false);
+    if (prejemnikField != nullptr)
+        prejemnikField->setEnabled (false);
+
+    if (id < 1)
+    {
+        nacinplacilaValue = newNoteMethod;
+        head.nacinplacila = newNoteMethod;
+        nacindostaveValue = newNoteMethod;
+        head.nacindostave = newNoteMethod;
+    }
+
+    setSize (800, 800);
+    MostrelLog::write ("Prenosnica::Prenosnica", "exiting");
+}
+
+Prenosnica::~Prenosnica()
+{
+    MostrelLog::write ("Prenosnica::~Prenosnica", "in the destructor of Prenosnica");
+    for (auto& slot : slots)
+        if (auto* window = slot.get())
+            window->removeChangeListener (this);
+}
+
+PregledBazePostavkaPrenos* Prenosnica::getGrid() const
+{
+    return dynamic_cast<PregledBazePostavkaPrenos*> (tableitems.get());
+}
+
+void Prenosnica::createNoteFields()
+{
+    headPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::StringArray texts{TRANS ("Not selected")};
+        juce::Array<juce::var> ids{0};
+        std::vector<stranka> partners (1);
+        SQLtoXml warehouses;
+        warehouses.sqlQuery ("SELECT * FROM skladisce");
+        for (auto* row : warehouses.getRows())
+        {
+            texts.add (row->getStringAttribute ("ime"));
+            ids.add (row->getIntAttribute ("id"));
+            stranka owner;
+            owner.id = row->getIntAttribute ("konsig", 0);
+            partners.push_back (owner);
+        }
+
+        juce::Array<juce::PropertyComponent*> rows;
+        letoField = new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), textLength, false);
+        rows.add (letoField);
+        zaporednaField = new MostrelTextPropertyComponent (zaporednaValue, TRANS ("Zaporedna"), textLength, false);
+        rows.add (zaporednaField);
+        datumField = new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1);
+        rows.add (datumField);
+        skladisceChoice =
+            new SkladisceChoicePropertyComponent (skladisceValue, TRANS ("Skladisce"), texts, ids, partners);
+        rows.add (skladisceChoice);
+        headPanel->addProperties (rows);
+    }
+
+    orderPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        prejemnikValue = TRANS ("prenosnica_izberi_skladisce");
+        prejemnikField = new StrankaValButton (receiverKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2);
+        orderPanel->addProperties ({prejemnikField});
+    }
+
+    buyerPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        kupecValue = TRANS ("prenosnica_izberi_artikel");
+        kupecField = new StrankaValButton (issuerKindMask, kupecValue, TRANS ("Izdajatelj"), this, 1, 1);
+        buyerPanel->addProperties ({kupecField});
+    }
+
+    notesPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        izjava = new IzjavaValButton (besedilo, TRANS ("Opombe"), this);
+        notesPanel->addProperties ({izjava.getComponent()});
+    }
+
+    for (auto* panel : {notesPanel.get(), headPanel.get(), orderPanel.get(), buyerPanel.get()})
+        addAndMakeVisible (*panel);
+}
+
+void Prenosnica::createNoteToolbox()
+{
+    for (const auto& entry : noteToolbox)
+    {
+        auto* button = toolboxButtons.add (new juce::TextButton (TRANS (entry.caption)));
+        button->addListener (this);
+        button->setWantsKeyboardFocus (true);
+        toolboxCommands.add (entry.command);
+        slots.add ({});
+    }
+    toolboxCommands.add (commandWithoutButton);
+    slots.add ({});
+
+    toolboxViewport.setScrollBarsShown (true, false);
+    addAndMakeVisible (toolboxViewport);
+    toolboxViewport.setViewedComponent (new toolbox (toolboxButtons), true);
+}
+
+//==============================================================================
+stranka Prenosnica::ownerOf (int partnerId) const
+{
+    const int id = partnerId < 2 ? MostrelApplication::getPodjetje().id : partnerId;
+    SQLtoXml own;
+    return PregledBazeStranka::getStrankaDetails (&own, id);
+}
+
+void Prenosnica::showPartners()
+{
+    if (kupecField != nullptr)
+        kupecField->setStranka (kupec);
+    if (prejemnikField != nullptr)
+        prejemnikField->setStranka (prejemnik);
+}
+
+void Prenosnica::resetSkladisca()
+{
+    constexpr const char* tag = "Prenosnica::resetSkladisca";
+    MostrelLog::write (tag, "resetiramo skladisca");
+    skladiscePrejemnika.id = 0;
+    skladisceIzdajatelja.id = 0;
+    kupec.id = 0;
+    prejemnik.id = 0;
+    head.kupecracun = 0;
+    head.kupecdostava = 0;
+    showPartners();
+    if (auto* grid = getGrid())
+        grid->setSkladisceprejemnika (0);
+    skladisceValue = 0;
+    if (skladisceChoice != nullptr)
+        skladisceChoice->refresh();
+    MostrelLog::write (tag, "koncano");
+}
+
+bool Prenosnica::preveriSkladisce (skladisce warehouse)
+{
+    constexpr const char* tag = "Prenosnica::preveriSkladisce";
+    if (warehouse.id <= 0)
+    {
+        MostrelLog::writeFormatted (tag, "ERROR: napacen id:%d", warehouse.id);
+        return false;
+    }
+
+    const int lines = tableitems != nullptr ? tableitems->getNumPostavk() : 0;
+    if (lines < 1)
+        resetSkladisca();
+
+    int owner = warehouse.konsig.id;
+    if (medStrankama && owner < 2)
+        owner = MostrelApplication::getPodjetje().id;
+
+    const int receiver = prejemnik.id;
+    if (receiver >= 2 && owner == receiver)
+    {
+        MostrelLog::writeFormatted (tag, "Zavrnemo konsig skladisca:%d id prejemnika:%d sta enaka, stranka:%d",
+                                    warehouse.konsig.id, receiver, owner);
+        return false;
+    }
+
+    if (!medStrankama)
+    {
+        if (skladisceIzdajatelja.id > 0 && skladisceIzdajatelja.id != warehouse.id)
+        {
+            MostrelLog::writeFormatted (tag, "Zavrnemo skladisca:%d ker je razlicno od id izdajatelja:%d nista enaka",
+                                        warehouse.id, skladisceIzdajatelja.id);
+            return false;
+        }
+        if (skladiscePrejemnika.id > 0 && skladiscePrejemnika.id == warehouse.id)
+        {
+            MostrelLog::writeFormatted (tag, "Zavrnemo skladisca:%d ker je enako id prejemnika:%d nista enaka",
+                                        warehouse.id, skladiscePrejemnika.id);
+            return false;
+        }
+    }
+
+    if (lines < 1)
+    {
+        kupec = ownerOf (warehouse.konsig.id);
+        showPartners();
+        updateKupec (nullptr);
+        return true;
+    }
+
+    if (medStrankama && kupec.id > 0 && kupec.id != owner)
+    {
+        MostrelLog::writeFormatted (tag, "Zavrnemo konsig skladisca:%d id izdajatelja:%d nista enaka",
+                                    warehouse.konsig.id, kupec.id);
+        return false;
+    }
+    return true;
+}
+
+//==============================================================================
+void Prenosnica::valueChanged (juce::Value& value)
+{
+    if (!value.refersToSameSourceAs (skladisceValue))
+    {
+        Racun::valueChanged (value);
+        return;
+    }
+
+    constexpr const char* tag = "Prenosnica::valueChanged";
+    const int chosen = (int) skladisceValue.getValue();
+    const int current = skladiscePrejemnika.id;
+    MostrelLog::writeFormatted (tag, "******************** v_sklid: %d trenutno:%d", chosen, current);
+    if (chosen == current)
+    {
+        MostrelLog::writeFormatted (tag, "returning because are equal %d", chosen);
+        return;
+    }
+
+    if (skladisceIzdajatelja.id > 0 && chosen == skladisceIzdajatelja.id)
+    {
+        showMessage (2, TRANS ("Prenosnica"), TRANS ("prenosnica_skladisce_problem3"), this);
+        skladisceValue = current;
+        return;
+    }
+
+    const auto konsig = skladisceChoice != nullptr ? skladisceChoice->getKonsig (skladisceValue) : stranka();
+    if (medStrankama && tableitems != nullptr && tableitems->getNumPostavk() >= 1)
+    {
+        const int owner = konsig.id < 2 ? MostrelApplication::getPodjetje().id : konsig.id;
+        if (owner == kupec.id)
+        {
+            showMessage (2, TRANS ("Prenosnica"), TRANS ("prenosnica_skladisce_problem2"), this);
+            skladisceValue = current;
+            if (auto* grid = getGrid())
+                grid->setSkladisceprejemnika (current);
+            if (skladisceChoice != nullptr)
+                skladisceChoice->refresh();
+            MostrelLog::writeFormatted (tag, "B returning because are wrong %d Setting it to %d", chosen,
+                                        (int) skladisceValue.getValue());
+            return;
+        }
+    }
+
+    skladiscePrejemnika.id = chosen;
+    skladiscePrejemnika.ime = skladisceChoice != nullptr ? skladisceChoice->getText (skladisceValue) : juce::String();
+    if (auto* grid = getGrid())
+        grid->setSkladisceprejemnika (chosen);
+    prejemnik = ownerOf (konsig.id);
+    showPartners();
+    updateKupec (nullptr);
+}
+
+void Prenosnica::setStrankaIDN (const stranka&, int)
+{
+    showPartners();
+}
+
+void Prenosnica::setEditInsert (bool edit)
+{
+    Racun::setEditInsert (edit);
+    if (skladisceChoice != nullptr)
+        skladisceChoice->setEnabled (edit);
+}
+
+void Prenosnica::reloadRacun (int id)
+{
+    constexpr const char* tag = "Prenosnica::reloadRacun";
+    Racun::reloadRacun (id);
+    if (head.glavna < 2)
+        return;
+
+    SQLtoXml own;
+    const int receiving = own.sqlQueryOneInt (movedWarehouseQuery (intoWarehouse, head.id));
+    if (own.isOk() && receiving > 0)
+    {
+        MostrelLog::write (tag, "dobil sem skladisce prejemnika id:" + juce::String (receiving));
+        skladisceValue = receiving;
+        if (skladisceChoice != nullptr)
+            skladisceChoice->refresh();
+        if (auto* grid = getGrid())
+            grid->setSkladisceprejemnika (receiving);
+    }
+    else
+    {
+        skladiscePrejemnika.id = 0;
+    }
+
+    const int issuing = own.sqlQueryOneInt (movedWarehouseQuery (outOfWarehouse, head.id));
+    if (own.isOk() && issuing > 0)
+    {
+        skladisceIzdajatelja.id = issuing;
+        skladisceIzdajatelja.ime =
+            own.sqlQueryOneString ("SELECT ime FROM skladisce WHERE id=" + juce::String (issuing));
+        MostrelLog::write (tag, "dobil sem skladisce izdajatelja id:" + juce::String (issuing)
+                                    + " ime:" + skladisceIzdajatelja.ime);
+    }
+    else
+    {
+        skladisceIzdajatelja.id = 0;
+    }
+
+    medStrankama = head.kupecdostava != head.kupecracun;
+}
+
+//==============================================================================
+void Prenosnica::buttonClicked (juce::Button* button)
+{
+    constexpr const char* tag = "Prenosnica::buttonClicked";
+    const int index = toolboxButtons.indexOf (dynamic_cast<juce::TextButton*> (button));
+    if (index < 0)
+    {
+        MostrelLog::write (tag, "FATAL ERROR: buttons index -1");
+        return;
+    }
+
+    for (int i = 0; i < slots.size(); ++i)
+        if (auto* open = dynamic_cast<juce::Component*> (slots[i].get()))
+        {
+            MostrelLog::writeFormatted (tag, "okno idx %d je se odprto", i);
+            open->toFront (true);
+            return;
+        }
+
+    switch (toolboxCommands[index])
+    {
+        case commandDodajArtikel:
+        case commandDodajDrugo:
+            clearButtons();
+            addButton (TRANS ("Close"), 0, true, false);
+            addButton (TRANS ("Edit"), 3, true, false);
+            addButton (TRANS ("Select"), 7, false, true);
+            slots.set (index, MostrelWindow::launchNormal (TRANS ("DodajDrugo"), std::make_unique<SkladisceViewer>(),
+                                                           this, this));
+            break;
+        case commandDodajProsto:
+            if (tableitems != nullptr)
+                tableitems->insertAction (commandDodajProsto, TRANS ("ident_DodajProsto"), TRANS ("opis_DodajProsto"));
+            break;
+        case commandDeletePostavko:
+            if (tableitems != nullptr)
+                tableitems->deleteAction();
+            break;
+        case commandDeletePostavkoVse:
+            if (tableitems != nullptr)
+                tableitems->deleteAllAction();
+            break;
+        default:
+            MostrelLog::writeFormatted (tag, "ERROR: ActionType %d not recognized", toolboxCommands[index]);
+            break;
+    }
+}
+
+void Prenosnica::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    constexpr const char* tag = "Prenosnica::changeListenerCallback";
+    int index = -1;
+    for (int i = 0; i < slots.size(); ++i)
+        if (auto* window = slots[i].get();
+            window != nullptr && source == static_cast<juce::ChangeBroadcaster*> (window))
+            index = i;
+    if (index < 0)
+    {
+        MostrelLog::write (tag, "FATAL ERROR: mwindows index -1");
+        return;
+    }
+
+    auto* window = slots[index].get();
+    const int exitValue = window->getExitValue();
+    const int command = toolboxCommands[index];
+    if (exitValue == 0)
+    {
+        slots.set (index, nullptr);
+        return;
+    }
+    if (exitValue == 7 && (command == commandDodajArtikel || command == commandDodajDrugo))
+    {
+        MostrelLog::write (tag, "artikel select action");
+        addPickedLot (index, *window);
+    }
+}
+
+void Prenosnica::addPickedLot (int slot, MWindow& planWindow)
+{
+    auto* viewer = dynamic_cast<SkladisceGUI*> (planWindow.getWindowAction());
+    auto* plan = viewer != nullptr ? viewer->getPlan() : nullptr;
+    if (plan == nullptr || plan->empty)
+        return;
+
+    if (!takeLot (plan->getSelectedHramba(), plan->getSkladisce()))
+    {
+        // The plan stays open for another lot.
+        showMessage (2, TRANS ("Prenosnica"), TRANS ("prenosnica_skladisce_problem"), this);
+        return;
+    }
+
+    MostrelLog::write ("Prenosnica::changeListenerCallback", "closing window");
+    slots.set (slot, nullptr);
+    planWindow.closeMW();
+}
+
+bool Prenosnica::takeLot (const Hramba& lot, const skladisce& shown)
+{
+    if (tableitems == nullptr || !preveriSkladisce (lot.skladisce))
+        return false;
+
+    if (skladisceIzdajatelja.id <= 0)
+        skladisceIzdajatelja = shown;
+    tableitems->setIDN (lot, 1);
+    tableitems->insertArtikel (head);
+    return true;
+}
+
+void Prenosnica::prepareToClose()
+{
+    auto& settings = SettingsStore::current();
+    settings.setValue ("Prenosnica:nacindostave", head.nacindostave);
+    settings.setValue ("Prenosnica:zaporedna", head.zaporedna);
+}
