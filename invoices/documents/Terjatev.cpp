@@ -1,0 +1,57 @@
+#include "Terjatev.h"
+
+#include "app/MostrelApplication.h"
+#include "data/MostrelLog.h"
+#include "ui/MostrelPropertyPanel.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    constexpr int issuedInvoice = 0;
+    constexpr int textLength = 200;
+} // namespace
+
+Terjatev::Terjatev() : Racun (0, issuedInvoice)
+{
+    m_terjatevobveznost = claimOrLiability;
+
+    // A hidden row takes no height in its panel.
+    if (oznakaField != nullptr)
+    {
+        oznakaField->setVisible (false);
+        oznakaField->setPreferredHeight (0);
+    }
+
+    if (headPanel != nullptr)
+    {
+        sklicField = new MostrelTextPropertyComponent (sklicValue, TRANS ("izdaniracuni_sklic"), textLength, false);
+        headPanel->addProperties ({sklicField.getComponent()});
+    }
+    sklicValue.addListener (this);
+    resized();
+}
+
+bool Terjatev::okAction (const racun& document, MostrelWindowAction& action, const std::function<bool()>& issue)
+{
+    action.setCloseWindow (false);
+    if (document.nacinplacilafurs && MostrelApplication::getPodjetje().facts.tipdavka != 0)
+    {
+        MostrelLog::write ("Terjatev::okAction", "nacin placila zahteva davcno potrjevanje");
+        action.setErrorMessage (TRANS ("Terjatev nacin placila furs ne dela"));
+        return false;
+    }
+    return issue();
+}
+
+bool Terjatev::okAction()
+{
+    return okAction (head, *this, [this] { return Racun::okAction(); });
+}
+
+void Terjatev::valueChanged (juce::Value& value)
+{
+    if (value.refersToSameSourceAs (sklicValue))
+        head.sklic = value.toString();
+    else
+        Racun::valueChanged (value);
+}
