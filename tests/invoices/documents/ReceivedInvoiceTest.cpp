@@ -5,6 +5,7 @@
 #include "invoices/documents/Obveznost.h"
 #include "invoices/documents/ObveznostButtonPropertyComponent.h"
 #include "invoices/documents/PRacun.h"
+#include "invoices/documents/PregledBazeRacun.h"
 #include "invoices/documents/Terjatev.h"
 #include "invoices/documents/TerjatevButtonPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
@@ -382,4 +383,35 @@ TEST_F (ReceivedInvoice, theSettingsRowsOpenOneDocumentAtATime)
         pump();
     }
     MainScreens::clear();
+}
+
+TEST_F (ReceivedInvoice, theBrowserOpensReceivedDocumentsInTheReceivedInvoiceWindow)
+{
+    registerDocumentsScreens();
+    const int id = addDocument (12, 4, 30, 2024, ", kupecracun", ", 30");
+    PregledBazeRacun browser (false);
+    browser.filter.tip = 13;
+    browser.filter.leto = 2024;
+    browser.reload();
+    for (int i = 0; i < browser.getNumRows(); ++i)
+        if (browser.getRow (i)->getIntAttribute ("id") == id)
+            browser.getTable().selectRow (i, false, false);
+
+    ASSERT_TRUE (browser.editAction());
+    auto* opened = screenOf<PRacun> (browser.childWindow.get());
+    ASSERT_NE (opened, nullptr);
+    EXPECT_EQ (opened->getId(), id);
+    EXPECT_EQ (opened->getRacun().tip, 12);
+    browser.childWindow->closeMW();
+    pump();
+
+    dialogs.thenAnswer (2); // not a copy of the selected one
+    ASSERT_TRUE (browser.insertAction());
+    opened = screenOf<PRacun> (browser.childWindow.get());
+    ASSERT_NE (opened, nullptr);
+    EXPECT_EQ (opened->getRacun().tip, 10);
+    EXPECT_EQ (opened->getRacun().id, 0);
+    browser.childWindow->closeMW();
+    pump();
+    PregledBazeRacun::setPRacunMaker (nullptr);
 }
