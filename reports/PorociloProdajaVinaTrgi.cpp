@@ -79,7 +79,7 @@ const juce::String& PorociloProdajaVinaTrgi::sqlPostavke()
 {
     static const juce::String text =
         "SELECT k.oznaka AS kakovost," + colourOf ("s") + " AS barva," + market + ", " + litres ("p.kolicina")
-        + ",CASE WHEN h.kosovnica>0 THEN 0 ELSE 1 END * " + lineNet()
+        + ",CASE WHEN h.kosovnica>1 THEN 0 ELSE 1 END * " + lineNet()
         + " FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link LEFT JOIN artikel AS a ON a.id=h.artikel"
         + batchAndBuyer;
     return text;
@@ -87,11 +87,13 @@ const juce::String& PorociloProdajaVinaTrgi::sqlPostavke()
 
 const juce::String& PorociloProdajaVinaTrgi::sqlKosovnice()
 {
+    // Kit ids 0 and 1 both mean no kit: row 1 of kosovnica is a placeholder,
+    // so a lot of id 1 is sold as itself and lines filed under kit 1 are none.
     // A kit whose list price is 0 divides by zero: the server gives NULL, so the
     // line adds no amount while its litres still count.
     static const juce::String text =
         "SELECT k.oznaka AS kakovost," + colourOf ("s") + " AS barva," + market + ", "
-        + litres ("kos.stevilo * p.kolicina") + ",CASE WHEN h.kosovnica>0 THEN " + Decimal::sqlValue ("kos.stevilo")
+        + litres ("kos.stevilo * p.kolicina") + ",CASE WHEN h.kosovnica>1 THEN " + Decimal::sqlValue ("kos.stevilo")
         + " * " + Decimal::sqlValue ("a.cena") + " / sumkosovnica.najbicena ELSE 0 END * " + lineNet()
         + " FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link JOIN pkosovnica AS kos ON "
           "kos.kosovnica=h.kosovnica LEFT JOIN artikel AS a ON a.id=kos.artikel LEFT JOIN (SELECT SUM("
@@ -152,9 +154,9 @@ void PorociloProdajaVinaTrgi::reloadData()
     // Each part takes the pieces; the second call appends the fixed ones once more, which selects the same.
     const auto lots = getPogoj();
     const auto kits = getPogoj();
-    const auto query = sqlTemplate() + " (" + WinePlaceholders::fill (sqlPostavke()) + " WHERE h.kosovnica<1 AND "
+    const auto query = sqlTemplate() + " (" + WinePlaceholders::fill (sqlPostavke()) + " WHERE h.kosovnica<2 AND "
                        + wine + lots + " UNION ALL " + WinePlaceholders::fill (sqlKosovnice())
-                       + " WHERE h.kosovnica>0 AND " + wine + kits + " ) AS sql2"
+                       + " WHERE h.kosovnica>1 AND " + wine + kits + " ) AS sql2"
                        + " GROUP BY trg,barva,kakovost ORDER BY kakovost,barva,trg" + getLimit();
     sqlQuery (query);
 

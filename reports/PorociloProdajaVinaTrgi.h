@@ -28,8 +28,9 @@ public:
         buyers' country codes), volumen, znesek and pcena (per litre, four decimals). */
     static const juce::String& sqlTemplate();
 
-    /** Part 1: one row per invoice line of a stored lot (a kit line counts no
-        amount here): kakovost, barva, trg, kratica, pvolumen, pznesek. */
+    /** Part 1: one row per invoice line of a stored lot (a kit line, of a kit
+        id above 1, counts no amount here): kakovost, barva, trg, kratica,
+        pvolumen, pznesek. */
     static const juce::String& sqlPostavke();
 
     /** Part 2: one row per component of a kit sold, with the component's share

@@ -49,7 +49,8 @@ namespace
     bottles, a white of another quality in a bottle model without volume),
     each article in a stored lot of its own, and three kits: a white and a red
     bottle (list prices 10 and 30), a white bottle and a glass (10 and 5), and
-    two bottles listed at 0. The buyers are those of the report fixture and
+    two bottles listed at 0; and a lot of the white wine filed under the
+    placeholder kit 1. The buyers are those of the report fixture and
     one in Switzerland. Every case books its own invoices in March 2026 and
     removes them again.
 */
@@ -90,6 +91,9 @@ protected:
         pairKit = kit ({{whiteWine, 1}, {redWine, 1}});
         glassKit = kit ({{whiteWine, 1}, {glass, 1}});
         freeKit = kit ({{unlisted, 2}});
+        // Kit id 1 is the placeholder of no kit, whatever lines it may carry.
+        db.exec ("INSERT INTO pkosovnica (kosovnica, artikel, stevilo) VALUES (1, " + std::to_string (redWine) + ", 1)");
+        placeholderLot = lot (whiteWine, 1);
         baseline = std::stoi (db.value ("SELECT MAX(id) FROM racun"));
     }
 
@@ -183,6 +187,7 @@ protected:
     }
 
     int swiss = 0, whiteLot = 0, redLot = 0, noVolumeLot = 0, pairKit = 0, glassKit = 0, freeKit = 0;
+    int placeholderLot = 0;
     int baseline = 0;
     juce::String homeName;
 };
@@ -220,6 +225,8 @@ TEST_F (WineSalesByMarketTest, salesAreSummedByQualityColourAndMarket)
         {"10 % off the line of an invoice 5 % off: 0.855 of 7.00 is 5.985",
          {{home, whiteLot, "1", "7.00", "10", "5"}},
          {"Vrhunsko|Belo|HOME|SI|0,75|5,99|7,9867"}},
+        {"a lot filed under kit 1 is no kit", {{home, placeholderLot, "2", "6.00"}},
+         {"Vrhunsko|Belo|HOME|SI|1,50|12,00|8,0000"}},
         {"bottles without volume give no average price",
          {{home, noVolumeLot, "2", "4.00"}},
          {"Namizno|Belo|HOME|SI|0,00|8,00|none"}},
