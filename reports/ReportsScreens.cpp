@@ -49,8 +49,8 @@ void registerReportsScreens()
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
     PorociloTypes::setMaker (16, [] { return std::unique_ptr<PregledBaze> (std::make_unique<Rekapit>()); });
 
-    PorociloTypes::setMaker (
-        6, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajaVinaTrgi>()); });
+    PorociloTypes::setMaker (6,
+                             [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajaVinaTrgi>()); });
     PorociloTypes::setMaker (17, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNDenar>()); });
 
     ClosingTabFactory::install (

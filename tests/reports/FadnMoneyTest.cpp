@@ -3,11 +3,15 @@
 #include "tests/print/GhostscriptPeer.h"
 
 #include "data/Decimal.h"
+#include "data/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
+#include "reports/Porocilo.h"
 #include "reports/PorociloFADNDenar.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/PrintTargetFactory.h"
 #include "ui/browser/Statistika.h"
 
 #include <set>
@@ -75,8 +79,8 @@ protected:
     void line (int doc, int article, const char* kolicina, const char* cena, const char* percent, int ddv)
     {
         db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (doc) + ", 2, " + std::to_string (article) + ", 'x', 'x', " + kolicina + ", "
-                 + cena + ", " + percent + ", " + std::to_string (ddv) + ")");
+                 + std::to_string (doc) + ", 2, " + std::to_string (article) + ", 'x', 'x', " + kolicina + ", " + cena
+                 + ", " + percent + ", " + std::to_string (ddv) + ")");
     }
 
     static void load (PorociloFADNDenar& report, const juce::String& start, const juce::String& end)
@@ -118,7 +122,8 @@ TEST_F (FadnMoneyTest, everyLineIsAReceiptOrAnExpenditureInDateOrder)
         const char* what;
         const char* start;
         const char* end;
-        std::vector<std::pair<int, const char*>> rows; // document (a fixture index below 10), prejemek|izdatek|vrstavina
+        std::vector<std::pair<int, const char*>>
+            rows; // document (a fixture index below 10), prejemek|izdatek|vrstavina
         const char* receipts;
         const char* expenditures;
         const char* difference;
@@ -169,8 +174,10 @@ TEST_F (FadnMoneyTest, everyLineIsAReceiptOrAnExpenditureInDateOrder)
 
         auto idOf = [this, wine, inMarch] (int key)
         {
-            return key == wine ? wineInvoice : key == inMarch ? receivedMarch : key == inApril ? receivedApril
-                                                                                               : fixtureDocument (key);
+            return key == wine      ? wineInvoice
+                   : key == inMarch ? receivedMarch
+                   : key == inApril ? receivedApril
+                                    : fixtureDocument (key);
         };
         std::vector<int> expectedOrder, order;
         std::multiset<juce::String> expected, found;
@@ -186,8 +193,8 @@ TEST_F (FadnMoneyTest, everyLineIsAReceiptOrAnExpenditureInDateOrder)
             auto* row = rows[i];
             EXPECT_EQ (row->getIntAttribute ("_rownumber_"), (int) i + 1);
             order.push_back (row->getIntAttribute ("rid"));
-            found.insert (row->getStringAttribute ("rid") + "|" + cents (row, "prejemek") + "|"
-                          + cents (row, "izdatek") + "|" + shown (report, row, "vrstavina"));
+            found.insert (row->getStringAttribute ("rid") + "|" + cents (row, "prejemek") + "|" + cents (row, "izdatek")
+                          + "|" + shown (report, row, "vrstavina"));
         }
         EXPECT_EQ (order, expectedOrder) << "ordered by the date of supply or of receipt";
         EXPECT_EQ (found, expected);
@@ -312,4 +319,50 @@ TEST_F (FadnMoneyTest, thePrintedStatisticsShowTheDifferenceWhichTheTableKeepsHi
     // What the browser prints of the table as it is shown lacks the difference.
     EXPECT_EQ (renderedStatisticsLines (report, true), 2);
     DesktopViewer::setOpener ({});
+}
+
+TEST_F (FadnMoneyTest, theReportWindowPrintsItAndTheDifferenceStaysHidden)
+{
+    ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
+    const auto folder = juce::File::createTempFile ("mostrel-fadn");
+    folder.createDirectory();
+    auto& settings = SettingsStore::current();
+    settings.setValue ("tempfolder", folder.getFullPathName());
+    for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+        settings.removeValue (key);
+    settings.setValue ("Porocilo:tip", 17);
+    DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
+    myPS::registerAsPageTarget();
+    PorociloTypes::clear();
+    registerReportsScreens();
+
+    {
+        Porocilo window;
+        setCalendarDate (*window.getStartPicker(), "2026-03-01");
+        setCalendarDate (*window.getEndPicker(), "2026-03-31");
+        window.buttonClicked (window.getPrepareButton());
+        auto* report = dynamic_cast<PorociloFADNDenar*> (window.getReport());
+        ASSERT_NE (report, nullptr);
+        EXPECT_EQ (report->getNumRows(), 8) << "the lines of March";
+        EXPECT_EQ (report->getTitle(), "porocilofadndenar_naslov_porocilaPorocilo_od2026-03-01Porocilo_do2026-03-31");
+
+        auto& header = report->getTable().getHeader();
+        header.setColumnVisible (PorociloFADNDenar::razlikaColumn, true);
+        MostrelPrintSettings print;
+        print.setDefaults ("PorociloFADNDenar");
+        print.setValue ("preview", true);
+        print.setValue ("printname", "fadn");
+        print.setValue ("ncopies", 1);
+        pump (50);
+        EXPECT_TRUE (window.printAction (print));
+        const auto rendering = GhostscriptPeer::render (myPS::getPreviewFile ("fadn"));
+        EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
+        EXPECT_FALSE (rendering.pages.isEmpty());
+        EXPECT_FALSE (header.isColumnVisible (PorociloFADNDenar::razlikaColumn));
+    }
+
+    PorociloTypes::clear();
+    PrintTargetFactory::install ({});
+    DesktopViewer::setOpener ({});
+    folder.deleteRecursively();
 }

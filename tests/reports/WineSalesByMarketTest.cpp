@@ -83,7 +83,8 @@ protected:
         const int redWine = wine (red, bottle, premium, "30");
         redLot = lot (redWine);
         noVolumeLot = lot (wine (white, noVolume, table, "4"));
-        db.exec ("INSERT INTO artikel (ime, link, ddv, enota, tip, cena, active) VALUES ('Kozarec', 0, 7, 32, 3, 5, 1)");
+        db.exec (
+            "INSERT INTO artikel (ime, link, ddv, enota, tip, cena, active) VALUES ('Kozarec', 0, 7, 32, 3, 5, 1)");
         const int glass = lastId();
         const int unlisted = wine (red, bottle, premium, "0");
 
@@ -92,7 +93,8 @@ protected:
         glassKit = kit ({{whiteWine, 1}, {glass, 1}});
         freeKit = kit ({{unlisted, 2}});
         // Kit id 1 is the placeholder of no kit, whatever lines it may carry.
-        db.exec ("INSERT INTO pkosovnica (kosovnica, artikel, stevilo) VALUES (1, " + std::to_string (redWine) + ", 1)");
+        db.exec ("INSERT INTO pkosovnica (kosovnica, artikel, stevilo) VALUES (1, " + std::to_string (redWine)
+                 + ", 1)");
         placeholderLot = lot (whiteWine, 1);
         baseline = std::stoi (db.value ("SELECT MAX(id) FROM racun"));
     }
@@ -160,13 +162,13 @@ protected:
         const auto journal = lastId();
         db.exec ("INSERT INTO racun (tip, status, metoda, kupecracun, kupecdostava, leto, glavna, datum, "
                  "datumopravila, popust) VALUES ("
-                 + std::to_string (s.tip) + ", " + std::to_string (s.status) + ", 0, " + std::to_string (s.buyer)
-                 + ", " + std::to_string (s.buyer) + ", 2026, " + std::to_string (journal) + ", '" + s.booked
-                 + "', '" + s.booked + "', " + s.documentPercent + ")");
+                 + std::to_string (s.tip) + ", " + std::to_string (s.status) + ", 0, " + std::to_string (s.buyer) + ", "
+                 + std::to_string (s.buyer) + ", 2026, " + std::to_string (journal) + ", '" + s.booked + "', '"
+                 + s.booked + "', " + s.documentPercent + ")");
         db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
                  + std::to_string (lastId()) + ", 2, (SELECT artikel FROM hramba WHERE id=" + std::to_string (s.lot)
-                 + "), " + std::to_string (s.lot) + ", 'x', 'x', " + s.kolicina + ", " + s.cena + ", "
-                 + s.linePercent + ", 7)");
+                 + "), " + std::to_string (s.lot) + ", 'x', 'x', " + s.kolicina + ", " + s.cena + ", " + s.linePercent
+                 + ", 7)");
     }
 
     void removeSales()
@@ -225,7 +227,8 @@ TEST_F (WineSalesByMarketTest, salesAreSummedByQualityColourAndMarket)
         {"10 % off the line of an invoice 5 % off: 0.855 of 7.00 is 5.985",
          {{home, whiteLot, "1", "7.00", "10", "5"}},
          {"Vrhunsko|Belo|HOME|SI|0,75|5,99|7,9867"}},
-        {"a lot filed under kit 1 is no kit", {{home, placeholderLot, "2", "6.00"}},
+        {"a lot filed under kit 1 is no kit",
+         {{home, placeholderLot, "2", "6.00"}},
          {"Vrhunsko|Belo|HOME|SI|1,50|12,00|8,0000"}},
         {"bottles without volume give no average price",
          {{home, noVolumeLot, "2", "4.00"}},
