@@ -19,6 +19,9 @@
 #include "Rekapit.h"
 #include "TrgatevPorocilo.h"
 
+#include "PorociloFADNDenar.h"
+#include "PorociloProdajaVinaTrgi.h"
+
 #include "app/MainScreens.h"
 #include "ui/browser/ClosingTabFactory.h"
 
@@ -45,6 +48,10 @@ void registerReportsScreens()
     PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
     PorociloTypes::setMaker (16, [] { return std::unique_ptr<PregledBaze> (std::make_unique<Rekapit>()); });
+
+    PorociloTypes::setMaker (6,
+                             [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajaVinaTrgi>()); });
+    PorociloTypes::setMaker (17, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNDenar>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)

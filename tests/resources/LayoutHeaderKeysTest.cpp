@@ -26,6 +26,8 @@
 #include "reports/PorociloProdaje.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/TrgatevPorocilo.h"
+#include "reports/PorociloFADNDenar.h"
+#include "reports/PorociloProdajaVinaTrgi.h"
 #include "reports/RacuniPrejeti.h"
 #include "warehouse/PregledBazeArtikel.h"
 #include "warehouse/PregledBazeKosovnica.h"
@@ -84,6 +86,9 @@ namespace
             {"PregledBazeRacun issued", PregledBazeRacun::getLayout (true)},
             {"PregledBazeRacun received", PregledBazeRacun::getLayout (false)},
             {"PregledBazeKosovnica", PregledBazeKosovnica::getLayout()},
+
+            {"PorociloProdajaVinaTrgi", PorociloProdajaVinaTrgi::columnSpec()},
+            {"PorociloFADNDenar", PorociloFADNDenar::columnSpec()},
         };
     }
 
