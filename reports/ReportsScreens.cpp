@@ -14,6 +14,7 @@
 #include "PorociloTypes.h"
 #include "PorociloZalogVina.h"
 #include "PorociloZalogArtiklov.h"
+#include "PrijavaZalogVina.h"
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
 #include "Rekapit.h"
@@ -45,6 +46,8 @@ void registerReportsScreens()
     PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
     PorociloTypes::setMaker (16, [] { return std::unique_ptr<PregledBaze> (std::make_unique<Rekapit>()); });
+
+    PorociloTypes::setMaker (3, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PrijavaZalogVina>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)
