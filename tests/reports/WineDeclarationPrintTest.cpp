@@ -376,6 +376,23 @@ TEST_F (WineDeclarationPrintTest, aLongGridGoesOnBelowThePageNumberLineWithoutIt
     }
 }
 
+TEST_F (WineDeclarationPrintTest, everyPageCountedIsDrawnWhereverThePagesBreak)
+{
+    // One more grid row at a time: somewhere a later page ends with less room
+    // than its page-number line takes.
+    for (int year = 1950; year < 2000; ++year)
+        bulk ("V" + std::to_string (year), wine (homePlot, sauvignon, year), 1);
+    for (int year = 2000; year < 2016; ++year)
+    {
+        SCOPED_TRACE (year);
+        bulk ("V" + std::to_string (year), wine (homePlot, sauvignon, year), 1);
+        auto report = load();
+        FormTarget target;
+        const int pages = print (*report, target);
+        EXPECT_EQ (target.find ("Stran " + juce::String (pages) + "/" + juce::String (pages), small).size(), 1u);
+    }
+}
+
 TEST_F (WineDeclarationPrintTest, theSignatureThatDoesNotFitGoesOnTheNextPage)
 {
     bulk ("V", wine (homePlot, sauvignon, 2020), 10);

@@ -102,10 +102,14 @@ TEST_F (WineDeclarationTest, theStartDateNamesTheDeclarationOnly)
     auto later = load ("2027-01-15 00:00:00");
     EXPECT_EQ (march->getTitle(), "Prijava zalog 31.03.2026");
     EXPECT_EQ (later->getTitle(), "Prijava zalog 15.01.2027");
-    ASSERT_EQ (march->getNumRows(), 2);
-    ASSERT_EQ (later->getNumRows(), 2);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE (march->getRow (i)->isEquivalentTo (later->getRow (i), false)) << i;
+    const auto before = byDescription (*march), after = byDescription (*later);
+    ASSERT_EQ (before.size(), 2u);
+    ASSERT_EQ (after.size(), 2u);
+    for (auto& [description, row] : before)
+    {
+        ASSERT_EQ (after.count (description), 1u) << description;
+        EXPECT_TRUE (row->isEquivalentTo (after.at (description), false)) << description;
+    }
 
     // Reloading again does not pile the conditions up.
     march->reloadData();
