@@ -7,6 +7,10 @@
 #include "data/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
+#include "reports/Porocilo.h"
+#include "reports/PorociloTypes.h"
+#include "reports/ReportsScreens.h"
+#include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
 
 #include <functional>
@@ -456,31 +460,44 @@ TEST_F (WineDeclarationPrintTest, aSectionTooTallForAPageStillEndsTheForm)
     }
 }
 
-TEST_F (WineDeclarationPrintTest, thePreviewFileHoldsThePagesTheFormCounted)
+TEST_F (WineDeclarationPrintTest, theWindowPrintsTheFormOnThePagesItCounted)
 {
     ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
     auto folder = juce::File::createTempFile ("mostrel-wine-declaration");
     folder.createDirectory();
-    SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+    auto& store = SettingsStore::current();
+    store.setValue ("tempfolder", folder.getFullPathName());
+    for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+        store.removeValue (key);
+    store.setValue ("Porocilo:tip", 3);
     DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
     myPS::registerAsPageTarget();
+    PorociloTypes::clear();
+    registerReportsScreens();
 
     for (int year = 1960; year < 2000; ++year)
         bulk ("V" + std::to_string (year), wine (homePlot, year % 2 == 0 ? sauvignon : merlot, year), 1);
-    auto report = load();
+    auto window = std::make_unique<Porocilo>();
+    setCalendarDate (*window->getStartPicker(), "2026-03-31");
+    window->buttonClicked (window->getPrepareButton());
+    auto* report = dynamic_cast<PrijavaZalogVina*> (window->getReport());
+    ASSERT_NE (report, nullptr);
+    EXPECT_EQ (report->getTitle(), "Prijava zalog 31.03.2026");
+    EXPECT_EQ (report->getNumRows(), 40);
+
     MostrelPrintSettings settings;
     settings.setDefaults ("PrijavaZalogVina");
     settings.setValue ("preview", true);
     settings.setValue ("printname", "declaration");
     settings.setValue ("ncopies", 1);
     settings.setValue ("papersize", 1);
-
     auto probe = myPS::initMemory (1, "count");
     probe->setPrintSettings (settings);
     const int counted = report->printReport (probe->getPageArea (true), probe.get(), settings, nullptr, -1);
     EXPECT_EQ (counted, 2);
 
-    EXPECT_TRUE (report->printAction (settings));
+    pump (50);
+    EXPECT_TRUE (window->printAction (settings));
     const auto file = myPS::getPreviewFile ("declaration");
     ASSERT_TRUE (file.existsAsFile());
     const auto rendering = GhostscriptPeer::render (file);
@@ -489,6 +506,8 @@ TEST_F (WineDeclarationPrintTest, thePreviewFileHoldsThePagesTheFormCounted)
     for (auto& page : rendering.pages)
         EXPECT_GT (page.getWidth(), page.getHeight()) << "landscape";
 
+    window.reset();
+    PorociloTypes::clear();
     PrintTargetFactory::install ({});
     DesktopViewer::setOpener ({});
     folder.deleteRecursively();
