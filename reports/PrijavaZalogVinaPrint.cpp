@@ -168,7 +168,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
         sections.push_back (std::move (section));
     };
 
-    // 1. The home heading and 2. its grid heading.
+    // The home wine: its heading and the grid's heading.
     add (1, layout.heading (TRANS ("porocilo_prijavazalogvina_SI"), 3.0, 4.0f));
     add (2,
          layout.band (
@@ -189,7 +189,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
                  }
              }));
 
-    // 3. One section per grid row.
+    // One section per grid row, so that a page may end between two rows.
     for (int i = 0; i < gridRows; ++i)
     {
         auto row = layout.band (
@@ -220,7 +220,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
              });
     }
 
-    // 4. to 7. The wine of other member states.
+    // The wine of other member states.
     add (6, layout.gap (5.0f));
     add (7, layout.heading (TRANS ("porocilo_prijavazalogvina_EU"), 3.0, 4.0f));
     add (8, layout.band (3 * r,
@@ -252,7 +252,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
                              }
                          }));
 
-    // 8. and 9. The wine from outside the EU.
+    // The wine from outside the EU.
     add (10, layout.gap (5.0f));
     add (11,
          [&layout, print, &form] (myPrint* to, juce::Rectangle<int>& free)
@@ -281,7 +281,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
              return true;
          });
 
-    // 10. and 11. The other products, which the cellar book does not keep.
+    // The other products (must and its concentrates), which the cellar book does not keep.
     add (12, layout.gap (5.0f));
     add (13,
          [&layout, print] (myPrint* to, juce::Rectangle<int>& free)
@@ -306,7 +306,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
              return true;
          });
 
-    // 12. and 13. The signature.
+    // The signature.
     add (14, layout.gap (5.0f));
     add (15,
          [&layout, print] (myPrint* to, juce::Rectangle<int>& free)
