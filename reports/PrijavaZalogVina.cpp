@@ -1,5 +1,9 @@
 #include "PrijavaZalogVina.h"
 
+#include "WinePlaceholders.h"
+
+#include "data/DateTime.h"
+
 namespace
 {
     juce::String n (int value)
@@ -80,4 +84,57 @@ const ColumnSpec& PrijavaZalogVina::columnSpec()
     static const int widths[] = {15, 15, 15, 5, 8, 15, 0};
     static const ColumnSpec spec ("porocilo_prijavazalogvina_", hidden, shown, codes, widths);
     return spec;
+}
+
+PrijavaZalogVina::PrijavaZalogVina()
+    // Grouped, so that the sum over no rows is no row rather than one of NULLs.
+    : PregledBaze (sqlTemplate() + "(" + WinePlaceholders::fill (sqlHramba())
+                       + " WHERE 0) AS sql0 WHERE 0 GROUP BY trg,kakovost,leto,barva,opis",
+                   0, columnSpec())
+{
+    setName ("PrijavaZalogVina");
+    printSettings.setDefaults ("PrijavaZalogVina");
+    printSettings.setValue ("fontsizetable", 12);
+    printSettings.setValue ("headerlines", 1);
+    printSettings.setValue ("papersize", 1);
+
+    // Column ids are the 1-based positions in the query: 4 is leto.
+    auto& header = table.getHeader();
+    header.setSortColumnId (4, true);
+    header.setStretchToFitActive (true);
+}
+
+juce::String PrijavaZalogVina::getPogoj()
+{
+    // Every query asks twice and a print asks again without the window
+    // clearing the list in between: each piece is kept once.
+    conditions.addIfNotAlreadyThere ("a.tip IN (" + juce::String (2) + ")");
+    conditions.addIfNotAlreadyThere ("h.active>0");
+    conditions.addIfNotAlreadyThere ("h.stevilo>0");
+    return PorociloPogoj::getPogoj();
+}
+
+void PrijavaZalogVina::setStartDate (const juce::String& date)
+{
+    PorociloPogoj::setStartDate (date);
+}
+
+juce::String PrijavaZalogVina::buildSql()
+{
+    // Kit ids 0 and 1 both mean that a lot is no kit: a lot of kit 1 is
+    // declared as its own article, not as the lines of the placeholder kit.
+    return sqlTemplate() + " (" + WinePlaceholders::fill (sqlHramba()) + " WHERE h.kosovnica<2 AND " + getPogoj()
+           + " UNION ALL " + WinePlaceholders::fill (sqlKosovnice()) + " WHERE h.kosovnica>1 AND " + getPogoj()
+           + " UNION ALL " + WinePlaceholders::fill (sqlZaloga()) + " WHERE p.active=1 AND z.volumen>0 ) AS sql3 ";
+}
+
+void PrijavaZalogVina::reloadData()
+{
+    title = TRANS ("porocilo_prijavazalogvina_naslov_porocila") + " "
+            + DateTime (startDate).time.formatted (juce::translate ("%Y-%m-%d"));
+
+    sqlQuery (buildSql() + " GROUP BY trg,kakovost,leto,barva,opis ORDER BY barva,leto,kakovost,trg" + getLimit());
+    table.getHeader().reSortTable();
+    updateTableContent();
+    selectReferencedRow();
 }

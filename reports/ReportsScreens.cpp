@@ -14,6 +14,7 @@
 #include "PorociloTypes.h"
 #include "PorociloZalogVina.h"
 #include "PorociloZalogArtiklov.h"
+#include "PrijavaZalogVina.h"
 #include "RacuniIzdani.h"
 #include "RacuniPrejeti.h"
 #include "Rekapit.h"
@@ -52,6 +53,7 @@ void registerReportsScreens()
     PorociloTypes::setMaker (6,
                              [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajaVinaTrgi>()); });
     PorociloTypes::setMaker (17, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNDenar>()); });
+    PorociloTypes::setMaker (3, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PrijavaZalogVina>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)
