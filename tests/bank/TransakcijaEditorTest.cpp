@@ -1,6 +1,6 @@
 #include "tests/bank/TransactionFixture.h"
 
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "partners/IBANButtonPropertyComponent.h"
 
 namespace
 {
@@ -82,6 +82,10 @@ TEST_F (TransactionTest, savingStoresTheRowAndRelinksAsOneStep)
             EXPECT_EQ (editor->getInvoiceField()->getText(), "");
         }
 
+        auto* account = rowCaptioned<IBANButtonPropertyComponent> (*editor, "transakcija_iban");
+        ASSERT_NE (account, nullptr);
+        EXPECT_EQ (account->getButtonText(), "SI56 2633 0001 2039 086");
+
         if (c.longReference)
             rowCaptioned<juce::TextPropertyComponent> (*editor, "transakcija_sklic")->setText (longReference);
         if (c.dobro != nullptr)
@@ -111,8 +115,10 @@ TEST_F (TransactionTest, savingStoresTheRowAndRelinksAsOneStep)
         {
             EXPECT_EQ (dialogs.getShown().size(), shownBefore) << "nothing asked, nothing shown";
             EXPECT_EQ (opener.childWindow.get(), nullptr) << "the window closed";
-            EXPECT_EQ (db.value ("SELECT active FROM transakcija WHERE id=" + std::to_string (saved)), "1")
-                << "the row was written";
+            EXPECT_EQ (db.value ("SELECT CONCAT(active, '|', oznaka, '|', iban, '|', datum) FROM transakcija WHERE id="
+                                 + std::to_string (saved)),
+                       "1|Nakazilo|40|2024-05-06 10:00:00")
+                << "the row was written with the form's description, account and date";
         }
         else
         {
