@@ -16,10 +16,11 @@ TransakcijaEditor::TransakcijaEditor (const transakcija& record, bool isNewTrans
     : edited (record), loaded (record), isNew (isNewTransakcija)
 {
     // A new transaction is only filled from the row it was opened on: that
-    // row's invoice is not its link, and showing it would make picking the same
-    // invoice look like no change at all.
+    // row's id and invoice are not its own, and showing the invoice would make
+    // picking it look like no change at all.
     if (isNew)
     {
+        edited.id = -1;
         edited.invoice = racun();
         edited.invoice.id = 0;
     }
