@@ -106,6 +106,11 @@ TEST_F (TransactionTest, savingStoresTheRowAndRelinksAsOneStep)
         EXPECT_EQ (linkOf (saved), std::to_string (invoices[c.link]));
         EXPECT_EQ (paid (invoices[first]), c.paidFirst);
         EXPECT_EQ (paid (invoices[second]), c.paidSecond);
+        if (c.linkedBefore == first && c.link == second)
+        {
+            EXPECT_TRUE (list (invoices[first]).contains (juce::translate ("Storniraj_znesek") + ":50,00"))
+                << "the first payment was taken back by the payment code: " << list (invoices[first]);
+        }
         if (c.isNew)
         {
             EXPECT_EQ (linkOf (source), std::to_string (invoices[c.linkedBefore])) << "the source row keeps its link";
