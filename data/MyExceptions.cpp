@@ -53,4 +53,10 @@ namespace myexceptions
         MostrelLog::write ("myexceptions::ERacunException::ERacunException",
                            translateMessage (juce::String::fromUTF8 (message.c_str())));
     }
+
+    BankaException::BankaException (const std::string& message) : myException (message)
+    {
+        MostrelLog::write ("myexceptions::BankaException::BankaException",
+                           "ERROR:" + juce::String::fromUTF8 (message.c_str()));
+    }
 } // namespace myexceptions

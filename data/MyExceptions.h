@@ -72,7 +72,15 @@ namespace myexceptions
     MOSTREL_DECLARE_EXCEPTION (ESlogException, ERacunException)
     MOSTREL_DECLARE_EXCEPTION (GlavaException, ESlogException)
     MOSTREL_DECLARE_EXCEPTION (IzdajateljException, ESlogException)
-    MOSTREL_DECLARE_EXCEPTION (BankaException, myException)
+
+    /** Failures of the bank statement import also log a line of their own. */
+    class BankaException : public myException
+    {
+    public:
+        explicit BankaException (const std::string& message);
+        explicit BankaException (const juce::String& message) : BankaException (message.toStdString()) {}
+        explicit BankaException (const char* message) : BankaException (std::string (message)) {}
+    };
 
 #undef MOSTREL_DECLARE_EXCEPTION
 } // namespace myexceptions

@@ -1,9 +1,41 @@
 #include "PaymentReference.h"
 
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <cwctype>
+
 namespace
 {
+    /** The characters an account number or a creditor reference keeps; only
+        membership counts. */
     const juce::String keptCharacters ("QWERTZUIOPASDFGHJKLYXCVBNM1234567890");
-}
+
+    /** Each digit as itself, any other character as its code less 55, so that
+        "A" reads 10 and "Z" 35. */
+    juce::String lettersToDigits (const juce::String& text)
+    {
+        juce::String digits;
+        for (auto c : text)
+        {
+            if (std::iswdigit ((wint_t) c))
+                digits << juce::String::charToString (c);
+            else
+                digits << juce::String ((int) c - 55);
+        }
+        return digits;
+    }
+
+    /** The value of a text of digits. The numeric form of a reference grows by
+        two digits per letter (44 for a 19-letter label), far beyond any
+        machine integer, so it is read into an integer of unbounded size. */
+    boost::multiprecision::cpp_int parseBigInteger (const juce::String& digits)
+    {
+        boost::multiprecision::cpp_int value = 0;
+        for (auto c : digits)
+            value = value * 10 + ((int) c - 48);
+        return value;
+    }
+} // namespace
 
 juce::String cleanIBAN (const juce::String& text)
 {
@@ -23,7 +55,9 @@ juce::String formatIBAN (const juce::String& text)
     const int length = text.length();
     for (int i = 0; i < length; i += 4)
         result << text.substring (i, i + 4) << " ";
-    return result.trim();
+
+    const juce::String whiteSpace (" \t\r\n");
+    return result.trimCharactersAtStart (whiteSpace).trimCharactersAtEnd (whiteSpace);
 }
 
 juce::String sklicSI00 (int first, int second)
@@ -34,26 +68,7 @@ juce::String sklicSI00 (int first, int second)
 juce::String sklicRF (const juce::String& reference)
 {
     const auto cleaned = cleanIBAN ((reference + "RF00").replace ("-", "X"));
-
-    // The numeric form grows by two digits per letter; reducing modulo 97 digit
-    // by digit gives the same remainder as the whole number without overflow.
-    int remainder = 0;
-    auto feed = [&remainder] (int digit) { remainder = (remainder * 10 + digit) % 97; };
-
-    for (auto c : cleaned)
-    {
-        if (c >= '0' && c <= '9')
-        {
-            feed ((int) (c - '0'));
-        }
-        else
-        {
-            const auto value = juce::String ((int) c - 55);
-            for (auto d : value)
-                feed ((int) (d - '0'));
-        }
-    }
-
+    const auto remainder = (int) (parseBigInteger (lettersToDigits (cleaned)) % 97);
     const int check = 98 - remainder;
     return "RF" + juce::String (check).paddedLeft ('0', 2) + reference.replace ("-", "X");
 }

@@ -155,6 +155,19 @@ TEST (Exceptions, messageIsKeysJoinedByStarsAndLoggedTranslated)
     EXPECT_TRUE (log.contains ("<myexceptions::AjpesException::AjpesException>  X"));
 
     log.clear();
+    try
+    {
+        throw myexceptions::BankaException (myexceptions::myException::merge ("A", "B"));
+    }
+    catch (const myexceptions::myException& e)
+    {
+        const myexceptions::myException copy (e);
+        EXPECT_STREQ (copy.what(), "A*B");
+    }
+    EXPECT_TRUE (log.contains ("<myexceptions::BankaException::BankaException> ERROR:A*B"));
+    EXPECT_EQ (log.getLines().size(), 2) << "the family's line and its own; a copy writes none";
+
+    log.clear();
     {
         myexceptions::curlException c ("B");
         myexceptions::curlException copy (c);

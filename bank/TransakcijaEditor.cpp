@@ -1,0 +1,91 @@
+#include "TransakcijaEditor.h"
+#include "TransakcijaEditorTVB.h"
+
+#include "data/MostrelLog.h"
+#include "data/PaymentReference.h"
+#include "partners/IBANButtonPropertyComponent.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
+
+namespace
+{
+    constexpr int textRowLimit = 200;
+}
+
+TransakcijaEditor::TransakcijaEditor (const transakcija& record, bool isNewTransakcija)
+    : edited (record), loaded (record), isNew (isNewTransakcija)
+{
+    // A new transaction is only filled from the row it was opened on: that
+    // row's id and invoice are not its own, and showing the invoice would make
+    // picking it look like no change at all.
+    if (isNew)
+    {
+        edited.id = -1;
+        edited.invoice = racun();
+        edited.invoice.id = 0;
+    }
+
+    oznakaValue = edited.oznaka;
+    sklicValue = edited.sklic;
+    dobroValue = edited.dobro.toDisplayString2();
+    bremeValue = edited.breme.toDisplayString2();
+    racunValue = edited.invoice.oznaka;
+
+    buildRows();
+    setSize (400, 300);
+}
+
+TransakcijaEditor::~TransakcijaEditor()
+{
+    panel.reset();
+}
+
+void TransakcijaEditor::buildRows()
+{
+    panel = std::make_unique<MostrelPropertyPanel> (this);
+
+    auto* oznaka = new MostrelTextPropertyComponent (oznakaValue, TRANS ("transakcija_oznaka"), textRowLimit, false);
+
+    datumField = new CalendarButtonPropertyComponent (TRANS ("transakcija_datum"), this, 1);
+    setCalendarDate (*datumField, edited.datum);
+
+    auto* sklic = new MostrelTextPropertyComponent (sklicValue, TRANS ("transakcija_sklic"), textRowLimit, false);
+
+    ibanField = new IBANButtonPropertyComponent (formatIBAN (edited.account.IBAN), TRANS ("transakcija_iban"), this);
+    ibanField->fixNosilec (edited.account.holder);
+    ibanField->setIBAN (edited.account);
+
+    auto* dobro = new MostrelTextPropertyComponent (dobroValue, TRANS ("transakcija_dobro"), textRowLimit, false);
+    auto* breme = new MostrelTextPropertyComponent (bremeValue, TRANS ("transakcija_breme"), textRowLimit, false);
+
+    // Without a link the search starts on the account holder's invoices.
+    auto start = edited.invoice;
+    if (start.id < 1)
+        start.kupecracun = edited.account.holder.id;
+    invoiceField = new TVB (racunValue, TRANS ("transakcija_racun"), start, this);
+
+    for (juce::PropertyComponent* row :
+         std::initializer_list<juce::PropertyComponent*>{oznaka, datumField, sklic, ibanField, dobro, breme})
+        row->setEnabled (isNew);
+
+    panel->addProperties ({oznaka, datumField, sklic, ibanField, dobro, breme, invoiceField});
+    addAndMakeVisible (*panel);
+}
+
+bool TransakcijaEditor::okAction()
+{
+    if (save())
+    {
+        closeWindow = true;
+        notifyMWindowListener();
+        return true;
+    }
+    closeWindow = false;
+    return false;
+}
+
+void TransakcijaEditor::resized()
+{
+    if (panel != nullptr)
+        panel->setBounds (getLocalBounds());
+}

@@ -1,0 +1,146 @@
+#include "TransakcijaEditor.h"
+#include "TransakcijaEditorTVB.h"
+
+#include "BankaText.h"
+
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "invoices/RacunPlacaj.h"
+#include "partners/IBANButtonPropertyComponent.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* tag = "TransakcijaEditor::save";
+
+    /** The widths of the text columns of `transakcija`. */
+    constexpr int oznakaWidth = 256, sklicWidth = 128;
+
+    /** A typed amount, in the interface's decimal separator or with a point. */
+    Decimal readAmount (const juce::Value& value)
+    {
+        return Decimal::fromText (value.toString().trim()).roundedToCents();
+    }
+
+    /** The account column: the account's row, or row 1, which stands for no account. */
+    juce::String accountOf (const transakcija& record)
+    {
+        return juce::String (record.account.id >= 1 ? record.account.id : 1);
+    }
+
+    juce::String quoted (const juce::String& text, int width)
+    {
+        return "'" + escapeSQL (BankaText::forColumn (text, width)) + "'";
+    }
+
+    juce::String insertStatement (const transakcija& record)
+    {
+        return "INSERT INTO transakcija(oznaka,sklic,breme,dobro,iban,datum,active) VALUES("
+               + quoted (record.oznaka, oznakaWidth) + "," + quoted (record.sklic, sklicWidth) + ",'"
+               + record.breme.toString2() + "','" + record.dobro.toString2() + "'," + accountOf (record) + ",'"
+               + escapeSQL (record.datum) + "',1)";
+    }
+
+    juce::String updateStatement (const transakcija& record)
+    {
+        return "UPDATE transakcija SET active=1,oznaka=" + quoted (record.oznaka, oznakaWidth)
+               + ",sklic=" + quoted (record.sklic, sklicWidth) + ",dobro='" + record.dobro.toString2() + "',breme='"
+               + record.breme.toString2() + "',iban=" + accountOf (record) + ",datum='" + escapeSQL (record.datum)
+               + "' WHERE id = " + juce::String (record.id);
+    }
+} // namespace
+
+void TransakcijaEditor::takeFormValues()
+{
+    edited.oznaka = oznakaValue.toString();
+    edited.sklic = sklicValue.toString();
+    edited.dobro = readAmount (dobroValue);
+    edited.breme = readAmount (bremeValue);
+    edited.datum = datumField->getDateTime().toSqlString();
+    edited.account = ibanField->getIBANDetails();
+}
+
+bool TransakcijaEditor::save()
+{
+    takeFormValues();
+    const auto before = edited;
+    const auto rowFailure = isNew ? TRANS ("Napaka pri dodajanju transakcije ") + edited.oznaka
+                                  : TRANS ("Napaka pri spreminjanju transakcije oznaka:") + edited.oznaka
+                                        + " id:" + juce::String (edited.id);
+
+    // The row, the taking back of the earlier payment, the new payment and the
+    // link are one transaction on one connection: a refusal anywhere leaves
+    // the row, both invoices and the link as they were.
+    SQLtoXml data;
+    Racun::Placaj::addLocks (data, true);
+    const bool locked = data.lock();
+
+    bool relinked = false;
+    if (!locked || !writeRow (data))
+    {
+        setErrorMessage (rowFailure);
+        edited = before;
+        return giveUp (data);
+    }
+    if (!relink (data, relinked))
+    {
+        edited = before;
+        return giveUp (data);
+    }
+    if (!data.unlock())
+    {
+        MostrelLog::write (tag, "ERROR: the transaction could not be committed");
+        setErrorMessage (rowFailure);
+        edited = before;
+        return false;
+    }
+
+    MostrelLog::write (
+        tag, "stored id:" + juce::String (edited.id)
+                 + (relinked ? " racun:" + juce::String (edited.invoice.id) : juce::String (" without relink")));
+    return true;
+}
+
+bool TransakcijaEditor::writeRow (SQLtoXml& data)
+{
+    if (isNew)
+    {
+        if (!data.sqlQueryNA (insertStatement (edited), true))
+            return false;
+        edited.id = data.lastInsertedID();
+        return edited.id > 0;
+    }
+    return data.sqlQueryNA (updateStatement (edited), true);
+}
+
+bool TransakcijaEditor::relink (SQLtoXml& data, bool& relinked)
+{
+    // A new transaction has no link of its own yet, whatever row it was filled from.
+    const int linkedBefore = isNew ? 0 : loaded.invoice.id;
+    const auto chosen = invoiceField != nullptr ? invoiceField->getRacun() : racun();
+    if (invoiceField == nullptr || edited.id <= 0 || chosen.id == linkedBefore || chosen.id <= 0)
+        return true;
+
+    if (!isNew
+        && !Racun::Placaj::zbrisiPlacajRacun (loaded.id, loaded.invoice, loaded.dobro, loaded.breme, loaded.datum, this,
+                                              &data))
+        return false;
+
+    edited.invoice = chosen;
+    if (!Racun::Placaj::placajRacun (edited.id, chosen, edited.dobro, edited.breme, edited.datum, this, &data))
+        return false;
+
+    relinked = true;
+    return true;
+}
+
+bool TransakcijaEditor::giveUp (SQLtoXml& data)
+{
+    // A refused statement has dropped the connection, and the server has
+    // rolled the section back with it; a refusal of the payment code has not.
+    if (data.isInLockedSection() && data.isConnected())
+        data.sqlQueryNA ("ROLLBACK", true);
+    data.unlock();
+    MostrelLog::write (tag, "nothing stored: " + getErrorMessage());
+    return false;
+}

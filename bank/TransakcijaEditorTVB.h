@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TransakcijaEditor.h"
+
+#include "ui/ValButtonPropertyComponent.h"
+
+/**
+    The invoice row of the transaction form: shows the picked invoice's label,
+    and its "..." button opens the invoice search (SearchRacun) over the form.
+    A click on an invoice there picks it and closes the search. When the
+    picked record names a customer (`kupecracun` above 1) the search starts
+    on that customer. At most one search window at a time. Message thread only.
+*/
+class TransakcijaEditor::TVB : public ValButtonPropertyComponent, public MostrelWindowSetup
+{
+public:
+    /** value: the form's value that shows the label (shared); invoice: the
+        record the row starts with; parent: the component over which the
+        search opens (not owned). */
+    TVB (const juce::Value& value, const juce::String& caption, const racun& invoice, juce::Component* parent);
+    ~TVB() override;
+
+    /** A copy of the picked invoice record. */
+    racun getRacun() const { return picked; }
+
+    /** Opens the search unless its window is open already. */
+    void buttonClicked() override;
+
+    /** "...". */
+    juce::String getButtonText() const override;
+
+    /** Declares "Close" (0) and a hidden "Select" (7), opens a new search titled
+        "SearchRacun" over the parent and remembers its window. */
+    void launchSelect();
+
+    /** Only for its own search window: Select takes the search's selected
+        row as the picked invoice and closes the search; without a row it logs
+        "WARNING: row pointer is empty" and changes nothing. Close forgets the
+        window. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** The open search window, or null. */
+    MWindow* getSearchWindow() const { return childWindow.get(); }
+
+private:
+    juce::Value shown;
+    racun picked;
+    juce::Component::SafePointer<juce::Component> parent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TVB)
+};

@@ -1,0 +1,6 @@
+#include "transakcija.h"
+
+transakcija::transakcija()
+{
+    invoice.id = 0;
+}

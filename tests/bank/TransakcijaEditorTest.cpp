@@ -1,0 +1,156 @@
+#include "tests/bank/TransactionFixture.h"
+
+#include "partners/IBANButtonPropertyComponent.h"
+
+namespace
+{
+    /** The enabled state of the seven rows, in form order. */
+    std::vector<bool> enabledRows (TransakcijaEditor& editor)
+    {
+        std::vector<bool> enabled;
+        auto& panel = editor.getPanel();
+        for (auto* section : panel.getHolder().sections)
+            for (int i = 0; i < section->getNumProperties(); ++i)
+                enabled.push_back (section->getProperty (i)->isEnabled());
+        return enabled;
+    }
+} // namespace
+
+TEST_F (TransactionTest, savingStoresTheRowAndRelinksAsOneStep)
+{
+    enum Invoice
+    {
+        none,
+        first,
+        second
+    };
+
+    const struct
+    {
+        const char* name;
+        bool isNew;
+        Invoice linkedBefore; // the row's link, whose invoice holds the row's payment
+        Invoice picked;
+        bool refuseSecond;  // a trigger refuses every change of the second invoice
+        bool longReference; // a reference of 130 characters typed into a new transaction
+        const char* dobro;  // typed into a new transaction, or null
+        bool stored;
+        Invoice link; // of the saved row (the new one for a new transaction)
+        const char* paidFirst;
+        const char* paidSecond;
+    } cases[] = {
+        {"an existing transaction saved untouched", false, none, none, false, false, nullptr, true, none, "0.00",
+         "0.00"},
+        {"linking an existing transaction without invoice", false, none, first, false, false, nullptr, true, first,
+         "50.00", "0.00"},
+        {"relinking to another invoice", false, first, second, false, false, nullptr, true, second, "0.00", "50.00"},
+        {"the second payment refused", false, first, second, true, false, nullptr, false, first, "50.00", "0.00"},
+        {"a new transaction from a linked row", true, first, none, false, false, nullptr, true, none, "50.00", "0.00"},
+        {"a new transaction paying the invoice of the row it came from", true, first, first, false, false, nullptr,
+         true, first, "100.00", "0.00"},
+        {"a new transaction with a long reference and a decimal comma", true, none, none, false, true, "12,50", true,
+         none, "0.00", "0.00"},
+    };
+
+    const std::string longReference = "RF18" + std::string (126, '7');
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int invoices[] = {0, addInvoice(), addInvoice()};
+        const int source = addTransaction ("50", invoices[c.linkedBefore]);
+        if (c.linkedBefore != none)
+            db.exec ("UPDATE racun SET placanavrednost=50, status=50 WHERE id="
+                     + std::to_string (invoices[c.linkedBefore]));
+        if (c.refuseSecond)
+            db.exec ("CREATE TRIGGER refuse_second BEFORE UPDATE ON racun FOR EACH ROW BEGIN IF NEW.id="
+                     + std::to_string (invoices[second])
+                     + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+        const auto shownBefore = dialogs.getShown().size();
+        const auto rowBefore = db.rows ("SELECT * FROM transakcija WHERE id=" + std::to_string (source));
+
+        auto* window = openEditor (recordOf (source), c.isNew);
+        auto* editor = screenOf<TransakcijaEditor> (window);
+        ASSERT_NE (editor, nullptr);
+
+        const std::vector<bool> expectedEnabled{c.isNew, c.isNew, c.isNew, c.isNew, c.isNew, c.isNew, true};
+        EXPECT_EQ (enabledRows (*editor), expectedEnabled)
+            << "only the invoice row of a stored transaction is editable";
+        if (c.isNew)
+        {
+            EXPECT_LT (editor->getInvoiceField()->getRacun().id, 1) << "a new transaction starts without invoice";
+            EXPECT_EQ (editor->getInvoiceField()->getText(), "");
+        }
+
+        auto* account = rowCaptioned<IBANButtonPropertyComponent> (*editor, "transakcija_iban");
+        ASSERT_NE (account, nullptr);
+        EXPECT_EQ (account->getButtonText(), "SI56 2633 0001 2039 086");
+
+        if (c.longReference)
+            rowCaptioned<juce::TextPropertyComponent> (*editor, "transakcija_sklic")->setText (longReference);
+        if (c.dobro != nullptr)
+            rowCaptioned<juce::TextPropertyComponent> (*editor, "transakcija_dobro")->setText (c.dobro);
+        if (c.picked != none)
+            pick (*editor, invoices[c.picked]);
+        pump();
+
+        if (!c.stored)
+            dialogs.thenAnswer (1); // yes, fix the error
+        const int rowsBefore = std::stoi (db.value ("SELECT COUNT(*) FROM transakcija"));
+        click (window, 1);
+        pump();
+
+        const int saved = c.isNew && c.stored ? std::stoi (db.value ("SELECT MAX(id) FROM transakcija")) : source;
+        EXPECT_EQ (std::stoi (db.value ("SELECT COUNT(*) FROM transakcija")),
+                   rowsBefore + (c.isNew && c.stored ? 1 : 0));
+        EXPECT_EQ (linkOf (saved), std::to_string (invoices[c.link]));
+        EXPECT_EQ (paid (invoices[first]), c.paidFirst);
+        EXPECT_EQ (paid (invoices[second]), c.paidSecond);
+        if (c.linkedBefore == first && c.link == second)
+        {
+            EXPECT_TRUE (list (invoices[first]).contains (juce::translate ("Storniraj_znesek") + ":50,00"))
+                << "the first payment was taken back by the payment code: " << list (invoices[first]);
+        }
+        if (c.isNew)
+        {
+            EXPECT_EQ (linkOf (source), std::to_string (invoices[c.linkedBefore])) << "the source row keeps its link";
+        }
+
+        if (c.stored)
+        {
+            EXPECT_EQ (dialogs.getShown().size(), shownBefore) << "nothing asked, nothing shown";
+            EXPECT_EQ (opener.childWindow.get(), nullptr) << "the window closed";
+            EXPECT_EQ (db.value ("SELECT CONCAT(active, '|', oznaka, '|', iban, '|', datum) FROM transakcija WHERE id="
+                                 + std::to_string (saved)),
+                       "1|Nakazilo|40|2024-05-06 10:00:00")
+                << "the row was written with the form's description, account and date";
+        }
+        else
+        {
+            EXPECT_EQ (db.rows ("SELECT * FROM transakcija WHERE id=" + std::to_string (source)), rowBefore)
+                << "the row as it was";
+            EXPECT_EQ (status (invoices[first]), 50);
+            ASSERT_EQ (dialogs.getShown().size(), shownBefore + 1);
+            EXPECT_TRUE (dialogs.getShown().back().text.contains (juce::translate ("Ni uspelo shraniti placila")))
+                << dialogs.getShown().back().text;
+            ASSERT_EQ (opener.childWindow.get(), window) << "the window stays open";
+            click (window, 0);
+            pump();
+        }
+
+        if (c.longReference)
+        {
+            EXPECT_EQ (db.value ("SELECT sklic FROM transakcija WHERE id=" + std::to_string (saved)),
+                       longReference.substr (0, 128));
+        }
+        if (c.dobro != nullptr)
+        {
+            EXPECT_EQ (
+                db.value ("SELECT CAST(dobro AS DECIMAL(20,2)) FROM transakcija WHERE id=" + std::to_string (saved)),
+                "12.50");
+        }
+        if (c.refuseSecond)
+            db.exec ("DROP TRIGGER refuse_second");
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
