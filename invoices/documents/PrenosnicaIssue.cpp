@@ -263,9 +263,9 @@ bool Prenosnica::buttonAction (int command)
 {
     if (m_correctmode && (command == commandSave || command == commandPrint))
     {
-        showMessage (2, TRANS ("Message"),
-                     TRANS (command == commandSave ? "v correctmode save ne dela" : "v correctmode print ne dela"),
-                     this);
+        const auto text =
+            command == commandSave ? TRANS ("v correctmode save ne dela") : TRANS ("v correctmode print ne dela");
+        showMessage (2, TRANS ("Message"), text, this);
         return true;
     }
     if (command == commandSave)
