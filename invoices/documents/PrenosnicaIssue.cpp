@@ -75,6 +75,15 @@ bool Prenosnica::postNote (bool newJournalRow)
     const bool posted = runLocked (
         [&] (SQLtoXml& data)
         {
+            // Issued, corrected or deleted elsewhere since this window saved it.
+            const int status = data.sqlQueryOneInt ("SELECT status FROM racun" + where);
+            if (!data.isOk() || status != storedStatus)
+            {
+                MostrelLog::writeFormatted (tag, "ERROR: status prenosnice je %d, pricakovan %d", status, storedStatus);
+                setErrorMessage (TRANS ("Racun je bil medtem spremenjen"));
+                return false;
+            }
+
             if (newJournalRow)
             {
                 // Another workstation may have issued a note of the series since

@@ -6,6 +6,7 @@
 #include "data/SettingsStore.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/Prenosnica.h"
+#include "ui/MostrelWindow.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 
 #include <algorithm>
@@ -81,6 +82,17 @@ protected:
             if (auto* found = toolButton (*child, caption))
                 return found;
         }
+        return nullptr;
+    }
+
+    /** The open plan window a note's line buttons open, or null. */
+    static MostrelWindow* pickerWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* picker = dynamic_cast<MostrelWindow*> (desktop.getComponent (i));
+                picker != nullptr && picker->getName() == juce::translate ("DodajDrugo"))
+                return picker;
         return nullptr;
     }
 

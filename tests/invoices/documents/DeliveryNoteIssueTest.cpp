@@ -22,11 +22,11 @@ protected:
         return text ("SELECT " + columns + " FROM racun WHERE id=" + std::to_string (racun));
     }
 
-    /** The note's movements: lot, direction and count, by lot and direction. */
+    /** The note's movements: lot, direction and count, the outflows first, by lot. */
     std::string movements (int glavna)
     {
         return text ("SELECT hramba, smer, kolicina FROM prenos WHERE glavna=" + std::to_string (glavna)
-                     + " ORDER BY hramba, smer");
+                     + " ORDER BY smer DESC, hramba");
     }
 
     int lotOf (int warehouse, int ofArticle)
@@ -98,13 +98,8 @@ TEST_F (DeliveryNoteIssue, anIssueMovesEveryLineUnderOneJournalRowOfTheNote)
         const int newLot = lotOf (into, second);
         ASSERT_GT (newLot, 0) << "the missing lot was made";
         const auto in = std::to_string (lotOf (into, article)), made = std::to_string (newLot);
-        std::vector<std::string> expected = {std::to_string (lotA) + ":2:5", std::to_string (lotA2) + ":2:2",
-                                             in + ":1:5", made + ":1:2"};
-        std::sort (expected.begin(), expected.end(), [] (auto& l, auto& r) { return std::stoi (l) < std::stoi (r); });
-        std::string joined;
-        for (auto& e : expected)
-            joined += (joined.empty() ? "" : " ") + e;
-        EXPECT_EQ (movements (head.glavna), joined);
+        EXPECT_EQ (movements (head.glavna),
+                   std::to_string (lotA) + ":2:5 " + std::to_string (lotA2) + ":2:2 " + in + ":1:5 " + made + ":1:2");
 
         EXPECT_EQ (held (lotA), heldA - 5);
         EXPECT_EQ (held (lotA2), heldA2 - 2);

@@ -1,5 +1,6 @@
 #include "DeliveryNoteFixture.h"
 
+#include "partners/StrankaValButton.h"
 #include "ui/MostrelWindow.h"
 #include "warehouse/Skladisce.h"
 #include "warehouse/SkladisceViewer.h"
@@ -127,6 +128,22 @@ TEST_F (DeliveryNote, thePartnerRowsOnlyShowThePartnersTheWarehousesGive)
     EXPECT_EQ (note.getIzdajatelj().id, company);
     EXPECT_EQ (note.getRacun().kupecracun, company);
     EXPECT_EQ (note.getRacun().kupecdostava, 0);
+
+    // Not even a note made editable again (as a correction does) lets them be picked.
+    note.setEditInsert (true);
+    int rows = 0;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* row = dynamic_cast<StrankaValButton*> (&c))
+        {
+            EXPECT_FALSE (row->isEnabled());
+            ++rows;
+        }
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (note);
+    EXPECT_EQ (rows, 2);
 }
 
 TEST_F (DeliveryNote, thePlanPickerAddsThePickedLotOrStaysOpenForAnother)
@@ -139,11 +156,7 @@ TEST_F (DeliveryNote, thePlanPickerAddsThePickedLotOrStaysOpenForAnother)
     {
         note->buttonClicked (toolButton (*note, "DodajArtikel"));
         pump();
-        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-            if (auto* picker = dynamic_cast<MostrelWindow*> (juce::Desktop::getInstance().getComponent (i));
-                picker != nullptr && picker->getName() == juce::translate ("DodajDrugo"))
-                return juce::Component::SafePointer<MostrelWindow> (picker);
-        return juce::Component::SafePointer<MostrelWindow>();
+        return juce::Component::SafePointer<MostrelWindow> (pickerWindow());
     };
     auto pick = [&] (MostrelWindow* picker, const juce::String& warehouse)
     {
@@ -179,4 +192,27 @@ TEST_F (DeliveryNote, thePlanPickerAddsThePickedLotOrStaysOpenForAnother)
     pump();
     EXPECT_EQ (picker.getComponent(), nullptr);
     EXPECT_EQ (note->getGrid()->getNumPostavk(), 2);
+}
+
+TEST_F (DeliveryNote, whileThePrintDialogIsOpenTheLineButtonsOnlyBringItToTheFront)
+{
+    auto* window = MostrelWindow::launchNormal ("note", std::make_unique<Prenosnica> (0, 6, false), nullptr, nullptr);
+    auto* note = screenOf<Prenosnica> (window);
+    ASSERT_NE (note, nullptr);
+    ASSERT_TRUE (note->printAction());
+    auto* dialog = note->childWindow.get();
+    ASSERT_NE (dialog, nullptr);
+
+    note->buttonClicked (toolButton (*note, "DodajArtikel"));
+    pump();
+    EXPECT_EQ (log.count ("je se odprto"), 1);
+    EXPECT_EQ (pickerWindow(), nullptr);
+
+    // Closed, the dialog frees its slot.
+    click (dialog, 0);
+    pump();
+    note->buttonClicked (toolButton (*note, "DodajArtikel"));
+    pump();
+    EXPECT_EQ (log.count ("je se odprto"), 1);
+    EXPECT_NE (pickerWindow(), nullptr);
 }
