@@ -16,6 +16,14 @@ namespace
     constexpr int commandSave = 4, commandPrint = 8;
 
     constexpr int answerYes = 1;
+
+    /** Why the lines could not be moved: the grid's own reason (a wine line),
+        else the server's text. */
+    juce::String postingFailure (const PregledBazePostavkaPrenos& grid)
+    {
+        const auto reason = grid.getErrorMessage().isNotEmpty() ? grid.getErrorMessage() : grid.getLastError();
+        return TRANS ("Napaka pri izdaji prenosnice") + "\n" + reason;
+    }
 } // namespace
 
 void Prenosnica::addNoteLockTables (SQLtoXml& connection)
@@ -132,7 +140,7 @@ bool Prenosnica::postNote (bool newJournalRow)
     {
         MostrelLog::write (tag, "ERROR: prenosnica ni izdana");
         if (getErrorMessage().isEmpty())
-            setErrorMessage (TRANS ("Napaka pri izdaji prenosnice") + "\n" + grid->getLastError());
+            setErrorMessage (postingFailure (*grid));
         return false;
     }
 
@@ -223,7 +231,6 @@ void Prenosnica::correctNote()
     auto* grid = getGrid();
     if (!runLocked ([grid, journal] (SQLtoXml&) { return grid->vrniZaloge (journal); }))
     {
-        grid->reloadPostavke();
         showMessage (2, TRANS ("Opozorilo"), TRANS ("ne morem vrniti zalog"), this);
         return;
     }
@@ -248,7 +255,7 @@ bool Prenosnica::cancelAction()
     if (!runLocked ([grid, journal] (SQLtoXml&) { return grid->razknjiziZaloge (journal); }))
     {
         MostrelLog::write (tag, "ERROR: zaloge prenosnice niso ponovno knjizene");
-        setErrorMessage (TRANS ("Napaka pri izdaji prenosnice") + "\n" + grid->getLastError());
+        setErrorMessage (postingFailure (*grid));
         return false;
     }
 
