@@ -464,7 +464,7 @@ void Prenosnica::changeListenerCallback (juce::ChangeBroadcaster* source)
         childWindows.set (index, nullptr);
         if (childWindow.get() == openWindowOf (index))
             childWindow = nullptr;
-        if (window != nullptr && window->getExitValue() == 1)
+        if (auto* own = MostrelWindowAction::window; own != nullptr && own->getExitValue() == 1)
             notifyMWindowListener();
         return;
     }
