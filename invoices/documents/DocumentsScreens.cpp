@@ -3,9 +3,11 @@
 #include "ObveznostButtonPropertyComponent.h"
 #include "PRacun.h"
 #include "PregledBazeRacun.h"
+#include "Prenosnica.h"
 #include "TerjatevButtonPropertyComponent.h"
 
 #include "app/MainScreens.h"
+#include "warehouse/PrenosnicaFactory.h"
 
 void registerDocumentsScreens()
 {
@@ -22,4 +24,11 @@ void registerDocumentsScreens()
         "Terjatev",
         [] (juce::Component* parent) -> juce::PropertyComponent*
         { return std::make_unique<TerjatevButtonPropertyComponent> (TRANS ("Edit"), parent).release(); });
+    // The delivery note behind the warehouse editor's commands (a new note,
+    // the mode flag 1 for a transfer between owners) and behind the document
+    // browser (a stored note, whose mode its partners give).
+    PrenosnicaFactory::installNote ([] (int id, int kind, int mode)
+                                    { return std::make_unique<Prenosnica> (id, kind, mode != 0); });
+    PregledBazeRacun::setPrenosnicaMaker ([] (int id, int mode)
+                                          { return std::make_unique<Prenosnica> (id, mode, true); });
 }

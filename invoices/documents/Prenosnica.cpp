@@ -37,6 +37,7 @@ namespace
         {NEEDS_TRANS ("DodajProsto"), Racun::commandDodajProsto},
         {NEEDS_TRANS ("DeletePostavko"), Racun::commandDeletePostavko},
         {NEEDS_TRANS ("DeletePostavkoVse"), Racun::commandDeletePostavkoVse},
+        {NEEDS_TRANS ("CorrectPrenosnica"), Racun::commandCorrectInvoice},
     };
 
     juce::String movedWarehouseQuery (int direction, int racunId)
@@ -63,10 +64,13 @@ Prenosnica::Prenosnica (int id, int openingMode, bool transferBetweenPartners)
     resetSkladisca();
     createNoteFields();
     createNoteToolbox();
-    reloadRacun (id);
 
+    // A Value only announces a change to the listeners it has when it is set,
+    // so the receiving warehouse that the reload restores must find this
+    // window listening already.
     for (auto* v : {&skladisceValue, &zaporednaValue, &nacindostaveValue, &besedilo})
         v->addListener (this);
+    reloadRacun (id);
 
     if (kupecField != nullptr)
         kupecField->setEnabled (false);
@@ -91,6 +95,19 @@ Prenosnica::~Prenosnica()
     for (auto& slot : slots)
         if (auto* window = slot.get())
             window->removeChangeListener (this);
+}
+
+SkladisceChoicePropertyComponent* Prenosnica::getSkladisceChoice() const noexcept
+{
+    return skladisceChoice.getComponent();
+}
+
+MWindow* Prenosnica::openWindowOf (int index) const
+{
+    // The editor's print action keeps its dialog among the window's children.
+    if (toolboxCommands[index] == commandWithoutButton)
+        return index < childWindows.size() ? childWindows[index].get() : nullptr;
+    return slots[index].get();
 }
 
 PregledBazePostavkaPrenos* Prenosnica::getGrid() const
@@ -327,6 +344,12 @@ void Prenosnica::setEditInsert (bool edit)
     Racun::setEditInsert (edit);
     if (skladisceChoice != nullptr)
         skladisceChoice->setEnabled (edit);
+
+    // The partners follow from the warehouses, whatever the mode.
+    if (kupecField != nullptr)
+        kupecField->setEnabled (false);
+    if (prejemnikField != nullptr)
+        prejemnikField->setEnabled (false);
 }
 
 void Prenosnica::reloadRacun (int id)
@@ -381,7 +404,7 @@ void Prenosnica::buttonClicked (juce::Button* button)
     }
 
     for (int i = 0; i < slots.size(); ++i)
-        if (auto* open = dynamic_cast<juce::Component*> (slots[i].get()))
+        if (auto* open = dynamic_cast<juce::Component*> (openWindowOf (i)))
         {
             MostrelLog::writeFormatted (tag, "okno idx %d je se odprto", i);
             open->toFront (true);
@@ -411,6 +434,9 @@ void Prenosnica::buttonClicked (juce::Button* button)
             if (tableitems != nullptr)
                 tableitems->deleteAllAction();
             break;
+        case commandCorrectInvoice:
+            correctNote();
+            break;
         default:
             MostrelLog::writeFormatted (tag, "ERROR: ActionType %d not recognized", toolboxCommands[index]);
             break;
@@ -422,12 +448,24 @@ void Prenosnica::changeListenerCallback (juce::ChangeBroadcaster* source)
     constexpr const char* tag = "Prenosnica::changeListenerCallback";
     int index = -1;
     for (int i = 0; i < slots.size(); ++i)
-        if (auto* window = slots[i].get();
+        if (auto* window = openWindowOf (i);
             window != nullptr && source == static_cast<juce::ChangeBroadcaster*> (window))
             index = i;
     if (index < 0)
     {
         MostrelLog::write (tag, "FATAL ERROR: mwindows index -1");
+        return;
+    }
+
+    if (toolboxCommands[index] == commandWithoutButton)
+    {
+        // The print dialog: once it is done, an issued note that is only
+        // waiting for its print reports to its opener.
+        childWindows.set (index, nullptr);
+        if (childWindow.get() == openWindowOf (index))
+            childWindow = nullptr;
+        if (auto* own = MostrelWindowAction::window; own != nullptr && own->getExitValue() == 1)
+            notifyMWindowListener();
         return;
     }
 

@@ -4,6 +4,8 @@
 #include "records/skladisce.h"
 #include "warehouse/Hramba.h"
 
+#include <functional>
+
 class PregledBazePostavkaPrenos;
 class SkladisceChoicePropertyComponent;
 
@@ -64,13 +66,47 @@ public:
     /** Stores "Prenosnica:nacindostave" and "Prenosnica:zaporedna". */
     void prepareToClose() override;
 
+    //==============================================================================
+    /** Save (4) and Print (8) are refused while a correction is open; Save
+        otherwise stores the note; the rest goes to the editor. */
+    bool buttonAction (int command) override;
+
+    /** Issues the note (or, in correction, posts its lines again under the same
+        journal row): the note is saved first, then one locked section numbers
+        it, writes its journal row of operation 17 dated with the document date,
+        moves every article line into the receiving warehouse and stores label,
+        payment reference and status 30. Refused before any lock without a
+        receiving warehouse ("prenosnica ni skladisca prejemnika") or with one
+        that is the issuing warehouse or that of a line
+        ("prenosnica_skladisce_problem3"). A posting that fails at any line
+        stores nothing of the section: no journal row, no movement, the status
+        as it was. On success the window reports to its opener. */
+    bool okAction() override;
+
+    /** In correction: the stored lines are posted again under the note's
+        journal row, and the window closes only when that succeeded. Otherwise
+        the window closes. */
+    bool cancelAction() override;
+
+    /** The question first; in correction the same as cancelAction. */
+    bool cancelActionAsk() override;
+
+    /** Reopens an issued note after "zelis correct racun?": both movements of
+        its journal row are reversed and the note becomes editable. A note
+        without a journal row, or whose receiving lots no longer hold what it
+        moved ("ne morem vrniti zalog"), stays as it was. */
+    void correctNote();
+
+    /** Whether a correction is open. */
+    bool isCorrecting() const noexcept { return m_correctmode; }
+
     bool isMedStrankama() const noexcept { return medStrankama; }
     skladisce getSkladiscePrejemnika() const { return skladiscePrejemnika; }
     skladisce getSkladisceIzdajatelja() const { return skladisceIzdajatelja; }
     stranka getIzdajatelj() const { return kupec; }
     stranka getPrejemnik() const { return prejemnik; }
     PregledBazePostavkaPrenos* getGrid() const;
-    SkladisceChoicePropertyComponent* getSkladisceChoice() const noexcept { return skladisceChoice; }
+    SkladisceChoicePropertyComponent* getSkladisceChoice() const noexcept;
 
     /** The id of the chosen receiving warehouse; 0 for none. */
     juce::Value skladisceValue;
@@ -81,6 +117,11 @@ private:
     void addPickedLot (int slot, MWindow& plan);
     stranka ownerOf (int partnerId) const;
     void showPartners();
+    MWindow* openWindowOf (int slot) const;
+    juce::String receivingProblem() const;
+    bool postNote (bool newJournalRow);
+    bool runLocked (const std::function<bool (SQLtoXml&)>& section);
+    static void addNoteLockTables (SQLtoXml& connection);
 
     juce::Component::SafePointer<SkladisceChoicePropertyComponent> skladisceChoice;
     skladisce skladiscePrejemnika, skladisceIzdajatelja;

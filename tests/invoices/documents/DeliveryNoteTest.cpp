@@ -1,61 +1,9 @@
-#include "tests/warehouse/WarehouseFixture.h"
+#include "DeliveryNoteFixture.h"
 
-#include "app/MostrelApplication.h"
-#include "invoices/PregledBazePostavkaPrenos.h"
-#include "invoices/documents/Prenosnica.h"
-#include "warehouse/SkladisceChoicePropertyComponent.h"
-
-/** The company's warehouses A and B, warehouse K of consignment partner X,
-    and a lot in each. */
-class DeliveryNote : public WarehouseTest
-{
-protected:
-    void SetUp() override
-    {
-        WarehouseTest::SetUp();
-        company = addPartner ("Klet d.o.o.", 1);
-        CompanyRecord record;
-        record.id = company;
-        MostrelApplication::setPodjetje (record);
-        x = addPartner ("Vinoteka X", 16);
-        a = addWarehouse ("A");
-        b = addWarehouse ("B");
-        k = addWarehouse ("K", x);
-        const int article = addArticle ("Rebula", 1);
-        lotA = addLot (article, a);
-        lotB = addLot (article, b);
-        lotK = addLot (article, k);
-    }
-
-    void TearDown() override
-    {
-        MostrelApplication::setPodjetje ({});
-        WarehouseTest::TearDown();
-    }
-
-    static Hramba lot (int id)
-    {
-        Hramba fresh;
-        fresh.id = id;
-        EXPECT_TRUE (fresh.reload (nullptr));
-        return fresh;
-    }
-
-    /** Takes a lot as the plan picker does: checked, then a line. */
-    static bool add (Prenosnica& note, int lotId)
-    {
-        const auto picked = lot (lotId);
-        return note.takeLot (picked, picked.skladisce);
-    }
-
-    static void chooseReceiving (Prenosnica& note, int warehouse)
-    {
-        note.skladisceValue = warehouse;
-        pump();
-    }
-
-    int company = 0, x = 0, a = 0, b = 0, k = 0, lotA = 0, lotB = 0, lotK = 0;
-};
+#include "partners/StrankaValButton.h"
+#include "ui/MostrelWindow.h"
+#include "warehouse/Skladisce.h"
+#include "warehouse/SkladisceViewer.h"
 
 TEST_F (DeliveryNote, theLotsANoteTakesFollowItsWarehouseAndOwnerRules)
 {
@@ -71,6 +19,7 @@ TEST_F (DeliveryNote, theLotsANoteTakesFollowItsWarehouseAndOwnerRules)
         {"warehouse: a second warehouse", false, {lotA, lotB}, 0, {true, false}},
         {"warehouse: the same warehouse twice", false, {lotA, lotA}, 0, {true, true}},
         {"warehouse: the receiver's consignment warehouse", false, {lotA, lotK}, k, {true, false}},
+        {"warehouse: the receiving warehouse", false, {lotA, lotB}, b, {true, false}},
         {"partners: two warehouses of the company", true, {lotA, lotB}, 0, {true, true}},
         {"partners: another owner", true, {lotA, lotK}, 0, {true, false}},
     };
@@ -110,6 +59,14 @@ TEST_F (DeliveryNote, theFirstLotStartsAfreshAndMakesTheOwnerOfItsWarehouseTheIs
     EXPECT_EQ (note.getIzdajatelj().id, x) << "K holds X's goods";
     EXPECT_EQ (note.getRacun().nacinplacila, 5);
     EXPECT_EQ (note.getRacun().nacindostave, 5);
+
+    auto* free = toolButton (note, "DodajProsto");
+    ASSERT_NE (free, nullptr);
+    note.buttonClicked (free);
+    ASSERT_EQ (note.getGrid()->getNumPostavk(), 2);
+    const auto* line = note.getGrid()->getRow (1);
+    EXPECT_EQ (line->getStringAttribute ("Ident"), juce::translate ("ident_DodajProsto"));
+    EXPECT_EQ (line->getStringAttribute ("Naziv"), juce::translate ("opis_DodajProsto"));
 }
 
 TEST_F (DeliveryNote, theReceivingWarehouseIsRefusedWhereItWouldNotMoveTheGoods)
@@ -171,4 +128,91 @@ TEST_F (DeliveryNote, thePartnerRowsOnlyShowThePartnersTheWarehousesGive)
     EXPECT_EQ (note.getIzdajatelj().id, company);
     EXPECT_EQ (note.getRacun().kupecracun, company);
     EXPECT_EQ (note.getRacun().kupecdostava, 0);
+
+    // Not even a note made editable again (as a correction does) lets them be picked.
+    note.setEditInsert (true);
+    int rows = 0;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        if (auto* row = dynamic_cast<StrankaValButton*> (&c))
+        {
+            EXPECT_FALSE (row->isEnabled());
+            ++rows;
+        }
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (note);
+    EXPECT_EQ (rows, 2);
+}
+
+TEST_F (DeliveryNote, thePlanPickerAddsThePickedLotOrStaysOpenForAnother)
+{
+    auto* window = MostrelWindow::launchNormal ("note", std::make_unique<Prenosnica> (0, 6, false), nullptr, nullptr);
+    auto* note = screenOf<Prenosnica> (window);
+    ASSERT_NE (note, nullptr);
+
+    auto openPicker = [&]
+    {
+        note->buttonClicked (toolButton (*note, "DodajArtikel"));
+        pump();
+        return juce::Component::SafePointer<MostrelWindow> (pickerWindow());
+    };
+    auto pick = [&] (MostrelWindow* picker, const juce::String& warehouse)
+    {
+        auto* viewer = screenOf<SkladisceViewer> (picker);
+        auto& chooser = viewer->getChooser();
+        for (int i = 0; i < chooser.getNumItems(); ++i)
+            if (chooser.getItemText (i) == warehouse)
+                chooser.setSelectedItemIndex (i, juce::sendNotificationSync);
+        pump();
+        ASSERT_NE (viewer->getPlan(), nullptr);
+        ASSERT_TRUE (viewer->getPlan()->returnPressed());
+        pump();
+    };
+
+    auto picker = openPicker();
+    ASSERT_NE (picker.getComponent(), nullptr);
+    pick (picker, "A");
+    pump();
+    EXPECT_EQ (picker.getComponent(), nullptr) << "a taken lot closes the plan";
+    EXPECT_EQ (note->getGrid()->getNumPostavk(), 1);
+    EXPECT_EQ (note->getSkladisceIzdajatelja().id, a);
+
+    picker = openPicker();
+    ASSERT_NE (picker.getComponent(), nullptr);
+    const auto shown = dialogs.getShown().size();
+    pick (picker, "K");
+    ASSERT_EQ (dialogs.getShown().size(), shown + 1);
+    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("prenosnica_skladisce_problem"));
+    EXPECT_NE (picker.getComponent(), nullptr) << "refused: the plan stays open for another lot";
+    EXPECT_EQ (note->getGrid()->getNumPostavk(), 1);
+
+    pick (picker, "A");
+    pump();
+    EXPECT_EQ (picker.getComponent(), nullptr);
+    EXPECT_EQ (note->getGrid()->getNumPostavk(), 2);
+}
+
+TEST_F (DeliveryNote, whileThePrintDialogIsOpenTheLineButtonsOnlyBringItToTheFront)
+{
+    auto* window = MostrelWindow::launchNormal ("note", std::make_unique<Prenosnica> (0, 6, false), nullptr, nullptr);
+    auto* note = screenOf<Prenosnica> (window);
+    ASSERT_NE (note, nullptr);
+    ASSERT_TRUE (note->printAction());
+    auto* dialog = note->childWindow.get();
+    ASSERT_NE (dialog, nullptr);
+
+    note->buttonClicked (toolButton (*note, "DodajArtikel"));
+    pump();
+    EXPECT_EQ (log.count ("je se odprto"), 1);
+    EXPECT_EQ (pickerWindow(), nullptr);
+
+    // Closed, the dialog frees its slot.
+    click (dialog, 0);
+    pump();
+    note->buttonClicked (toolButton (*note, "DodajArtikel"));
+    pump();
+    EXPECT_EQ (log.count ("je se odprto"), 1);
+    EXPECT_NE (pickerWindow(), nullptr);
 }

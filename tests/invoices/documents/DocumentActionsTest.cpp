@@ -4,10 +4,12 @@
 #include "app/MostrelApplication.h"
 #include "invoices/Racun.h"
 #include "invoices/documents/DocumentsScreens.h"
+#include "invoices/documents/Prenosnica.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelWindow.h"
 #include "ui/MostrelWindowAction.h"
 #include "ui/PrintDialog.h"
+#include "warehouse/PrenosnicaFactory.h"
 
 namespace
 {
@@ -318,6 +320,18 @@ TEST_F (ActionsTest, theMainWindowOpensBothBrowsers)
         EXPECT_EQ (browser->isIssuedMode(), issued) << screen;
     }
     MainScreens::clear();
+
+    // The delivery note is installed too: the browser opens a stored note in it.
+    const int note = addDocument (6, 10);
+    auto notes = openBrowser (6);
+    select (*notes, note);
+    EXPECT_TRUE (notes->editAction());
+    auto* opened = screenOf<Prenosnica> (notes->childWindow.get());
+    ASSERT_NE (opened, nullptr);
+    EXPECT_EQ (opened->getId(), note);
+    EXPECT_TRUE (opened->isMedStrankama());
+    PregledBazeRacun::setPrenosnicaMaker (nullptr);
+    PrenosnicaFactory::installNote (nullptr);
 }
 
 TEST_F (ActionsTest, printOpensTheListsDialogAsTheBrowsersChild)

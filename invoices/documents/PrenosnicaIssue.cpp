@@ -1,0 +1,290 @@
+#include "Prenosnica.h"
+
+#include "cellar/Glavna.h"
+#include "cellar/ItemTransfer.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "invoices/PregledBazePostavkaPrenos.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+
+namespace
+{
+    /** The journal operation of a delivery note. */
+    constexpr int noteOperation = 17;
+    constexpr int beingIssued = 20, issued = 30;
+    constexpr int commandSave = 4, commandPrint = 8;
+
+    constexpr int answerYes = 1;
+
+    /** Why the lines could not be moved: the grid's own reason (a wine line),
+        else the server's text. */
+    juce::String postingFailure (const PregledBazePostavkaPrenos& grid)
+    {
+        const auto reason = grid.getErrorMessage().isNotEmpty() ? grid.getErrorMessage() : grid.getLastError();
+        return TRANS ("Napaka pri izdaji prenosnice") + "\n" + reason;
+    }
+} // namespace
+
+void Prenosnica::addNoteLockTables (SQLtoXml& connection)
+{
+    // The head and lines as a save names them (with the line reload that the
+    // return runs), the journal, the lot movements, and the closing periods
+    // that no closing may change while a document is issued.
+    addSaveLockTables (connection);
+    Glavna::addLockTables (connection);
+    ItemTransfer::addLockTables (connection);
+    PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::reload);
+    connection.addWriteLock ("artikel");
+    connection.addWriteLock ("zakljucek");
+}
+
+bool Prenosnica::runLocked (const std::function<bool (SQLtoXml&)>& section)
+{
+    auto& data = static_cast<SQLtoXml&> (*tableitems);
+    addNoteLockTables (data);
+    data.lock(); // a refused lock fails the section, and the unlock reports it
+
+    bool done = section (data);
+
+    // A step that gave up without a failed statement would otherwise commit
+    // what the steps before it wrote.
+    if (!done && data.isInLockedSection())
+        data.disconnectAll();
+    done = data.unlock() && done;
+    return done;
+}
+
+//==============================================================================
+juce::String Prenosnica::receivingProblem() const
+{
+    const auto* grid = getGrid();
+    const int receiving = grid != nullptr ? grid->getSkladisceprejemnika() : 0;
+    if (receiving < 1 || skladiscePrejemnika.id != receiving)
+        return TRANS ("prenosnica ni skladisca prejemnika");
+
+    // A reopened note that was never issued knows no issuing warehouse: its
+    // lines say where they come from.
+    if (receiving == skladisceIzdajatelja.id)
+        return TRANS ("prenosnica_skladisce_problem3");
+    for (auto* line : grid->getRows())
+        if (!SQLtoXml::isDeleted (line) && line->getIntAttribute ("skladisce") == receiving)
+            return TRANS ("prenosnica_skladisce_problem3");
+    return {};
+}
+
+bool Prenosnica::postNote (bool newJournalRow)
+{
+    static constexpr const char* tag = "Prenosnica::okAction";
+    auto* grid = getGrid();
+    auto after = head;
+    const juce::String where = " WHERE id=" + juce::String (head.id);
+
+    const bool posted = runLocked (
+        [&] (SQLtoXml& data)
+        {
+            // Issued, corrected or deleted elsewhere since this window saved it.
+            const int status = data.sqlQueryOneInt ("SELECT status FROM racun" + where);
+            if (!data.isOk() || status != storedStatus)
+            {
+                MostrelLog::writeFormatted (tag, "ERROR: status prenosnice je %d, pricakovan %d", status, storedStatus);
+                setErrorMessage (TRANS ("Racun je bil medtem spremenjen"));
+                return false;
+            }
+
+            if (newJournalRow)
+            {
+                // Another workstation may have issued a note of the series since
+                // this one was numbered.
+                const int next = getNextZaporedna (after.tip, &data);
+                if (!data.isOk() || next < 1)
+                    return false;
+                if (next != after.zaporedna)
+                {
+                    after.zaporedna = next;
+                    after.dobavnica = getDobavnica (after);
+                    if (!data.sqlQueryNA ("UPDATE racun SET zaporedna=" + juce::String (next) + ", dobavnica='"
+                                          + escapeSQL (after.dobavnica) + "'" + where))
+                        return false;
+                }
+
+                if (!data.sqlQueryNA ("UPDATE racun SET status=" + juce::String (beingIssued) + where))
+                {
+                    setErrorMessage (TRANS ("Napaka pri zaklepanju racuna"));
+                    return false;
+                }
+
+                const auto date = datumField != nullptr ? datumField->getDateTime() : DateTime (after.datum);
+                Glavna journal;
+                after.glavna = journal.vknjizi (&data, date, noteOperation, {});
+                if (after.glavna < 1
+                    || !data.sqlQueryNA ("UPDATE racun SET glavna=" + juce::String (after.glavna) + where))
+                    return false;
+            }
+            else if (!data.sqlQueryNA ("UPDATE racun SET kopija=0" + where))
+            {
+                return false;
+            }
+
+            if (!grid->razknjiziZaloge (after.glavna))
+                return false;
+
+            after.oznaka = getOznaka (after, true);
+            after.sklic = getSklic (after);
+            after.status = issued;
+            return data.sqlQueryNA ("UPDATE racun SET oznaka='" + escapeSQL (after.oznaka) + "', sklic='"
+                                    + escapeSQL (after.sklic) + "', status='" + juce::String (issued) + "'" + where);
+        });
+
+    if (!posted)
+    {
+        MostrelLog::write (tag, "ERROR: prenosnica ni izdana");
+        if (getErrorMessage().isEmpty())
+            setErrorMessage (postingFailure (*grid));
+        return false;
+    }
+
+    if (!newJournalRow)
+        after.kopija = 0;
+    head = after;
+    storedStatus = issued;
+    zaporednaValue = head.zaporedna;
+    oznakaValue = head.oznaka;
+    sklicValue = head.sklic;
+    statusValue = head.status;
+    return true;
+}
+
+bool Prenosnica::okAction()
+{
+    static constexpr const char* tag = "Prenosnica::okAction";
+    setCloseWindow (false);
+    setErrorMessage ({});
+
+    auto* grid = getGrid();
+    if (grid == nullptr)
+    {
+        setErrorMessage (TRANS ("Manjka tabela postavk"));
+        return false;
+    }
+    if (grid->getNumPostavk() < 1)
+    {
+        setErrorMessage (TRANS ("Racun ni postavk"));
+        return false;
+    }
+    if (!m_correctmode && storedStatus >= beingIssued)
+    {
+        setErrorMessage (TRANS ("Racuna ni mogoce ponovno izdati"));
+        return false;
+    }
+    if (!editing)
+    {
+        setErrorMessage (TRANS ("Racuna ni mogoce urejati"));
+        return false;
+    }
+    if (const auto problem = receivingProblem(); problem.isNotEmpty())
+    {
+        // Issuing on would give the note its number, journal row and status
+        // while nothing moved.
+        MostrelLog::writeFormatted (tag, "ERROR: skladisce prejemnika:%d izdajatelja:%d", skladiscePrejemnika.id,
+                                    skladisceIzdajatelja.id);
+        setErrorMessage (problem);
+        return false;
+    }
+    if (head.kupecracun < 2 || head.kupecdostava < 2)
+    {
+        setErrorMessage (TRANS ("Racun ni kupca"));
+        return false;
+    }
+
+    // The note is stored as it is shown before the posting, so a posting
+    // that fails leaves a saved note to issue again rather than lines that
+    // exist only in the window.
+    if (!saveAction())
+        return false;
+
+    if (!postNote (!m_correctmode))
+        return false;
+
+    m_correctmode = false;
+    setEditInsert (false);
+    updateTitle();
+    MostrelLog::write (tag, "prenosnica izdana: " + head.oznaka);
+    notifyMWindowListener();
+    return true;
+}
+
+//==============================================================================
+void Prenosnica::correctNote()
+{
+    static constexpr const char* tag = "Prenosnica::correctNote";
+    if (askYesNoCancel (1, TRANS ("okno correct racun"), TRANS ("zelis correct racun?"), this) != answerYes)
+        return;
+
+    if (head.glavna < 2 || getGrid() == nullptr)
+    {
+        MostrelLog::writeFormatted (tag, "ERROR: napaka pri correct racuna, glavna id:%d", head.glavna);
+        return;
+    }
+
+    const int journal = head.glavna;
+    auto* grid = getGrid();
+    if (!runLocked ([grid, journal] (SQLtoXml&) { return grid->vrniZaloge (journal); }))
+    {
+        showMessage (2, TRANS ("Opozorilo"), TRANS ("ne morem vrniti zalog"), this);
+        return;
+    }
+
+    MostrelLog::writeFormatted (tag, "zaloge prenosnice vrnjene, glavna id:%d", journal);
+    m_correctmode = true;
+    setEditInsert (true);
+}
+
+bool Prenosnica::cancelAction()
+{
+    static constexpr const char* tag = "Prenosnica::cancelAction";
+    if (!m_correctmode || getGrid() == nullptr)
+        return Racun::cancelAction();
+
+    // The lines as stored were moved before the correction began: they go
+    // back where they were.
+    auto* grid = getGrid();
+    grid->reloadPostavke();
+    grid->updateTableContent();
+    const int journal = head.glavna;
+    if (!runLocked ([grid, journal] (SQLtoXml&) { return grid->razknjiziZaloge (journal); }))
+    {
+        MostrelLog::write (tag, "ERROR: zaloge prenosnice niso ponovno knjizene");
+        setErrorMessage (postingFailure (*grid));
+        return false;
+    }
+
+    m_correctmode = false;
+    setEditInsert (false);
+    return Racun::cancelAction();
+}
+
+bool Prenosnica::cancelActionAsk()
+{
+    if (!m_correctmode)
+        return Racun::cancelActionAsk();
+
+    setCloseWindow (false);
+    if (askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) != answerYes)
+        return true;
+    return cancelAction();
+}
+
+bool Prenosnica::buttonAction (int command)
+{
+    if (m_correctmode && (command == commandSave || command == commandPrint))
+    {
+        const auto text =
+            command == commandSave ? TRANS ("v correctmode save ne dela") : TRANS ("v correctmode print ne dela");
+        showMessage (2, TRANS ("Message"), text, this);
+        return true;
+    }
+    if (command == commandSave)
+        return saveAction();
+    return Racun::buttonAction (command);
+}
