@@ -250,6 +250,10 @@ bool Racun::bookIssue (bool odbijDDV)
     if (!m_correctmode)
         renumberAtIssue (data);
 
+    // The save shows the head's label again, so the typed texts are taken first.
+    auto label = oznakaValue.toString();
+    auto reference = sklicValue.toString();
+
     if (!saveAction())
     {
         MostrelLog::write (tag, "WARNING: saveAction() je vrnil false");
@@ -308,8 +312,6 @@ bool Racun::bookIssue (bool odbijDDV)
         head.glavna = glavna;
     }
 
-    auto label = oznakaValue.toString();
-    auto reference = sklicValue.toString();
     if (claim)
     {
         head.oznaka = label;
