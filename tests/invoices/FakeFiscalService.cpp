@@ -53,8 +53,8 @@ std::unique_ptr<FiscalMessage> FakeFiscalService::buildInvoice (const InvoiceDat
                                               "operator does not have a Slovenian Tax Number.");
 
     auto message = std::make_unique<FakeMessage>();
-    const auto premises = data.sqlQueryOneValue ("SELECT oznakapp FROM fubprem WHERE id=" + juce::String (record.bpremid),
-                                                 true);
+    const auto premises =
+        data.sqlQueryOneValue ("SELECT oznakapp FROM fubprem WHERE id=" + juce::String (record.bpremid), true);
     const auto number = data.sqlQueryOneInt ("SELECT zaporedna FROM racun WHERE id=" + juce::String (record.racunid));
     message->id = premises + "-" + record.ElectronicDeviceID + "-" + juce::String (number);
     const auto signedText = message->id + record.InvoiceAmount + juce::String (record.IssueDateTime);
@@ -66,29 +66,28 @@ std::unique_ptr<FiscalMessage> FakeFiscalService::buildInvoice (const InvoiceDat
                    + "', NOW(), 2, 'NI ok')");
     const int mesid = data.lastInsertedID();
     const auto& block = record.TaxesPerSeller[0];
-    run (data, "INSERT INTO fuseller (vattaxrateh, vattaxableamounth, vattaxamounth, vattaxratel, vattaxableamountl, "
-               "vattaxamountl, flatraterate, flatratetaxableamount, flatrateamount, ExemptVATTaxableAmount) VALUES ("
-                   + juce::StringArray (quoted (block.VAT[0].TaxRate), quoted (block.VAT[0].TaxableAmount),
-                                        quoted (block.VAT[0].TaxAmount), quoted (block.VAT[1].TaxRate),
-                                        quoted (block.VAT[1].TaxableAmount), quoted (block.VAT[1].TaxAmount),
-                                        quoted (block.FlatRateCompensation.TaxRate),
-                                        quoted (block.FlatRateCompensation.TaxableAmount),
-                                        quoted (block.FlatRateCompensation.TaxAmount),
-                                        quoted (block.ExemptVATTaxableAmount))
-                         .joinIntoString (",")
-                   + ")");
+    run (data,
+         "INSERT INTO fuseller (vattaxrateh, vattaxableamounth, vattaxamounth, vattaxratel, vattaxableamountl, "
+         "vattaxamountl, flatraterate, flatratetaxableamount, flatrateamount, ExemptVATTaxableAmount) VALUES ("
+             + juce::StringArray (
+                   quoted (block.VAT[0].TaxRate), quoted (block.VAT[0].TaxableAmount), quoted (block.VAT[0].TaxAmount),
+                   quoted (block.VAT[1].TaxRate), quoted (block.VAT[1].TaxableAmount), quoted (block.VAT[1].TaxAmount),
+                   quoted (block.FlatRateCompensation.TaxRate), quoted (block.FlatRateCompensation.TaxableAmount),
+                   quoted (block.FlatRateCompensation.TaxAmount), quoted (block.ExemptVATTaxableAmount))
+                   .joinIntoString (",")
+             + ")");
     const int seller = data.lastInsertedID();
-    run (data, "INSERT INTO fuinvoice (taxnumber, numbstruct, bpremid, edid, racunid, fuID, skupniznesek, placilo, invt, "
-               "seller, OperatorTaxNumber, ZOI, QR, ReferenceInvoiceIdentifier, opombe, mesid) VALUES ("
-                   + juce::StringArray (quoted (record.TaxNumber), "'B'", juce::String (record.bpremid),
-                                        quoted (record.ElectronicDeviceID), juce::String (record.racunid),
-                                        quoted (message->id), quoted (record.InvoiceAmount),
-                                        quoted (record.PaymentAmount), "'svoj'", juce::String (seller),
-                                        quoted (record.OperatorTaxNumber), quoted (message->zoi), quoted (message->qr),
-                                        juce::String (record.ReferenceInvoiceIdentifier),
-                                        quoted (record.SpecialNotes), juce::String (mesid))
-                         .joinIntoString (",")
-                   + ")");
+    run (data,
+         "INSERT INTO fuinvoice (taxnumber, numbstruct, bpremid, edid, racunid, fuID, skupniznesek, placilo, invt, "
+         "seller, OperatorTaxNumber, ZOI, QR, ReferenceInvoiceIdentifier, opombe, mesid) VALUES ("
+             + juce::StringArray (
+                   quoted (record.TaxNumber), "'B'", juce::String (record.bpremid), quoted (record.ElectronicDeviceID),
+                   juce::String (record.racunid), quoted (message->id), quoted (record.InvoiceAmount),
+                   quoted (record.PaymentAmount), "'svoj'", juce::String (seller), quoted (record.OperatorTaxNumber),
+                   quoted (message->zoi), quoted (message->qr), juce::String (record.ReferenceInvoiceIdentifier),
+                   quoted (record.SpecialNotes), juce::String (mesid))
+                   .joinIntoString (",")
+             + ")");
     message->invoiceRow = data.lastInsertedID();
     return message;
 }

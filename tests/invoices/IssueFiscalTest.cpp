@@ -20,7 +20,8 @@ namespace
         int storeCashInvoice (const std::vector<Line>& lines, const std::string& popust, const std::string& notes = {})
         {
             const int id = storeDocument (0, 2);
-            db.exec ("UPDATE racun SET popust=" + popust + ", besedilo='" + notes + "' WHERE id=" + std::to_string (id));
+            db.exec ("UPDATE racun SET popust=" + popust + ", besedilo='" + notes
+                     + "' WHERE id=" + std::to_string (id));
             for (const auto& l : lines)
                 db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
                          + std::to_string (id) + ", 5, 1, 'x', 'x', " + l.kolicina + ", " + l.cena + ", " + l.popust
@@ -46,9 +47,9 @@ namespace
 TEST_F (IssuingFiscal, theRecordCarriesTheCompanyTheSettingsAndTheBreakdownOfTheDocument)
 {
     SettingsStore::current().setValue ("metoda_obracuna", 2);
-    const int id = storeCashInvoice ({{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7},
-                                      {"3", "5.55", "5", 7}},
-                                     "5", "Hvala za nakup");
+    const int id = storeCashInvoice (
+        {{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7}, {"3", "5.55", "5", 7}}, "5",
+        "Hvala za nakup");
     const auto start = juce::Time::getCurrentTime().toMilliseconds() / 1000;
     const auto record = issue (id);
     const auto end = juce::Time::getCurrentTime().toMilliseconds() / 1000;
@@ -72,13 +73,20 @@ TEST_F (IssuingFiscal, theRecordCarriesTheCompanyTheSettingsAndTheBreakdownOfThe
         {"reference", std::to_string (record.ReferenceInvoiceIdentifier)},
     };
     const std::map<std::string, std::string> expected = {
-        {"tax number", "12345678"},       {"premises", "3"},
-        {"device", "B2"},                 {"document", std::to_string (id)},
-        {"numbering", "1"},               {"seller kind", "0"},
-        {"invoice amount", "582.23"},     {"payment amount", "582.23"},
-        {"first VAT", "22.00/82.29/18.10"}, {"second VAT", "9.50/440.04/41.80"},
-        {"flat rate", "NULL/NULL/NULL"},  {"exempt", "NULL"},
-        {"operator", "11111111"},         {"notes", "Hvala za nakup"},
+        {"tax number", "12345678"},
+        {"premises", "3"},
+        {"device", "B2"},
+        {"document", std::to_string (id)},
+        {"numbering", "1"},
+        {"seller kind", "0"},
+        {"invoice amount", "582.23"},
+        {"payment amount", "582.23"},
+        {"first VAT", "22.00/82.29/18.10"},
+        {"second VAT", "9.50/440.04/41.80"},
+        {"flat rate", "NULL/NULL/NULL"},
+        {"exempt", "NULL"},
+        {"operator", "11111111"},
+        {"notes", "Hvala za nakup"},
         {"reference", "0"},
     };
     for (const auto& [name, value] : fields)
@@ -97,12 +105,30 @@ TEST_F (IssuingFiscal, theVatKindsFillTheirOwnEntries)
         const char *first, *second, *flatRate, *exempt, *amount;
     };
     const Case cases[] = {
-        {"an intra-EU sale with a document discount", {{"1", "100.00", "0", 6}}, "10", "NULL/NULL/NULL",
-         "NULL/NULL/NULL", "NULL/NULL/NULL", "90.00", "90.00"},
-        {"the general rate and the flat-rate compensation", {{"1", "100.00", "0", 7}, {"1", "50.00", "0", 4}}, "0",
-         "22.00/100.00/22.00", "NULL/NULL/NULL", "8.00/50.00/4.00", "NULL", "176.00"},
-        {"the reduced rate only", {{"2", "50.00", "0", 3}}, "0", "NULL/NULL/NULL", "9.50/100.00/9.50",
-         "NULL/NULL/NULL", "NULL", "109.50"},
+        {"an intra-EU sale with a document discount",
+         {{"1", "100.00", "0", 6}},
+         "10",
+         "NULL/NULL/NULL",
+         "NULL/NULL/NULL",
+         "NULL/NULL/NULL",
+         "90.00",
+         "90.00"},
+        {"the general rate and the flat-rate compensation",
+         {{"1", "100.00", "0", 7}, {"1", "50.00", "0", 4}},
+         "0",
+         "22.00/100.00/22.00",
+         "NULL/NULL/NULL",
+         "8.00/50.00/4.00",
+         "NULL",
+         "176.00"},
+        {"the reduced rate only",
+         {{"2", "50.00", "0", 3}},
+         "0",
+         "NULL/NULL/NULL",
+         "9.50/100.00/9.50",
+         "NULL/NULL/NULL",
+         "NULL",
+         "109.50"},
     };
 
     for (const auto& c : cases)

@@ -77,9 +77,8 @@ protected:
     int addArticleLine (int racun, int article, const std::string& kolicina, int ddv = 7)
     {
         db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (racun) + ", 2, " + std::to_string (article) + ", "
-                 + std::to_string (article - 489) + ", 'x', 'x', " + kolicina + ", 10, 0, " + std::to_string (ddv)
-                 + ")");
+                 + std::to_string (racun) + ", 2, " + std::to_string (article) + ", " + std::to_string (article - 489)
+                 + ", 'x', 'x', " + kolicina + ", 10, 0, " + std::to_string (ddv) + ")");
         return lastId();
     }
 
@@ -106,8 +105,9 @@ protected:
     /** The contents of every table an issue writes. */
     std::string stored()
     {
-        return text ("CHECKSUM TABLE racun, postavka, glavna, host, hramba, prenos, zaloga, pretok, artikel, fumessage, "
-                     "fuinvoice, fuseller");
+        return text (
+            "CHECKSUM TABLE racun, postavka, glavna, host, hramba, prenos, zaloga, pretok, artikel, fumessage, "
+            "fuinvoice, fuseller");
     }
 
     /** The lot counts of lots 12, 13 and 14. */
