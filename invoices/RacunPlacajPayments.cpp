@@ -141,6 +141,16 @@ bool Racun::Placaj::zbrisiPlacajRacun (racun& document, Decimal amount, bool sho
 
 bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
 {
+    return updateRacunStatusWith (racunId, nullptr, lockedSection);
+}
+
+bool Racun::Placaj::updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection)
+{
+    return updateRacunStatusWith (racunId, &odbijDDV, lockedSection);
+}
+
+bool Racun::Placaj::updateRacunStatusWith (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
+{
     const char* tag = "Racun::Placaj::updateRacunStatus";
     MostrelLog::write (tag, "bom posodobil racun:" + juce::String (racunId));
     if (racunId < 1)
@@ -170,7 +180,8 @@ bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
         return false;
     }
 
-    const auto due = RacunPlacajSection::dueOf (row, getOdbijDDV (racunId, &database));
+    const bool deducted = odbijDDV != nullptr ? *odbijDDV : getOdbijDDV (racunId, &database);
+    const auto due = RacunPlacajSection::dueOf (row, deducted);
     const auto paid = Decimal::fromText (row.getStringAttribute ("placanavrednost"));
     MostrelLog::write (tag, "pp1:" + paid.toDisplayString2() + " pp2:" + due.toDisplayString2());
 
