@@ -72,7 +72,7 @@ TEST_F (CommandsTest, correctionIsRefusedOrUndoesTheStockAndOpensTheLinesForEdit
 TEST_F (CommandsTest, cancellingACorrectionPostsTheStoredLinesAgainAndClosesOnlyWhenThatSucceeded)
 {
     const int id = issued (6, 5);
-    auto& editor = launch (id);
+    auto& editor = launch (id, {{"OK", 1}, {"Cancel", 0}});
     dialogs.thenAnswer (1);
     editor.click ("CorrectInvoice");
     ASSERT_TRUE (editor.m_correctmode);

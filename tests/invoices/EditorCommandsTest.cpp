@@ -112,6 +112,8 @@ TEST_F (CommandsTest, thePickersDeclareTheirButtonsByDocumentAndTitleTheirWindow
         EXPECT_EQ (dynamic_cast<OdprtoEditArtikel*> (picker->getWindowAction()) != nullptr, wine) << where;
         EXPECT_EQ (dynamic_cast<SkladisceViewer*> (picker->getWindowAction()) != nullptr, !wine) << where;
 
+        if (wine)
+            dialogs.thenAnswer (1); // the form asks before it closes
         click (picker, wine ? 2 : 0);
         pump();
         EXPECT_EQ (editor.picker (c.key), nullptr) << where;
@@ -125,6 +127,7 @@ TEST_F (CommandsTest, aPickedLotBecomesALineAndEditSwitchesToTheReceivedGoodsInT
 {
     auto& invoice = launch (0, {}, 0);
     invoice.click ("DodajArtikel");
+    pump();
     auto* viewer = screenOf<SkladisceViewer> (invoice.picker ("DodajArtikel"));
     ASSERT_NE (viewer, nullptr);
     ASSERT_NE (viewer->getPlan(), nullptr);
@@ -143,7 +146,9 @@ TEST_F (CommandsTest, aPickedLotBecomesALineAndEditSwitchesToTheReceivedGoodsInT
     auto& received = launch (0, {}, 10);
     received.click ("DodajArtikel");
     auto* plan = received.picker ("DodajArtikel");
+    pump();
     click (plan, 3);
+    pump();
     pump();
     auto* goods = received.picker ("DodajArtikel");
     ASSERT_NE (goods, nullptr);
