@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FiscalMessage.h"
 #include "IzjavaValButton.h"
 #include "racun.h"
 
@@ -253,6 +254,33 @@ public:
         saveAction names there. Locks nothing. */
     static void addSaveLockTables (SQLtoXml& connection);
 
+    /** Issues the document (the OK command): checks the head and the lines,
+        refuses a closed period, asks whether it is paid, then in one locked
+        section on the line grid's data object takes the number of the series,
+        saves, builds the VAT breakdown and the fiscal message, flags the row,
+        books the journal row and the stock and writes label, reference and
+        status. The section is stored whole or not at all: on any failure the
+        editor gets back what it showed before OK and no number is used up.
+        After the commit it confirms the message, writes the e-invoice and
+        records the full payment. With m_correctmode set it re-issues a stored
+        document under its journal row, then leaves correction and edit mode.
+        True on success or after a refusal shown as a box; false with the
+        error text stored. */
+    bool okAction() override;
+
+    /** Fills the fiscal record of the document and has the fiscal service
+        build its message on the grid's locked data object; with
+        referenceRequired the newest fiscal record of the source document is
+        its reference, and without one the answer is false at once. On a
+        refusal of the service both boxes are shown and the editor holds no
+        message and no QR drawing. */
+    bool davcno_preveri (bool referenceRequired);
+
+    /** Sends the message built by davcno_preveri and takes its EOR. False when
+        there is no message to send or the send failed (then both boxes are
+        shown and the message and the QR drawing are gone). */
+    bool davcno_potrdi();
+
     /** Writes the e-invoice of the issued document (payment method 6) through
         FiscalService::writeEInvoice: the company, the buyer and the recipient,
         the VAT breakdown of the issue, the notes and the label. On a failure
@@ -422,6 +450,10 @@ protected:
 
     /** The QR symbol of the last fiscal message, painted in the toolbox column. */
     std::unique_ptr<juce::Drawable> qrCode;
+
+    /** The fiscal message of the issue under way, from its pre-check to its
+        confirmation; at most one. */
+    std::unique_ptr<FiscalMessage> fiscalMessage;
 
     //==============================================================================
     /** The panels; each owns its fields. Null in a window built without fields. */

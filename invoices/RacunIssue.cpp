@@ -1,0 +1,7 @@
+#include "Racun.h"
+
+bool Racun::okAction()
+{
+    setCloseWindow (false);
+    return false;
+}
