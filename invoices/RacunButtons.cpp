@@ -161,7 +161,8 @@ void Racun::cancelDocument()
         return;
     }
 
-    const char* question = head.nacinplacilafurs ? NEEDS_TRANS ("zelis storno FURS racun?") : NEEDS_TRANS ("zelis storno racun?");
+    const char* question =
+        head.nacinplacilafurs ? NEEDS_TRANS ("zelis storno FURS racun?") : NEEDS_TRANS ("zelis storno racun?");
     if (askYesNoCancel (2, TRANS ("okno storno racun"), TRANS (question), this) != 1)
         return;
 

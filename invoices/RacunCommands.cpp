@@ -16,7 +16,8 @@ int Racun::findCommandWindow (juce::ChangeBroadcaster* source) const
     if (source == nullptr)
         return -1;
     for (int i = 0; i < commandWindows.size(); ++i)
-        if (auto* w = commandWindows.getReference (i).get(); w != nullptr && source == static_cast<juce::ChangeBroadcaster*> (w))
+        if (auto* w = commandWindows.getReference (i).get();
+            w != nullptr && source == static_cast<juce::ChangeBroadcaster*> (w))
             return i;
     return -1;
 }

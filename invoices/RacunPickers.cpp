@@ -15,7 +15,10 @@ namespace
     constexpr int commandCancel = 0, commandOk = 1, commandCancelAsk = 2, commandEdit = 3, commandDelete = 5,
                   commandInsert = 6, commandSelect = 7;
 
-    bool isReceivedType (int tip) { return tip == 2 || tip == 10; }
+    bool isReceivedType (int tip)
+    {
+        return tip == 2 || tip == 10;
+    }
 } // namespace
 
 MWindow* Racun::launchSkladiscePrejeti (const juce::String& title, Racun* parent, juce::ChangeListener* listener)
@@ -31,8 +34,8 @@ void Racun::openArticlePicker (int slot)
     if (isReceivedType (head.tip))
         addButton (TRANS ("Edit"), commandEdit);
     addButton (TRANS ("Select"), commandSelect);
-    setCommandWindow (slot, MostrelWindow::launchNormal (TRANS ("DodajArtikel"), std::make_unique<SkladisceViewer>(),
-                                                          this, this));
+    setCommandWindow (
+        slot, MostrelWindow::launchNormal (TRANS ("DodajArtikel"), std::make_unique<SkladisceViewer>(), this, this));
 }
 
 void Racun::openWinePicker (int slot)
@@ -48,16 +51,15 @@ void Racun::openWinePicker (int slot)
         addButton (TRANS ("EditVino"), commandEdit);
         addButton (TRANS ("InsertVino"), commandInsert);
         addButton (TRANS ("ZakljuciOdprto"), commandOk);
-        setCommandWindow (slot, MostrelWindow::launchNormal (TRANS ("DodajVinoNovo"),
-                                                              std::make_unique<OdprtoEditArtikel> (true, false), this,
-                                                              this));
+        setCommandWindow (slot,
+                          MostrelWindow::launchNormal (TRANS ("DodajVinoNovo"),
+                                                       std::make_unique<OdprtoEditArtikel> (true, false), this, this));
         return;
     }
 
     addButton (TRANS ("ZakljuciOdprto"), commandOk);
-    setCommandWindow (slot, MostrelWindow::launchNormal (TRANS ("DodajVino"),
-                                                          std::make_unique<OdprtoEditArtikel> (false, claim), this,
-                                                          this));
+    setCommandWindow (slot, MostrelWindow::launchNormal (
+                                TRANS ("DodajVino"), std::make_unique<OdprtoEditArtikel> (false, claim), this, this));
 }
 
 //==============================================================================
@@ -148,7 +150,8 @@ void Racun::takePickedLot (int slot, MWindow& picker)
 
 void Racun::takePickedWine (int slot, MWindow& picker)
 {
-    if (auto* form = dynamic_cast<OdprtoEditArtikel*> (picker.getWindowAction()); form != nullptr && tableitems != nullptr)
+    if (auto* form = dynamic_cast<OdprtoEditArtikel*> (picker.getWindowAction());
+        form != nullptr && tableitems != nullptr)
     {
         tableitems->setPosodaIDN (form->getPosoda(), 1);
         tableitems->setIDN (form->getHramba(), 1);

@@ -16,8 +16,14 @@ namespace
     constexpr int newDocumentStatus = 10;
     constexpr int creditNoteType = 2;
 
-    bool receivesStock (int tip) { return tip == 2 || tip == 10; }
-    bool issuesStock (int tip) { return tip == 0 || tip == 6 || tip == 12; }
+    bool receivesStock (int tip)
+    {
+        return tip == 2 || tip == 10;
+    }
+    bool issuesStock (int tip)
+    {
+        return tip == 0 || tip == 6 || tip == 12;
+    }
 
     /** Runs work on the grid's data object in one locked section over the
         tables of the operations (and `racun` for a status statement), so that

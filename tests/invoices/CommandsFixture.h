@@ -80,11 +80,10 @@ protected:
         const int id = addDocument (tip, ++number, status, currentYear(),
                                     ", glavna, nacinplacila, datum, datumopravila, datumprejeto, kupecracun, "
                                     "kupecdostava, nacindostave, metoda",
-                                    ", " + std::to_string (journal) + ", " + std::to_string (nacinplacila) + ", "
-                                        + date + ", " + date + ", " + date + ", 20, 20, 5, 1");
+                                    ", " + std::to_string (journal) + ", " + std::to_string (nacinplacila) + ", " + date
+                                        + ", " + date + ", " + date + ", 20, 20, 5, 1");
         db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (id) + ", 2, 501, 12, 'REB', 'Rebula', " + (tip == 2 ? "-3" : "3")
-                 + ", 4.2, 0, 7)");
+                 + std::to_string (id) + ", 2, 501, 12, 'REB', 'Rebula', " + (tip == 2 ? "-3" : "3") + ", 4.2, 0, 7)");
 
         const bool in = tip == 2 || tip == 10;
         if (glavna && tip != 1 && operation != 33)

@@ -40,8 +40,8 @@ TEST_F (CommandsTest, correctionIsRefusedOrUndoesTheStockAndOpensTheLinesForEdit
         if (c.since != nullptr)
             db.exec (c.since);
         const auto movesBefore = moves();
-        const auto linesBefore = db.value ("SELECT CONCAT(kolicina, ':', link) FROM postavka WHERE racun="
-                                           + std::to_string (id));
+        const auto linesBefore =
+            db.value ("SELECT CONCAT(kolicina, ':', link) FROM postavka WHERE racun=" + std::to_string (id));
 
         auto& editor = launch (id);
         if (c.answer >= 0)
@@ -109,7 +109,7 @@ TEST_F (CommandsTest, aCorrectionWindowClosedAnotherWayPostsItsStockBack)
         bool titleBar;
         bool fails;
     };
-    for (auto c : {Case {"title bar", true, false}, Case {"opener", false, false}, Case {"failing", false, true}})
+    for (auto c : {Case{"title bar", true, false}, Case{"opener", false, false}, Case{"failing", false, true}})
     {
         db.exec ("UPDATE hramba SET stevilo=20 WHERE id=12");
         const int id = issued (0, 5);

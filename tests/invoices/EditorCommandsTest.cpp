@@ -75,7 +75,7 @@ TEST_F (CommandsTest, printAndSaveAreRefusedInACorrectionAndUnknownCommandsTellT
     editor.m_correctmode = false;
 
     EXPECT_TRUE (editor.buttonAction (99));
-    EXPECT_EQ (opener.reports, std::vector<int> {0});
+    EXPECT_EQ (opener.reports, std::vector<int>{0});
     EXPECT_TRUE (log.contains ("edit what inherits from MostrelWindowAction::buttonAction"));
     EXPECT_TRUE (windowOpen());
 }
@@ -246,11 +246,11 @@ TEST_F (CommandsTest, cancelClosesOutsideACorrectionAndAsksFirstInEditMode)
         bool closes;
     };
     const int stored = issued (0, 5);
-    for (auto c : {Case {false, 0, -1, true}, Case {false, 2, 2, false}, Case {false, 2, 0, false},
-                   Case {false, 2, 1, true}, Case {true, 2, -1, true}})
+    for (auto c : {Case{false, 0, -1, true}, Case{false, 2, 2, false}, Case{false, 2, 0, false},
+                   Case{false, 2, 1, true}, Case{true, 2, -1, true}})
     {
-        const auto where = juce::String (c.stored ? "stored " : "new ") + juce::String (c.command) + " "
-                           + juce::String (c.answer);
+        const auto where =
+            juce::String (c.stored ? "stored " : "new ") + juce::String (c.command) + " " + juce::String (c.answer);
         if (c.answer >= 0)
             dialogs.thenAnswer (c.answer);
         launch (c.stored ? stored : 0, {{"OK", 1}, {"Cancel", c.command}}, c.stored ? 14 : 0);

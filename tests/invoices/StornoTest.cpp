@@ -62,7 +62,8 @@ TEST_F (CommandsTest, stornoIsRefusedOrCancelsTheDocumentWithItsStockInOneStep)
             EXPECT_EQ (moves(), movesBefore) << c.name;
             EXPECT_EQ (editor.getRacun().status, 30) << c.name;
         }
-        EXPECT_NE (db.value ("SELECT glavna FROM racun WHERE id=" + std::to_string (id)), "0") << "the journal row stays";
+        EXPECT_NE (db.value ("SELECT glavna FROM racun WHERE id=" + std::to_string (id)), "0")
+            << "the journal row stays";
         EXPECT_EQ (db.value ("SELECT COUNT(*) FROM racun WHERE id>" + std::to_string (id)), "0") << c.name;
 
         editorWindow->closeMW();
