@@ -532,5 +532,9 @@ private:
     bool repostStock();
     void repostOnClose();
 
+    /** The correction command undid the document's stock, which must go back
+        unless OK re-issues it (which leaves correction mode). */
+    bool correctionStockUndone = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Racun)
 };

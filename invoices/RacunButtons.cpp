@@ -134,6 +134,7 @@ void Racun::correctDocument()
     }
 
     m_correctmode = true;
+    correctionStockUndone = true;
     setEditInsert (true);
     MostrelLog::write (tag, "konec akcij");
 }

@@ -104,6 +104,7 @@ bool Racun::cancelAction()
     }
 
     m_correctmode = false;
+    correctionStockUndone = false;
     setEditInsert (false);
     notifyMWindowListener();
     return true;
@@ -125,7 +126,7 @@ bool Racun::cancelActionAsk()
 
 void Racun::repostOnClose()
 {
-    if (!m_correctmode)
+    if (!m_correctmode || !correctionStockUndone)
         return;
 
     // Closed by the title bar, its opener or the program: the document was
@@ -133,6 +134,7 @@ void Racun::repostOnClose()
     static constexpr const char* tag = "Racun::prepareToClose";
     MostrelLog::write (tag, "moramo spraviti nazaj");
     m_correctmode = false;
+    correctionStockUndone = false;
     if (repostStock())
         return;
 
