@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FiscalMessage.h"
+#include "InvoiceData.h"
 #include "IzjavaValButton.h"
 #include "racun.h"
 
@@ -518,6 +519,11 @@ private:
     void renumberBeforeInsert (SQLtoXml& data);
     bool readStoredPayments (SQLtoXml& data, bool& changedMeanwhile);
     void showHeadNumber();
+    bool bookIssue (bool odbijDDV);
+    bool bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference);
+    bool finishIssue (bool paid);
+    void renumberAtIssue (SQLtoXml& data);
+    void fillFiscalRecord (InvoiceData& record) const;
 
     void openArticlePicker (int slot);
     void openWinePicker (int slot);

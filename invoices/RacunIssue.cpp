@@ -1,7 +1,473 @@
 #include "Racun.h"
 
+#include "ClosingPeriod.h"
+#include "FiscalService.h"
+#include "PregledBazePostavka.h"
+#include "RacunPlacaj.h"
+
+#include "app/MostrelApplication.h"
+#include "cellar/Glavna.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "partners/PovzetekDDV.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+
+namespace
+{
+    constexpr const char* tag = "Racun::okAction";
+
+    /** Every table and alias the booking names on the grid's connection
+        itself; the fiscal journal, the journal, the save and the stock
+        postings add theirs. */
+    constexpr const char* issueLocks[] = {
+        "zakljucek",    "racun",         "racun AS r",    "racun AS ra",      "racun AS ra1",    "racun AS ra2",
+        "postavka",     "postavka AS p", "postavka AS po", "postavka AS po1", "postavka AS po2", "postavka AS pos",
+        "ddv",          "ddv AS d",      "ddv AS ddv1",   "ddv AS ddv2",      "fubprem AS pp",   "blagajna AS b",
+        "nacinplacila AS np", "zaloga",  "zaloga AS z",   "artikel",          "artikel AS a",    "hramba",
+        "hramba AS h",  "hramba AS h1",  "hramba AS h2",  "hramba AS h3",     "hramba AS h4",    "prenos",
+        "pretok",       "glavna",        "zaloga AS z1",  "vino AS v1",       "vino AS v2"};
+
+    constexpr const char* periodClosed = "CashFinalize Racun::okAction";
+    constexpr const char* periodClosedLog = "ERROR: obdobje za popravljanje/izdajanje racuna je zakljuceno";
+    constexpr const char* bookingFailed = "Napaka pri vnosu racuna";
+    constexpr const char* postingFailed = "Napaka pri knizenju racuna";
+
+    bool companyRegisteredForVat()
+    {
+        return MostrelApplication::getPodjetje().facts.tipdavka != 0;
+    }
+
+    /** The journal operation of a document type and the head field that dates
+        it; operation 0 for a type that is never booked. */
+    struct JournalEntry
+    {
+        int operation = 0;
+        juce::String racun::*date = nullptr;
+    };
+
+    JournalEntry journalEntryOf (int tip)
+    {
+        switch (tip)
+        {
+            case 0:
+                return {14, &racun::datumopravila};
+            case 1:
+                return {15, &racun::datum};
+            case 2:
+                return {22, &racun::datumopravila};
+            case 6:
+                return {17, &racun::datum};
+            case 10:
+                return {21, &racun::datumprejeto};
+            case 12:
+                return {32, &racun::datumprejeto};
+            default:
+                return {};
+        }
+    }
+
+    juce::String sqlDate (CalendarButtonPropertyComponent* field, const juce::String& otherwise)
+    {
+        return field != nullptr ? field->getDateTime().toSqlString() : otherwise;
+    }
+} // namespace
+
+//==============================================================================
 bool Racun::okAction()
 {
     setCloseWindow (false);
-    return false;
+
+    if (!editing)
+    {
+        showMessage (2, TRANS ("Message"), TRANS ("Racuna ni mogoce urejati"), this);
+        return true;
+    }
+
+    auto refuse = [this] (const char* key)
+    {
+        setErrorMessage (TRANS (key));
+        return false;
+    };
+
+    if (tableitems == nullptr)
+    {
+        MostrelLog::write (tag, "ERROR: Manjka tabela postavk");
+        return refuse ("Manjka tabela postavk");
+    }
+    auto& grid = *tableitems;
+    if (grid.getNumPostavk() < 1)
+        return refuse ("Racun ni postavk");
+    if (!grid.preveriDDV())
+        return refuse ("DDV manjka");
+    if (head.tip != 6 && (head.nacinplacila < 1 || head.nacinplacila > 7))
+        return refuse ("Racun ni nacin placila");
+    if (head.kupecracun < 2 || head.kupecdostava < 2)
+        return refuse ("Racun ni kupca");
+
+    // What OK may change in the editor, given back when the issue does not happen.
+    const auto headBefore = head;
+    const auto issueTimeBefore = issueTime;
+    const auto vatBefore = std::array<DDVVrstica, 3>{ddvVrstica1, ddvVrstica2, ddvVrstica3};
+    const auto fiscalTextsBefore = juce::StringArray (fiscalId, zoi, eor);
+    const auto qrBefore = qrCode != nullptr ? qrCode->createCopy() : nullptr;
+    const auto linesBefore = grid.getRoot() != nullptr ? std::make_unique<juce::XmlElement> (*grid.getRoot()) : nullptr;
+
+    auto giveBack = [&]
+    {
+        head = headBefore;
+        issueTime = issueTimeBefore;
+        ddvVrstica1 = vatBefore[0];
+        ddvVrstica2 = vatBefore[1];
+        ddvVrstica3 = vatBefore[2];
+        fiscalId = fiscalTextsBefore[0];
+        zoi = fiscalTextsBefore[1];
+        eor = fiscalTextsBefore[2];
+        qrCode = qrBefore != nullptr ? qrBefore->createCopy() : nullptr;
+        if (linesBefore != nullptr)
+        {
+            auto lines = std::make_unique<SQLtoXml> (std::make_unique<juce::XmlElement> (*linesBefore));
+            grid.stealAllData (lines);
+            grid.updateTableContent();
+        }
+        showHeadNumber();
+        sklicValue = head.sklic;
+        repaint();
+    };
+
+    head.datum = sqlDate (datumField.getComponent(), head.datum);
+    head.datumopravila = sqlDate (datumopravilaField.getComponent(), head.datumopravila);
+    head.datumvalute = sqlDate (datumvaluteField.getComponent(), head.datumvalute);
+    head.datumprejeto = sqlDate (datumprejetoField.getComponent(), head.datumprejeto);
+
+    auto refuseBox = [&] (const char* key)
+    {
+        head = headBefore;
+        showMessage (2, TRANS ("Message"), TRANS (key), this);
+        return true;
+    };
+    if (!m_correctmode && head.status >= 30)
+        return refuseBox ("Racuna ni mogoce ponovno izdati");
+    if (!m_correctmode && head.status >= 20)
+        return refuseBox ("Racuna ni mogoce urejati");
+
+    auto refuseUnchanged = [&] (const char* key)
+    {
+        head = headBefore;
+        return refuse (key);
+    };
+    if (!ClosingPeriod::isOpen (racun (head), &grid))
+    {
+        MostrelLog::write (tag, periodClosedLog);
+        return refuseUnchanged (periodClosed);
+    }
+
+    bool paid = false;
+    const bool asksPayment = head.tip == 0 || head.tip == 2 || head.tip == 10 || head.tip == 12;
+    if (asksPayment && head.nacinplacilafurs)
+    {
+        const auto title = TRANS ("okno Placilo racuna");
+        const int answer = askYesNoCancel (1, title, TRANS ("Is paid?"), this);
+        if (answer == 0)
+            return refuseUnchanged ("Racun ni placan");
+        if (answer == 1)
+            paid = true;
+        else if (askYesNoCancel (1, title, TRANS ("Issue non-paid?"), this) != 1)
+            return refuseUnchanged ("Racun ni placan");
+    }
+
+    // The locked section cannot name the partner and country tables beside
+    // the VAT rates, so the payment recomputation of a correction gets this
+    // answer from here.
+    const bool odbijDDV = m_correctmode && Racun::Placaj::getOdbijDDV (head.id, &grid);
+
+    if (!bookIssue (odbijDDV))
+    {
+        giveBack();
+        return false;
+    }
+
+    return finishIssue (paid);
+}
+
+//==============================================================================
+void Racun::renumberAtIssue (SQLtoXml& data)
+{
+    const int next = getNextZaporedna (head.tip, &data);
+    if (next == head.zaporedna)
+        return;
+
+    MostrelLog::write (tag, "zaporedna " + juce::String (head.zaporedna) + " je ze izdana, racun dobi "
+                                + juce::String (next));
+    const auto oldText = getDobavnica (head);
+    head.zaporedna = next;
+    const bool fullLabel = (head.tip == 0 || head.tip == 1 || head.tip == 2 || head.tip == 6)
+                           && !jeTerjatevObveznost (head);
+    if (fullLabel)
+        head.oznaka = getOznaka (head, true);
+    const auto newText = getDobavnica (head);
+    if (oldText.isNotEmpty())
+        head.dobavnica = head.dobavnica.replace (oldText, newText);
+    showHeadNumber();
+}
+
+bool Racun::bookIssue (bool odbijDDV)
+{
+    auto& grid = *tableitems;
+    SQLtoXml& data = grid;
+
+    for (const auto* name : issueLocks)
+        data.addWriteLock (name);
+    FiscalService::get().addLockTables (data);
+    Glavna::addLockTables (data);
+    addSaveLockTables (data);
+    PregledBazePostavka::addLockTables (data, PregledBazePostavka::LockedOperation::razknjizi);
+    PregledBazePostavka::addLockTables (data, PregledBazePostavka::LockedOperation::vknjizi);
+    data.lock(); // a refused lock fails the section, and so the booking
+
+    bool messageBuilt = false;
+    auto fail = [&] (const char* key)
+    {
+        if (key != nullptr)
+            setErrorMessage (TRANS (key));
+        // Nothing of the booking may stay: the server rolls the section back.
+        data.disconnectAll();
+        data.unlock();
+        if (messageBuilt && fiscalMessage != nullptr)
+            FiscalService::get().discard (*fiscalMessage);
+        fiscalMessage.reset();
+        return false;
+    };
+
+    if (!ClosingPeriod::isOpen (racun (head), &data))
+    {
+        MostrelLog::write (tag, periodClosedLog);
+        return fail (periodClosed);
+    }
+
+    // Another workstation may have issued a number of the series while this
+    // document waited for the locks.
+    if (!m_correctmode)
+        renumberAtIssue (data);
+
+    if (!saveAction())
+    {
+        MostrelLog::write (tag, "WARNING: saveAction() je vrnil false");
+        return fail (nullptr);
+    }
+
+    issueTime = DateTime();
+
+    {
+        const PovzetekDDV breakdown (&data, "WHERE p.racun=" + juce::String (head.id));
+        ddvVrstica1 = breakdown.getVrstica (1);
+        ddvVrstica2 = breakdown.getVrstica (2);
+        ddvVrstica3 = breakdown.getVrstica (3);
+    }
+
+    const bool fiscal = head.nacinplacilafurs && companyRegisteredForVat() && (head.tip == 0 || head.tip == 2);
+    if (fiscal)
+    {
+        MostrelLog::write (tag, "*************** preverjam RACUN za furs");
+        if (!davcno_preveri (head.tip == 2))
+            return fail ("Napaka v podatkih za FURS.");
+        messageBuilt = true;
+    }
+
+    const juce::String id (head.id);
+    if (!m_correctmode)
+    {
+        head.status = 20;
+        if (!data.sqlQueryNA ("UPDATE racun SET status=20 WHERE id=" + id, true))
+            return fail ("Napaka pri zaklepanju racuna");
+    }
+    else
+    {
+        head.kopija = 0;
+        if (!data.sqlQueryNA ("UPDATE racun SET kopija=0 WHERE id=" + id, true))
+            return fail (bookingFailed);
+    }
+
+    const bool claim = jeTerjatevObveznost (head);
+    if (!m_correctmode)
+    {
+        auto entry = journalEntryOf (head.tip);
+        if (claim)
+            entry = {33, &racun::datum};
+        if (entry.operation == 0)
+        {
+            MostrelLog::write (tag, "ERROR: nepoznano opravilo:" + juce::String (head.tip));
+            return fail (bookingFailed);
+        }
+
+        Glavna journal;
+        const int glavna = journal.vknjizi (&data, DateTime (head.*entry.date), entry.operation, {});
+        if (glavna < 1
+            || !data.sqlQueryNA ("UPDATE racun SET glavna=" + juce::String (glavna) + " WHERE id=" + id, true))
+            return fail (bookingFailed);
+        head.glavna = glavna;
+    }
+
+    auto label = oznakaValue.toString();
+    auto reference = sklicValue.toString();
+    if (claim)
+    {
+        head.oznaka = label;
+        head.sklic = reference.isNotEmpty() ? reference : getSklic (head);
+        label = head.oznaka;
+        reference = head.sklic;
+    }
+
+    if (!bookByType (data, label, reference))
+        return fail (nullptr);
+
+    // A corrected document keeps what was paid on it.
+    if (m_correctmode && !Racun::Placaj::updateRacunStatus (head.id, odbijDDV, &data))
+        return fail (bookingFailed);
+
+    if (!data.unlock())
+    {
+        setErrorMessage (TRANS (bookingFailed) + "\n" + data.getLastError());
+        return fail (nullptr);
+    }
+
+    if (m_correctmode)
+        head.status = data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id);
+    return true;
+}
+
+bool Racun::bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference)
+{
+    const bool claim = jeTerjatevObveznost (head);
+    auto& grid = *tableitems;
+    const auto where = " WHERE id=" + juce::String (head.id);
+
+    auto refuse = [this] (const char* key)
+    {
+        setErrorMessage (TRANS (key));
+        return false;
+    };
+    auto post = [&] (bool out)
+    {
+        if (claim)
+            return true;
+        return out ? grid.razknjiziZaloge (head.glavna) : grid.vknjiziZaloge (head.glavna);
+    };
+
+    switch (head.tip)
+    {
+        case 0:
+        case 2:
+        {
+            if (!post (head.tip == 0))
+                return refuse (postingFailed);
+            head.oznaka = label;
+            head.sklic = claim ? reference : getSklic (head);
+            if (!data.sqlQueryNA ("UPDATE racun SET oznaka='" + MySQLtoXml::escapeString (head.oznaka) + "', sklic='"
+                                      + MySQLtoXml::escapeString (head.sklic) + "'" + where,
+                                  true))
+                return refuse (postingFailed);
+            head.status = head.nacinplacilafurs && companyRegisteredForVat() ? 41 : 30;
+            if (!data.sqlQueryNA ("UPDATE racun SET status=" + juce::String (head.status) + where, true))
+                return refuse (bookingFailed);
+            return true;
+        }
+        case 1:
+        case 6:
+        case 10:
+        case 12:
+        {
+            if (head.tip != 1 && !post (head.tip != 10))
+                return refuse (postingFailed);
+            head.oznaka = label;
+            if (head.tip != 1)
+                head.sklic = reference;
+            head.status = 30;
+            const auto status = head.tip == 10 ? juce::String ("',status=30") : juce::String ("', status='30'");
+            if (!data.sqlQueryNA ("UPDATE racun SET oznaka='" + MySQLtoXml::escapeString (head.oznaka) + "', sklic='"
+                                      + MySQLtoXml::escapeString (head.sklic) + status + where,
+                                  true))
+                return refuse (bookingFailed);
+            return true;
+        }
+        default:
+            MostrelLog::write (tag, "ERROR: nepoznani tip dokumenta:" + juce::String (head.tip));
+            return refuse (postingFailed);
+    }
+}
+
+//==============================================================================
+bool Racun::finishIssue (bool paid)
+{
+    const juce::String id (head.id);
+    showHeadNumber();
+    sklicValue = head.sklic;
+    statusValue = head.status;
+
+    bool result = true;
+    const bool fiscal = head.nacinplacilafurs && companyRegisteredForVat() && (head.tip == 0 || head.tip == 2);
+    if (fiscal)
+    {
+        SQLtoXml data;
+        if (davcno_potrdi() && data.sqlQueryNA ("UPDATE racun SET status=40 WHERE id=" + id, true))
+        {
+            head.status = 40;
+            statusValue = head.status;
+        }
+        else
+        {
+            setErrorMessage (TRANS ("Napaka pri podpisovanju racuna"));
+            result = false;
+        }
+    }
+
+    if (result && head.tip == 0 && head.nacinplacila == 6)
+        result = pripraviERacun();
+
+    if (result && paid)
+    {
+        MostrelLog::writeFormatted (tag, "status ans:%s", "true");
+        result = Racun::Placaj::placajVse (head.id, this);
+        MostrelLog::writeFormatted (tag, "status ans:%s", result ? "true" : "false");
+        if (result)
+        {
+            SQLtoXml data;
+            head.status = data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id);
+            statusValue = head.status;
+        }
+    }
+
+    // The document is issued whatever the steps after the booking answered.
+    if (m_correctmode)
+    {
+        m_correctmode = false;
+        setEditInsert (false);
+    }
+    MostrelLog::writeFormatted (tag, "na koncu status ans:%s", result ? "true" : "false");
+    updateTitleFlag = true;
+    repaint();
+
+    if (!result)
+    {
+        setCloseWindow (false);
+        return false;
+    }
+
+    if (jeTerjatevObveznost (head))
+    {
+        setCloseWindow (true);
+        notifyMWindowListener();
+        return true;
+    }
+
+    if (head.tip != 10 && head.tip != 12)
+    {
+        const bool printed = printAction();
+        setCloseWindow (false);
+        return printed;
+    }
+
+    setCloseWindow (false);
+    notifyMWindowListener();
+    return true;
 }

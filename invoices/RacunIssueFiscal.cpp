@@ -1,11 +1,154 @@
 #include "Racun.h"
 
-bool Racun::davcno_preveri (bool)
+#include "FiscalService.h"
+#include "PregledBazePostavka.h"
+
+#include "app/MostrelApplication.h"
+#include "app/StartUp.h"
+#include "data/Decimal.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "print/FiscalQr.h"
+
+namespace
 {
-    return false;
+    bool hasAmount (const DDVVrstica& row)
+    {
+        return row.znesek != "NULL";
+    }
+
+    VATData toVatData (const DDVVrstica& row)
+    {
+        return {row.stopnja, row.osnova, row.znesek};
+    }
+
+    /** A total of the editor (a text with two decimals and a point) as the
+        fiscal record carries amounts. */
+    juce::String amountText (const juce::Value& total)
+    {
+        return Decimal::fromText (total.toString()).toString2();
+    }
+
+    /** Shows the service's refusal, then what it means for the issue. */
+    void showRefusal (const char* tag, const myexceptions::myException& e, const char* consequence,
+                      juce::Component* over)
+    {
+        const auto message = myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what()));
+        MostrelLog::write (tag, message);
+        showMessage (2, TRANS ("Error"), message, over);
+        showMessage (2, TRANS ("Error"), TRANS (consequence), over);
+    }
+} // namespace
+
+void Racun::fillFiscalRecord (InvoiceData& record) const
+{
+    auto& settings = SettingsStore::current();
+    auto& block = record.TaxesPerSeller[0];
+
+    record.TaxNumber = StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
+    record.IssueDateTime = issueTime.time.toMilliseconds() / 1000;
+    record.NumberingStructure = 1;
+    record.racunid = head.id;
+    record.bpremid = settings.getIntValue ("oznakapp.id", 0);
+    record.ElectronicDeviceID = settings.getValue ("blagajna");
+    const auto final = Decimal::fromText (vsotaPopust.toString()) + Decimal::fromText (vsotaPopustDDV.toString());
+    record.InvoiceAmount = final.toString2();
+    record.PaymentAmount = record.InvoiceAmount;
+    if (const auto tax = settings.getValue ("uporabnik:tax"); tax.isNotEmpty())
+        record.OperatorTaxNumber = tax;
+    record.invt = 0;
+
+    if (hasAmount (ddvVrstica1))
+        block.VAT[0] = toVatData (ddvVrstica1);
+    if (hasAmount (ddvVrstica2))
+        block.VAT[1] = toVatData (ddvVrstica2);
+    if (hasAmount (ddvVrstica3))
+        block.FlatRateCompensation = toVatData (ddvVrstica3);
+    else if (!hasAmount (ddvVrstica1) && !hasAmount (ddvVrstica2))
+        // Exempt turnover is what the buyer is charged without VAT: the net
+        // after the document discount, which is then the invoice amount.
+        block.ExemptVATTaxableAmount = amountText (vsotaPopust);
+
+    if (const auto notes = besedilo.toString(); notes.isNotEmpty())
+        record.SpecialNotes = notes;
+}
+
+bool Racun::davcno_preveri (bool referenceRequired)
+{
+    constexpr const char* tag = "Racun::davcno_preveri";
+    MostrelLog::write (tag, "inside");
+
+    InvoiceData record;
+    record.init();
+
+    if (referenceRequired)
+    {
+        const int reference = tableitems->sqlQueryOneInt ("SELECT id FROM fuinvoice WHERE racunid ="
+                                                          + juce::String (sourceId) + " ORDER BY id DESC LIMIT 1");
+        if (reference == 0)
+        {
+            MostrelLog::write (tag, "ERROR: izvorni racun " + juce::String (sourceId) + " ni davcno potrjen");
+            return false;
+        }
+        record.ReferenceInvoiceIdentifier = reference;
+    }
+
+    fillFiscalRecord (record);
+    const auto& block = record.TaxesPerSeller[0];
+    for (const auto& vat : block.VAT)
+        MostrelLog::write (tag, "stopnja=" + vat.TaxRate + " osnova=" + vat.TaxableAmount
+                                    + " znesek davka=" + vat.TaxAmount);
+    MostrelLog::write (tag, "ExemptVATTaxableAmount=" + block.ExemptVATTaxableAmount);
+
+    fiscalMessage.reset();
+    try
+    {
+        fiscalMessage = FiscalService::get().buildInvoice (record, *tableitems);
+        fiscalId = fiscalMessage->getID();
+        zoi = fiscalMessage->getZOI();
+        qrCode = FiscalQr::createQRplot (fiscalMessage->getQR());
+        repaint();
+    }
+    catch (const myexceptions::myException& e)
+    {
+        qrCode.reset();
+        fiscalMessage.reset();
+        showRefusal (tag, e, "Izdaja NOT successful!", this);
+        return false;
+    }
+    return true;
 }
 
 bool Racun::davcno_potrdi()
 {
-    return false;
+    constexpr const char* tag = "Racun::davcno_potrdi";
+    MostrelLog::write (tag, "inside");
+
+    // Without a message nothing was confirmed, whatever EOR an earlier issue left.
+    if (fiscalMessage == nullptr)
+    {
+        MostrelLog::write (tag, "ERROR: ni sporocila za potrditev");
+        return false;
+    }
+
+    try
+    {
+        FiscalService::get().sendMessage (*fiscalMessage);
+        eor = fiscalMessage->getEOR();
+        setErrorMessage ("EOR = " + eor);
+        showMessage (3, TRANS ("Message"), TRANS ("Fiscalisation successful:") + " EOR = " + eor + ".", this);
+    }
+    catch (const myexceptions::myException& e)
+    {
+        qrCode.reset();
+        fiscalMessage.reset();
+        showRefusal (tag, e, "Fiscalisation NOT successful!", this);
+        return false;
+    }
+
+    fiscalMessage.reset();
+    return true;
 }

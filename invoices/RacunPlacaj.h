@@ -95,6 +95,10 @@ public:
         total and amount due. */
     static bool updateRacunStatus (int racunId, SQLtoXml* lockedSection = nullptr);
 
+    /** The same with the VAT-deduction answer read beforehand, for a caller
+        whose locked section cannot also name the partner and country tables. */
+    static bool updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection);
+
     /** Records the whole amount due as one payment dated now. */
     static bool placajVse (int racunId, MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
 

@@ -139,8 +139,26 @@ bool Racun::Placaj::zbrisiPlacajRacun (racun& document, Decimal amount, bool sho
     return true;
 }
 
+namespace
+{
+    bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection);
+}
+
 bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
 {
+    return updateStatus (racunId, nullptr, lockedSection);
+}
+
+bool Racun::Placaj::updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection)
+{
+    return updateStatus (racunId, &odbijDDV, lockedSection);
+}
+
+namespace
+{
+bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
+{
+    using Placaj = Racun::Placaj;
     const char* tag = "Racun::Placaj::updateRacunStatus";
     MostrelLog::write (tag, "bom posodobil racun:" + juce::String (racunId));
     if (racunId < 1)
@@ -151,7 +169,7 @@ bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
         return false;
 
     auto& database = section.getDatabase();
-    const auto tree = section.fetchAmounts (whereId (racunId, true));
+    const auto tree = section.fetchAmounts (Placaj::whereId (racunId, true));
     const auto rows = RacunPlacajSection::rowsOf (tree.get());
     if (rows.size() != 1)
     {
@@ -170,7 +188,8 @@ bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
         return false;
     }
 
-    const auto due = RacunPlacajSection::dueOf (row, getOdbijDDV (racunId, &database));
+    const bool deducted = odbijDDV != nullptr ? *odbijDDV : Placaj::getOdbijDDV (racunId, &database);
+    const auto due = RacunPlacajSection::dueOf (row, deducted);
     const auto paid = Decimal::fromText (row.getStringAttribute ("placanavrednost"));
     MostrelLog::write (tag, "pp1:" + paid.toDisplayString2() + " pp2:" + due.toDisplayString2());
 
@@ -178,7 +197,7 @@ bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
     if (status == 30 || status == 40 || status == 41 || status == 50 || status == 51 || status == 60 || status == 61)
     {
         const int units = status % 10;
-        if (covers (paid, due, tip))
+        if (Placaj::covers (paid, due, tip))
             newStatus = 60 + units;
         else if (paid.toString2() == Decimal().toString2())
             newStatus = units == 1 ? 41 : (status == 30 ? 30 : 40);
@@ -191,6 +210,7 @@ bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
     const bool committed = section.finish();
     return written && committed;
 }
+} // namespace
 
 bool Racun::Placaj::placajVse (int racunId, MostrelWindowAction* action, SQLtoXml* lockedSection)
 {
