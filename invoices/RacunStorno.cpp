@@ -133,6 +133,7 @@ bool Racun::stornoFiscal()
 
     sourceId = head.id;
     head.id = 0;
+    head.glavna = 0; // the credit note gets its own journal row when it is issued
     head.status = newDocumentStatus;
     head.tip = creditNoteType;
     tipValue = head.tip;
