@@ -137,3 +137,32 @@ TEST_F (CommandsTest, aCorrectionWindowClosedAnotherWayPostsItsStockBack)
         }
     }
 }
+
+TEST_F (CommandsTest, okAfterACorrectionPostsTheEditedLinesUnderTheOldJournalRow)
+{
+    db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (7, 'Blagajnik', 185, 1, 1)");
+    const int id = issued (0, 5);
+    const auto glavna = db.value ("SELECT glavna FROM racun WHERE id=" + std::to_string (id));
+    const auto journals = db.value ("SELECT COUNT(*) FROM glavna");
+    auto& editor = launch (id, {{"OK", 1}, {"Cancel", 0}});
+    dialogs.thenAnswer (1);
+    editor.click ("CorrectInvoice");
+    ASSERT_TRUE (editor.m_correctmode);
+
+    editor.grid().getRow (0)->setAttribute ("Kolicina", "5");
+    editor.grid().setModified (editor.grid().getRow (0));
+    click (editorWindow, 1);
+    pump();
+
+    EXPECT_FALSE (editor.m_correctmode) << editor.getErrorMessage();
+    EXPECT_EQ (lot(), "15");
+    EXPECT_EQ (db.value ("SELECT CONCAT_WS(':', glavna, status) FROM racun WHERE id=" + std::to_string (id)),
+               glavna + ":30");
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM glavna"), journals) << "no new journal row";
+    EXPECT_EQ (db.value ("SELECT CONCAT_WS(':', glavna, kolicina) FROM prenos ORDER BY id DESC LIMIT 1"),
+               glavna + ":5");
+
+    editorWindow->closeMW();
+    pump();
+    EXPECT_EQ (lot(), "15") << "closing after the re-issue moves nothing";
+}
