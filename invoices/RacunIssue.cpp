@@ -20,13 +20,41 @@ namespace
     /** Every table and alias the booking names on the grid's connection
         itself; the fiscal journal, the journal, the save and the stock
         postings add theirs. */
-    constexpr const char* issueLocks[] = {
-        "zakljucek",    "racun",         "racun AS r",    "racun AS ra",      "racun AS ra1",    "racun AS ra2",
-        "postavka",     "postavka AS p", "postavka AS po", "postavka AS po1", "postavka AS po2", "postavka AS pos",
-        "ddv",          "ddv AS d",      "ddv AS ddv1",   "ddv AS ddv2",      "fubprem AS pp",   "blagajna AS b",
-        "nacinplacila AS np", "zaloga",  "zaloga AS z",   "artikel",          "artikel AS a",    "hramba",
-        "hramba AS h",  "hramba AS h1",  "hramba AS h2",  "hramba AS h3",     "hramba AS h4",    "prenos",
-        "pretok",       "glavna",        "zaloga AS z1",  "vino AS v1",       "vino AS v2"};
+    constexpr const char* issueLocks[] = {"zakljucek",
+                                          "racun",
+                                          "racun AS r",
+                                          "racun AS ra",
+                                          "racun AS ra1",
+                                          "racun AS ra2",
+                                          "postavka",
+                                          "postavka AS p",
+                                          "postavka AS po",
+                                          "postavka AS po1",
+                                          "postavka AS po2",
+                                          "postavka AS pos",
+                                          "ddv",
+                                          "ddv AS d",
+                                          "ddv AS ddv1",
+                                          "ddv AS ddv2",
+                                          "fubprem AS pp",
+                                          "blagajna AS b",
+                                          "nacinplacila AS np",
+                                          "zaloga",
+                                          "zaloga AS z",
+                                          "artikel",
+                                          "artikel AS a",
+                                          "hramba",
+                                          "hramba AS h",
+                                          "hramba AS h1",
+                                          "hramba AS h2",
+                                          "hramba AS h3",
+                                          "hramba AS h4",
+                                          "prenos",
+                                          "pretok",
+                                          "glavna",
+                                          "zaloga AS z1",
+                                          "vino AS v1",
+                                          "vino AS v2"};
 
     constexpr const char* periodClosed = "CashFinalize Racun::okAction";
     constexpr const char* periodClosedLog = "ERROR: obdobje za popravljanje/izdajanje racuna je zakljuceno";
@@ -156,7 +184,7 @@ bool Racun::okAction()
         head = headBefore;
         return refuse (key);
     };
-    if (!ClosingPeriod::isOpen (racun (head), &grid))
+    if (!ClosingPeriod::isOpen (head, &grid))
     {
         MostrelLog::write (tag, periodClosedLog);
         return refuseUnchanged (periodClosed);
@@ -201,8 +229,8 @@ void Racun::renumberAtIssue (SQLtoXml& data)
                                 + juce::String (next));
     const auto oldText = getDobavnica (head);
     head.zaporedna = next;
-    const bool fullLabel = (head.tip == 0 || head.tip == 1 || head.tip == 2 || head.tip == 6)
-                           && !jeTerjatevObveznost (head);
+    const bool fullLabel =
+        (head.tip == 0 || head.tip == 1 || head.tip == 2 || head.tip == 6) && !jeTerjatevObveznost (head);
     if (fullLabel)
         head.oznaka = getOznaka (head, true);
     const auto newText = getDobavnica (head);
@@ -223,7 +251,7 @@ bool Racun::bookIssue (bool odbijDDV)
     addSaveLockTables (data);
     PregledBazePostavka::addLockTables (data, PregledBazePostavka::LockedOperation::razknjizi);
     PregledBazePostavka::addLockTables (data, PregledBazePostavka::LockedOperation::vknjizi);
-    data.lock(); // a refused lock fails the section, and so the booking
+    const bool locked = data.lock();
 
     bool messageBuilt = false;
     auto fail = [&] (const char* key)
@@ -239,7 +267,13 @@ bool Racun::bookIssue (bool odbijDDV)
         return false;
     };
 
-    if (!ClosingPeriod::isOpen (racun (head), &data))
+    if (!locked)
+    {
+        setErrorMessage (TRANS ("Napaka pri zaklepanju racuna") + "\n" + data.getLastError());
+        return fail (nullptr);
+    }
+
+    if (!ClosingPeriod::isOpen (head, &data))
     {
         MostrelLog::write (tag, periodClosedLog);
         return fail (periodClosed);
@@ -249,6 +283,10 @@ bool Racun::bookIssue (bool odbijDDV)
     // document waited for the locks.
     if (!m_correctmode)
         renumberAtIssue (data);
+
+    // The save shows the head's label again, so the typed texts are taken first.
+    auto label = oznakaValue.toString();
+    auto reference = sklicValue.toString();
 
     if (!saveAction())
     {
@@ -308,8 +346,6 @@ bool Racun::bookIssue (bool odbijDDV)
         head.glavna = glavna;
     }
 
-    auto label = oznakaValue.toString();
-    auto reference = sklicValue.toString();
     if (claim)
     {
         head.oznaka = label;
@@ -404,11 +440,11 @@ bool Racun::finishIssue (bool paid)
     sklicValue = head.sklic;
     statusValue = head.status;
 
+    auto& data = *tableitems;
     bool result = true;
     const bool fiscal = head.nacinplacilafurs && companyRegisteredForVat() && (head.tip == 0 || head.tip == 2);
     if (fiscal)
     {
-        SQLtoXml data;
         if (davcno_potrdi() && data.sqlQueryNA ("UPDATE racun SET status=40 WHERE id=" + id, true))
         {
             head.status = 40;
@@ -431,7 +467,6 @@ bool Racun::finishIssue (bool paid)
         MostrelLog::writeFormatted (tag, "status ans:%s", result ? "true" : "false");
         if (result)
         {
-            SQLtoXml data;
             head.status = data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id);
             statusValue = head.status;
         }

@@ -86,8 +86,8 @@ bool Racun::davcno_preveri (bool referenceRequired)
 
     if (referenceRequired)
     {
-        const int reference = tableitems->sqlQueryOneInt ("SELECT id FROM fuinvoice WHERE racunid ="
-                                                          + juce::String (sourceId) + " ORDER BY id DESC LIMIT 1");
+        const int reference = tableitems->sqlQueryOneInt (
+            "SELECT id FROM fuinvoice WHERE racunid =" + juce::String (sourceId) + " ORDER BY id DESC LIMIT 1");
         if (reference == 0)
         {
             MostrelLog::write (tag, "ERROR: izvorni racun " + juce::String (sourceId) + " ni davcno potrjen");

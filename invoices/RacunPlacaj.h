@@ -143,6 +143,7 @@ public:
     static bool covers (Decimal paid, Decimal due, int tip);
 
 private:
+    static bool updateRacunStatusWith (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection);
     void buildFields();
     static Decimal readAmount (const juce::Value& value);
     static Decimal readAmount (const juce::String& text);

@@ -139,26 +139,18 @@ bool Racun::Placaj::zbrisiPlacajRacun (racun& document, Decimal amount, bool sho
     return true;
 }
 
-namespace
-{
-    bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection);
-}
-
 bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
 {
-    return updateStatus (racunId, nullptr, lockedSection);
+    return updateRacunStatusWith (racunId, nullptr, lockedSection);
 }
 
 bool Racun::Placaj::updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection)
 {
-    return updateStatus (racunId, &odbijDDV, lockedSection);
+    return updateRacunStatusWith (racunId, &odbijDDV, lockedSection);
 }
 
-namespace
+bool Racun::Placaj::updateRacunStatusWith (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
 {
-bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
-{
-    using Placaj = Racun::Placaj;
     const char* tag = "Racun::Placaj::updateRacunStatus";
     MostrelLog::write (tag, "bom posodobil racun:" + juce::String (racunId));
     if (racunId < 1)
@@ -169,7 +161,7 @@ bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
         return false;
 
     auto& database = section.getDatabase();
-    const auto tree = section.fetchAmounts (Placaj::whereId (racunId, true));
+    const auto tree = section.fetchAmounts (whereId (racunId, true));
     const auto rows = RacunPlacajSection::rowsOf (tree.get());
     if (rows.size() != 1)
     {
@@ -188,7 +180,7 @@ bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
         return false;
     }
 
-    const bool deducted = odbijDDV != nullptr ? *odbijDDV : Placaj::getOdbijDDV (racunId, &database);
+    const bool deducted = odbijDDV != nullptr ? *odbijDDV : getOdbijDDV (racunId, &database);
     const auto due = RacunPlacajSection::dueOf (row, deducted);
     const auto paid = Decimal::fromText (row.getStringAttribute ("placanavrednost"));
     MostrelLog::write (tag, "pp1:" + paid.toDisplayString2() + " pp2:" + due.toDisplayString2());
@@ -197,7 +189,7 @@ bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
     if (status == 30 || status == 40 || status == 41 || status == 50 || status == 51 || status == 60 || status == 61)
     {
         const int units = status % 10;
-        if (Placaj::covers (paid, due, tip))
+        if (covers (paid, due, tip))
             newStatus = 60 + units;
         else if (paid.toString2() == Decimal().toString2())
             newStatus = units == 1 ? 41 : (status == 30 ? 30 : 40);
@@ -210,7 +202,6 @@ bool updateStatus (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
     const bool committed = section.finish();
     return written && committed;
 }
-} // namespace
 
 bool Racun::Placaj::placajVse (int racunId, MostrelWindowAction* action, SQLtoXml* lockedSection)
 {
