@@ -1,49 +1,19 @@
 #include "tests/invoices/CommandsFixture.h"
 
-#include "invoices/FiscalServiceUnavailable.h"
+#include "tests/invoices/FakeFiscalService.h"
 
 namespace
 {
-    class FakeMessage : public FiscalMessage
-    {
-    public:
-        juce::String getID() const override { return "PP1-B2-1"; }
-        juce::String getZOI() const override { return "0123456789abcdef0123456789abcdef"; }
-        juce::String getQR() const override { return juce::String::repeatedString ("1", 60); }
-        juce::String getEOR() const override { return eor; }
-
-        juce::String eor = "NULL";
-    };
-
-    /** Builds a message for every invoice and confirms it, keeping the records it got. */
-    class ConfirmingService : public FiscalServiceUnavailable
-    {
-    public:
-        std::unique_ptr<FiscalMessage> buildInvoice (const InvoiceData& record, SQLtoXml&) override
-        {
-            built.push_back (record);
-            return std::make_unique<FakeMessage>();
-        }
-
-        void sendMessage (FiscalMessage& message) override
-        {
-            dynamic_cast<FakeMessage&> (message).eor = "eor-" + juce::String ((int) built.size());
-        }
-
-        void discard (FiscalMessage&) override {}
-
-        std::vector<InvoiceData> built;
-    };
-
     class FiscalStorno : public CommandsTest
     {
     protected:
         void SetUp() override
         {
             CommandsTest::SetUp();
-            // The journal row of an issue names the user.
+            // The journal row of an issue names the user, the fiscal record its tax number.
             db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (7, 'Blagajnik', 185, 1, 1)");
-            auto owned = std::make_unique<ConfirmingService>();
+            SettingsStore::current().setValue ("uporabnik:tax", "11111111");
+            auto owned = std::make_unique<FakeFiscalService>();
             service = owned.get();
             FiscalService::install (std::move (owned));
         }
@@ -51,10 +21,11 @@ namespace
         void TearDown() override
         {
             FiscalService::install (nullptr);
+            SettingsStore::current().removeValue ("uporabnik:tax");
             CommandsTest::TearDown();
         }
 
-        ConfirmingService* service = nullptr;
+        FakeFiscalService* service = nullptr;
     };
 } // namespace
 
@@ -100,6 +71,9 @@ TEST_F (FiscalStorno, aConfirmedCashInvoiceIsCancelledByANewCreditNoteThatIsIssu
     ASSERT_EQ (service->built.size(), 1u);
     EXPECT_EQ (service->built[0].ReferenceInvoiceIdentifier, newest);
     EXPECT_EQ (service->built[0].racunid, note);
+    EXPECT_EQ (service->sent, 1);
+    EXPECT_NE (db.value ("SELECT COALESCE(EOR, '') FROM fuinvoice WHERE racunid=" + std::to_string (note)), "")
+        << "confirmed";
     EXPECT_EQ (editor.sourceId, invoice);
     EXPECT_EQ (editor.getRacun().id, note);
     EXPECT_FALSE (editor.editing);
