@@ -66,8 +66,10 @@ protected:
     }
 
     /** A stored document whose stock was posted under a journal row of that
-        operation (33: a claim or liability); glavna false leaves it without one. */
-    int issued (int tip, int nacinplacila, int status = 30, bool glavna = true, int operation = 1)
+        operation (33: a claim or liability); glavna false leaves it without one.
+        A first lot above 0 gives it a line of three from that lot before the
+        line of lot 12, so the stock steps meet lot 12 first. */
+    int issued (int tip, int nacinplacila, int status = 30, bool glavna = true, int operation = 1, int firstLot = 0)
     {
         int journal = 0;
         if (glavna)
@@ -82,8 +84,12 @@ protected:
                                     "kupecdostava, nacindostave, metoda",
                                     ", " + std::to_string (journal) + ", " + std::to_string (nacinplacila) + ", " + date
                                         + ", " + date + ", " + date + ", 20, 20, 5, 1");
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (id) + ", 2, 501, 12, 'REB', 'Rebula', " + (tip == 2 ? "-3" : "3") + ", 4.2, 0, 7)");
+        for (int from : {firstLot, 12})
+            if (from > 0)
+                db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) "
+                         "VALUES ("
+                         + std::to_string (id) + ", 2, 501, " + std::to_string (from) + ", 'REB', 'Rebula', "
+                         + (tip == 2 ? "-3" : "3") + ", 4.2, 0, 7)");
 
         const bool in = tip == 2 || tip == 10;
         if (glavna && tip != 1 && operation != 33)

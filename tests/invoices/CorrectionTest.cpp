@@ -166,3 +166,37 @@ TEST_F (CommandsTest, okAfterACorrectionPostsTheEditedLinesUnderTheOldJournalRow
     pump();
     EXPECT_EQ (lot(), "15") << "closing after the re-issue moves nothing";
 }
+
+TEST_F (CommandsTest, aStockStepThatFailsHalfwayLeavesEveryLotAsItWas)
+{
+    db.exec ("INSERT INTO hramba (id, skladisce, artikel, kosovnica, stevilo) VALUES (13, 1, 501, 0, 20)");
+    auto lots = [this] { return db.value ("SELECT GROUP_CONCAT(stevilo ORDER BY id) FROM hramba"); };
+
+    // A received invoice whose goods of lot 13 were sold since: lot 12 would
+    // be taken back before lot 13 refuses.
+    const int received = issued (10, 5, 30, true, 1, 13);
+    db.exec ("UPDATE hramba SET stevilo=1 WHERE id=13");
+    auto& editor = launch (received);
+    dialogs.thenAnswer (1);
+    editor.click ("CorrectInvoice");
+    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("ne morem vrniti zalog"));
+    EXPECT_EQ (lots(), "23,1");
+    EXPECT_FALSE (editor.m_correctmode);
+    editorWindow->closeMW();
+    pump();
+
+    // Cancel of a corrected invoice: lot 12 would go out before lot 13 refuses.
+    db.exec ("UPDATE hramba SET stevilo=20");
+    const int invoice = issued (0, 5, 30, true, 1, 13);
+    auto& corrected = launch (invoice, {{"OK", 1}, {"Cancel", 0}});
+    dialogs.thenAnswer (1);
+    corrected.click ("CorrectInvoice");
+    ASSERT_EQ (lots(), "20,20");
+    db.exec ("UPDATE hramba SET stevilo=1 WHERE id=13");
+    dialogs.thenAnswer (1); // fix the error: stay
+    click (editorWindow, 0);
+    pump();
+    EXPECT_TRUE (windowOpen());
+    EXPECT_EQ (lots(), "20,1");
+    corrected.m_correctmode = false;
+}
