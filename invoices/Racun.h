@@ -519,10 +519,21 @@ private:
     void renumberBeforeInsert (SQLtoXml& data);
     bool readStoredPayments (SQLtoXml& data, bool& changedMeanwhile);
     void showHeadNumber();
+
+    /** The locked section of okAction, from the lock to the commit; on a
+        refusal it rolls the section back and discards a message built in it. */
     bool bookIssue (bool odbijDDV);
+
+    /** The stock, label, reference and status of the document's type. */
     bool bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference);
+
+    /** What follows the commit: confirmation, e-invoice, payment, the ending. */
     bool finishIssue (bool paid);
+
+    /** Takes the next number of the series when the head's one was issued meanwhile. */
     void renumberAtIssue (SQLtoXml& data);
+
+    /** The fiscal record of the document, the issue time and the breakdown rows. */
     void fillFiscalRecord (InvoiceData& record) const;
 
     void openArticlePicker (int slot);

@@ -433,6 +433,8 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
         {"stock of the third line",
          "BEFORE INSERT ON prenos FOR EACH ROW IF NEW.hramba=14 THEN SIGNAL SQLSTATE '45000'; END IF",
          "Napaka pri knizenju racuna", 1},
+        {"wine of the fourth line", "BEFORE INSERT ON pretok FOR EACH ROW SIGNAL SQLSTATE '45000'",
+         "Napaka pri knizenju racuna", 1},
         {"label and reference",
          "BEFORE UPDATE ON racun FOR EACH ROW IF NOT (NEW.sklic <=> OLD.sklic) THEN SIGNAL SQLSTATE '45000'; END IF",
          "Napaka pri knizenju racuna", 1},
@@ -445,6 +447,15 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
     const int source = storeDocument (0, 2);
     for (int article : {501, 502, 503})
         addArticleLine (source, article, "1");
+    // and a fourth line of wine from vessel 601
+    db.exec ("INSERT INTO klet (id, ime) VALUES (1, 'Klet')");
+    db.exec ("INSERT INTO posoda (id, klet, volumen, oznaka, tipizacija) VALUES (601, 1, 1000, 'P601', 1)");
+    db.exec ("INSERT INTO vino (id, parcela, sorta, letnik) VALUES (701, 1, 1, 2024)");
+    db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (601, 701, 300)");
+    db.exec ("INSERT INTO artikel (id, ime, tip, link, parent, cena, ddv, active) VALUES "
+             "(504, 'Odprto vino', 4, 601, 1, 2, 7, 1)");
+    db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
+             + std::to_string (source) + ", 4, 504, 601, 'x', 'x', 2, 2, 0, 7)");
 
     for (const auto& c : cases)
     {
@@ -477,7 +488,9 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
         const auto key = std::to_string (editor->getId());
         EXPECT_EQ (text ("SELECT zaporedna, status FROM racun WHERE id=" + key), number.toStdString() + ":40");
         EXPECT_EQ (text ("SELECT COUNT(*) FROM racun WHERE status>=20 AND zaporedna=" + number.toStdString()), "1");
-        EXPECT_EQ (text ("SELECT COUNT(*) FROM postavka WHERE racun=" + key), "3") << "the lines were saved again";
+        EXPECT_EQ (text ("SELECT COUNT(*) FROM postavka WHERE racun=" + key), "4") << "the lines were saved again";
+        EXPECT_EQ (text ("SELECT COUNT(*) FROM pretok AS p JOIN racun AS r ON r.glavna=p.glavna WHERE r.id=" + key),
+                   "1");
         EXPECT_EQ (text ("SELECT COUNT(*) FROM prenos AS p JOIN racun AS r ON r.glavna=p.glavna WHERE r.id=" + key),
                    "3");
     }
