@@ -55,6 +55,8 @@ Racun::Racun (int windowMode)
 
 Racun::~Racun()
 {
+    // A window destroyed without being closed still gives an open correction its stock back.
+    repostOnClose();
     qrCode.reset();
     tableitems.reset();
     MostrelLog::write ("Racun::~Racun", "in the destructor of Racun");
@@ -114,6 +116,8 @@ bool Racun::jeTerjatevObveznost (const racun& document)
 
 void Racun::prepareToClose()
 {
+    repostOnClose();
+
     auto& settings = SettingsStore::current();
     settings.setValue ("Racun:tip", head.tip);
     settings.setValue ("Racun:nacinplacila", head.nacinplacila);

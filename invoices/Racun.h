@@ -104,8 +104,48 @@ public:
         grid's totals into the total fields. */
     void valueChanged (juce::Value& value) override;
 
-    /** A toolbox button was clicked. */
+    /** A toolbox button was clicked (derived windows pass on the buttons they
+        do not handle): the article and wine pickers, the free lines of kinds 5
+        to 7 and 101 to 118, deleting one or all lines, correcting (122) and
+        cancelling (123) the issued document. While a picker is open it is
+        only brought to the front. */
     void buttonClicked (juce::Button* button) override;
+
+    //==============================================================================
+    /** The button bar's commands: 1 issues, 0 cancels, 2 cancels with a
+        question, 4 saves and 8 prints (both refused with a message in a
+        correction); any other command tells the opener. While a picker of the
+        toolbox is open no command runs. */
+    bool buttonAction (int command) override;
+
+    /** A picker or the print dialog reported: Select adds the picked lot's
+        line, the wine form's result its wine line, Edit replaces the warehouse
+        plan by the received-goods window; Close forgets the window. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Outside a correction: closes the window. In a correction: reloads the
+        stored lines and posts their stock again as the issue did, in one locked
+        section; the window closes only when that succeeded (otherwise false
+        with "ne morem vrniti zalog", and nothing moved). */
+    bool cancelAction() override;
+
+    /** In edit mode asks "cancel edit question" first; anything but Yes keeps
+        the window open. */
+    bool cancelActionAsk() override;
+
+    /** Cancels the issued document. A fiscal invoice (type 0) becomes a new
+        credit note (type 2, status 10, next number of its series, the lines
+        copied as new lines) that okAction issues; the cancelled invoice keeps
+        its row, and the source id names it. Any other document gets its stock
+        undone and status 26 in one locked section, stored whole or not at
+        all. False when the document has no id or journal row, or when a step
+        failed. */
+    virtual bool storno();
+
+    /** Opens the received-goods window (SkladiscePrejeti) as an ordinary
+        document window of parent, reporting to listener; the window manager
+        owns it. */
+    static MWindow* launchSkladiscePrejeti (const juce::String& title, Racun* parent, juce::ChangeListener* listener);
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -181,7 +221,10 @@ public:
 
     /** Remembers the head's type, payment method, delivery method and sequence
         number in the settings ("Racun:tip", "Racun:nacinplacila",
-        "Racun:nacindostave", "Racun:zaporedna"). Called while the window closes. */
+        "Racun:nacindostave", "Racun:zaporedna"). Called while the window closes;
+        a correction still open then posts the stored lines' stock again as
+        Cancel does (a failure is shown and logged with the label). Derived
+        windows that override it call it. */
     void prepareToClose() override;
 
     /** The next sequence number of the series of that type (0 with 2, 10 with 12,
@@ -451,6 +494,21 @@ protected:
     juce::Array<int> toolboxCommands;
     juce::Viewport toolboxViewport;
 
+    /** The child-window slots, one per entry of the command list: the picker a
+        toolbox button opened (the print dialog in the slot of 124), empty when
+        none. Kept apart from childWindows, whose entries leave the list as
+        their windows close. */
+    juce::Array<juce::WeakReference<MWindow>> commandWindows;
+
+    /** The slot holding that window, or -1. */
+    int findCommandWindow (juce::ChangeBroadcaster* source) const;
+
+    /** The first slot holding an open window, or -1. */
+    int firstOpenCommandWindow() const;
+
+    /** Puts the window into slot index (null empties it). */
+    void setCommandWindow (int index, MWindow* window);
+
     /** The layout rectangles of the last resized. */
     juce::Rectangle<int> workingArea, headerStrip, gridArea, bottomStrip, toolboxColumn, paymentStrip;
 
@@ -477,6 +535,23 @@ private:
 
     /** The fiscal record of the document, the issue time and the breakdown rows. */
     void fillFiscalRecord (InvoiceData& record) const;
+
+    void openArticlePicker (int slot);
+    void openWinePicker (int slot);
+    void addFreeLine (int kind);
+    void takePickedLot (int slot, MWindow& picker);
+    void takePickedWine (int slot, MWindow& picker);
+    void correctDocument();
+    void cancelDocument();
+    bool stornoFiscal();
+    bool stornoOther();
+    bool undoStock();
+    bool repostStock();
+    void repostOnClose();
+
+    /** The correction command undid the document's stock, which must go back
+        unless OK re-issues it (which leaves correction mode). */
+    bool correctionStockUndone = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Racun)
 };

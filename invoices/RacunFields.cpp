@@ -204,18 +204,12 @@ void Racun::createToolbox()
         button->addListener (this);
         button->setWantsKeyboardFocus (true);
         toolboxCommands.add (entry.command);
-        childWindows.add ({});
+        commandWindows.add ({});
     }
     toolboxCommands.add (commandWithoutButton);
-    childWindows.add ({});
+    commandWindows.add ({});
 
     toolboxViewport.setScrollBarsShown (true, false);
     addAndMakeVisible (toolboxViewport);
     toolboxViewport.setViewedComponent (new toolbox (toolboxButtons), true);
-}
-
-void Racun::buttonClicked (juce::Button* button)
-{
-    const int index = toolboxButtons.indexOf (dynamic_cast<juce::TextButton*> (button));
-    MostrelLog::write ("Racun::buttonClicked", "command:" + juce::String (toolboxCommands[index]));
 }

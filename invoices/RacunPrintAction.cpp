@@ -167,8 +167,6 @@ bool Racun::printAction()
             dialog->getSettings().setValue (juce::Identifier ("printname"), name);
         }
 
-    while (childWindows.size() <= index)
-        childWindows.add ({});
-    childWindows.set (index, window);
+    setCommandWindow (index, window);
     return true;
 }

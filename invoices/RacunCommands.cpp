@@ -1,0 +1,143 @@
+#include "Racun.h"
+
+#include "PregledBazePostavka.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+
+namespace
+{
+    constexpr int commandCancel = 0, commandOk = 1, commandCancelAsk = 2, commandSave = 4, commandPrint = 8;
+} // namespace
+
+//==============================================================================
+int Racun::findCommandWindow (juce::ChangeBroadcaster* source) const
+{
+    if (source == nullptr)
+        return -1;
+    for (int i = 0; i < commandWindows.size(); ++i)
+        if (auto* w = commandWindows.getReference (i).get();
+            w != nullptr && source == static_cast<juce::ChangeBroadcaster*> (w))
+            return i;
+    return -1;
+}
+
+int Racun::firstOpenCommandWindow() const
+{
+    for (int i = 0; i < commandWindows.size(); ++i)
+        if (commandWindows.getReference (i).get() != nullptr)
+            return i;
+    return -1;
+}
+
+void Racun::setCommandWindow (int index, MWindow* w)
+{
+    if (index < 0)
+        return;
+    while (commandWindows.size() <= index)
+        commandWindows.add ({});
+    commandWindows.set (index, w);
+}
+
+//==============================================================================
+bool Racun::buttonAction (int command)
+{
+    static constexpr const char* tag = "Racun::buttonAction";
+
+    if (const int open = firstOpenCommandWindow(); open >= 0)
+    {
+        MostrelLog::writeFormatted (tag, "okno idx:%d je se odprto", open);
+        if (auto* picker = dynamic_cast<juce::Component*> (commandWindows.getReference (open).get()))
+            picker->toFront (true);
+        return true;
+    }
+
+    switch (command)
+    {
+        case commandOk:
+            return okAction();
+        case commandCancel:
+            return cancelAction();
+        case commandCancelAsk:
+            return cancelActionAsk();
+        case commandPrint:
+            if (m_correctmode)
+            {
+                showMessage (3, TRANS ("Opozorilo"), TRANS ("v correctmode print ne dela"), this);
+                return true;
+            }
+            return printAction();
+        case commandSave:
+            if (m_correctmode)
+            {
+                showMessage (3, TRANS ("Opozorilo"), TRANS ("v correctmode save ne dela"), this);
+                return true;
+            }
+            return saveAction();
+        default:
+            break;
+    }
+
+    notifyMWindowListener();
+    MostrelLog::write (tag, "edit what inherits from MostrelWindowAction::buttonAction");
+    return true;
+}
+
+//==============================================================================
+bool Racun::cancelAction()
+{
+    static constexpr const char* tag = "Racun::cancelAction";
+    if (!m_correctmode)
+    {
+        setCloseWindow (true);
+        notifyMWindowListener();
+        return true;
+    }
+
+    MostrelLog::write (tag, "moramo spraviti nazaj");
+    const bool reposted = repostStock();
+    setCloseWindow (reposted);
+    if (!reposted)
+    {
+        setErrorMessage (TRANS ("ne morem vrniti zalog"));
+        return false;
+    }
+
+    m_correctmode = false;
+    correctionStockUndone = false;
+    setEditInsert (false);
+    notifyMWindowListener();
+    return true;
+}
+
+bool Racun::cancelActionAsk()
+{
+    if (editing)
+    {
+        const int answer = askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this);
+        if (answer != 1)
+        {
+            setCloseWindow (false);
+            return true;
+        }
+    }
+    return cancelAction();
+}
+
+void Racun::repostOnClose()
+{
+    if (!m_correctmode || !correctionStockUndone)
+        return;
+
+    // Closed by the title bar, its opener or the program: the document was
+    // issued before the correction undid its stock, so its stock goes back.
+    static constexpr const char* tag = "Racun::prepareToClose";
+    MostrelLog::write (tag, "moramo spraviti nazaj");
+    m_correctmode = false;
+    correctionStockUndone = false;
+    if (repostStock())
+        return;
+
+    MostrelLog::write (tag, "ERROR: zaloge racuna " + head.oznaka + " niso vrnjene");
+    showMessage (2, TRANS ("Opozorilo"), TRANS ("ne morem vrniti zalog") + "\n" + head.oznaka, nullptr);
+}

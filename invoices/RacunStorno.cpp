@@ -1,0 +1,225 @@
+#include "Racun.h"
+
+#include "PregledBazePostavka.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+    using Operation = PregledBazePostavka::LockedOperation;
+
+    constexpr int cancelledStatus = 26;
+    constexpr int newDocumentStatus = 10;
+    constexpr int creditNoteType = 2;
+
+    bool receivesStock (int tip)
+    {
+        return tip == 2 || tip == 10;
+    }
+    bool issuesStock (int tip)
+    {
+        return tip == 0 || tip == 6 || tip == 12;
+    }
+
+    /** Runs work on the grid's data object in one locked section over the
+        tables of the operations (and `racun` for a status statement), so that
+        the movements and the status are stored whole or not at all. A failed
+        section leaves the server as it was and the lines are read again. */
+    bool runLocked (PregledBazePostavka& grid, const std::vector<Operation>& operations, bool withHead,
+                    const std::function<bool()>& work)
+    {
+        // Inside a caller's section the work belongs to that section.
+        if (grid.isInLockedSection())
+            return work();
+
+        for (auto operation : operations)
+            PregledBazePostavka::addLockTables (grid, operation);
+        if (withHead)
+            grid.addWriteLock ("racun");
+        grid.lock(); // a refused lock fails the section, and so every statement of the work
+
+        bool done = work();
+        if (!done && grid.isInLockedSection())
+            grid.disconnectAll(); // a refusal before any statement must not commit what moved
+        done = grid.unlock() && done;
+
+        if (!done)
+        {
+            MostrelLog::write ("Racun::runLocked", "ERROR: zaloge niso premaknjene, nic ni shranjeno");
+            grid.reloadPostavke();
+        }
+        return done;
+    }
+} // namespace
+
+//==============================================================================
+bool Racun::undoStock()
+{
+    if (tableitems == nullptr)
+        return false;
+    auto& grid = *tableitems;
+    const int glavna = head.glavna;
+
+    // Received goods are always taken back: the engine refuses when they are no
+    // longer there, and so the correction or storno is refused too, rather than
+    // booking them in a second time at the re-issue.
+    if (receivesStock (head.tip))
+        return runLocked (grid, {Operation::vzemi}, false, [&] { return grid.vzemiZaloge (glavna); });
+    if (issuesStock (head.tip))
+        return runLocked (grid, {Operation::vrni}, false, [&] { return grid.vrniZaloge (glavna); });
+    return true;
+}
+
+bool Racun::repostStock()
+{
+    if (tableitems == nullptr)
+        return false;
+    auto& grid = *tableitems;
+    const int glavna = head.glavna;
+    const bool claim = jeTerjatevObveznost (head);
+
+    if (claim || head.tip == 1)
+    {
+        grid.reloadPostavke();
+        return true;
+    }
+
+    std::function<bool()> post;
+    Operation operation;
+    if (issuesStock (head.tip))
+    {
+        operation = Operation::razknjizi;
+        post = [&] { return grid.razknjiziZaloge (glavna); };
+    }
+    else if (receivesStock (head.tip))
+    {
+        operation = Operation::vknjizi;
+        post = [&] { return grid.vknjiziZaloge (glavna); };
+    }
+    else
+    {
+        MostrelLog::writeFormatted ("Racun::cancelAction", "ERROR: tip racuna %d ne pozna zalog", head.tip);
+        return false;
+    }
+
+    // The stored lines, not the edited ones, go back into stock.
+    return runLocked (grid, {Operation::reload, operation}, false,
+                      [&]
+                      {
+                          grid.reloadPostavke();
+                          return grid.getRoot() != nullptr && post();
+                      });
+}
+
+//==============================================================================
+bool Racun::storno()
+{
+    MostrelLog::writeFormatted ("Racun::storno", "id:%d glavna:%d", head.id, head.glavna);
+    if (head.id < 1 || head.glavna < 1)
+        return false;
+
+    if (head.nacinplacilafurs && head.tip == 0)
+        return stornoFiscal();
+    return stornoOther();
+}
+
+bool Racun::stornoFiscal()
+{
+    static constexpr const char* tag = "Racun::storno";
+
+    sourceId = head.id;
+    head.id = 0;
+    head.glavna = 0; // the credit note gets its own journal row when it is issued
+    head.status = newDocumentStatus;
+    head.tip = creditNoteType;
+    tipValue = head.tip;
+    statusValue = head.status;
+
+    if (izjava != nullptr)
+        izjava->dodajKlavzuloPopravek();
+    head.besedilo = besedilo.toString();
+
+    head.zaporedna = getNextZaporedna (creditNoteType, nullptr);
+    head.oznaka = getOznaka (head, true);
+    head.dobavnica = {};
+
+    head.seznamplacil = {};
+    head.datumplacila = {};
+    head.opombaplacila = {};
+    head.placanavrednost = Decimal();
+    showHeadNumber();
+    MostrelLog::write (tag, "dobropis " + head.oznaka + " za racun " + juce::String (sourceId));
+
+    if (tableitems != nullptr)
+    {
+        tableitems->setEditMode (1);
+        tableitems->kopirajPostavke (0);
+        tableitems->nastaviTipRacuna (creditNoteType);
+        tableitems->updateTableContent();
+    }
+    updateTitleFlag = true;
+    repaint();
+
+    editing = true;
+    const bool issued = okAction();
+    editing = false;
+    if (tableitems != nullptr)
+        tableitems->setEditMode (0);
+    return issued;
+}
+
+bool Racun::stornoOther()
+{
+    static constexpr const char* tag = "Racun::storno";
+    if (tableitems == nullptr)
+        return false;
+    auto& grid = *tableitems;
+
+    const int glavna = head.glavna;
+    const auto statusSql =
+        "UPDATE racun SET status=" + juce::String (cancelledStatus) + " WHERE id=" + juce::String (head.id);
+    bool stockFailed = false;
+
+    std::vector<Operation> operations;
+    std::function<bool()> moveStock = [] { return true; };
+    if (receivesStock (head.tip))
+    {
+        operations = {Operation::vzemi};
+        moveStock = [&] { return grid.vzemiZaloge (glavna); };
+    }
+    else if (issuesStock (head.tip))
+    {
+        operations = {Operation::vrni};
+        moveStock = [&] { return grid.vrniZaloge (glavna); };
+    }
+
+    const bool done = runLocked (grid, operations, true,
+                                 [&]
+                                 {
+                                     if (!moveStock())
+                                     {
+                                         stockFailed = true;
+                                         return false;
+                                     }
+                                     return grid.sqlQueryNA (statusSql, true);
+                                 });
+
+    if (!done)
+    {
+        MostrelLog::write (tag, "ERROR: racun " + head.oznaka + " ni storniran");
+        if (stockFailed)
+            showMessage (2, TRANS ("Opozorilo"), TRANS ("ne morem vrniti zalog"), this);
+        return false;
+    }
+
+    head.status = cancelledStatus;
+    storedStatus = cancelledStatus;
+    statusValue = head.status;
+    updateTitleFlag = true;
+    repaint();
+    return true;
+}
