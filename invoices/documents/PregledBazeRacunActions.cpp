@@ -3,9 +3,9 @@
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "invoices/Racun.h"
+#include "invoices/RacunPlacaj.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelWindow.h"
-#include "ui/PrintDialog.h"
 
 namespace
 {
@@ -199,27 +199,6 @@ bool PregledBazeRacun::insertAction()
     return true;
 }
 
-bool PregledBazeRacun::printAction()
-{
-    constexpr const char* tag = "PregledBazeRacun::printAction";
-    constexpr int languageAndPaper = 15;
-    if (launchPrintDialog (this, languageAndPaper, printSettings.getPrefix()) == nullptr)
-        return true;
-
-    MostrelLog::write (tag, "tukaj");
-    if (auto* dialog = getPrintDialog())
-    {
-        auto& options = dialog->getSettings();
-        options.setValue ("title", "pregled");
-        options.setValue ("printname", "pregled");
-        options.setValue ("headerstyle", 2);
-        options.update (printSettings);
-        options.loadUserSettings();
-    }
-    MostrelLog::write (tag, "potem tukaj");
-    return true;
-}
-
 //==============================================================================
 bool PregledBazeRacun::deleteAction()
 {
@@ -317,7 +296,9 @@ MWindow* PregledBazeRacun::payAction()
         return nullptr;
     }
 
-    // The listed status may be old: another workstation may have paid or issued it.
+    // The listed status may be old: another workstation may have paid or
+    // issued it, and the paid total may have changed without its status.
+    if (Racun::Placaj::updateRacunStatus (id))
     {
         SQLtoXml data;
         data.sqlQuery (getListQuery() + " WHERE r.id=" + juce::String (id));
@@ -348,8 +329,12 @@ MWindow* PregledBazeRacun::payAction()
         if (status >= paid && askYesNoCancel (1, TRANS ("Racun"), TRANS ("Racun ze placan?"), this) != 1)
             return nullptr;
 
-        MostrelLog::write (tag, "WARNING: the payment dialog is not there yet");
-        return nullptr;
+        // The dialog is the pay button's window, not the current child: the
+        // browser reloads after it only when something was paid.
+        auto previousChild = childWindow;
+        auto* window = Racun::Placaj::launch (row, this, *this);
+        childWindow = previousChild;
+        return window;
     }
 
     // A cancelled document is never paid, nor opened again for editing.
