@@ -416,6 +416,11 @@ TEST_F (ActionsTest, printOpensTheListsDialogAsTheBrowsersChild)
     EXPECT_EQ (options.getStringValue ("headerstyle"), "2");
     EXPECT_EQ (options.getPrefix(), "PregledBazeRacun");
     EXPECT_TRUE (browser->isBusy());
+    const auto& shown = dialog->getShownOptions();
+    for (auto* offered : {"lang", "papersize"})
+        EXPECT_TRUE (shown.contains (offered)) << offered;
+    for (auto* absent : {"dobavnica", "fontsizenotes", "zbirnik"})
+        EXPECT_FALSE (shown.contains (absent)) << absent;
 
     browser->sql = "not reloaded";
     browser->childWindow->setExitValue (0);
