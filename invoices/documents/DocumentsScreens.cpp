@@ -3,14 +3,20 @@
 #include "ObveznostButtonPropertyComponent.h"
 #include "PRacun.h"
 #include "PregledBazeRacun.h"
+#include "Prenosnica.h"
 #include "TerjatevButtonPropertyComponent.h"
 
 #include "app/MainScreens.h"
+#include "warehouse/SkladisceChoicePropertyComponent.h"
 
 void registerDocumentsScreens()
 {
     MainScreens::setScreen (8, [] { return std::make_unique<PregledBazeRacun> (true); });
     MainScreens::setScreen (9, [] { return std::make_unique<PregledBazeRacun> (false); });
+
+    // A delivery note opened from the browser may move goods between partners.
+    PregledBazeRacun::setPrenosnicaMaker ([] (int id, int mode)
+                                          { return std::make_unique<Prenosnica> (id, mode, true); });
 
     // The received invoice, the liability and the claim.
     PregledBazeRacun::setPRacunMaker ([] (int id, int mode) { return std::make_unique<PRacun> (id, mode); });

@@ -1,14 +1,18 @@
 #include "BrowserFixture.h"
 
+#include "app/MainContentComponent.h"
 #include "app/MainScreens.h"
 #include "app/MostrelApplication.h"
 #include "invoices/Racun.h"
 #include "invoices/RacunPlacaj.h"
+#include "invoices/documents/PRacun.h"
+#include "invoices/documents/Prenosnica.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelWindow.h"
 #include "ui/MostrelWindowAction.h"
 #include "ui/PrintDialog.h"
+#include "warehouse/SkladisceChoicePropertyComponent.h"
 
 namespace
 {
@@ -391,14 +395,30 @@ TEST_F (ActionsTest, theMainWindowOpensBothBrowsers)
 {
     MainScreens::clear();
     registerDocumentsScreens();
-    for (auto [screen, issued] : {std::pair{8, true}, {9, false}})
+    const auto& table = MainContentComponent::getScreenButtons();
+    for (auto [screen, issued, title] :
+         {std::tuple{8, true, "PregledIzdRacunov"}, std::tuple{9, false, "PregledRacunov"}})
     {
-        auto maker = MainScreens::getScreen (screen);
-        ASSERT_NE (maker, nullptr) << screen;
-        auto made = maker();
-        auto* browser = dynamic_cast<PregledBazeRacun*> (made.get());
-        ASSERT_NE (browser, nullptr) << screen;
-        EXPECT_EQ (browser->isIssuedMode(), issued) << screen;
+        SCOPED_TRACE (title);
+        int index = -1;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i].screenId == screen)
+                index = (int) i;
+        ASSERT_GE (index, 0);
+
+        MainContentComponent content;
+        EXPECT_TRUE (content.getButton (index)->isEnabled());
+        content.buttonClicked (content.getButton (index));
+        auto* window = dynamic_cast<MostrelWindow*> (content.getOpenWindow (index));
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getTitle(), juce::translate (title));
+        auto* browser = screenOf<PregledBazeRacun> (window);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->isIssuedMode(), issued);
+        for (int command : {0, 8, 3, 5, 6})
+            EXPECT_TRUE (hasVisibleButton (window, command)) << command;
+        window->closeMW();
+        pump();
     }
     MainScreens::clear();
 }
@@ -427,6 +447,54 @@ TEST_F (ActionsTest, printOpensTheListsDialogAsTheBrowsersChild)
     browser->childWindow->notifyListener();
     EXPECT_FALSE (browser->isBusy());
     EXPECT_NE (browser->sql, "not reloaded");
+}
+
+TEST_F (ActionsTest, aDoubleClickOpensEachDocumentInItsOwnWindow)
+{
+    registerDocumentsScreens();
+    const int note = addDocument (6, 10);
+    const int invoice = addDocument (0, 10, ", kupecracun", ", 20");
+    const int received = addDocument (10, 10);
+    struct Case
+    {
+        const char* name;
+        int filter;
+        bool issued;
+        int id;
+    };
+    const Case cases[] = {
+        {"a delivery note", 6, true, note},
+        {"an invoice", 0, true, invoice},
+        {"a received invoice", 13, false, received},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto browser = openBrowser (c.filter, c.issued);
+        int row = -1;
+        for (int i = 0; i < browser->getNumRows(); ++i)
+            if (browser->getRow (i)->getIntAttribute ("id") == c.id)
+                row = i;
+        ASSERT_GE (row, 0);
+        browser->cellClicked (row, 1, mouseEventAt (browser->getTable(), {5, 5}, {}, 2));
+
+        auto* window = browser->childWindow.get();
+        ASSERT_NE (window, nullptr);
+        auto* noteWindow = screenOf<Prenosnica> (window);
+        auto* receivedWindow = screenOf<PRacun> (window);
+        auto* document = screenOf<Racun> (window);
+        ASSERT_NE (document, nullptr);
+        EXPECT_EQ (document->getId(), c.id);
+        EXPECT_EQ (noteWindow != nullptr, c.id == note);
+        EXPECT_EQ (receivedWindow != nullptr, c.id == received);
+        if (noteWindow != nullptr)
+            EXPECT_TRUE (noteWindow->isMedStrankama());
+        EXPECT_EQ (browser->getSelectedRow()->getIntAttribute ("id"), c.id);
+        window->closeMW();
+        pump();
+    }
+    PregledBazeRacun::setPrenosnicaMaker (nullptr);
+    PregledBazeRacun::setPRacunMaker (nullptr);
 }
 
 namespace
