@@ -175,9 +175,10 @@ bool PregledBazeRacun::insertAction()
 
     auto* row = getSelectedRow();
     int source = row != nullptr ? row->getIntAttribute ("id", 0) : 0;
-    const int tip = singleType (filter.tip);
     MostrelLog::write (tag, "after racun 1");
-
+    const int tip = singleType (filter.tip);
+    MostrelLog::write (tag, "after racun 2");
+    MostrelLog::write (tag, "after racun 3");
     if (source > 0)
     {
         switch (askYesNoCancel (1, TRANS ("Racun"), TRANS ("Prenesi podatke racuna v nov?"), this))
@@ -192,9 +193,12 @@ bool PregledBazeRacun::insertAction()
                 break;
         }
     }
+    MostrelLog::write (tag, "after racun 4");
     MostrelLog::write (tag, "inside insert action before racun");
 
-    openDocumentWindow (makeDocument (!izdani, source, tip));
+    auto document = makeDocument (!izdani, source, tip);
+    MostrelLog::write (tag, "after racun");
+    openDocumentWindow (std::move (document));
     MostrelLog::write (tag, "after racun and then");
     return true;
 }

@@ -81,7 +81,7 @@ TEST_F (ActionsTest, anOpenDocumentWindowHoldsTheBrowserUntilItEnds)
     // Busy: no command, no click, not even close reaches the browser.
     EXPECT_TRUE (browser->isBusy());
     browser->setCloseWindow (false);
-    for (int command : {0, 3, 5, 6})
+    for (int command : {0, 1, 2, 3, 5, 6, 8})
         EXPECT_TRUE (browser->buttonAction (command)) << command;
     EXPECT_FALSE (browser->getCloseWindow());
     EXPECT_EQ (openWindows(), windows + 1);
