@@ -8,6 +8,7 @@
 
 #include "app/MainScreens.h"
 #include "warehouse/PrenosnicaFactory.h"
+#include "warehouse/SkladisceChoicePropertyComponent.h"
 
 void registerDocumentsScreens()
 {
@@ -24,6 +25,7 @@ void registerDocumentsScreens()
         "Terjatev",
         [] (juce::Component* parent) -> juce::PropertyComponent*
         { return std::make_unique<TerjatevButtonPropertyComponent> (TRANS ("Edit"), parent).release(); });
+
     // The delivery note behind the warehouse editor's commands (a new note,
     // the mode flag 1 for a transfer between owners) and behind the document
     // browser (a stored note, whose mode its partners give).

@@ -3,9 +3,9 @@
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "invoices/Racun.h"
+#include "invoices/RacunPlacaj.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelWindow.h"
-#include "ui/PrintDialog.h"
 
 namespace
 {
@@ -175,9 +175,10 @@ bool PregledBazeRacun::insertAction()
 
     auto* row = getSelectedRow();
     int source = row != nullptr ? row->getIntAttribute ("id", 0) : 0;
-    const int tip = singleType (filter.tip);
     MostrelLog::write (tag, "after racun 1");
-
+    const int tip = singleType (filter.tip);
+    MostrelLog::write (tag, "after racun 2");
+    MostrelLog::write (tag, "after racun 3");
     if (source > 0)
     {
         switch (askYesNoCancel (1, TRANS ("Racun"), TRANS ("Prenesi podatke racuna v nov?"), this))
@@ -192,31 +193,13 @@ bool PregledBazeRacun::insertAction()
                 break;
         }
     }
+    MostrelLog::write (tag, "after racun 4");
     MostrelLog::write (tag, "inside insert action before racun");
 
-    openDocumentWindow (makeDocument (!izdani, source, tip));
+    auto document = makeDocument (!izdani, source, tip);
+    MostrelLog::write (tag, "after racun");
+    openDocumentWindow (std::move (document));
     MostrelLog::write (tag, "after racun and then");
-    return true;
-}
-
-bool PregledBazeRacun::printAction()
-{
-    constexpr const char* tag = "PregledBazeRacun::printAction";
-    constexpr int languageAndPaper = 15;
-    if (launchPrintDialog (this, languageAndPaper, printSettings.getPrefix()) == nullptr)
-        return true;
-
-    MostrelLog::write (tag, "tukaj");
-    if (auto* dialog = getPrintDialog())
-    {
-        auto& options = dialog->getSettings();
-        options.setValue ("title", "pregled");
-        options.setValue ("printname", "pregled");
-        options.setValue ("headerstyle", 2);
-        options.update (printSettings);
-        options.loadUserSettings();
-    }
-    MostrelLog::write (tag, "potem tukaj");
     return true;
 }
 
@@ -317,7 +300,9 @@ MWindow* PregledBazeRacun::payAction()
         return nullptr;
     }
 
-    // The listed status may be old: another workstation may have paid or issued it.
+    // The listed status may be old: another workstation may have paid or
+    // issued it, and the paid total may have changed without its status.
+    if (Racun::Placaj::updateRacunStatus (id))
     {
         SQLtoXml data;
         data.sqlQuery (getListQuery() + " WHERE r.id=" + juce::String (id));
@@ -348,8 +333,12 @@ MWindow* PregledBazeRacun::payAction()
         if (status >= paid && askYesNoCancel (1, TRANS ("Racun"), TRANS ("Racun ze placan?"), this) != 1)
             return nullptr;
 
-        MostrelLog::write (tag, "WARNING: the payment dialog is not there yet");
-        return nullptr;
+        // The dialog is the pay button's window, not the current child: the
+        // browser reloads after it only when something was paid.
+        auto previousChild = childWindow;
+        auto* window = Racun::Placaj::launch (row, this, *this);
+        childWindow = previousChild;
+        return window;
     }
 
     // A cancelled document is never paid, nor opened again for editing.

@@ -1,15 +1,19 @@
 #include "BrowserFixture.h"
 
+#include "app/MainContentComponent.h"
 #include "app/MainScreens.h"
 #include "app/MostrelApplication.h"
 #include "invoices/Racun.h"
+#include "invoices/RacunPlacaj.h"
 #include "invoices/documents/DocumentsScreens.h"
+#include "invoices/documents/PRacun.h"
 #include "invoices/documents/Prenosnica.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelWindow.h"
 #include "ui/MostrelWindowAction.h"
 #include "ui/PrintDialog.h"
 #include "warehouse/PrenosnicaFactory.h"
+#include "warehouse/SkladisceChoicePropertyComponent.h"
 
 namespace
 {
@@ -78,7 +82,7 @@ TEST_F (ActionsTest, anOpenDocumentWindowHoldsTheBrowserUntilItEnds)
     // Busy: no command, no click, not even close reaches the browser.
     EXPECT_TRUE (browser->isBusy());
     browser->setCloseWindow (false);
-    for (int command : {0, 3, 5, 6})
+    for (int command : {0, 1, 2, 3, 5, 6, 8})
         EXPECT_TRUE (browser->buttonAction (command)) << command;
     EXPECT_FALSE (browser->getCloseWindow());
     EXPECT_EQ (openWindows(), windows + 1);
@@ -228,59 +232,141 @@ TEST_F (ActionsTest, onlyNeverIssuedDocumentsAreDeletedAndWithTheirLines)
 
 TEST_F (ActionsTest, payingDependsOnTheStatusAndTheFilter)
 {
+    enum Opens
+    {
+        nothing,
+        dialog,
+        editor
+    };
     struct Case
     {
         const char* name;
         int filter;
+        bool issued;
         int status;
-        int answer; // -1 for no question
+        const char* paidMeanwhile; // placanavrednost written after the list loaded
+        int answer;                // -1 for no question
         const char* shown;
-        bool opens;
+        Opens opens;
     };
     const Case cases[] = {
-        {"not issued, Yes opens it", 0, 10, 1, "Racun ni izdan", true},
-        {"not issued, No", 0, 10, 2, "Racun ni izdan", false},
-        {"cancelled", 0, 26, -1, "Racun ni izdan", false},
-        {"paid asks first", 0, 61, 2, "Racun ze placan?", false},
-        {"delivery notes", 6, 30, -1, nullptr, false},
-        {"quotation, Yes makes an invoice", 1, 30, 1, "Racun placaj predracun", true},
+        {"issued, not paid", 0, true, 41, nullptr, -1, nullptr, dialog},
+        {"received, combined filter", 13, false, 41, nullptr, -1, nullptr, dialog},
+        {"paid: Yes", 0, true, 61, "1000", 1, "Racun ze placan?", dialog},
+        {"paid: No", 0, true, 61, "1000", 2, "Racun ze placan?", nothing},
+        {"paid on another workstation since the list loaded", 3, true, 41, "1000", 2, "Racun ze placan?", nothing},
+        {"not issued, Yes opens it", 0, true, 10, nullptr, 1, "Racun ni izdan", editor},
+        {"not issued, No", 0, true, 10, nullptr, 2, "Racun ni izdan", nothing},
+        {"cancelled", 0, true, 26, nullptr, -1, "Racun ni izdan", nothing},
+        {"delivery notes", 6, true, 30, nullptr, -1, nullptr, nothing},
+        {"quotation, Yes makes an invoice", 1, true, 30, nullptr, 1, "Racun placaj predracun", editor},
+        {"quotation, No", 1, true, 30, nullptr, 2, "Racun placaj predracun", nothing},
     };
     for (const auto& c : cases)
     {
-        const int id = addDocument (c.filter == 6 ? 6 : (c.filter == 1 ? 1 : 0), c.status);
-        auto browser = openBrowser (c.filter);
+        SCOPED_TRACE (c.name);
+        const int tip = c.filter == 6 ? 6 : c.filter == 1 ? 1 : c.issued ? 0 : 10;
+        const int id = addDocument (tip, c.status, ", kupecracun", ", 20");
+        addLine (id, "1", "10", 7);
+        auto browser = openBrowser (c.filter, c.issued);
         select (*browser, id);
+        if (c.paidMeanwhile != nullptr)
+            db.exec (std::string ("UPDATE racun SET placanavrednost=") + c.paidMeanwhile
+                     + " WHERE id=" + std::to_string (id));
         if (c.answer >= 0)
             dialogs.thenAnswer (c.answer);
         const auto shown = dialogs.getShown().size();
-        EXPECT_EQ (browser->payAction(), nullptr) << c.name;
+
+        auto* window = browser->payAction();
+
         if (c.shown == nullptr)
         {
-            EXPECT_EQ (dialogs.getShown().size(), shown) << c.name;
+            EXPECT_EQ (dialogs.getShown().size(), shown);
         }
         else
         {
-            ASSERT_EQ (dialogs.getShown().size(), shown + 1) << c.name;
-            EXPECT_EQ (dialogs.getShown().back().text, juce::translate (c.shown)) << c.name;
+            ASSERT_EQ (dialogs.getShown().size(), shown + 1);
+            EXPECT_EQ (dialogs.getShown().back().text, juce::translate (c.shown));
         }
+
+        ASSERT_EQ (window != nullptr, c.opens == dialog);
+        if (window != nullptr)
+        {
+            // The dialog is the pay button's, not the browser's current child.
+            EXPECT_EQ (browser->childWindow.get(), nullptr);
+            EXPECT_NE (screenOf<Racun::Placaj> (window), nullptr);
+            EXPECT_TRUE (hasVisibleButton (window, 0));
+            EXPECT_TRUE (hasVisibleButton (window, 1));
+            window->closeMW();
+            pump();
+        }
+
         auto* document = openedDocument (*browser);
-        ASSERT_EQ (document != nullptr, c.opens) << c.name;
+        ASSERT_EQ (document != nullptr, c.opens == editor);
         if (document != nullptr)
         {
-            EXPECT_EQ (document->getRacun().tip, 0) << c.name;
-            EXPECT_EQ (document->getId() == id, c.filter != 1) << c.name;
+            EXPECT_EQ (document->getRacun().tip, 0);
+            EXPECT_EQ (document->getId() == id, c.filter != 1) << "a quotation is paid by a new invoice";
             browser->childWindow->closeMW();
             pump();
         }
     }
 
+    // Before paying, the stored status follows the paid total and the row shows it.
+    const int partly = addDocument (0, 40, ", kupecracun, placanavrednost", ", 20, 3");
+    addLine (partly, "1", "10", 7);
     auto browser = openBrowser (0);
+    select (*browser, partly);
+    auto* window = browser->payAction();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (db.value ("SELECT status FROM racun WHERE id=" + std::to_string (partly)), "50");
+    EXPECT_EQ (browser->getSelectedRow()->getIntAttribute ("status"), 50);
+    EXPECT_TRUE (log.contains ("racun posodobljen id:" + juce::String (partly)));
+    window->closeMW();
+    pump();
+
+    browser->getTable().deselectAllRows();
+    browser->selectedRowElement = nullptr;
     EXPECT_EQ (browser->payAction(), nullptr);
     EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Racun ni izbran"));
     browser->getTable().selectRow (0, false, false);
     browser->getSelectedRow()->removeAttribute ("id");
     EXPECT_EQ (browser->payAction(), nullptr);
     EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Racun ni veljaven"));
+}
+
+TEST_F (ActionsTest, thePayButtonKeepsTheDialogAndReloadsWhenItEnds)
+{
+    const int id = addDocument (0, 41, ", kupecracun", ", 20");
+    addLine (id, "1", "10", 7);
+    auto browser = openBrowser (0);
+    const int pay = browser->buttonCommands.indexOf (3);
+    ASSERT_GE (pay, 0);
+
+    for (auto [exitValue, reloads] : {std::pair{0, false}, {1, true}})
+    {
+        SCOPED_TRACE (exitValue);
+        select (*browser, id);
+        browser->buttonClicked (browser->buttons[pay]);
+        auto* window = browser->buttonWindows[pay].get();
+        ASSERT_NE (window, nullptr);
+        EXPECT_TRUE (browser->isBusy());
+
+        // While it is open every button only brings it forward.
+        const int windows = openWindows();
+        browser->buttonClicked (browser->buttons[pay]);
+        EXPECT_EQ (browser->buttonWindows[pay].get(), window);
+        EXPECT_EQ (openWindows(), windows);
+
+        browser->sql = "not reloaded";
+        window->setExitValue (exitValue);
+        window->notifyListener();
+        EXPECT_EQ (browser->sql != "not reloaded", reloads);
+        EXPECT_EQ (browser->buttonWindows[pay].get(), nullptr);
+        EXPECT_FALSE (browser->isBusy());
+        window->closeMW();
+        pump();
+    }
 }
 
 TEST_F (ActionsTest, aSecondClickOnTheRememberedRowForgetsIt)
@@ -310,14 +396,30 @@ TEST_F (ActionsTest, theMainWindowOpensBothBrowsers)
 {
     MainScreens::clear();
     registerDocumentsScreens();
-    for (auto [screen, issued] : {std::pair{8, true}, {9, false}})
+    const auto& table = MainContentComponent::getScreenButtons();
+    for (auto [screen, issued, title] :
+         {std::tuple{8, true, "PregledIzdRacunov"}, std::tuple{9, false, "PregledRacunov"}})
     {
-        auto maker = MainScreens::getScreen (screen);
-        ASSERT_NE (maker, nullptr) << screen;
-        auto made = maker();
-        auto* browser = dynamic_cast<PregledBazeRacun*> (made.get());
-        ASSERT_NE (browser, nullptr) << screen;
-        EXPECT_EQ (browser->isIssuedMode(), issued) << screen;
+        SCOPED_TRACE (title);
+        int index = -1;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i].screenId == screen)
+                index = (int) i;
+        ASSERT_GE (index, 0);
+
+        MainContentComponent content;
+        EXPECT_TRUE (content.getButton (index)->isEnabled());
+        content.buttonClicked (content.getButton (index));
+        auto* window = dynamic_cast<MostrelWindow*> (content.getOpenWindow (index));
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getTitle(), juce::translate (title));
+        auto* browser = screenOf<PregledBazeRacun> (window);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->isIssuedMode(), issued);
+        for (int command : {0, 8, 3, 5, 6})
+            EXPECT_TRUE (hasVisibleButton (window, command)) << command;
+        window->closeMW();
+        pump();
     }
     MainScreens::clear();
 
@@ -347,12 +449,65 @@ TEST_F (ActionsTest, printOpensTheListsDialogAsTheBrowsersChild)
     EXPECT_EQ (options.getStringValue ("headerstyle"), "2");
     EXPECT_EQ (options.getPrefix(), "PregledBazeRacun");
     EXPECT_TRUE (browser->isBusy());
+    const auto& shown = dialog->getShownOptions();
+    for (auto* offered : {"lang", "papersize"})
+        EXPECT_TRUE (shown.contains (offered)) << offered;
+    for (auto* absent : {"dobavnica", "fontsizenotes", "zbirnik"})
+        EXPECT_FALSE (shown.contains (absent)) << absent;
 
     browser->sql = "not reloaded";
     browser->childWindow->setExitValue (0);
     browser->childWindow->notifyListener();
     EXPECT_FALSE (browser->isBusy());
     EXPECT_NE (browser->sql, "not reloaded");
+}
+
+TEST_F (ActionsTest, aDoubleClickOpensEachDocumentInItsOwnWindow)
+{
+    registerDocumentsScreens();
+    const int note = addDocument (6, 10);
+    const int invoice = addDocument (0, 10, ", kupecracun", ", 20");
+    const int received = addDocument (10, 10);
+    struct Case
+    {
+        const char* name;
+        int filter;
+        bool issued;
+        int id;
+    };
+    const Case cases[] = {
+        {"a delivery note", 6, true, note},
+        {"an invoice", 0, true, invoice},
+        {"a received invoice", 13, false, received},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto browser = openBrowser (c.filter, c.issued);
+        int row = -1;
+        for (int i = 0; i < browser->getNumRows(); ++i)
+            if (browser->getRow (i)->getIntAttribute ("id") == c.id)
+                row = i;
+        ASSERT_GE (row, 0);
+        browser->cellClicked (row, 1, mouseEventAt (browser->getTable(), {5, 5}, {}, 2));
+
+        auto* window = browser->childWindow.get();
+        ASSERT_NE (window, nullptr);
+        auto* noteWindow = screenOf<Prenosnica> (window);
+        auto* receivedWindow = screenOf<PRacun> (window);
+        auto* document = screenOf<Racun> (window);
+        ASSERT_NE (document, nullptr);
+        EXPECT_EQ (document->getId(), c.id);
+        EXPECT_EQ (noteWindow != nullptr, c.id == note);
+        EXPECT_EQ (receivedWindow != nullptr, c.id == received);
+        if (noteWindow != nullptr)
+            EXPECT_TRUE (noteWindow->isMedStrankama());
+        EXPECT_EQ (browser->getSelectedRow()->getIntAttribute ("id"), c.id);
+        window->closeMW();
+        pump();
+    }
+    PregledBazeRacun::setPrenosnicaMaker (nullptr);
+    PregledBazeRacun::setPRacunMaker (nullptr);
 }
 
 namespace
