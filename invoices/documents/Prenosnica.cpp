@@ -104,9 +104,9 @@ SkladisceChoicePropertyComponent* Prenosnica::getSkladisceChoice() const noexcep
 
 MWindow* Prenosnica::openWindowOf (int index) const
 {
-    // The editor's print action keeps its dialog among the window's children.
+    // The editor's print action keeps its dialog in the editor's own slot of 124.
     if (toolboxCommands[index] == commandWithoutButton)
-        return index < childWindows.size() ? childWindows[index].get() : nullptr;
+        return index < commandWindows.size() ? commandWindows[index].get() : nullptr;
     return slots[index].get();
 }
 
@@ -461,9 +461,9 @@ void Prenosnica::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         // The print dialog: once it is done, an issued note that is only
         // waiting for its print reports to its opener.
-        childWindows.set (index, nullptr);
         if (childWindow.get() == openWindowOf (index))
             childWindow = nullptr;
+        setCommandWindow (index, nullptr);
         if (auto* own = MostrelWindowAction::window; own != nullptr && own->getExitValue() == 1)
             notifyMWindowListener();
         return;
