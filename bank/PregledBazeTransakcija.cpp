@@ -124,6 +124,7 @@ bool PregledBazeTransakcija::insertAction()
 
 bool PregledBazeTransakcija::editAction()
 {
+    closeWindow = false;
     if (getSelectedRow() != nullptr)
         openEditor (false);
     return true;
