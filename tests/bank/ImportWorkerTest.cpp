@@ -37,11 +37,11 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
 {
     enum File
     {
-        good,      // one credit paying the case's invoice
-        second,    // another statement of one credit without an invoice
-        notXml,    // text that is no statement
-        missing,   // a path that names no file
-        damaged,   // a statement cut off in the middle
+        good,       // one credit paying the case's invoice
+        second,     // another statement of one credit without an invoice
+        notXml,     // text that is no statement
+        missing,    // a path that names no file
+        damaged,    // a statement cut off in the middle
         foreignIban // a statement of an account nobody knows
     };
 
@@ -58,10 +58,28 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
         std::initializer_list<const char*> boxesAfterFirst;
         const char* paid; // the case's invoice
     } const cases[] = {
-        {"a file that is no statement", {notXml}, false, {}, 2, nullptr, "Error in Xml file BankStatement", 0, 0, {}, "0.00"},
+        {"a file that is no statement",
+         {notXml},
+         false,
+         {},
+         2,
+         nullptr,
+         "Error in Xml file BankStatement",
+         0,
+         0,
+         {},
+         "0.00"},
         {"a file that does not exist", {missing}, false, {}, 2, nullptr, "does not exist", 0, 0, {}, "0.00"},
-        {"a damaged second file is found while counting", {good, damaged}, false, {}, 2, nullptr,
-         "Error in Xml file BankStatement", 0, 0, {},
+        {"a damaged second file is found while counting",
+         {good, damaged},
+         false,
+         {},
+         2,
+         nullptr,
+         "Error in Xml file BankStatement",
+         0,
+         0,
+         {},
          "0.00"},
         {"an unknown account of the second file is found while importing",
          {good, foreignIban},
@@ -113,10 +131,18 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
             juce::File file;
             switch (f)
             {
-                case good: file = writeStatement (name, "IZP-A" + n, {"SI00 8-" + n}); break;
-                case second: file = writeStatement (name, "IZP-B" + n, {"SI00 8-none"}); break;
-                case notXml: file = CamtWriter::writeFile ("to ni izpisek", folder, name); break;
-                case missing: file = folder.getChildFile (name); break;
+                case good:
+                    file = writeStatement (name, "IZP-A" + n, {"SI00 8-" + n});
+                    break;
+                case second:
+                    file = writeStatement (name, "IZP-B" + n, {"SI00 8-none"});
+                    break;
+                case notXml:
+                    file = CamtWriter::writeFile ("to ni izpisek", folder, name);
+                    break;
+                case missing:
+                    file = folder.getChildFile (name);
+                    break;
                 case damaged:
                 {
                     const auto text = CamtWriter::toXml (CamtStatement());
@@ -195,9 +221,8 @@ TEST_F (StatementTest, afterAnImportTheStatementBrowserSelectsTheFirstImportedSt
         ASSERT_EQ (worker.getIzpisekIds().size(), 2);
     }
     EXPECT_EQ (boxesSince (0), titlesOf ({"ImportBank", "Iskanje placil izpiska", "Iskanje placil izpiska"}));
-    EXPECT_EQ (dialogs.getShown()[2].text,
-               juce::translate ("Iskanje placil izpiska") + "IZP-NEW\n1. " + juce::translate ("ni racuna s tem sklicem")
-                   + " 'SI00 9-none'");
+    EXPECT_EQ (dialogs.getShown()[2].text, juce::translate ("Iskanje placil izpiska") + "IZP-NEW\n1. "
+                                               + juce::translate ("ni racuna s tem sklicem") + " 'SI00 9-none'");
 
     browser->conditions.clear();
     browser->reloadData();

@@ -48,7 +48,10 @@ TEST_F (StatementTest, theStatementBrowserListsThePeriodNewestFirstWithItsLastDa
         juce::StringArray labels;
         juce::String title;
     } cases[] = {
-        {"March, the end exclusive", "2024-03-01 00:00:00", "2024-04-01 00:00:00", {"MAR31", "MAR1"},
+        {"March, the end exclusive",
+         "2024-03-01 00:00:00",
+         "2024-04-01 00:00:00",
+         {"MAR31", "MAR1"},
          juce::translate ("bizpisek_porocilo") + juce::translate ("Porocilo_od") + shownDay (2024, 3, 1)
              + juce::translate ("Porocilo_do") + shownDay (2024, 3, 31)},
         {"no dates: every statement", nullptr, nullptr, {}, juce::translate ("bizpisek_porocilo")},
@@ -137,9 +140,8 @@ TEST_F (StatementTest, theTransactionBrowserEditsOnADoubleClickAndReloadsOnlyAft
     const int second = addEntry (statement, "SI00 1-2", "6.00");
 
     RecordingOpener opener;
-    auto* window = MostrelWindow::launchNormal ("Preglej Transakcijo",
-                                                std::make_unique<PregledBazeTransakcija> (statement, 1), nullptr,
-                                                &opener);
+    auto* window = MostrelWindow::launchNormal (
+        "Preglej Transakcijo", std::make_unique<PregledBazeTransakcija> (statement, 1), nullptr, &opener);
     auto* browser = screenOf<PregledBazeTransakcija> (window);
     ASSERT_NE (browser, nullptr);
     settle();
@@ -161,7 +163,8 @@ TEST_F (StatementTest, theTransactionBrowserEditsOnADoubleClickAndReloadsOnlyAft
         click (editorWindow, command);
         pump();
         EXPECT_EQ (browser->childWindow.get(), nullptr);
-        const int stored = std::stoi (db.value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + std::to_string (statement)));
+        const int stored =
+            std::stoi (db.value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + std::to_string (statement)));
         EXPECT_EQ (browser->getNumRows(), command == 1 ? stored : rowsBefore) << "the list reloads after Save only";
     }
     EXPECT_TRUE (opener.exits.empty()) << "editing tells the statement browser nothing";
@@ -175,9 +178,8 @@ TEST_F (StatementTest, withoutEditingAClickChoosesARowAndASecondClickChoosesNoth
     const int second = addEntry (statement, "SI00 1-2", "6.00");
 
     RecordingOpener opener;
-    auto* window = MostrelWindow::launchNormal ("Preglej Transakcijo",
-                                                std::make_unique<PregledBazeTransakcija> (statement, 0), nullptr,
-                                                &opener);
+    auto* window = MostrelWindow::launchNormal (
+        "Preglej Transakcijo", std::make_unique<PregledBazeTransakcija> (statement, 0), nullptr, &opener);
     auto* browser = screenOf<PregledBazeTransakcija> (window);
     ASSERT_NE (browser, nullptr);
     settle();

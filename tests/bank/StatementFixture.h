@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         TransactionTest::SetUp();
-        db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + std::string (companyIban) + "', 1)");
+        db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + std::string (companyIban)
+                 + "', 1)");
         companyAccount = lastId();
         SettingsStore::current().setValue ("b_podjetje", 1);
         folder = juce::File::createTempFile ("mostrel-statements");
