@@ -1,5 +1,49 @@
 #include "PregledBazeTransakcija.h"
 
+#include "TransakcijaEditor.h"
+
+#include "data/MostrelLog.h"
+#include "ui/MostrelWindow.h"
+
+PregledBazeTransakcija::PregledBazeTransakcija (int bizpisekId, int editFlag)
+    : PregledBaze (getQuery (bizpisekId), editFlag, getLayout())
+{
+    setName ("PregledBazeTransakcija");
+    auto& header = table.getHeader();
+    header.setSortColumnId (1, true);
+    header.setStretchToFitActive (false);
+    for (int id : {7, 8, 9})
+        header.setColumnVisible (id, false);
+}
+
+PregledBazeTransakcija::~PregledBazeTransakcija() = default;
+
+juce::String PregledBazeTransakcija::getQuery (int bizpisekId)
+{
+    static const juce::String select =
+        "SELECT transakcija.id AS id,stranka.ime AS nosilec,transakcija.oznaka AS oznaka,transakcija.datum AS datum,"
+        "transakcija.sklic AS sklic,racun.oznaka AS racun,bizpisek.oznaka AS bizpisek,iban.iban AS iban,"
+        "banka.swift AS swift,transakcija.dobro AS dobro,transakcija.breme AS breme,transakcija.active as active, "
+        "racun.id AS racunid,iban.id AS ibanid, iban.stranka AS ibannosilec, transakcija.bizpisek AS bizpisekid, "
+        "bizpisek.oznaka AS bizpisekoznaka FROM transakcija LEFT JOIN racun ON racun.id=transakcija.racun "
+        "LEFT JOIN bizpisek ON bizpisek.id=transakcija.bizpisek LEFT JOIN iban ON iban.id=transakcija.iban "
+        "LEFT JOIN banka ON banka.id=iban.banka LEFT JOIN stranka ON stranka.id=iban.stranka "
+        "WHERE transakcija.active=1";
+    return select + " AND bizpisek.id=" + juce::String (bizpisekId);
+}
+
+const ColumnSpec& PregledBazeTransakcija::getLayout()
+{
+    static const char* const hidden[] = {"id",          "ibanid", "racunid",        "bizpisekid",
+                                         "ibannosilec", "active", "bizpisekoznaka", ""};
+    static const char* const shown[] = {"nosilec", "oznaka", "datum", "sklic", "racun", "bizpisek",
+                                        "iban",    "swift",  "dobro", "breme", ""};
+    static const int codes[] = {6, 6, 22, 6, 6, 2, 3, 2, 11, 11, 0};
+    static const int widths[] = {15, 30, 15, 25, 15, 10, 20, 10, 15, 15, 0};
+    static const ColumnSpec layout ("transakcija_", hidden, shown, codes, widths);
+    return layout;
+}
+
 transakcija PregledBazeTransakcija::getTransakcijaDetails (const juce::XmlElement* row)
 {
     transakcija record;
@@ -26,4 +70,93 @@ transakcija PregledBazeTransakcija::getTransakcijaDetails (const juce::XmlElemen
     record.account.IBAN = row->getStringAttribute ("iban");
     record.active = row->getBoolAttribute ("active", record.active);
     return record;
+}
+
+//==============================================================================
+void PregledBazeTransakcija::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
+{
+    selectCell (rowNumber, columnId);
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    if (isEditing())
+    {
+        if (e.getNumberOfClicks() >= 2)
+        {
+            selectedRowElement = row;
+            table.selectRow (rowNumber);
+            editAction();
+        }
+        else if (row == selectedRowElement)
+        {
+            clearSelection();
+        }
+        else
+        {
+            selectedRowElement = row;
+            table.selectRow (rowNumber);
+        }
+        return;
+    }
+
+    if (row == selectedRowElement)
+    {
+        clearSelection();
+    }
+    else
+    {
+        selectedRowElement = row;
+        table.selectRow (rowNumber);
+    }
+    if (window != nullptr)
+    {
+        window->setExitValue (7);
+        notifyMWindowListener();
+    }
+}
+
+bool PregledBazeTransakcija::insertAction()
+{
+    openEditor (true);
+    return true;
+}
+
+bool PregledBazeTransakcija::editAction()
+{
+    closeWindow = false;
+    if (getSelectedRow() != nullptr)
+        openEditor (false);
+    return true;
+}
+
+void PregledBazeTransakcija::openEditor (bool isNew)
+{
+    closeWindow = false;
+    if (childWindow != nullptr)
+        return;
+
+    clearButtons();
+    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Save"), 1, true, false);
+    const auto record = getTransakcijaDetails (getSelectedRow());
+    childWindow = MostrelWindow::launchNormal (TRANS (isNew ? "Dodaj Transakcijo" : "Uredi Transakcijo"),
+                                               std::make_unique<TransakcijaEditor> (record, isNew), this, this);
+}
+
+void PregledBazeTransakcija::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* closed = dynamic_cast<MWindow*> (source);
+    if (closed == nullptr)
+    {
+        MostrelWindowSetup::changeListenerCallback (source);
+        return;
+    }
+
+    childWindow = nullptr;
+    if (closed->getExitValue() != 0)
+    {
+        reloadData();
+        repaint();
+    }
 }

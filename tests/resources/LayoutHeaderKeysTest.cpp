@@ -1,3 +1,5 @@
+#include "bank/BIzpisek.h"
+#include "bank/PregledBazeTransakcija.h"
 #include "cellar/plan/DnevnikVino.h"
 #include "cellar/plan/PregledBazeVino.h"
 #include "cellar/treatments/DnevnikSerija.h"
@@ -91,6 +93,9 @@ namespace
 
             {"PorociloProdajaVinaTrgi", PorociloProdajaVinaTrgi::columnSpec()},
             {"PorociloFADNDenar", PorociloFADNDenar::columnSpec()},
+
+            {"BIzpisek", BIzpisek::getLayout()},
+            {"PregledBazeTransakcija", PregledBazeTransakcija::getLayout()},
         };
     }
 

@@ -1,0 +1,44 @@
+#include "PregledBazeTransakcija.h"
+
+#include "data/Dialogs.h"
+#include "invoices/RacunPlacaj.h"
+
+bool PregledBazeTransakcija::okAction()
+{
+    const auto title = TRANS ("Iskanje placil izpiska");
+    juce::String text;
+    int failures = 0;
+
+    // A copy of the row list: a payment's boxes run the message loop.
+    const auto rows = getRows();
+    for (auto* row : rows)
+    {
+        if (failures == 0)
+            text = title + row->getStringAttribute ("bizpisekoznaka");
+
+        const auto sklic = row->getStringAttribute ("sklic");
+        if (sklic.isEmpty())
+            continue;
+
+        const auto datum = row->getStringAttribute ("datum");
+        const auto breme = Decimal::fromText (row->getStringAttribute ("breme", "0"));
+        const auto dobro = Decimal::fromText (row->getStringAttribute ("dobro", "0"));
+        const int id = row->getStringAttribute ("id").getIntValue();
+
+        // A declined question leaves no error text of its own; the line must
+        // not carry the previous row's.
+        setErrorMessage ({});
+        if (Racun::Placaj::placajRacun (id, sklic, dobro, breme, datum, this))
+            continue;
+
+        if (getErrorMessage().isEmpty())
+            setErrorMessage (TRANS ("placilo ni potrjeno") + " '" + sklic + "'");
+        ++failures;
+        text << "\n" << failures << ". " << getErrorMessage();
+    }
+
+    showMessage (3, title, text, this);
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}

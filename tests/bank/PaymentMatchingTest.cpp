@@ -1,0 +1,161 @@
+#include "tests/bank/StatementFixture.h"
+
+namespace
+{
+    const char* const question = "?okno_transakcija_placaj";
+    const char* const paidBox = "okno Placilo racuna";
+    const char* const finalBox = "Iskanje placil izpiska";
+} // namespace
+
+TEST_F (StatementTest, matchingPaysTheOneInvoiceOfEachReferenceAndListsTheRest)
+{
+    // The references of each case's own invoices: "one" a single issued
+    // invoice (status 40), "part" one awaiting confirmation (status 41),
+    // "two" two invoices, "received" a received invoice, "none" no invoice.
+    struct Entry
+    {
+        const char* reference; // one of the names above, or "" for an empty one
+        const char* dobro;
+        bool linkedBefore = false; // already linked to the "one" invoice
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Entry> entries;
+        std::vector<int> answers;
+        std::initializer_list<const char*> boxes;
+        std::vector<juce::String> lines; // after the header, "%" standing for the case's reference prefix
+        const char* paidOne;
+        int statusOne;
+        const char* paidPart;
+        int statusPart;
+        int linkedAfter; // transactions of the statement linked to an invoice
+    } const cases[] = {
+        {"a statement without transactions", {}, {}, {finalBox}, {}, "0.00", 40, "0.00", 41, 0},
+        {"every reference of one unlinked invoice, all answered Yes",
+         {{"one", "122.00"}, {"part", "50.00"}},
+         {1, 1},
+         {question, paidBox, question, paidBox, finalBox},
+         {},
+         "122.00",
+         60,
+         "50.00",
+         51,
+         2},
+        {"a transaction linked before",
+         {{"one", "122.00", true}},
+         {},
+         {finalBox},
+         {"nakazilo ze zabelezeno"},
+         "0.00",
+         40,
+         "0.00",
+         41,
+         1},
+        {"a reference of two invoices",
+         {{"two", "122.00"}},
+         {},
+         {finalBox},
+         {"placilu ustreza vec racunov"},
+         "0.00",
+         40,
+         "0.00",
+         41,
+         0},
+        {"a reference no invoice carries",
+         {{"none", "122.00"}},
+         {},
+         {finalBox},
+         {juce::translate ("ni racuna s tem sklicem") + " '%none'"},
+         "0.00",
+         40,
+         "0.00",
+         41,
+         0},
+        {"an empty reference", {{"", "122.00"}}, {}, {finalBox}, {}, "0.00", 40, "0.00", 41, 0},
+        {"a credit against a received invoice",
+         {{"received", "122.00"}},
+         {1},
+         {question, finalBox},
+         {"Znesek za placilo ni podan"},
+         "0.00",
+         40,
+         "0.00",
+         41,
+         0},
+        {"a payment declined after a failure, then one cancelled",
+         {{"none", "10.00"}, {"one", "122.00"}, {"part", "50.00"}},
+         {2, 0},
+         {question, question, finalBox},
+         {juce::translate ("ni racuna s tem sklicem") + " '%none'", juce::translate ("placilo ni potrjeno") + " '%one'",
+          juce::translate ("placilo ni potrjeno") + " '%part'"},
+         "0.00",
+         40,
+         "0.00",
+         41,
+         0},
+    };
+
+    int caseNumber = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto prefix = "SI00 " + std::to_string (++caseNumber) + "-";
+        const int one = addReferenced (prefix + "one");
+        const int part = addReferenced (prefix + "part", 0, 41);
+        addReferenced (prefix + "two");
+        addReferenced (prefix + "two");
+        const int received = addReferenced (prefix + "received", 10);
+
+        const auto label = "IZP-" + std::to_string (caseNumber);
+        const int statement = addStatement (label);
+        for (const auto& e : c.entries)
+            addEntry (statement, *e.reference != 0 ? prefix + e.reference : std::string(), e.dobro, "0",
+                      e.linkedBefore ? one : 0);
+
+        for (int answer : c.answers)
+            dialogs.thenAnswer (answer);
+        const auto before = dialogs.getShown().size();
+        {
+            PregledBazeTransakcija browser (statement, 0);
+            EXPECT_TRUE (browser.okAction());
+        }
+
+        EXPECT_EQ (boxesSince (before), titlesOf (c.boxes));
+        juce::String expected;
+        if (!c.entries.empty())
+            expected = juce::translate ("Iskanje placil izpiska") + label;
+        int n = 0;
+        for (const auto& line : c.lines)
+            expected << "\n" << ++n << ". " << juce::translate (line).replace ("%", prefix);
+        EXPECT_EQ (dialogs.getShown().back().text, expected);
+
+        EXPECT_EQ (paid (one), c.paidOne);
+        EXPECT_EQ (status (one), c.statusOne);
+        EXPECT_EQ (paid (part), c.paidPart);
+        EXPECT_EQ (status (part), c.statusPart);
+        EXPECT_EQ (paid (received), "0.00");
+        EXPECT_EQ (db.value ("SELECT COUNT(racun) FROM transakcija WHERE bizpisek=" + std::to_string (statement)),
+                   std::to_string (c.linkedAfter));
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (StatementTest, aPaidTransactionIsLinkedToItsInvoiceAndNeverPaysTwice)
+{
+    const int invoice = addReferenced ("SI00 2024-77");
+    const int statement = addStatement ("IZP-77");
+    const int entry = addEntry (statement, "SI00 2024-77", "61.00");
+
+    dialogs.thenAnswer (1);
+    PregledBazeTransakcija (statement, 0).okAction();
+    EXPECT_EQ (linkOf (entry), std::to_string (invoice));
+    EXPECT_EQ (paid (invoice), "61.00");
+
+    const auto before = dialogs.getShown().size();
+    PregledBazeTransakcija (statement, 0).okAction();
+    EXPECT_EQ (boxesSince (before), titlesOf ({finalBox})) << "no question for a transaction paid before";
+    EXPECT_EQ (paid (invoice), "61.00");
+    EXPECT_EQ (status (invoice), 50);
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
