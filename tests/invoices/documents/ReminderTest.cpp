@@ -2,6 +2,7 @@
 
 #include "invoices/documents/Opomin.h"
 #include "partners/PregledBazeKlavzule.h"
+#include "partners/PregledBazeStranka.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelWindow.h"
 #include "ui/PrintDialog.h"
@@ -327,6 +328,32 @@ TEST_F (ReminderTest, aPickedClauseGoesOnALineOfItsOwn)
             EXPECT_TRUE (log.contains ("WARNING: row pointer is empty"));
             picker->closeMW();
             pump();
+        }
+    }
+}
+
+TEST_F (ReminderTest, aPickedCustomerIsTheRecipientUntilARecipientIsPicked)
+{
+    select ({other});
+    auto reminder = open();
+    SQLtoXml data;
+    const auto partner = [&data] (int id) { return PregledBazeStranka::getStrankaDetails (&data, id); };
+
+    struct Step
+    {
+        int slot, picked, kupec, prejemnik;
+    };
+    const Step steps[] = {
+        {1, slovenian, slovenian, slovenian}, {2, norwegian, slovenian, norwegian}, {1, austrian, austrian, norwegian}};
+    for (const auto& s : steps)
+    {
+        reminder->setStrankaIDN (partner (s.picked), s.slot);
+        EXPECT_EQ (reminder->kupec.id, s.kupec) << s.picked;
+        EXPECT_EQ (reminder->prejemnik.id, s.prejemnik) << s.picked;
+        // The copied recipient is shown; a picked one its own row shows.
+        if (&s == steps)
+        {
+            EXPECT_EQ (reminder->prejemnikText.toString(), partner (slovenian).getText (2));
         }
     }
 }
