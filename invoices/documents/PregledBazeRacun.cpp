@@ -322,43 +322,6 @@ void PregledBazeRacun::setStrankaIDN (const stranka& record, int which)
     reload();
 }
 
-void PregledBazeRacun::buttonClicked (juce::Button* button)
-{
-    constexpr const char* tag = "PregledBazeRacun::buttonClicked";
-    if (childWindow != nullptr)
-        return;
-
-    // At most one window of these buttons at a time: any button brings it forward.
-    for (int i = 0; i < buttonWindows.size(); ++i)
-        if (auto* open = buttonWindows[i].get())
-        {
-            MostrelLog::writeFormatted (tag, "okno %s je se odprto", buttons[i]->getButtonText().toRawUTF8());
-            if (auto* component = dynamic_cast<juce::Component*> (open))
-                component->toFront (true);
-            return;
-        }
-
-    const int index = buttons.indexOf (dynamic_cast<juce::TextButton*> (button));
-    if (index < 0)
-    {
-        MostrelLog::write (tag, "FATAL ERROR: buttons index -1");
-        return;
-    }
-
-    switch (buttonCommands[index])
-    {
-        case 1:
-            reload();
-            updateTableContent();
-            break;
-        case 3:
-            buttonWindows.set (index, payAction());
-            break;
-        default:
-            break;
-    }
-}
-
 //==============================================================================
 void PregledBazeRacun::setUseFlagsFromSections()
 {
