@@ -7,6 +7,7 @@
 #include "DavcnaPorocilo2.h"
 #include "Porocilo.h"
 #include "PorociloDobaveArtiklov.h"
+#include "PorociloFADNVino.h"
 #include "PorociloGlavna.h"
 #include "PorociloProdajeArtiklov.h"
 #include "PorociloProdajePoDobavitelju.h"
@@ -45,6 +46,9 @@ void registerReportsScreens()
     PorociloTypes::setMaker (14, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloGlavna>()); });
     PorociloTypes::setMaker (15, [] { return std::unique_ptr<PregledBaze> (std::make_unique<DDVPregled>()); });
     PorociloTypes::setMaker (16, [] { return std::unique_ptr<PregledBaze> (std::make_unique<Rekapit>()); });
+
+    // The FADN wine quantities.
+    PorociloTypes::setMaker (18, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNVino>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)

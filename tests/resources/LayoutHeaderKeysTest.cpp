@@ -23,6 +23,7 @@
 #include "reports/DavcnaPorocilo.h"
 #include "reports/DavcnaPorocilo2.h"
 #include "reports/PorociloZalogVina.h"
+#include "reports/PorociloFADNVino.h"
 #include "reports/PorociloProdaje.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/TrgatevPorocilo.h"
@@ -74,6 +75,7 @@ namespace
             {"DavcnaPorocilo", DavcnaPorocilo::columnSpec()},
             {"DavcnaPorocilo2", DavcnaPorocilo2::columnSpec()},
             {"PorociloZalogVina", PorociloZalogVina::columnSpec()},
+            {"PorociloFADNVino", PorociloFADNVino::columnSpec()},
             {"PorociloProdaje lines", PorociloProdaje::lineLayout()},
             {"PorociloProdaje sales", PorociloProdaje::documentLayout (false)},
             {"PorociloProdaje purchases", PorociloProdaje::documentLayout (true)},
