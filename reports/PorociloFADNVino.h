@@ -92,8 +92,7 @@ public:
                              const juce::XmlElement* movements, const juce::XmlElement* transfers, SQLtoXml* lines,
                              int& index);
     bool dodajRacun (juce::XmlElement* line, ZalogaVina* wine, ZalogaArtiklov* articles,
-                     const juce::XmlElement* movements, const juce::XmlElement* transfers, SQLtoXml* lines,
-                     int& index);
+                     const juce::XmlElement* movements, const juce::XmlElement* transfers, SQLtoXml* lines, int& index);
     bool dodajPrenos (juce::XmlElement* line, ZalogaArtiklov* articles, const juce::XmlElement* movements,
                       SQLtoXml* lines, int& index);
 

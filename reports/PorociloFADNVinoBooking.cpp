@@ -88,8 +88,8 @@ namespace
 } // namespace
 
 //==============================================================================
-bool PorociloFADNVino::dodajPretok (const juce::String& inColumn, const juce::String& outColumn,
-                                    juce::XmlElement* line, const juce::XmlElement* group, ZalogaVina* wine)
+bool PorociloFADNVino::dodajPretok (const juce::String& inColumn, const juce::String& outColumn, juce::XmlElement* line,
+                                    const juce::XmlElement* group, ZalogaVina* wine)
 {
     constexpr const char* routine = "dodajPretok";
     if (line == nullptr || group == nullptr || wine == nullptr)
@@ -151,8 +151,8 @@ bool PorociloFADNVino::dodajPretok (const juce::String& inColumn, const juce::St
     return true;
 }
 
-bool PorociloFADNVino::dodajPrenos (const juce::String& inColumn, const juce::String& outColumn,
-                                    juce::XmlElement* line, const juce::XmlElement* group, ZalogaArtiklov* articles)
+bool PorociloFADNVino::dodajPrenos (const juce::String& inColumn, const juce::String& outColumn, juce::XmlElement* line,
+                                    const juce::XmlElement* group, ZalogaArtiklov* articles)
 {
     constexpr const char* routine = "dodajPrenos";
     if (line == nullptr || group == nullptr || articles == nullptr)
@@ -420,8 +420,8 @@ bool PorociloFADNVino::dodajRacun (juce::XmlElement* line, ZalogaVina* wine, Zal
     return false;
 }
 
-bool PorociloFADNVino::dodajPrenos (juce::XmlElement* line, ZalogaArtiklov* articles,
-                                    const juce::XmlElement* movements, SQLtoXml* lines, int& index)
+bool PorociloFADNVino::dodajPrenos (juce::XmlElement* line, ZalogaArtiklov* articles, const juce::XmlElement* movements,
+                                    SQLtoXml* lines, int& index)
 {
     constexpr const char* routine = "dodajPrenos";
     if (line == nullptr || articles == nullptr || lines == nullptr)

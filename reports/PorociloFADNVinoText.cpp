@@ -76,11 +76,11 @@ juce::String PorociloFADNVino::getOznaka (int entryId, int operation, int lot)
         return worker->sqlQueryOneString (articleCase() + "FROM hramba AS h LEFT JOIN artikel AS a ON a.id=h.artikel "
                                           + articleJoins() + " WHERE h.id=" + juce::String (lot));
     if (movesWine (operation) || isInvoice (operation))
-        return worker->sqlQueryOneString ("SELECT " + getSqlGroupConcat ("unikati.tekstpretok", " ")
-                                          + " FROM (SELECT DISTINCT(sortaunion.imena) AS tekstpretok FROM "
-                                          + wineOfTransfers ("tipsorta.sorta || ' ' || tipizacija.letnik",
-                                                             "sorta.sorta || ' ' || vino.letnik", entry)
-                                          + ") AS unikati ");
+        return worker->sqlQueryOneString (
+            "SELECT " + getSqlGroupConcat ("unikati.tekstpretok", " ")
+            + " FROM (SELECT DISTINCT(sortaunion.imena) AS tekstpretok FROM "
+            + wineOfTransfers ("tipsorta.sorta || ' ' || tipizacija.letnik", "sorta.sorta || ' ' || vino.letnik", entry)
+            + ") AS unikati ");
     return "Neznano";
 }
 

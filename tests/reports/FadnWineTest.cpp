@@ -133,8 +133,10 @@ protected:
         pour (vessel (cellarA, "H1"), sauv23, 1, 300, harvestTwo);
         pour (vessel (cellarA, "H2"), sauv23, 1, 400, harvestTwo);
 
-        // A transfer with loss, A to B.
-        const int a = vessel (cellarA, "A"), b = vessel (cellarA, "B");
+        // A transfer with loss, A to B; B comes first among the groups, so
+        // the line of the group without loss absorbs the one with it.
+        const int b = vessel (cellarA, "B");
+        const int a = vessel (cellarA, "A");
         startWith (a, sauv23, 500);
         transferWithLoss = entry (6, "2026-01-07");
         pour (a, sauv23, 2, 200, transferWithLoss);
@@ -246,10 +248,7 @@ protected:
                  + std::to_string (sauv23) + ", " + std::to_string (kilograms) + ")");
     }
 
-    void startWith (int posoda, int vino, double litres)
-    {
-        vesselVolumes[{posoda, vino}] += litres;
-    }
+    void startWith (int posoda, int vino, double litres) { vesselVolumes[{posoda, vino}] += litres; }
 
     void pour (int posoda, int vino, int smer, double litres, int glavna)
     {
@@ -289,8 +288,7 @@ protected:
         stands for its start. */
     static void load (PorociloFADNVino& report, const juce::String& from, const juce::String& to)
     {
-        const auto moment = [] (const juce::String& text)
-        { return text.length() == 10 ? text + " 00:00:00" : text; };
+        const auto moment = [] (const juce::String& text) { return text.length() == 10 ? text + " 00:00:00" : text; };
         report.conditions.clear();
         report.setStartDate (moment (from));
         report.setEndDate (moment (to));
@@ -328,36 +326,97 @@ TEST_F (FadnWineTest, booksEachKindOfEntryIntoItsLines)
     };
     const char* const s1 = "Vino S1, 0.75l, 2023";
     const Case cases[] = {
-        {"harvest into two vessels", harvestTwo, "2026-01-05", "2026-01-06", {},
-         "ERROR: trgatev stevilo pretokov:2 != 1.", 700, 0},
-        {"transfer with loss: both vessels on one line", transferWithLoss, "2026-01-07", "2026-01-08",
-         {{"Sauvignon 2023", "1", 500, 0, 0, 0, 5, 495}}, "INFO: pretok stevilo pretokov:2", -5, 0},
-        {"stock increase into three vessels: the first line absorbs the second", increase, "2026-01-08",
+        {"harvest into two vessels",
+         harvestTwo,
+         "2026-01-05",
+         "2026-01-06",
+         {},
+         "ERROR: trgatev stevilo pretokov:2 != 1.",
+         700,
+         0},
+        {"transfer with loss: both vessels on one line",
+         transferWithLoss,
+         "2026-01-07",
+         "2026-01-08",
+         {{"Sauvignon 2023", "1", 500, 0, 0, 0, 5, 495}},
+         "INFO: pretok stevilo pretokov:2",
+         -5,
+         0},
+        {"stock increase into three vessels: the first line absorbs the second",
+         increase,
+         "2026-01-08",
          "2026-01-09",
          {{"Sauvignon 2023", "1", 10, 150, 0, 0, 0, 160}, {"Sauvignon 2023", "1", 0, 25, 0, 0, 0, 25}},
-         "INFO: pretok stevilo pretokov:3", 175, 0},
-        {"transfer without loss", transferWithoutLoss, "2026-01-09", "2026-01-10", {},
-         "INFO: pretok stevilo pretokov:2", 0, 0},
-        {"bottling with loss", bottling, "2026-01-10", "2026-01-11",
+         "INFO: pretok stevilo pretokov:3",
+         175,
+         0},
+        {"transfer without loss",
+         transferWithoutLoss,
+         "2026-01-09",
+         "2026-01-10",
+         {},
+         "INFO: pretok stevilo pretokov:2",
+         0,
+         0},
+        {"bottling with loss",
+         bottling,
+         "2026-01-10",
+         "2026-01-11",
          {{s1, "1", 100, 0, 0, 56.25, 1, 42.75}, {s1, " ", 0, 56.25, 0, 0, 0, 56.25}},
-         "hramba:", -57.25, 56.25},
-        {"issued invoice of two bottled wines", issued, "2026-01-12", "2026-01-13",
+         "hramba:",
+         -57.25,
+         56.25},
+        {"issued invoice of two bottled wines",
+         issued,
+         "2026-01-12",
+         "2026-01-13",
          {{s1, " ", 30, 0, 9, 0, 0, 21}, {"Vino S2, 1l, 2024", " ", 20, 0, 6, 0, 0, 14}},
-         "INFO: racun stevilo prenosov:2", 0, -15},
-        {"received invoice of bulk wine", received, "2026-01-14", "2026-01-15",
-         {{"Merlot 2022", "0", 0, 150, 0, 0, 0, 150}}, "INFO: racun stevilo prenosov:1", 150, 0},
+         "INFO: racun stevilo prenosov:2",
+         0,
+         -15},
+        {"received invoice of bulk wine",
+         received,
+         "2026-01-14",
+         "2026-01-15",
+         {{"Merlot 2022", "0", 0, 150, 0, 0, 0, 150}},
+         "INFO: racun stevilo prenosov:1",
+         150,
+         0},
         {"delivery note", deliveryNote, "2026-01-16", "2026-01-17", {}, "INFO: prenos stevilo prenosov:1", 0, -3},
-        {"bottles entered into stock", posting, "2026-01-18", "2026-01-19", {{s1, " ", 0, 15, 0, 0, 0, 15}},
-         "INFO: prenos stevilo prenosov:1", 0, 15},
-        {"wine written off", writeOff, "2026-01-20", "2026-01-21", {{"Merlot 2022", "0", 60, 0, 0, 0, 20, 40}},
-         "INFO: pretok stevilo pretokov:1", -20, 0},
-        {"unknown operation", unknown, "2026-01-30", "2026-01-31", {},
+        {"bottles entered into stock",
+         posting,
+         "2026-01-18",
+         "2026-01-19",
+         {{s1, " ", 0, 15, 0, 0, 0, 15}},
+         "INFO: prenos stevilo prenosov:1",
+         0,
+         15},
+        {"wine written off",
+         writeOff,
+         "2026-01-20",
+         "2026-01-21",
+         {{"Merlot 2022", "0", 60, 0, 0, 0, 20, 40}},
+         "INFO: pretok stevilo pretokov:1",
+         -20,
+         0},
+        {"unknown operation",
+         unknown,
+         "2026-01-30",
+         "2026-01-31",
+         {},
          "ERROR: ne poznam opravila ali pa opravilo nima veze z porocilom. ID opravila:18 ime opravila:Prenos "
          "posode glavna:"
              + juce::String (unknown),
-         0, 0},
-        {"harvest without an active transfer", harvestNone, "2026-01-31", "2026-02-01", {},
-         "ERROR: trgatev stevilo pretokov:0 != 1.", 0, 0},
+         0,
+         0},
+        {"harvest without an active transfer",
+         harvestNone,
+         "2026-01-31",
+         "2026-02-01",
+         {},
+         "ERROR: trgatev stevilo pretokov:0 != 1.",
+         0,
+         0},
     };
 
     for (auto& c : cases)
@@ -404,9 +463,9 @@ TEST_F (FadnWineTest, theWalkVisitsEveryEntryOnceAndNumbersTheLinesThatRemain)
 
     // Each group of an entry is booked once: an inserted line walked again
     // would book its entry's groups a second time.
-    const std::map<int, int> groups = {{harvestTwo, 2}, {transferWithLoss, 2}, {increase, 3},
-                                       {transferWithoutLoss, 2}, {bottling, 2}, {issued, 2},
-                                       {received, 1}, {deliveryNote, 1}, {posting, 1}, {writeOff, 1}};
+    const std::map<int, int> groups = {{harvestTwo, 2}, {transferWithLoss, 2}, {increase, 3}, {transferWithoutLoss, 2},
+                                       {bottling, 2},   {issued, 2},           {received, 1}, {deliveryNote, 1},
+                                       {posting, 1},    {writeOff, 1}};
     for (auto& [glavna, count] : groups)
     {
         const auto prefix = "gid:" + juce::String (glavna) + " oid:";
@@ -535,8 +594,8 @@ protected:
         const int target = vessel (cellarB, "Z");
         db.exec ("INSERT INTO glavna (opravilo, datum, dt) SELECT 26, '2027-03-01 00:00:00' + INTERVAL seq SECOND, "
                  "'2027-03-01' FROM seq_1_to_20000");
-        db.exec ("INSERT INTO pretok (glavna, posoda, vino, smer, volumen) SELECT id, " + std::to_string (target)
-                 + ", " + std::to_string (sauv23) + ", 1, 1 FROM glavna WHERE datum>='2027-03-01 00:00:00'");
+        db.exec ("INSERT INTO pretok (glavna, posoda, vino, smer, volumen) SELECT id, " + std::to_string (target) + ", "
+                 + std::to_string (sauv23) + ", 1, 1 FROM glavna WHERE datum>='2027-03-01 00:00:00'");
         db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (target) + ", "
                  + std::to_string (sauv23) + ", 20000)");
     }
