@@ -2,11 +2,14 @@
 
 #include "tests/ui/RecordingTarget.h"
 
+#include "data/SettingsStore.h"
+#include "reports/Porocilo.h"
 #include "reports/PorociloFADNVino.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "reports/ZalogaArtiklov.h"
 #include "reports/ZalogaVina.h"
+#include "ui/CalendarButtonPropertyComponent.h"
 
 #include <cmath>
 #include <map>
@@ -579,6 +582,21 @@ TEST_F (FadnWineTest, theReportWindowOffersTheFadnWineReport)
     juce::Array<juce::var> values;
     PorociloTypes::getOffered (captions, values);
     EXPECT_TRUE (values.contains (18));
+
+    // Chosen and prepared in the window, as the user does.
+    for (auto* key : {"Porocilo:tip", "Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+        SettingsStore::current().removeValue (key);
+    Porocilo window;
+    window.tipValue = 18;
+    pump();
+    auto* report = dynamic_cast<PorociloFADNVino*> (window.getReport());
+    ASSERT_NE (report, nullptr);
+    setCalendarDate (*window.getStartPicker(), "2026-01-07 00:00:00");
+    setCalendarDate (*window.getEndPicker(), "2026-01-07 00:00:00");
+    window.buttonClicked (window.getPrepareButton());
+    EXPECT_TRUE (report->isDone());
+    ASSERT_EQ (report->getNumRows(), 1) << "the transfer of the 7th";
+    EXPECT_EQ (report->getRow (0)->getIntAttribute ("gid"), transferWithLoss);
 }
 
 /**
