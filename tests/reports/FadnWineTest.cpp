@@ -582,6 +582,7 @@ TEST_F (FadnWineTest, theReportWindowOffersTheFadnWineReport)
     juce::Array<juce::var> values;
     PorociloTypes::getOffered (captions, values);
     EXPECT_TRUE (values.contains (18));
+    EXPECT_TRUE (captions.contains (juce::translate ("porocilofadnvino_menu_porocila")));
 
     // Chosen and prepared in the window, as the user does.
     for (auto* key : {"Porocilo:tip", "Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
@@ -597,6 +598,7 @@ TEST_F (FadnWineTest, theReportWindowOffersTheFadnWineReport)
     EXPECT_TRUE (report->isDone());
     ASSERT_EQ (report->getNumRows(), 1) << "the transfer of the 7th";
     EXPECT_EQ (report->getRow (0)->getIntAttribute ("gid"), transferWithLoss);
+    PorociloTypes::clear();
 }
 
 /**
