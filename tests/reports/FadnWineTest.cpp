@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace
@@ -568,6 +569,58 @@ TEST_F (FadnWineTest, theSummaryIsRightAlignedBelowTheTableOrWaitsWholeForTheNex
     EXPECT_EQ (report.printTableStats (&target, tight, -1, y), -1);
     EXPECT_TRUE (calls.empty());
     EXPECT_EQ (y, tight.getY());
+}
+
+TEST_F (FadnWineTest, thePrintedSummaryStaysWholeOnOnePageAboveTheFooter)
+{
+    /** Keeps the page of every text and frame drawn. */
+    struct PagesTarget : RecordingTarget
+    {
+        explicit PagesTarget (std::vector<juce::String>& calls) : RecordingTarget (calls) {}
+        void newPage (int number) override { page = number; }
+        void fillPath (const juce::Path& path, const juce::AffineTransform&) override
+        {
+            texts.push_back ({page, path.getBounds()});
+        }
+        void fillRect (const juce::Rectangle<float>&) override { framedPages.insert (page); }
+
+        int page = 0;
+        std::vector<std::pair<int, juce::Rectangle<float>>> texts;
+        std::set<int> framedPages;
+    };
+
+    PorociloFADNVino report;
+    load (report, "2026-01-01", "2026-02-01");
+    ASSERT_EQ (report.getNumRows(), 10);
+
+    // Pages of falling height end the table at every place of a page, so
+    // the summary sometimes fits below it and sometimes has to move on.
+    int moved = 0, below = 0;
+    for (int cut = 0; cut < 560; cut += 4)
+    {
+        std::vector<juce::String> calls;
+        PagesTarget target (calls);
+        auto area = target.getPageArea (true);
+        area.setHeight (area.getHeight() - cut);
+        MostrelPrintSettings settings = report.printSettings;
+        const int pages = report.printReport (area, &target, settings, &target, -1);
+        ASSERT_FALSE (target.texts.empty());
+
+        // The summary is the last text drawn, on the last page, clear of the footer.
+        const auto [page, summary] = target.texts.back();
+        EXPECT_EQ (page, pages - 1) << cut;
+        const float footerTop = (float) area.getBottom() - (float) (int) (area.getHeight() * 0.05);
+        EXPECT_LE (summary.getBottom(), footerTop + 0.5f) << cut;
+        EXPECT_GE (summary.getY(), (float) area.getY()) << cut;
+        EXPECT_GT (summary.getHeight(), 2.0f * report.printLayout.printfont.getHeight()) << "all three lines together";
+
+        if (target.framedPages.count (page) == 0)
+            ++moved;
+        else
+            ++below;
+    }
+    EXPECT_GT (moved, 0) << "some page ends left no room below the table";
+    EXPECT_GT (below, 0);
 }
 
 TEST_F (FadnWineTest, theReportWindowOffersTheFadnWineReport)
