@@ -3,6 +3,7 @@
 #include "ZalogaArtiklov.h"
 #include "ZalogaVina.h"
 
+#include "data/DateTime.h"
 #include "data/MostrelLog.h"
 #include "ui/browser/PorociloProgressThread.h"
 
@@ -27,6 +28,20 @@ namespace
                + juce::String (2)
                + " LEFT JOIN model AS m ON m.id=ser.model LEFT JOIN racun AS r ON r.glavna=p.glavna WHERE p.glavna="
                + entry + " AND a.tip=" + juce::String (2) + " GROUP BY p.hramba,p.smer";
+    }
+
+    /** The stock models count the movements up to and including their moment,
+        the period from its start on: the last second before the start keeps an
+        entry booked at the very start out of the stock before, so it is not
+        counted twice. An empty start (no lower bound) stays empty. */
+    juce::String momentBefore (const juce::String& start)
+    {
+        if (start.isEmpty() || !DateTime::isValidSqlDateTime (start))
+            return start;
+        DateTime moment (start);
+        moment.time = moment.time - juce::RelativeTime::seconds (1.0);
+        moment.dateOnly = false;
+        return moment.toSqlString();
     }
 
     /** A result with no groups, for an entry without movements of that kind. */
@@ -66,14 +81,15 @@ void PorociloFADNVino::runThread (PorociloProgressThread* window)
     auto& lines = *computed;
 
     window->setStatusMessage (TRANS ("Loading") + " " + juce::translate ("porocilozalogvina_naslov_porocila"));
+    const auto stockMoment = momentBefore (startDate);
     auto wine = std::make_unique<ZalogaVina> (&connection);
-    wine->setStartDate (startDate);
+    wine->setStartDate (stockMoment);
     wine->reloadPregled();
     zalogaVinaPred = wine->getTotalVolume();
 
     window->setStatusMessage (TRANS ("Loading") + " " + juce::translate ("porocilozalogartiklov_naslov_porocila"));
     auto articles = std::make_unique<ZalogaArtiklov> (&connection);
-    articles->setStartDate (startDate);
+    articles->setStartDate (stockMoment);
     articles->reloadPregled();
     zalogaArtiklovPred = articles->getTotalVolume();
 

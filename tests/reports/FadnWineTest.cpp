@@ -515,6 +515,28 @@ TEST_F (FadnWineTest, theStockBeforeAndAfterAgreeWithTheStockModelsOfBothDays)
     EXPECT_GT (std::abs (after.second - before.second), 1.0) << "and bottles";
 }
 
+TEST_F (FadnWineTest, anEntryAtTheFirstInstantOfThePeriodIsCountedOnce)
+{
+    const int w = vessel (cellarA, "W");
+    const int first = entry (26, "2026-01-07");
+    db.exec ("UPDATE glavna SET datum='2026-01-07 00:00:00' WHERE id=" + std::to_string (first));
+    move (w, merlot22, 1, 40, {}, first);
+    stock (w, merlot22, 40);
+
+    PorociloFADNVino report;
+    load (report, "2026-01-07", "2026-01-08");
+    ASSERT_TRUE (report.isDone());
+    ASSERT_EQ (linesOf (report, first).size(), 1u);
+    EXPECT_NEAR (linesOf (report, first)[0]->getDoubleAttribute ("zacetno"), 0.0, 1e-9) << "W was empty before";
+
+    SQLtoXml connection;
+    ZalogaVina after (&connection);
+    after.setStartDate ("2026-01-08 00:00:00");
+    after.reloadPregled();
+    EXPECT_NEAR (report.zalogaVinaPo, after.getTotalVolume(), 1e-9);
+    EXPECT_NEAR (report.zalogaVinaPo - report.zalogaVinaPred, 40.0 - 5.0, 1e-9) << "the 40 l in, the 5 l lost";
+}
+
 TEST_F (FadnWineTest, anEmptyPeriodLeavesTheStockAsItWas)
 {
     PorociloFADNVino report;
