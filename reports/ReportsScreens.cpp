@@ -7,6 +7,7 @@
 #include "DavcnaPorocilo2.h"
 #include "Porocilo.h"
 #include "PorociloDobaveArtiklov.h"
+#include "PorociloFADNVino.h"
 #include "PorociloGlavna.h"
 #include "PorociloProdajeArtiklov.h"
 #include "PorociloProdajePoDobavitelju.h"
@@ -54,6 +55,8 @@ void registerReportsScreens()
                              [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajaVinaTrgi>()); });
     PorociloTypes::setMaker (17, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNDenar>()); });
     PorociloTypes::setMaker (3, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PrijavaZalogVina>()); });
+    // The FADN wine quantities.
+    PorociloTypes::setMaker (18, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNVino>()); });
 
     ClosingTabFactory::install (
         ClosingTabFactory::Kind::cash, [] (int method, int premises, int reg)

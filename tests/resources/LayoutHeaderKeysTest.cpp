@@ -26,6 +26,7 @@
 #include "reports/DavcnaPorocilo2.h"
 #include "reports/PorociloZalogVina.h"
 #include "reports/PrijavaZalogVina.h"
+#include "reports/PorociloFADNVino.h"
 #include "reports/PorociloProdaje.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/TrgatevPorocilo.h"
@@ -80,6 +81,7 @@ namespace
             {"DavcnaPorocilo2", DavcnaPorocilo2::columnSpec()},
             {"PorociloZalogVina", PorociloZalogVina::columnSpec()},
             {"PrijavaZalogVina", PrijavaZalogVina::columnSpec()},
+            {"PorociloFADNVino", PorociloFADNVino::columnSpec()},
             {"PorociloProdaje lines", PorociloProdaje::lineLayout()},
             {"PorociloProdaje sales", PorociloProdaje::documentLayout (false)},
             {"PorociloProdaje purchases", PorociloProdaje::documentLayout (true)},

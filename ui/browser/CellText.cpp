@@ -121,6 +121,9 @@ juce::String CellText::format (int code, const juce::String& raw, int widthInCha
         case 26:
         {
             justification = centred;
+            // A line without a colour keeps its blank placeholder, which is no red wine.
+            if (!raw.trim().containsOnly ("0123456789") || raw.trim().isEmpty())
+                return {};
             const int colour = raw.getIntValue();
             if (colour == 0)
                 return TRANS ("rdecevino");

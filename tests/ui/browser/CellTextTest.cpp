@@ -70,6 +70,7 @@ TEST (CellText, everyDisplayCodeShowsItsTextAndJustification)
         {26, "0", 0, "Rdeče", C},
         {26, "1", 0, "Belo", C},
         {26, "2", 0, "", C},
+        {26, " ", 0, "", C},
         {0, "raw", 0, "raw", C},
         {27, "raw", 0, "raw", C},
     };
