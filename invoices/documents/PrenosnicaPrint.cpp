@@ -88,8 +88,15 @@ bool Prenosnica::printPartnerBlocks (PagedPrint& layout, const char* tag, int ch
         layout.addLine (partnerBlockText (text, layout.font, box.getWidth()), box.getX(), box.getWidth(),
                         juce::Justification::topLeft, partnerLines, partnerLines);
     };
-    party (issuerBox, TRANS ("Izdajatelj"), skladisceIzdajatelja, kupecValue.toString());
-    party (receiverBox, TRANS ("Prejemnik"), skladiscePrejemnika, prejemnikValue.toString());
+    // A row shows nothing once its partner was reset; the page still asks for one.
+    auto shownOr = [] (const juce::Value& row, const char* prompt)
+    {
+        const auto text = row.toString();
+        return text.isNotEmpty() ? text : juce::translate (prompt);
+    };
+    party (issuerBox, TRANS ("Izdajatelj"), skladisceIzdajatelja, shownOr (kupecValue, "prenosnica_izberi_artikel"));
+    party (receiverBox, TRANS ("Prejemnik"), skladiscePrejemnika,
+           shownOr (prejemnikValue, "prenosnica_izberi_skladisce"));
 
     return layout.block (checkpoint, bandHeight,
                          [&]

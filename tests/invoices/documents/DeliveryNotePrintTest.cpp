@@ -388,3 +388,36 @@ TEST_F (DeliveryNotePrint, signaturesThatDoNotFitOpenAPageOfTheirOwnCountedInThe
     EXPECT_EQ (blockOf (blocks, title)->page, 0);
     EXPECT_EQ (blockOf (blocks, partners)->page, 0);
 }
+
+TEST_F (DeliveryNotePrint, aNoteWithoutLinesOrReceiverAsksForThemOnOnePage)
+{
+    struct Case
+    {
+        const char* what;
+        bool withLine;
+        juce::String issuer;
+    };
+    const Case cases[] = {
+        {"no line yet", false, juce::translate ("prenosnica_izberi_artikel")},
+        {"a line, no receiving warehouse", true, "Klet d.o.o."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Printed note (0, 6, false);
+        if (c.withLine)
+        {
+            ASSERT_TRUE (add (note, lotA));
+        }
+        const auto blocks = printed (note);
+        const auto* head = blockOf (blocks, partners);
+        ASSERT_NE (head, nullptr);
+        ASSERT_EQ (head->texts.size(), 4);
+        EXPECT_TRUE (head->texts[1].startsWith (TRANS ("Skladisce") + ": " + (c.withLine ? "A" : "") + "\n" + c.issuer))
+            << head->texts[1];
+        EXPECT_EQ (head->texts[3], TRANS ("Skladisce") + ": \n" + juce::translate ("prenosnica_izberi_skladisce"));
+        const auto* sign = blockOf (blocks, signatures);
+        ASSERT_NE (sign, nullptr);
+        EXPECT_EQ (sign->page, 0);
+    }
+}
