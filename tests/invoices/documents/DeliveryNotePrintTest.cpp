@@ -383,7 +383,13 @@ TEST_F (DeliveryNotePrint, signaturesThatDoNotFitOpenAPageOfTheirOwnCountedInThe
     EXPECT_GT (sign->page, lastTablePage (blocks));
     int onItsPage = 0;
     for (const auto& b : blocks)
+    {
         onItsPage += b.page == sign->page ? 1 : 0;
+        if (b.page > 0)
+            EXPECT_TRUE (b.checkpoint == PagedPrint::footerMark || b.checkpoint == PagedPrint::tableMark
+                         || b.checkpoint == signatures)
+                << "block " << b.checkpoint << " on page " << b.page;
+    }
     EXPECT_EQ (onItsPage, 2) << "the footer and the signatures";
     EXPECT_EQ (blockOf (blocks, title)->page, 0);
     EXPECT_EQ (blockOf (blocks, partners)->page, 0);
