@@ -322,16 +322,6 @@ void PregledBazeRacun::setStrankaIDN (const stranka& record, int which)
     reload();
 }
 
-void PregledBazeRacun::buttonClicked (juce::Button* button)
-{
-    const int index = buttons.indexOf (dynamic_cast<juce::TextButton*> (button));
-    if (index < 0)
-        return;
-
-    if (buttonCommands[index] == 1)
-        reload();
-}
-
 //==============================================================================
 void PregledBazeRacun::setUseFlagsFromSections()
 {

@@ -116,7 +116,21 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     // juce::Button::Listener
+    /** The browser's own buttons: while a window one of them opened is open,
+        every button only brings that window forward; otherwise 1 searches
+        again, 2 resends the unconfirmed invoices, 3 pays, 4 opens the bank
+        statements, 5 and 6 the cash-register closing (mode 1 or 2, this
+        workstation's premises and register), 7 the payment reminder. */
     void buttonClicked (juce::Button*) override;
+
+    /** Sends the issued invoices still waiting for their fiscal confirmation
+        once more, each as a subsequent submission, and confirms those whose
+        reply gave an EOR. One workstation at a time: the run holds the named
+        server lock resendLockPrefix + the database name. */
+    void resendUnconfirmed();
+
+    /** The prefix of the resend's named server lock. */
+    static constexpr const char* resendLockPrefix = "mostrel_fiscal_resend:";
 
     // juce::Value::Listener
     void valueChanged (juce::Value&) override;
@@ -199,6 +213,10 @@ private:
     void listenToFilters();
     void setUseFlagsFromSections();
     void declareDocumentButtons();
+    MWindow* openReminder();
+    MWindow* openBankWindow();
+    MWindow* openCashFinalize (int mode, const char* title);
+    bool resendOne (SQLtoXml& data, int id, const juce::String& label);
     void openDocumentWindow (std::unique_ptr<MostrelWindowAction> window);
     std::unique_ptr<MostrelWindowAction> makeDocument (bool received, int id, int mode) const;
     bool deleteStored (const juce::Array<int>& ids);

@@ -1,0 +1,130 @@
+// The browser's own buttons: search, resend, pay, and the windows of the bank
+// statements, the cash-register closings and the payment reminder.
+
+#include "PregledBazeRacun.h"
+
+#include "BankWindowFactory.h"
+#include "CashFinalize.h"
+#include "Opomin.h"
+
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/SettingsStore.h"
+#include "ui/MostrelWindow.h"
+
+namespace
+{
+    enum Command
+    {
+        search = 1,
+        resend = 2,
+        pay = 3,
+        bank = 4,
+        cashReport = 5,
+        allReport = 6,
+        reminder = 7
+    };
+} // namespace
+
+void PregledBazeRacun::buttonClicked (juce::Button* button)
+{
+    constexpr const char* tag = "PregledBazeRacun::buttonClicked";
+    if (childWindow != nullptr)
+        return;
+
+    for (int i = 0; i < buttonWindows.size(); ++i)
+        if (auto* open = dynamic_cast<juce::Component*> (buttonWindows[i].get()))
+        {
+            MostrelLog::writeFormatted (tag, "okno %s je se odprto", buttons[i]->getButtonText().toRawUTF8());
+            open->toFront (true);
+            return;
+        }
+
+    const int index = buttons.indexOf (dynamic_cast<juce::TextButton*> (button));
+    if (index < 0)
+    {
+        MostrelLog::write (tag, "FATAL ERROR: buttons index -1");
+        return;
+    }
+
+    switch (buttonCommands[index])
+    {
+        case search:
+            reload();
+            updateTableContent();
+            break;
+        case resend:
+            resendUnconfirmed();
+            break;
+        case pay:
+            buttonWindows.set (index, payAction());
+            break;
+        case bank:
+            buttonWindows.set (index, openBankWindow());
+            break;
+        case cashReport:
+            buttonWindows.set (index, openCashFinalize (1, "CashReport"));
+            break;
+        case allReport:
+            buttonWindows.set (index, openCashFinalize (2, "AllReport"));
+            break;
+        case reminder:
+            buttonWindows.set (index, openReminder());
+            break;
+        default:
+            break;
+    }
+}
+
+MWindow* PregledBazeRacun::openBankWindow()
+{
+    auto screen = BankWindowFactory::create();
+    if (screen == nullptr)
+    {
+        showMessage (3, TRANS ("BankTransfer"), TRANS ("bancni_izpiski_niso_na_voljo"), this);
+        return nullptr;
+    }
+
+    clearButtons();
+    addButton (TRANS ("Close"), 0, true, false);
+    addButton (TRANS ("Print"), 8, true, false);
+    addButton (TRANS ("OK"), 1, true, false);
+    return MostrelWindow::launchNormal (TRANS ("BankTransfer"), std::move (screen), this, this);
+}
+
+MWindow* PregledBazeRacun::openCashFinalize (int mode, const char* title)
+{
+    auto& settings = SettingsStore::current();
+    const int premises = settings.getIntValue ("oznakapp.id", 0);
+    const int cashRegister = settings.getIntValue ("blagajnaid", 0);
+
+    clearButtons();
+    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Print"), 8, true, false);
+    addButton (TRANS ("OK"), 1, true, false);
+    return MostrelWindow::launchNormal (TRANS (title), std::make_unique<CashFinalize> (mode, premises, cashRegister),
+                                        this, this);
+}
+
+MWindow* PregledBazeRacun::openReminder()
+{
+    if (table.getNumSelectedRows() == 0)
+    {
+        switch (askYesNoCancel (1, TRANS ("okno_Opomin"), TRANS ("opomin_ni_izbran"), this))
+        {
+            case 1:
+                break;
+            case 2:
+                showMessage (2, TRANS ("okno_Opomin"), TRANS ("Racun ni izbran"), this);
+                return nullptr;
+            default:
+                return nullptr;
+        }
+    }
+
+    clearButtons();
+    addButton (TRANS ("Cancel"), 2, true, false);
+    addButton (TRANS ("Print"), 8, true, false);
+    addButton (TRANS ("OK"), 1, true, false);
+    return MostrelWindow::launchNormal (TRANS ("okno_Opomin"), std::make_unique<Opomin> (this), this, this);
+}

@@ -1,0 +1,149 @@
+// Resending the invoices whose fiscal confirmation is still pending, as
+// subsequent submissions through the fiscal service.
+
+#include "PregledBazeRacun.h"
+
+#include "app/MostrelApplication.h"
+#include "data/BoundSession.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "data/MyExceptions.h"
+#include "invoices/FiscalService.h"
+
+#include <iostream>
+
+namespace
+{
+    constexpr const char* tag = "PregledBazeRacun::buttonClicked";
+
+    // Another workstation's run holds the lock while its user reads its boxes.
+    constexpr int lockWaitSeconds = 120;
+
+    /** Every pending invoice with a fiscal row, with its newest fiscal row and
+        the message of that row, whose stored request is the one sent again. */
+    juce::String pendingQuery()
+    {
+        return "SELECT r.id AS rrid,r.oznaka AS rozn,f.id AS fuid,m.uuid AS mesuuid,r.status AS rstatus FROM racun AS "
+               "r "
+               "JOIN (SELECT racunid,MAX(id) AS newest FROM fuinvoice GROUP BY racunid) AS n ON n.racunid=r.id "
+               "JOIN fuinvoice AS f ON f.id=n.newest LEFT JOIN fumessage AS m ON m.id=f.mesid "
+               "WHERE (r.status='41' OR r.status='61' OR r.status='51')";
+    }
+
+    juce::String lockName()
+    {
+        return juce::String ("CONCAT('") + PregledBazeRacun::resendLockPrefix + "',DATABASE())";
+    }
+
+    juce::Array<juce::XmlElement*> rowsOf (const juce::XmlElement* tree)
+    {
+        juce::Array<juce::XmlElement*> rows;
+        if (auto* data = tree != nullptr ? tree->getChildByName ("DATA") : nullptr)
+            for (auto* row : data->getChildWithTagNameIterator ("ITEM"))
+                rows.add (row);
+        return rows;
+    }
+
+    /** The unconfirmed status's confirmed twin: 41 -> 40, 51 -> 50, 61 -> 60. */
+    int confirmedStatus (int status)
+    {
+        return status - 1;
+    }
+} // namespace
+
+void PregledBazeRacun::resendUnconfirmed()
+{
+    if (!MostrelApplication::getPodjetje().facts.tipdavka)
+    {
+        showMessage (3, TRANS ("Message"), TRANS ("firma ni ddv zavezanec ne posilja furs"), this);
+        return;
+    }
+
+    // Two workstations resending together would send the same invoices twice:
+    // the run waits for the other one's end and then reads what is still pending.
+    SQLtoXml guard;
+    BoundSession held (guard, "resend");
+    if (!held.isIntact()
+        || guard.sqlQueryOneInt ("SELECT GET_LOCK(" + lockName() + "," + juce::String (lockWaitSeconds) + ")") != 1)
+    {
+        MostrelLog::write (tag, "ERROR: the resend lock was not given");
+        showMessage (2, TRANS ("Error"), TRANS ("resend_zaseden"), this);
+        return;
+    }
+
+    SQLtoXml data;
+    const auto pending = data.sqlFetch (pendingQuery() + " ORDER BY r.id");
+    const auto rows = rowsOf (pending.get());
+    if (rows.isEmpty())
+    {
+        std::cout << "ni nepotrjenih!" << std::endl;
+        showMessage (3, TRANS ("Message"), TRANS ("No non-fiscalised invoicess!"), this);
+    }
+
+    for (auto* row : rows)
+    {
+        if (!held.isIntact())
+        {
+            MostrelLog::write (tag, "ERROR: the resend lock was lost, the run stops");
+            break;
+        }
+        resendOne (data, row->getIntAttribute ("rrid"), row->getStringAttribute ("rozn"));
+    }
+
+    guard.sqlQueryOneInt ("SELECT RELEASE_LOCK(" + lockName() + ")");
+    held.close();
+}
+
+bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& label)
+{
+    // Read again: the list was made before the lock was held, and another
+    // run may have confirmed the invoice or added a newer fiscal row since.
+    const auto fresh = data.sqlFetch (pendingQuery() + " AND r.id=" + juce::String (id));
+    const auto rows = rowsOf (fresh.get());
+    if (rows.isEmpty())
+    {
+        MostrelLog::writeFormatted (tag, "racun %d ni vec nepotrjen", id);
+        return false;
+    }
+    const auto& row = *rows.getFirst();
+    const int status = row.getIntAttribute ("rstatus");
+
+    showMessage (3, TRANS ("Message"), TRANS ("trying to resend ") + label + ".", this);
+
+    juce::String eor;
+    try
+    {
+        auto& service = FiscalService::get();
+        auto message = service.buildResend (row.getStringAttribute ("mesuuid"), row.getStringAttribute ("fuid"), data);
+        service.sendMessage (*message);
+        eor = message->getEOR();
+    }
+    catch (const myexceptions::myException& e)
+    {
+        const auto text = juce::String::fromUTF8 (e.what());
+        MostrelLog::write (tag, text);
+        showMessage (2, TRANS ("Error"), myexceptions::myException::translateMessage (text), this);
+        return false;
+    }
+
+    MostrelLog::writeFormatted (tag, "EOR=%s", eor.toRawUTF8());
+    // Only an identifier from the reply confirms the invoice; without one it
+    // stays pending and is offered again.
+    if (eor.isEmpty() || eor == "NULL")
+    {
+        showMessage (2, TRANS ("Error"), TRANS ("resend_brez_eor") + " " + label + ".", this);
+        return false;
+    }
+
+    showMessage (3, TRANS ("Message"), TRANS ("Fiscalisation successful:") + " EOR = " + eor + ".", this);
+    if (id >= 1
+        && !data.sqlQueryNA ("UPDATE racun SET status=" + juce::String (confirmedStatus (status))
+                                 + " WHERE id=" + juce::String (id),
+                             true))
+    {
+        MostrelLog::writeFormatted (tag, "potrjevanje racuna %d, status %d ni uspelo zaradi problemov z bazo", id,
+                                    status);
+        return false;
+    }
+    return true;
+}
