@@ -4,6 +4,7 @@
 // as many pages as it needs, then the notes and the two signature places.
 
 #include "Prenosnica.h"
+#include "PartnerBlockText.h"
 
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -26,28 +27,6 @@ namespace
 
     /** The lines a partner block holds at most. */
     constexpr int partnerLines = 5;
-
-    /** The text of a partner block as it may stand in its box: its first
-        partnerLines lines, each cut (ending in "...") where it would still be
-        wider than the box in the font adjustFontSize left, so that no line
-        wraps onto a further one below the band. */
-    juce::String partnerBlockText (const juce::String& text, const juce::Font& font, int width)
-    {
-        auto lines = juce::StringArray::fromLines (text);
-        lines.removeRange (partnerLines, lines.size());
-        const auto fits = [&] (const juce::String& line)
-        { return std::ceil (font.getStringWidthFloat (line)) <= (float) width; };
-        for (auto& line : lines)
-        {
-            if (fits (line))
-                continue;
-            auto cut = line;
-            while (cut.isNotEmpty() && !fits (cut + "..."))
-                cut = cut.dropLastCharacters (1);
-            line = cut + "...";
-        }
-        return lines.joinIntoString ("\n");
-    }
 } // namespace
 
 bool Prenosnica::printPartnerBlocks (PagedPrint& layout, const char* tag, int checkpoint, int bandHeight)
@@ -85,7 +64,7 @@ bool Prenosnica::printPartnerBlocks (PagedPrint& layout, const char* tag, int ch
         layout.font.setHeight (14.0f);
         const auto text = medStrankama ? partner : TRANS ("Skladisce") + ": " + warehouse.ime + "\n" + partner;
         myPrint::adjustFontSize (layout.font, text, box);
-        layout.addLine (partnerBlockText (text, layout.font, box.getWidth()), box.getX(), box.getWidth(),
+        layout.addLine (partnerBlockText (text, layout.font, box.getWidth(), partnerLines), box.getX(), box.getWidth(),
                         juce::Justification::topLeft, partnerLines, partnerLines);
     };
     // A row shows nothing once its partner was reset; the page still asks for one.
