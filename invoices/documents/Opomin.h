@@ -12,6 +12,7 @@
 #include <memory>
 
 class CalendarButtonPropertyComponent;
+class PagedPrint;
 class PregledBaze;
 class SQLtoXml;
 
@@ -121,6 +122,14 @@ public:
 
     void prepareToClose() override {}
 
+    /** The printed reminder on pages of area: company header, customer and
+        recipient, title, dates and reminder text on the first page, the
+        invoice table, then the amounts, the notes and the issuer. Draws only
+        on target (the counting pass gives none and pageTotal -1); returns the
+        pages. */
+    int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
+                     int pageTotal) override;
+
     /** The print dialog ended: after an OK the opener is told. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -164,6 +173,7 @@ private:
     bool book();
     void filterSelection (PregledBaze& browser);
     void showColumns();
+    bool printAddressees (PagedPrint& layout, const char* tag, int checkpoint, int bandHeight);
 
     std::unique_ptr<PregledBaze> table;
     MostrelPropertyPanel headPanel, kupecPanel, prejemnikPanel, amountsPanel, notesPanel, textPanel;

@@ -91,6 +91,14 @@ public:
     /** The question first; in correction the same as cancelAction. */
     bool cancelActionAsk() override;
 
+    /** The printed note on pages of area: company header, the issuer and the
+        receiver (under their warehouses in a warehouse transfer), title with
+        the label and the date on the first page, the line table, then the
+        notes and the two signatures. Draws only on target (the counting pass
+        gives none and pageTotal -1); returns the pages. */
+    int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
+                     int pageTotal) override;
+
     /** Reopens an issued note after "zelis correct racun?": both movements of
         its journal row are reversed and the note becomes editable. A note
         without a journal row, or whose receiving lots no longer hold what it
@@ -122,6 +130,7 @@ private:
     bool postNote (bool newJournalRow);
     bool runLocked (const std::function<bool (SQLtoXml&)>& section);
     static void addNoteLockTables (SQLtoXml& connection);
+    bool printPartnerBlocks (PagedPrint& layout, const char* tag, int checkpoint, int bandHeight);
 
     juce::Component::SafePointer<SkladisceChoicePropertyComponent> skladisceChoice;
     skladisce skladiscePrejemnika, skladisceIzdajatelja;
