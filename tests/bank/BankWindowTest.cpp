@@ -113,7 +113,20 @@ TEST_F (BankWindowTest, preparesThePeriodWithItsWholeLastDayOnlyWhileTheDateSect
     addStatement ("APR", "2024-04-01 00:00:00");
 
     BankaManager window;
+    // The band above the table carries the title once the list is prepared.
+    const auto bandInked = [&window]
+    {
+        const auto table = window.getReport()->getBounds();
+        const juce::Rectangle<int> band (table.getX(), 8, table.getWidth(), table.getY() - 8);
+        const auto image = window.createComponentSnapshot (window.getLocalBounds());
+        for (int y = band.getY(); y < band.getBottom(); ++y)
+            for (int x = band.getX(); x < band.getRight(); ++x)
+                if (const auto pixel = image.getPixelAt (x, y); pixel.getAlpha() > 128 && pixel.getBrightness() < 0.4f)
+                    return true;
+        return false;
+    };
     setPeriod (window, "2024-03-01", "2024-03-31");
+    EXPECT_FALSE (bandInked());
     window.getPanel().setSectionOpen (0, false);
     press (window, 0);
     EXPECT_EQ (window.getReport()->getNumRows(), 0) << "a closed date section loads nothing";
@@ -127,6 +140,7 @@ TEST_F (BankWindowTest, preparesThePeriodWithItsWholeLastDayOnlyWhileTheDateSect
                juce::translate ("bizpisek_porocilo") + juce::translate ("Porocilo_od")
                    + juce::Time (2024, 2, 1, 12, 0).formatted (format) + juce::translate ("Porocilo_do")
                    + juce::Time (2024, 2, 31, 12, 0).formatted (format));
+    EXPECT_TRUE (bandInked());
 }
 
 TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteImportOnly)
