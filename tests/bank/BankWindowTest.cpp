@@ -249,6 +249,10 @@ TEST_F (BankWindowTest, answersItsWindowCommands)
     EXPECT_EQ (dialog->getSettings().getPrefix(), window->getReport()->printSettings.getPrefix());
     EXPECT_EQ (dialog->getSettings().getStringValue ("printname"), "report");
     EXPECT_EQ ((int) dialog->getSettings().getValue ("headerstyle").getValue(), 2);
+    {
+        PrintDialog plain (window, 15, window->getReport()->printSettings.getPrefix());
+        EXPECT_EQ (dialog->getShownOptions(), plain.getShownOptions()) << "the plain table options";
+    }
     EXPECT_TRUE (window->buttonAction (8));
     EXPECT_TRUE (log.contains ("print okno je se odprto"));
     EXPECT_EQ (window->childWindow.get(), dialogWindow);
