@@ -331,7 +331,8 @@ void BankaManager::paintOverChildren (juce::Graphics& g)
     const juce::Rectangle<float> band ((float) bounds.getX(), (float) (bounds.getY() - titleBandHeight()),
                                        (float) bounds.getWidth(), (float) titleBandHeight());
     juce::AttributedString text;
-    text.append (hostedReport->PorociloPogoj::getTitle(), g.getCurrentFont().withHeight ((float) lineHeight), juce::Colours::black);
+    text.append (hostedReport->PorociloPogoj::getTitle(), g.getCurrentFont().withHeight ((float) lineHeight),
+                 juce::Colours::black);
     text.setJustification (juce::Justification::centred);
     text.draw (g, band);
 }

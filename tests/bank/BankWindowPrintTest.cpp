@@ -74,7 +74,7 @@ namespace
         {
             for (int i = 0; i < statements; ++i)
                 addStatement ("IZP-" + std::to_string (i), "2024-03-" + std::string (i % 28 < 9 ? "0" : "")
-                                                                 + std::to_string (i % 28 + 1) + " 10:00:00");
+                                                               + std::to_string (i % 28 + 1) + " 10:00:00");
             setPeriod (window, "2024-03-01", "2024-03-31");
             press (window, 0);
             ASSERT_EQ (window.getReport()->getNumRows(), statements);
@@ -115,8 +115,8 @@ TEST_F (BankWindowPrintTest, countsAndDrawsTheSamePagesWithAFooterOnEach)
         log.clear();
 
         // Something is drawn in the footer strip of every page.
-        const auto area = juce::Rectangle<int> (0, 0, rendering.pages.getFirst().getWidth(),
-                                                rendering.pages.getFirst().getHeight());
+        const auto area =
+            juce::Rectangle<int> (0, 0, rendering.pages.getFirst().getWidth(), rendering.pages.getFirst().getHeight());
         for (auto& page : rendering.pages)
         {
             bool inked = false;

@@ -148,10 +148,10 @@ TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteI
     struct Case
     {
         const char* name;
-        int files;         // statement files chosen; -1 a chooser that throws
+        int files; // statement files chosen; -1 a chooser that throws
         bool cancel;
         int statementsAdded;
-        bool listed;       // the window read the list again
+        bool listed; // the window read the list again
     } const cases[] = {
         {"three files", 3, false, 3, true},
         {"nothing chosen", 0, false, 0, false},
