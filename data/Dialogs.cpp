@@ -131,6 +131,19 @@ juce::File chooseFileToOpen (const juce::String& title, const juce::File& initia
     return runChooser (DialogScript::Kind::openFile, title, initial, patterns);
 }
 
+juce::Array<juce::File> chooseFilesToOpen (const juce::String& title)
+{
+    if (installedScript != nullptr)
+        return installedScript->chooseFiles (title);
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+    juce::FileChooser chooser (title, {}, {});
+    if (chooser.browseForMultipleFilesToOpen())
+        return chooser.getResults();
+#endif
+    return {};
+}
+
 juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
     return runChooser (DialogScript::Kind::saveFile, title, initial, patterns);

@@ -42,6 +42,10 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
 /** A chooser for an existing file; an empty File when the user cancels. */
 juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);
 
+/** A chooser for several existing files at once, of any name; an empty
+    list when the user cancels. */
+juce::Array<juce::File> chooseFilesToOpen (const juce::String& title);
+
 /** A chooser for a file to write; an empty File when the user cancels. */
 juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns);
 
@@ -66,7 +70,8 @@ public:
         textEntry,
         openFile,
         saveFile,
-        folder
+        folder,
+        openFiles
     };
 
     virtual ~DialogScript() = default;
@@ -86,6 +91,16 @@ public:
 
     /** Called for the file choosers; an empty File stands for cancel. */
     virtual juce::File chooseFile (Kind kind, const juce::String& title, const juce::File& initial) = 0;
+
+    /** Called for the chooser of several files; an empty list stands for
+        cancel. Without an override the single-file answer is taken. */
+    virtual juce::Array<juce::File> chooseFiles (const juce::String& title)
+    {
+        const auto file = chooseFile (Kind::openFiles, title, {});
+        if (file == juce::File())
+            return {};
+        return {file};
+    }
 
     /** Installs a script (not owned; null removes it). */
     static void install (DialogScript* script);

@@ -40,6 +40,12 @@ ScriptedDialogs& ScriptedDialogs::thenChoose (const juce::File& f)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::thenChooseFiles (const juce::Array<juce::File>& chosen)
+{
+    fileLists.push_back (chosen);
+    return *this;
+}
+
 bool ScriptedDialogs::anyShownContaining (const juce::String& fragment) const
 {
     for (auto& s : shown)
@@ -79,4 +85,17 @@ juce::File ScriptedDialogs::chooseFile (Kind kind, const juce::String& title, co
     auto f = files.front();
     files.pop_front();
     return f;
+}
+
+juce::Array<juce::File> ScriptedDialogs::chooseFiles (const juce::String& title)
+{
+    shown.push_back ({Kind::openFiles, 0, title, {}, {}, {}});
+    if (fileLists.empty())
+    {
+        ++unexpected;
+        return {};
+    }
+    auto chosen = fileLists.front();
+    fileLists.pop_front();
+    return chosen;
 }

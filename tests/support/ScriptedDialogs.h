@@ -35,6 +35,9 @@ public:
     /** Queues the file of the next chooser (an empty File cancels). */
     ScriptedDialogs& thenChoose (const juce::File& file);
 
+    /** Queues the files of the next chooser of several files (an empty list cancels). */
+    ScriptedDialogs& thenChooseFiles (const juce::Array<juce::File>& chosen);
+
     const std::vector<Shown>& getShown() const noexcept { return shown; }
     int getUnexpected() const noexcept { return unexpected; }
     bool anyShownContaining (const juce::String& fragment) const;
@@ -42,6 +45,7 @@ public:
     int answer (Kind, int, const juce::String&, const juce::String&) override;
     int answerTexts (int, const juce::String&, const juce::String&, juce::StringArray&) override;
     juce::File chooseFile (Kind, const juce::String&, const juce::File&) override;
+    juce::Array<juce::File> chooseFiles (const juce::String&) override;
 
 private:
     DialogScript* previous;
@@ -55,6 +59,7 @@ private:
 
     std::deque<Answer> answers;
     std::deque<juce::File> files;
+    std::deque<juce::Array<juce::File>> fileLists;
     std::vector<Shown> shown;
     int unexpected = 0;
 };

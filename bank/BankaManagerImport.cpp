@@ -1,0 +1,39 @@
+// The bank window's import of statement files.
+
+#include "BankaManager.h"
+
+#include "BankaProgressThread.h"
+
+#include "data/Dialogs.h"
+#include "data/MyExceptions.h"
+
+void BankaManager::importStatements()
+{
+    bool completed = false;
+    try
+    {
+        const auto files = chooseFilesToOpen (TRANS ("Choose a file ..."));
+        if (files.isEmpty())
+            return;
+
+        juce::StringArray paths;
+        for (const auto& file : files)
+            paths.add (file.getFullPathName());
+
+        auto progress = std::make_unique<BankaProgressThread> (paths, this);
+        completed = progress->runThread();
+        progress.reset();
+    }
+    catch (const myexceptions::myException& e)
+    {
+        showMessage (3, TRANS ("Message"),
+                     myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())).trim());
+        return;
+    }
+
+    if (completed)
+    {
+        reload();
+        updateTableContent();
+    }
+}

@@ -1,0 +1,345 @@
+#include "tests/bank/BankWindowFixture.h"
+
+#include "bank/BankScreens.h"
+#include "data/MyExceptions.h"
+#include "invoices/documents/BankWindowFactory.h"
+#include "invoices/documents/PregledBazeRacun.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelWindow.h"
+#include "ui/PrintDialog.h"
+
+namespace
+{
+    juce::String today()
+    {
+        return juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
+    }
+
+    /** Clicks Cancel of the import's progress window as soon as it shows. */
+    class CancelWhenShown : private juce::Timer
+    {
+    public:
+        CancelWhenShown() { startTimer (5); }
+
+        bool clicked = false;
+
+    private:
+        void timerCallback() override
+        {
+            for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
+                if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                    for (auto* child : alert->getChildren())
+                        if (auto* button = dynamic_cast<juce::Button*> (child))
+                        {
+                            stopTimer();
+                            clicked = true;
+                            button->triggerClick();
+                            return;
+                        }
+        }
+    };
+
+    /** A chooser that fails the way a broken file system or seam does; every
+        other box goes to the test's script. */
+    class FailingChooser : public DialogScript
+    {
+    public:
+        explicit FailingChooser (DialogScript& script) : inner (script) { install (this); }
+        ~FailingChooser() override { install (&inner); }
+
+        int answer (Kind kind, int icon, const juce::String& title, const juce::String& text) override
+        {
+            return inner.answer (kind, icon, title, text);
+        }
+        juce::File chooseFile (Kind kind, const juce::String& title, const juce::File& initial) override
+        {
+            return inner.chooseFile (kind, title, initial);
+        }
+        juce::Array<juce::File> chooseFiles (const juce::String&) override
+        {
+            throw myexceptions::BankaException ("IBAN ne obstaja!");
+        }
+
+    private:
+        DialogScript& inner;
+    };
+} // namespace
+
+TEST_F (BankWindowTest, opensOnTypeZeroTodayAndEmptyAndReopensAsItWasClosed)
+{
+    addStatement ("DANES", (today() + " 09:00:00").toStdString());
+    {
+        BankaManager window;
+        EXPECT_EQ (window.getType(), 0);
+        EXPECT_EQ ((int) window.tipValue.getValue(), 0);
+        EXPECT_TRUE (window.getPanel().isSectionOpen (0));
+        EXPECT_EQ (window.getStartPicker()->getDateTime().dayStartSql(), today() + " 00:00:00");
+        EXPECT_EQ (window.getEndPicker()->getDateTime().dayStartSql(), today() + " 00:00:00");
+        EXPECT_EQ (window.getReport()->getNumRows(), 0) << "empty until the user prepares the list";
+        press (window, 0);
+        EXPECT_EQ (listed (window), juce::StringArray ("DANES"));
+    }
+
+    for (int stored : {3, -1, 1})
+    {
+        SettingsStore::current().setValue ("BankaManager:tip", stored);
+        BankaManager window;
+        EXPECT_EQ (window.getType(), 0) << stored;
+        EXPECT_NE (window.getReport(), nullptr) << stored;
+    }
+
+    {
+        BankaManager window;
+        setPeriod (window, "2024-02-03", "2024-05-06 00:00:00");
+        window.getPanel().setSectionOpen (0, false);
+        window.prepareToClose();
+    }
+    BankaManager window;
+    EXPECT_EQ (window.getType(), 0);
+    EXPECT_FALSE (window.getPanel().isSectionOpen (0));
+    EXPECT_EQ (window.getStartPicker()->getDateTime().dayStartSql(), "2024-02-03 00:00:00");
+    EXPECT_EQ (window.getEndPicker()->getDateTime().dayStartSql(), "2024-05-06 00:00:00");
+    window.getPanel().setSectionOpen (0, true);
+    window.prepareToClose();
+    BankaManager again;
+    EXPECT_TRUE (again.getPanel().isSectionOpen (0));
+}
+
+TEST_F (BankWindowTest, preparesThePeriodWithItsWholeLastDayOnlyWhileTheDateSectionIsOpen)
+{
+    addStatement ("FEB", "2024-02-29 23:59:59");
+    addStatement ("MAR1", "2024-03-01 00:00:00");
+    addStatement ("MAR31", "2024-03-31 23:59:59");
+    addStatement ("APR", "2024-04-01 00:00:00");
+
+    BankaManager window;
+    // The band above the table carries the title once the list is prepared.
+    const auto bandInked = [&window]
+    {
+        const auto table = window.getReport()->getBounds();
+        const juce::Rectangle<int> band (table.getX(), 8, table.getWidth(), table.getY() - 8);
+        const auto image = window.createComponentSnapshot (window.getLocalBounds());
+        for (int y = band.getY(); y < band.getBottom(); ++y)
+            for (int x = band.getX(); x < band.getRight(); ++x)
+                if (const auto pixel = image.getPixelAt (x, y); pixel.getAlpha() > 128 && pixel.getBrightness() < 0.4f)
+                    return true;
+        return false;
+    };
+    setPeriod (window, "2024-03-01", "2024-03-31");
+    EXPECT_FALSE (bandInked());
+    window.getPanel().setSectionOpen (0, false);
+    press (window, 0);
+    EXPECT_EQ (window.getReport()->getNumRows(), 0) << "a closed date section loads nothing";
+    EXPECT_FALSE (log.contains ("using calendars"));
+
+    window.getPanel().setSectionOpen (0, true);
+    press (window, 0);
+    EXPECT_EQ (listed (window), juce::StringArray ({"MAR31", "MAR1"}));
+    const auto format = juce::translate ("%Y-%m-%d");
+    EXPECT_EQ (window.getReport()->PorociloPogoj::getTitle(),
+               juce::translate ("bizpisek_porocilo") + juce::translate ("Porocilo_od")
+                   + juce::Time (2024, 2, 1, 12, 0).formatted (format) + juce::translate ("Porocilo_do")
+                   + juce::Time (2024, 2, 31, 12, 0).formatted (format));
+    EXPECT_TRUE (bandInked());
+}
+
+TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteImportOnly)
+{
+    struct Case
+    {
+        const char* name;
+        int files; // statement files chosen; -1 a chooser that throws
+        bool cancel;
+        int statementsAdded;
+        bool listed; // the window read the list again
+    } const cases[] = {
+        {"three files", 3, false, 3, true},
+        {"nothing chosen", 0, false, 0, false},
+        {"cancelled in the first file", 3, true, 1, false},
+        {"the chooser fails", -1, false, 0, false},
+    };
+
+    int caseNumber = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto n = juce::String (++caseNumber);
+        BankaManager window;
+        setPeriod (window, "2018-01-01", "2018-02-28");
+
+        juce::Array<juce::File> files;
+        for (int i = 1; i <= c.files; ++i)
+            files.add (writeStatement (n + "-" + juce::String (i) + ".xml", "IZP" + n + "-" + juce::String (i),
+                                       {"SI00 9-none"}));
+        const auto before = dialogs.getShown().size();
+        const int statementsBefore = std::stoi (db.value ("SELECT COUNT(*) FROM bizpisek"));
+
+        if (c.files < 0)
+        {
+            FailingChooser failing (dialogs);
+            press (window, 1);
+        }
+        else if (c.cancel)
+        {
+            dialogs.thenChooseFiles (files);
+            CancelWhenShown canceller;
+            press (window, 1);
+            EXPECT_TRUE (canceller.clicked);
+        }
+        else
+        {
+            dialogs.thenChooseFiles (files);
+            press (window, 1);
+        }
+
+        const auto& shown = dialogs.getShown();
+        if (c.files >= 0)
+        {
+            ASSERT_GT (shown.size(), before);
+            EXPECT_EQ (shown[before].kind, DialogScript::Kind::openFiles);
+            EXPECT_EQ (shown[before].title, juce::translate ("Choose a file ..."));
+        }
+        EXPECT_EQ (std::stoi (db.value ("SELECT COUNT(*) FROM bizpisek")) - statementsBefore, c.statementsAdded);
+        EXPECT_EQ (window.getReport()->getNumRows() > 0, c.listed);
+
+        if (c.listed)
+        {
+            auto* selected = window.getReport()->getSelectedRow();
+            ASSERT_NE (selected, nullptr);
+            EXPECT_EQ (selected->getStringAttribute ("oznaka"), "IZP" + n + "-1");
+        }
+        if (c.files < 0)
+        {
+            ASSERT_EQ (shown.size(), before + 1);
+            EXPECT_EQ (shown.back().kind, DialogScript::Kind::message);
+            EXPECT_EQ (shown.back().title, juce::translate ("Message"));
+            EXPECT_TRUE (shown.back().text.contains (juce::translate ("IBAN ne obstaja!")));
+        }
+        if (c.files == 0)
+        {
+            EXPECT_EQ (shown.size(), before + 1) << "no box beyond the chooser";
+        }
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (BankWindowTest, answersItsWindowCommands)
+{
+    addStatement ("MAJ", "2024-05-31 00:00:00");
+    MostrelWindowSetup opener;
+    opener.addButton (juce::translate ("Close"), 0, true, false);
+    opener.addButton (juce::translate ("Print"), 8, true, false);
+    opener.addButton (juce::translate ("OK"), 1, true, false);
+    auto* mwindow = MostrelWindow::launchNormal (juce::translate ("BankTransfer"), std::make_unique<BankaManager>(),
+                                                 nullptr, &opener);
+    ASSERT_NE (mwindow, nullptr);
+    auto* window = dynamic_cast<BankaManager*> (mwindow->getWindowAction());
+    ASSERT_NE (window, nullptr);
+    setPeriod (*window, "2024-05-01", "2024-05-31");
+    press (*window, 0);
+    ASSERT_EQ (window->getReport()->getNumRows(), 1);
+
+    // Print: the dialog of the statement list's options; a second Print only logs.
+    EXPECT_TRUE (window->buttonAction (8));
+    EXPECT_FALSE (window->closeWindow);
+    auto* dialogWindow = window->childWindow.get();
+    ASSERT_NE (dialogWindow, nullptr);
+    auto* dialog = window->getPrintDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getSettings().getPrefix(), window->getReport()->printSettings.getPrefix());
+    EXPECT_EQ (dialog->getSettings().getStringValue ("printname"), "report");
+    EXPECT_EQ ((int) dialog->getSettings().getValue ("headerstyle").getValue(), 2);
+    {
+        PrintDialog plain (window, 15, window->getReport()->printSettings.getPrefix());
+        EXPECT_EQ (dialog->getShownOptions(), plain.getShownOptions()) << "the plain table options";
+    }
+    EXPECT_TRUE (window->buttonAction (8));
+    EXPECT_TRUE (log.contains ("print okno je se odprto"));
+    EXPECT_EQ (window->childWindow.get(), dialogWindow);
+
+    // Its closing reads the list again and forgets it.
+    dialogWindow->setExitValue (0);
+    dialogWindow->notifyListener();
+    EXPECT_EQ (window->childWindow.get(), nullptr);
+    dialogWindow->closeMW();
+    pump();
+    EXPECT_EQ (window->getReport()->getNumRows(), 1);
+
+    // Export: the table as text, no question about a group.
+    const auto file = folder.getChildFile ("izpiski.txt");
+    dialogs.thenChoose (file);
+    const auto before = dialogs.getShown().size();
+    EXPECT_TRUE (window->buttonAction (15));
+    EXPECT_FALSE (window->closeWindow);
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (file.loadFileAsString().contains ("MAJ"));
+    for (auto i = before; i < dialogs.getShown().size(); ++i)
+        EXPECT_NE (dialogs.getShown()[i].kind, DialogScript::Kind::yesNoCancel);
+
+    EXPECT_FALSE (window->buttonAction (99));
+    EXPECT_TRUE (log.contains ("PAZI ta gumb nima nobene povezave"));
+
+    for (int command : {0, 1})
+    {
+        window->closeWindow = false;
+        EXPECT_TRUE (window->buttonAction (command)) << command;
+        EXPECT_TRUE (window->closeWindow) << command;
+    }
+    mwindow->closeMW();
+    pump();
+    EXPECT_EQ (DateTime (SettingsStore::current().getValue ("BankaManager:startdate")).dayStartSql(),
+               "2024-05-01 00:00:00")
+        << "closing the window stores its period";
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (BankWindowTest, laysOutWithoutNegativeSizesAndStacksTheButtonsBelowThePanel)
+{
+    BankaManager window;
+    for (auto size : {juce::Point<int> (800, 800), {10, 400}, {400, 10}, {15, 15}, {0, 0}})
+    {
+        SCOPED_TRACE (size.toString());
+        window.setSize (size.x, size.y);
+        for (auto* child : window.getChildren())
+        {
+            EXPECT_GE (child->getWidth(), 0) << child->getName();
+            EXPECT_GE (child->getHeight(), 0) << child->getName();
+        }
+        if (size.x < 16 || size.y < 16)
+        {
+            EXPECT_TRUE (window.getPanelArea().isEmpty());
+            EXPECT_TRUE (window.getReportArea().isEmpty());
+        }
+        else
+        {
+            EXPECT_GT (window.getReport()->getWidth(), 0);
+            EXPECT_GT (window.getPanelArea().getHeight(), 0);
+            EXPECT_EQ (window.getReport()->getY(), window.getReportArea().getY());
+        }
+        auto* prepare = window.getButton (0);
+        auto* import = window.getButton (1);
+        EXPECT_GE (prepare->getY(), window.getPanelArea().getBottom());
+        EXPECT_EQ (import->getY() - prepare->getY(), getLabelRowHeight() + 2);
+    }
+}
+
+TEST_F (BankWindowTest, theDocumentBrowsersBankButtonOpensTheWindowTheFolderInstalls)
+{
+    registerBankScreens();
+    ASSERT_TRUE (BankWindowFactory::isInstalled());
+    PregledBazeRacun browser (true);
+    juce::TextButton* bank = nullptr;
+    for (auto* b : browser.buttons)
+        if (b->getButtonText() == juce::translate ("BankTransfer"))
+            bank = b;
+    ASSERT_NE (bank, nullptr);
+    EXPECT_TRUE (bank->isEnabled());
+    browser.buttonClicked (bank);
+    auto* opened = browser.buttonWindows[browser.buttons.indexOf (bank)].get();
+    ASSERT_NE (opened, nullptr);
+    EXPECT_NE (dynamic_cast<BankaManager*> (opened->getWindowAction()), nullptr);
+    EXPECT_EQ (dynamic_cast<MostrelWindow*> (opened)->getTitle(), juce::translate ("BankTransfer"));
+    opened->closeMW();
+    pump();
+    BankWindowFactory::install ({});
+}
