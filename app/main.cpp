@@ -1,4 +1,5 @@
 #include "MostrelApplication.h"
+#include "QuickEditPasswordOption.h"
 #include "SingleInstance.h"
 
 #include "app/pages/SettingsPages.h"
@@ -8,6 +9,7 @@
 #include "cellar/plan/KletScreens.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/MostrelPaths.h"
+#include "data/SettingsStore.h"
 #include "fiscal/FiscalServices.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "partners/PartnersScreens.h"
@@ -60,6 +62,14 @@ static juce::JUCEApplicationBase* createApplication()
 
 int main (int argc, char* argv[])
 {
+    // An administrator's task that needs no window and no database.
+    for (int i = 1; i < argc; ++i)
+        if (juce::String (argv[i]) == QuickEditPasswordOption::option)
+        {
+            SettingsStore settings (MostrelPaths::settingsFile());
+            return QuickEditPasswordOption::run (std::cin, std::cerr, settings);
+        }
+
     // One program per user: a later start tells the running one and ends,
     // before it opens a window or a connection.
     SingleInstance instance (MostrelPaths::configFolder());

@@ -4,6 +4,8 @@
 #include "PRacun.h"
 #include "PregledBazeRacun.h"
 #include "Prenosnica.h"
+#include "PregledPrenosnic.h"
+#include "QuickEditRacunProperty.h"
 #include "TerjatevButtonPropertyComponent.h"
 
 #include "app/MainScreens.h"
@@ -33,4 +35,16 @@ void registerDocumentsScreens()
                                     { return std::make_unique<Prenosnica> (id, kind, mode != 0); });
     PregledBazeRacun::setPrenosnicaMaker ([] (int id, int mode)
                                           { return std::make_unique<Prenosnica> (id, mode, true); });
+
+    // The delivery-note list of the warehouse plan, and the password-guarded
+    // quick payment browser on the settings page.
+    PrenosnicaFactory::installBrowser ([] { return std::make_unique<PregledPrenosnic>(); });
+    MainScreens::setSettingsRow (
+        "QuickEditRacun",
+        [] (juce::Component*) -> juce::PropertyComponent*
+        {
+            return std::make_unique<QuickEditRacunProperty> (juce::Value (juce::String()),
+                                                             TRANS ("QuickEditRacun_Password"))
+                .release();
+        });
 }

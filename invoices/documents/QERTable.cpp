@@ -1,0 +1,298 @@
+#include "QERTable.h"
+
+#include "data/DateTime.h"
+#include "data/Decimal.h"
+#include "data/Dialogs.h"
+#include "data/MostrelLog.h"
+#include "invoices/DocumentAmounts.h"
+#include "invoices/RacunPlacaj.h"
+
+namespace
+{
+    constexpr const char* tag = "QERTable";
+
+    bool isModified (const juce::XmlElement& row)
+    {
+        return row.getBoolAttribute ("modified", false);
+    }
+
+    Decimal amountOf (const juce::XmlElement& row, const char* column)
+    {
+        return Decimal::fromText (row.getStringAttribute (column));
+    }
+
+    /** Whether an amount is anything but nothing (cents below a millionth do not exist). */
+    bool isSet (Decimal amount)
+    {
+        return !amount.isZero();
+    }
+} // namespace
+
+//==============================================================================
+const juce::String& QERTable::getListQuery()
+{
+    using U = DocumentAmounts::UnknownMethod;
+    static const juce::String text =
+        "SELECT r.id AS id,r.glavna AS glavna,r.tip AS tip,r.kupecracun AS kupecracun,r.status AS status,"
+        "pp.oznakapp AS oznakapp,b.oznaka AS Blagajna,r.leto AS Leto,r.zaporedna AS Zaporedna,r.oznaka AS oznaka,"
+        "r.datum AS Datum,s1.ime AS Kupec,"
+        + DocumentAmounts::getTotalExpression (U::asMethod0)
+        + " AS Skupaj,r.placanavrednost AS Placano,r.datumplacila AS DatumPlacila,r.sklic AS sklic,"
+          "drzava.id AS drzavaid,drzava.eu AS drzavaeu,"
+          "IF(r.tip=0 OR r.tip=2,r.datumopravila,r.datumprejeto) AS datumddv,0 AS placaj,"
+          "r.placanavrednost AS PlacanoBackup,r.datumplacila AS DatumPlacilaBackup,r.seznamplacil AS seznamplacil "
+          "FROM racun AS r "
+        + DocumentAmounts::joins()
+        + " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN stranka AS s1 ON s1.id=r.kupecracun"
+          " LEFT JOIN fubprem AS pp ON pp.id=r.fubprem LEFT JOIN drzava ON drzava.id=s1.drzava";
+    return text;
+}
+
+const ColumnSpec& QERTable::getLayout()
+{
+    static const char* const hidden[] = {"id",           "glavna",   "tip",      "kupecracun",    "status",
+                                         "drzavaid",     "drzavaeu", "datumddv", "PlacanoBackup", "DatumPlacilaBackup",
+                                         "seznamplacil", ""};
+    static const char* const shown[] = {"oznakapp", "Blagajna", "Leto",         "Zaporedna", "oznaka", "Datum", "Kupec",
+                                        "Skupaj",   "Placano",  "DatumPlacila", "sklic",     "placaj", ""};
+    static const int codes[] = {2, 2, 20, 20, 2, 22, 6, 11, 11, 24, 2, 25, 0};
+    static const int widths[] = {5, 5, 5, 5, 15, 15, 25, 15, 15, 15, 15, 8, 0};
+    static const ColumnSpec layout ("izdaniracuni_", hidden, shown, codes, widths);
+    return layout;
+}
+
+juce::String QERTable::whereIds (const juce::Array<int>& ids)
+{
+    if (ids.isEmpty())
+        return " WHERE 0";
+    if (ids.size() == 1)
+        return " WHERE r.id=" + juce::String (ids.getFirst());
+
+    juce::StringArray list;
+    for (auto id : ids)
+        list.add (juce::String (id));
+    return " WHERE r.id IN (" + list.joinIntoString (",") + ")";
+}
+
+std::unique_ptr<QERTable> QERTable::createQERTable (PregledBaze* browser)
+{
+    juce::Array<int> ids;
+    if (browser == nullptr)
+    {
+        MostrelLog::write ("QERTable::createQERTable", "ERROR: ni podane tabele");
+    }
+    else
+    {
+        const auto selected = browser->getTable().getSelectedRows();
+        const int count = browser->getNumRows();
+        for (int i = 0; i < count; ++i)
+        {
+            if (!selected.isEmpty() && !selected.contains (i))
+                continue;
+            if (auto* row = browser->getRow (i))
+            {
+                const auto text = row->getStringAttribute ("id");
+                if (text.isNotEmpty() && text.getIntValue() >= 1)
+                    ids.add (text.getIntValue());
+            }
+        }
+    }
+    return std::make_unique<QERTable> (getListQuery() + whereIds (ids));
+}
+
+//==============================================================================
+QERTable::QERTable (const juce::String& finishedSql) : PregledBaze (finishedSql, 1, getLayout())
+{
+    setName ("QERTable");
+    auto& header = table.getHeader();
+    header.setSortColumnId (getColumnIdForAttributeName ("Zaporedna"), false);
+    for (auto* name : {"oznakapp", "Blagajna", "Leto", "Zaporedna", "sklic"})
+    {
+        const int id = getColumnIdForAttributeName (name);
+        if (id > 0 && header.isColumnVisible (id))
+            header.setColumnVisible (id, false);
+    }
+    header.setStretchToFitActive (false);
+    searchColumn = "oznaka";
+}
+
+QERTable::~QERTable() = default;
+
+//==============================================================================
+juce::Component* QERTable::refreshComponentForCell (int rowNumber, int columnId, bool, juce::Component* existing)
+{
+    const auto* row = getRow (rowNumber);
+    if (row == nullptr || SQLtoXml::isDeleted (row))
+    {
+        delete existing;
+        return nullptr;
+    }
+
+    const auto name = getAttributeNameForColumnId (columnId);
+    if ((name == "Placano" || name == "DatumPlacila") && isEditing())
+        return getEditableCell (existing, this, rowNumber, columnId);
+
+    delete existing;
+    return nullptr;
+}
+
+void QERTable::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& event)
+{
+    selectCell (rowNumber, columnId);
+    if (event.getNumberOfClicks() < 2)
+        return;
+
+    auto* row = getRow (rowNumber);
+    if (row == nullptr || getAttributeNameForColumnId (columnId) != "placaj")
+        return;
+
+    if (event.mods.isShiftDown() && event.mods.isCtrlDown())
+    {
+        invertPlacaj();
+        return;
+    }
+
+    row->setAttribute ("placaj", row->getIntAttribute ("placaj") != 0 ? 0 : 1);
+    MySQLtoXml::setModified (row);
+    updateTableContent();
+    repaint();
+}
+
+void QERTable::invertPlacaj()
+{
+    for (auto* row : getRows())
+    {
+        if (SQLtoXml::isDeleted (row))
+            continue;
+        const bool set = row->hasAttribute ("placaj") && row->getStringAttribute ("placaj").getIntValue() != 0;
+        row->setAttribute ("placaj", set ? "0" : "1");
+        MySQLtoXml::setModified (row);
+    }
+    updateTableContent();
+    repaint();
+}
+
+//==============================================================================
+bool QERTable::okAction()
+{
+    int count = 0;
+    const auto rows = getRows();
+    for (int i = (int) rows.size(); --i >= 0;)
+    {
+        auto* row = rows[(size_t) i];
+        if (row == nullptr || SQLtoXml::isDeleted (row) || !isModified (*row))
+            continue;
+        if (!bookRow (*row))
+        {
+            updateTableContent();
+            return false;
+        }
+        ++count;
+    }
+
+    MostrelLog::write (tag, "nasel " + juce::String (count) + " sprememb.");
+    updateTableContent();
+    setCloseWindow (true);
+    notifyMWindowListener();
+    return true;
+}
+
+bool QERTable::bookRow (juce::XmlElement& row)
+{
+    racun document;
+    document.id = row.getStringAttribute ("id").getIntValue();
+    document.tip = row.getStringAttribute ("tip").getIntValue();
+    document.skupaj = amountOf (row, "Skupaj");
+    document.datumplacila = row.getStringAttribute ("DatumPlacilaBackup");
+    document.opombaplacila = {};
+    document.seznamplacil = row.getStringAttribute ("seznamplacil");
+    document.oznaka = row.getStringAttribute ("oznaka");
+
+    auto amount = amountOf (row, "Placano");
+    const auto loaded = amountOf (row, "PlacanoBackup");
+    DateTime datum;
+    datum = row.getStringAttribute ("DatumPlacila");
+    if (row.getStringAttribute ("placaj").getIntValue() == 1)
+        amount = document.skupaj;
+
+    // The reversal and the new payment are one locked section: when the
+    // payment is refused, the document keeps what it had paid.
+    SQLtoXml data;
+    Racun::Placaj::addLocks (data, false);
+    if (!data.lock())
+    {
+        setErrorMessage (TRANS ("Ni uspelo shraniti placila"));
+        data.unlock();
+        return false;
+    }
+
+    bool booked = true;
+    if (isSet (loaded))
+        booked = Racun::Placaj::zbrisiPlacajRacun (document, loaded, false, this, &data);
+    if (booked && isSet (amount))
+    {
+        document.datumplacila = datum.toSqlString();
+        booked = Racun::Placaj::placajRacun (document, amount, false, this, &data);
+    }
+
+    if (!booked)
+    {
+        // A refused statement has dropped the connection and the server has
+        // rolled back; a refusal of the payment code has not.
+        if (data.isInLockedSection() && data.isConnected())
+            data.sqlQueryNA ("ROLLBACK", true);
+        data.unlock();
+        MostrelLog::write (tag, "racun " + juce::String (document.id) + " ni placan: " + getErrorMessage());
+        return false;
+    }
+
+    if (!data.unlock())
+    {
+        setErrorMessage (TRANS ("Ni uspelo shraniti placila"));
+        return false;
+    }
+
+    renewRow (row, data, document.id);
+    return true;
+}
+
+void QERTable::renewRow (juce::XmlElement& row, SQLtoXml& data, int id)
+{
+    // The booked figures become the loaded ones: a later Save reverses what
+    // was booked here, not what the table first read.
+    data.sqlQuery ("SELECT placanavrednost,datumplacila,seznamplacil,status FROM racun WHERE id=" + juce::String (id));
+    if (auto* fresh = data.getRow (0))
+    {
+        for (auto [column, source] :
+             {std::pair{"Placano", "placanavrednost"}, std::pair{"PlacanoBackup", "placanavrednost"},
+              std::pair{"DatumPlacila", "datumplacila"}, std::pair{"DatumPlacilaBackup", "datumplacila"},
+              std::pair{"seznamplacil", "seznamplacil"}, std::pair{"status", "status"}})
+            row.setAttribute (column, fresh->getStringAttribute (source));
+    }
+    else
+    {
+        MostrelLog::write (tag, "ERROR: racun " + juce::String (id) + " ni prebran po placilu");
+    }
+    row.setAttribute ("placaj", "0");
+    row.removeAttribute ("modified");
+}
+
+//==============================================================================
+bool QERTable::cancelActionAsk()
+{
+    int modified = 0;
+    for (auto* row : getRows())
+        if (!SQLtoXml::isDeleted (row) && isModified (*row))
+            ++modified;
+
+    if (modified == 0 || askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) == 1)
+    {
+        setCloseWindow (true);
+        notifyMWindowListener();
+    }
+    else
+    {
+        setCloseWindow (false);
+    }
+    return true;
+}

@@ -1,0 +1,90 @@
+#include "QuickEditRacunProperty.h"
+
+#include "QuickEditRacun.h"
+
+#include "data/Dialogs.h"
+#include "data/PasswordDigest.h"
+#include "data/SettingsStore.h"
+#include "ui/MostrelWindow.h"
+
+QuickEditRacunProperty::QuickEditRacunProperty (const juce::Value& value, const juce::String& caption)
+    : ValButtonPropertyComponent (value, caption, 200, false, 0.3f, false)
+{
+    typed.referTo (value);
+
+    // The field shows bullets; the base's clear-text label stays hidden.
+    label->setVisible (false);
+    passwordField.setPasswordCharacter ((juce::juce_wchar) 0x2022);
+    passwordField.setInputRestrictions (200);
+    passwordField.setMultiLine (false);
+    passwordField.onTextChange = [this]
+    {
+        if (passwordField.getText() != typed.toString())
+            typed = passwordField.getText();
+    };
+    addAndMakeVisible (passwordField);
+    refresh();
+}
+
+QuickEditRacunProperty::~QuickEditRacunProperty() = default;
+
+juce::String QuickEditRacunProperty::getButtonText() const
+{
+    return TRANS ("QuickEditRacun_Login");
+}
+
+void QuickEditRacunProperty::buttonClicked()
+{
+    const auto stored = SettingsStore::current().getValue (digestKey);
+    const bool accepted = stored.isNotEmpty() && PasswordDigest::matches (typed.toString(), stored);
+
+    // What was typed is of no use after the check.
+    typed = juce::String();
+    passwordField.clear();
+
+    if (!accepted)
+        showMessage (2, TRANS ("QuickEditRacun_Main"), TRANS ("geslo ni pravo"), this);
+    else if (auto* window = dynamic_cast<juce::Component*> (childWindow.get()))
+        window->toFront (true);
+    else
+        open();
+
+    refresh();
+}
+
+void QuickEditRacunProperty::openQuickEdit()
+{
+    clearButtons();
+    addButton (TRANS ("Close"), 0);
+    addButton (TRANS ("Print"), 8);
+    addButton (TRANS ("Delete"), 5);
+    childWindow =
+        MostrelWindow::launchNormal (TRANS ("QuickEditRacun_Main"), std::make_unique<QuickEditRacun>(), this, this);
+}
+
+void QuickEditRacunProperty::open()
+{
+    openQuickEdit();
+}
+
+void QuickEditRacunProperty::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* window = childWindow.get();
+    if (window != nullptr && source == window && window->getExitValue() == 0)
+        childWindow = nullptr;
+}
+
+void QuickEditRacunProperty::resized()
+{
+    auto r = getLookAndFeel().getPropertyComponentContentPosition (*this);
+    button.setBounds (r.removeFromLeft ((int) ((float) r.getWidth() * buttonFraction)));
+    passwordField.setBounds (r);
+    label->setBounds (r);
+}
+
+void QuickEditRacunProperty::refresh()
+{
+    button.setButtonText (getButtonText());
+    if (passwordField.getText() != typed.toString())
+        passwordField.setText (typed.toString(), false);
+}
