@@ -3,6 +3,7 @@
 #include "ObveznostButtonPropertyComponent.h"
 #include "PRacun.h"
 #include "PregledBazeRacun.h"
+#include "QRacun.h"
 #include "Prenosnica.h"
 #include "TerjatevButtonPropertyComponent.h"
 
@@ -33,4 +34,7 @@ void registerDocumentsScreens()
                                     { return std::make_unique<Prenosnica> (id, kind, mode != 0); });
     PregledBazeRacun::setPrenosnicaMaker ([] (int id, int mode)
                                           { return std::make_unique<Prenosnica> (id, mode, true); });
+
+    // The quick cash register behind the main window's "Blagajna" button.
+    MainScreens::setScreen (13, [] { return std::make_unique<QRacun>(); });
 }
