@@ -64,6 +64,39 @@ namespace
         return label + value.paddedLeft (' ', QRacun::receiptWidth - label.length()) + "\n";
     }
 
+    /** The text with every line longer than the receipt broken at its last
+        blank within the width (or at the width when it has none), so that the
+        printer's own wrap does not cut words. */
+    juce::String fitted (const juce::String& text)
+    {
+        constexpr int width = QRacun::receiptWidth;
+        juce::StringArray out;
+        for (const auto& line : juce::StringArray::fromTokens (text, "\n", ""))
+        {
+            // Indexed on UTF-32: a long note would otherwise be walked from its
+            // start for every piece.
+            const auto chars = line.toUTF32();
+            const int length = (int) chars.length();
+            auto piece = [&chars] (int a, int b) { return juce::String (chars + a, chars + b); };
+            int from = 0;
+            while (length - from > width)
+            {
+                int blank = -1;
+                for (int i = from + width; i > from; --i)
+                    if (chars[i] == ' ')
+                    {
+                        blank = i;
+                        break;
+                    }
+                const int cut = blank > 0 ? blank : from + width;
+                out.add (piece (from, cut));
+                from = blank > 0 ? cut + 1 : cut;
+            }
+            out.add (piece (from, length));
+        }
+        return out.joinIntoString ("\n");
+    }
+
     juce::String receiptDate (const juce::String& stored)
     {
         return DateTime (stored).time.formatted (TRANS ("%Y-%m-%d"));
@@ -104,29 +137,33 @@ bool QRacun::printAction (MostrelPrintSettings& settings)
 {
     constexpr const char* tag = "QRacun::printAction";
     const int copies = (int) settings.getValue (juce::Identifier ("ncopies")).getValue();
-    PrintLanguage language ((int) settings.getValue (juce::Identifier ("lang")).getValue());
-
     closeWindow = false;
-    auto receipt = myPOS::initPOS (settings);
-    if (receipt == nullptr)
+
+    // The messages below are for the user of the program, in its own language.
+    bool made = false, sent = true;
+    {
+        PrintLanguage language ((int) settings.getValue (juce::Identifier ("lang")).getValue());
+        auto receipt = myPOS::initPOS (settings);
+        made = receipt != nullptr;
+        if (made && copies >= 1)
+        {
+            for (int copy = 0; copy < copies; ++copy)
+            {
+                printReportPOS (receipt.get());
+                receipt->writeCut();
+            }
+            receipt->save ({});
+            sent = receipt->getSaveResult().wasOk();
+        }
+        if (made)
+            MostrelLog::write (tag, "koncal printanje racuna");
+    }
+
+    if (!made)
     {
         setErrorMessage (TRANS ("Printer not OK!"));
         return false;
     }
-
-    bool sent = true;
-    if (copies >= 1)
-    {
-        for (int copy = 0; copy < copies; ++copy)
-        {
-            printReportPOS (receipt.get());
-            receipt->writeCut();
-        }
-        receipt->save ({});
-        sent = receipt->getSaveResult().wasOk();
-    }
-    receipt.reset();
-    MostrelLog::write (tag, "koncal printanje racuna");
 
     if (copies < 1)
     {
@@ -151,8 +188,9 @@ int QRacun::printReportPOS (myPOS* target)
     const auto& company = MostrelApplication::getPodjetje().facts;
     const auto& store = SettingsStore::current();
     const bool invoice = head.tip == 0;
+    auto write = [target] (const juce::String& text) { target->writeText (fitted (text)); };
 
-    target->writeText (company.ime + "\n");
+    write (company.ime + "\n");
 
     {
         juce::String address = company.naslov + "\n";
@@ -164,21 +202,21 @@ int QRacun::printReportPOS (myPOS* target)
             address << TRANS ("stranka_email") << ": " << company.email << "\n";
         if (company.web.isNotEmpty())
             address << TRANS ("stranka_web") << ": " << company.web << "\n";
-        target->writeText (address);
+        write (address);
     }
 
     if (company.davcna.isNotEmpty())
-        target->writeText ((company.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": "
+        write ((company.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": "
                            + company.davcna + "\n");
     if (company.maticna.isNotEmpty())
-        target->writeText (TRANS ("stranka_maticna") + ": " + company.maticna + "\n");
-    target->writeText ("\n");
+        write (TRANS ("stranka_maticna") + ": " + company.maticna + "\n");
+    write ("\n");
 
-    target->writeText (TRANS ("Kupec") + ":\n" + kupecValue.toString() + "\n\n");
-    target->writeBoldText (getOznaka (head, false) + head.oznaka + "\n");
+    write (TRANS ("Kupec") + ":\n" + kupecValue.toString() + "\n\n");
+    target->writeBoldText (fitted (getOznaka (head, false) + head.oznaka + "\n"));
 
     if (invoice && head.status >= 30)
-        target->writeText ((head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija)
+        write ((head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija)
                                             : juce::String())
                            + "\n");
 
@@ -187,19 +225,19 @@ int QRacun::printReportPOS (myPOS* target)
         juce::String dates = TRANS ("Receive date") + ": " + receiptDate (head.datumopravila) + "\n";
         if (invoice && !head.nacinplacilafurs)
             dates << TRANS ("Due date") << ": " << receiptDate (head.datumvalute) << "\n";
-        target->writeText (dates);
+        write (dates);
     }
 
-    target->writeText (TRANS ("Print_Racun_Kraj") + receiptPlace() + ", " + receiptDate (head.datum) + "\n");
+    write (TRANS ("Print_Racun_Kraj") + receiptPlace() + ", " + receiptDate (head.datum) + "\n");
 
     {
         const auto method = nacinplacilaField != nullptr ? juce::translate (nacinplacilaField->getText (head.nacinplacila))
                                                          : juce::String();
-        target->writeText (TRANS ("Nacin placila") + ": " + method + "\n\n");
+        write (TRANS ("Nacin placila") + ": " + method + "\n\n");
     }
 
     if (tableitems != nullptr)
-        target->writeText (tableitems->printTablePOS (
+        write (tableitems->printTablePOS (
             receiptWidth, {"Ident:5:L", "Naziv:27:L", "EM:3:L", "DDV:4:R", "Kolicina:8:R", "Cena:8:R", "R:4:C",
                            "Vrednost:19:R"}));
 
@@ -213,18 +251,18 @@ int QRacun::printReportPOS (myPOS* target)
             totals << totalLine (TRANS ("Total"), vsotaText.toString())
                    << totalLine (TRANS ("Vat"), vsotaDDVText.toString());
         totals << totalLine (TRANS ("Print_Racun_topay"), finalText.toString()) << separator();
-        target->writeText (totals);
+        write (totals);
     }
 
     {
         auto breakdown = std::make_unique<PregledRacuniDDV> ("WHERE p.racun=" + juce::String (head.id));
         if (breakdown->getNumRows() > 0)
-            target->writeText (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"})
+            write (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"})
                                + "\n");
     }
 
     if (invoice && (head.nacinplacila == 5 || head.nacinplacila == 6))
-        target->writeText (TRANS ("Print_Racun_sklic") + formatSklic (head.sklic) + "\n");
+        write (TRANS ("Print_Racun_sklic") + formatSklic (head.sklic) + "\n");
 
     if (invoice && head.nacinplacilafurs)
     {
@@ -232,32 +270,32 @@ int QRacun::printReportPOS (myPOS* target)
         const auto protectiveCode = fiscalColumn (data, "ZOI", head.id);
         if (protectiveCode.isNotEmpty())
         {
-            target->writeText (TRANS ("Print_Racun_ZOI") + protectiveCode + "\n");
-            target->writeText (TRANS ("Print_Racun_EOR") + fiscalColumn (data, "EOR", head.id) + "\n");
+            write (TRANS ("Print_Racun_ZOI") + protectiveCode + "\n");
+            write (TRANS ("Print_Racun_EOR") + fiscalColumn (data, "EOR", head.id) + "\n");
             SQLtoXml qrData;
             target->printQR (FiscalQr::createQRString (fiscalColumn (qrData, "QR", head.id)));
         }
-        target->writeText ("\n");
+        write ("\n");
     }
 
     if (const auto notes = besedilo.toString(); notes.isNotEmpty())
-        target->writeText ("\n" + notes + "\n");
+        write ("\n" + notes + "\n");
 
     if (invoice)
     {
         const bool domestic = kupec.drzava == 185 || kupec.DrzavaEU;
         const auto standing = store.getValue (domestic ? "b_opomba_domaci" : "b_opomba_tuji");
         if (standing.isNotEmpty())
-            target->writeText ("\n" + standing + "\n");
+            write ("\n" + standing + "\n");
         if (store.getIntValue (domestic ? "b_opomba_domaci_podpis" : "b_opomba_tuji_podpis", 0) != 0)
-            target->writeText ("\n" + store.getValue ("uporabnikdolgoime") + ", " + receiptPlace() + ", "
+            write ("\n" + store.getValue ("uporabnikdolgoime") + ", " + receiptPlace() + ", "
                                + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d")) + "\n");
         const auto fixed = store.getValue ("b_fiksna_opomba");
         if (fixed.isNotEmpty())
-            target->writeText ("\n" + fixed + "\n");
+            write ("\n" + fixed + "\n");
     }
 
-    target->writeText ("\n" + tipRacunaFilterChoices().getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by") + " "
+    write ("\n" + tipRacunaFilterChoices().getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by") + " "
                        + store.getValue ("uporabnikdolgoime") + "\n\n");
     return 1;
 }
