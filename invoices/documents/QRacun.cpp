@@ -256,16 +256,17 @@ void QRacun::addQuickLines (const QButton& button)
 
     // Only the line's own values travel: a row dragged from another document
     // keeps that document's key, which would make saving this sale rewrite it.
-    static const char* const lineAttributes[] = {"artikel", "link",     "ddvid", "zaloga", "atip",   "Ident",
-                                                 "Naziv",   "Kolicina", "EM",    "Cena",   "R",      "DDV",
-                                                 "Vrednost", "Popust",  "VrednostPopust", "skladisce", "kosovnica"};
+    static const char* const lineAttributes[] = {
+        "artikel", "link", "ddvid", "zaloga",   "atip",   "Ident",          "Naziv",     "Kolicina", "EM",
+        "Cena",    "R",    "DDV",   "Vrednost", "Popust", "VrednostPopust", "skladisce", "kosovnica"};
     juce::XmlElement* first = nullptr;
     for (int i = 0; i < button.getNumArtikel(); ++i)
     {
         const auto* stored = button.getArtikel (i);
         if (!stored->hasAttribute ("artikel"))
         {
-            MostrelLog::write (tag, "ERROR: stored row without artikel skipped: " + stored->getStringAttribute ("Naziv"));
+            MostrelLog::write (tag,
+                               "ERROR: stored row without artikel skipped: " + stored->getStringAttribute ("Naziv"));
             continue;
         }
         auto line = SQLtoXml::createRow();
@@ -298,8 +299,7 @@ void QRacun::prepareToClose()
     {
         const auto* stored = qbuttons[i]->getStored();
         settings.setValue ("QRacun:QButton:" + juce::String (i),
-                           stored != nullptr ? stored->toString (format)
-                                             : juce::String());
+                           stored != nullptr ? stored->toString (format) : juce::String());
     }
     settings.setValue ("QRacun:tip", head.tip);
     settings.setValue ("QRacun:nacinplacila", head.nacinplacila);

@@ -29,8 +29,7 @@ public:
     //==============================================================================
     /** One quick button: the rows of a table browser it was given ("ITEM"
         children of a "DATA" element, as dragged), captioned with their names. */
-    class QButton : public juce::TextButton,
-                    public juce::DragAndDropTarget
+    class QButton : public juce::TextButton, public juce::DragAndDropTarget
     {
     public:
         explicit QButton (const juce::String& caption);

@@ -206,8 +206,8 @@ int QRacun::printReportPOS (myPOS* target)
     }
 
     if (company.davcna.isNotEmpty())
-        write ((company.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": "
-                           + company.davcna + "\n");
+        write ((company.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": " + company.davcna
+               + "\n");
     if (company.maticna.isNotEmpty())
         write (TRANS ("stranka_maticna") + ": " + company.maticna + "\n");
     write ("\n");
@@ -216,9 +216,7 @@ int QRacun::printReportPOS (myPOS* target)
     target->writeBoldText (fitted (getOznaka (head, false) + head.oznaka + "\n"));
 
     if (invoice && head.status >= 30)
-        write ((head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija)
-                                            : juce::String())
-                           + "\n");
+        write ((head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija) : juce::String()) + "\n");
 
     if (head.tip != 1)
     {
@@ -231,15 +229,15 @@ int QRacun::printReportPOS (myPOS* target)
     write (TRANS ("Print_Racun_Kraj") + receiptPlace() + ", " + receiptDate (head.datum) + "\n");
 
     {
-        const auto method = nacinplacilaField != nullptr ? juce::translate (nacinplacilaField->getText (head.nacinplacila))
-                                                         : juce::String();
+        const auto method = nacinplacilaField != nullptr
+                                ? juce::translate (nacinplacilaField->getText (head.nacinplacila))
+                                : juce::String();
         write (TRANS ("Nacin placila") + ": " + method + "\n\n");
     }
 
     if (tableitems != nullptr)
-        write (tableitems->printTablePOS (
-            receiptWidth, {"Ident:5:L", "Naziv:27:L", "EM:3:L", "DDV:4:R", "Kolicina:8:R", "Cena:8:R", "R:4:C",
-                           "Vrednost:19:R"}));
+        write (tableitems->printTablePOS (receiptWidth, {"Ident:5:L", "Naziv:27:L", "EM:3:L", "DDV:4:R", "Kolicina:8:R",
+                                                         "Cena:8:R", "R:4:C", "Vrednost:19:R"}));
 
     {
         juce::String totals = separator();
@@ -257,8 +255,7 @@ int QRacun::printReportPOS (myPOS* target)
     {
         auto breakdown = std::make_unique<PregledRacuniDDV> ("WHERE p.racun=" + juce::String (head.id));
         if (breakdown->getNumRows() > 0)
-            write (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"})
-                               + "\n");
+            write (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"}) + "\n");
     }
 
     if (invoice && (head.nacinplacila == 5 || head.nacinplacila == 6))
@@ -289,13 +286,13 @@ int QRacun::printReportPOS (myPOS* target)
             write ("\n" + standing + "\n");
         if (store.getIntValue (domestic ? "b_opomba_domaci_podpis" : "b_opomba_tuji_podpis", 0) != 0)
             write ("\n" + store.getValue ("uporabnikdolgoime") + ", " + receiptPlace() + ", "
-                               + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d")) + "\n");
+                   + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d")) + "\n");
         const auto fixed = store.getValue ("b_fiksna_opomba");
         if (fixed.isNotEmpty())
             write ("\n" + fixed + "\n");
     }
 
     write ("\n" + tipRacunaFilterChoices().getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by") + " "
-                       + store.getValue ("uporabnikdolgoime") + "\n\n");
+           + store.getValue ("uporabnikdolgoime") + "\n\n");
     return 1;
 }

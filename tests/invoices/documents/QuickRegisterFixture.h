@@ -42,10 +42,10 @@ protected:
     {
         Issuing::SetUp();
         auto& settings = SettingsStore::current();
-        for (auto* key : {"nqbuttons", "QRacun:kupec", "QRacun:dostava", "QRacun:tip", "QRacun:nacinplacila",
-                          "QRacun:nacindostave", "QRacun:zaporedna", "metoda_obracuna", "uporabnikdolgoime",
-                          "b_opomba_domaci", "b_opomba_tuji", "b_fiksna_opomba", "b_opomba_domaci_podpis",
-                          "b_opomba_tuji_podpis"})
+        for (auto* key :
+             {"nqbuttons", "QRacun:kupec", "QRacun:dostava", "QRacun:tip", "QRacun:nacinplacila", "QRacun:nacindostave",
+              "QRacun:zaporedna", "metoda_obracuna", "uporabnikdolgoime", "b_opomba_domaci", "b_opomba_tuji",
+              "b_fiksna_opomba", "b_opomba_domaci_podpis", "b_opomba_tuji_podpis"})
             settings.removeValue (key);
         for (int i = 0; i < 25; ++i)
             settings.removeValue ("QRacun:QButton:" + juce::String (i));
@@ -115,13 +115,20 @@ protected:
         for (size_t i = 0; i < bytes.getSize(); ++i)
         {
             const auto b = (juce::uint8) bytes[i];
-            if (b == 0xe8) text << juce::String::charToString (0x10d);
-            else if (b == 0x9a) text << juce::String::charToString (0x161);
-            else if (b == 0x9e) text << juce::String::charToString (0x17e);
-            else if (b == 0xc8) text << juce::String::charToString (0x10c);
-            else if (b == 0x8a) text << juce::String::charToString (0x160);
-            else if (b == 0x8e) text << juce::String::charToString (0x17d);
-            else text << juce::String::charToString ((juce::juce_wchar) b);
+            if (b == 0xe8)
+                text << juce::String::charToString (0x10d);
+            else if (b == 0x9a)
+                text << juce::String::charToString (0x161);
+            else if (b == 0x9e)
+                text << juce::String::charToString (0x17e);
+            else if (b == 0xc8)
+                text << juce::String::charToString (0x10c);
+            else if (b == 0x8a)
+                text << juce::String::charToString (0x160);
+            else if (b == 0x8e)
+                text << juce::String::charToString (0x17d);
+            else
+                text << juce::String::charToString ((juce::juce_wchar) b);
         }
         return text;
     }

@@ -10,7 +10,10 @@
 
 namespace
 {
-    juce::String unassigned() { return juce::translate ("Gumb ni dolocen"); }
+    juce::String unassigned()
+    {
+        return juce::translate ("Gumb ni dolocen");
+    }
 
     juce::String twoWines()
     {
@@ -100,9 +103,9 @@ TEST_F (QuickRegisterTest, theButtonsComeFromTheSettingsAndAreWrittenBackOnClose
         EXPECT_TRUE (settings.getValue ("QRacun:QButton:2").contains ("Rose"));
         EXPECT_EQ (settings.getValue ("QRacun:QButton:3"), "beyond the buttons");
 
-        for (auto [key, value] : {std::pair{"QRacun:tip", 0}, std::pair{"QRacun:nacinplacila", 2},
-                                  std::pair{"QRacun:nacindostave", 5}, std::pair{"QRacun:kupec", 0},
-                                  std::pair{"QRacun:dostava", 0}})
+        for (auto [key, value] :
+             {std::pair{"QRacun:tip", 0}, std::pair{"QRacun:nacinplacila", 2}, std::pair{"QRacun:nacindostave", 5},
+              std::pair{"QRacun:kupec", 0}, std::pair{"QRacun:dostava", 0}})
         {
             ASSERT_TRUE (settings.containsKey (key)) << key;
             EXPECT_EQ (settings.getIntValue (key, -1), value) << key;
@@ -170,8 +173,8 @@ TEST_F (QuickRegisterTest, aClickAppendsNewLinesOfThisDocumentAndOpensTheEditorO
     screen->buttonClicked (&screen->button (1));
     EXPECT_EQ (screen->grid().getNumRows(), 0) << "a button without rows does nothing";
 
-    screen->button (0).setArtikel (lines ({{"Rebula", "1", "4.35", 7}, {"Teran", "2", "8.65", 7},
-                                           {"Zelen", "5", "7.45", 3}}));
+    screen->button (0).setArtikel (
+        lines ({{"Rebula", "1", "4.35", 7}, {"Teran", "2", "8.65", 7}, {"Zelen", "5", "7.45", 3}}));
     LogCapture log;
     screen->buttonClicked (&screen->button (0));
     ASSERT_EQ (screen->grid().getNumRows(), 3);
@@ -191,6 +194,18 @@ TEST_F (QuickRegisterTest, aClickAppendsNewLinesOfThisDocumentAndOpensTheEditorO
     // A second click appends the three again.
     screen->buttonClicked (&screen->button (0));
     EXPECT_EQ (screen->grid().getNumRows(), 6);
+
+    // The lines take the VAT of the buyer: a registered buyer of another EU country pays none here.
+    SettingsStore::current().setValue ("QRacun:kupec", 21);
+    SettingsStore::current().setValue ("QRacun:dostava", 21);
+    auto abroad = openRegister();
+    abroad->button (0).setArtikel (lines ({{"Rebula", "1", "4.35", 7}, {"Zelen", "5", "7.45", 3}}));
+    abroad->buttonClicked (&abroad->button (0));
+    pump();
+    ASSERT_EQ (abroad->grid().getNumRows(), 2);
+    for (auto* row : abroad->grid().getRows())
+        EXPECT_EQ (row->getIntAttribute ("ddvid"), 6);
+    EXPECT_EQ (abroad->vsotaDDVText.toString(), "0,00");
 }
 
 TEST_F (QuickRegisterTest, linesDraggedFromAnotherDocumentBecomeLinesOfTheSaleAndLeaveTheirDocumentAlone)
@@ -253,7 +268,8 @@ TEST_F (QuickRegisterTest, whileAChildWindowIsOpenAClickOnlyBringsItForward)
     SettingsStore::current().setValue ("nqbuttons", 1);
     auto screen = openRegister();
     screen->button (0).setArtikel (lines ({{"Rebula", "1", "4.35", 7}}));
-    auto* picker = MostrelWindow::launchNormal ("picker", std::make_unique<DemoScreen> ("picker"), screen.get(), screen.get());
+    auto* picker =
+        MostrelWindow::launchNormal ("picker", std::make_unique<DemoScreen> ("picker"), screen.get(), screen.get());
     ASSERT_NE (picker, nullptr);
     screen->putInSlot (screen->slotOf (Racun::commandDodajArtikel), picker);
 

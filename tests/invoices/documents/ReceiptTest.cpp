@@ -35,7 +35,8 @@ namespace
             const auto end = text.indexOf (start + 3, "\x1b\x61"); // alignment back to the left
             text = text.substring (0, start) + text.substring (end + 6);
         }
-        text = text.replace ("\x1b\x45\x01", "").replace (juce::String ("\x1b\x45", 2) + juce::String::charToString (0), "");
+        text = text.replace ("\x1b\x45\x01", "")
+                   .replace (juce::String ("\x1b\x45", 2) + juce::String::charToString (0), "");
         text = text.replace (juce::String (cut.c_str(), cut.size()), "");
         return juce::StringArray::fromLines (text);
     }
@@ -166,8 +167,8 @@ TEST_F (Receipt, anIssuedCashSaleCarriesTheCompanyTheLinesTheTotalsTheVatAndTheF
     EXPECT_FALSE (lines.joinIntoString ("\n").contains (juce::translate ("Due date")));
 
     // Each line on two receipt lines of 42: code, name, unit, rate; quantity, price, discount, value.
-    for (auto [name, value] : {std::pair{"Rebula", "4,35"}, std::pair{"Teran", "17,30"},
-                               std::pair{"Zelen", "37,25"}, std::pair{"Malvazija", "24,90"}})
+    for (auto [name, value] : {std::pair{"Rebula", "4,35"}, std::pair{"Teran", "17,30"}, std::pair{"Zelen", "37,25"},
+                               std::pair{"Malvazija", "24,90"}})
     {
         SCOPED_TRACE (name);
         const int at = lines.indexOf ("x     " + juce::String (name).paddedRight (' ', 27) + " ", false);
@@ -205,10 +206,21 @@ TEST_F (Receipt, anIssuedCashSaleCarriesTheCompanyTheLinesTheTotalsTheVatAndTheF
     ASSERT_NE (start, std::string::npos);
     EXPECT_EQ (ZbarReader::read (ReceiptRaster::print (bytes.substr (start, end - start)).image), qrData);
 
-    EXPECT_TRUE (lines.contains (juce::translate ("Racun") + juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik")
-                 || joined.contains (juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik"));
+    EXPECT_TRUE (
+        lines.contains (juce::translate ("Racun") + juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik")
+        || joined.contains (juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik"));
     for (const auto& line : lines)
         EXPECT_LE (line.length(), 42) << line;
+
+    // Resent and not confirmed yet: the newest fiscal row's codes, the EOR label without one.
+    db.exec ("INSERT INTO fuinvoice (taxnumber, numbstruct, bpremid, edid, racunid, fuID, skupniznesek, placilo, invt, "
+             "seller, OperatorTaxNumber, ZOI, QR, opombe, mesid) SELECT taxnumber, numbstruct, bpremid, edid, racunid, "
+             "fuID, skupniznesek, placilo, invt, seller, OperatorTaxNumber, 'resentzoi', QR, opombe, mesid FROM "
+             "fuinvoice WHERE racunid="
+             + id);
+    const auto resent = textLines (receiptOf (*screen));
+    EXPECT_TRUE (resent.contains (juce::translate ("Print_Racun_ZOI") + "resentzoi"));
+    EXPECT_TRUE (resent.contains (juce::translate ("Print_Racun_EOR")));
 }
 
 TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
@@ -227,7 +239,8 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
              EXPECT_FALSE (lines.joinIntoString ("\n").contains ("21,65")) << "no VAT table before a save";
              EXPECT_FALSE (lines.joinIntoString ("\n").contains (juce::translate ("Print_Racun_ZOI")));
          }},
-        {"a transfer invoice", [] (Register& r)
+        {"a transfer invoice",
+         [] (Register& r)
          {
              r.nacinplacilaValue = 5;
              pump();
@@ -239,7 +252,8 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
              EXPECT_TRUE (lines.contains (juce::translate ("Print_Racun_sklic") + "SI00 202415"));
              EXPECT_FALSE (lines.joinIntoString ("\n").contains (juce::translate ("Print_Racun_EOR")));
          }},
-        {"a quotation", [] (Register& r)
+        {"a quotation",
+         [] (Register& r)
          {
              r.record().tip = 1;
              r.record().status = 30;
@@ -260,7 +274,8 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
              const auto typeName = Racun::getOznaka (r.record(), false).upToLastOccurrenceOf (": ", false, false);
              EXPECT_TRUE (lines.contains (typeName + juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik"));
          }},
-        {"an issued invoice never printed", [] (Register& r)
+        {"an issued invoice never printed",
+         [] (Register& r)
          {
              r.record().status = 30;
              r.record().kopija = 0;
@@ -272,14 +287,16 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
              EXPECT_EQ (lines[label + 1], "") << "the copy line is empty";
              EXPECT_EQ (r.record().kopija, 0);
          }},
-        {"a copy", [] (Register& r)
+        {"a copy",
+         [] (Register& r)
          {
              r.record().status = 30;
              r.record().kopija = 2;
          },
          [&] (const juce::StringArray& lines, Register&)
          { EXPECT_TRUE (lines.contains (juce::translate ("Print_Racun_kopija") + "2")); }},
-        {"a document discount", [] (Register& r)
+        {"a document discount",
+         [] (Register& r)
          {
              r.popustValue = "10,00";
              pump();
@@ -291,7 +308,8 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
              EXPECT_TRUE (block[0].startsWith (juce::translate ("Discount")));
              EXPECT_TRUE (block[1].startsWith (juce::translate ("Total WD")));
          }},
-        {"a name longer than its column keeps the line at 42", [] (Register& r) { r.grid().getRow (0)->setAttribute ("Naziv", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"); },
+        {"a name longer than its column keeps the line at 42",
+         [] (Register& r) { r.grid().getRow (0)->setAttribute ("Naziv", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"); },
          [&] (const juce::StringArray& lines, Register&)
          {
              bool cut = false;
@@ -299,15 +317,16 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
                  cut = cut || (l.startsWith ("x     ABCDEFGHIJKLMNOPQRSTUVWXYZa ") && l.length() == 42);
              EXPECT_TRUE (cut) << lines.joinIntoString ("\n");
          }},
-        {"a company without a settlement", [] (Register&)
+        {"a company without a settlement",
+         [] (Register&)
          {
              auto company = MostrelApplication::getPodjetje();
              company.facts.naselje = {};
              MostrelApplication::setPodjetje (company);
          },
-         [&] (const juce::StringArray& lines, Register&)
-         {
-             EXPECT_TRUE (lines.joinIntoString (" ").contains (place + juce::translate ("Print_Racun_Kraj_manjka") + ", "));
+         [&] (const juce::StringArray& lines, Register&) {
+             EXPECT_TRUE (
+                 lines.joinIntoString (" ").contains (place + juce::translate ("Print_Racun_Kraj_manjka") + ", "));
          }},
     };
 
@@ -355,7 +374,8 @@ TEST_F (Receipt, printingSendsAllCopiesOnceAndReportsWhatWasNotPrinted)
         {"no port", 1, 3, false, [] { SettingsStore::current().setValue ("posprinterport", 999); }, false,
          "Printer not OK!", ""},
         {"no preview file", 1, 3, true,
-         [this] { SettingsStore::current().setValue ("tempfolder", folder.getChildFile ("file").getFullPathName() + "/x"); },
+         [this]
+         { SettingsStore::current().setValue ("tempfolder", folder.getChildFile ("file").getFullPathName() + "/x"); },
          false, "Printer not OK!", ""},
     };
     ASSERT_TRUE (folder.getChildFile ("file").replaceWithText ("a file, not a folder"));
