@@ -4,6 +4,7 @@
 #include "tests/print/ZbarReader.h"
 
 #include "print/ComPort.h"
+#include "ui/PrintDialog.h"
 
 namespace
 {
@@ -132,6 +133,12 @@ TEST_F (Receipt, anIssuedCashSaleCarriesTheCompanyTheLinesTheTotalsTheVatAndTheF
         dialogs.thenAnswer (2).thenAnswer (1);
         ASSERT_TRUE (screen->okAction()) << screen->getErrorMessage();
     }
+    pump();
+    // Issuing opens the receipt's print dialog.
+    ASSERT_NE (screen->getPrintDialog(), nullptr);
+    EXPECT_EQ (screen->getPrintDialog()->getSettings().getPrefix(), "PrintDialogQRacun:tip0");
+    if (auto* window = screen->childWindow.get())
+        window->closeMW();
     pump();
     ASSERT_GE (screen->record().status, 30);
     const auto id = std::to_string (screen->getId());
@@ -421,4 +428,24 @@ TEST_F (Receipt, printingSendsAllCopiesOnceAndReportsWhatWasNotPrinted)
     EXPECT_EQ (language->getCurrent(), 2);
     ComPort::getShared().setWriteTimeout (ComPort::defaultWriteTimeoutMs);
     SettingsStore::current().removeValue ("posprinterdevice");
+}
+
+TEST_F (Receipt, theDialogIsTheReceiptsOwnAndHoldsTheScreenWhileOpen)
+{
+    auto screen = saleV();
+    EXPECT_TRUE (screen->printAction());
+    auto* dialog = screen->getPrintDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getSettings().getPrefix(), "PrintDialogQRacun:tip0");
+    EXPECT_EQ (dialog->getShownOptions().joinIntoString (" "), "papersize ncopies lang");
+    const auto name = Racun::getOznaka (screen->record(), false).substring (0, 2) + screen->record().oznaka;
+    EXPECT_EQ (dialog->getSettings().getStringValue ("title"), name);
+    EXPECT_EQ (dialog->getSettings().getStringValue ("printname"), name);
+
+    screen->buttonClicked (&screen->button (0));
+    EXPECT_EQ (screen->grid().getNumRows(), 4) << "no lines while the dialog is open";
+
+    if (auto* window = screen->childWindow.get())
+        window->closeMW();
+    pump();
 }
