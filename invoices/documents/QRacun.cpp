@@ -72,6 +72,9 @@ QRacun::QRacun() : Racun (0)
 
     fiscalId = zoi = eor = {};
     nacinplacilaValue = counterPaymentMethod;
+    head.nacinplacila = counterPaymentMethod;
+    if (nacinplacilaField != nullptr)
+        head.nacinplacilafurs = nacinplacilaField->getFurs (counterPaymentMethod);
     nacindostaveValue = counterDeliveryMethod;
     head.nacindostave = counterDeliveryMethod;
 

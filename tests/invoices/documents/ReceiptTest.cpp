@@ -178,12 +178,10 @@ TEST_F (Receipt, anIssuedCashSaleCarriesTheCompanyTheLinesTheTotalsTheVatAndTheF
                                std::pair{"Malvazija", "24,90"}})
     {
         SCOPED_TRACE (name);
-        const int at = lines.indexOf ("x     " + juce::String (name).paddedRight (' ', 27) + " ", false);
         int found = -1;
         for (int i = 0; i < lines.size(); ++i)
             if (lines[i].startsWith ("x     " + juce::String (name).paddedRight (' ', 27) + " "))
                 found = i;
-        juce::ignoreUnused (at);
         ASSERT_GE (found, 0);
         EXPECT_EQ (lines[found].length(), 42);
         EXPECT_EQ (lines[found + 1].length(), 42);
@@ -213,9 +211,8 @@ TEST_F (Receipt, anIssuedCashSaleCarriesTheCompanyTheLinesTheTotalsTheVatAndTheF
     ASSERT_NE (start, std::string::npos);
     EXPECT_EQ (ZbarReader::read (ReceiptRaster::print (bytes.substr (start, end - start)).image), qrData);
 
-    EXPECT_TRUE (
-        lines.contains (juce::translate ("Racun") + juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik")
-        || joined.contains (juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik"));
+    const auto typeName = Racun::getOznaka (screen->record(), false).upToLastOccurrenceOf (": ", false, false);
+    EXPECT_TRUE (lines.contains (typeName + juce::translate ("Print_Racun_issued_by") + " Ana Blagajnik"));
     for (const auto& line : lines)
         EXPECT_LE (line.length(), 42) << line;
 
