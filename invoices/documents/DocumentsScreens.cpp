@@ -3,8 +3,9 @@
 #include "ObveznostButtonPropertyComponent.h"
 #include "PRacun.h"
 #include "PregledBazeRacun.h"
-#include "Prenosnica.h"
 #include "PregledPrenosnic.h"
+#include "Prenosnica.h"
+#include "QRacun.h"
 #include "QuickEditRacunProperty.h"
 #include "TerjatevButtonPropertyComponent.h"
 
@@ -47,4 +48,6 @@ void registerDocumentsScreens()
                                                              TRANS ("QuickEditRacun_Password"))
                 .release();
         });
+    // The quick cash register behind the main window's "Blagajna" button.
+    MainScreens::setScreen (13, [] { return std::make_unique<QRacun>(); });
 }

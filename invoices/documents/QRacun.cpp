@@ -1,0 +1,313 @@
+#include "QRacun.h"
+
+#include "data/DocumentChoices.h"
+#include "data/MostrelLog.h"
+#include "data/NumberFormat.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "invoices/IzjavaValButton.h"
+#include "invoices/NacinDostave.h"
+#include "invoices/NacinPlacila.h"
+#include "invoices/PregledBazePostavka.h"
+#include "invoices/RacunStatus.h"
+#include "partners/StrankaValButton.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelPropertyPanel.h"
+#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/RTextPropertyComponent.h"
+
+namespace
+{
+    /** Partner kind of the buyer and recipient pickers. */
+    constexpr int customerKindMask = 8;
+
+    constexpr int textLength = 200, paymentNotesLength = 1000;
+
+    /** Over the counter a sale is paid in cash and taken away. */
+    constexpr int counterPaymentMethod = 2, counterDeliveryMethod = 5;
+
+    constexpr int defaultButtonCount = 20;
+
+    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, Field* field)
+    {
+        section.add (field);
+        return field;
+    }
+
+    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, std::unique_ptr<Field> field)
+    {
+        return keep (section, field.release());
+    }
+
+    int contentHeight (const std::unique_ptr<MostrelPropertyPanel>& panel)
+    {
+        return panel != nullptr ? panel->getTotalContentHeight() : 0;
+    }
+} // namespace
+
+QRacun::QRacun() : Racun (0)
+{
+    tableitems = std::make_unique<PregledBazePostavka> (this, 0);
+    tableitems->setEditMode (editing ? 1 : 0);
+
+    createQuickFields();
+    addAndMakeVisible (*tableitems);
+    createToolbox();
+    createQuickButtons();
+
+    for (auto* v : {&vsota, &vsotaDDV, &vsotaPopust, &vsotaPopustDDV})
+        v->addListener (this);
+    tableitems->vsota.referTo (vsota);
+    tableitems->vsotaDDV.referTo (vsotaDDV);
+    tableitems->vsotaPopust.referTo (vsotaPopust);
+    tableitems->vsotaPopustDDV.referTo (vsotaPopustDDV);
+
+    reloadRacun (0);
+
+    // The load above ran before these listeners, so it changed nothing in the head.
+    for (auto* v : {&tipValue, &letoValue, &zaporednaValue, &nacindostaveValue, &nacinplacilaValue, &dobavnicaValue,
+                    &narocilnicaValue, &popustValue, &besedilo})
+        v->addListener (this);
+
+    fiscalId = zoi = eor = {};
+    nacinplacilaValue = counterPaymentMethod;
+    head.nacinplacila = counterPaymentMethod;
+    if (nacinplacilaField != nullptr)
+        head.nacinplacilafurs = nacinplacilaField->getFurs (counterPaymentMethod);
+    nacindostaveValue = counterDeliveryMethod;
+    head.nacindostave = counterDeliveryMethod;
+
+    const auto& settings = SettingsStore::current();
+    head.kupecracun = settings.getIntValue ("QRacun:kupec", 0);
+    head.kupecdostava = settings.getIntValue ("QRacun:dostava", 0);
+    if (head.kupecracun > 0)
+    {
+        SQLtoXml data;
+        updateKupec (&data);
+    }
+
+    setSize (800, 800);
+    MostrelLog::write ("QRacun::QRacun", "exiting");
+}
+
+QRacun::~QRacun()
+{
+    qaviewport.reset();
+    for (int i = qbuttons.size(); --i >= 0;)
+        qbuttons.remove (i);
+    MostrelLog::write ("QRacun::~QRacun", "in the destructor of QRacun");
+}
+
+void QRacun::createQuickFields()
+{
+    headPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        const auto types = tipRacunaChoices();
+        tipField = keep (
+            rows, new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values));
+        letoField =
+            keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), textLength, false));
+        oznakaField = keep (
+            rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"), textLength, false));
+        oznakaField->setEnabled (false);
+        datumField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
+        datumopravilaField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
+        datumvaluteField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
+        dobavnicaField =
+            keep (rows, new MostrelTextPropertyComponent (dobavnicaValue, TRANS ("Delivery nr."), textLength, false));
+        nacinplacilaField = keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
+        kupecField = keep (rows, new StrankaValButton (customerKindMask, kupecValue, TRANS ("Kupec"), this, 1, 1));
+        nacindostaveField = keep (rows, NacinDostave::create (nacindostaveValue, TRANS ("Nacin dostave")));
+        prejemnikField =
+            keep (rows, new StrankaValButton (customerKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2));
+        headPanel->addProperties (rows);
+    }
+
+    // The editor's second head panel stays as an empty child; the third one's
+    // place holds the quick buttons.
+    buyerPanel = std::make_unique<MostrelPropertyPanel> (this);
+
+    totalsPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        vsotaField = keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
+        vsotaField->setEnabled (false);
+        vsotaDDVField = keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
+        vsotaDDVField->setEnabled (false);
+        popustValue = formatNumber2 (0.0);
+        popustField = keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
+        finalField = keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
+        finalField->setEnabled (false);
+        totalsPanel->addProperties (rows);
+    }
+
+    notesPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        izjava = keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
+        notesPanel->addProperties (rows);
+    }
+
+    statusPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        statusChoice = keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
+        statusField = statusChoice.getComponent();
+        placanavrednostField =
+            keep (rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
+        datumplacilaField =
+            keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"), textLength, false));
+        seznamplacilField = keep (
+            rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"), textLength, false));
+        statusPanel->addProperties (rows);
+    }
+
+    paymentNotesPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        opombaplacilaField = keep (rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
+                                                                           paymentNotesLength, true));
+        paymentNotesPanel->addProperties (rows);
+    }
+
+    for (auto* panel : {statusPanel.get(), paymentNotesPanel.get(), totalsPanel.get(), notesPanel.get(),
+                        headPanel.get(), buyerPanel.get()})
+        addAndMakeVisible (*panel);
+}
+
+void QRacun::createQuickButtons()
+{
+    auto& settings = SettingsStore::current();
+    const int count = settings.getIntValue ("nqbuttons", defaultButtonCount);
+    juce::Array<QButton*> buttons;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* button = qbuttons.add (new QButton (TRANS ("Gumb ni dolocen")));
+        const auto stored = settings.getValue ("QRacun:QButton:" + juce::String (i));
+        if (stored.isNotEmpty())
+            button->setArtikel (stored);
+        button->setWantsKeyboardFocus (true);
+        button->addListener (this);
+        buttons.add (button);
+    }
+
+    qaviewport = std::make_unique<juce::Viewport>();
+    qaviewport->setScrollBarsShown (true, false);
+    addAndMakeVisible (*qaviewport);
+    qaviewport->setViewedComponent (new qatoolbox (buttons, *this), true);
+}
+
+//==============================================================================
+void QRacun::resized()
+{
+    Racun::resized();
+
+    const int w = getWidth(), h = getHeight();
+    const int stripHeight =
+        juce::jmin (juce::jmax (contentHeight (buyerPanel), contentHeight (headPanel), contentHeight (orderPanel)),
+                    (int) (0.25 * h));
+    auto strip = getLocalBounds().withHeight (stripHeight);
+    if (headPanel != nullptr)
+        headPanel->setBounds (strip.removeFromLeft ((int) (0.2 * w)));
+    if (buyerPanel != nullptr)
+        buyerPanel->setBounds ({});
+    quickButtonArea = strip;
+
+    if (qaviewport != nullptr)
+    {
+        qaviewport->setBounds (quickButtonArea);
+        if (auto* holder = qaviewport->getViewedComponent())
+        {
+            holder->setSize (quickButtonArea.getWidth(), quickButtonArea.getHeight());
+            holder->resized();
+        }
+    }
+}
+
+void QRacun::buttonClicked (juce::Button* button)
+{
+    constexpr const char* tag = "QRacun::buttonClicked";
+    if (const int open = firstOpenCommandWindow(); open >= 0)
+    {
+        MostrelLog::writeFormatted (tag, "okno idx:%d je se odprto", open);
+        if (auto* child = dynamic_cast<juce::Component*> (commandWindows.getReference (open).get()))
+            child->toFront (true);
+        return;
+    }
+
+    auto* quick = dynamic_cast<QButton*> (button);
+    if (quick == nullptr || !qbuttons.contains (quick))
+    {
+        Racun::buttonClicked (button);
+        return;
+    }
+    if (tableitems == nullptr)
+    {
+        MostrelLog::write (tag, "ERROR:tableitems ni dolocen");
+        return;
+    }
+    addQuickLines (*quick);
+}
+
+void QRacun::addQuickLines (const QButton& button)
+{
+    constexpr const char* tag = "QRacun::addQuickLines";
+    if (button.getNumArtikel() < 1 || tableitems->getData() == nullptr)
+        return;
+
+    // Only the line's own values travel: a row dragged from another document
+    // keeps that document's key, which would make saving this sale rewrite it.
+    static const char* const lineAttributes[] = {
+        "artikel", "link", "ddvid", "zaloga",   "atip",   "Ident",          "Naziv",     "Kolicina", "EM",
+        "Cena",    "R",    "DDV",   "Vrednost", "Popust", "VrednostPopust", "skladisce", "kosovnica"};
+    juce::XmlElement* first = nullptr;
+    for (int i = 0; i < button.getNumArtikel(); ++i)
+    {
+        const auto* stored = button.getArtikel (i);
+        if (!stored->hasAttribute ("artikel"))
+        {
+            MostrelLog::write (tag,
+                               "ERROR: stored row without artikel skipped: " + stored->getStringAttribute ("Naziv"));
+            continue;
+        }
+        auto line = SQLtoXml::createRow();
+        line->setAttribute ("id", "auto");
+        line->setAttribute ("racun", head.id);
+        for (const auto* name : lineAttributes)
+            if (stored->hasAttribute (name))
+                line->setAttribute (name, stored->getStringAttribute (name));
+        line->setAttribute ("rtip", head.tip);
+        MySQLtoXml::setInserted (line.get());
+        auto* added = tableitems->appendRow (std::move (line));
+        if (first == nullptr)
+            first = added;
+    }
+    if (first == nullptr)
+        return;
+
+    urediDDV();
+    tableitems->updateTableContent();
+    tableitems->repaint();
+    tableitems->showEditor (first, {});
+}
+
+void QRacun::prepareToClose()
+{
+    auto& settings = SettingsStore::current();
+    auto format = juce::XmlElement::TextFormat().withoutHeader();
+    format.lineWrapLength = 60;
+    for (int i = 0; i < qbuttons.size(); ++i)
+    {
+        const auto* stored = qbuttons[i]->getStored();
+        settings.setValue ("QRacun:QButton:" + juce::String (i),
+                           stored != nullptr ? stored->toString (format) : juce::String());
+    }
+    settings.setValue ("QRacun:tip", head.tip);
+    settings.setValue ("QRacun:nacinplacila", head.nacinplacila);
+    settings.setValue ("QRacun:nacindostave", head.nacindostave);
+    settings.setValue ("QRacun:zaporedna", head.zaporedna);
+    settings.setValue ("QRacun:kupec", head.kupecracun);
+    settings.setValue ("QRacun:dostava", head.kupecdostava);
+}

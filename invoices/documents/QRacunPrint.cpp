@@ -1,0 +1,298 @@
+// The receipt of the quick cash register: the print dialog of its document
+// type, the print of its copies into one receipt target, and the 42-character
+// receipt itself.
+
+#include "QRacun.h"
+
+#include "app/MostrelApplication.h"
+#include "data/DateTime.h"
+#include "data/DocumentChoices.h"
+#include "data/MostrelLanguage.h"
+#include "data/MostrelLog.h"
+#include "data/NumberParse.h"
+#include "data/PaymentReference.h"
+#include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
+#include "invoices/NacinPlacila.h"
+#include "invoices/PregledBazePostavka.h"
+#include "partners/PregledRacuniDDV.h"
+#include "print/FiscalQr.h"
+#include "print/myPOS.h"
+#include "ui/PrintDialog.h"
+
+namespace
+{
+    /** Puts the program's language back when the print ends, however it ends. */
+    class PrintLanguage
+    {
+    public:
+        explicit PrintLanguage (int code) : language (MostrelLanguage::getInstance())
+        {
+            if (code <= 0 || language == nullptr)
+                return;
+            configured = language->getCurrent();
+            language->setLanguage (code);
+        }
+
+        ~PrintLanguage()
+        {
+            if (configured > 0)
+                language->setLanguage (configured);
+        }
+
+    private:
+        MostrelLanguage* language;
+        int configured = 0;
+        JUCE_DECLARE_NON_COPYABLE (PrintLanguage)
+    };
+
+    juce::String fiscalColumn (SQLtoXml& data, const char* column, int racunId)
+    {
+        return data.sqlQueryOneString (juce::String ("SELECT f.") + column
+                                       + " FROM fuinvoice AS f INNER JOIN (SELECT MAX(id) AS maxid FROM fuinvoice "
+                                         "GROUP BY racunid) AS inv ON inv.maxid = f.id WHERE f.racunid="
+                                       + juce::String (racunId));
+    }
+
+    juce::String separator()
+    {
+        return juce::String::repeatedString ("-", QRacun::receiptWidth) + "\n";
+    }
+
+    juce::String totalLine (const juce::String& label, const juce::String& value)
+    {
+        return label + value.paddedLeft (' ', QRacun::receiptWidth - label.length()) + "\n";
+    }
+
+    /** The text with every line longer than the receipt broken at its last
+        blank within the width (or at the width when it has none), so that the
+        printer's own wrap does not cut words. */
+    juce::String fitted (const juce::String& text)
+    {
+        constexpr int width = QRacun::receiptWidth;
+        juce::StringArray out;
+        for (const auto& line : juce::StringArray::fromTokens (text, "\n", ""))
+        {
+            // Indexed on UTF-32: a long note would otherwise be walked from its
+            // start for every piece.
+            const auto chars = line.toUTF32();
+            const int length = (int) chars.length();
+            auto piece = [&chars] (int a, int b) { return juce::String (chars + a, chars + b); };
+            int from = 0;
+            while (length - from > width)
+            {
+                int blank = -1;
+                for (int i = from + width; i > from; --i)
+                    if (chars[i] == ' ')
+                    {
+                        blank = i;
+                        break;
+                    }
+                const int cut = blank > 0 ? blank : from + width;
+                out.add (piece (from, cut));
+                from = blank > 0 ? cut + 1 : cut;
+            }
+            out.add (piece (from, length));
+        }
+        return out.joinIntoString ("\n");
+    }
+
+    juce::String receiptDate (const juce::String& stored)
+    {
+        return DateTime (stored).time.formatted (TRANS ("%Y-%m-%d"));
+    }
+
+    juce::String receiptPlace()
+    {
+        const auto& place = MostrelApplication::getPodjetje().facts.naselje;
+        return place.isNotEmpty() ? place : TRANS ("Print_Racun_Kraj_manjka");
+    }
+} // namespace
+
+bool QRacun::printAction()
+{
+    constexpr const char* tag = "QRacun::printAction";
+    const int index = toolboxCommands.indexOf (commandWithoutButton);
+    if (index < 0)
+    {
+        MostrelLog::write (tag, "FATAL ERROR: AT_Print index -1");
+        return true;
+    }
+
+    const auto prefix = "PrintDialogQRacun:tip" + juce::String (head.tip);
+    auto* dialogWindow = launchPrintDialog (this, 15, prefix);
+    if (dialogWindow != nullptr)
+        if (auto* dialog = getPrintDialog())
+        {
+            const auto name = getOznaka (head, false).substring (0, 2) + head.oznaka;
+            dialog->getSettings().setValue (juce::Identifier ("title"), name);
+            dialog->getSettings().setValue (juce::Identifier ("printname"), name);
+        }
+
+    setCommandWindow (index, dialogWindow);
+    return true;
+}
+
+bool QRacun::printAction (MostrelPrintSettings& settings)
+{
+    constexpr const char* tag = "QRacun::printAction";
+    const int copies = (int) settings.getValue (juce::Identifier ("ncopies")).getValue();
+    closeWindow = false;
+
+    // The messages below are for the user of the program, in its own language.
+    bool made = false, sent = true;
+    {
+        PrintLanguage language ((int) settings.getValue (juce::Identifier ("lang")).getValue());
+        auto receipt = myPOS::initPOS (settings);
+        made = receipt != nullptr;
+        if (made && copies >= 1)
+        {
+            for (int copy = 0; copy < copies; ++copy)
+            {
+                printReportPOS (receipt.get());
+                receipt->writeCut();
+            }
+            receipt->save ({});
+            sent = receipt->getSaveResult().wasOk();
+        }
+        if (made)
+            MostrelLog::write (tag, "koncal printanje racuna");
+    }
+
+    if (!made)
+    {
+        setErrorMessage (TRANS ("Printer not OK!"));
+        return false;
+    }
+
+    if (copies < 1)
+    {
+        setErrorMessage (TRANS ("Print_Error_01"));
+        return false;
+    }
+    // A receipt the printer did not take, or a preview that was not written,
+    // is not a printed receipt.
+    if (!sent)
+    {
+        setErrorMessage (TRANS ("Printer not OK!"));
+        return false;
+    }
+    return true;
+}
+
+int QRacun::printReportPOS (myPOS* target)
+{
+    if (target == nullptr)
+        return 1;
+
+    const auto& company = MostrelApplication::getPodjetje().facts;
+    const auto& store = SettingsStore::current();
+    const bool invoice = head.tip == 0;
+    auto write = [target] (const juce::String& text) { target->writeText (fitted (text)); };
+
+    write (company.ime + "\n");
+
+    {
+        juce::String address = company.naslov + "\n";
+        if (company.posta.isNotEmpty())
+            address << company.posta << "\n";
+        if (company.drzavaDolgo.isNotEmpty())
+            address << company.drzavaDolgo << "\n";
+        if (company.email.isNotEmpty())
+            address << TRANS ("stranka_email") << ": " << company.email << "\n";
+        if (company.web.isNotEmpty())
+            address << TRANS ("stranka_web") << ": " << company.web << "\n";
+        write (address);
+    }
+
+    if (company.davcna.isNotEmpty())
+        write ((company.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": " + company.davcna
+               + "\n");
+    if (company.maticna.isNotEmpty())
+        write (TRANS ("stranka_maticna") + ": " + company.maticna + "\n");
+    write ("\n");
+
+    write (TRANS ("Kupec") + ":\n" + kupecValue.toString() + "\n\n");
+    target->writeBoldText (fitted (getOznaka (head, false) + head.oznaka + "\n"));
+
+    if (invoice && head.status >= 30)
+        write ((head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija) : juce::String()) + "\n");
+
+    if (head.tip != 1)
+    {
+        juce::String dates = TRANS ("Receive date") + ": " + receiptDate (head.datumopravila) + "\n";
+        if (invoice && !head.nacinplacilafurs)
+            dates << TRANS ("Due date") << ": " << receiptDate (head.datumvalute) << "\n";
+        write (dates);
+    }
+
+    write (TRANS ("Print_Racun_Kraj") + receiptPlace() + ", " + receiptDate (head.datum) + "\n");
+
+    {
+        const auto method = nacinplacilaField != nullptr
+                                ? juce::translate (nacinplacilaField->getText (head.nacinplacila))
+                                : juce::String();
+        write (TRANS ("Nacin placila") + ": " + method + "\n\n");
+    }
+
+    if (tableitems != nullptr)
+        write (tableitems->printTablePOS (receiptWidth, {"Ident:5:L", "Naziv:27:L", "EM:3:L", "DDV:4:R", "Kolicina:8:R",
+                                                         "Cena:8:R", "R:4:C", "Vrednost:19:R"}));
+
+    {
+        juce::String totals = separator();
+        if (parseNumber2 (popustValue.toString()) > 0.0)
+            totals << totalLine (TRANS ("Discount"), popustValue.toString())
+                   << totalLine (TRANS ("Total WD"), vsotaPopustText.toString())
+                   << totalLine (TRANS ("Vat WD"), vsotaPopustDDVText.toString());
+        else
+            totals << totalLine (TRANS ("Total"), vsotaText.toString())
+                   << totalLine (TRANS ("Vat"), vsotaDDVText.toString());
+        totals << totalLine (TRANS ("Print_Racun_topay"), finalText.toString()) << separator();
+        write (totals);
+    }
+
+    {
+        auto breakdown = std::make_unique<PregledRacuniDDV> ("WHERE p.racun=" + juce::String (head.id));
+        if (breakdown->getNumRows() > 0)
+            write (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"}) + "\n");
+    }
+
+    if (invoice && (head.nacinplacila == 5 || head.nacinplacila == 6))
+        write (TRANS ("Print_Racun_sklic") + formatSklic (head.sklic) + "\n");
+
+    if (invoice && head.nacinplacilafurs)
+    {
+        SQLtoXml data;
+        const auto protectiveCode = fiscalColumn (data, "ZOI", head.id);
+        if (protectiveCode.isNotEmpty())
+        {
+            write (TRANS ("Print_Racun_ZOI") + protectiveCode + "\n");
+            write (TRANS ("Print_Racun_EOR") + fiscalColumn (data, "EOR", head.id) + "\n");
+            SQLtoXml qrData;
+            target->printQR (FiscalQr::createQRString (fiscalColumn (qrData, "QR", head.id)));
+        }
+        write ("\n");
+    }
+
+    if (const auto notes = besedilo.toString(); notes.isNotEmpty())
+        write ("\n" + notes + "\n");
+
+    if (invoice)
+    {
+        const bool domestic = kupec.drzava == 185 || kupec.DrzavaEU;
+        const auto standing = store.getValue (domestic ? "b_opomba_domaci" : "b_opomba_tuji");
+        if (standing.isNotEmpty())
+            write ("\n" + standing + "\n");
+        if (store.getIntValue (domestic ? "b_opomba_domaci_podpis" : "b_opomba_tuji_podpis", 0) != 0)
+            write ("\n" + store.getValue ("uporabnikdolgoime") + ", " + receiptPlace() + ", "
+                   + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d")) + "\n");
+        const auto fixed = store.getValue ("b_fiksna_opomba");
+        if (fixed.isNotEmpty())
+            write ("\n" + fixed + "\n");
+    }
+
+    write ("\n" + tipRacunaFilterChoices().getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by") + " "
+           + store.getValue ("uporabnikdolgoime") + "\n\n");
+    return 1;
+}
