@@ -1,0 +1,305 @@
+#include "tests/support/TestDatabase.h"
+#include "tests/ui/UiFixture.h"
+
+#include "app/CompanyRecord.h"
+#include "app/MostrelApplication.h"
+#include "app/StartUp.h"
+#include "app/pages/SettingsPages.h"
+#include "bank/BankScreens.h"
+#include "cellar/CellarScreens.h"
+#include "cellar/operations/OperationsScreens.h"
+#include "cellar/operations/Pretok.h"
+#include "cellar/operations/Trgatev.h"
+#include "cellar/plan/KletScreens.h"
+#include "cellar/plan/Posoda.h"
+#include "cellar/treatments/TreatmentsScreens.h"
+#include "data/SettingsStore.h"
+#include "fiscal/FiscalServices.h"
+#include "invoices/documents/DocumentsScreens.h"
+#include "partners/DDV.h"
+#include "partners/ParcelaButtonPropertyComponent.h"
+#include "partners/PartnersScreens.h"
+#include "partners/SortaButtonPropertyComponent.h"
+#include "reports/ReportsScreens.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/Gumbi.h"
+#include "ui/MWindow.h"
+#include "ui/MostrelWindow.h"
+#include "ui/MostrelWindowSetup.h"
+#include "warehouse/WarehouseScreens.h"
+
+#include <functional>
+#include <memory>
+
+/*
+    A small winery's year, step by step on one database, every figure worked
+    out by hand: a step that goes wrong stops the year there and names itself,
+    since every later figure stands on the earlier ones.
+*/
+namespace
+{
+    // The figures of the year.
+    constexpr const char* companyName = "Vinska klet Breg d.o.o.";
+    constexpr const char* companyTax = "SI 55667788";
+    constexpr const char* userTax = "10203040";
+    constexpr const char* grapesKg = "1000";
+    constexpr double juiceLitres = 700.0;
+    constexpr double transferredLitres = 690.0;
+    constexpr double lossLitres = 10.0;
+
+    // The registrations in the order the program makes them at its start.
+    void registerProgramScreens()
+    {
+        registerPartnersScreens();
+        registerCellarScreens();
+        registerKletScreens();
+        registerOperationsScreens();
+        registerSettingsPages();
+        registerBankScreens();
+        registerFiscalServices();
+        registerTreatmentsScreens();
+        registerWarehouseScreens();
+        registerReportsScreens();
+        registerDocumentsScreens();
+    }
+
+    /** The opener of an editor window, as the main window is. */
+    class Opener : public juce::Component, public MostrelWindowSetup
+    {
+    public:
+        Opener()
+        {
+            addButton (juce::translate ("Cancel"), 0);
+            addButton (juce::translate ("OK"), 1);
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override
+        {
+            if (auto* w = dynamic_cast<MWindow*> (source))
+                exits.push_back (w->getExitValue());
+        }
+
+        std::vector<int> exits;
+    };
+} // namespace
+
+class WineryYear : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        registerProgramScreens();
+        // The VAT table is read once per program; this one starts on an empty database.
+        delete DDV::getInstance();
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+            window->closeMW();
+        UiTest::TearDown();
+        delete DDV::getInstance();
+    }
+
+    //==============================================================================
+    /** The day of the run less that many days, at noon. */
+    static juce::Time day (int before)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::Time (now.getYear(), now.getMonth(), now.getDayOfMonth(), 12, 0)
+               - juce::RelativeTime::days (before);
+    }
+
+    static std::string sqlDate (int before) { return day (before).formatted ("%Y-%m-%d").toStdString(); }
+
+    std::string text (const std::string& sql)
+    {
+        std::string joined;
+        for (auto& row : db->rows (sql))
+        {
+            if (!joined.empty())
+                joined += " ";
+            for (size_t i = 0; i < row.size(); ++i)
+                joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
+        }
+        return joined;
+    }
+
+    int lastId() { return std::stoi (db->value ("SELECT LAST_INSERT_ID()")); }
+
+    static posoda vessel (int id)
+    {
+        posoda record;
+        record.id = id;
+        EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr)) << "vessel " << id;
+        return record;
+    }
+
+    std::string stockOf (int vesselId)
+    {
+        return text ("SELECT vino, volumen FROM zaloga WHERE posoda=" + std::to_string (vesselId) + " ORDER BY id");
+    }
+
+    std::string lastJournal() { return db->value ("SELECT MAX(id) FROM glavna"); }
+
+    template <typename Editor> Editor* open()
+    {
+        window = MostrelWindow::launchNormal ("editor", Editor::launch(), nullptr, &opener);
+        pump();
+        return dynamic_cast<Editor*> (window != nullptr ? window->getWindowAction() : nullptr);
+    }
+
+    /** Clicks OK in the editor's bar; true when the posting closed the window. */
+    bool pressOk()
+    {
+        if (window == nullptr)
+            return false;
+        window->getWindowAction()->setErrorMessage ({});
+        auto* bar = window->getButtonBar();
+        for (int i = 0; i < bar->getNumButtons(); ++i)
+            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == 1)
+            {
+                bar->buttonClicked (button);
+                break;
+            }
+        errorSeen = window != nullptr ? window->getWindowAction()->getErrorMessage() : juce::String();
+        pump();
+        return window == nullptr;
+    }
+
+public:
+    // The steps, in the order of the year.
+    void newDatabase()
+    {
+        db = std::make_unique<TestDatabase> (TestDatabase::Contents::empty);
+        dialogs.thenAnswer (1);
+        CompanyRecord company;
+        ASSERT_TRUE (StartUp::checkDatabase (company));
+        EXPECT_EQ (db->value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "37");
+        // The seed rows every later step relies on: the placeholder user, the
+        // country of the partners and the VAT rates.
+        EXPECT_EQ (db->value ("SELECT COUNT(*) FROM stranka WHERE id=1"), "1");
+        EXPECT_EQ (db->value ("SELECT COUNT(*) FROM drzava WHERE id=185"), "1");
+        EXPECT_NE (db->value ("SELECT COUNT(*) FROM ddv"), "0");
+        EXPECT_EQ (dialogs.getUnexpected(), 0);
+    }
+
+    void companyAndUser()
+    {
+        db->exec (std::string ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke, active) "
+                               "VALUES ('")
+                  + companyName + "', '" + companyName + "', 185, '" + companyTax + "', 1, 1, 1)");
+        companyId = lastId();
+        db->exec (std::string ("INSERT INTO stranka (ime, drzava, davcna, tipdavka, tipstranke, active) "
+                               "VALUES ('Ana Vinar', 185, '")
+                  + userTax + "', 0, 1, 1)");
+        userId = lastId();
+        auto& settings = SettingsStore::current();
+        settings.setValue ("b_podjetje", companyId);
+        settings.setValue ("uporabnik:id", userId);
+        settings.setValue ("uporabnik:tax", userTax);
+
+        // The start-up looks the company up again, as on the next start.
+        CompanyRecord company;
+        ASSERT_TRUE (StartUp::checkDatabase (company));
+        EXPECT_EQ (company.id, companyId);
+        EXPECT_EQ (company.facts.davcna, juce::String (companyTax));
+        EXPECT_EQ (company.facts.tipdavka, 1);
+        MostrelApplication::setPodjetje (company);
+    }
+
+    void cellarAndVineyard()
+    {
+        db->exec ("INSERT INTO sorta (sorta, okrajsano, barva, tip, active) VALUES ('Sauvignon', 'Sau', -256, 1, 1)");
+        varietyId = lastId();
+        db->exec ("INSERT INTO parcela (ime, vinogradnik, drzava, active) VALUES ('Breg 1', "
+                  + std::to_string (companyId) + ", 185, 1)");
+        plotId = lastId();
+        db->exec ("INSERT INTO klet (ime, active) VALUES ('Klet', 1)");
+        const int cellar = lastId();
+        for (auto* label : {"T1", "T2"})
+            db->exec ("INSERT INTO posoda (klet, volumen, pozx, pozy, pozz, oznaka, tipizacija, cena, tip, active) "
+                      "VALUES ("
+                      + std::to_string (cellar) + ", 1000, 0, 0, 0, '" + label + "', 1, 0, 1, 1)");
+        t2 = lastId();
+        t1 = t2 - 1;
+        EXPECT_EQ (text ("SELECT oznaka, volumen FROM posoda ORDER BY id"), "T1:1000 T2:1000");
+    }
+
+    void harvest()
+    {
+        auto* editor = open<Trgatev>();
+        ASSERT_NE (editor, nullptr);
+        editor->getDatePicker()->setDateTime (day (5));
+        editor->setPosodaIDN (vessel (t1), 1);
+        sorta variety;
+        variety.id = varietyId;
+        editor->getVarietyPicker()->setIDN (variety);
+        parcela plot;
+        plot.id = plotId;
+        plot.ime = "Breg 1";
+        editor->getPlotPicker()->setIDN (plot);
+        editor->letnikValue = day (5).getYear();
+        pump();
+        editor->grozdje = grapesKg;
+        editor->most = juiceLitres;
+        editor->ddv = 3;
+        ASSERT_TRUE (pressOk()) << errorSeen;
+
+        const auto journal = lastJournal();
+        EXPECT_EQ (text ("SELECT opravilo, DATE(datum) FROM glavna WHERE id=" + journal), "1:" + sqlDate (5));
+        wineId = db->value ("SELECT vino FROM zaloga WHERE posoda=" + std::to_string (t1));
+        EXPECT_EQ (stockOf (t1), wineId + ":700");
+        EXPECT_EQ (text ("SELECT parcela, sorta FROM vino WHERE id=" + wineId),
+                   std::to_string (plotId) + ":" + std::to_string (varietyId));
+        EXPECT_EQ (text ("SELECT vino, volumen FROM trgatev WHERE glavna=" + journal), wineId + ":" + grapesKg);
+    }
+
+    void transfer()
+    {
+        auto* editor = open<Pretok>();
+        ASSERT_NE (editor, nullptr);
+        editor->getDatePicker()->setDateTime (day (4));
+        editor->setPosodaIDN (vessel (t1), 1);
+        editor->setPosodaIDN (vessel (t2), 2);
+        pump();
+        editor->kalo = lossLitres;
+        editor->kolicina = transferredLitres;
+        editor->ddv = 3;
+        ASSERT_TRUE (pressOk()) << errorSeen;
+
+        const auto journal = lastJournal();
+        EXPECT_EQ (db->value ("SELECT DATE(datum) FROM glavna WHERE id=" + journal), sqlDate (4));
+        EXPECT_EQ (db->value ("SELECT COALESCE(SUM(volumen), 0) FROM zaloga WHERE posoda=" + std::to_string (t1)), "0");
+        EXPECT_EQ (stockOf (t2), wineId + ":690");
+        EXPECT_EQ (text ("SELECT vino, volumen FROM kalo WHERE glavna=" + journal), wineId + ":10");
+    }
+
+protected:
+    std::unique_ptr<TestDatabase> db;
+    Opener opener;
+    juce::Component::SafePointer<MostrelWindow> window;
+    juce::String errorSeen;
+    int companyId = 0, userId = 0, varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
+    std::string wineId;
+};
+
+TEST_F (WineryYear, fromANewDatabaseThroughTheCellar)
+{
+    const std::vector<std::pair<const char*, void (WineryYear::*)()>> steps = {
+        {"new database", &WineryYear::newDatabase},
+        {"company and workstation", &WineryYear::companyAndUser},
+        {"partners, vineyard and cellar", &WineryYear::cellarAndVineyard},
+        {"harvest", &WineryYear::harvest},
+        {"transfer", &WineryYear::transfer},
+    };
+
+    for (auto& [name, run] : steps)
+    {
+        SCOPED_TRACE (name);
+        (this->*run)();
+        if (HasFailure())
+            FAIL() << "the year stopped at step \"" << name << "\"";
+    }
+}
