@@ -10,9 +10,14 @@
 #include "cellar/operations/OperationsScreens.h"
 #include "cellar/operations/Pretok.h"
 #include "cellar/operations/Trgatev.h"
+#include "cellar/operations/VinskoOpravilo.h"
 #include "cellar/plan/KletScreens.h"
 #include "cellar/plan/Posoda.h"
+#include "cellar/treatments/PregledBazeSerija.h"
+#include "cellar/treatments/Steklenice.h"
 #include "cellar/treatments/TreatmentsScreens.h"
+#include "cellar/treatments/sredstvo.h"
+#include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
 #include "fiscal/FiscalServices.h"
 #include "invoices/documents/DocumentsScreens.h"
@@ -46,6 +51,22 @@ namespace
     constexpr double juiceLitres = 700.0;
     constexpr double transferredLitres = 690.0;
     constexpr double lossLitres = 10.0;
+    constexpr int bottles = 600;
+
+    // The winemaker works in Slovenian, with its decimal comma.
+    class SlovenianTranslations : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            const auto file = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("slovensko.txt");
+            juce::LocalisedStrings::setCurrentMappings (MostrelLanguage::parse (file.loadFileAsString()).release());
+        }
+
+        void TearDown() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+    };
+
+    ::testing::Environment* const translations = ::testing::AddGlobalTestEnvironment (new SlovenianTranslations());
 
     // The registrations in the order the program makes them at its start.
     void registerProgramScreens()
@@ -276,13 +297,91 @@ public:
         EXPECT_EQ (text ("SELECT vino, volumen FROM kalo WHERE glavna=" + journal), wineId + ":10");
     }
 
+    void cellarWork()
+    {
+        db->exec ("INSERT INTO sredstvo (oznaka, opis, tip, active) VALUES ('SO2', '', 16, 1)");
+        const auto agentId = lastId();
+        const auto grams = db->value ("SELECT MIN(id) FROM enota WHERE oznaka='g'");
+        ASSERT_FALSE (grams.empty());
+
+        // Sulphuring on one day: slot 5 is the protection kind.
+        auto* editor = open<VinskoOpravilo>();
+        ASSERT_NE (editor, nullptr);
+        editor->getDatePicker()->setDateTime (day (3));
+        editor->setPosodaIDN (vessel (t2), 1);
+        pump();
+        editor->ddv = 3;
+        sredstvo agent;
+        agent.id = agentId;
+        editor->setSredstvoIDN (agent, 5);
+        editor->getTreatment (5).kolicina = "20";
+        editor->getTreatment (5).e_kolicina = std::stoi (grams);
+        ASSERT_TRUE (pressOk()) << errorSeen;
+        const auto sulphuring = lastJournal();
+        EXPECT_EQ (text ("SELECT opravilo, DATE(datum) FROM glavna WHERE id=" + sulphuring), "30:" + sqlDate (3));
+        EXPECT_EQ (text ("SELECT sredstvo, kolicina, e_kolicina, volumen FROM zascita WHERE glavna=" + sulphuring),
+                   std::to_string (agentId) + ":20:" + grams + ":690");
+
+        // The analysis on the next.
+        editor = open<VinskoOpravilo>();
+        ASSERT_NE (editor, nullptr);
+        editor->getDatePicker()->setDateTime (day (2));
+        editor->setPosodaIDN (vessel (t2), 1);
+        pump();
+        editor->ddv = 3;
+        editor->analysis.value[analiza::alkohol] = "12,50";
+        editor->analysis.value[analiza::skis] = "6,00";
+        ASSERT_TRUE (pressOk()) << errorSeen;
+        const auto analysis = lastJournal();
+        EXPECT_EQ (db->value ("SELECT DATE(datum) FROM glavna WHERE id=" + analysis), sqlDate (2));
+        EXPECT_EQ (text ("SELECT alkohol, skis FROM analiza"), "12.5:6");
+        EXPECT_EQ (db->value ("SELECT glavna FROM analiza"), analysis);
+        EXPECT_EQ (db->value ("SELECT COUNT(*) FROM zascita"), "1");
+        EXPECT_EQ (stockOf (t2), wineId + ":690");
+    }
+
+    void bottling()
+    {
+        db->exec ("INSERT INTO model (oznaka, volumen, enota, active) VALUES ('0,75', 0.75, 7, 1)");
+        const auto model = std::to_string (lastId());
+        db->exec ("INSERT INTO serija (oznaka, letnik, stevilo, sorta, model, kvaliteta, datum, active) VALUES ('SB-1', "
+                  + std::to_string (day (5).getYear()) + ", 0, " + std::to_string (varietyId) + ", " + model + ", 1, '"
+                  + sqlDate (1) + "', 1)");
+        serija batch;
+        batch.id = lastId();
+        ASSERT_TRUE (PregledBazeSerija::reloadSerija (batch, nullptr));
+        db->exec ("INSERT INTO skladisce (ime, konsig, active) VALUES ('Skladisce 1', 1, 1)");
+        skladisce warehouse;
+        warehouse.id = lastId();
+        warehouse.ime = "Skladisce 1";
+        warehouse.konsig.id = 1;
+
+        Steklenice form;
+        form.getDateRow()->setDateTime (day (1));
+        form.setPosodaIDN (vessel (t2), 1);
+        pump();
+        form.setSerijaIDN (batch, 1);
+        pump();
+        form.setSkladisceIDN (warehouse, 1);
+        form.getBottleCountValue() = bottles;
+        pump();
+        form.getPriceValue() = "8";
+        form.getVatValue() = 3;
+        ASSERT_TRUE (form.saveSteklenice()) << form.getErrorMessage();
+
+        EXPECT_EQ (db->value ("SELECT DATE(datum) FROM glavna WHERE id=" + lastJournal()), sqlDate (1));
+        EXPECT_EQ (stockOf (t2), wineId + ":240");
+        EXPECT_EQ (text ("SELECT skladisce, stevilo FROM hramba"), std::to_string (warehouse.id) + ":600");
+        lotId = db->value ("SELECT id FROM hramba");
+    }
+
 protected:
     std::unique_ptr<TestDatabase> db;
     Opener opener;
     juce::Component::SafePointer<MostrelWindow> window;
     juce::String errorSeen;
     int companyId = 0, userId = 0, varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
-    std::string wineId;
+    std::string wineId, lotId;
 };
 
 TEST_F (WineryYear, fromANewDatabaseThroughTheCellar)
@@ -293,6 +392,8 @@ TEST_F (WineryYear, fromANewDatabaseThroughTheCellar)
         {"partners, vineyard and cellar", &WineryYear::cellarAndVineyard},
         {"harvest", &WineryYear::harvest},
         {"transfer", &WineryYear::transfer},
+        {"cellar work", &WineryYear::cellarWork},
+        {"bottling", &WineryYear::bottling},
     };
 
     for (auto& [name, run] : steps)
