@@ -1,3 +1,5 @@
+#include "tests/fiscal/FiscalTestKit.h"
+#include "tests/support/LocalFiscalService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
 
@@ -18,8 +20,11 @@
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "cellar/treatments/sredstvo.h"
 #include "data/MostrelLanguage.h"
+#include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
+#include "fiscal/AddProstor.h"
 #include "fiscal/FiscalServices.h"
+#include "fiscal/PregledBazeProstor.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "partners/DDV.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
@@ -67,6 +72,52 @@ namespace
     };
 
     ::testing::Environment* const translations = ::testing::AddGlobalTestEnvironment (new SlovenianTranslations());
+
+    template <typename Row> juce::Array<Row*> rowsOf (juce::Component& c)
+    {
+        juce::Array<Row*> rows;
+        for (auto* child : c.getChildren())
+        {
+            if (auto* row = dynamic_cast<Row*> (child))
+                rows.add (row);
+            rows.addArray (rowsOf<Row> (*child));
+        }
+        return rows;
+    }
+
+    template <typename Row> Row* rowCaptioned (juce::Component& c, const char* key)
+    {
+        for (auto* row : rowsOf<Row> (c))
+            if (row->getName() == juce::translate (key))
+                return row;
+        return nullptr;
+    }
+
+    /** Types into a text row as the user does; returns what the row shows. */
+    juce::String typeInto (juce::Component* row, const juce::String& typed)
+    {
+        auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
+        if (labels.isEmpty())
+            return {};
+        auto* label = labels.getFirst();
+        label->showEditor();
+        auto* editor = label->getCurrentTextEditor();
+        if (editor == nullptr)
+            return {};
+        editor->selectAll();
+        editor->insertTextAtCaret (typed);
+        label->hideEditor (false);
+        return label->getText();
+    }
+
+    void clickOk (MostrelWindow& window)
+    {
+        auto* bar = window.getButtonBar();
+        for (int i = 0; i < bar->getNumButtons(); ++i)
+            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == 1)
+                return bar->buttonClicked (button);
+        ADD_FAILURE() << "no OK button";
+    }
 
     // The registrations in the order the program makes them at its start.
     void registerProgramScreens()
@@ -228,6 +279,47 @@ public:
         EXPECT_EQ (company.facts.davcna, juce::String (companyTax));
         EXPECT_EQ (company.facts.tipdavka, 1);
         MostrelApplication::setPodjetje (company);
+
+        // The company certificate for the tax administration and for e-invoices.
+        service = std::make_unique<LocalFiscalService> (fiscalPki());
+        ASSERT_TRUE (service->isRunning()) << service->getProblem();
+        service->setScenario ("success");
+        fiscal = std::make_unique<FiscalSettings> (service->getUrl(), TestPki::Company::winery);
+        settings.setValue ("eracun_cert", settings.getValue ("p12_file"));
+        settings.setValue ("furs_software_supplier", "11112222");
+
+        registerPremises();
+    }
+
+    void registerPremises()
+    {
+        const auto before = service->getPeer().getRecords().size();
+        juce::Component::SafePointer<MostrelWindow> premises (
+            MostrelWindow::launchNormal ("Prostor", std::make_unique<AddProstor> (nullptr, true), nullptr, nullptr));
+        auto* form = premises != nullptr ? dynamic_cast<AddProstor*> (premises->getWindowAction()) : nullptr;
+        ASSERT_NE (form, nullptr);
+        const std::vector<std::pair<const char*, juce::String>> typed = {
+            {"prostor_oznakapp", "VK"},    {"prostor_kataster", "1234"}, {"prostor_stavba", "56"},
+            {"prostor_delstavbe", "1"},    {"prostor_ulica", "Vinska cesta"}, {"prostor_hisna", "5"},
+            {"prostor_obcina", "Ljutomer"}, {"prostor_mesto", "Ljutomer"},    {"prostor_postna", "9240"}};
+        for (auto& [key, text] : typed)
+            EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*form, key), text), text) << key;
+        auto* registering = rowCaptioned<juce::BooleanPropertyComponent> (*form, "registerFurs1");
+        ASSERT_NE (registering, nullptr);
+        if (!registering->getState())
+            rowsOf<juce::ToggleButton> (*registering).getFirst()->triggerClick();
+        pump();
+        ASSERT_TRUE (registering->getState());
+        clickOk (*premises);
+        pump();
+        ASSERT_EQ (premises.getComponent(), nullptr) << form->getErrorMessage();
+
+        const auto& records = service->getPeer().getRecords();
+        ASSERT_EQ (records.size(), before + 1);
+        for (auto* check : {"signature", "issuer_serial", "schema"})
+            EXPECT_EQ (records.back()["checks"][check].toString(), "ok") << check;
+        EXPECT_EQ (text ("SELECT oznakapp, tip, status, taxnumber FROM fubprem WHERE active=1"), "VK:N:1:55667788");
+        premisesId = std::stoi (db->value ("SELECT id FROM fubprem WHERE active=1"));
     }
 
     void cellarAndVineyard()
@@ -376,11 +468,13 @@ public:
     }
 
 protected:
+    std::unique_ptr<LocalFiscalService> service;
+    std::unique_ptr<FiscalSettings> fiscal;
     std::unique_ptr<TestDatabase> db;
     Opener opener;
     juce::Component::SafePointer<MostrelWindow> window;
     juce::String errorSeen;
-    int companyId = 0, userId = 0, varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
+    int companyId = 0, userId = 0, premisesId = 0, varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
     std::string wineId, lotId;
 };
 

@@ -38,6 +38,8 @@ namespace
                 return "company-legacy";
             case TestPki::Company::foreignIssuer:
                 return "company-foreign";
+            case TestPki::Company::winery:
+                return "company-winery";
         }
         return {};
     }
@@ -96,6 +98,8 @@ TestPki::TestPki (const juce::File& where) : folder (where)
     issue ("company-long-serial", "company.key", companySubject, "root-ca", juce::String ("0x") + longSerialHex,
            clientExtensions);
     issue ("company-foreign", "company.key", companySubject, "foreign-ca", "0x1234", clientExtensions);
+    issue ("company-winery", "company.key", "/C=SI/O=Vinska klet Breg d.o.o./OU=55667788/CN=Vinska klet Breg",
+           "root-ca", "0x1234", clientExtensions);
     file ("company.crt").copyFileTo (file ("company-legacy.crt"));
 
     exportP12 ("company", "company.key", "company.crt", false);
@@ -105,6 +109,7 @@ TestPki::TestPki (const juce::File& where) : folder (where)
     exportP12 ("company-long-serial", "company.key", "company-long-serial.crt", false);
     exportP12 ("company-foreign", "company.key", "company-foreign.crt", false);
     exportP12 ("company-legacy", "company.key", "company-legacy.crt", true);
+    exportP12 ("company-winery", "company.key", "company-winery.crt", false);
 }
 
 juce::File TestPki::companyP12 (Company which) const

@@ -26,7 +26,8 @@ public:
         rsa1024,      ///< a 1024-bit key
         longSerial,   ///< a 16-byte serial (longSerialHex)
         legacyCipher, ///< standard, its PKCS#12 encrypted with RC2 and 3DES
-        foreignIssuer ///< standard's subject, issued by the foreign CA
+        foreignIssuer, ///< standard's subject, issued by the foreign CA
+        winery         ///< OU "55667788", the company of the scenario tests
     };
 
     /** Where a TLS server's certificate comes from. */
