@@ -22,6 +22,7 @@
 #include "data/MostrelLanguage.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
+#include "fiscal/AddBlagajna.h"
 #include "fiscal/AddProstor.h"
 #include "fiscal/FiscalServices.h"
 #include "fiscal/PregledBazeProstor.h"
@@ -320,6 +321,30 @@ public:
             EXPECT_EQ (records.back()["checks"][check].toString(), "ok") << check;
         EXPECT_EQ (text ("SELECT oznakapp, tip, status, taxnumber FROM fubprem WHERE active=1"), "VK:N:1:55667788");
         premisesId = std::stoi (db->value ("SELECT id FROM fubprem WHERE active=1"));
+        auto& settings = SettingsStore::current();
+        settings.setValue ("oznakapp", "VK");
+        settings.setValue ("oznakapp.id", premisesId);
+
+        // A new register starts with the workstation's premises.
+        juce::Component::SafePointer<MostrelWindow> cashRegister (MostrelWindow::launchNormal (
+            "Blagajna", std::make_unique<AddBlagajna> (nullptr, nullptr, true), nullptr, nullptr));
+        auto* registerForm = cashRegister != nullptr ? dynamic_cast<AddBlagajna*> (cashRegister->getWindowAction())
+                                                     : nullptr;
+        ASSERT_NE (registerForm, nullptr);
+        EXPECT_EQ (registerForm->getProstor (1).id, premisesId);
+        EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*registerForm, "blagajna_oznaka"), "K1"), "K1");
+        clickOk (*cashRegister);
+        pump();
+        ASSERT_EQ (cashRegister.getComponent(), nullptr) << registerForm->getErrorMessage();
+        EXPECT_EQ (text ("SELECT oznaka, prostor FROM blagajna WHERE active=1"), "K1:" + std::to_string (premisesId));
+        settings.setValue ("blagajna", "K1");
+        settings.setValue ("blagajnaid", std::stoi (db->value ("SELECT id FROM blagajna WHERE active=1")));
+
+        // The next start finds the workstation's premises and register in place.
+        const auto shownBefore = dialogs.getShown().size();
+        CompanyRecord company;
+        ASSERT_TRUE (StartUp::checkDatabase (company));
+        EXPECT_EQ (dialogs.getShown().size(), shownBefore) << dialogs.getShown().back().text;
     }
 
     void cellarAndVineyard()
