@@ -26,6 +26,7 @@
 #include "fiscal/AddProstor.h"
 #include "fiscal/FiscalServices.h"
 #include "fiscal/PregledBazeProstor.h"
+#include "invoices/Racun.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "partners/DDV.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
@@ -365,6 +366,28 @@ public:
         EXPECT_EQ (text ("SELECT oznaka, volumen FROM posoda ORDER BY id"), "T1:1000 T2:1000");
     }
 
+    void partners()
+    {
+        struct Partner
+        {
+            const char *name, *tax;
+            int registered;
+            int* id;
+        };
+        const Partner partners[] = {{"Gostilna Pod Brajdo d.o.o.", "SI21436587", 1, &gostilnaId},
+                                    {"Trgovina Grozd d.o.o.", "SI31425364", 1, &trgovinaId},
+                                    {"Koncni kupec", "", 0, &buyerId}};
+        for (auto& p : partners)
+        {
+            db->exec (std::string ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke, "
+                                   "rokplacila, popust, active) VALUES ('")
+                      + p.name + "', '" + p.name + "', 185, '" + p.tax + "', " + std::to_string (p.registered)
+                      + ", 8, 0, 0, 1)");
+            *p.id = lastId();
+        }
+        EXPECT_EQ (db->value ("SELECT COUNT(*) FROM stranka WHERE active=1 AND tipstranke=8"), "3");
+    }
+
     void harvest()
     {
         auto* editor = open<Trgatev>();
@@ -492,6 +515,43 @@ public:
         lotId = db->value ("SELECT id FROM hramba");
     }
 
+    void invoiceA()
+    {
+        const auto lot = db->value ("SELECT id FROM hramba");
+        const auto article = db->value ("SELECT artikel FROM hramba");
+        const auto vat22 = db->value ("SELECT MIN(id) FROM ddv WHERE active=1 AND tip=1 AND stopnja=22");
+        ASSERT_FALSE (vat22.empty());
+        const auto today = sqlDate (0);
+        const auto year = std::to_string (day (0).getYear());
+        db->exec ("INSERT INTO racun (tip, status, leto, fubprem, blagajna, kupecracun, kupecdostava, nacinplacila, "
+                  "datum, datumopravila, datumprejeto) VALUES (0, 10, "
+                  + year + ", " + std::to_string (premisesId) + ", " + SettingsStore::current().getValue ("blagajnaid").toStdString()
+                  + ", " + std::to_string (gostilnaId) + ", " + std::to_string (gostilnaId) + ", 3, '" + today + "', '"
+                  + today + "', '" + today + "')");
+        const auto id = lastId();
+        db->exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
+                  + std::to_string (id) + ", 2, " + article + ", " + lot + ", 'SB-1', 'Sauvignon', 60, 8, 0, " + vat22
+                  + ")");
+
+        auto editor = std::make_unique<Racun> (id, 14);
+        pump();
+        dialogs.thenAnswer (2).thenAnswer (1); // not paid; issue it
+        ASSERT_TRUE (editor->okAction()) << editor->getErrorMessage();
+        for (int i = 0; i < 300 && db->value ("SELECT status FROM racun WHERE id=" + std::to_string (id)) != "40"; ++i)
+            pump (100);
+
+        const auto key = std::to_string (id);
+        EXPECT_EQ (text ("SELECT zaporedna, oznaka, sklic, status FROM racun WHERE id=" + key),
+                   "1:VK-K1-1:SI00" + year + "1:40");
+        EXPECT_EQ (text ("SELECT i.skupniznesek, s.vattaxableamounth, s.vattaxamounth FROM fuinvoice AS i "
+                         "JOIN fuseller AS s ON s.id=i.seller WHERE i.racunid="
+                         + key),
+                   "585.60:480.00:105.60");
+        EXPECT_EQ (db->value ("SELECT LENGTH(EOR) FROM fuinvoice WHERE racunid=" + key), "36");
+        EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lot), "540");
+        invoiceAId = id;
+    }
+
 protected:
     std::unique_ptr<LocalFiscalService> service;
     std::unique_ptr<FiscalSettings> fiscal;
@@ -499,20 +559,22 @@ protected:
     Opener opener;
     juce::Component::SafePointer<MostrelWindow> window;
     juce::String errorSeen;
-    int companyId = 0, userId = 0, premisesId = 0, varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
+    int companyId = 0, userId = 0, premisesId = 0, gostilnaId = 0, trgovinaId = 0, buyerId = 0, invoiceAId = 0, varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
     std::string wineId, lotId;
 };
 
-TEST_F (WineryYear, fromANewDatabaseThroughTheCellar)
+TEST_F (WineryYear, fromANewDatabaseThroughTheCellarToTheFirstInvoice)
 {
     const std::vector<std::pair<const char*, void (WineryYear::*)()>> steps = {
         {"new database", &WineryYear::newDatabase},
         {"company and workstation", &WineryYear::companyAndUser},
-        {"partners, vineyard and cellar", &WineryYear::cellarAndVineyard},
+        {"partners", &WineryYear::partners},
+        {"vineyard and cellar", &WineryYear::cellarAndVineyard},
         {"harvest", &WineryYear::harvest},
         {"transfer", &WineryYear::transfer},
         {"cellar work", &WineryYear::cellarWork},
         {"bottling", &WineryYear::bottling},
+        {"invoice A", &WineryYear::invoiceA},
     };
 
     for (auto& [name, run] : steps)
