@@ -6,9 +6,8 @@
 #include "BIzpisek.h"
 
 #include "data/MostrelLog.h"
-#include "ui/MostrelIntegerPropertyComponent.h"
 #include "ui/PrintDialog.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/browser/CopiesPrint.h"
 
 namespace
 {
@@ -82,47 +81,10 @@ bool BankaManager::printAction (MostrelPrintSettings& settings)
         return false;
     }
 
-    // A count outside the dialog's range (set in code or stored by hand) would
-    // draw the pages thousands of times or not at all.
-    const auto copiesText = settings.getValue (juce::Identifier ("ncopies")).getValue().toString();
-    if (!MostrelIntegerPropertyComponent::isAccepted (copiesText, MostrelPrintSettings::minCopies,
-                                                      MostrelPrintSettings::maxCopies))
-    {
-        MostrelLog::write (tag, "ERROR: copy count out of range: " + copiesText);
-        setErrorMessage (TRANS ("PrintCopiesOutOfRange"));
-        return false;
-    }
-    const int copies = copiesText.getIntValue();
-
-    auto print = PrintTargetFactory::create (settings);
-    if (print == nullptr)
-    {
-        setErrorMessage (TRANS ("Printer not OK!"));
-        return false;
-    }
-
-    const auto area = print->getPageArea (true);
-    int printed = 0;
-    int pages = printReport (area, print.get(), settings, nullptr, -1);
-    if (pages >= 1)
-    {
-        print->startDocument (pages * copies);
-        for (int copy = 0; copy < copies; ++copy)
-        {
-            if (copy > 0)
-                print->newPage (printed);
-            pages = printReport (area, print.get(), settings, print.get(), pages);
-            printed += pages;
-        }
-    }
-    print->save ({});
-    print.reset();
-    closeWindow = false;
-
-    if (printed > 0)
-        return true;
-    setErrorMessage (TRANS ("Print_Error_01"));
-    return false;
+    return CopiesPrint::run (*this, settings, tag,
+                             [this] (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& options,
+                                     myPrint* target, int pageTotal)
+                             { return printReport (area, print, options, target, pageTotal); });
 }
 
 int BankaManager::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& printSettings,
