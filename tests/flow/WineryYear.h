@@ -1,0 +1,155 @@
+#pragma once
+
+#include "tests/fiscal/FiscalTestKit.h"
+#include "tests/support/LocalFiscalService.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/ui/UiFixture.h"
+
+#include "cellar/plan/Posoda.h"
+#include "ui/Gumbi.h"
+#include "ui/MWindow.h"
+#include "ui/MostrelWindow.h"
+#include "ui/MostrelWindowAction.h"
+#include "ui/MostrelWindowSetup.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/*
+    A small winery's year, step by step on one database, every figure worked
+    out by hand: a step that goes wrong stops the year there and names itself,
+    since every later figure stands on the earlier ones.
+*/
+namespace year
+{
+    // The figures of the year.
+    inline constexpr const char* companyName = "Vinska klet Breg d.o.o.";
+    inline constexpr const char* companyTax = "SI 55667788";
+    inline constexpr const char* userTax = "10203040";
+    inline constexpr const char* grapesKg = "1000";
+    inline constexpr double juiceLitres = 700.0;
+    inline constexpr double transferredLitres = 690.0;
+    inline constexpr double lossLitres = 10.0;
+    inline constexpr int bottles = 600;
+
+    template <typename Row> inline juce::Array<Row*> rowsOf (juce::Component& c)
+    {
+        juce::Array<Row*> rows;
+        for (auto* child : c.getChildren())
+        {
+            if (auto* row = dynamic_cast<Row*> (child))
+                rows.add (row);
+            rows.addArray (rowsOf<Row> (*child));
+        }
+        return rows;
+    }
+
+    template <typename Row> inline Row* rowCaptioned (juce::Component& c, const char* key)
+    {
+        for (auto* row : rowsOf<Row> (c))
+            if (row->getName() == juce::translate (key))
+                return row;
+        return nullptr;
+    }
+
+    /** Types into a text row as the user does; returns what the row shows. */
+    inline juce::String typeInto (juce::Component* row, const juce::String& typed)
+    {
+        auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
+        if (labels.isEmpty())
+            return {};
+        auto* label = labels.getFirst();
+        label->showEditor();
+        auto* editor = label->getCurrentTextEditor();
+        if (editor == nullptr)
+            return {};
+        editor->selectAll();
+        editor->insertTextAtCaret (typed);
+        label->hideEditor (false);
+        return label->getText();
+    }
+
+    inline void clickOk (MostrelWindow& window)
+    {
+        auto* bar = window.getButtonBar();
+        for (int i = 0; i < bar->getNumButtons(); ++i)
+            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == 1)
+                return bar->buttonClicked (button);
+        ADD_FAILURE() << "no OK button";
+    }
+
+    /** The opener of an editor window, as the main window is. */
+    class Opener : public juce::Component, public MostrelWindowSetup
+    {
+    public:
+        Opener()
+        {
+            addButton (juce::translate ("Cancel"), 0);
+            addButton (juce::translate ("OK"), 1);
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override
+        {
+            if (auto* w = dynamic_cast<MWindow*> (source))
+                exits.push_back (w->getExitValue());
+        }
+
+        std::vector<int> exits;
+    };
+} // namespace year
+
+class WineryYear : public UiTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    //==============================================================================
+    /** The day of the run less that many days, at noon. */
+    static juce::Time day (int before);
+    static std::string sqlDate (int before) { return day (before).formatted ("%Y-%m-%d").toStdString(); }
+
+    /** The rows of a query, their fields joined by ':' and the rows by ' '. */
+    std::string text (const std::string& sql);
+    int lastId() { return std::stoi (db->value ("SELECT LAST_INSERT_ID()")); }
+    static posoda vessel (int id);
+    std::string stockOf (int vesselId);
+    std::string lastJournal() { return db->value ("SELECT MAX(id) FROM glavna"); }
+
+    template <typename Editor> Editor* open()
+    {
+        window = MostrelWindow::launchNormal ("editor", Editor::launch(), nullptr, &opener);
+        pump();
+        return dynamic_cast<Editor*> (window != nullptr ? window->getWindowAction() : nullptr);
+    }
+
+    /** Clicks OK in the editor's bar; true when the posting closed the window. */
+    bool pressOk();
+
+public:
+    // The steps, in the order of the year.
+    void newDatabase();
+    void companyAndUser();
+    void registerPremises();
+    void partners();
+    void cellarAndVineyard();
+    void harvest();
+    void transfer();
+    void cellarWork();
+    void bottling();
+    void invoiceA();
+    void printInvoiceA();
+
+protected:
+    std::unique_ptr<LocalFiscalService> service;
+    std::unique_ptr<FiscalSettings> fiscal;
+    std::unique_ptr<TestDatabase> db;
+    year::Opener opener;
+    juce::Component::SafePointer<MostrelWindow> window;
+    juce::String errorSeen;
+    int companyId = 0, userId = 0, premisesId = 0, gostilnaId = 0, trgovinaId = 0, buyerId = 0;
+    int varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
+    int invoiceAId = 0;
+    std::string wineId, lotId;
+};

@@ -1,0 +1,114 @@
+#include "tests/flow/WineryYear.h"
+
+#include "app/CompanyRecord.h"
+#include "app/MostrelApplication.h"
+#include "app/StartUp.h"
+#include "data/SettingsStore.h"
+#include "fiscal/AddBlagajna.h"
+#include "fiscal/AddProstor.h"
+
+using namespace year;
+
+void WineryYear::newDatabase()
+{
+    db = std::make_unique<TestDatabase> (TestDatabase::Contents::empty);
+    dialogs.thenAnswer (1);
+    CompanyRecord company;
+    ASSERT_TRUE (StartUp::checkDatabase (company));
+    EXPECT_EQ (db->value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "37");
+    // The seed rows every later step relies on: the placeholder user, the
+    // country of the partners and the VAT rates.
+    EXPECT_EQ (db->value ("SELECT COUNT(*) FROM stranka WHERE id=1"), "1");
+    EXPECT_EQ (db->value ("SELECT COUNT(*) FROM drzava WHERE id=185"), "1");
+    EXPECT_NE (db->value ("SELECT COUNT(*) FROM ddv"), "0");
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+void WineryYear::companyAndUser()
+{
+    db->exec (std::string ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke, active) "
+                           "VALUES ('")
+              + companyName + "', '" + companyName + "', 185, '" + companyTax + "', 1, 1, 1)");
+    companyId = lastId();
+    db->exec (std::string ("INSERT INTO stranka (ime, drzava, davcna, tipdavka, tipstranke, active) "
+                           "VALUES ('Ana Vinar', 185, '")
+              + userTax + "', 0, 1, 1)");
+    userId = lastId();
+    auto& settings = SettingsStore::current();
+    settings.setValue ("b_podjetje", companyId);
+    settings.setValue ("uporabnik:id", userId);
+    settings.setValue ("uporabnik:tax", userTax);
+
+    // The start-up looks the company up again, as on the next start.
+    CompanyRecord company;
+    ASSERT_TRUE (StartUp::checkDatabase (company));
+    EXPECT_EQ (company.id, companyId);
+    EXPECT_EQ (company.facts.davcna, juce::String (companyTax));
+    EXPECT_EQ (company.facts.tipdavka, 1);
+    MostrelApplication::setPodjetje (company);
+
+    // The company certificate for the tax administration and for e-invoices.
+    service = std::make_unique<LocalFiscalService> (fiscalPki());
+    ASSERT_TRUE (service->isRunning()) << service->getProblem();
+    service->setScenario ("success");
+    fiscal = std::make_unique<FiscalSettings> (service->getUrl(), TestPki::Company::winery);
+    settings.setValue ("eracun_cert", settings.getValue ("p12_file"));
+    settings.setValue ("furs_software_supplier", "11112222");
+
+    registerPremises();
+}
+
+void WineryYear::registerPremises()
+{
+    const auto before = service->getPeer().getRecords().size();
+    juce::Component::SafePointer<MostrelWindow> premises (
+        MostrelWindow::launchNormal ("Prostor", std::make_unique<AddProstor> (nullptr, true), nullptr, nullptr));
+    auto* form = premises != nullptr ? dynamic_cast<AddProstor*> (premises->getWindowAction()) : nullptr;
+    ASSERT_NE (form, nullptr);
+    const std::vector<std::pair<const char*, juce::String>> typed = {
+        {"prostor_oznakapp", "VK"},    {"prostor_kataster", "1234"}, {"prostor_stavba", "56"},
+        {"prostor_delstavbe", "1"},    {"prostor_ulica", "Vinska cesta"}, {"prostor_hisna", "5"},
+        {"prostor_obcina", "Ljutomer"}, {"prostor_mesto", "Ljutomer"},    {"prostor_postna", "9240"}};
+    for (auto& [key, text] : typed)
+        EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*form, key), text), text) << key;
+    auto* registering = rowCaptioned<juce::BooleanPropertyComponent> (*form, "registerFurs1");
+    ASSERT_NE (registering, nullptr);
+    if (!registering->getState())
+        rowsOf<juce::ToggleButton> (*registering).getFirst()->triggerClick();
+    pump();
+    ASSERT_TRUE (registering->getState());
+    clickOk (*premises);
+    pump();
+    ASSERT_EQ (premises.getComponent(), nullptr) << form->getErrorMessage();
+
+    const auto& records = service->getPeer().getRecords();
+    ASSERT_EQ (records.size(), before + 1);
+    for (auto* check : {"signature", "issuer_serial", "schema"})
+        EXPECT_EQ (records.back()["checks"][check].toString(), "ok") << check;
+    EXPECT_EQ (text ("SELECT oznakapp, tip, status, taxnumber FROM fubprem WHERE active=1"), "VK:N:1:55667788");
+    premisesId = std::stoi (db->value ("SELECT id FROM fubprem WHERE active=1"));
+    auto& settings = SettingsStore::current();
+    settings.setValue ("oznakapp", "VK");
+    settings.setValue ("oznakapp.id", premisesId);
+
+    // A new register starts with the workstation's premises.
+    juce::Component::SafePointer<MostrelWindow> cashRegister (MostrelWindow::launchNormal (
+        "Blagajna", std::make_unique<AddBlagajna> (nullptr, nullptr, true), nullptr, nullptr));
+    auto* registerForm = cashRegister != nullptr ? dynamic_cast<AddBlagajna*> (cashRegister->getWindowAction())
+                                                 : nullptr;
+    ASSERT_NE (registerForm, nullptr);
+    EXPECT_EQ (registerForm->getProstor (1).id, premisesId);
+    EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*registerForm, "blagajna_oznaka"), "K1"), "K1");
+    clickOk (*cashRegister);
+    pump();
+    ASSERT_EQ (cashRegister.getComponent(), nullptr) << registerForm->getErrorMessage();
+    EXPECT_EQ (text ("SELECT oznaka, prostor FROM blagajna WHERE active=1"), "K1:" + std::to_string (premisesId));
+    settings.setValue ("blagajna", "K1");
+    settings.setValue ("blagajnaid", std::stoi (db->value ("SELECT id FROM blagajna WHERE active=1")));
+
+    // The next start finds the workstation's premises and register in place.
+    const auto shownBefore = dialogs.getShown().size();
+    CompanyRecord company;
+    ASSERT_TRUE (StartUp::checkDatabase (company));
+    EXPECT_EQ (dialogs.getShown().size(), shownBefore) << dialogs.getShown().back().text;
+}
