@@ -32,6 +32,10 @@ namespace year
     inline constexpr double transferredLitres = 690.0;
     inline constexpr double lossLitres = 10.0;
     inline constexpr int bottles = 600;
+    inline constexpr const char* companyAccount = "SI56 0310 0100 0012 345";
+    inline constexpr const char* gostilnaAccount = "SI56 0400 0000 0000 011";
+    inline constexpr const char* trgovinaAccount = "SI56 0400 0000 0000 022";
+    inline constexpr const char* bankBic = "TESTSI2X";
 
     template <typename Row> inline juce::Array<Row*> rowsOf (juce::Component& c)
     {
@@ -126,6 +130,11 @@ protected:
 
     /** Clicks OK in the editor's bar; true when the posting closed the window. */
     bool pressOk();
+
+    /** Gives a partner its street, post office and home country, and its main
+        account at the bank of that BIC (none when empty). */
+    void giveAddress (int partner, const char* street, const char* house, const char* postCode, const char* postName);
+    void giveAccount (int partner, const char* iban, const char* bic);
 
 public:
     // The steps, in the order of the year.

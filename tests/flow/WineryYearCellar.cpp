@@ -37,10 +37,13 @@ void WineryYear::partners()
         const char *name, *tax;
         int registered;
         int* id;
+        const char *street, *postCode, *postName, *account, *bic;
     };
-    const Partner partners[] = {{"Gostilna Pod Brajdo d.o.o.", "SI21436587", 1, &gostilnaId},
-                                {"Trgovina Grozd d.o.o.", "SI31425364", 1, &trgovinaId},
-                                {"Koncni kupec", "", 0, &buyerId}};
+    const Partner partners[] = {
+        {"Gostilna Pod Brajdo d.o.o.", "SI21436587", 1, &gostilnaId, "Brajda", "1000", "Ljubljana", gostilnaAccount, ""},
+        {"Trgovina Grozd d.o.o.", "SI31425364", 1, &trgovinaId, "Grozdna ulica", "2000", "Maribor", trgovinaAccount,
+         bankBic},
+        {"Koncni kupec", "", 0, &buyerId, "Trg", "9240", "Ljutomer", nullptr, nullptr}};
     for (auto& p : partners)
     {
         db->exec (std::string ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke, "
@@ -48,8 +51,15 @@ void WineryYear::partners()
                   + p.name + "', '" + p.name + "', 185, '" + p.tax + "', " + std::to_string (p.registered)
                   + ", 8, 0, 0, 1)");
         *p.id = lastId();
+        giveAddress (*p.id, p.street, "1", p.postCode, p.postName);
+        if (p.account != nullptr)
+            giveAccount (*p.id, p.account, p.bic);
     }
     EXPECT_EQ (db->value ("SELECT COUNT(*) FROM stranka WHERE active=1 AND tipstranke=8"), "3");
+    // The company and Trgovina keep their accounts at one bank.
+    EXPECT_EQ (db->value ("SELECT COUNT(*) FROM banka WHERE swift='TESTSI2X'"), "1");
+    EXPECT_EQ (text ("SELECT s.ime FROM iban AS i JOIN stranka AS s ON s.iban=i.id WHERE i.banka>1 ORDER BY s.id"),
+               std::string (companyName) + " Trgovina Grozd d.o.o.");
 }
 
 void WineryYear::harvest()

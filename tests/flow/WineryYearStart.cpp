@@ -30,6 +30,8 @@ void WineryYear::companyAndUser()
                            "VALUES ('")
               + companyName + "', '" + companyName + "', 185, '" + companyTax + "', 1, 1, 1)");
     companyId = lastId();
+    giveAddress (companyId, "Vinska cesta", "5", "9240", "Ljutomer");
+    giveAccount (companyId, companyAccount, bankBic);
     db->exec (std::string ("INSERT INTO stranka (ime, drzava, davcna, tipdavka, tipstranke, active) "
                            "VALUES ('Ana Vinar', 185, '")
               + userTax + "', 0, 1, 1)");

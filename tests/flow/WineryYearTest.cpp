@@ -116,6 +116,32 @@ bool WineryYear::pressOk()
     return window == nullptr;
 }
 
+void WineryYear::giveAddress (int partner, const char* street, const char* house, const char* postCode,
+                              const char* postName)
+{
+    db->exec (std::string ("UPDATE stranka SET ulica='") + street + "', hisnast='" + house + "', postnast='" + postCode
+              + "', postaime='" + postName + "', drzava=185 WHERE id=" + std::to_string (partner));
+}
+
+void WineryYear::giveAccount (int partner, const char* iban, const char* bic)
+{
+    auto bank = std::string ("1");
+    if (*bic != 0)
+    {
+        bank = db->value (std::string ("SELECT MIN(id) FROM banka WHERE swift='") + bic + "'");
+        if (bank.empty() || bank == "NULL")
+        {
+            db->exec (std::string ("INSERT INTO banka (stranka, swift, active) VALUES (1, '") + bic + "', 1)");
+            bank = std::to_string (lastId());
+        }
+    }
+    // Accounts are kept in their clean form, without the spaces of print.
+    const auto clean = juce::String (iban).removeCharacters (" ").toStdString();
+    db->exec ("INSERT INTO iban (iban, stranka, banka, active) VALUES ('" + clean + "', " + std::to_string (partner) + ", "
+              + bank + ", 1)");
+    db->exec ("UPDATE stranka SET iban=" + std::to_string (lastId()) + " WHERE id=" + std::to_string (partner));
+}
+
 TEST_F (WineryYear, fromANewDatabaseThroughTheCellarToTheFirstInvoice)
 {
     const std::vector<std::pair<const char*, void (WineryYear::*)()>> steps = {
