@@ -140,6 +140,7 @@ public:
     // The steps, in the order of the year.
     void newDatabase();
     void companyAndUser();
+    void chooseCurrentUser();
     void registerPremises();
     void partners();
     void cellarAndVineyard();

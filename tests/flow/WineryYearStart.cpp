@@ -3,6 +3,8 @@
 #include "app/CompanyRecord.h"
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
+#include "app/pages/UporabnikButtonPropertyComponent.h"
+#include "ui/browser/PregledBaze.h"
 #include "data/SettingsStore.h"
 #include "fiscal/AddBlagajna.h"
 #include "fiscal/AddProstor.h"
@@ -38,8 +40,7 @@ void WineryYear::companyAndUser()
     userId = lastId();
     auto& settings = SettingsStore::current();
     settings.setValue ("b_podjetje", companyId);
-    settings.setValue ("uporabnik:id", userId);
-    settings.setValue ("uporabnik:tax", userTax);
+    chooseCurrentUser();
 
     // The start-up looks the company up again, as on the next start.
     CompanyRecord company;
@@ -113,4 +114,33 @@ void WineryYear::registerPremises()
     CompanyRecord company;
     ASSERT_TRUE (StartUp::checkDatabase (company));
     EXPECT_EQ (dialogs.getShown().size(), shownBefore) << dialogs.getShown().back().text;
+}
+
+void WineryYear::chooseCurrentUser()
+{
+    // The current-user row of the company page, picked from the own-side partners.
+    juce::Component page;
+    page.setSize (600, 400);
+    UporabnikButtonPropertyComponent row (&page);
+    page.addAndMakeVisible (row);
+    row.getButton()->triggerClick();
+    pump();
+    auto* list = row.childWindow != nullptr ? dynamic_cast<PregledBaze*> (row.childWindow->getWindowAction()) : nullptr;
+    ASSERT_NE (list, nullptr);
+    pump (40); // the list sorts itself on the message loop
+    int index = -1;
+    for (int i = 0; i < list->getNumRows(); ++i)
+        if (list->getRow (i)->getIntAttribute ("id") == userId)
+            index = i;
+    ASSERT_GE (index, 0);
+    list->getTable().selectRow (index);
+    list->cellClicked (index, 2,
+                       juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
+                                         0.0f, 0.0f, list, list, juce::Time::getCurrentTime(), {},
+                                         juce::Time::getCurrentTime(), 1, false));
+    pump();
+    EXPECT_EQ (row.childWindow.get(), nullptr);
+    auto& settings = SettingsStore::current();
+    EXPECT_EQ (settings.getIntValue ("uporabnik:id"), userId);
+    EXPECT_EQ (settings.getValue ("uporabnik:tax"), juce::String (userTax));
 }
