@@ -6,6 +6,7 @@
 #include "tests/ui/UiFixture.h"
 
 #include "cellar/plan/Posoda.h"
+#include "partners/ParcelaButtonPropertyComponent.h"
 #include "ui/Gumbi.h"
 #include "ui/MWindow.h"
 #include "ui/MostrelWindow.h"
@@ -74,14 +75,16 @@ namespace year
         return label->getText();
     }
 
-    inline void clickOk (MostrelWindow& window)
+    inline void clickCommand (MostrelWindow& window, int command)
     {
         auto* bar = window.getButtonBar();
         for (int i = 0; i < bar->getNumButtons(); ++i)
-            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == 1)
+            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == command)
                 return bar->buttonClicked (button);
-        ADD_FAILURE() << "no OK button";
+        ADD_FAILURE() << "no button of command " << command;
     }
+
+    inline void clickOk (MostrelWindow& window) { clickCommand (window, 1); }
 
     /** The opener of an editor window, as the main window is. */
     class Opener : public juce::Component, public MostrelWindowSetup
@@ -144,6 +147,7 @@ public:
     void registerPremises();
     void partners();
     void cellarAndVineyard();
+    void addPlotFromThePicker (ParcelaButtonPropertyComponent& picker);
     void harvest();
     void transfer();
     void cellarWork();

@@ -7,6 +7,8 @@
 #include "cellar/treatments/Steklenice.h"
 #include "cellar/treatments/sredstvo.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
+#include "partners/ParcelaEditor.h"
+#include "partners/PregledBazeParcela.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 
@@ -16,9 +18,6 @@ void WineryYear::cellarAndVineyard()
 {
     db->exec ("INSERT INTO sorta (sorta, okrajsano, barva, tip, active) VALUES ('Sauvignon', 'Sau', -256, 1, 1)");
     varietyId = lastId();
-    db->exec ("INSERT INTO parcela (ime, vinogradnik, drzava, active) VALUES ('Breg 1', "
-              + std::to_string (companyId) + ", 185, 1)");
-    plotId = lastId();
     db->exec ("INSERT INTO klet (ime, active) VALUES ('Klet', 1)");
     const int cellar = lastId();
     for (auto* label : {"T1", "T2"})
@@ -62,6 +61,40 @@ void WineryYear::partners()
                std::string (companyName) + " Trgovina Grozd d.o.o.");
 }
 
+void WineryYear::addPlotFromThePicker (ParcelaButtonPropertyComponent& picker)
+{
+    // The picker's browser, switched to editing, adds the plot, and the picker takes it.
+    picker.getButton()->triggerClick();
+    pump();
+    auto* browserWindow = dynamic_cast<MostrelWindow*> (picker.childWindow.get());
+    ASSERT_NE (browserWindow, nullptr);
+    clickCommand (*browserWindow, 3); // Editing
+    pump();
+    browserWindow = dynamic_cast<MostrelWindow*> (picker.childWindow.get());
+    ASSERT_NE (browserWindow, nullptr);
+    auto* browser = dynamic_cast<PregledBazeParcela*> (browserWindow->getWindowAction());
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (browser->insertAction());
+    auto* formWindow = dynamic_cast<MostrelWindow*> (browser->childWindow.get());
+    auto* form = formWindow != nullptr ? dynamic_cast<ParcelaEditor*> (formWindow->getWindowAction()) : nullptr;
+    ASSERT_NE (form, nullptr);
+    EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*form, "parcela_parcela"), "Breg 1"), "Breg 1");
+    stranka grower;
+    grower.id = companyId;
+    grower.ime = companyName;
+    form->setStrankaIDN (grower, 1); // the grower picked in its row
+    clickOk (*formWindow);
+    pump();
+
+    EXPECT_EQ (picker.getParcela().ime, "Breg 1");
+    plotId = picker.getParcela().id;
+    EXPECT_EQ (text ("SELECT ime, vinogradnik, drzava, active FROM parcela WHERE id=" + std::to_string (plotId)),
+               "Breg 1:" + std::to_string (companyId) + ":185:1");
+    if (auto* open = picker.childWindow.get())
+        open->closeMW();
+    pump();
+}
+
 void WineryYear::harvest()
 {
     auto* editor = open<Trgatev>();
@@ -71,10 +104,7 @@ void WineryYear::harvest()
     sorta variety;
     variety.id = varietyId;
     editor->getVarietyPicker()->setIDN (variety);
-    parcela plot;
-    plot.id = plotId;
-    plot.ime = "Breg 1";
-    editor->getPlotPicker()->setIDN (plot);
+    addPlotFromThePicker (*editor->getPlotPicker());
     editor->letnikValue = day (5).getYear();
     pump();
     editor->grozdje = grapesKg;
