@@ -155,6 +155,7 @@ public:
     void invoiceA();
     void printInvoiceA();
     void receiptR();
+    void eInvoiceE();
 
 protected:
     std::unique_ptr<LocalFiscalService> service;
@@ -165,6 +166,6 @@ protected:
     juce::String errorSeen;
     int companyId = 0, userId = 0, premisesId = 0, gostilnaId = 0, trgovinaId = 0, buyerId = 0;
     int varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
-    int invoiceAId = 0, receiptRId = 0;
+    int invoiceAId = 0, receiptRId = 0, invoiceEId = 0;
     std::string wineId, lotId;
 };

@@ -155,6 +155,7 @@ TEST_F (WineryYear, fromANewDatabaseThroughTheCellarToTheFirstInvoice)
         {"bottling", &WineryYear::bottling},
         {"invoice A", &WineryYear::invoiceA},
         {"receipt R", &WineryYear::receiptR},
+        {"e-invoice E", &WineryYear::eInvoiceE},
     };
 
     for (auto& [name, run] : steps)
