@@ -149,6 +149,7 @@ public:
     void bottling();
     void invoiceA();
     void printInvoiceA();
+    void backupAndRestore();
 
 protected:
     std::unique_ptr<LocalFiscalService> service;
