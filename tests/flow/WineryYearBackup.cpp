@@ -32,7 +32,7 @@ void WineryYear::backupAndRestore()
     {
         return db->value (std::string ("SELECT f.EOR FROM fuinvoice AS f JOIN racun AS r ON r.id=f.racunid "
                                        "WHERE r.oznaka='")
-                          + label + "' AND f.EOR IS NOT NULL ORDER BY f.id DESC");
+                          + label + "' AND f.EOR IS NOT NULL AND f.EOR<>'' ORDER BY f.id DESC");
     };
     std::vector<std::string> eors;
     for (auto* label : confirmedLabels)
