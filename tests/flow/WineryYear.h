@@ -156,6 +156,7 @@ public:
     void printInvoiceA();
     void receiptR();
     void eInvoiceE();
+    void backupAndRestore();
 
 protected:
     std::unique_ptr<LocalFiscalService> service;

@@ -1,0 +1,82 @@
+#include "tests/flow/WineryYear.h"
+
+#include "app/BackupButtonPropertyComponent.h"
+#include "app/CompanyRecord.h"
+#include "app/MostrelApplication.h"
+#include "app/RestoreButtonPropertyComponent.h"
+#include "app/StartUp.h"
+
+namespace
+{
+    // The year's documents at its end: all three paid, in the order of their numbers.
+    constexpr const char* documentsAtYearEnd = "VK-K1-1:60 VK-K1-2:60 VK-K1-3:60";
+    constexpr const char* vesselT2AtYearEnd = ":240";
+    constexpr const char* bottlesAtYearEnd = "414";
+    constexpr const char* confirmedLabels[] = {"VK-K1-1", "VK-K1-2"};
+    constexpr size_t eorLength = 36;
+
+    struct TempFolder
+    {
+        TempFolder() : folder (juce::File::createTempFile ("mostrel-year-backup")) { folder.createDirectory(); }
+        ~TempFolder() { folder.deleteRecursively(); }
+        juce::File folder;
+    };
+} // namespace
+
+/** The whole year dumped to a file from the settings page and restored there
+    into a fresh empty database, which the program and the later steps then
+    work on as they did on the first. */
+void WineryYear::backupAndRestore()
+{
+    auto eorOf = [this] (const char* label)
+    {
+        return db->value (std::string ("SELECT f.EOR FROM fuinvoice AS f JOIN racun AS r ON r.id=f.racunid "
+                                       "WHERE r.oznaka='")
+                          + label + "' AND f.EOR IS NOT NULL AND f.EOR<>'' ORDER BY f.id DESC");
+    };
+    std::vector<std::string> eors;
+    for (auto* label : confirmedLabels)
+    {
+        eors.push_back (eorOf (label));
+        EXPECT_EQ (eors.back().size(), eorLength) << label << " is confirmed before the backup";
+    }
+
+    TempFolder temp;
+    const auto dump = temp.folder.getChildFile ("leto.db");
+    dialogs.thenChoose (temp.folder.getChildFile ("leto"));
+    BackupButtonPropertyComponent (TRANS ("Database backup")).buttonClicked();
+    ASSERT_TRUE (dump.existsAsFile());
+    ASSERT_FALSE (dialogs.getShown().empty());
+    EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Database backuped to ") + dump.getFullPathName());
+
+    // The year's database goes before the fresh one becomes the configured
+    // one: whatever is found from here on came back from the file.
+    db.reset();
+    db = std::make_unique<TestDatabase> (TestDatabase::Contents::empty);
+    ASSERT_EQ (db->value ("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + db->getName() + "'"),
+               "0");
+
+    dialogs.thenChoose (dump).thenAnswer (1);
+    RestoreButtonPropertyComponent (TRANS ("Database restore")).buttonClicked();
+    const auto& shown = dialogs.getShown();
+    ASSERT_GE (shown.size(), 2u);
+    EXPECT_TRUE (shown[shown.size() - 2].text.contains (juce::String (db->getName())))
+        << "the confirmation names the database it replaces: " << shown[shown.size() - 2].text;
+    ASSERT_EQ (shown.back().text, TRANS ("Database restored from ") + dump.getFullPathName());
+
+    // The next start on the restored database finds everything in place.
+    const auto shownBefore = shown.size();
+    CompanyRecord company;
+    ASSERT_TRUE (StartUp::checkDatabase (company));
+    EXPECT_EQ (shown.size(), shownBefore) << shown.back().text;
+    EXPECT_EQ (company.id, companyId);
+    MostrelApplication::setPodjetje (company);
+
+    EXPECT_EQ (text ("SELECT oznaka, status FROM racun WHERE oznaka IS NOT NULL AND oznaka<>'' ORDER BY oznaka"),
+               documentsAtYearEnd);
+    for (size_t i = 0; i < eors.size(); ++i)
+        EXPECT_EQ (eorOf (confirmedLabels[i]), eors[i]) << confirmedLabels[i];
+    EXPECT_EQ (stockOf (t2), wineId + vesselT2AtYearEnd);
+    EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lotId), bottlesAtYearEnd);
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
