@@ -149,6 +149,7 @@ public:
     void bottling();
     void invoiceA();
     void printInvoiceA();
+    void bankStatement();
 
 protected:
     std::unique_ptr<LocalFiscalService> service;
@@ -160,5 +161,6 @@ protected:
     int companyId = 0, userId = 0, premisesId = 0, gostilnaId = 0, trgovinaId = 0, buyerId = 0;
     int varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
     int invoiceAId = 0;
+    int invoiceEId = 0, receiptRId = 0;
     std::string wineId, lotId;
 };

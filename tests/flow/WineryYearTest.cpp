@@ -154,6 +154,7 @@ TEST_F (WineryYear, fromANewDatabaseThroughTheCellarToTheFirstInvoice)
         {"cellar work", &WineryYear::cellarWork},
         {"bottling", &WineryYear::bottling},
         {"invoice A", &WineryYear::invoiceA},
+        {"bank statement", &WineryYear::bankStatement},
     };
 
     for (auto& [name, run] : steps)
