@@ -156,6 +156,7 @@ public:
     void printInvoiceA();
     void receiptR();
     void eInvoiceE();
+    void bankStatement();
     void backupAndRestore();
 
 protected:

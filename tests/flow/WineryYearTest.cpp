@@ -156,6 +156,7 @@ TEST_F (WineryYear, fromANewDatabaseThroughTheCellarToTheFirstInvoice)
         {"invoice A", &WineryYear::invoiceA},
         {"receipt R", &WineryYear::receiptR},
         {"e-invoice E", &WineryYear::eInvoiceE},
+        {"bank statement", &WineryYear::bankStatement},
         {"backup", &WineryYear::backupAndRestore},
     };
 
