@@ -142,7 +142,7 @@ void WineryYear::giveAccount (int partner, const char* iban, const char* bic)
     db->exec ("UPDATE stranka SET iban=" + std::to_string (lastId()) + " WHERE id=" + std::to_string (partner));
 }
 
-TEST_F (WineryYear, fromANewDatabaseThroughTheCellarToTheFirstInvoice)
+TEST_F (WineryYear, fromAnEmptyDatabaseThroughTheCellarSalesAndBankToARestoredBackup)
 {
     const std::vector<std::pair<const char*, void (WineryYear::*)()>> steps = {
         {"new database", &WineryYear::newDatabase},
