@@ -149,6 +149,12 @@ public:
     void bottling();
     void invoiceA();
     void printInvoiceA();
+    void wineStock();
+    void vatBook();
+
+    // The report checks, again on any database that holds the year.
+    void checkWineStock();
+    void checkVatBook (bool withExport);
 
 protected:
     std::unique_ptr<LocalFiscalService> service;

@@ -154,6 +154,8 @@ TEST_F (WineryYear, fromANewDatabaseThroughTheCellarToTheFirstInvoice)
         {"cellar work", &WineryYear::cellarWork},
         {"bottling", &WineryYear::bottling},
         {"invoice A", &WineryYear::invoiceA},
+        {"wine stock on a date", &WineryYear::wineStock},
+        {"VAT book", &WineryYear::vatBook},
     };
 
     for (auto& [name, run] : steps)
