@@ -38,15 +38,16 @@ namespace
     struct BookRow
     {
         const char* label; ///< p3
+        const char* buyer; ///< p5
         const char* net;   ///< p7, taxable at home
         const char* vat;   ///< p14, VAT at the general rate
     };
 
     // Invoice A, receipt R and e-invoice E, all issued on D at 22 %.
     const BookRow issuedBook[] = {
-        {"VK-K1-1", "480.00", "105.60"},
-        {"VK-K1-2", "60.00", "13.20"},
-        {"VK-K1-3", "900.00", "198.00"},
+        {"VK-K1-1", "Gostilna Pod Brajdo d.o.o.", "480.00", "105.60"},
+        {"VK-K1-2", "Koncni kupec", "60.00", "13.20"},
+        {"VK-K1-3", "Trgovina Grozd d.o.o.", "900.00", "198.00"},
     };
     constexpr const char* bookNet = "1440,00";
     constexpr const char* bookVat = "316,80";
@@ -171,6 +172,7 @@ void WineryYear::checkVatBook (bool withExport)
             ADD_FAILURE() << expected.label << " is not in the book";
             continue;
         }
+        EXPECT_EQ (found->second->getStringAttribute ("p5").trimEnd(), juce::String (expected.buyer));
         EXPECT_EQ (found->second->getStringAttribute ("p7"), expected.net);
         EXPECT_EQ (found->second->getStringAttribute ("p14"), expected.vat);
         EXPECT_EQ (shownCell (*book, found->second, "p7"), shown (expected.net));
