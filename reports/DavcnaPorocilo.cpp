@@ -120,7 +120,7 @@ const juce::String& DavcnaPorocilo::sqlTemplate()
             "pp.oznakapp AS a5",
             "b.oznaka AS a6",
             "r.zaporedna AS a7",
-            "substr(s1.ime || ' ' || s1.naselje,1,50) AS a8",
+            "substr(s1.ime || ' ' || COALESCE(s1.naselje,''),1,50) AS a8",
             "substr(s1.davcna,1,20) AS a9",
             total + " AS a10",
             "NULL AS a11",

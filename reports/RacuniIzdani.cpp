@@ -52,7 +52,7 @@ const juce::String& RacuniIzdani::sqlTemplate()
             K::dateText ("g.dt", "%d%m%Y") + " AS p2",
             "substr(r.oznaka,1,30) AS p3",
             K::dateText ("r.datum", "%d%m%Y") + " AS p4",
-            "substr(s.ime || ' ' || s.naselje,1,50) AS p5",
+            "substr(s.ime || ' ' || COALESCE(s.naselje,''),1,50) AS p5",
             "s.davcna AS p6",
             K::when (K::homeOrUnregisteredOrOutsideEu, issued, K::net (goodsAndServices)) + " AS p7",
             K::when (K::homeOrUnregisteredInEu, issued, K::net ("7")) + " AS p8",

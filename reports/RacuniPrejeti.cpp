@@ -47,7 +47,7 @@ const juce::String& RacuniPrejeti::sqlTemplate()
             K::dateText ("r.datumprejeto", "%d%m%Y") + " AS p3",
             "substr(r.oznaka,1,30) AS p4",
             K::dateText ("r.datum", "%d%m%Y") + " AS p5",
-            "substr(s.ime || ' ' || s.naselje,1,50) AS p6",
+            "substr(s.ime || ' ' || COALESCE(s.naselje,''),1,50) AS p6",
             "s.davcna AS p7",
             K::when (K::registeredAtHome, {}, K::net (deductible)) + " AS p8",
             K::when (K::homeOrUnregisteredInEu, {}, K::net ("118")) + " AS p9",

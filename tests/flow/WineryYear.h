@@ -156,8 +156,14 @@ public:
     void printInvoiceA();
     void receiptR();
     void eInvoiceE();
+    void wineStock();
+    void vatBook();
     void bankStatement();
     void backupAndRestore();
+
+    // The report checks, again on any database that holds the year.
+    void checkWineStock();
+    void checkVatBook (bool withExport);
 
 protected:
     std::unique_ptr<LocalFiscalService> service;

@@ -72,6 +72,12 @@ void WineryYear::backupAndRestore()
     EXPECT_EQ (company.id, companyId);
     MostrelApplication::setPodjetje (company);
 
+    {
+        SCOPED_TRACE ("the reports on the restored database");
+        checkWineStock();
+        checkVatBook (false);
+    }
+
     EXPECT_EQ (text ("SELECT oznaka, status FROM racun WHERE oznaka IS NOT NULL AND oznaka<>'' ORDER BY oznaka"),
                documentsAtYearEnd);
     for (size_t i = 0; i < eors.size(); ++i)

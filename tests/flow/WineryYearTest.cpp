@@ -156,6 +156,8 @@ TEST_F (WineryYear, fromAnEmptyDatabaseThroughTheCellarSalesAndBankToARestoredBa
         {"invoice A", &WineryYear::invoiceA},
         {"receipt R", &WineryYear::receiptR},
         {"e-invoice E", &WineryYear::eInvoiceE},
+        {"wine stock on a date", &WineryYear::wineStock},
+        {"VAT book", &WineryYear::vatBook},
         {"bank statement", &WineryYear::bankStatement},
         {"backup", &WineryYear::backupAndRestore},
     };

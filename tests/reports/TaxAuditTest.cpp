@@ -229,6 +229,22 @@ TEST_F (TaxAuditExtractTest, headsCarryTheFiguresOfTheInvoiceAndOfEachFiscalReco
         EXPECT_EQ (raw (*heads, c.key, c.value, c.column), "") << c.key << "=" << c.value << " " << c.column;
 }
 
+TEST_F (TaxAuditExtractTest, aCustomerWithoutASettlementKeepsItsName)
+{
+    // Partners made by an import carry no settlement at all.
+    db.exec ("INSERT INTO stranka (ime, drzava, davcna, tipdavka, tipstranke) VALUES ('Gostilna Brez Kraja', 185, "
+             "'SI 99887766', 1, 31)");
+    Invoice i;
+    i.zaporedna = 6;
+    i.partner = lastId();
+    addInvoiceLine (addInvoice (i), "1", "5.00", 7);
+
+    auto heads = DavcnaPorocilo::create();
+    load (*heads);
+    EXPECT_EQ (cell (*heads, "a7", "6", "a8").trimEnd(), juce::String ("Gostilna Brez Kraja"));
+    EXPECT_EQ (cell (*heads, "a7", "6", "a9"), "SI 99887766");
+}
+
 TEST_F (TaxAuditExtractTest, linesCarryThePricesWithVatAndTheVatInTheColumnOfTheirKind)
 {
     auto lines = DavcnaPorocilo2::create();

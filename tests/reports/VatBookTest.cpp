@@ -135,6 +135,36 @@ TEST_F (VatBookTest, neitherBookListsDocumentsOutsideItsTypesStatusesOrPeriod)
     EXPECT_EQ (labels (*receivedApril, "p4"), std::vector<std::string> ({"X-received-april"}));
 }
 
+TEST_F (VatBookTest, aPartnerWithoutASettlementKeepsItsNameInBothBooks)
+{
+    // Partners made by an import carry no settlement at all.
+    db.exec ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke) VALUES ('Gostilna Brez "
+             "Kraja', 'Gostilna Brez Kraja', 185, 'SI 99887766', 1, 31)");
+    const int partner = lastId();
+    addBookLine (addBookDocument (0, 0, 30, partner, "24-0020", "2024-03-22", "2024-03-22", "2024-03-22"), 5, "1",
+                 "10.00", 7);
+    addBookLine (addBookDocument (10, 0, 30, partner, "P-120", "2024-03-22", "2024-03-22", "2024-03-22"), 101, "1",
+                 "10.00", 7);
+
+    struct Case
+    {
+        std::unique_ptr<PregledBaze> book;
+        const char *labelColumn, *label, *nameColumn;
+    };
+    Case cases[] = {{loadBook<RacuniIzdani> (periodStart, periodEnd), "p3", "24-0020", "p5"},
+                    {loadBook<RacuniPrejeti> (periodStart, periodEnd), "p4", "P-120", "p6"}};
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const juce::XmlElement* found = nullptr;
+        for (auto* row : c.book->getRows())
+            if (row->getStringAttribute (c.labelColumn) == c.label)
+                found = row;
+        ASSERT_NE (found, nullptr);
+        EXPECT_EQ (found->getStringAttribute (c.nameColumn).trimEnd(), juce::String ("Gostilna Brez Kraja"));
+    }
+}
+
 TEST_F (VatBookTest, theScreenShowsTheBooksSortedWithTheirTitleAndPeriod)
 {
     auto issuedBook = loadBook<RacuniIzdani> (periodStart, periodEnd);
