@@ -63,8 +63,7 @@ namespace
 
 void WineryYear::eInvoiceE()
 {
-    // The e-invoice folders and the password of the company certificate, as
-    // the settings page keeps them.
+    // The e-invoice folders, as the settings page keeps them.
     const auto folder = juce::File::createTempFile ("mostrel-year-eracun");
     const juce::ScopeGuard removeFolder{[folder] { folder.deleteRecursively(); }};
     const auto unsignedDir = folder.getChildFile ("eracun"), signedDir = folder.getChildFile ("podpisani");
@@ -73,7 +72,6 @@ void WineryYear::eInvoiceE()
     auto& settings = SettingsStore::current();
     settings.setValue ("xml_eracun_eslog_dir", unsignedDir.getFullPathName());
     settings.setValue ("xml_eracun_signed_eslog_dir", signedDir.getFullPathName());
-    settings.setValue ("eracun_password", TestPki::password);
 
     const auto lot = db->value ("SELECT id FROM hramba");
     const auto article = db->value ("SELECT artikel FROM hramba");

@@ -56,6 +56,7 @@ void WineryYear::companyAndUser()
     service->setScenario ("success");
     fiscal = std::make_unique<FiscalSettings> (service->getUrl(), TestPki::Company::winery);
     settings.setValue ("eracun_cert", settings.getValue ("p12_file"));
+    settings.setValue ("eracun_password", TestPki::password);
     settings.setValue ("furs_software_supplier", "11112222");
 
     registerPremises();
