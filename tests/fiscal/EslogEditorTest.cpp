@@ -70,7 +70,7 @@ TEST_F (EslogEditorTest, anEInvoiceIssuedThroughTheEditorWritesBothFilesOrSaysIt
         EXPECT_EQ (c.ready ? "PP1-B1-17.xml" : "", fileNames (eslogDir));
         EXPECT_EQ (c.ready ? signedName : "", fileNames (signedDir));
         if (c.ready)
-            EXPECT_TRUE (verifies (signedDir.getChildFile (signedName), fiscalPki().rootCa()));
+            EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName), fiscalPki().rootCa()));
         else
             EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("p12_file not set")));
     }

@@ -2,6 +2,7 @@
 
 #include "EslogDocumentFixture.h"
 #include "tests/support/TestPki.h"
+#include "tests/support/ToolChecks.h"
 
 /** The fixture invoice of the e-invoice document with the settings of the
     signing run: the company's e-invoice certificate of the test PKI with its
@@ -19,10 +20,6 @@ protected:
 
     /** The files of a folder, by name, joined with blanks. */
     static juce::String fileNames (const juce::File& folder);
-
-    /** xmlsec1 --verify of a signed file against a trusted CA; the program's
-        output when it fails. */
-    static ::testing::AssertionResult verifies (const juce::File& signedFile, const juce::File& trustedCa);
 
     juce::File folder, eslogDir, signedDir;
 };

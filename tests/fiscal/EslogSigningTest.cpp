@@ -55,8 +55,8 @@ TEST_F (EslogSigningTest, theSignedFileVerifiesAgainstItsCaAndNotWhenChangedOrAg
     }
     const auto signedFile = signedDir.getChildFile (signedName ("PP1-B1-17"));
     ASSERT_TRUE (signedFile.existsAsFile()) << fileNames (signedDir);
-    EXPECT_TRUE (verifies (signedFile, fiscalPki().rootCa()));
-    EXPECT_FALSE (verifies (signedFile, fiscalPki().foreignCa()));
+    EXPECT_TRUE (ToolChecks::verifiesSignature (signedFile, fiscalPki().rootCa()));
+    EXPECT_FALSE (ToolChecks::verifiesSignature (signedFile, fiscalPki().foreignCa()));
 
     const auto original = signedFile.loadFileAsString();
     const auto changed = folder.getChildFile ("changed.xml");
@@ -80,7 +80,7 @@ TEST_F (EslogSigningTest, theSignedFileVerifiesAgainstItsCaAndNotWhenChangedOrAg
         const auto text = change.apply (original);
         ASSERT_NE (original, text) << change.what;
         changed.replaceWithText (text);
-        EXPECT_FALSE (verifies (changed, fiscalPki().rootCa())) << change.what;
+        EXPECT_FALSE (ToolChecks::verifiesSignature (changed, fiscalPki().rootCa())) << change.what;
     }
 }
 
@@ -304,6 +304,6 @@ TEST_F (EslogSigningTest, twoEInvoicesWithAFiscalMessageSignedBetweenThemAllVeri
     {
         const ESlog eslog (second);
     }
-    EXPECT_TRUE (verifies (signedDir.getChildFile (signedName ("PP1-B1-17")), fiscalPki().rootCa()));
-    EXPECT_TRUE (verifies (signedDir.getChildFile (signedName ("PP1-B1-18")), fiscalPki().rootCa()));
+    EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName ("PP1-B1-17")), fiscalPki().rootCa()));
+    EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName ("PP1-B1-18")), fiscalPki().rootCa()));
 }

@@ -75,6 +75,20 @@ namespace year
         return label->getText();
     }
 
+    /** A folder of one step's own files, removed however the step ends. */
+    struct TempFolder
+    {
+        explicit TempFolder (const char* prefix) : folder (juce::File::createTempFile (prefix))
+        {
+            folder.createDirectory();
+        }
+        ~TempFolder() { folder.deleteRecursively(); }
+        TempFolder (const TempFolder&) = delete;
+        TempFolder& operator= (const TempFolder&) = delete;
+
+        const juce::File folder;
+    };
+
     inline void clickCommand (MostrelWindow& window, int command)
     {
         auto* bar = window.getButtonBar();
@@ -138,6 +152,14 @@ protected:
         account at the bank of that BIC (none when empty). */
     void giveAddress (int partner, const char* street, const char* house, const char* postCode, const char* postName);
     void giveAccount (int partner, const char* iban, const char* bic);
+
+    /** The id of the general VAT rate of 22 %. */
+    std::string vatRate22();
+
+    /** A draft invoice of the day at the workstation's register to the buyer,
+        paid by that method, of that many bottles of the lot at the price;
+        answers its id. */
+    int draftInvoice (int buyer, int paymentMethod, int bottleCount, const char* price);
 
 public:
     // The steps, in the order of the year.

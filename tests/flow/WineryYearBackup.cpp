@@ -15,12 +15,6 @@ namespace
     constexpr const char* confirmedLabels[] = {"VK-K1-1", "VK-K1-2"};
     constexpr size_t eorLength = 36;
 
-    struct TempFolder
-    {
-        TempFolder() : folder (juce::File::createTempFile ("mostrel-year-backup")) { folder.createDirectory(); }
-        ~TempFolder() { folder.deleteRecursively(); }
-        juce::File folder;
-    };
 } // namespace
 
 /** The whole year dumped to a file from the settings page and restored there
@@ -41,7 +35,7 @@ void WineryYear::backupAndRestore()
         EXPECT_EQ (eors.back().size(), eorLength) << label << " is confirmed before the backup";
     }
 
-    TempFolder temp;
+    const year::TempFolder temp ("mostrel-year-backup");
     const auto dump = temp.folder.getChildFile ("leto.db");
     dialogs.thenChoose (temp.folder.getChildFile ("leto"));
     BackupButtonPropertyComponent (TRANS ("Database backup")).buttonClicked();

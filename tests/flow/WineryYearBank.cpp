@@ -16,13 +16,6 @@ namespace
     // The tables an import may write, in the order the counts are joined.
     constexpr const char* importedTables[] = {"bizpisek", "transakcija", "iban", "banka", "stranka"};
 
-    /** Deletes the statement folder however the step ends. */
-    struct StatementFolder
-    {
-        StatementFolder() { file.createDirectory(); }
-        ~StatementFolder() { file.deleteRecursively(); }
-        const juce::File file = juce::File::createTempFile ("mostrel-year-bank");
-    };
 } // namespace
 
 /** The day's statement of the company's account pays invoice A and the
@@ -79,8 +72,8 @@ void WineryYear::bankStatement()
         entry.counterParty = CamtParty{c.name, c.account, c.bic, juce::String ("SI"), juce::String (c.street)};
         statement.entries.push_back (entry);
     }
-    const StatementFolder folder;
-    const auto file = CamtWriter::writeFile (CamtWriter::toXml (statement), folder.file, "izpisek.xml");
+    const TempFolder temp ("mostrel-year-bank");
+    const auto file = CamtWriter::writeFile (CamtWriter::toXml (statement), temp.folder, "izpisek.xml");
 
     // The bank window as the issued-invoice browser opens it.
     auto maker = MainScreens::getScreen (8);

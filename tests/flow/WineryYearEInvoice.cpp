@@ -1,4 +1,5 @@
 #include "tests/flow/WineryYear.h"
+#include "tests/support/ToolChecks.h"
 
 #include "data/SettingsStore.h"
 #include "invoices/Racun.h"
@@ -15,28 +16,6 @@ namespace
             names.add (file.getFileName());
         names.sort (false);
         return names.joinIntoString (" ");
-    }
-
-    /** xmlsec1's own verdict on a signed e-invoice, trusting only that CA. */
-    ::testing::AssertionResult verifies (const juce::File& signedFile, const juce::File& trustedCa)
-    {
-        juce::ChildProcess xmlsec;
-        const juce::StringArray command{"xmlsec1",
-                                        "--verify",
-                                        "--trusted-pem",
-                                        trustedCa.getFullPathName(),
-                                        "--id-attr:Id",
-                                        "Racun",
-                                        "--id-attr:Id",
-                                        "http://uri.etsi.org/01903/v1.1.1#:SignedProperties",
-                                        signedFile.getFullPathName()};
-        if (!xmlsec.start (command))
-            return ::testing::AssertionFailure() << "xmlsec1 did not start";
-        const auto output = xmlsec.readAllProcessOutput();
-        xmlsec.waitForProcessToFinish (60000);
-        if (xmlsec.getExitCode() != 0)
-            return ::testing::AssertionFailure() << output;
-        return ::testing::AssertionSuccess();
     }
 
     /** The document's amount summaries by their code, each as amount and
@@ -64,31 +43,16 @@ namespace
 void WineryYear::eInvoiceE()
 {
     // The e-invoice folders, as the settings page keeps them.
-    const auto folder = juce::File::createTempFile ("mostrel-year-eracun");
-    const juce::ScopeGuard removeFolder{[folder] { folder.deleteRecursively(); }};
-    const auto unsignedDir = folder.getChildFile ("eracun"), signedDir = folder.getChildFile ("podpisani");
+    const year::TempFolder temp ("mostrel-year-eracun");
+    const auto unsignedDir = temp.folder.getChildFile ("eracun"), signedDir = temp.folder.getChildFile ("podpisani");
     unsignedDir.createDirectory();
     signedDir.createDirectory();
     auto& settings = SettingsStore::current();
     settings.setValue ("xml_eracun_eslog_dir", unsignedDir.getFullPathName());
     settings.setValue ("xml_eracun_signed_eslog_dir", signedDir.getFullPathName());
 
-    const auto lot = db->value ("SELECT id FROM hramba");
-    const auto article = db->value ("SELECT artikel FROM hramba");
-    const auto vat22 = db->value ("SELECT MIN(id) FROM ddv WHERE active=1 AND tip=1 AND stopnja=22");
-    ASSERT_FALSE (vat22.empty());
-    const auto today = sqlDate (0);
-    const auto year = std::to_string (day (0).getYear());
     // Paid to the account: the tax administration does not confirm it.
-    db->exec ("INSERT INTO racun (tip, status, leto, fubprem, blagajna, kupecracun, kupecdostava, nacinplacila, "
-              "datum, datumopravila, datumprejeto) VALUES (0, 10, "
-              + year + ", " + std::to_string (premisesId) + ", " + settings.getValue ("blagajnaid").toStdString() + ", "
-              + std::to_string (trgovinaId) + ", " + std::to_string (trgovinaId) + ", 6, '" + today + "', '" + today
-              + "', '" + today + "')");
-    const auto id = lastId();
-    db->exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-              + std::to_string (id) + ", 2, " + article + ", " + lot + ", 'SB-1', 'Sauvignon', 120, 7.5, 0, " + vat22
-              + ")");
+    const auto id = draftInvoice (trgovinaId, 6, 120, "7.5");
 
     auto editor = std::make_unique<Racun> (id, 14);
     pump();
@@ -100,14 +64,14 @@ void WineryYear::eInvoiceE()
 
     const auto key = std::to_string (id);
     EXPECT_EQ (text ("SELECT zaporedna, oznaka, status FROM racun WHERE id=" + key), "3:VK-K1-3:30");
-    EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lot), "414");
+    EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lotId), "414");
 
     // One unsigned and one signed file, named after the label.
     EXPECT_EQ (fileNames (unsignedDir), juce::String ("VK-K1-3.xml"));
     EXPECT_EQ (fileNames (signedDir), "VK-K1-3" + TRANS ("_signed") + ".xml");
     const auto written = signedDir.findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (written.size(), 1);
-    EXPECT_TRUE (verifies (written.getFirst(), fiscalPki().rootCa()));
+    EXPECT_TRUE (ToolChecks::verifiesSignature (written.getFirst(), fiscalPki().rootCa()));
 
     const auto document = juce::parseXML (written.getFirst());
     ASSERT_NE (document, nullptr);

@@ -12,21 +12,8 @@
 
 void WineryYear::invoiceA()
 {
-    const auto lot = db->value ("SELECT id FROM hramba");
-    const auto article = db->value ("SELECT artikel FROM hramba");
-    const auto vat22 = db->value ("SELECT MIN(id) FROM ddv WHERE active=1 AND tip=1 AND stopnja=22");
-    ASSERT_FALSE (vat22.empty());
-    const auto today = sqlDate (0);
     const auto year = std::to_string (day (0).getYear());
-    db->exec ("INSERT INTO racun (tip, status, leto, fubprem, blagajna, kupecracun, kupecdostava, nacinplacila, "
-              "datum, datumopravila, datumprejeto) VALUES (0, 10, "
-              + year + ", " + std::to_string (premisesId) + ", " + SettingsStore::current().getValue ("blagajnaid").toStdString()
-              + ", " + std::to_string (gostilnaId) + ", " + std::to_string (gostilnaId) + ", 3, '" + today + "', '"
-              + today + "', '" + today + "')");
-    const auto id = lastId();
-    db->exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-              + std::to_string (id) + ", 2, " + article + ", " + lot + ", 'SB-1', 'Sauvignon', 60, 8, 0, " + vat22
-              + ")");
+    const auto id = draftInvoice (gostilnaId, 3, 60, "8");
 
     auto editor = std::make_unique<Racun> (id, 14);
     pump();
@@ -43,7 +30,7 @@ void WineryYear::invoiceA()
                      + key),
                "585.60:480.00:105.60");
     EXPECT_EQ (db->value ("SELECT LENGTH(EOR) FROM fuinvoice WHERE racunid=" + key), "36");
-    EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lot), "540");
+    EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lotId), "540");
     invoiceAId = id;
     printInvoiceA();
 }
@@ -53,10 +40,9 @@ void WineryYear::invoiceA()
 void WineryYear::printInvoiceA()
 {
     ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
-    const auto folder = juce::File::createTempFile ("mostrel-year-print");
-    folder.createDirectory();
+    const year::TempFolder temp ("mostrel-year-print");
     auto& settings = SettingsStore::current();
-    settings.setValue ("tempfolder", folder.getFullPathName());
+    settings.setValue ("tempfolder", temp.folder.getFullPathName());
     settings.setValue ("resourcespath", juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
     DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
     if (MostrelLanguage::getInstance() == nullptr)
@@ -111,5 +97,4 @@ void WineryYear::printInvoiceA()
     const auto box =
         (symbol->area.expanded (8) * scale).getIntersection (rendering.pages[symbol->page].getBounds());
     EXPECT_EQ (ZbarReader::read (rendering.pages[symbol->page].getClippedImage (box)), qr);
-    folder.deleteRecursively();
 }

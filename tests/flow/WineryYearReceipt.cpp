@@ -73,7 +73,7 @@ void WineryYear::receiptR()
 
     // The quick button holds the bottled lot, as dragged from the warehouse.
     const auto article = db->value ("SELECT artikel FROM hramba WHERE id=" + lotId);
-    const auto vat22 = db->value ("SELECT MIN(id) FROM ddv WHERE active=1 AND tip=1 AND stopnja=22");
+    const auto vat22 = vatRate22();
     juce::XmlElement data ("DATA");
     auto* row = data.createNewChildElement ("ITEM");
     row->setAttribute ("artikel", juce::String (article));

@@ -1,4 +1,5 @@
 #include "tests/flow/WineryYear.h"
+#include "tests/support/ToolChecks.h"
 
 #include "reports/DavcniIzvoz.h"
 #include "reports/Porocilo.h"
@@ -85,15 +86,6 @@ namespace
     {
         auto justification = juce::Justification (juce::Justification::centred);
         return report.getTextForCell (row, column, justification);
-    }
-
-    // The digest as the system's own tool gives it, first field of its output.
-    juce::String toolDigest (const juce::String& tool, const juce::File& file)
-    {
-        juce::ChildProcess process;
-        if (!process.start (juce::StringArray{tool, file.getFullPathName()}))
-            return "no " + tool;
-        return process.readAllProcessOutput().upToFirstOccurrenceOf (" ", false, false);
     }
 } // namespace
 
@@ -184,9 +176,9 @@ void WineryYear::checkVatBook (bool withExport)
     if (!withExport)
         return;
 
-    const auto folder = juce::File::createTempFile ("mostrel-year-book");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("IZPIS OBRACUNANEGA DDV.txt");
+    const TempFolder temp ("mostrel-year-book");
+    ASSERT_TRUE (temp.folder.isDirectory());
+    const auto file = temp.folder.getChildFile ("IZPIS OBRACUNANEGA DDV.txt");
     dialogs.thenChoose (file);
     EXPECT_TRUE (window->buttonAction (15));
     pump();
@@ -212,7 +204,6 @@ void WineryYear::checkVatBook (bool withExport)
     EXPECT_TRUE (
         envelope.contains (juce::translate ("nzapisov_ddv_report") + "=" + juce::String ((int) std::size (issuedBook))))
         << envelope.joinIntoString ("|");
-    EXPECT_TRUE (envelope.contains ("MD5=" + toolDigest ("md5sum", file))) << envelope.joinIntoString ("|");
-    EXPECT_TRUE (envelope.contains ("SHA1=" + toolDigest ("sha1sum", file))) << envelope.joinIntoString ("|");
-    folder.deleteRecursively();
+    EXPECT_TRUE (envelope.contains ("MD5=" + ToolChecks::digest ("md5sum", file))) << envelope.joinIntoString ("|");
+    EXPECT_TRUE (envelope.contains ("SHA1=" + ToolChecks::digest ("sha1sum", file))) << envelope.joinIntoString ("|");
 }

@@ -7,6 +7,7 @@
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "app/pages/SettingsPages.h"
 #include "data/MostrelLanguage.h"
+#include "data/SettingsStore.h"
 #include "fiscal/FiscalServices.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "partners/DDV.h"
@@ -140,6 +141,29 @@ void WineryYear::giveAccount (int partner, const char* iban, const char* bic)
     db->exec ("INSERT INTO iban (iban, stranka, banka, active) VALUES ('" + clean + "', " + std::to_string (partner) + ", "
               + bank + ", 1)");
     db->exec ("UPDATE stranka SET iban=" + std::to_string (lastId()) + " WHERE id=" + std::to_string (partner));
+}
+
+std::string WineryYear::vatRate22()
+{
+    const auto id = db->value ("SELECT MIN(id) FROM ddv WHERE active=1 AND tip=1 AND stopnja=22");
+    EXPECT_FALSE (id.empty() || id == "NULL") << "no VAT rate of 22 %";
+    return id;
+}
+
+int WineryYear::draftInvoice (int buyer, int paymentMethod, int bottleCount, const char* price)
+{
+    const auto today = sqlDate (0);
+    db->exec ("INSERT INTO racun (tip, status, leto, fubprem, blagajna, kupecracun, kupecdostava, nacinplacila, "
+              "datum, datumopravila, datumprejeto) VALUES (0, 10, "
+              + std::to_string (day (0).getYear()) + ", " + std::to_string (premisesId) + ", "
+              + SettingsStore::current().getValue ("blagajnaid").toStdString() + ", " + std::to_string (buyer) + ", "
+              + std::to_string (buyer) + ", " + std::to_string (paymentMethod) + ", '" + today + "', '" + today + "', '"
+              + today + "')");
+    const auto id = lastId();
+    db->exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
+              + std::to_string (id) + ", 2, " + db->value ("SELECT artikel FROM hramba WHERE id=" + lotId) + ", " + lotId
+              + ", 'SB-1', 'Sauvignon', " + std::to_string (bottleCount) + ", " + price + ", 0, " + vatRate22() + ")");
+    return id;
 }
 
 TEST_F (WineryYear, fromAnEmptyDatabaseThroughTheCellarSalesAndBankToARestoredBackup)

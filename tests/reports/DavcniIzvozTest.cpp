@@ -1,3 +1,5 @@
+#include "tests/support/ToolChecks.h"
+
 #include "reports/DavcniIzvoz.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +13,6 @@ namespace
     {
         return juce::File (juce::SystemStats::getEnvironmentVariable ("MOSTREL_TEST_SOURCE_DIR", {}))
             .getChildFile ("tests/reports/expected");
-    }
-
-    // The digest as the system's own tool gives it, first field of its output.
-    juce::String toolDigest (const juce::String& tool, const juce::File& file)
-    {
-        juce::ChildProcess process;
-        if (!process.start (juce::StringArray{tool, file.getFullPathName()}))
-            return "no " + tool;
-        return process.readAllProcessOutput().upToFirstOccurrenceOf (" ", false, false);
     }
 
     class EnvelopeTest : public ::testing::Test
@@ -101,8 +94,8 @@ TEST_F (EnvelopeTest, theEnvelopeMatchesTheHandWrittenOneAndTheDigestTools)
     EXPECT_EQ (stale.getParentDirectory(), file.getParentDirectory());
 
     const auto text = written.toString();
-    EXPECT_TRUE (text.contains ("MD5=" + toolDigest ("md5sum", file) + "\r\n"));
-    EXPECT_TRUE (text.contains ("SHA1=" + toolDigest ("sha1sum", file) + "\r\n"));
+    EXPECT_TRUE (text.contains ("MD5=" + ToolChecks::digest ("md5sum", file) + "\r\n"));
+    EXPECT_TRUE (text.contains ("SHA1=" + ToolChecks::digest ("sha1sum", file) + "\r\n"));
 }
 
 TEST_F (EnvelopeTest, theFirstLineWritesTheTaxNumberFromItsFirstDigit)
@@ -134,8 +127,8 @@ TEST_F (EnvelopeTest, aHeaderOnlyFileCountsNoRecordsAndCarriesItsOwnDigests)
     const auto text = DavcniIzvoz::getEnvelopeFile (file).loadFileAsString();
     EXPECT_EQ (DavcniIzvoz::getEnvelopeFile (file).getFileName(), "ovojnica_IZPIS OBRACUNANEGA DDV.txt");
     EXPECT_TRUE (text.contains ("\r\nnzapisov_ddv_report=0\r\n"));
-    EXPECT_TRUE (text.contains ("MD5=" + toolDigest ("md5sum", file) + "\r\n"));
-    EXPECT_TRUE (text.endsWith ("SHA1=" + toolDigest ("sha1sum", file) + "\r\n"));
+    EXPECT_TRUE (text.contains ("MD5=" + ToolChecks::digest ("md5sum", file) + "\r\n"));
+    EXPECT_TRUE (text.endsWith ("SHA1=" + ToolChecks::digest ("sha1sum", file) + "\r\n"));
 }
 
 TEST_F (EnvelopeTest, anUnreadableFileOrAnUnwritableEnvelopeIsReported)

@@ -1,4 +1,5 @@
 #include "TaxAuditFixture.h"
+#include "tests/support/ToolChecks.h"
 
 #include "reports/DavcnaPorocilo.h"
 #include "reports/DavcnaPorocilo2.h"
@@ -28,17 +29,6 @@ namespace
         lines.addTokens (file.loadFileAsString(), "\n", {});
         lines.removeEmptyStrings();
         return lines;
-    }
-
-    /** The first word that the command prints for the file (md5sum, sha1sum). */
-    juce::String digestByTool (const char* tool, const juce::File& file)
-    {
-        juce::ChildProcess process;
-        if (!process.start (juce::StringArray{tool, file.getFullPathName()}))
-            return "<not started>";
-        const auto output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (10000);
-        return output.upToFirstOccurrenceOf (" ", false, false);
     }
 } // namespace
 
@@ -178,8 +168,8 @@ TEST_F (TaxAuditExportTest, theLedgerGroupWritesThreeFilesAndOneEnvelopeWithThei
         EXPECT_EQ (lines[at].trimEnd(), members[m].name);
         for (int k = 1; k < 4; ++k)
             EXPECT_EQ (lines[at + k].trimEnd(), own[2 + k].trimEnd()) << members[m].name;
-        EXPECT_EQ (lines[at + 2].trimEnd(), "MD5=" + digestByTool ("md5sum", written));
-        EXPECT_EQ (lines[at + 3].trimEnd(), "SHA1=" + digestByTool ("sha1sum", written));
+        EXPECT_EQ (lines[at + 2].trimEnd(), "MD5=" + ToolChecks::digest ("md5sum", written));
+        EXPECT_EQ (lines[at + 3].trimEnd(), "SHA1=" + ToolChecks::digest ("sha1sum", written));
     }
     EXPECT_FALSE (DavcniIzvoz::getEnvelopeFile (folder.getChildFile (members[0].name)).exists())
         << "no single envelope in a group";

@@ -1,4 +1,5 @@
 #include "VatBookFixture.h"
+#include "tests/support/ToolChecks.h"
 
 #include "reports/DavcniIzvoz.h"
 #include "reports/RacuniIzdani.h"
@@ -17,15 +18,6 @@ namespace
         juce::MemoryBlock bytes;
         file.loadFileAsData (bytes);
         return bytes;
-    }
-
-    // The digest as the system's own tool gives it, first field of its output.
-    juce::String toolDigest (const juce::String& tool, const juce::File& file)
-    {
-        juce::ChildProcess process;
-        if (!process.start (juce::StringArray{tool, file.getFullPathName()}))
-            return "no " + tool;
-        return process.readAllProcessOutput().upToFirstOccurrenceOf (" ", false, false);
     }
 
     juce::StringArray recordsOf (const juce::File& file)
@@ -119,8 +111,8 @@ TEST_F (VatBookExportTest, bothBooksWriteTheHandWrittenFilesAndEnvelopes)
         juce::StringArray lines;
         lines.addTokens (envelope.loadFileAsString(), "\r\n", {});
         lines.removeEmptyStrings();
-        EXPECT_TRUE (lines.contains ("MD5=" + toolDigest ("md5sum", file)));
-        EXPECT_TRUE (lines.contains ("SHA1=" + toolDigest ("sha1sum", file)));
+        EXPECT_TRUE (lines.contains ("MD5=" + ToolChecks::digest ("md5sum", file)));
+        EXPECT_TRUE (lines.contains ("SHA1=" + ToolChecks::digest ("sha1sum", file)));
 
         auto* message = lastMessage();
         ASSERT_NE (message, nullptr);
@@ -144,7 +136,7 @@ TEST_F (VatBookExportTest, anEmptyPeriodWritesTheHeaderAloneAndCountsNoRecord)
     const auto envelope = DavcniIzvoz::getEnvelopeFile (file).loadFileAsString();
     EXPECT_TRUE (envelope.contains ("Porocilo_od2023-01-01Porocilo_do2023-01-31\r\n"));
     EXPECT_TRUE (envelope.contains ("nzapisov_ddv_report=0\r\n"));
-    EXPECT_TRUE (envelope.contains ("MD5=" + toolDigest ("md5sum", file) + "\r\n"));
+    EXPECT_TRUE (envelope.contains ("MD5=" + ToolChecks::digest ("md5sum", file) + "\r\n"));
 }
 
 TEST_F (VatBookExportTest, theChosenFileGetsTheTextExtensionAndItsEnvelopeBesideIt)
