@@ -1,7 +1,8 @@
-# JUCE from the Debian package, compiled once into one static library that every target links.
+# JUCE from the Debian package, compiled once into one shared library that every target links.
 find_package(JUCE CONFIG REQUIRED)
 
-add_library(mostrel_juce STATIC)
+add_library(mostrel_juce SHARED)
+set_target_properties(mostrel_juce PROPERTIES DEFINE_SYMBOL "")
 target_link_libraries(mostrel_juce
     PRIVATE
         juce::juce_core

@@ -9,7 +9,10 @@ function(mostrel_library target)
     if(NOT ML_SOURCES)
         file(GLOB ML_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     endif()
-    add_library(${target} STATIC ${ML_SOURCES})
+    add_library(${target} SHARED ${ML_SOURCES})
+    # One copy of each library for the program and the hundred test programs, not one
+    # inside each of them: a test build linked statically fills tens of gigabytes.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ML_DEPS} mostrel_juce)
     target_compile_options(${target} PRIVATE ${MOSTREL_WARNINGS})
