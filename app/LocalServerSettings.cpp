@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr const char* tag = "LocalServerSettings::apply";
+    constexpr const char* localServerTag = "LocalServerSettings::apply";
 
     // Writes the file again without its password line, never readable by others.
     bool dropPassword (const juce::File& infoFile)
@@ -54,7 +54,7 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
     const auto host = facts["host"], port = facts["port"], name = facts["name"], user = facts["user"];
     if (host.isEmpty() || port.isEmpty() || name.isEmpty() || user.isEmpty())
     {
-        MostrelLog::write (tag, "WARNING: no local database server facts in " + infoFile.getFullPathName());
+        MostrelLog::write (localServerTag, "WARNING: no local database server facts in " + infoFile.getFullPathName());
         return Result::unreadable;
     }
 
@@ -62,7 +62,8 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
     const bool thisServer = storedHost == host && settings.getValue ("dbport") == port;
     if (storedHost.isNotEmpty() && !thisServer)
     {
-        MostrelLog::write (tag, "the settings name the database server " + storedHost + "; the local one is not used");
+        MostrelLog::write (localServerTag,
+                           "the settings name the database server " + storedHost + "; the local one is not used");
         return Result::otherServer;
     }
 
@@ -75,9 +76,10 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
     {
         settings.setValue ("dbpassword", facts["password"]);
         if (settings.saveIfNeeded() && !dropPassword (infoFile))
-            MostrelLog::write (tag, "WARNING: the password could not be removed from " + infoFile.getFullPathName());
+            MostrelLog::write (localServerTag,
+                               "WARNING: the password could not be removed from " + infoFile.getFullPathName());
     }
 
-    MostrelLog::write (tag, "the local database server " + host + ":" + port + " is used");
+    MostrelLog::write (localServerTag, "the local database server " + host + ":" + port + " is used");
     return Result::taken;
 }

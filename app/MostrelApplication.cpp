@@ -27,7 +27,7 @@
 
 namespace
 {
-    constexpr const char* tag = "MostrelApplication::initialise";
+    constexpr const char* initialiseTag = "MostrelApplication::initialise";
 
     SingleInstance* instanceGuard = nullptr;
     std::atomic<bool> quitRequested{false};
@@ -181,14 +181,14 @@ bool MostrelApplication::start()
     {
         juce::Logger::setCurrentLogger (logger.get());
         CrashHandler::setLogFile (logger->getLogFile());
-        MostrelLog::write (tag, "logger file:" + logger->getLogFile().getFullPathName());
+        MostrelLog::write (initialiseTag, "logger file:" + logger->getLogFile().getFullPathName());
     }
     if (settings.getSetAsideFile() != juce::File())
-        MostrelLog::write (tag, "WARNING: a damaged settings file was kept as "
-                                    + settings.getSetAsideFile().getFullPathName());
+        MostrelLog::write (initialiseTag, "WARNING: a damaged settings file was kept as "
+                                              + settings.getSetAsideFile().getFullPathName());
 
     // 5. System information.
-    MostrelLog::write (tag, getAllSystemInfo());
+    MostrelLog::write (initialiseTag, getAllSystemInfo());
 
     // 6. Libraries.
     OPENSSL_init_crypto (0, nullptr);

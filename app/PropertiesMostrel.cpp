@@ -24,7 +24,7 @@
 
 namespace
 {
-    constexpr const char* tag = "PropertiesMostrel::valueChanged";
+    constexpr const char* propertiesTag = "PropertiesMostrel::valueChanged";
     constexpr float folderButtonShare = 0.1f;
 
     std::unique_ptr<juce::LookAndFeel>& startLook()
@@ -283,7 +283,7 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
             return;
         if (askYesNoCancel (2, TRANS ("metoda_obracuna"), TRANS ("metoda_obracuna_opozorilo"), this) == 1)
         {
-            MostrelLog::write (tag, "nov nacin metoda_obracuna:" + juce::String ((int) newValue));
+            MostrelLog::write (propertiesTag, "nov nacin metoda_obracuna:" + juce::String ((int) newValue));
             settings.setValue (key, (int) newValue);
         }
         else
@@ -294,18 +294,18 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     else if (key == "LookAndFeel")
     {
         const int kind = (int) newValue;
-        MostrelLog::writeFormatted (tag, "Stil %d je bil izbran", kind);
+        MostrelLog::writeFormatted (propertiesTag, "Stil %d je bil izbran", kind);
         if (changeLookAndFeel (kind))
             settings.setValue (key, kind);
     }
     else if (key == "logger_mode")
     {
-        MostrelLog::write (tag, "Logger model " + juce::String ((int) newValue) + " je bil izbran");
+        MostrelLog::write (propertiesTag, "Logger model " + juce::String ((int) newValue) + " je bil izbran");
         settings.setValue (key, (int) newValue);
     }
     else if (key == "posprinterport")
     {
-        MostrelLog::write (tag, "POS printer port " + juce::String ((int) newValue) + " je bil izbran");
+        MostrelLog::write (propertiesTag, "POS printer port " + juce::String ((int) newValue) + " je bil izbran");
         settings.setValue (key, (int) newValue);
     }
     else if (key == "fontsize_mm")

@@ -14,7 +14,7 @@
 
 namespace
 {
-    constexpr const char* tag = "MostrelApplication::initialise";
+    constexpr const char* startUpTag = "MostrelApplication::initialise";
     constexpr const char* translationFileName = "slovensko.txt";
 
     const char* const connectionKeys[] = {"dbhost", "dbport", "dbname", "dbuser", "dbpassword"};
@@ -42,7 +42,7 @@ namespace
             return;
         createPrivateFolder (folder.getParentDirectory());
         if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0 && !folder.isDirectory())
-            MostrelLog::write (tag, "ERROR: cannot create the folder " + folder.getFullPathName());
+            MostrelLog::write (startUpTag, "ERROR: cannot create the folder " + folder.getFullPathName());
     }
 
     // The version rows are read as text, so that a missing row or a NULL tells
@@ -72,20 +72,20 @@ juce::String StartUp::mainWindowTitle()
 juce::File StartUp::findResourcesFolder (SettingsStore& settings)
 {
     const auto stored = settings.getValue ("resourcespath");
-    MostrelLog::writeFormatted (tag, "resourcepath from settings:%s", stored.toRawUTF8());
+    MostrelLog::writeFormatted (startUpTag, "resourcepath from settings:%s", stored.toRawUTF8());
 
     juce::File folder;
     if (stored.isEmpty())
     {
         folder = MostrelPaths::defaultResourcesFolder();
-        MostrelLog::writeFormatted (tag, "resourcepath from JUCE:%s", folder.getFullPathName().toRawUTF8());
+        MostrelLog::writeFormatted (startUpTag, "resourcepath from JUCE:%s", folder.getFullPathName().toRawUTF8());
     }
     else
     {
         folder = juce::File::getCurrentWorkingDirectory().getChildFile (stored);
     }
 
-    MostrelLog::writeFormatted (tag, "datoteka slovensko.txt:%s",
+    MostrelLog::writeFormatted (startUpTag, "datoteka slovensko.txt:%s",
                                 folder.getChildFile (translationFileName).getFullPathName().toRawUTF8());
 
     bool accepted = false;
@@ -109,7 +109,7 @@ juce::File StartUp::findResourcesFolder (SettingsStore& settings)
         }
     }
 
-    MostrelLog::writeFormatted (tag, "settings file:%s", settings.getFile().getFullPathName().toRawUTF8());
+    MostrelLog::writeFormatted (startUpTag, "settings file:%s", settings.getFile().getFullPathName().toRawUTF8());
 
     if (stored.isEmpty() && !accepted)
         settings.setValue ("resourcespath", folder.getFullPathName());
@@ -119,13 +119,13 @@ juce::File StartUp::findResourcesFolder (SettingsStore& settings)
 juce::File StartUp::prepareSettings (SettingsStore& settings)
 {
     if (settings.getIntValue ("settings_version", 0) == 0)
-        MostrelLog::write (tag, "extremelly old settings found");
+        MostrelLog::write (startUpTag, "extremelly old settings found");
     settings.setValue ("settings_version", 1);
 
     settings.setValue ("folder_nw", MostrelPaths::separator());
 
     const auto common = MostrelPaths::commonFolder();
-    MostrelLog::writeFormatted (tag, "common path :%s", common.getFullPathName().toRawUTF8());
+    MostrelLog::writeFormatted (startUpTag, "common path :%s", common.getFullPathName().toRawUTF8());
 
     const auto resources = findResourcesFolder (settings);
     SettingsDefaults::writeMissing (settings, common, resources);
@@ -169,7 +169,7 @@ bool StartUp::connect (MySQLtoXml& database)
 {
     while (!database.connect())
     {
-        MostrelLog::write (tag, "ERROR: database connection failed: " + database.getLastError());
+        MostrelLog::write (startUpTag, "ERROR: database connection failed: " + database.getLastError());
 
         // The user can mend what the server names (password, database, address).
         auto reason = database.getLastError();
@@ -178,7 +178,7 @@ bool StartUp::connect (MySQLtoXml& database)
 
         if (askForConnection (reason) != 1)
         {
-            MostrelLog::write (tag, "the user chose Exit in the connection dialog");
+            MostrelLog::write (startUpTag, "the user chose Exit in the connection dialog");
             return false;
         }
     }
@@ -192,7 +192,7 @@ int StartUp::createWhenEmpty (MySQLtoXml& database)
         return 1;
 
     const auto name = SettingsStore::current().getValue ("dbname");
-    MostrelLog::write (tag, "the database " + name + " holds no table");
+    MostrelLog::write (startUpTag, "the database " + name + " holds no table");
 
     const auto nameLine = "\n\n" + TRANS ("Database name") + ": " + name;
     switch (askYesNoCancel (1, TRANS ("Database"), TRANS ("NEWDB_Ask") + nameLine))
@@ -207,12 +207,12 @@ int StartUp::createWhenEmpty (MySQLtoXml& database)
 
     if (!DatabaseSchema::createIn (database))
     {
-        MostrelLog::write (tag, "ERROR: the new database could not be created: " + database.getLastError());
+        MostrelLog::write (startUpTag, "ERROR: the new database could not be created: " + database.getLastError());
         showMessage (2, TRANS ("Napaka"), TRANS ("NEWDB_Failed") + "\n" + database.getLastError());
         return 0;
     }
 
-    MostrelLog::write (tag, "a new database was created in " + name);
+    MostrelLog::write (startUpTag, "a new database was created in " + name);
     showMessage (3, TRANS ("Database"), TRANS ("NEWDB_Created") + nameLine);
     return 1;
 }
@@ -236,7 +236,7 @@ bool StartUp::checkSchema (MySQLtoXml& database)
     const auto versionText = storedNumber (database, "dbversion");
     if (versionText.isEmpty() || !versionText.containsOnly ("-0123456789") || versionText.getIntValue() <= 0)
     {
-        MostrelLog::write (tag, "ERROR: the database has no usable schema version: '" + versionText + "'");
+        MostrelLog::write (startUpTag, "ERROR: the database has no usable schema version: '" + versionText + "'");
         showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.004"));
         return false;
     }

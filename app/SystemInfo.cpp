@@ -37,7 +37,7 @@ namespace
                + juce::String (t.getSeconds()).paddedLeft ('0', 2) + (hours < 12 ? "am" : "pm");
     }
 
-    juce::String folder (juce::File::SpecialLocationType type)
+    juce::String locationPath (juce::File::SpecialLocationType type)
     {
         return juce::File::getSpecialLocation (type).getFullPathName();
     }
@@ -143,19 +143,19 @@ juce::String getAllSystemInfo()
          << lineEnd << "CPU has SSE3:   " << yesNo (S::hasSSE3()) << lineEnd
          << "CPU has 3DNOW:  " << yesNo (S::has3DNow()) << lineEnd << lineEnd
          << "Current working directory:  " << F::getCurrentWorkingDirectory().getFullPathName() << lineEnd
-         << "Current application file:   " << folder (F::currentApplicationFile) << lineEnd
-         << "Current executable file:    " << folder (F::currentExecutableFile) << lineEnd
-         << "Invoked executable file:    " << folder (F::invokedExecutableFile) << lineEnd << lineEnd
+         << "Current application file:   " << locationPath (F::currentApplicationFile) << lineEnd
+         << "Current executable file:    " << locationPath (F::currentExecutableFile) << lineEnd
+         << "Invoked executable file:    " << locationPath (F::invokedExecutableFile) << lineEnd << lineEnd
          << "User home folder:               " << home.getFullPathName() << lineEnd
-         << "User desktop folder:            " << folder (F::userDesktopDirectory) << lineEnd
-         << "User documents folder:          " << folder (F::userDocumentsDirectory) << lineEnd
-         << "User application data folder:   " << folder (F::userApplicationDataDirectory) << lineEnd
-         << "User music folder:              " << folder (F::userMusicDirectory) << lineEnd
-         << "User movies folder:             " << folder (F::userMoviesDirectory) << lineEnd
-         << "User pictures folder:           " << folder (F::userPicturesDirectory) << lineEnd
-         << "Common application data folder: " << folder (F::commonApplicationDataDirectory) << lineEnd
-         << "Common documents folder:        " << folder (F::commonDocumentsDirectory) << lineEnd
-         << "Local temp folder:              " << folder (F::tempDirectory) << lineEnd << lineEnd
+         << "User desktop folder:            " << locationPath (F::userDesktopDirectory) << lineEnd
+         << "User documents folder:          " << locationPath (F::userDocumentsDirectory) << lineEnd
+         << "User application data folder:   " << locationPath (F::userApplicationDataDirectory) << lineEnd
+         << "User music folder:              " << locationPath (F::userMusicDirectory) << lineEnd
+         << "User movies folder:             " << locationPath (F::userMoviesDirectory) << lineEnd
+         << "User pictures folder:           " << locationPath (F::userPicturesDirectory) << lineEnd
+         << "Common application data folder: " << locationPath (F::commonApplicationDataDirectory) << lineEnd
+         << "Common documents folder:        " << locationPath (F::commonDocumentsDirectory) << lineEnd
+         << "Local temp folder:              " << locationPath (F::tempDirectory) << lineEnd << lineEnd
          << "File System roots: " << getFileSystemRoots() << lineEnd
          << "Free space in home folder: " << F::descriptionOfSizeInBytes (home.getBytesFreeOnVolume()) << lineEnd
          << lineEnd << getDisplayInfo() << lineEnd << "Network IP addresses: " << lineEnd << getIPAddressList()

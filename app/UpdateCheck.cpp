@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr const char* tag = "UpdateCheck";
+    constexpr const char* updateCheckTag = "UpdateCheck";
 
     struct Transfer
     {
@@ -80,7 +80,7 @@ public:
         if (text.has_value())
         {
             const auto newest = newestVersion (*text);
-            MostrelLog::write (tag,
+            MostrelLog::write (updateCheckTag,
                                "newest version in the feed: " + (newest.isEmpty() ? juce::String ("none") : newest));
             if (newest.isNotEmpty() && compareVersions (newest, currentVersion) > 0)
             {
@@ -122,7 +122,7 @@ bool UpdateCheck::start (const juce::String& feedUrl, const juce::String& curren
         return false;
     if (!isWebAddress (url))
     {
-        MostrelLog::write (tag, "WARNING: the update feed is not a web address: " + url);
+        MostrelLog::write (updateCheckTag, "WARNING: the update feed is not a web address: " + url);
         return false;
     }
 
@@ -173,7 +173,7 @@ std::optional<juce::String> UpdateCheck::fetch (const juce::String& url, std::fu
 
     if (code != CURLE_OK)
     {
-        MostrelLog::write (tag,
+        MostrelLog::write (updateCheckTag,
                            "WARNING: the update feed could not be read: " + juce::String (curl_easy_strerror (code))
                                + (transfer.tooLong ? " (too long)" : ""));
         return std::nullopt;

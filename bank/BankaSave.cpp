@@ -15,7 +15,7 @@
 
 namespace
 {
-    constexpr const char* tag = "Banka::saveNakazila";
+    constexpr const char* bankaSaveTag = "Banka::saveNakazila";
 
     // Column widths of what an entry adds; longer texts are cut here, so that
     // a later lookup finds what was stored.
@@ -126,7 +126,7 @@ namespace
     {
         const auto message = myexceptions::myException::merge (NEEDS_TRANS ("Bank statement not stored:"),
                                                                withoutStars (database.getLastError()));
-        MostrelLog::write (tag, message);
+        MostrelLog::write (bankaSaveTag, message);
         throw myexceptions::BankaException (message);
     }
 
@@ -135,13 +135,13 @@ namespace
         const auto message = myexceptions::myException::merge (
             NEEDS_TRANS ("Bank statement entry not stored:"),
             withoutStars (entryName (number, description) + " " + database.getLastError()));
-        MostrelLog::write (tag, message);
+        MostrelLog::write (bankaSaveTag, message);
         throw myexceptions::BankaException (message);
     }
 
     [[noreturn]] void failStatementRow (const juce::String& message)
     {
-        MostrelLog::write (tag, message);
+        MostrelLog::write (bankaSaveTag, message);
         throw myexceptions::BankaException (
             myexceptions::myException::merge (NEEDS_TRANS ("Error in Xml file BankStatement"), message));
     }
@@ -152,7 +152,7 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
 {
     if (data == nullptr)
     {
-        MostrelLog::write (tag, "ERROR: izpisek je null");
+        MostrelLog::write (bankaSaveTag, "ERROR: izpisek je null");
         return;
     }
 
@@ -208,16 +208,16 @@ void Banka::storeStatement (SQLtoXml& database)
     const auto count = firstNumber (database, "SELECT COUNT(id) FROM bizpisek" + condition);
     if (!count)
         failSection (database);
-    MostrelLog::write (tag, "takih izpiskov je:" + juce::String (*count));
+    MostrelLog::write (bankaSaveTag, "takih izpiskov je:" + juce::String (*count));
 
     if (*count >= 1)
     {
-        MostrelLog::write (tag, "Izpisek z oznako " + label + " ze obstaja v bazi.");
+        MostrelLog::write (bankaSaveTag, "Izpisek z oznako " + label + " ze obstaja v bazi.");
         const auto id = firstNumber (database, "SELECT id FROM bizpisek" + condition);
         if (!id)
             failSection (database);
         izpisekID = *id;
-        MostrelLog::write (tag, "Njegov ID je " + juce::String (izpisekID));
+        MostrelLog::write (bankaSaveTag, "Njegov ID je " + juce::String (izpisekID));
         return;
     }
 
@@ -247,7 +247,7 @@ void Banka::storeEntry (SQLtoXml& database, const juce::XmlElement& row, int ent
         failEntry (database, entryNumber, entry.description);
     if (*stored > equalBefore)
     {
-        MostrelLog::write (tag, "transakcija ze obstaja:" + entry.description);
+        MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
         return;
     }
 

@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr const char* tag = "TransakcijaEditor::save";
+    constexpr const char* editorSaveTag = "TransakcijaEditor::save";
 
     /** The widths of the text columns of `transakcija`. */
     constexpr int oznakaWidth = 256, sklicWidth = 128;
@@ -28,25 +28,25 @@ namespace
         return juce::String (record.account.id >= 1 ? record.account.id : 1);
     }
 
-    juce::String quoted (const juce::String& text, int width)
+    juce::String quotedColumn (const juce::String& text, int width)
     {
         return "'" + escapeSQL (BankaText::forColumn (text, width)) + "'";
     }
 
-    juce::String insertStatement (const transakcija& record)
+    juce::String transactionInsert (const transakcija& record)
     {
         return "INSERT INTO transakcija(oznaka,sklic,breme,dobro,iban,datum,active) VALUES("
-               + quoted (record.oznaka, oznakaWidth) + "," + quoted (record.sklic, sklicWidth) + ",'"
+               + quotedColumn (record.oznaka, oznakaWidth) + "," + quotedColumn (record.sklic, sklicWidth) + ",'"
                + record.breme.toString2() + "','" + record.dobro.toString2() + "'," + accountOf (record) + ",'"
                + escapeSQL (record.datum) + "',1)";
     }
 
-    juce::String updateStatement (const transakcija& record)
+    juce::String transactionUpdate (const transakcija& record)
     {
-        return "UPDATE transakcija SET active=1,oznaka=" + quoted (record.oznaka, oznakaWidth)
-               + ",sklic=" + quoted (record.sklic, sklicWidth) + ",dobro='" + record.dobro.toString2() + "',breme='"
-               + record.breme.toString2() + "',iban=" + accountOf (record) + ",datum='" + escapeSQL (record.datum)
-               + "' WHERE id = " + juce::String (record.id);
+        return "UPDATE transakcija SET active=1,oznaka=" + quotedColumn (record.oznaka, oznakaWidth)
+               + ",sklic=" + quotedColumn (record.sklic, sklicWidth) + ",dobro='" + record.dobro.toString2()
+               + "',breme='" + record.breme.toString2() + "',iban=" + accountOf (record) + ",datum='"
+               + escapeSQL (record.datum) + "' WHERE id = " + juce::String (record.id);
     }
 } // namespace
 
@@ -89,15 +89,15 @@ bool TransakcijaEditor::save()
     }
     if (!data.unlock())
     {
-        MostrelLog::write (tag, "ERROR: the transaction could not be committed");
+        MostrelLog::write (editorSaveTag, "ERROR: the transaction could not be committed");
         setErrorMessage (rowFailure);
         edited = before;
         return false;
     }
 
-    MostrelLog::write (
-        tag, "stored id:" + juce::String (edited.id)
-                 + (relinked ? " racun:" + juce::String (edited.invoice.id) : juce::String (" without relink")));
+    MostrelLog::write (editorSaveTag, "stored id:" + juce::String (edited.id)
+                                          + (relinked ? " racun:" + juce::String (edited.invoice.id)
+                                                      : juce::String (" without relink")));
     return true;
 }
 
@@ -105,12 +105,12 @@ bool TransakcijaEditor::writeRow (SQLtoXml& data)
 {
     if (isNew)
     {
-        if (!data.sqlQueryNA (insertStatement (edited), true))
+        if (!data.sqlQueryNA (transactionInsert (edited), true))
             return false;
         edited.id = data.lastInsertedID();
         return edited.id > 0;
     }
-    return data.sqlQueryNA (updateStatement (edited), true);
+    return data.sqlQueryNA (transactionUpdate (edited), true);
 }
 
 bool TransakcijaEditor::relink (SQLtoXml& data, bool& relinked)
@@ -141,6 +141,6 @@ bool TransakcijaEditor::giveUp (SQLtoXml& data)
     if (data.isInLockedSection() && data.isConnected())
         data.sqlQueryNA ("ROLLBACK", true);
     data.unlock();
-    MostrelLog::write (tag, "nothing stored: " + getErrorMessage());
+    MostrelLog::write (editorSaveTag, "nothing stored: " + getErrorMessage());
     return false;
 }

@@ -21,7 +21,7 @@ namespace
     constexpr const char* noCookieFile = "Error: the Ajpes cookie file cannot be prepared in the folder";
 
     // Texts the screens show translated.
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const ajpesShownTexts[] = {
         NEEDS_TRANS ("Error: Sending the message to Ajpes server failed!"),
         NEEDS_TRANS ("Error: unable to create new XPath context"),
         NEEDS_TRANS ("Error: unable to evaluate xpath expression "),

@@ -8,7 +8,7 @@ namespace
     constexpr const char* searchPage = "/prs/rezultati.asp?";
     constexpr const char* hitLinks = "//tbody//*[contains(@href,'podjetje.asp?')]";
 
-    [[maybe_unused]] const char* const shownTexts[] = {NEEDS_TRANS ("Ni zadetkov!")};
+    [[maybe_unused]] const char* const findShownTexts[] = {NEEDS_TRANS ("Ni zadetkov!")};
 
     // The query keys in the order the site's search form sends them.
     struct QueryField

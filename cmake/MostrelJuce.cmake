@@ -2,7 +2,8 @@
 find_package(JUCE CONFIG REQUIRED)
 
 add_library(mostrel_juce SHARED)
-set_target_properties(mostrel_juce PROPERTIES DEFINE_SYMBOL "")
+# JUCE's modules are already one file each.
+set_target_properties(mostrel_juce PROPERTIES DEFINE_SYMBOL "" UNITY_BUILD OFF)
 target_link_libraries(mostrel_juce
     PRIVATE
         juce::juce_core

@@ -2,6 +2,7 @@
 #include "BoundSession.h"
 #include "DatabaseDump.h"
 #include "MostrelLog.h"
+#include "ResultTreeIds.h"
 #include "SettingsStore.h"
 
 #include <errmsg.h>
@@ -15,16 +16,6 @@
 
 namespace
 {
-    // Names of the tree, pooled once: making an element or attribute from a
-    // ready Identifier costs no look-up in the string pool.
-    namespace ids
-    {
-        const juce::Identifier root ("MYSQL_DATA"), columns ("COLUMNS"), column ("COLUMN"), data ("DATA"),
-            item ("ITEM"), columnId ("columnId"), name ("name"), orgName ("org_name"), table ("table"),
-            orgTable ("org_table"), type ("type"), width ("width"), nullable ("nullable"), date ("date"),
-            rowNumber ("_rownumber_"), inserted ("inserted"), modified ("modified"), deleted ("deleted");
-    }
-
     bool isFlagSet (const juce::XmlElement* row, const juce::Identifier& flag)
     {
         return row != nullptr && row->getBoolAttribute (flag, false);
@@ -67,16 +58,6 @@ namespace
         while (juce::CharacterFunctions::isWhitespace (*p))
             ++p;
         return p.isEmpty();
-    }
-
-    /** A table or column name as it goes into generated SQL: as it stands when it
-        is a plain name, else between backticks, so a name never changes what the
-        statement does. */
-    juce::String sqlName (const juce::String& name)
-    {
-        if (name.isNotEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$"))
-            return name;
-        return "`" + name.replace ("`", "``") + "`";
     }
 
     std::once_flag& libraryOnce()
@@ -174,6 +155,13 @@ void MySQLtoXml::libraryInit()
 void MySQLtoXml::libraryEnd()
 {
     mysql_library_end();
+}
+
+juce::String MySQLtoXml::sqlName (const juce::String& name)
+{
+    if (name.isNotEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$"))
+        return name;
+    return "`" + name.replace ("`", "``") + "`";
 }
 
 juce::String MySQLtoXml::escapeString (const juce::String& text)
@@ -589,7 +577,7 @@ int MySQLtoXml::indexOfRow (const juce::XmlElement* row) const noexcept
 
 std::unique_ptr<juce::XmlElement> MySQLtoXml::createRow()
 {
-    return std::make_unique<juce::XmlElement> (ids::item);
+    return std::make_unique<juce::XmlElement> (ResultTreeIds::item);
 }
 
 juce::XmlElement* MySQLtoXml::appendRow (std::unique_ptr<juce::XmlElement> row)
@@ -749,33 +737,33 @@ void MySQLtoXml::setInserted (juce::XmlElement* row)
 {
     if (row == nullptr)
         return;
-    if (isFlagSet (row, ids::deleted))
-        row->removeAttribute (ids::deleted);
+    if (isFlagSet (row, ResultTreeIds::deleted))
+        row->removeAttribute (ResultTreeIds::deleted);
 
-    if (isFlagSet (row, ids::modified))
+    if (isFlagSet (row, ResultTreeIds::modified))
         MostrelLog::write ("MySQLtoXml::setInserted",
                            "ta row je modified in bi rad postavil na inserted - a si cist nor");
-    else if (!isFlagSet (row, ids::inserted))
-        row->setAttribute (ids::inserted, 1);
+    else if (!isFlagSet (row, ResultTreeIds::inserted))
+        row->setAttribute (ResultTreeIds::inserted, 1);
 }
 
 void MySQLtoXml::setModified (juce::XmlElement* row)
 {
     if (row == nullptr)
         return;
-    if (isFlagSet (row, ids::deleted))
-        row->removeAttribute (ids::deleted);
+    if (isFlagSet (row, ResultTreeIds::deleted))
+        row->removeAttribute (ResultTreeIds::deleted);
 
-    if (isFlagSet (row, ids::inserted))
+    if (isFlagSet (row, ResultTreeIds::inserted))
         MostrelLog::write ("MySQLtoXml::setModified",
                            "ta row je inserted in bi rad postavil na modified - a si cist nor");
-    else if (!isFlagSet (row, ids::modified))
-        row->setAttribute (ids::modified, 1);
+    else if (!isFlagSet (row, ResultTreeIds::modified))
+        row->setAttribute (ResultTreeIds::modified, 1);
 }
 
 bool MySQLtoXml::isInserted (const juce::XmlElement* row)
 {
-    return isFlagSet (row, ids::inserted) && !isFlagSet (row, ids::deleted);
+    return isFlagSet (row, ResultTreeIds::inserted) && !isFlagSet (row, ResultTreeIds::deleted);
 }
 
 bool MySQLtoXml::checkCompliance (const juce::String& label, const juce::String& value) const
@@ -791,11 +779,11 @@ bool MySQLtoXml::checkCompliance (const juce::String& label, const juce::String&
     {
         for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
         {
-            if (column->getStringAttribute (ids::name) != label)
+            if (column->getStringAttribute (ResultTreeIds::name) != label)
                 continue;
 
-            code = column->getIntAttribute (ids::type, 0);
-            table = column->getStringAttribute (ids::orgTable);
+            code = column->getIntAttribute (ResultTreeIds::type, 0);
+            table = column->getStringAttribute (ResultTreeIds::orgTable);
             MostrelLog::write (tag, "testing type " + juce::String (code) + ". Field name:" + label + " table:" + table
                                         + " value:" + value);
 
@@ -858,22 +846,23 @@ MySQLtoXml::SaveTarget MySQLtoXml::findSaveTarget (const juce::StringArray& keyN
 
     const auto keyName = keyNames.isEmpty() ? juce::String() : keyNames[0];
     for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
-        if (column->getStringAttribute (ids::orgName) == keyName)
-            target.table = column->getStringAttribute (ids::orgTable);
+        if (column->getStringAttribute (ResultTreeIds::orgName) == keyName)
+            target.table = column->getStringAttribute (ResultTreeIds::orgTable);
 
     if (target.table.isEmpty())
         return target;
 
     for (auto* column = columns->getFirstChildElement(); column != nullptr; column = column->getNextElement())
     {
-        const auto orgName = column->getStringAttribute (ids::orgName);
-        if (column->getStringAttribute (ids::orgTable) == target.table && !keyNames.contains (orgName))
-            target.written.push_back (
-                {column->getStringAttribute (ids::name), orgName, column->getIntAttribute (ids::type, 0),
-                 // The tree cannot tell NULL from an empty text; in a date column that
-                 // takes NULL the empty value was NULL (as '' it would be stored as a
-                 // zero date).
-                 column->getBoolAttribute (ids::nullable, false) && column->getBoolAttribute (ids::date, false)});
+        const auto orgName = column->getStringAttribute (ResultTreeIds::orgName);
+        if (column->getStringAttribute (ResultTreeIds::orgTable) == target.table && !keyNames.contains (orgName))
+            target.written.push_back ({column->getStringAttribute (ResultTreeIds::name), orgName,
+                                       column->getIntAttribute (ResultTreeIds::type, 0),
+                                       // The tree cannot tell NULL from an empty text; in a date column that
+                                       // takes NULL the empty value was NULL (as '' it would be stored as a
+                                       // zero date).
+                                       column->getBoolAttribute (ResultTreeIds::nullable, false)
+                                           && column->getBoolAttribute (ResultTreeIds::date, false)});
     }
     return target;
 }
@@ -955,10 +944,10 @@ juce::String MySQLtoXml::buildFlaggedSQL (const juce::Identifier& flag, const ju
     for (auto* row = data != nullptr ? data->getFirstChildElement() : nullptr; row != nullptr;
          row = row->getNextElement())
     {
-        if (!row->hasTagName ("ITEM") || !isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
+        if (!row->hasTagName ("ITEM") || !isFlagSet (row, flag) || isFlagSet (row, ResultTreeIds::deleted))
             continue;
 
-        const auto sql = buildRowStatement (target, flag == ids::inserted, keyNames, *row, tag);
+        const auto sql = buildRowStatement (target, flag == ResultTreeIds::inserted, keyNames, *row, tag);
         if (sql.isEmpty())
             return {};
         statements << sql;
@@ -968,12 +957,12 @@ juce::String MySQLtoXml::buildFlaggedSQL (const juce::Identifier& flag, const ju
 
 juce::String MySQLtoXml::getSaveInsertedSQL (const juce::String& keyName) const
 {
-    return buildFlaggedSQL (ids::inserted, juce::StringArray (keyName), "MySQLtoXml::getSaveInsertedSQL");
+    return buildFlaggedSQL (ResultTreeIds::inserted, juce::StringArray (keyName), "MySQLtoXml::getSaveInsertedSQL");
 }
 
 juce::String MySQLtoXml::getSaveModifiedSQL (const juce::StringArray& keyNames) const
 {
-    return buildFlaggedSQL (ids::modified, keyNames, "MySQLtoXml::getSaveModifiedSQL");
+    return buildFlaggedSQL (ResultTreeIds::modified, keyNames, "MySQLtoXml::getSaveModifiedSQL");
 }
 
 juce::String MySQLtoXml::getSaveModifiedSQL (const juce::String& keyName) const
@@ -986,12 +975,12 @@ int MySQLtoXml::saveInserted (const juce::String& keyName, bool addToCount)
     // Rows appended to "DATA" directly are found by the re-index in saveFlagged,
     // which also brings the count up to them: addToCount needs no work of its own.
     juce::ignoreUnused (addToCount);
-    return saveFlagged (ids::inserted, juce::StringArray (keyName), "MySQLtoXml::saveInserted");
+    return saveFlagged (ResultTreeIds::inserted, juce::StringArray (keyName), "MySQLtoXml::saveInserted");
 }
 
 int MySQLtoXml::saveModified (const juce::StringArray& keyNames)
 {
-    return saveFlagged (ids::modified, keyNames, "MySQLtoXml::saveModified");
+    return saveFlagged (ResultTreeIds::modified, keyNames, "MySQLtoXml::saveModified");
 }
 
 int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArray& keyNames, const char* tag)
@@ -1007,13 +996,13 @@ int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArr
         return -3;
     }
 
-    const bool inserting = flag == ids::inserted;
+    const bool inserting = flag == ResultTreeIds::inserted;
     int count = 0;
 
     const auto rows = rowIndex; // flags change in the loop, the row list does not
     for (auto* row : rows)
     {
-        if (!isFlagSet (row, flag) || isFlagSet (row, ids::deleted))
+        if (!isFlagSet (row, flag) || isFlagSet (row, ResultTreeIds::deleted))
             continue;
 
         const auto sql = buildRowStatement (target, inserting, keyNames, *row, tag);

@@ -260,6 +260,11 @@ public:
     int getLastErrorCode() const noexcept { return lastErrorCode; }
 
 protected:
+    /** A table or column name as it goes into generated SQL: as it stands when it
+        is a plain name, else between backticks, so a name never changes what the
+        statement does. */
+    static juce::String sqlName (const juce::String& name);
+
     /** The state of a bound session. While one is open nothing reconnects; a
         lost connection (or, since a refused statement closes the connection,
         a refused statement) breaks it, and every later statement is refused

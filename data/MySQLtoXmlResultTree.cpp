@@ -2,6 +2,7 @@
 
 #include "MySQLtoXml.h"
 #include "MostrelLog.h"
+#include "ResultTreeIds.h"
 
 #include <mysql.h>
 
@@ -10,14 +11,6 @@
 
 namespace
 {
-    namespace ids
-    {
-        const juce::Identifier root ("MYSQL_DATA"), columns ("COLUMNS"), column ("COLUMN"), data ("DATA"),
-            item ("ITEM"), columnId ("columnId"), name ("name"), orgName ("org_name"), table ("table"),
-            orgTable ("org_table"), type ("type"), width ("width"), nullable ("nullable"), date ("date"),
-            rowNumber ("_rownumber_");
-    }
-
     /** The type code of a column: 1 integer, 2 decimal, 3 bit, 0 anything else. */
     int typeCodeOf (enum_field_types type)
     {
@@ -323,9 +316,9 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
 {
     // Rows are linked into "DATA" by prepending them from the last, so no list
     // is ever walked.
-    auto tree = std::make_unique<juce::XmlElement> (ids::root);
-    auto* columnsElement = new juce::XmlElement (ids::columns);
-    auto* dataElement = new juce::XmlElement (ids::data);
+    auto tree = std::make_unique<juce::XmlElement> (ResultTreeIds::root);
+    auto* columnsElement = new juce::XmlElement (ResultTreeIds::columns);
+    auto* dataElement = new juce::XmlElement (ResultTreeIds::data);
     tree->prependChildElement (dataElement);
     tree->prependChildElement (columnsElement);
 
@@ -344,18 +337,18 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
     {
         const MYSQL_FIELD& f = fields[i];
         const auto label = decodeName (f.name, f.name_length);
-        auto* column = new juce::XmlElement (ids::column);
-        column->setAttribute (ids::columnId, (int) i + 1);
-        column->setAttribute (ids::name, label);
-        column->setAttribute (ids::orgName, decodeName (f.org_name, f.org_name_length));
-        column->setAttribute (ids::table, decodeName (f.table, f.table_length));
-        column->setAttribute (ids::orgTable, decodeName (f.org_table, f.org_table_length));
-        column->setAttribute (ids::type, typeCodeOf (f.type));
-        column->setAttribute (ids::width, widthOf (label, f.length));
+        auto* column = new juce::XmlElement (ResultTreeIds::column);
+        column->setAttribute (ResultTreeIds::columnId, (int) i + 1);
+        column->setAttribute (ResultTreeIds::name, label);
+        column->setAttribute (ResultTreeIds::orgName, decodeName (f.org_name, f.org_name_length));
+        column->setAttribute (ResultTreeIds::table, decodeName (f.table, f.table_length));
+        column->setAttribute (ResultTreeIds::orgTable, decodeName (f.org_table, f.org_table_length));
+        column->setAttribute (ResultTreeIds::type, typeCodeOf (f.type));
+        column->setAttribute (ResultTreeIds::width, widthOf (label, f.length));
         if ((f.flags & NOT_NULL_FLAG) == 0)
-            column->setAttribute (ids::nullable, 1);
+            column->setAttribute (ResultTreeIds::nullable, 1);
         if (isDateOrTime (f.type))
-            column->setAttribute (ids::date, 1);
+            column->setAttribute (ResultTreeIds::date, 1);
         columnElements.push_back (column);
         labels.emplace_back (label);
 
@@ -371,7 +364,7 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
 
     std::vector<juce::XmlElement*> rows;
     rows.reserve (numRows);
-    const auto& itemTag = ids::item;
+    const auto& itemTag = ResultTreeIds::item;
     std::vector<ColumnValues> values (numFields);
 
     while (MYSQL_ROW row = mysql_fetch_row (result))
@@ -383,7 +376,7 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
             item->setAttribute (labels[i], values[i].get (row[i], lengths[i]));
 
         if (rowNumberColumn >= 0)
-            item->setAttribute (ids::rowNumber, (int) rows.size() + 1);
+            item->setAttribute (ResultTreeIds::rowNumber, (int) rows.size() + 1);
 
         rows.push_back (item);
     }

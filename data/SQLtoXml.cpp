@@ -40,15 +40,6 @@ namespace
         const auto digits = text.startsWithChar ('-') || text.startsWithChar ('+') ? text.substring (1) : text;
         return digits.isNotEmpty() && digits.containsOnly ("0123456789");
     }
-
-    /** A name that came from the server's catalogue, written so that it cannot
-        change what the statement does. */
-    juce::String sqlName (const juce::String& name)
-    {
-        if (name.isNotEmpty() && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$"))
-            return name;
-        return "`" + name.replace ("`", "``") + "`";
-    }
 } // namespace
 
 //==============================================================================

@@ -9,14 +9,14 @@
 
 namespace
 {
-    constexpr int textLimit = 200;
+    constexpr int blagajnaTextLimit = 200;
 
     // The server of the program's connections cuts a longer text without a
     // word: a row takes no more than its column holds.
-    juce::PropertyComponent* textRow (juce::Value& value, const char* column, const juce::String& caption)
+    juce::PropertyComponent* blagajnaTextRow (juce::Value& value, const char* column, const juce::String& caption)
     {
-        return new MostrelTextPropertyComponent (value, caption, ColumnWidths::limit ("blagajna", column, textLimit),
-                                                 false);
+        return new MostrelTextPropertyComponent (value, caption,
+                                                 ColumnWidths::limit ("blagajna", column, blagajnaTextLimit), false);
     }
 } // namespace
 
@@ -51,8 +51,8 @@ AddBlagajna::AddBlagajna (const juce::XmlElement* row, juce::Component* parentCo
     }
 
     panel.addProperties ({
-        textRow (oznaka, "oznaka", TRANS ("blagajna_oznaka")),
-        textRow (opis, "opis", TRANS ("blagajna_opis")),
+        blagajnaTextRow (oznaka, "oznaka", TRANS ("blagajna_oznaka")),
+        blagajnaTextRow (opis, "opis", TRANS ("blagajna_opis")),
         new PoslovniprostorButtonPropertyComponent (this, premises.oznakapp, premises.id, this),
     });
     addAndMakeVisible (panel);

@@ -10,22 +10,22 @@
 
 namespace
 {
-    constexpr const char* tag = "AddProstor::AddProstor";
-    constexpr int textLimit = 200;
+    constexpr const char* addProstorTag = "AddProstor::AddProstor";
+    constexpr int prostorTextLimit = 200;
     constexpr int notesLimit = 2000;
 
     // The server of the program's connections cuts a longer text without a
     // word: a row takes no more than its column holds.
-    juce::PropertyComponent* textRow (juce::Value& value, const char* column, const char* caption)
+    juce::PropertyComponent* prostorTextRow (juce::Value& value, const char* column, const char* caption)
     {
         return new MostrelTextPropertyComponent (value, TRANS (caption),
-                                                 ColumnWidths::limit ("fubprem", column, textLimit), false);
+                                                 ColumnWidths::limit ("fubprem", column, prostorTextLimit), false);
     }
 } // namespace
 
 AddProstor::AddProstor (const juce::XmlElement* row, bool asNew)
 {
-    MostrelLog::write (tag, "AddProstor");
+    MostrelLog::write (addProstorTag, "AddProstor");
 
     const std::pair<juce::Value*, const char*> texts[] = {
         {&oznakapp, "oznakapp"},
@@ -62,7 +62,7 @@ AddProstor::AddProstor (const juce::XmlElement* row, bool asNew)
         mesid = row->getIntAttribute ("mesid", 0);
         prijava = row->getBoolAttribute ("prijava");
         id = row->getIntAttribute ("id", -1);
-        MostrelLog::write (tag, "Stari prostor id:" + juce::String (id));
+        MostrelLog::write (addProstorTag, "Stari prostor id:" + juce::String (id));
 
         if (asNew)
         {
@@ -73,36 +73,36 @@ AddProstor::AddProstor (const juce::XmlElement* row, bool asNew)
         }
         else if ((int) status.getValue() > 0)
         {
-            MostrelLog::write (tag, "ERROR: urejamo prostor ki je prijavljen na FURS. Tega se ne sme.");
+            MostrelLog::write (addProstorTag, "ERROR: urejamo prostor ki je prijavljen na FURS. Tega se ne sme.");
         }
     }
 
-    auto* labelRow = textRow (oznakapp, "oznakapp", "prostor_oznakapp");
+    auto* labelRow = prostorTextRow (oznakapp, "oznakapp", "prostor_oznakapp");
     // A label cannot change once saved: the tax administration knows it.
     labelRow->setEnabled (id < 1);
 
     panel.addProperties ({
         labelRow,
-        textRow (kataster, "kataster", "prostor_kataster"),
-        textRow (stavba, "stavba", "prostor_stavba"),
-        textRow (delstavbe, "delstavbe", "prostor_delstavbe"),
-        textRow (ulica, "ulica", "prostor_ulica"),
-        textRow (hisna, "hisna", "prostor_hisna"),
-        textRow (hisnadodatno, "hisnadodatno", "prostor_hisnadodatno"),
-        textRow (obcina, "obcina", "prostor_obcina"),
-        textRow (mesto, "mesto", "prostor_mesto"),
-        textRow (postna, "postna", "prostor_postna"),
+        prostorTextRow (kataster, "kataster", "prostor_kataster"),
+        prostorTextRow (stavba, "stavba", "prostor_stavba"),
+        prostorTextRow (delstavbe, "delstavbe", "prostor_delstavbe"),
+        prostorTextRow (ulica, "ulica", "prostor_ulica"),
+        prostorTextRow (hisna, "hisna", "prostor_hisna"),
+        prostorTextRow (hisnadodatno, "hisnadodatno", "prostor_hisnadodatno"),
+        prostorTextRow (obcina, "obcina", "prostor_obcina"),
+        prostorTextRow (mesto, "mesto", "prostor_mesto"),
+        prostorTextRow (postna, "postna", "prostor_postna"),
         new MostrelTextPropertyComponent (opombe, TRANS ("prostor_opombe"), notesLimit, true),
         new MostrelChoicePropertyComponent (
             tip, TRANS ("Tipprostora"), {TRANS ("N-bprem"), TRANS ("A-bprem"), TRANS ("B-bprem"), TRANS ("C-bprem")},
             {"N", "A", "B", "C"}),
-        textRow (taxnumber, "taxnumber", "taxnumber_fubprem"),
+        prostorTextRow (taxnumber, "taxnumber", "taxnumber_fubprem"),
         new MostrelBooleanPropertyComponent (prijava, TRANS ("registerFurs1"), TRANS ("registerFurs2")),
     });
     addAndMakeVisible (panel);
     setSize (400, 300);
 
-    MostrelLog::write (tag, "AddProstor end");
+    MostrelLog::write (addProstorTag, "AddProstor end");
 }
 
 AddProstor::~AddProstor() = default;

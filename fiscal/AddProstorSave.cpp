@@ -16,10 +16,10 @@ struct AddProstor::Column
 
 namespace
 {
-    constexpr const char* tag = "AddProstor::save";
+    constexpr const char* prostorSaveTag = "AddProstor::save";
 
     // Texts the form shows translated.
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const prostorSaveShownTexts[] = {
         NEEDS_TRANS ("napaka oznakapp prazna"),
         NEEDS_TRANS ("napaka isto oznakapp"),
         NEEDS_TRANS ("Cannot write Business Premise to database!"),
@@ -59,12 +59,6 @@ namespace
     {
         return StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
     }
-
-    int premiseKind (const juce::String& tip)
-    {
-        const int kind = juce::StringArray ({"N", "A", "B", "C"}).indexOf (tip);
-        return kind >= 0 ? kind : 4;
-    }
 } // namespace
 
 bool AddProstor::moveBlagajne (int oldId, int newId, SQLtoXml* data)
@@ -85,7 +79,7 @@ BusinessPremiseData AddProstor::messageRecord() const
     record.init();
     record.TaxNumber = taxnumber.toString();
     record.BusinessPremiseID = oznakapp.toString().trim();
-    record.PremiseKind = premiseKind (tip.toString());
+    record.PremiseKind = BusinessPremiseData::premiseKindOf (tip.toString());
     record.CadastralNumber = kataster.toString();
     record.BuildingNumber = stavba.toString();
     record.BuildingSectionNumber = delstavbe.toString();
@@ -139,7 +133,7 @@ bool AddProstor::repairDuplicates (SQLtoXml& data, const juce::String& label)
     const auto ids = data.sqlQueryOneString (duplicatesQuery()).trim();
     if (ids.isEmpty() || !data.sqlQueryNA (deactivateStatement (ids), true))
     {
-        MostrelLog::write (tag, "ERROR: napaka ko je deaktiviralo dvojnike");
+        MostrelLog::write (prostorSaveTag, "ERROR: napaka ko je deaktiviralo dvojnike");
         setErrorMessage (TRANS ("Cannot write Business Premise to database!"));
         return false;
     }
@@ -147,8 +141,8 @@ bool AddProstor::repairDuplicates (SQLtoXml& data, const juce::String& label)
     const int found = data.sqlQueryOneInt (firstActiveQuery (label));
     if (data.isOk() && found > 0 && found != id)
     {
-        MostrelLog::write (tag, "prostor ki ga urejamo je id:" + juce::String (id)
-                                    + " prostor ki smo ga nasli je id:" + juce::String (found));
+        MostrelLog::write (prostorSaveTag, "prostor ki ga urejamo je id:" + juce::String (id)
+                                               + " prostor ki smo ga nasli je id:" + juce::String (found));
         setErrorMessage (TRANS ("napaka isto oznakapp"));
         return false;
     }
@@ -192,7 +186,7 @@ bool AddProstor::writeVersion (SQLtoXml& data, const std::vector<Column>& column
 
 bool AddProstor::save()
 {
-    MostrelLog::write (tag, "add BusinessPremise");
+    MostrelLog::write (prostorSaveTag, "add BusinessPremise");
 
     if (taxnumber.toString().isEmpty())
         taxnumber = companyTaxNumber();
@@ -217,13 +211,13 @@ bool AddProstor::save()
         const int stored = data.sqlQueryOneInt (statusQuery (id));
         if (!data.isOk())
         {
-            MostrelLog::write (tag, "Cannot check status of BP! 2");
+            MostrelLog::write (prostorSaveTag, "Cannot check status of BP! 2");
             setErrorMessage (TRANS ("Cannot check status of BP!"));
             return false;
         }
         if (registering && stored != 0)
         {
-            MostrelLog::write (tag, "Already registered on FURS!");
+            MostrelLog::write (prostorSaveTag, "Already registered on FURS!");
             setErrorMessage (TRANS ("Already registered on FURS!"));
             return false;
         }
@@ -240,7 +234,7 @@ bool AddProstor::save()
         }
         catch (const myexceptions::myException& e)
         {
-            MostrelLog::write (tag, juce::String::fromUTF8 (e.what()));
+            MostrelLog::write (prostorSaveTag, juce::String::fromUTF8 (e.what()));
             setErrorMessage (myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())).trim());
             return false;
         }
@@ -259,7 +253,7 @@ bool AddProstor::save()
     int newId = 0;
     if (!writeVersion (data, columns, newId))
     {
-        MostrelLog::write (tag, "Cannot write Business Premise to database!");
+        MostrelLog::write (prostorSaveTag, "Cannot write Business Premise to database!");
         // The tax administration knows the premises now; only a new save
         // stores it (and registers it again).
         setErrorMessage (registering
@@ -273,6 +267,6 @@ bool AddProstor::save()
     if (id >= 1 && settings.getIntValue ("oznakapp.id", 0) == id)
         settings.setValue ("oznakapp.id", newId);
 
-    MostrelLog::write (tag, "nov fubprem id:" + juce::String (newId));
+    MostrelLog::write (prostorSaveTag, "nov fubprem id:" + juce::String (newId));
     return true;
 }

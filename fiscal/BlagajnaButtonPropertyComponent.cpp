@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr const char* tag = "BlagajnaButtonPropertyComponent::changeListenerCallback";
+    constexpr const char* blagajnaButtonTag = "BlagajnaButtonPropertyComponent::changeListenerCallback";
 } // namespace
 
 BlagajnaButtonPropertyComponent::BlagajnaButtonPropertyComponent (juce::Component* parent)
@@ -74,7 +74,7 @@ void BlagajnaButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadc
     auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
     if (row == nullptr)
     {
-        MostrelLog::write (tag, "WARNING: row pointer is empty");
+        MostrelLog::write (blagajnaButtonTag, "WARNING: row pointer is empty");
         return;
     }
 

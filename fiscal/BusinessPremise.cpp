@@ -1,6 +1,7 @@
 #include "BusinessPremise.h"
 #include "FursIdentifiers.h"
 #include "FursTime.h"
+#include "FursXml.h"
 
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -10,11 +11,11 @@
 
 namespace
 {
-    constexpr const char* tag = "BusinessPremise::BusinessPremise";
+    constexpr const char* premiseTag = "BusinessPremise::BusinessPremise";
     constexpr int premisesMessage = 4; // tip2 of the journal
 
     // Texts the premises form shows translated.
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const premiseShownTexts[] = {
         NEEDS_TRANS ("Missing Tax Number!"),
         NEEDS_TRANS ("Wrong Tax Number!"),
         NEEDS_TRANS ("Missing Business Premise ID!"),
@@ -32,9 +33,9 @@ namespace
         NEEDS_TRANS ("Error writing filled file!"),
     };
 
-    [[noreturn]] void fail (const char* text)
+    [[noreturn]] void failPremise (const char* text)
     {
-        MostrelLog::write (tag, juce::String ("ERROR: ") + text);
+        MostrelLog::write (premiseTag, juce::String ("ERROR: ") + text);
         throw myexceptions::BusinessPremiseException (text);
     }
 
@@ -43,57 +44,50 @@ namespace
         return text.length() >= minLength && text.length() <= maxLength && text.containsOnly ("0123456789");
     }
 
-    juce::XmlElement& addText (juce::XmlElement& parent, const char* name, const juce::String& text)
-    {
-        auto* element = parent.createNewChildElement (name);
-        element->addTextElement (text);
-        return *element;
-    }
-
     void addRealEstate (juce::XmlElement& identifier, const BusinessPremiseData& record)
     {
         auto* realEstate = identifier.createNewChildElement ("fu:RealEstateBP");
 
         auto* property = realEstate->createNewChildElement ("fu:PropertyID");
         if (!isDigits (record.CadastralNumber, 0, 4))
-            fail ("Wrong Cadastral Number!");
-        addText (*property, "fu:CadastralNumber", record.CadastralNumber);
+            failPremise ("Wrong Cadastral Number!");
+        FursXml::addText (*property, "fu:CadastralNumber", record.CadastralNumber);
         if (!isDigits (record.BuildingNumber, 0, 5))
-            fail ("Wrong Building Number!");
-        addText (*property, "fu:BuildingNumber", record.BuildingNumber);
+            failPremise ("Wrong Building Number!");
+        FursXml::addText (*property, "fu:BuildingNumber", record.BuildingNumber);
         if (!isDigits (record.BuildingSectionNumber, 0, 4))
-            fail ("Wrong Building Section Number!");
-        addText (*property, "fu:BuildingSectionNumber", record.BuildingSectionNumber);
+            failPremise ("Wrong Building Section Number!");
+        FursXml::addText (*property, "fu:BuildingSectionNumber", record.BuildingSectionNumber);
 
         auto* address = realEstate->createNewChildElement ("fu:Address");
         if (record.Street.isEmpty())
-            fail ("Missing Street!");
-        addText (*address, "fu:Street", record.Street);
+            failPremise ("Missing Street!");
+        FursXml::addText (*address, "fu:Street", record.Street);
         if (record.HouseNumber.isEmpty())
-            fail ("Missing House Number!");
-        addText (*address, "fu:HouseNumber", record.HouseNumber);
+            failPremise ("Missing House Number!");
+        FursXml::addText (*address, "fu:HouseNumber", record.HouseNumber);
         if (record.HouseNumberAdditional.isNotEmpty())
-            addText (*address, "fu:HouseNumberAdditional", record.HouseNumberAdditional);
+            FursXml::addText (*address, "fu:HouseNumberAdditional", record.HouseNumberAdditional);
         if (record.Community.isEmpty())
-            fail ("Missing Community!");
-        addText (*address, "fu:Community", record.Community);
+            failPremise ("Missing Community!");
+        FursXml::addText (*address, "fu:Community", record.Community);
         if (record.City.isEmpty())
-            fail ("Missing City!");
-        addText (*address, "fu:City", record.City);
+            failPremise ("Missing City!");
+        FursXml::addText (*address, "fu:City", record.City);
         if (!isDigits (record.PostalCode, 4, 4))
-            fail ("Wrong Postal Code!");
-        addText (*address, "fu:PostalCode", record.PostalCode);
+            failPremise ("Wrong Postal Code!");
+        FursXml::addText (*address, "fu:PostalCode", record.PostalCode);
     }
 } // namespace
 
 BusinessPremise::BusinessPremise (const BusinessPremiseData& record, SQLtoXml* dataObject) : Furs (dataObject)
 {
-    MostrelLog::write (tag, "start");
+    MostrelLog::write (premiseTag, "start");
     soapAction = "SOAPAction: /invoices/register";
     uuid = createUUID();
 
     const auto envelope = buildRequest (record);
-    MostrelLog::write (tag, "request built");
+    MostrelLog::write (premiseTag, "request built");
 
     journal();
     writeFilledFile (*envelope);
@@ -128,45 +122,45 @@ std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessP
     request->setAttribute ("Id", "data");
 
     auto* header = request->createNewChildElement ("fu:Header");
-    addText (*header, "fu:MessageID", uuid);
-    addText (*header, "fu:DateTime", getNowStr (*this));
+    FursXml::addText (*header, "fu:MessageID", uuid);
+    FursXml::addText (*header, "fu:DateTime", getNowStr (*this));
 
     auto* premise = request->createNewChildElement ("fu:BusinessPremise");
     if (record.TaxNumber.isEmpty())
-        fail ("Missing Tax Number!");
+        failPremise ("Missing Tax Number!");
     if (!isDigits (record.TaxNumber, 8, 8))
-        fail ("Wrong Tax Number!");
-    addText (*premise, "fu:TaxNumber", record.TaxNumber);
+        failPremise ("Wrong Tax Number!");
+    FursXml::addText (*premise, "fu:TaxNumber", record.TaxNumber);
 
     if (record.BusinessPremiseID.isEmpty())
-        fail ("Missing Business Premise ID!");
-    addText (*premise, "fu:BusinessPremiseID", record.BusinessPremiseID);
+        failPremise ("Missing Business Premise ID!");
+    FursXml::addText (*premise, "fu:BusinessPremiseID", record.BusinessPremiseID);
 
     auto* identifier = premise->createNewChildElement ("fu:BPIdentifier");
     switch (record.PremiseKind)
     {
         case 4:
-            fail ("Choose BP type!");
+            failPremise ("Choose BP type!");
         case 0:
             addRealEstate (*identifier, record);
             break;
         case 1:
         case 2:
         case 3:
-            addText (*identifier, "fu:PremiseType",
-                     juce::String::charToString ((juce::juce_wchar) ('A' + record.PremiseKind - 1)));
+            FursXml::addText (*identifier, "fu:PremiseType",
+                              juce::String::charToString ((juce::juce_wchar) ('A' + record.PremiseKind - 1)));
             break;
         default:
             break;
     }
 
-    addText (*premise, "fu:ValidityDate", getDateStr());
+    FursXml::addText (*premise, "fu:ValidityDate", getDateStr());
     if (record.ClosingTag)
-        addText (*premise, "fu:ClosingTag", "Z");
+        FursXml::addText (*premise, "fu:ClosingTag", "Z");
     auto* supplier = premise->createNewChildElement ("fu:SoftwareSupplier");
-    addText (*supplier, "fu:TaxNumber", SettingsStore::current().getValue ("furs_software_supplier"));
+    FursXml::addText (*supplier, "fu:TaxNumber", SettingsStore::current().getValue ("furs_software_supplier"));
     if (record.SpecialNotes.isNotEmpty())
-        addText (*premise, "fu:SpecialNotes", record.SpecialNotes);
+        FursXml::addText (*premise, "fu:SpecialNotes", record.SpecialNotes);
 
     return envelope;
 }
@@ -178,15 +172,15 @@ void BusinessPremise::journal()
                                   + escapeSQL (getDateTimeStr (messageTime)) + "'," + juce::String (premisesMessage)
                                   + ",'NI ok')",
                               true))
-        fail ("Cannot write message to databse!");
+        failPremise ("Cannot write message to databse!");
 
     // A key below 1 comes from a connection that could not be asked: with it
     // every later note would go nowhere.
     const int key = data->lastInsertedID();
     if (key <= 0)
-        fail ("Cannot retrieve message ID from databse!");
+        failPremise ("Cannot retrieve message ID from databse!");
     messageID = key;
-    MostrelLog::write (tag, "message id:" + juce::String (messageID));
+    MostrelLog::write (premiseTag, "message id:" + juce::String (messageID));
 }
 
 void BusinessPremise::writeFilledFile (const juce::XmlElement& envelope)
@@ -200,9 +194,9 @@ void BusinessPremise::writeFilledFile (const juce::XmlElement& envelope)
     if (!envelope.writeTo (fileAt (filledFile), format))
     {
         writeNote ("Saving filled file failed!");
-        fail ("Error writing filled file!");
+        failPremise ("Error writing filled file!");
     }
 
     signMessage();
-    MostrelLog::write (tag, "data set");
+    MostrelLog::write (premiseTag, "data set");
 }

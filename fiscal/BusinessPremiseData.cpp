@@ -8,3 +8,9 @@ void BusinessPremiseData::init()
     PremiseKind = 4;
     ClosingTag = false;
 }
+
+int BusinessPremiseData::premiseKindOf (const juce::String& tip)
+{
+    const int kind = juce::StringArray ({"N", "A", "B", "C"}).indexOf (tip);
+    return kind >= 0 ? kind : 4;
+}

@@ -20,6 +20,10 @@ public:
     /** Every text "NULL", kind 4, ClosingTag false. */
     void init();
 
+    /** The kind of a stored premises type (`fubprem.tip`): "N" 0, "A" 1, "B" 2,
+        "C" 3, anything else 4. */
+    static int premiseKindOf (const juce::String& tip);
+
     /** The company's tax number: 8 digits. */
     juce::String TaxNumber;
     /** The premises label (`fubprem.oznakapp`). */

@@ -12,10 +12,10 @@
 
 namespace
 {
-    constexpr const char* tag = "ESlog::ESlog";
+    constexpr const char* eslogTag = "ESlog::ESlog";
 
     // Texts the editor shows translated.
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const eslogShownTexts[] = {
         NEEDS_TRANS ("unable to open: "),
         NEEDS_TRANS ("unable to read certificate in: "),
         NEEDS_TRANS ("Error parsing PKCS#12 file: "),
@@ -32,22 +32,22 @@ namespace
 
 ESlog::ESlog (ERacunPodatki podatki)
 {
-    MostrelLog::write (tag, "enter");
+    MostrelLog::write (eslogTag, "enter");
 
     auto& settings = SettingsStore::current();
     p12File = settings.getValue ("eracun_cert");
     if (p12File.isEmpty())
     {
-        MostrelLog::write (tag, "ERROR: p12_file is empty and not set");
+        MostrelLog::write (eslogTag, "ERROR: p12_file is empty and not set");
         throw myexceptions::openSSLException ("p12_file not set");
     }
-    MostrelLog::writeFormatted (tag, "eracun p12_file:%s", p12File.toRawUTF8());
+    MostrelLog::writeFormatted (eslogTag, "eracun p12_file:%s", p12File.toRawUTF8());
     p12Password = settings.getValue ("eracun_password");
 
     readCertificate();
     setCertDigest();
 
-    MostrelLog::write (tag, "Initializing signing with xmlsec");
+    MostrelLog::write (eslogTag, "Initializing signing with xmlsec");
     try
     {
         XmlLibraries::ensure();
@@ -56,7 +56,7 @@ ESlog::ESlog (ERacunPodatki podatki)
     {
         certificate.reset();
         privateKey.reset();
-        MostrelLog::write (tag, juce::String::fromUTF8 (e.what()));
+        MostrelLog::write (eslogTag, juce::String::fromUTF8 (e.what()));
         throw myexceptions::xmlSecException ("Error in loading the electronic signature library!");
     }
     xsltSecurity = XmlLibraries::securityPrefs();
@@ -77,11 +77,11 @@ ESlog::ESlog (ERacunPodatki podatki)
     }
     catch (const myexceptions::xmlSecException&)
     {
-        MostrelLog::write (tag, "Eracun: ERROR signing message!");
+        MostrelLog::write (eslogTag, "Eracun: ERROR signing message!");
         throw myexceptions::ERacunException ("Error signing message!");
     }
 
-    MostrelLog::write (tag, "exit");
+    MostrelLog::write (eslogTag, "exit");
 }
 
 // The libraries are shared with every other signer of the process and stay up.
@@ -96,7 +96,7 @@ void ESlog::readCertificate()
     const auto file = fileAt (p12File);
     if (!file.existsAsFile() || !file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() != file.getSize())
     {
-        MostrelLog::write (tag, "ERROR: unable to open p12_file: " + p12File);
+        MostrelLog::write (eslogTag, "ERROR: unable to open p12_file: " + p12File);
         throw myexceptions::openSSLException ("unable to open: " + p12File);
     }
 
@@ -107,7 +107,7 @@ void ESlog::readCertificate()
     bytes.fillWith (0);
     if (p12 == nullptr)
     {
-        MostrelLog::write (tag, "ERROR: unable to read certificate in p12_file");
+        MostrelLog::write (eslogTag, "ERROR: unable to read certificate in p12_file");
         throw myexceptions::openSSLException ("unable to read certificate in: " + p12File);
     }
 
@@ -121,20 +121,20 @@ void ESlog::readCertificate()
     {
         certificate.reset();
         privateKey.reset();
-        MostrelLog::write (tag, "ERROR parsing p12_file");
+        MostrelLog::write (eslogTag, "ERROR parsing p12_file");
         throw myexceptions::openSSLException ("Error parsing PKCS#12 file: " + p12File);
     }
 
     if (privateKey == nullptr)
     {
         certificate.reset();
-        MostrelLog::write (tag, "ERROR: cannot read private key");
+        MostrelLog::write (eslogTag, "ERROR: cannot read private key");
         throw myexceptions::openSSLException ("Cannot read private key.");
     }
     if (certificate == nullptr)
     {
         privateKey.reset();
-        MostrelLog::write (tag, "ERROR: cannot read public key");
+        MostrelLog::write (eslogTag, "ERROR: cannot read public key");
         throw myexceptions::openSSLException ("Cannot read public key.");
     }
 }
@@ -173,7 +173,7 @@ void ESlog::writeFilledFile (const juce::XmlElement& document, const juce::Strin
     format.lineWrapLength = 160;
     if (target == juce::File() || !target.isAChildOf (folder) || !document.writeTo (target, format))
     {
-        MostrelLog::write (tag, "Eracun: ERROR writing filled file " + filledFile + "!");
+        MostrelLog::write (eslogTag, "Eracun: ERROR writing filled file " + filledFile + "!");
         throw myexceptions::ERacunException ("Error writing filled file " + filledFile + "!");
     }
 }

@@ -1,6 +1,8 @@
 #include "ESlog.h"
 #include "FursIdentifiers.h"
 #include "XmlLibraries.h"
+#include "XmlPointers.h"
+#include "XmlSecFailure.h"
 
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -22,33 +24,11 @@
 
 namespace
 {
-    constexpr const char* tag = "ESlog::signMessage";
+    constexpr const char* eslogSigningTag = "ESlog::signMessage";
 
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const eslogSigningShownTexts[] = {
         NEEDS_TRANS ("Error: Cannot sign outgoing message!"),
     };
-
-    struct DocumentDeleter
-    {
-        void operator() (xmlDoc* doc) const noexcept { xmlFreeDoc (doc); }
-    };
-    struct ContextDeleter
-    {
-        void operator() (xmlSecDSigCtx* context) const noexcept { xmlSecDSigCtxDestroy (context); }
-    };
-    struct SignKeyDeleter
-    {
-        void operator() (xmlSecKey* key) const noexcept { xmlSecKeyDestroy (key); }
-    };
-    struct XmlMemoryDeleter
-    {
-        void operator() (xmlChar* bytes) const noexcept { xmlFree (bytes); }
-    };
-
-    [[noreturn]] void fail (const juce::String& text)
-    {
-        throw myexceptions::xmlSecException (text);
-    }
 
     const xmlChar* xml (const char* text)
     {
@@ -60,17 +40,17 @@ namespace
     {
         auto* attribute = xmlHasProp (element, xml ("Id"));
         if (attribute == nullptr || attribute->children == nullptr)
-            fail (missing);
-        std::unique_ptr<xmlChar, XmlMemoryDeleter> value (xmlNodeListGetString (doc, attribute->children, 1));
+            XmlSecFailure::raise (missing);
+        XmlPointers::XmlMemory value (xmlNodeListGetString (doc, attribute->children, 1));
         if (value == nullptr)
-            fail ("no \"name\" attribute");
+            XmlSecFailure::raise ("no \"name\" attribute");
         if (xmlGetID (doc, value.get()) == nullptr)
             xmlAddID (nullptr, doc, value.get(), attribute);
     }
 
     // The issuer in the one-line form /C=SI/O=Example/CN=Example CA, written as
     // C=SI, O=Example, CN=Example CA.
-    juce::String issuerText (X509* certificate)
+    juce::String eslogIssuerText (X509* certificate)
     {
         char line[1000]{};
         if (X509_NAME_oneline (X509_get_issuer_name (certificate), line, sizeof (line)) == nullptr)
@@ -87,7 +67,7 @@ namespace
     {
         auto* qualifying = xmlNewChild (object, xds, xml ("QualifyingProperties"), nullptr);
         if (qualifying == nullptr)
-            fail ("Error: failed to add object to signature template");
+            XmlSecFailure::raise ("Error: failed to add object to signature template");
         xmlNewProp (qualifying, xml ("Target"), xml ("#SignatureId"));
 
         auto* signedProperties = xmlNewChild (qualifying, xds, xml ("SignedProperties"), nullptr);
@@ -113,10 +93,10 @@ namespace
 
 void ESlog::signMessage (const juce::String& oznaka)
 {
-    MostrelLog::write (tag, "enter");
+    MostrelLog::write (eslogSigningTag, "enter");
 
-    std::unique_ptr<xmlDoc, DocumentDeleter> doc;
-    std::unique_ptr<xmlSecDSigCtx, ContextDeleter> context;
+    XmlPointers::Document doc;
+    XmlPointers::SignatureContext context;
 
     try
     {
@@ -124,8 +104,8 @@ void ESlog::signMessage (const juce::String& oznaka)
         juce::MemoryBlock bytes;
         if (!file.existsAsFile() || !file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() != file.getSize())
         {
-            MostrelLog::write (tag, "ERROR: unable to load filled file " + filledFile);
-            fail ("Error: unable to load filled file " + filledFile);
+            MostrelLog::write (eslogSigningTag, "ERROR: unable to load filled file " + filledFile);
+            XmlSecFailure::raise ("Error: unable to load filled file " + filledFile);
         }
 
         // Our own file, but read like any other: no DTD, no entities.
@@ -134,8 +114,8 @@ void ESlog::signMessage (const juce::String& oznaka)
         auto* root = doc != nullptr ? xmlDocGetRootElement (doc.get()) : nullptr;
         if (root == nullptr)
         {
-            MostrelLog::write (tag, "ERROR: unable to parse filled file " + filledFile);
-            fail ("Error: unable to parse filled file " + filledFile);
+            MostrelLog::write (eslogSigningTag, "ERROR: unable to parse filled file " + filledFile);
+            XmlSecFailure::raise ("Error: unable to parse filled file " + filledFile);
         }
         auto* xds = xmlNewNs (root, xml (xadesNamespace), xml ("xds"));
         xmlNewNs (root, xml (dsigNamespace), xml ("ds"));
@@ -143,12 +123,12 @@ void ESlog::signMessage (const juce::String& oznaka)
         auto* signNode = xmlSecTmplSignatureCreateNsPref (doc.get(), xmlSecTransformInclC14NId,
                                                           xmlSecTransformRsaSha1Id, xml ("SignatureId"), xml ("ds"));
         if (signNode == nullptr)
-            fail ("Error: failed to create signature template");
+            XmlSecFailure::raise ("Error: failed to create signature template");
         auto* racun = xmlFirstElementChild (root);
         xmlAddChild (root, signNode);
 
         if (racun == nullptr || racun == signNode)
-            fail ("NO Id in BPR");
+            XmlSecFailure::raise ("NO Id in BPR");
         registerId (doc.get(), racun, "NO Id in BPR");
         registerId (doc.get(), signNode, "NO Id in signNode");
 
@@ -156,7 +136,7 @@ void ESlog::signMessage (const juce::String& oznaka)
         if (xmlSecTmplSignatureAddReference (signNode, xmlSecTransformSha1Id, nullptr, xml ("#data"),
                                              xml (racunType.toRawUTF8()))
             == nullptr)
-            fail ("Error: failed to add reference to signature template");
+            XmlSecFailure::raise ("Error: failed to add reference to signature template");
         const auto propertiesType = juce::String (xadesNamespace) + "SignedProperties";
         xmlSecTmplSignatureAddReference (signNode, xmlSecTransformSha1Id, nullptr, xml ("#SignedPropertiesId"),
                                          xml (propertiesType.toRawUTF8()));
@@ -165,15 +145,15 @@ void ESlog::signMessage (const juce::String& oznaka)
         if (object == nullptr)
         {
             std::cerr << "Error: failed to add object to signature template" << std::endl;
-            fail ("Error: failed to add object to signature template");
+            XmlSecFailure::raise ("Error: failed to add object to signature template");
         }
         auto* issuerSerial = addQualifyingProperties (object, xds, certDigest);
 
         context.reset (xmlSecDSigCtxCreate (nullptr));
         if (context == nullptr)
-            fail ("Error: failed to create signature context");
+            XmlSecFailure::raise ("Error: failed to create signature context");
 
-        std::unique_ptr<xmlSecKey, SignKeyDeleter> key (xmlSecKeyCreate());
+        XmlPointers::SignKey key (xmlSecKeyCreate());
         EVP_PKEY_up_ref (privateKey.get());
         auto* keyValue = xmlSecOpenSSLEvpKeyAdopt (privateKey.get());
         if (keyValue == nullptr)
@@ -182,72 +162,72 @@ void ESlog::signMessage (const juce::String& oznaka)
         {
             if (keyValue != nullptr)
                 xmlSecKeyDataDestroy (keyValue);
-            fail ("Error: failed to load private pem key from " + p12File);
+            XmlSecFailure::raise ("Error: failed to load private pem key from " + p12File);
         }
         auto* x509 = xmlSecKeyEnsureData (key.get(), xmlSecOpenSSLKeyDataX509Id);
         X509* keyCert = X509_dup (certificate.get());
         if (x509 == nullptr || keyCert == nullptr || xmlSecOpenSSLKeyDataX509AdoptKeyCert (x509, keyCert) < 0)
         {
             X509_free (keyCert);
-            fail ("Error: failed to load public pem key from " + p12File);
+            XmlSecFailure::raise ("Error: failed to load public pem key from " + p12File);
         }
         X509* listedCert = X509_dup (certificate.get());
         if (listedCert == nullptr || xmlSecOpenSSLKeyDataX509AdoptCert (x509, listedCert) < 0)
         {
             X509_free (listedCert);
-            fail ("Error: failed to load public pem key from " + p12File);
+            XmlSecFailure::raise ("Error: failed to load public pem key from " + p12File);
         }
         context->signKey = key.release();
 
         auto* keyInfo = xmlSecTmplSignatureEnsureKeyInfo (signNode, nullptr);
         if (keyInfo == nullptr)
         {
-            MostrelLog::write (tag, "ERROR: failed to add key info");
-            fail ("Error: failed to add key info");
+            MostrelLog::write (eslogSigningTag, "ERROR: failed to add key info");
+            XmlSecFailure::raise ("Error: failed to add key info");
         }
         auto* x509Data = xmlSecTmplKeyInfoAddX509Data (keyInfo);
         if (x509Data == nullptr)
-            fail ("Error: failed to add X509Data node");
+            XmlSecFailure::raise ("Error: failed to add X509Data node");
         if (xmlSecTmplX509DataAddCertificate (x509Data) == nullptr)
-            fail ("Error: failed to add x509CertificateNode node");
+            XmlSecFailure::raise ("Error: failed to add x509CertificateNode node");
 
-        const auto issuer = issuerText (certificate.get());
+        const auto issuer = eslogIssuerText (certificate.get());
         const auto serial = certSerialDecimal (X509_get0_serialNumber (certificate.get()));
         if (xmlSecTmplX509IssuerSerialAddIssuerName (issuerSerial, xml (issuer.toRawUTF8())) == nullptr)
         {
-            MostrelLog::write (tag, "ERROR: failed to add X509IssuerSerialAddIssuerName node");
-            fail ("Error: failed to add X509IssuerSerialAddIssuerName node");
+            MostrelLog::write (eslogSigningTag, "ERROR: failed to add X509IssuerSerialAddIssuerName node");
+            XmlSecFailure::raise ("Error: failed to add X509IssuerSerialAddIssuerName node");
         }
         if (xmlSecTmplX509IssuerSerialAddSerialNumber (issuerSerial, xml (serial.toRawUTF8())) == nullptr)
         {
-            MostrelLog::write (tag, "ERROR: failed to add x509SerialNumber node");
-            fail ("Error: failed to add x509SerialNumber node");
+            MostrelLog::write (eslogSigningTag, "ERROR: failed to add x509SerialNumber node");
+            XmlSecFailure::raise ("Error: failed to add x509SerialNumber node");
         }
 
         xmlSecErrorsSetCallback (&xmlSecLoggerESlog);
         const int result = xmlSecDSigCtxSign (context.get(), signNode);
         if (result < 0)
         {
-            MostrelLog::writeFormatted (tag, "ERROR: signature failed:%d", result);
-            fail ("Error: signature failed");
+            MostrelLog::writeFormatted (eslogSigningTag, "ERROR: signature failed:%d", result);
+            XmlSecFailure::raise ("Error: signature failed");
         }
 
         // A translation is text like any other: the name still stays inside its folder.
         writeSignedFile (safeFileName (oznaka + TRANS ("_signed")), doc.get());
 
-        MostrelLog::write (tag, "inside siging 22");
+        MostrelLog::write (eslogSigningTag, "inside siging 22");
         certificate.reset();
         context.reset();
         doc.reset();
-        MostrelLog::write (tag, "Successfully signed document!");
-        MostrelLog::write (tag, "exit");
+        MostrelLog::write (eslogSigningTag, "Successfully signed document!");
+        MostrelLog::write (eslogSigningTag, "exit");
     }
     catch (const myexceptions::xmlSecException& e)
     {
         certificate.reset();
         context.reset();
         doc.reset();
-        MostrelLog::write (tag, juce::String::fromUTF8 (e.what()));
+        MostrelLog::write (eslogSigningTag, juce::String::fromUTF8 (e.what()));
         throw myexceptions::xmlSecException ("Error: Cannot sign outgoing message!");
     }
 }
@@ -264,7 +244,7 @@ void ESlog::writeSignedFile (const juce::String& name, xmlDocPtr document)
     xmlChar* bytes = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc (document, &bytes, &size, reinterpret_cast<const char*> (document->encoding));
-    std::unique_ptr<xmlChar, XmlMemoryDeleter> owned (bytes);
+    XmlPointers::XmlMemory owned (bytes);
 
     if (owned == nullptr || size <= 0 || target == juce::File() || !target.isAChildOf (folder) || !folder.isDirectory()
         || !target.replaceWithData (owned.get(), (std::size_t) size))

@@ -11,18 +11,18 @@
 
 namespace
 {
-    constexpr const char* tag = "Furs::Furs";
+    constexpr const char* fursTag = "Furs::Furs";
 
     juce::String readSetting (const char* key, const char* logFormat)
     {
         const auto value = SettingsStore::current().getValue (key);
         if (logFormat != nullptr)
-            MostrelLog::writeFormatted (tag, logFormat, value.toRawUTF8());
+            MostrelLog::writeFormatted (fursTag, logFormat, value.toRawUTF8());
         return value;
     }
 
     // Texts the screens show translated.
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const fursShownTexts[] = {
         NEEDS_TRANS ("p12_file not set"),         NEEDS_TRANS ("unable to open p12_file"),
         NEEDS_TRANS ("Cannot read private key."), NEEDS_TRANS ("Cannot read public key."),
         NEEDS_TRANS ("Cannot initialize CURL!"),  NEEDS_TRANS ("Error in loading the electronic signature library!"),
@@ -31,7 +31,7 @@ namespace
 
 Furs::Furs (SQLtoXml* dataObject) : data (dataObject)
 {
-    MostrelLog::write (tag, "inside furs");
+    MostrelLog::write (fursTag, "inside furs");
 
     filledDir = readSetting ("xml_filled_dir", "xml_filled_dir:%s");
     signedDir = readSetting ("xml_signed_dir", "xml_signed_dir:%s");
@@ -40,11 +40,11 @@ Furs::Furs (SQLtoXml* dataObject) : data (dataObject)
 
     if (p12File.isEmpty())
     {
-        MostrelLog::write (tag, "ERROR: p12_file is empty and not set");
+        MostrelLog::write (fursTag, "ERROR: p12_file is empty and not set");
         throw myexceptions::openSSLException ("p12_file not set");
     }
 
-    MostrelLog::writeFormatted (tag, "p12_file:%s", p12File.toRawUTF8());
+    MostrelLog::writeFormatted (fursTag, "p12_file:%s", p12File.toRawUTF8());
     trustedCertificatesFile = readSetting ("trusted_certificates_file", "trusted_certificates_file:%s");
     signatureCheckCert = readSetting ("CA_signature_check_cert", "CA_signature_check_cert:%s");
     p12Password = readSetting ("furs_password", nullptr);
@@ -53,8 +53,8 @@ Furs::Furs (SQLtoXml* dataObject) : data (dataObject)
     readCertificate();
     prepareTransfer();
 
-    MostrelLog::write (tag, "Initializing signing with xmlsec");
-    MostrelLog::write (tag, "no XMLSEC_NO_XSLT");
+    MostrelLog::write (fursTag, "Initializing signing with xmlsec");
+    MostrelLog::write (fursTag, "no XMLSEC_NO_XSLT");
     try
     {
         XmlLibraries::ensure();
@@ -64,12 +64,12 @@ Furs::Furs (SQLtoXml* dataObject) : data (dataObject)
         certificate.reset();
         privateKey.reset();
         curl.reset();
-        MostrelLog::write (tag, juce::String::fromUTF8 (e.what()));
+        MostrelLog::write (fursTag, juce::String::fromUTF8 (e.what()));
         throw myexceptions::xmlSecException ("Error in loading the electronic signature library!");
     }
     xsltSecurityPrefs = XmlLibraries::securityPrefs();
 
-    MostrelLog::write (tag, "end of furs");
+    MostrelLog::write (fursTag, "end of furs");
 }
 
 Furs::~Furs() = default;
@@ -83,7 +83,7 @@ void Furs::readCertificate()
     const auto file = fileAt (p12File);
     if (!file.existsAsFile() || !file.loadFileAsData (bytes))
     {
-        MostrelLog::write (tag, "ERROR: unable to open p12_file: " + p12File);
+        MostrelLog::write (fursTag, "ERROR: unable to open p12_file: " + p12File);
         throw myexceptions::openSSLException ("unable to open p12_file");
     }
 
@@ -92,7 +92,7 @@ void Furs::readCertificate()
                                                           &PKCS12_free);
     if (p12 == nullptr)
     {
-        MostrelLog::write (tag, "ERROR: unable to read certificate in p12_file");
+        MostrelLog::write (fursTag, "ERROR: unable to read certificate in p12_file");
         throw myexceptions::openSSLException ("unable to open p12_file");
     }
 
@@ -101,7 +101,7 @@ void Furs::readCertificate()
     // Further authority certificates in the file are not taken (no list given).
     if (PKCS12_parse (p12.get(), p12Password.toRawUTF8(), &key, &cert, nullptr) != 1)
     {
-        MostrelLog::write (tag, "ERROR parsing p12_file");
+        MostrelLog::write (fursTag, "ERROR parsing p12_file");
         throw myexceptions::openSSLException ("unable to open p12_file");
     }
     p12.reset();
@@ -110,12 +110,12 @@ void Furs::readCertificate()
 
     if (privateKey == nullptr)
     {
-        MostrelLog::write (tag, "ERROR:cannot read private key");
+        MostrelLog::write (fursTag, "ERROR:cannot read private key");
         throw myexceptions::openSSLException ("Cannot read private key.");
     }
     if (certificate == nullptr)
     {
-        MostrelLog::write (tag, "ERROR:cannot read public key");
+        MostrelLog::write (fursTag, "ERROR:cannot read public key");
         throw myexceptions::openSSLException ("Cannot read public key.");
     }
 
@@ -134,17 +134,17 @@ void Furs::readCertificate()
 
 void Furs::prepareTransfer()
 {
-    MostrelLog::write (tag, "Initializing CURL");
+    MostrelLog::write (fursTag, "Initializing CURL");
     curl.reset (curl_easy_init());
     if (curl == nullptr)
     {
         certificate.reset();
         privateKey.reset();
-        MostrelLog::write (tag, "ERROR:cannot initialize CURL!");
+        MostrelLog::write (fursTag, "ERROR:cannot initialize CURL!");
         throw myexceptions::curlException ("Cannot initialize CURL!");
     }
 
-    MostrelLog::writeFormatted (tag, "setting connection parameters:%s", fursUrl.toRawUTF8());
+    MostrelLog::writeFormatted (fursTag, "setting connection parameters:%s", fursUrl.toRawUTF8());
     auto* handle = curl.get();
     curl_easy_setopt (handle, CURLOPT_URL, fursUrl.toRawUTF8());
     curl_easy_setopt (handle, CURLOPT_SSLCERT, p12File.toRawUTF8());

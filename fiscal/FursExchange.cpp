@@ -8,9 +8,9 @@
 
 namespace
 {
-    constexpr const char* tag = "Furs::sendMessage";
+    constexpr const char* exchangeTag = "Furs::sendMessage";
 
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const exchangeShownTexts[] = {
         NEEDS_TRANS ("Error: Sending the message to Furs server failed!"),
         NEEDS_TRANS ("Error: cannot save reply from server to file "),
     };
@@ -23,7 +23,7 @@ namespace
 
 void Furs::sendMessage()
 {
-    MostrelLog::write (tag, "here");
+    MostrelLog::write (exchangeTag, "here");
     const auto body = fileAt (signedFile).loadFileAsString().toStdString();
     auto* handle = curl.get();
 
@@ -73,7 +73,7 @@ void Furs::sendMessage()
 
     if (failure.isNotEmpty())
     {
-        MostrelLog::write (tag, failure);
+        MostrelLog::write (exchangeTag, failure);
         writeNote ("curl_easy_perform() failed: " + failure);
         reply.discard();
         throw myexceptions::curlException ("Error: Sending the message to Furs server failed!");
@@ -88,5 +88,5 @@ void Furs::sendMessage()
     processReply();
 
     writeNote ("OK");
-    MostrelLog::write (tag, "Message sent/received successfully!");
+    MostrelLog::write (exchangeTag, "Message sent/received successfully!");
 }

@@ -1,6 +1,9 @@
 #include "Furs.h"
 #include "FursTime.h"
+#include "FursXml.h"
 #include "XmlLibraries.h"
+#include "XmlPointers.h"
+#include "XmlSecFailure.h"
 
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -17,35 +20,13 @@ namespace
     constexpr const char* verifyTag = "Furs::checkReturnSignature";
     constexpr const char* readTag = "Furs::checkErrors";
     constexpr const char* invalidText = "Error: Signature of reply from Furs server is INVALID!";
-    constexpr const char* unreadable = "error getting xml from file: ";
+    constexpr const char* unreadableReply = "error getting xml from file: ";
 
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const replyShownTexts[] = {
         NEEDS_TRANS ("Error: Signature of reply from Furs server is INVALID!"),
         NEEDS_TRANS ("Error: Cannot check signature!"),
         NEEDS_TRANS ("Error in reply from Furs server!"),
     };
-
-    struct DocumentDeleter
-    {
-        void operator() (xmlDoc* doc) const noexcept { xmlFreeDoc (doc); }
-    };
-    struct ContextDeleter
-    {
-        void operator() (xmlSecDSigCtx* context) const noexcept { xmlSecDSigCtxDestroy (context); }
-    };
-    struct KeysManagerDeleter
-    {
-        void operator() (xmlSecKeysMngr* manager) const noexcept { xmlSecKeysMngrDestroy (manager); }
-    };
-    struct XmlMemoryDeleter
-    {
-        void operator() (xmlChar* bytes) const noexcept { xmlFree (bytes); }
-    };
-
-    [[noreturn]] void fail (const juce::String& text)
-    {
-        throw myexceptions::xmlSecException (text);
-    }
 
     bool hasQualifiedName (xmlNodePtr node, const char* prefix, const char* name)
     {
@@ -100,88 +81,73 @@ namespace
                         xmlSecTransformSha256Id, xmlSecTransformSha384Id, xmlSecTransformSha512Id})
             xmlSecDSigCtxEnableReferenceTransform (context, id);
     }
-
-    const juce::XmlElement* firstElementChild (const juce::XmlElement& parent)
-    {
-        for (auto* child : parent.getChildIterator())
-            if (!child->isTextElement())
-                return child;
-        return nullptr;
-    }
-
-    // The text of an element is the text of its first child node.
-    juce::String textOf (const juce::XmlElement& element)
-    {
-        auto* first = element.getFirstChildElement();
-        return first != nullptr && first->isTextElement() ? first->getText() : juce::String();
-    }
 } // namespace
 
 const juce::XmlElement* Furs::findResponseElement (const juce::XmlElement& root)
 {
     auto* body = root.getChildByName ("soapenv:Body");
-    return body != nullptr ? firstElementChild (*body) : nullptr;
+    return body != nullptr ? FursXml::firstElementChild (*body) : nullptr;
 }
 
 void Furs::checkReturnSignature()
 {
-    std::unique_ptr<xmlSecKeysMngr, KeysManagerDeleter> keys;
-    std::unique_ptr<xmlDoc, DocumentDeleter> doc;
-    std::unique_ptr<xmlSecDSigCtx, ContextDeleter> context;
+    XmlPointers::KeysManager keys;
+    XmlPointers::Document doc;
+    XmlPointers::SignatureContext context;
     bool valid = false;
 
     try
     {
         keys.reset (xmlSecKeysMngrCreate());
         if (keys == nullptr)
-            fail ("Error: failed to create keys manager.");
+            XmlSecFailure::raise ("Error: failed to create keys manager.");
         if (xmlSecCryptoAppDefaultKeysMngrInit (keys.get()) < 0)
-            fail ("Error: failed to initialize keys manager.");
+            XmlSecFailure::raise ("Error: failed to initialize keys manager.");
         if (xmlSecCryptoAppKeysMngrCertLoad (keys.get(), signatureCheckCert.toRawUTF8(), xmlSecKeyDataFormatPem,
                                              xmlSecKeyDataTypeTrusted)
             < 0)
-            fail ("Error: failed to load pem certificate from " + signatureCheckCert);
+            XmlSecFailure::raise ("Error: failed to load pem certificate from " + signatureCheckCert);
 
         const auto file = fileAt (replyFile);
         juce::MemoryBlock bytes;
         if (!file.existsAsFile() || !file.loadFileAsData (bytes))
         {
             MostrelLog::write (verifyTag, "ERROR: unable to load reply file " + replyFile);
-            fail ("Error: unable to load reply file " + replyFile);
+            XmlSecFailure::raise ("Error: unable to load reply file " + replyFile);
         }
 
         doc.reset (xmlReadMemory (static_cast<const char*> (bytes.getData()), (int) bytes.getSize(),
                                   replyFile.toRawUTF8(), nullptr, XmlLibraries::safeParseOptions()));
         auto* root = doc != nullptr ? xmlDocGetRootElement (doc.get()) : nullptr;
         if (root == nullptr)
-            fail ("Error: unable to parse file " + replyFile);
+            XmlSecFailure::raise ("Error: unable to parse file " + replyFile);
 
         // A document type declaration could make identifiers or pull in files;
         // the service never sends one.
         if (doc->intSubset != nullptr || doc->extSubset != nullptr)
-            fail ("Error: document type declaration in reply file " + replyFile);
+            XmlSecFailure::raise ("Error: document type declaration in reply file " + replyFile);
 
         auto* signature = xmlSecFindNode (root, xmlSecNodeSignature, xmlSecDSigNs);
         if (signature == nullptr)
-            fail ("Error: start node not found in " + replyFile);
+            XmlSecFailure::raise ("Error: start node not found in " + replyFile);
 
         auto* response = responseElementOf (root);
         auto* idAttribute = response != nullptr ? xmlHasProp (response, BAD_CAST "Id") : nullptr;
         if (idAttribute == nullptr || idAttribute->children == nullptr)
-            fail ("Error: NO Id in BPR");
-        std::unique_ptr<xmlChar, XmlMemoryDeleter> id (xmlNodeListGetString (doc.get(), idAttribute->children, 1));
+            XmlSecFailure::raise ("Error: NO Id in BPR");
+        XmlPointers::XmlMemory id (xmlNodeListGetString (doc.get(), idAttribute->children, 1));
         if (id == nullptr)
-            fail ("Error: NO Name for id attribute");
+            XmlSecFailure::raise ("Error: NO Name for id attribute");
         if (xmlGetID (doc.get(), id.get()) == nullptr)
             xmlAddID (nullptr, doc.get(), id.get(), idAttribute);
 
         context.reset (xmlSecDSigCtxCreate (keys.get()));
         if (context == nullptr)
-            fail ("Error: failed to create signature context");
+            XmlSecFailure::raise ("Error: failed to create signature context");
         restrictReferences (context.get());
 
         if (xmlSecDSigCtxVerify (context.get(), signature) < 0)
-            fail ("Error: signature verify");
+            XmlSecFailure::raise ("Error: signature verify");
 
         valid = context->status == xmlSecDSigStatusSucceeded
                 && coversResponse (context.get(), doc.get(), response, id.get());
@@ -218,26 +184,26 @@ void Furs::checkErrors()
         // document type declaration names as entities.
         const auto text = fileAt (replyFile).loadFileAsString();
         if (text.contains ("<!DOCTYPE"))
-            throw myexceptions::FursException (juce::String (unreadable) + "document type declaration");
+            throw myexceptions::FursException (juce::String (unreadableReply) + "document type declaration");
 
         juce::XmlDocument reader (text);
         const auto root = reader.getDocumentElement();
         if (root == nullptr)
-            throw myexceptions::FursException (unreadable + reader.getLastParseError());
+            throw myexceptions::FursException (unreadableReply + reader.getLastParseError());
 
         if (root->getChildByName ("soapenv:Body") == nullptr)
-            throw myexceptions::FursException (juce::String (unreadable) + "soapenv:Body");
+            throw myexceptions::FursException (juce::String (unreadableReply) + "soapenv:Body");
         auto* response = findResponseElement (*root);
         if (response == nullptr)
-            throw myexceptions::FursException (juce::String (unreadable) + "response element");
+            throw myexceptions::FursException (juce::String (unreadableReply) + "response element");
         auto* header = response->getChildByName ("fu:Header");
         if (header == nullptr)
-            throw myexceptions::FursException (juce::String (unreadable) + "fu:Header");
+            throw myexceptions::FursException (juce::String (unreadableReply) + "fu:Header");
 
         if (auto* dateTime = header->getChildByName ("fu:DateTime");
             dateTime != nullptr && messageID != 0 && data != nullptr)
             data->sqlQueryNA ("UPDATE fumessage SET datetime_r='"
-                                  + MySQLtoXml::escapeString (isoToSqlDateTime (textOf (*dateTime).trim()))
+                                  + MySQLtoXml::escapeString (isoToSqlDateTime (FursXml::textOf (*dateTime).trim()))
                                   + "' WHERE id=" + juce::String (messageID) + ";",
                               true);
 
@@ -253,9 +219,9 @@ void Furs::checkErrors()
         for (int i = 0; i < 2; ++i)
         {
             auto* element = error->getChildByName (names[i]);
-            parts[i] = element != nullptr ? textOf (*element) : juce::String();
+            parts[i] = element != nullptr ? FursXml::textOf (*element) : juce::String();
             if (parts[i].isEmpty())
-                throw myexceptions::FursException (juce::String (unreadable) + names[i]);
+                throw myexceptions::FursException (juce::String (unreadableReply) + names[i]);
             MostrelLog::writeFormatted (readTag, "Error in xml reply:%s", parts[i].toRawUTF8());
         }
         throw myexceptions::FursException ("Error in xml reply: " + parts[0] + ": " + parts[1]);

@@ -4,19 +4,16 @@
 
 #include <ctime>
 
-namespace
+juce::String localTimeText (std::int64_t secondsSince1970, const char* format)
 {
-    juce::String localTimeText (std::int64_t seconds, const char* format)
-    {
-        const auto t = (std::time_t) seconds;
-        std::tm local{};
-        if (::localtime_r (&t, &local) == nullptr)
-            return {};
-        char text[64]{};
-        const auto length = std::strftime (text, sizeof (text), format, &local);
-        return juce::String (text, length);
-    }
-} // namespace
+    const auto t = (std::time_t) secondsSince1970;
+    std::tm local{};
+    if (::localtime_r (&t, &local) == nullptr)
+        return {};
+    char text[64]{};
+    const auto length = std::strftime (text, sizeof (text), format, &local);
+    return juce::String (text, length);
+}
 
 juce::String getNowStr (Furs& message)
 {

@@ -9,6 +9,10 @@ class Furs;
 /*  The time texts of the fiscal messages. Times are seconds since 1970 and are
     written in local time. Safe from any thread. */
 
+/** The time written in a strftime format; empty when it has no local time or
+    the text would be longer than 63 characters. */
+juce::String localTimeText (std::int64_t secondsSince1970, const char* format);
+
 /** Stores the current time as the message's time and returns it as
     "%Y-%m-%dT%H:%M:%S" (the request header's time). */
 juce::String getNowStr (Furs& message);

@@ -1,6 +1,6 @@
 #include "Glava.h"
 
-#include "EracunBesedilo.h"
+#include "EslogElements.h"
 #include "app/MostrelApplication.h"
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
@@ -10,7 +10,7 @@
 namespace
 {
     /** The first row of a query on a connection of its own; null without one. */
-    std::unique_ptr<juce::XmlElement> firstRow (const juce::String& sql)
+    std::unique_ptr<juce::XmlElement> fetchFirstRow (const juce::String& sql)
     {
         MySQLtoXml database;
         database.sqlQuery (sql);
@@ -26,20 +26,15 @@ namespace
         const auto id = stored.trim();
         if (id.isEmpty() || !id.containsOnly ("0123456789"))
             return nullptr;
-        return firstRow ("SELECT * FROM " + juce::String (table)
-                         + " WHERE id =" + juce::String (id.getLargeIntValue()));
-    }
-
-    void add (juce::XmlElement& parent, const juce::String& name, const juce::String& text)
-    {
-        parent.addChildElement (EracunBesedilo::textElement (name, text).release());
+        return fetchFirstRow ("SELECT * FROM " + juce::String (table)
+                              + " WHERE id =" + juce::String (id.getLargeIntValue()));
     }
 
     std::unique_ptr<juce::XmlElement> datum (const juce::String& vrsta, const juce::String& stored)
     {
         auto element = std::make_unique<juce::XmlElement> ("DatumiRacuna");
-        add (*element, "VrstaDatuma", vrsta);
-        add (*element, "DatumRacuna", Glava::formatDate (stored));
+        EslogElements::add (*element, "VrstaDatuma", vrsta);
+        EslogElements::add (*element, "DatumRacuna", Glava::formatDate (stored));
         return element;
     }
 } // namespace
@@ -56,7 +51,7 @@ Glava::Glava (int racun)
     MostrelLog::write (tag, "enter");
     using myexceptions::GlavaException;
 
-    const auto invoice = firstRow ("SELECT * FROM racun WHERE id =" + juce::String (racun));
+    const auto invoice = fetchFirstRow ("SELECT * FROM racun WHERE id =" + juce::String (racun));
     if (invoice == nullptr)
         throw GlavaException ("cannot get racun for eracun");
     auto text = [&invoice] (const char* name) { return invoice->getStringAttribute (name); };
@@ -69,40 +64,40 @@ Glava::Glava (int racun)
         throw GlavaException ("cannot get blagajna for eracun");
 
     auto header = std::make_unique<juce::XmlElement> ("GlavaRacuna");
-    add (*header, "VrstaRacuna", "380");
-    add (*header, "StevilkaRacuna",
-         premises->getStringAttribute ("oznakapp") + "-" + register_->getStringAttribute ("oznaka") + "-"
-             + text ("zaporedna"));
-    add (*header, "FunkcijaRacuna", "9");
-    add (*header, "KodaNamena", "OTHR");
+    EslogElements::add (*header, "VrstaRacuna", "380");
+    EslogElements::add (*header, "StevilkaRacuna",
+                        premises->getStringAttribute ("oznakapp") + "-" + register_->getStringAttribute ("oznaka") + "-"
+                            + text ("zaporedna"));
+    EslogElements::add (*header, "FunkcijaRacuna", "9");
+    EslogElements::add (*header, "KodaNamena", "OTHR");
     elements.push_back (std::move (header));
 
     auto valuta = std::make_unique<juce::XmlElement> ("Valuta");
-    add (*valuta, "VrstaValuteRacuna", "2");
-    add (*valuta, "KodaValute", "EUR");
+    EslogElements::add (*valuta, "VrstaValuteRacuna", "2");
+    EslogElements::add (*valuta, "KodaValute", "EUR");
     elements.push_back (std::move (valuta));
 
     auto lokacije = std::make_unique<juce::XmlElement> ("Lokacije");
-    add (*lokacije, "VrstaLokacije", "91");
-    add (*lokacije, "NazivLokacije", MostrelApplication::getPodjetje().facts.naselje);
+    EslogElements::add (*lokacije, "VrstaLokacije", "91");
+    EslogElements::add (*lokacije, "NazivLokacije", MostrelApplication::getPodjetje().facts.naselje);
     elements.push_back (std::move (lokacije));
 
     elements.push_back (datum ("137", text ("datum")));
     elements.push_back (datum ("35", text ("datumopravila")));
 
     auto pogoji = std::make_unique<juce::XmlElement> ("PlacilniPogoji");
-    add (*pogoji->createNewChildElement ("PodatkiORokih"), "VrstaPogoja", "3");
+    EslogElements::add (*pogoji->createNewChildElement ("PodatkiORokih"), "VrstaPogoja", "3");
     auto* roki = pogoji->createNewChildElement ("PlacilniRoki");
-    add (*roki, "VrstaDatumaPlacilnegaRoka", "13");
-    add (*roki, "Datum", formatDate (text ("datumvalute")));
+    EslogElements::add (*roki, "VrstaDatumaPlacilnegaRoka", "13");
+    EslogElements::add (*roki, "Datum", formatDate (text ("datumvalute")));
     elements.push_back (std::move (pogoji));
 
     if (text ("narocilnica").isNotEmpty())
     {
         auto reference = std::make_unique<juce::XmlElement> ("ReferencniDokumenti");
         reference->setAttribute ("VrstaDokumenta", "ON");
-        add (*reference, "StevilkaDokumenta", text ("narocilnica"));
-        add (*reference, "DatumDokumenta", formatDate (text ("datumprejeto")));
+        EslogElements::add (*reference, "StevilkaDokumenta", text ("narocilnica"));
+        EslogElements::add (*reference, "DatumDokumenta", formatDate (text ("datumprejeto")));
         elements.push_back (std::move (reference));
     }
     MostrelLog::write (tag, "exit");

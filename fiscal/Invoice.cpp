@@ -1,13 +1,14 @@
 #include "Invoice.h"
 #include "FursIdentifiers.h"
 #include "FursTime.h"
+#include "FursXml.h"
 
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 
 namespace
 {
-    constexpr const char* tag = "Invoice::Invoice";
+    constexpr const char* invoiceTag = "Invoice::Invoice";
     const juce::String none ("NULL");
 
     // The two operator rules; each key stays one literal, as the translation
@@ -18,7 +19,7 @@ namespace
     // clang-format on
 
     // Texts the invoice editor shows translated.
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const invoiceShownTexts[] = {
         NEEDS_TRANS ("Wrong Tax Number!"),
         NEEDS_TRANS ("Wrong CertTax Number!"),
         NEEDS_TRANS ("Missing Issue Date and Time."),
@@ -57,26 +58,13 @@ namespace
         NEEDS_TRANS ("Error writing filled file!"),
     };
 
-    [[noreturn]] void fail (const juce::String& text)
-    {
-        MostrelLog::write (tag, "ERROR: " + text);
-        throw myexceptions::InvoiceException (text);
-    }
-
     bool isEightDigits (const juce::String& text)
     {
         return text.length() == 8 && text.containsOnly ("0123456789");
     }
 
-    juce::XmlElement& addText (juce::XmlElement& parent, const char* name, const juce::String& text)
-    {
-        auto* element = parent.createNewChildElement (name);
-        element->addTextElement (text);
-        return *element;
-    }
-
     // The first row of a query, or null when the query failed or found none.
-    const juce::XmlElement* firstRow (const juce::XmlElement* tree)
+    const juce::XmlElement* firstRowOf (const juce::XmlElement* tree)
     {
         if (tree == nullptr)
             return nullptr;
@@ -90,6 +78,12 @@ namespace
         return juce::isPositiveAndBelow (invt, 4) ? juce::String (texts[invt]) : juce::String();
     }
 } // namespace
+
+void Invoice::fail (const juce::String& text)
+{
+    MostrelLog::write (invoiceTag, "ERROR: " + text);
+    throw myexceptions::InvoiceException (text);
+}
 
 void Invoice::Row::add (const juce::String& column, const juce::String& value)
 {
@@ -105,7 +99,7 @@ juce::String Invoice::Row::insertInto (const char* table) const
 
 Invoice::Invoice (const InvoiceData& record, SQLtoXml* dataObject) : Invoice_base (dataObject)
 {
-    MostrelLog::write (tag, "inside");
+    MostrelLog::write (invoiceTag, "inside");
     soapAction = "SOAPAction: /invoices";
     uuid = createUUID();
 
@@ -126,11 +120,11 @@ Invoice::Invoice (const InvoiceData& record, SQLtoXml* dataObject) : Invoice_bas
         // refused statement has dropped the connection already, and with it the
         // server has rolled the section back.
         if (data != nullptr && data->isInLockedSection() && data->isConnected() && data->sqlQueryNA ("ROLLBACK", true))
-            MostrelLog::write (tag, "the journal rows of the failed message were rolled back");
+            MostrelLog::write (invoiceTag, "the journal rows of the failed message were rolled back");
         throw;
     }
 
-    MostrelLog::write (tag, "data set");
+    MostrelLog::write (invoiceTag, "data set");
 }
 
 Invoice::~Invoice() = default;
@@ -155,20 +149,20 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
     request->setAttribute ("Id", "data");
 
     auto* header = request->createNewChildElement ("fu:Header");
-    addText (*header, "fu:MessageID", uuid);
-    addText (*header, "fu:DateTime", getNowStr (*this));
+    FursXml::addText (*header, "fu:MessageID", uuid);
+    FursXml::addText (*header, "fu:DateTime", getNowStr (*this));
 
     auto* invoice = request->createNewChildElement ("fu:Invoice");
     if (!isEightDigits (record.TaxNumber))
         fail ("Wrong Tax Number!");
     if (record.TaxNumber != taxNumber)
         fail ("Wrong CertTax Number!");
-    addText (*invoice, "fu:TaxNumber", record.TaxNumber);
+    FursXml::addText (*invoice, "fu:TaxNumber", record.TaxNumber);
     row.add ("taxnumber", record.TaxNumber);
 
     if (record.IssueDateTime == 0)
         fail ("Missing Issue Date and Time.");
-    addText (*invoice, "fu:IssueDateTime", getIssueDateTimeStr (record.IssueDateTime));
+    FursXml::addText (*invoice, "fu:IssueDateTime", getIssueDateTimeStr (record.IssueDateTime));
 
     auto& structure = *invoice->createNewChildElement ("fu:NumberingStructure");
     if (record.NumberingStructure == 2)
@@ -185,7 +179,7 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         data != nullptr
             ? data->sqlFetch ("SELECT oznakapp,status FROM fubprem WHERE id=" + juce::String (record.bpremid) + ";")
             : nullptr;
-    const auto* premisesRow = firstRow (premises.get());
+    const auto* premisesRow = firstRowOf (premises.get());
     if (premisesRow == nullptr)
         fail ("Cannot retrieve BP data from database!");
     const auto label = premisesRow->getStringAttribute ("oznakapp");
@@ -193,37 +187,37 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         fail ("Missing BusinessPremiseID!");
     if (premisesRow->getStringAttribute ("status") != "1")
         fail ("BP not registered!");
-    addText (*identifier, "fu:BusinessPremiseID", label);
+    FursXml::addText (*identifier, "fu:BusinessPremiseID", label);
     row.add ("bpremid", juce::String (record.bpremid));
 
     if (record.ElectronicDeviceID == none)
         fail ("Missing ElectronicDeviceID!");
-    addText (*identifier, "fu:ElectronicDeviceID", record.ElectronicDeviceID);
+    FursXml::addText (*identifier, "fu:ElectronicDeviceID", record.ElectronicDeviceID);
     row.add ("edid", record.ElectronicDeviceID);
 
     const auto number =
         data->sqlQueryOneString ("SELECT zaporedna FROM racun WHERE id=" + juce::String (record.racunid));
     if (number.isEmpty())
         fail ("Cannot retrieve invnum from database!");
-    addText (*identifier, "fu:InvoiceNumber", number);
+    FursXml::addText (*identifier, "fu:InvoiceNumber", number);
     row.add ("racunid", juce::String (record.racunid));
     fuID = label + "-" + record.ElectronicDeviceID + "-" + number;
     row.add ("fuID", fuID);
 
     if (record.CustomerVATNumber != none)
-        addText (*invoice, "fu:CustomerVATNumber", record.CustomerVATNumber);
+        FursXml::addText (*invoice, "fu:CustomerVATNumber", record.CustomerVATNumber);
     if (record.InvoiceAmount == none)
         fail ("Missing Invoice Amount!");
-    addText (*invoice, "fu:InvoiceAmount", record.InvoiceAmount);
+    FursXml::addText (*invoice, "fu:InvoiceAmount", record.InvoiceAmount);
     row.add ("skupniznesek", record.InvoiceAmount);
     if (record.ReturnsAmount != none)
     {
-        addText (*invoice, "fu:ReturnsAmount", record.ReturnsAmount);
+        FursXml::addText (*invoice, "fu:ReturnsAmount", record.ReturnsAmount);
         row.add ("povracila", record.ReturnsAmount);
     }
     if (record.PaymentAmount == none)
         fail ("Missing Payment Amount!");
-    addText (*invoice, "fu:PaymentAmount", record.PaymentAmount);
+    FursXml::addText (*invoice, "fu:PaymentAmount", record.PaymentAmount);
     row.add ("placilo", record.PaymentAmount);
     if (const auto kind = invtText (record.invt); kind.isNotEmpty())
         row.add ("invt", kind);
@@ -237,7 +231,7 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         {
             if (!isEightDigits (taxes.SellerTaxNumber))
                 fail ("Wrong Seller Tax Number!");
-            addText (*block, "fu:SellerTaxNumber", taxes.SellerTaxNumber);
+            FursXml::addText (*block, "fu:SellerTaxNumber", taxes.SellerTaxNumber);
             sellers[(size_t) j].add ("taxnumber", taxes.SellerTaxNumber);
         }
         addTaxBlock (*block, taxes, sellers[(size_t) j]);
@@ -249,27 +243,27 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         fail (bothOperators);
     if (record.OperatorTaxNumber != none)
     {
-        addText (*invoice, "fu:OperatorTaxNumber", record.OperatorTaxNumber);
+        FursXml::addText (*invoice, "fu:OperatorTaxNumber", record.OperatorTaxNumber);
         row.add ("OperatorTaxNumber", record.OperatorTaxNumber);
     }
     if (record.ForeignOperator)
-        addText (*invoice, "fu:ForeignOperator", "1");
+        FursXml::addText (*invoice, "fu:ForeignOperator", "1");
     row.add ("ForeignOperator", record.ForeignOperator ? "1" : "0");
 
     createZOI (record, number, label);
-    addText (*invoice, "fu:ProtectedID", ZOI);
+    FursXml::addText (*invoice, "fu:ProtectedID", ZOI);
     row.add ("ZOI", ZOI);
     row.add ("QR", QR);
 
     if (record.SubsequentSubmit)
-        addText (*invoice, "fu:SubsequentSubmit", "1");
+        FursXml::addText (*invoice, "fu:SubsequentSubmit", "1");
     row.add ("SubsequentSubmit", record.SubsequentSubmit ? "1" : "0");
 
     addReference (*invoice, record, row);
 
     if (record.SpecialNotes != none)
     {
-        addText (*invoice, "fu:SpecialNotes", record.SpecialNotes);
+        FursXml::addText (*invoice, "fu:SpecialNotes", record.SpecialNotes);
         row.add ("opombe", record.SpecialNotes);
     }
 
@@ -290,9 +284,9 @@ void Invoice::addTaxBlock (juce::XmlElement& block, const TaxesPerSellerData& ta
             fail ("Enter Tax Amount!");
 
         auto* element = block.createNewChildElement ("fu:VAT");
-        addText (*element, "fu:TaxRate", vat.TaxRate);
-        addText (*element, "fu:TaxableAmount", vat.TaxableAmount);
-        addText (*element, "fu:TaxAmount", vat.TaxAmount);
+        FursXml::addText (*element, "fu:TaxRate", vat.TaxRate);
+        FursXml::addText (*element, "fu:TaxableAmount", vat.TaxableAmount);
+        FursXml::addText (*element, "fu:TaxAmount", vat.TaxAmount);
         seller.add (juce::String ("vattaxrate") + suffixes[i], vat.TaxRate);
         seller.add (juce::String ("vattaxableamount") + suffixes[i], vat.TaxableAmount);
         seller.add (juce::String ("vattaxamount") + suffixes[i], vat.TaxAmount);
@@ -306,9 +300,9 @@ void Invoice::addTaxBlock (juce::XmlElement& block, const TaxesPerSellerData& ta
             fail ("Enter Flatrate Amount!");
 
         auto* element = block.createNewChildElement ("fu:FlatRateCompensation");
-        addText (*element, "fu:FlatRateRate", flat.TaxRate);
-        addText (*element, "fu:FlatRateTaxableAmount", flat.TaxableAmount);
-        addText (*element, "fu:FlatRateAmount", flat.TaxAmount);
+        FursXml::addText (*element, "fu:FlatRateRate", flat.TaxRate);
+        FursXml::addText (*element, "fu:FlatRateTaxableAmount", flat.TaxableAmount);
+        FursXml::addText (*element, "fu:FlatRateAmount", flat.TaxAmount);
         seller.add ("flatraterate", flat.TaxRate);
         seller.add ("flatratetaxableamount", flat.TaxableAmount);
         seller.add ("flatrateamount", flat.TaxAmount);
@@ -325,7 +319,7 @@ void Invoice::addTaxBlock (juce::XmlElement& block, const TaxesPerSellerData& ta
     {
         if (*amount == none)
             continue;
-        addText (block, (juce::String ("fu:") + name).toRawUTF8(), *amount);
+        FursXml::addText (block, (juce::String ("fu:") + name).toRawUTF8(), *amount);
         seller.add (name, *amount);
     }
 }
@@ -343,7 +337,7 @@ void Invoice::addReference (juce::XmlElement& invoice, const InvoiceData& record
             "FROM fuinvoice INNER JOIN fubprem ON fuinvoice.bpremid = fubprem.id INNER JOIN racun ON "
             "fuinvoice.racunid = racun.id WHERE fuinvoice.id = "
             + id);
-        const auto* referenced = firstRow (found.get());
+        const auto* referenced = firstRowOf (found.get());
         if (referenced == nullptr)
             fail ("Cannot retrieve reference invoice data from database!");
 
@@ -365,10 +359,10 @@ void Invoice::addReference (juce::XmlElement& invoice, const InvoiceData& record
 
         auto* reference = invoice.createNewChildElement ("fu:ReferenceInvoice");
         auto* identifier = reference->createNewChildElement ("fu:ReferenceInvoiceIdentifier");
-        addText (*identifier, "fu:BusinessPremiseID", bpid);
-        addText (*identifier, "fu:ElectronicDeviceID", edid);
-        addText (*identifier, "fu:InvoiceNumber", invn);
-        addText (*reference, "fu:ReferenceInvoiceIssueDateTime", parseDateTime (issued));
+        FursXml::addText (*identifier, "fu:BusinessPremiseID", bpid);
+        FursXml::addText (*identifier, "fu:ElectronicDeviceID", edid);
+        FursXml::addText (*identifier, "fu:InvoiceNumber", invn);
+        FursXml::addText (*reference, "fu:ReferenceInvoiceIssueDateTime", parseDateTime (issued));
         row.add ("ReferenceInvoiceIdentifier", id);
     }
     else if (record.ReferenceSBIdentifier != 0)
@@ -379,7 +373,7 @@ void Invoice::addReference (juce::XmlElement& invoice, const InvoiceData& record
             "racun.datum AS issueDT FROM fuSBinvoice INNER JOIN racun ON fuSBinvoice.racunid = racun.id WHERE "
             "fuSBinvoice.id = "
             + id);
-        const auto* referenced = firstRow (found.get());
+        const auto* referenced = firstRowOf (found.get());
         if (referenced == nullptr)
             fail ("Cannot retreive reference salesbook invoice data from database.");
 
@@ -399,11 +393,11 @@ void Invoice::addReference (juce::XmlElement& invoice, const InvoiceData& record
 
         auto* reference = invoice.createNewChildElement ("fu:ReferenceSalesBook");
         auto* identifier = reference->createNewChildElement ("fu:ReferenceSBIdentifier");
-        addText (*identifier, "fu:InvoiceNumber", invn);
-        addText (*identifier, "fu:SetNumber", setn);
-        addText (*identifier, "fu:SerialNumber", sern);
+        FursXml::addText (*identifier, "fu:InvoiceNumber", invn);
+        FursXml::addText (*identifier, "fu:SetNumber", setn);
+        FursXml::addText (*identifier, "fu:SerialNumber", sern);
         if (issued != none)
-            addText (*reference, "fu:ReferenceSalesBookIssueDate", issued);
+            FursXml::addText (*reference, "fu:ReferenceSalesBookIssueDate", issued);
         row.add ("ReferenceSBIdentifier", id);
     }
 }

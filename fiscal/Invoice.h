@@ -80,6 +80,13 @@ public:
     static juce::String toHex (unsigned char byte);
 
 private:
+    /** The journal's `tip2` of an invoice message. */
+    static constexpr int invoiceMessage = 2;
+
+    /** Logs "ERROR: " and the text under "Invoice::Invoice" and throws
+        myexceptions::InvoiceException with the text. */
+    [[noreturn]] static void fail (const juce::String& text);
+
     /** Signs the record's key data with the company key and sets ZOI and QR;
         throws myexceptions::openSSLException "Cannot create ZOI!" and leaves
         both as they were. */

@@ -2,20 +2,12 @@
 #include "FursTime.h"
 
 #include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
 
 #include <iostream>
 
 namespace
 {
-    constexpr const char* tag = "Invoice::Invoice";
-    constexpr int invoiceMessage = 2; // tip2 of the journal
-
-    [[noreturn]] void fail (const char* text)
-    {
-        MostrelLog::write (tag, juce::String ("ERROR: ") + text);
-        throw myexceptions::InvoiceException (text);
-    }
+    constexpr const char* journalTag = "Invoice::Invoice";
 } // namespace
 
 // New keys are read as the connection's own last insert id, which no insert of
@@ -54,7 +46,7 @@ void Invoice::journal (Row& invoice, std::array<Row, 2>& sellers, int blocks)
     if (key <= 0)
         fail ("Cannot retrieve invoice ID from database!");
     recordID = key;
-    MostrelLog::write (tag, "message id:" + juce::String (messageID) + " invoice id:" + juce::String (recordID));
+    MostrelLog::write (journalTag, "message id:" + juce::String (messageID) + " invoice id:" + juce::String (recordID));
 }
 
 void Invoice::writeFilledFile (const juce::XmlElement& envelope)
@@ -67,7 +59,7 @@ void Invoice::writeFilledFile (const juce::XmlElement& envelope)
     format.newLineChars = "\n";
     if (!envelope.writeTo (fileAt (filledFile), format))
     {
-        MostrelLog::write (tag, "ERROR: Saving filled file failed! " + filledFile);
+        MostrelLog::write (journalTag, "ERROR: Saving filled file failed! " + filledFile);
         writeNote ("Saving filled file failed!");
         fail ("Error writing filled file!");
     }

@@ -1,5 +1,6 @@
 #include "FursIdentifiers.h"
 #include "FursTime.h"
+#include "FursXml.h"
 #include "Invoice.h"
 
 #include "data/Decimal.h"
@@ -8,9 +9,8 @@
 
 namespace
 {
-    constexpr const char* tag = "Invoice::Invoice";
-    constexpr const char* unreadable = "error getting xml from file: ";
-    constexpr int invoiceMessage = 2; // tip2 of the journal
+    constexpr const char* resendTag = "Invoice::Invoice";
+    constexpr const char* unreadableRequest = "error getting xml from file: ";
 
     // The copied columns, in the order of the copy.
     constexpr const char* copiedColumns =
@@ -18,7 +18,7 @@ namespace
         "OperatorTaxNumber,ForeignOperator,SubsequentSubmit,ReferenceInvoiceIdentifier,ReferenceSBIdentifier,opombe,"
         "mesid,EOR,ZOI,fuID,QR";
 
-    [[maybe_unused]] const char* const shownTexts[] = {
+    [[maybe_unused]] const char* const resendShownTexts[] = {
         NEEDS_TRANS ("Cannot set new message ID!"),
         NEEDS_TRANS ("Cannot set new DateTime!"),
         NEEDS_TRANS ("Cannot duplicate fuinvoice!"),
@@ -27,15 +27,9 @@ namespace
         NEEDS_TRANS ("Stored request does not match the invoice!"),
     };
 
-    [[noreturn]] void fail (const juce::String& text)
-    {
-        MostrelLog::write (tag, "ERROR: " + text);
-        throw myexceptions::InvoiceException (text);
-    }
-
     [[noreturn]] void failRequest (const juce::String& text)
     {
-        MostrelLog::write (tag, "ERROR: " + text);
+        MostrelLog::write (resendTag, "ERROR: " + text);
         throw myexceptions::FursException (text);
     }
 
@@ -54,15 +48,7 @@ namespace
         return true;
     }
 
-    const juce::XmlElement* firstElementChild (const juce::XmlElement& parent)
-    {
-        for (auto* child : parent.getChildIterator())
-            if (!child->isTextElement())
-                return child;
-        return nullptr;
-    }
-
-    juce::String textOf (const juce::XmlElement* element)
+    juce::String trimmedTextOf (const juce::XmlElement* element)
     {
         return element != nullptr ? element->getAllSubText().trim() : juce::String();
     }
@@ -85,9 +71,9 @@ namespace
 Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID, SQLtoXml* dataObject)
     : Invoice_base (dataObject)
 {
-    MostrelLog::write (tag, "resend inside");
+    MostrelLog::write (resendTag, "resend inside");
     if (!isMessageUuid (earlierUuid))
-        failRequest (juce::String (unreadable) + "not a message uuid");
+        failRequest (juce::String (unreadableRequest) + "not a message uuid");
     const int earlierRow = invoiceID.trim().containsOnly ("0123456789") ? invoiceID.getIntValue() : 0;
     if (data == nullptr || earlierRow <= 0)
         fail ("Cannot duplicate fuinvoice!");
@@ -95,7 +81,7 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
     // section would commit or lose them with its own work.
     if (data->isInLockedSection())
     {
-        MostrelLog::write (tag, "ERROR: the resend needs a data object without a locked section");
+        MostrelLog::write (resendTag, "ERROR: the resend needs a data object without a locked section");
         fail ("Cannot write message to databse!");
     }
 
@@ -103,7 +89,7 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
     soapAction = "SOAPAction: /invoices";
 
     auto* body = envelope->getChildByName ("soapenv:Body");
-    auto* request = body != nullptr ? const_cast<juce::XmlElement*> (firstElementChild (*body)) : nullptr;
+    auto* request = body != nullptr ? const_cast<juce::XmlElement*> (FursXml::firstElementChild (*body)) : nullptr;
     auto* header = request != nullptr ? request->getChildByName ("fu:Header") : nullptr;
 
     auto* messageId = header != nullptr ? header->getChildByName ("fu:MessageID") : nullptr;
@@ -166,7 +152,7 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
         // The message will never be sent: its rows go, so no half-corrected
         // copy stands as the invoice's current fiscal row.
         if (data->isConnected() && data->sqlQueryNA ("ROLLBACK", true))
-            MostrelLog::write (tag, "the journal rows of the failed resend were rolled back");
+            MostrelLog::write (resendTag, "the journal rows of the failed resend were rolled back");
         data->unlock();
         messageID = 0;
         recordID = 0;
@@ -180,7 +166,7 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
         fail ("Cannot write message to databse!");
     }
 
-    MostrelLog::write (tag,
+    MostrelLog::write (resendTag,
                        "resend set, message id:" + juce::String (messageID) + " invoice id:" + juce::String (recordID));
 }
 
@@ -189,16 +175,16 @@ std::unique_ptr<juce::XmlElement> Invoice::readEarlierRequest (const juce::Strin
     const auto path = filledDir + "/" + earlierUuid + ".xml";
     const auto file = fileAt (path);
     if (!file.existsAsFile())
-        failRequest (unreadable + path + ": no such file");
+        failRequest (unreadableRequest + path + ": no such file");
 
     // Read from text, so that no document type can make entities or name files.
     const auto text = file.loadFileAsString();
     if (text.contains ("<!DOCTYPE"))
-        failRequest (unreadable + path + ": document type declaration");
+        failRequest (unreadableRequest + path + ": document type declaration");
     juce::XmlDocument reader (text);
     auto root = reader.getDocumentElement();
     if (root == nullptr)
-        failRequest (unreadable + path + ": " + reader.getLastParseError());
+        failRequest (unreadableRequest + path + ": " + reader.getLastParseError());
     return root;
 }
 
@@ -208,19 +194,20 @@ std::unique_ptr<juce::XmlElement> Invoice::readEarlierRequest (const juce::Strin
 void Invoice::checkAgainstRow (const juce::XmlElement& invoice, const juce::XmlElement& row)
 {
     const auto* identifier = invoice.getChildByName ("fu:InvoiceIdentifier");
-    const auto number = identifier == nullptr ? juce::String()
-                                              : textOf (identifier->getChildByName ("fu:BusinessPremiseID")) + "-"
-                                                    + textOf (identifier->getChildByName ("fu:ElectronicDeviceID"))
-                                                    + "-" + textOf (identifier->getChildByName ("fu:InvoiceNumber"));
+    const auto number = identifier == nullptr
+                            ? juce::String()
+                            : trimmedTextOf (identifier->getChildByName ("fu:BusinessPremiseID")) + "-"
+                                  + trimmedTextOf (identifier->getChildByName ("fu:ElectronicDeviceID")) + "-"
+                                  + trimmedTextOf (identifier->getChildByName ("fu:InvoiceNumber"));
 
     const auto taxNumber = row.getStringAttribute ("taxnumber");
     const auto fiscalNumber = row.getStringAttribute ("fuID");
     const auto mark = row.getStringAttribute ("ZOI");
-    const bool same =
-        taxNumber.isNotEmpty() && textOf (invoice.getChildByName ("fu:TaxNumber")) == taxNumber
-        && fiscalNumber.isNotEmpty() && number == fiscalNumber
-        && sameAmount (textOf (invoice.getChildByName ("fu:InvoiceAmount")), row.getStringAttribute ("skupniznesek"))
-        && mark.isNotEmpty() && textOf (invoice.getChildByName ("fu:ProtectedID")) == mark;
+    const bool same = taxNumber.isNotEmpty() && trimmedTextOf (invoice.getChildByName ("fu:TaxNumber")) == taxNumber
+                      && fiscalNumber.isNotEmpty() && number == fiscalNumber
+                      && sameAmount (trimmedTextOf (invoice.getChildByName ("fu:InvoiceAmount")),
+                                     row.getStringAttribute ("skupniznesek"))
+                      && mark.isNotEmpty() && trimmedTextOf (invoice.getChildByName ("fu:ProtectedID")) == mark;
     if (!same)
         fail ("Stored request does not match the invoice!");
 

@@ -1,4 +1,5 @@
 #include "Invoice.h"
+#include "FursTime.h"
 
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -7,21 +8,9 @@
 
 #include <openssl/evp.h>
 
-#include <ctime>
-
 namespace
 {
-    constexpr const char* tag = "Invoice::createZOI";
-
-    juce::String localTimeText (std::int64_t seconds, const char* format)
-    {
-        const auto t = (std::time_t) seconds;
-        std::tm local{};
-        if (::localtime_r (&t, &local) == nullptr)
-            return {};
-        char text[64]{};
-        return juce::String (text, std::strftime (text, sizeof (text), format, &local));
-    }
+    constexpr const char* zoiTag = "Invoice::createZOI";
 
     struct DigestDeleter
     {
@@ -85,7 +74,7 @@ void Invoice::createZOI (const InvoiceData& record, const juce::String& invoiceN
     catch (const myexceptions::openSSLException& e)
     {
         writeNote ("Setting ZOI failed: " + juce::String::fromUTF8 (e.what()).trim());
-        MostrelLog::write (tag, "ERROR: " + juce::String::fromUTF8 (e.what()));
+        MostrelLog::write (zoiTag, "ERROR: " + juce::String::fromUTF8 (e.what()));
         throw myexceptions::openSSLException ("Cannot create ZOI!");
     }
 }

@@ -1,21 +1,15 @@
 #include "Invoice_base.h"
+#include "FursXml.h"
 
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 
 namespace
 {
-    constexpr const char* tag = "Invoice_base::setEOR";
-    constexpr const char* unreadable = "error getting xml from file: ";
+    constexpr const char* eorTag = "Invoice_base::setEOR";
+    constexpr const char* unreadableReplyFile = "error getting xml from file: ";
     constexpr const char* noEOR = NEEDS_TRANS ("Cannot find EOR code in reply from server!");
     constexpr const char* notStored = NEEDS_TRANS ("Cannot store EOR in database!");
-
-    // The text of an element is the text of its first child node.
-    juce::String textOf (const juce::XmlElement& element)
-    {
-        auto* first = element.getFirstChildElement();
-        return first != nullptr && first->isTextElement() ? first->getText() : juce::String();
-    }
 } // namespace
 
 Invoice_base::Invoice_base (SQLtoXml* dataObject) : Furs (dataObject) {}
@@ -32,7 +26,7 @@ void Invoice_base::setEOR()
 {
     const auto failWith = [this] (const juce::String& text)
     {
-        MostrelLog::write (tag, "ERROR: " + text);
+        MostrelLog::write (eorTag, "ERROR: " + text);
         writeNote (text);
         throw myexceptions::FursException (text);
     };
@@ -42,11 +36,11 @@ void Invoice_base::setEOR()
     // name a file.
     const auto text = fileAt (replyFile).loadFileAsString();
     if (text.contains ("<!DOCTYPE"))
-        failWith (juce::String (unreadable) + "document type declaration");
+        failWith (juce::String (unreadableReplyFile) + "document type declaration");
     juce::XmlDocument reader (text);
     const auto root = reader.getDocumentElement();
     if (root == nullptr)
-        failWith (unreadable + reader.getLastParseError());
+        failWith (unreadableReplyFile + reader.getLastParseError());
 
     juce::String identifier;
     if (const auto* response = findResponseElement (*root))
@@ -55,7 +49,7 @@ void Invoice_base::setEOR()
         {
             if (child->hasTagName ("fu:UniqueInvoiceID"))
             {
-                identifier = textOf (*child).trim();
+                identifier = FursXml::textOf (*child).trim();
                 break;
             }
         }
@@ -77,5 +71,5 @@ void Invoice_base::setEOR()
         failWith (notStored);
 
     EOR = identifier;
-    MostrelLog::write (tag, "EOR koda je " + EOR);
+    MostrelLog::write (eorTag, "EOR koda je " + EOR);
 }

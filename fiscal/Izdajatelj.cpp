@@ -1,6 +1,6 @@
 #include "Izdajatelj.h"
 
-#include "EracunBesedilo.h"
+#include "EslogElements.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 #include "data/MySQLtoXml.h"
@@ -8,7 +8,7 @@
 
 namespace
 {
-    const juce::XmlElement* firstRow (MySQLtoXml& database, const juce::String& sql)
+    const juce::XmlElement* queryFirstRow (MySQLtoXml& database, const juce::String& sql)
     {
         database.sqlQuery (sql);
         return database.getNumRows() > 0 ? database.getRow (0) : nullptr;
@@ -27,23 +27,13 @@ namespace
         line2 = cut.substring (35);
     }
 
-    void add (juce::XmlElement& parent, const juce::String& name, const juce::String& text)
-    {
-        parent.addChildElement (EracunBesedilo::textElement (name, text).release());
-    }
-
-    juce::XmlElement& addEmpty (juce::XmlElement& parent, const juce::String& name)
-    {
-        return *parent.createNewChildElement (name);
-    }
-
     void addReference (juce::XmlElement& parent, const juce::String& vrsta, const juce::String& value)
     {
-        auto& reference = addEmpty (parent, "ReferencniPodatkiPodjetja");
+        auto& reference = EslogElements::addEmpty (parent, "ReferencniPodatkiPodjetja");
         if (value.isNotEmpty())
         {
-            add (reference, "VrstaPodatkaPodjetja", vrsta);
-            add (reference, "PodatekPodjetja", value);
+            EslogElements::add (reference, "VrstaPodatkaPodjetja", vrsta);
+            EslogElements::add (reference, "PodatekPodjetja", value);
         }
     }
 
@@ -51,9 +41,9 @@ namespace
     {
         if (number.isEmpty())
             return;
-        auto& communication = addEmpty (contacts, "Komunikacije");
-        add (communication, "StevilkaKomunikacije", number);
-        add (communication, "VrstaKomunikacije", vrsta);
+        auto& communication = EslogElements::addEmpty (contacts, "Komunikacije");
+        EslogElements::add (communication, "StevilkaKomunikacije", number);
+        EslogElements::add (communication, "VrstaKomunikacije", vrsta);
     }
 } // namespace
 
@@ -72,7 +62,7 @@ Izdajatelj::Izdajatelj (int partnerId, const juce::String& vrstaPartnerja)
     podatki.vrstaPartnerja = vrstaPartnerja;
 
     MySQLtoXml database;
-    const auto* row = firstRow (
+    const auto* row = queryFirstRow (
         database,
         "SELECT s.ime AS ime,s.ulica AS ulica,s.hisnast AS hisnast,s.hisnastdod AS hisnastdod,s.naselje AS "
         "naselje,s.postaime AS postaime,s.postnast AS postnast,s.drzava AS drzava,banka.swift AS swift,iban.iban AS "
@@ -130,8 +120,8 @@ Izdajatelj::Izdajatelj (int partnerId, const juce::String& vrstaPartnerja)
     // The country id goes into the query only as a number it was read as.
     const auto drzava = text ("drzava").trim();
     const auto* country = drzava.isNotEmpty() && drzava.containsOnly ("0123456789")
-                              ? firstRow (database, "SELECT kratica,ime FROM drzava WHERE id ="
-                                                        + juce::String (drzava.getLargeIntValue()))
+                              ? queryFirstRow (database, "SELECT kratica,ime FROM drzava WHERE id ="
+                                                             + juce::String (drzava.getLargeIntValue()))
                               : nullptr;
     if (country == nullptr)
         throw IzdajateljException ("cannot set drzava in eracun");
@@ -150,31 +140,32 @@ std::unique_ptr<juce::XmlElement> Izdajatelj::setXml (IzdajateljPodatki podatki)
     MostrelLog::write (tag, "enter");
     auto block = std::make_unique<juce::XmlElement> ("PodatkiPodjetja");
 
-    auto& address = addEmpty (*block, "NazivNaslovPodjetja");
-    add (address, "VrstaPartnerja", podatki.vrstaPartnerja);
-    auto& name = addEmpty (address, "NazivPartnerja");
-    add (name, "NazivPartnerja1", podatki.naziv1);
+    auto& address = EslogElements::addEmpty (*block, "NazivNaslovPodjetja");
+    EslogElements::add (address, "VrstaPartnerja", podatki.vrstaPartnerja);
+    auto& name = EslogElements::addEmpty (address, "NazivPartnerja");
+    EslogElements::add (name, "NazivPartnerja1", podatki.naziv1);
     if (podatki.naziv2.isNotEmpty())
-        add (name, "NazivPartnerja2", podatki.naziv2);
-    auto& street = addEmpty (address, "Ulica");
-    add (street, "Ulica1", podatki.ulica1);
+        EslogElements::add (name, "NazivPartnerja2", podatki.naziv2);
+    auto& street = EslogElements::addEmpty (address, "Ulica");
+    EslogElements::add (street, "Ulica1", podatki.ulica1);
     if (podatki.ulica2.isNotEmpty())
-        add (street, "Ulica2", podatki.ulica2);
-    add (address, "Kraj", podatki.kraj);
-    add (address, "NazivDrzave", podatki.nazivDrzave);
-    add (address, "PostnaStevilka", podatki.postnaStevilka);
-    add (address, "KodaDrzave", podatki.kodaDrzave);
+        EslogElements::add (street, "Ulica2", podatki.ulica2);
+    EslogElements::add (address, "Kraj", podatki.kraj);
+    EslogElements::add (address, "NazivDrzave", podatki.nazivDrzave);
+    EslogElements::add (address, "PostnaStevilka", podatki.postnaStevilka);
+    EslogElements::add (address, "KodaDrzave", podatki.kodaDrzave);
 
-    auto& account = addEmpty (addEmpty (*block, "FinancniPodatkiPodjetja"), "BancniRacun");
-    add (account, "StevilkaBancnegaRacuna", podatki.iban);
+    auto& account =
+        EslogElements::addEmpty (EslogElements::addEmpty (*block, "FinancniPodatkiPodjetja"), "BancniRacun");
+    EslogElements::add (account, "StevilkaBancnegaRacuna", podatki.iban);
     if (podatki.bic.isNotEmpty())
-        add (account, "BIC", podatki.bic);
+        EslogElements::add (account, "BIC", podatki.bic);
 
     addReference (*block, "VA", podatki.davcna);
     addReference (*block, "GN", podatki.maticna);
     addReference (*block, "IT", podatki.id);
 
-    auto& contacts = addEmpty (*block, "KontaktiPodjetja");
+    auto& contacts = EslogElements::addEmpty (*block, "KontaktiPodjetja");
     addCommunication (contacts, podatki.telefon, "TE");
     addCommunication (contacts, podatki.faks, "FX");
     MostrelLog::write (tag, "exit");

@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr const char* tag = "PoslovniprostorButtonPropertyComponent::changeListenerCallback";
+    constexpr const char* prostorButtonTag = "PoslovniprostorButtonPropertyComponent::changeListenerCallback";
 
     fubprem storedPremises()
     {
@@ -92,27 +92,27 @@ void PoslovniprostorButtonPropertyComponent::launchEdit()
 
 void PoslovniprostorButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    MostrelLog::write (tag, "doing action");
+    MostrelLog::write (prostorButtonTag, "doing action");
     auto* child = childWindow.get();
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
     {
-        MostrelLog::write (tag, "done");
+        MostrelLog::write (prostorButtonTag, "done");
         return;
     }
 
     if (child->getExitValue() != 7)
     {
         TableButtonPropertyComponent::changeListenerCallback (source);
-        MostrelLog::write (tag, "done");
+        MostrelLog::write (prostorButtonTag, "done");
         return;
     }
 
-    MostrelLog::write (tag, "select action");
+    MostrelLog::write (prostorButtonTag, "select action");
     auto* list = dynamic_cast<PregledBaze*> (child->getWindowAction());
     auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
     if (row == nullptr)
     {
-        MostrelLog::write (tag, "WARNING: row pointer is empty");
+        MostrelLog::write (prostorButtonTag, "WARNING: row pointer is empty");
         return;
     }
 
@@ -120,9 +120,9 @@ void PoslovniprostorButtonPropertyComponent::changeListenerCallback (juce::Chang
     if (auto* listener = dynamic_cast<ProstorListener*> (target.getComponent()))
         listener->setProstorIDN (getProstor(), 1);
 
-    MostrelLog::write (tag, "closing window");
+    MostrelLog::write (prostorButtonTag, "closing window");
     childWindow = nullptr;
     child->closeMW();
     refresh();
-    MostrelLog::write (tag, "done");
+    MostrelLog::write (prostorButtonTag, "done");
 }

@@ -1,6 +1,6 @@
 #include "Postavke.h"
 
-#include "EracunBesedilo.h"
+#include "EslogElements.h"
 #include "EslogFormat.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -22,16 +22,6 @@ namespace
                "AS id FROM postavka AS p LEFT JOIN ddv AS d ON p.ddv=d.id LEFT JOIN racun AS rac ON p.racun = "
                "rac.id WHERE p.racun ="
                + juce::String (racun) + " ORDER BY p.id";
-    }
-
-    void add (juce::XmlElement& parent, const juce::String& name, const juce::String& text)
-    {
-        parent.addChildElement (EracunBesedilo::textElement (name, text).release());
-    }
-
-    juce::XmlElement& addEmpty (juce::XmlElement& parent, const juce::String& name)
-    {
-        return *parent.createNewChildElement (name);
     }
 
     /** One line's amounts, each already by the money rule. */
@@ -56,54 +46,55 @@ namespace
     {
         auto text = [&row] (const char* name) { return row.getStringAttribute (name); };
         auto element = std::make_unique<juce::XmlElement> ("PostavkeRacuna");
-        add (addEmpty (*element, "Postavka"), "StevilkaVrstice", juce::String (number));
+        EslogElements::add (EslogElements::addEmpty (*element, "Postavka"), "StevilkaVrstice", juce::String (number));
 
-        auto& identification = addEmpty (*element, "DodatnaIdentifikacijaArtikla");
-        add (identification, "VrstaPodatkaArtikla", "5");
-        add (identification, "StevilkaArtiklaDodatna", text ("Ident"));
+        auto& identification = EslogElements::addEmpty (*element, "DodatnaIdentifikacijaArtikla");
+        EslogElements::add (identification, "VrstaPodatkaArtikla", "5");
+        EslogElements::add (identification, "StevilkaArtiklaDodatna", text ("Ident"));
 
-        auto& descriptions = addEmpty (*element, "OpisiArtiklov");
-        add (descriptions, "KodaOpisaArtikla", "F");
-        auto& description = addEmpty (descriptions, "OpisArtikla");
+        auto& descriptions = EslogElements::addEmpty (*element, "OpisiArtiklov");
+        EslogElements::add (descriptions, "KodaOpisaArtikla", "F");
+        auto& description = EslogElements::addEmpty (descriptions, "OpisArtikla");
         const auto naziv = text ("Naziv");
-        add (description, "OpisArtikla1", naziv.substring (0, 35));
+        EslogElements::add (description, "OpisArtikla1", naziv.substring (0, 35));
         if (naziv.length() > 35)
-            add (description, "OpisArtikla2", naziv.substring (35, 70));
+            EslogElements::add (description, "OpisArtikla2", naziv.substring (35, 70));
 
-        auto& quantity = addEmpty (*element, "KolicinaArtikla");
-        add (quantity, "VrstaKolicine", "47");
-        add (quantity, "Kolicina", text ("Kolicina"));
-        add (quantity, "EnotaMere", enotaMereKoda (text ("EM")));
+        auto& quantity = EslogElements::addEmpty (*element, "KolicinaArtikla");
+        EslogElements::add (quantity, "VrstaKolicine", "47");
+        EslogElements::add (quantity, "Kolicina", text ("Kolicina"));
+        EslogElements::add (quantity, "EnotaMere", enotaMereKoda (text ("EM")));
 
-        auto& net = addEmpty (*element, "ZneskiPostavke");
-        add (net, "VrstaZneskaPostavke", "203");
-        add (net, "ZnesekPostavke", EslogFormat::znesek (amounts.osnova));
-        auto& gross = addEmpty (*element, "ZneskiPostavke");
-        add (gross, "VrstaZneskaPostavke", "38");
-        add (gross, "ZnesekPostavke", EslogFormat::znesek (amounts.osnova + amounts.ddv));
+        auto& net = EslogElements::addEmpty (*element, "ZneskiPostavke");
+        EslogElements::add (net, "VrstaZneskaPostavke", "203");
+        EslogElements::add (net, "ZnesekPostavke", EslogFormat::znesek (amounts.osnova));
+        auto& gross = EslogElements::addEmpty (*element, "ZneskiPostavke");
+        EslogElements::add (gross, "VrstaZneskaPostavke", "38");
+        EslogElements::add (gross, "ZnesekPostavke", EslogFormat::znesek (amounts.osnova + amounts.ddv));
 
-        add (addEmpty (*element, "CenaPostavke"), "Cena", EslogFormat::znesek (line.cena));
+        EslogElements::add (EslogElements::addEmpty (*element, "CenaPostavke"), "Cena",
+                            EslogFormat::znesek (line.cena));
 
-        auto& taxes = addEmpty (*element, "DavkiPostavke");
-        auto& tax = addEmpty (taxes, "DavkiNaPostavki");
-        add (tax, "VrstaDavkaPostavke", "VAT");
-        add (tax, "OdstotekDavkaPostavke", text ("DDV"));
-        auto& base = addEmpty (taxes, "ZneskiDavkovPostavke");
-        add (base, "VrstaZneskaDavkaPostavke", "125");
-        add (base, "Znesek", EslogFormat::znesek (amounts.osnova));
-        auto& vat = addEmpty (taxes, "ZneskiDavkovPostavke");
-        add (vat, "VrstaZneskaDavkaPostavke", "124");
-        add (vat, "Znesek", EslogFormat::znesek (amounts.ddv));
+        auto& taxes = EslogElements::addEmpty (*element, "DavkiPostavke");
+        auto& tax = EslogElements::addEmpty (taxes, "DavkiNaPostavki");
+        EslogElements::add (tax, "VrstaDavkaPostavke", "VAT");
+        EslogElements::add (tax, "OdstotekDavkaPostavke", text ("DDV"));
+        auto& base = EslogElements::addEmpty (taxes, "ZneskiDavkovPostavke");
+        EslogElements::add (base, "VrstaZneskaDavkaPostavke", "125");
+        EslogElements::add (base, "Znesek", EslogFormat::znesek (amounts.osnova));
+        auto& vat = EslogElements::addEmpty (taxes, "ZneskiDavkovPostavke");
+        EslogElements::add (vat, "VrstaZneskaDavkaPostavke", "124");
+        EslogElements::add (vat, "Znesek", EslogFormat::znesek (amounts.ddv));
 
         // A credit line's discount is negative and is no allowance.
         if (amounts.popust > Decimal())
         {
-            auto& discount = addEmpty (*element, "OdstotkiPostavk");
-            add (discount, "Identifikator", "A");
-            add (discount, "VrstaOdstotkaPostavke", "1");
-            add (discount, "OdstotekPostavke", text ("R"));
-            add (discount, "VrstaZneskaOdstotka", "204");
-            add (discount, "ZnesekOdstotka", EslogFormat::znesek (amounts.popust));
+            auto& discount = EslogElements::addEmpty (*element, "OdstotkiPostavk");
+            EslogElements::add (discount, "Identifikator", "A");
+            EslogElements::add (discount, "VrstaOdstotkaPostavke", "1");
+            EslogElements::add (discount, "OdstotekPostavke", text ("R"));
+            EslogElements::add (discount, "VrstaZneskaOdstotka", "204");
+            EslogElements::add (discount, "ZnesekOdstotka", EslogFormat::znesek (amounts.popust));
         }
         return element;
     }

@@ -1,29 +1,24 @@
 #include "Povzetek.h"
 
-#include "EracunBesedilo.h"
+#include "EslogElements.h"
 #include "EslogFormat.h"
 #include "data/MostrelLog.h"
 
 namespace
 {
-    void add (juce::XmlElement& parent, const juce::String& name, const juce::String& text)
-    {
-        parent.addChildElement (EracunBesedilo::textElement (name, text).release());
-    }
-
     std::unique_ptr<juce::XmlElement> summary (const juce::String& stopnja, const juce::String& osnova,
                                                const juce::String& znesek)
     {
         auto element = std::make_unique<juce::XmlElement> ("PovzetekDavkovRacuna");
         auto* taxes = element->createNewChildElement ("DavkiRacuna");
-        add (*taxes, "VrstaDavka", "VAT");
-        add (*taxes, "OdstotekDavka", stopnja);
+        EslogElements::add (*taxes, "VrstaDavka", "VAT");
+        EslogElements::add (*taxes, "OdstotekDavka", stopnja);
         auto* base = element->createNewChildElement ("ZneskiDavkov");
-        add (*base, "VrstaZneskaDavka", "125");
-        add (*base, "ZnesekDavka", osnova);
+        EslogElements::add (*base, "VrstaZneskaDavka", "125");
+        EslogElements::add (*base, "ZnesekDavka", osnova);
         auto* vat = element->createNewChildElement ("ZneskiDavkov");
-        add (*vat, "VrstaZneskaDavka", "124");
-        add (*vat, "ZnesekDavka", znesek);
+        EslogElements::add (*vat, "VrstaZneskaDavka", "124");
+        EslogElements::add (*vat, "ZnesekDavka", znesek);
         return element;
     }
 } // namespace

@@ -6,13 +6,7 @@
 
 namespace
 {
-    constexpr const char* tag = "PregledBazeProstor::odjaviProstor";
-
-    int premiseKind (const juce::String& tip)
-    {
-        const int kind = juce::StringArray ({"N", "A", "B", "C"}).indexOf (tip);
-        return kind >= 0 ? kind : 4;
-    }
+    constexpr const char* odjavaTag = "PregledBazeProstor::odjaviProstor";
 
     BusinessPremiseData closingRecord (const juce::XmlElement& row)
     {
@@ -20,7 +14,7 @@ namespace
         record.init();
         record.TaxNumber = row.getStringAttribute ("taxnumber");
         record.BusinessPremiseID = row.getStringAttribute ("oznakapp");
-        record.PremiseKind = premiseKind (row.getStringAttribute ("tip"));
+        record.PremiseKind = BusinessPremiseData::premiseKindOf (row.getStringAttribute ("tip"));
         record.CadastralNumber = row.getStringAttribute ("kataster");
         record.BuildingNumber = row.getStringAttribute ("stavba");
         record.BuildingSectionNumber = row.getStringAttribute ("delstavbe");
@@ -38,7 +32,7 @@ namespace
 
 int PregledBazeProstor::odjaviProstor()
 {
-    MostrelLog::write (tag, "FURS odjavi BusinessPremise");
+    MostrelLog::write (odjavaTag, "FURS odjavi BusinessPremise");
 
     auto* row = getSelectedRow();
     const int id = row != nullptr ? row->getIntAttribute ("id", 0) : 0;
@@ -51,13 +45,13 @@ int PregledBazeProstor::odjaviProstor()
     const int status = data.sqlQueryOneInt ("SELECT status FROM fubprem WHERE id =" + juce::String (id));
     if (!data.isOk())
     {
-        MostrelLog::write (tag, "Cannot check status of BP!");
+        MostrelLog::write (odjavaTag, "Cannot check status of BP!");
         setErrorMessage (TRANS ("Cannot check status of BP!"));
         return -1;
     }
     if (status == 0)
     {
-        MostrelLog::write (tag, "Not on FURS!");
+        MostrelLog::write (odjavaTag, "Not on FURS!");
         setErrorMessage (TRANS ("Not on FURS!"));
         return -2;
     }
@@ -74,7 +68,7 @@ int PregledBazeProstor::odjaviProstor()
     catch (const myexceptions::myException& e)
     {
         const auto text = juce::String::fromUTF8 (e.what());
-        MostrelLog::write (tag, text);
+        MostrelLog::write (odjavaTag, text);
         setErrorMessage (myexceptions::myException::translateMessage (text).trim());
         return -1;
     }
@@ -86,7 +80,7 @@ int PregledBazeProstor::odjaviProstor()
                               + ",prijava=0 WHERE id=" + juce::String (id),
                           true))
     {
-        MostrelLog::write (tag, "ERROR: Business Premise closed on FURS but not written to database!");
+        MostrelLog::write (odjavaTag, "ERROR: Business Premise closed on FURS but not written to database!");
         setErrorMessage (TRANS ("Business Premise closed on FURS but not written to database!"));
         return -1;
     }

@@ -12,7 +12,7 @@
 
 namespace
 {
-    constexpr const char* tag = "Furs::Furs";
+    constexpr const char* librariesTag = "Furs::Furs";
 
     // Lives from the first successful set-up until exit, when its destructor
     // shuts the libraries down (after main has returned, so after every user).
@@ -62,7 +62,7 @@ namespace
 
         [[noreturn]] void fail (const char* logLine, const char* text, int stage)
         {
-            MostrelLog::write (tag, logLine);
+            MostrelLog::write (librariesTag, logLine);
             shutDown (stage);
             throw myexceptions::xmlSecException (text);
         }

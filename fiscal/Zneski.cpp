@@ -1,15 +1,7 @@
 #include "Zneski.h"
 
-#include "EracunBesedilo.h"
+#include "EslogElements.h"
 #include "EslogFormat.h"
-
-namespace
-{
-    void add (juce::XmlElement& parent, const juce::String& name, const juce::String& text)
-    {
-        parent.addChildElement (EracunBesedilo::textElement (name, text).release());
-    }
-} // namespace
 
 Zneski::Zneski (SkupniZneski zneski)
 {
@@ -17,12 +9,12 @@ Zneski::Zneski (SkupniZneski zneski)
     {
         auto element = std::make_unique<juce::XmlElement> ("PovzetekZneskovRacuna");
         auto* amount = element->createNewChildElement ("ZneskiRacuna");
-        add (*amount, "VrstaZneska", vrsta);
-        add (*amount, "ZnesekRacuna", EslogFormat::znesek (znesek));
+        EslogElements::add (*amount, "VrstaZneska", vrsta);
+        EslogElements::add (*amount, "ZnesekRacuna", EslogFormat::znesek (znesek));
         auto* reference = element->createNewChildElement ("SklicZaPlacilo");
-        add (*reference, "SklicPlacila", "PQ");
+        EslogElements::add (*reference, "SklicPlacila", "PQ");
         if (juce::String (vrsta) == "9")
-            add (*reference, "StevilkaSklica", zneski.sklic);
+            EslogElements::add (*reference, "StevilkaSklica", zneski.sklic);
         elements.push_back (std::move (element));
     }
 }

@@ -1,22 +1,14 @@
 #include "NacinDostave.h"
 
+#include "TranslatedCaptions.h"
+
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 
-namespace
-{
-    juce::StringArray translated (const juce::StringArray& keys)
-    {
-        juce::StringArray captions;
-        for (auto& key : keys)
-            captions.add (juce::translate (key));
-        return captions;
-    }
-} // namespace
-
 NacinDostave::NacinDostave (const juce::Value& value, const juce::String& name, const juce::StringArray& textKeys,
                             const juce::Array<juce::var>& methodIds)
-    : MostrelChoicePropertyComponent (value, name, translated (textKeys), methodIds), keys (textKeys), ids (methodIds)
+    : MostrelChoicePropertyComponent (value, name, TranslatedCaptions::of (textKeys), methodIds), keys (textKeys),
+      ids (methodIds)
 {
 }
 

@@ -1,23 +1,14 @@
 #include "NacinPlacila.h"
 
+#include "TranslatedCaptions.h"
+
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 
-namespace
-{
-    juce::StringArray translated (const juce::StringArray& keys)
-    {
-        juce::StringArray captions;
-        for (auto& key : keys)
-            captions.add (juce::translate (key));
-        return captions;
-    }
-} // namespace
-
 NacinPlacila::NacinPlacila (const juce::Value& value, const juce::String& name, const juce::StringArray& textKeys,
                             const juce::Array<juce::var>& methodIds, const juce::Array<juce::var>& fursFlags)
-    : MostrelChoicePropertyComponent (value, name, translated (textKeys), methodIds), keys (textKeys), ids (methodIds),
-      furs (fursFlags)
+    : MostrelChoicePropertyComponent (value, name, TranslatedCaptions::of (textKeys), methodIds), keys (textKeys),
+      ids (methodIds), furs (fursFlags)
 {
 }
 

@@ -1,35 +1,11 @@
 #include "PagedPrint.h"
 
 #include "data/MostrelLog.h"
+#include "ui/ClipTo.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace
 {
-    /** Clips what the target draws to an area while it lives (targets that
-        cannot clip draw unclipped). */
-    class ClipTo
-    {
-    public:
-        ClipTo (myPrint* target, juce::Rectangle<int> clip)
-            : context (dynamic_cast<juce::LowLevelGraphicsContext*> (target))
-        {
-            if (context == nullptr)
-                return;
-            context->saveState();
-            context->clipToRectangle (clip);
-        }
-
-        ~ClipTo()
-        {
-            if (context != nullptr)
-                context->restoreState();
-        }
-
-    private:
-        juce::LowLevelGraphicsContext* context;
-        JUCE_DECLARE_NON_COPYABLE (ClipTo)
-    };
-
     PagedPrint::TraceSink& traceSink()
     {
         static PagedPrint::TraceSink sink;

@@ -1,5 +1,7 @@
 #include "PregledBazePostavkaPrenos.h"
 
+#include "DocumentLineKind.h"
+
 #include "cellar/ItemTransfer.h"
 #include "data/MostrelLog.h"
 
@@ -7,14 +9,6 @@
 
 namespace
 {
-    constexpr int wineKind = 4;
-
-    bool isArticleLine (const juce::XmlElement& line)
-    {
-        const int kind = line.getIntAttribute ("atip");
-        return kind == 2 || kind == 3;
-    }
-
     /** What a return must undo at one lot: the whole counts the lines moved there. */
     struct LotCount
     {
@@ -56,7 +50,7 @@ bool PregledBazePostavkaPrenos::refuseWithoutWarehouse (const char* tag) const
 bool PregledBazePostavkaPrenos::refuseWineLines (const juce::Array<juce::XmlElement*>& lines, const char* tag)
 {
     for (auto* line : lines)
-        if (line->getIntAttribute ("atip") == wineKind)
+        if (line->getIntAttribute ("atip") == DocumentLineKind::wine)
         {
             // A transfer note moves lots between warehouses; wine in a vessel has
             // no lot to go to, and leaving the line out would issue a note whose
@@ -92,7 +86,7 @@ bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
     for (int i = lines.size(); --i >= 0;)
     {
         const auto& line = *lines.getUnchecked (i);
-        if (!isArticleLine (line))
+        if (!DocumentLineKind::isArticle (line))
             continue;
 
         const double count = line.getDoubleAttribute ("Kolicina");
@@ -122,7 +116,7 @@ bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
     for (int i = lines.size(); --i >= 0;)
     {
         const auto& line = *lines.getUnchecked (i);
-        if (!isArticleLine (line))
+        if (!DocumentLineKind::isArticle (line))
             continue;
         const double count = std::floor (line.getDoubleAttribute ("Kolicina"));
         const int artikel = line.getIntAttribute ("artikel"), kosovnica = line.getIntAttribute ("kosovnica");

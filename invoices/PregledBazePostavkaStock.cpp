@@ -1,5 +1,6 @@
 #include "PregledBazePostavka.h"
 
+#include "DocumentLineKind.h"
 #include "Racun.h"
 
 #include "cellar/ItemTransfer.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-    constexpr int wineKind = 4;
     constexpr int out = 2, in = 1;
 
     const char* const articleFailure = "ERROR:Prenos artiklov ni uspel";
@@ -21,15 +21,9 @@ namespace
     const char* const wineInFailure =
         "ERROR:Pretok ni uspel. Nismo uspeli napolniti vina v posodo. (vnos v tabelo pretok)";
 
-    bool isArticleLine (const juce::XmlElement& line)
-    {
-        const int kind = line.getIntAttribute ("atip");
-        return kind == 2 || kind == 3;
-    }
-
     bool isWineLine (const juce::XmlElement& line)
     {
-        return line.getIntAttribute ("atip") == wineKind;
+        return line.getIntAttribute ("atip") == DocumentLineKind::wine;
     }
 
     Decimal decimalOf (const juce::XmlElement& row, const char* name)
@@ -64,7 +58,7 @@ namespace
         for (int i = lines.size(); --i >= 0;)
         {
             const auto& line = *lines.getUnchecked (i);
-            if (!isArticleLine (line))
+            if (!DocumentLineKind::isArticle (line))
                 continue;
             const int hramba = line.getIntAttribute ("link");
             const double count = std::floor (toDouble (postedQuantity (line, negatedType)));
@@ -143,7 +137,7 @@ bool PregledBazePostavka::preveriZaloge (juce::XmlElement* row)
     const int artikel = row->getIntAttribute ("artikel", 0);
     const int link = row->getIntAttribute ("link", 0);
     const int rtip = row->getIntAttribute ("rtip", 0);
-    const bool movesStock = isArticleLine (*row) || atip == wineKind;
+    const bool movesStock = DocumentLineKind::isArticle (*row) || atip == DocumentLineKind::wine;
     if (!movesStock)
     {
         row->removeAttribute ("nizaloge");
@@ -153,7 +147,7 @@ bool PregledBazePostavka::preveriZaloge (juce::XmlElement* row)
 
     // An article of kind 4 stands for the wine a vessel held when it was made and
     // goes out of use when that wine changes: its line can no longer be covered.
-    if (atip == wineKind && !claim && isArtikelInactive (artikel, this))
+    if (atip == DocumentLineKind::wine && !claim && isArtikelInactive (artikel, this))
     {
         row->setAttribute ("nizaloge", 1);
         return false;
@@ -199,7 +193,7 @@ void PregledBazePostavka::prepareForSaving()
     for (int i = lines.size(); --i >= 0;)
     {
         auto* line = lines.getUnchecked (i);
-        if (!isArticleLine (*line) || line->getIntAttribute ("link", 0) > 0)
+        if (!DocumentLineKind::isArticle (*line) || line->getIntAttribute ("link", 0) > 0)
             continue;
 
         const int hramba =
@@ -316,7 +310,7 @@ bool PregledBazePostavka::razknjiziZaloge (int glavna)
     {
         const auto& line = *lines.getUnchecked (i);
         const auto q = postedQuantity (line, 12);
-        if (isArticleLine (line))
+        if (DocumentLineKind::isArticle (line))
         {
             if (!items.transfer (out, line.getIntAttribute ("link"), toDouble (q), 0, 0))
                 return failPosting (tag, articleFailure);
@@ -342,7 +336,7 @@ bool PregledBazePostavka::vknjiziZaloge (int glavna)
     {
         const auto& line = *lines.getUnchecked (i);
         const auto q = postedQuantity (line, 2);
-        if (isArticleLine (line))
+        if (DocumentLineKind::isArticle (line))
         {
             const int link = line.getIntAttribute ("link");
             const bool moved =

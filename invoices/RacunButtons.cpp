@@ -9,7 +9,7 @@
 
 namespace
 {
-    constexpr const char* tag = "Racun::buttonClicked";
+    constexpr const char* buttonClickedTag = "Racun::buttonClicked";
 
     constexpr int firstExpenseKind = 101, lastExpenseKind = 118;
     constexpr int issuedStatus = 30;
@@ -33,7 +33,7 @@ void Racun::buttonClicked (juce::Button* button)
 {
     if (const int open = firstOpenCommandWindow(); open >= 0)
     {
-        MostrelLog::writeFormatted (tag, "okno idx:%d je se odprto", open);
+        MostrelLog::writeFormatted (buttonClickedTag, "okno idx:%d je se odprto", open);
         if (auto* picker = dynamic_cast<juce::Component*> (commandWindows.getReference (open).get()))
             picker->toFront (true);
         return;
@@ -42,21 +42,21 @@ void Racun::buttonClicked (juce::Button* button)
     const int index = toolboxButtons.indexOf (dynamic_cast<juce::TextButton*> (button));
     if (index < 0)
     {
-        MostrelLog::write (tag, "FATAL ERROR: buttons index -1");
+        MostrelLog::write (buttonClickedTag, "FATAL ERROR: buttons index -1");
         return;
     }
     const int command = toolboxCommands[index];
-    MostrelLog::write (tag, "command:" + juce::String (command));
+    MostrelLog::write (buttonClickedTag, "command:" + juce::String (command));
     if (tableitems == nullptr)
     {
-        MostrelLog::write (tag, "ERROR:tableitems ni dolocen");
+        MostrelLog::write (buttonClickedTag, "ERROR:tableitems ni dolocen");
         return;
     }
 
     if (isFreeLineKind (command))
     {
         addFreeLine (command);
-        MostrelLog::write (tag, "konec akcij");
+        MostrelLog::write (buttonClickedTag, "konec akcij");
         return;
     }
 
@@ -82,10 +82,10 @@ void Racun::buttonClicked (juce::Button* button)
             cancelDocument();
             return;
         default:
-            MostrelLog::writeFormatted (tag, "ERROR: ActionType %d not recognized", command);
+            MostrelLog::writeFormatted (buttonClickedTag, "ERROR: ActionType %d not recognized", command);
             return;
     }
-    MostrelLog::write (tag, "konec akcij");
+    MostrelLog::write (buttonClickedTag, "konec akcij");
 }
 
 void Racun::addFreeLine (int kind)
@@ -100,7 +100,7 @@ void Racun::addFreeLine (int kind)
 //==============================================================================
 void Racun::correctDocument()
 {
-    MostrelLog::writeFormatted (tag, "nacin placila %d", head.nacinplacila);
+    MostrelLog::writeFormatted (buttonClickedTag, "nacin placila %d", head.nacinplacila);
     const bool claim = jeTerjatevObveznost (head);
 
     if ((head.tip == 0 || head.tip == 2) && !claim && (head.nacinplacilafurs || head.status < issuedStatus))
@@ -123,7 +123,7 @@ void Racun::correctDocument()
 
     if (head.glavna < 1)
     {
-        MostrelLog::writeFormatted (tag, "ERROR: napaka pri correct racuna, glavna id:%d", head.glavna);
+        MostrelLog::writeFormatted (buttonClickedTag, "ERROR: napaka pri correct racuna, glavna id:%d", head.glavna);
         return;
     }
 
@@ -136,14 +136,14 @@ void Racun::correctDocument()
     m_correctmode = true;
     correctionStockUndone = true;
     setEditInsert (true);
-    MostrelLog::write (tag, "konec akcij");
+    MostrelLog::write (buttonClickedTag, "konec akcij");
 }
 
 void Racun::cancelDocument()
 {
     if (head.status >= issuedStatus && head.glavna < 1)
     {
-        MostrelLog::writeFormatted (tag, "ERROR: napaka pri correct racuna, glavna id:%d", head.glavna);
+        MostrelLog::writeFormatted (buttonClickedTag, "ERROR: napaka pri correct racuna, glavna id:%d", head.glavna);
         return;
     }
     if (jeTerjatevObveznost (head))
@@ -176,5 +176,5 @@ void Racun::cancelDocument()
     if (window != nullptr)
         window->setExitValue (stornoExitValue);
     notifyMWindowListener();
-    MostrelLog::write (tag, "konec akcij");
+    MostrelLog::write (buttonClickedTag, "konec akcij");
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr int commandCancel = 0, commandOk = 1, commandCancelAsk = 2, commandSave = 4, commandPrint = 8;
+    constexpr int editorCancel = 0, editorOk = 1, editorCancelAsk = 2, editorSave = 4, editorPrint = 8;
 } // namespace
 
 //==============================================================================
@@ -54,20 +54,20 @@ bool Racun::buttonAction (int command)
 
     switch (command)
     {
-        case commandOk:
+        case editorOk:
             return okAction();
-        case commandCancel:
+        case editorCancel:
             return cancelAction();
-        case commandCancelAsk:
+        case editorCancelAsk:
             return cancelActionAsk();
-        case commandPrint:
+        case editorPrint:
             if (m_correctmode)
             {
                 showMessage (3, TRANS ("Opozorilo"), TRANS ("v correctmode print ne dela"), this);
                 return true;
             }
             return printAction();
-        case commandSave:
+        case editorSave:
             if (m_correctmode)
             {
                 showMessage (3, TRANS ("Opozorilo"), TRANS ("v correctmode save ne dela"), this);

@@ -9,15 +9,6 @@
 
 namespace
 {
-    enum Checkpoint
-    {
-        companyHeader = 1,
-        buyer,
-        title,
-        details,
-        signatures
-    };
-
     constexpr int spacing = 2;
 
     /** The price, line discount, VAT rate and value columns of the line grid. */
@@ -85,6 +76,15 @@ namespace
 int Racun::printDobavnica (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                            int pageTotal)
 {
+    enum DeliveryNoteCheckpoint
+    {
+        companyHeader = 1,
+        buyer,
+        title,
+        details,
+        signatures
+    };
+
     constexpr const char* tag = "Racun::printDobavnica";
     if (print == nullptr)
         return 0;

@@ -1,5 +1,6 @@
 #include "Racun.h"
 
+#include "CalendarSqlDate.h"
 #include "ClosingPeriod.h"
 #include "FiscalService.h"
 #include "PregledBazePostavka.h"
@@ -15,7 +16,7 @@
 
 namespace
 {
-    constexpr const char* tag = "Racun::okAction";
+    constexpr const char* okActionTag = "Racun::okAction";
 
     /** Every table and alias the booking names on the grid's connection
         itself; the fiscal journal, the journal, the save and the stock
@@ -94,11 +95,6 @@ namespace
                 return {};
         }
     }
-
-    juce::String sqlDate (CalendarButtonPropertyComponent* field, const juce::String& otherwise)
-    {
-        return field != nullptr ? field->getDateTime().toSqlString() : otherwise;
-    }
 } // namespace
 
 //==============================================================================
@@ -120,7 +116,7 @@ bool Racun::okAction()
 
     if (tableitems == nullptr)
     {
-        MostrelLog::write (tag, "ERROR: Manjka tabela postavk");
+        MostrelLog::write (okActionTag, "ERROR: Manjka tabela postavk");
         return refuse ("Manjka tabela postavk");
     }
     auto& grid = *tableitems;
@@ -163,10 +159,10 @@ bool Racun::okAction()
         repaint();
     };
 
-    head.datum = sqlDate (datumField.getComponent(), head.datum);
-    head.datumopravila = sqlDate (datumopravilaField.getComponent(), head.datumopravila);
-    head.datumvalute = sqlDate (datumvaluteField.getComponent(), head.datumvalute);
-    head.datumprejeto = sqlDate (datumprejetoField.getComponent(), head.datumprejeto);
+    head.datum = CalendarSqlDate::of (datumField.getComponent(), head.datum);
+    head.datumopravila = CalendarSqlDate::of (datumopravilaField.getComponent(), head.datumopravila);
+    head.datumvalute = CalendarSqlDate::of (datumvaluteField.getComponent(), head.datumvalute);
+    head.datumprejeto = CalendarSqlDate::of (datumprejetoField.getComponent(), head.datumprejeto);
 
     auto refuseBox = [&] (const char* key)
     {
@@ -186,7 +182,7 @@ bool Racun::okAction()
     };
     if (!ClosingPeriod::isOpen (head, &grid))
     {
-        MostrelLog::write (tag, periodClosedLog);
+        MostrelLog::write (okActionTag, periodClosedLog);
         return refuseUnchanged (periodClosed);
     }
 
@@ -225,8 +221,8 @@ void Racun::renumberAtIssue (SQLtoXml& data)
     if (next == head.zaporedna)
         return;
 
-    MostrelLog::write (tag, "zaporedna " + juce::String (head.zaporedna) + " je ze izdana, racun dobi "
-                                + juce::String (next));
+    MostrelLog::write (okActionTag, "zaporedna " + juce::String (head.zaporedna) + " je ze izdana, racun dobi "
+                                        + juce::String (next));
     const auto oldText = getDobavnica (head);
     head.zaporedna = next;
     const bool fullLabel =
@@ -275,7 +271,7 @@ bool Racun::bookIssue (bool odbijDDV)
 
     if (!ClosingPeriod::isOpen (head, &data))
     {
-        MostrelLog::write (tag, periodClosedLog);
+        MostrelLog::write (okActionTag, periodClosedLog);
         return fail (periodClosed);
     }
 
@@ -290,7 +286,7 @@ bool Racun::bookIssue (bool odbijDDV)
 
     if (!saveAction())
     {
-        MostrelLog::write (tag, "WARNING: saveAction() je vrnil false");
+        MostrelLog::write (okActionTag, "WARNING: saveAction() je vrnil false");
         return fail (nullptr);
     }
 
@@ -306,7 +302,7 @@ bool Racun::bookIssue (bool odbijDDV)
     const bool fiscal = head.nacinplacilafurs && companyRegisteredForVat() && (head.tip == 0 || head.tip == 2);
     if (fiscal)
     {
-        MostrelLog::write (tag, "*************** preverjam RACUN za furs");
+        MostrelLog::write (okActionTag, "*************** preverjam RACUN za furs");
         if (!davcno_preveri (head.tip == 2))
             return fail ("Napaka v podatkih za FURS.");
         messageBuilt = true;
@@ -334,7 +330,7 @@ bool Racun::bookIssue (bool odbijDDV)
             entry = {33, &racun::datum};
         if (entry.operation == 0)
         {
-            MostrelLog::write (tag, "ERROR: nepoznano opravilo:" + juce::String (head.tip));
+            MostrelLog::write (okActionTag, "ERROR: nepoznano opravilo:" + juce::String (head.tip));
             return fail (bookingFailed);
         }
 
@@ -427,7 +423,7 @@ bool Racun::bookByType (SQLtoXml& data, const juce::String& label, const juce::S
             return true;
         }
         default:
-            MostrelLog::write (tag, "ERROR: nepoznani tip dokumenta:" + juce::String (head.tip));
+            MostrelLog::write (okActionTag, "ERROR: nepoznani tip dokumenta:" + juce::String (head.tip));
             return refuse (postingFailed);
     }
 }
@@ -462,9 +458,9 @@ bool Racun::finishIssue (bool paid)
 
     if (result && paid)
     {
-        MostrelLog::writeFormatted (tag, "status ans:%s", "true");
+        MostrelLog::writeFormatted (okActionTag, "status ans:%s", "true");
         result = Racun::Placaj::placajVse (head.id, this);
-        MostrelLog::writeFormatted (tag, "status ans:%s", result ? "true" : "false");
+        MostrelLog::writeFormatted (okActionTag, "status ans:%s", result ? "true" : "false");
         if (result)
         {
             head.status = data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id);
@@ -478,7 +474,7 @@ bool Racun::finishIssue (bool paid)
         m_correctmode = false;
         setEditInsert (false);
     }
-    MostrelLog::writeFormatted (tag, "na koncu status ans:%s", result ? "true" : "false");
+    MostrelLog::writeFormatted (okActionTag, "na koncu status ans:%s", result ? "true" : "false");
     updateTitleFlag = true;
     repaint();
 

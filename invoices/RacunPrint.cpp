@@ -22,24 +22,6 @@
 
 namespace
 {
-    enum Checkpoint
-    {
-        companyHeader = 1,
-        buyer,
-        title,
-        details,
-        totals,
-        vatBreakdown,
-        reference,
-        fiscalCodes,
-        qrSymbol,
-        notes,
-        standingNote,
-        signatureLine,
-        fixedNote,
-        issuedBy
-    };
-
     juce::String fiscalColumn (const juce::String& column, int racunId)
     {
         SQLtoXml data;
@@ -124,6 +106,24 @@ bool Racun::printBuyerBlock (PagedPrint& layout, const char* tag, int checkpoint
 int Racun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                         int pageTotal)
 {
+    enum InvoiceCheckpoint
+    {
+        companyHeader = 1,
+        buyer,
+        title,
+        details,
+        totals,
+        vatBreakdown,
+        reference,
+        fiscalCodes,
+        qrSymbol,
+        notes,
+        standingNote,
+        signatureLine,
+        fixedNote,
+        issuedBy
+    };
+
     constexpr const char* tag = "Racun::printReport";
     if (print == nullptr)
         return 0;

@@ -1,5 +1,6 @@
 #include "Racun.h"
 
+#include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
 #include "data/Dialogs.h"
@@ -43,11 +44,6 @@ namespace
             if (!line.modified && !SQLtoXml::isInserted (line.row))
                 line.row->removeAttribute ("modified");
         }
-    }
-
-    juce::String sqlDate (CalendarButtonPropertyComponent* field, const juce::String& otherwise)
-    {
-        return field != nullptr ? field->getDateTime().toSqlString() : otherwise;
     }
 } // namespace
 
@@ -179,10 +175,10 @@ bool Racun::writeHead (SQLtoXml& data, bool& changedMeanwhile)
     }
     SQLtoXml headRow (std::move (columns));
 
-    head.datum = sqlDate (datumField.getComponent(), head.datum);
-    head.datumopravila = sqlDate (datumopravilaField.getComponent(), head.datumopravila);
-    head.datumvalute = sqlDate (datumvaluteField.getComponent(), head.datumvalute);
-    head.datumprejeto = sqlDate (datumprejetoField.getComponent(), head.datumprejeto);
+    head.datum = CalendarSqlDate::of (datumField.getComponent(), head.datum);
+    head.datumopravila = CalendarSqlDate::of (datumopravilaField.getComponent(), head.datumopravila);
+    head.datumvalute = CalendarSqlDate::of (datumvaluteField.getComponent(), head.datumvalute);
+    head.datumprejeto = CalendarSqlDate::of (datumprejetoField.getComponent(), head.datumprejeto);
 
     const bool inserting = head.id <= 0;
     if (inserting)

@@ -13,7 +13,7 @@ namespace
     using Operation = PregledBazePostavka::LockedOperation;
 
     constexpr int cancelledStatus = 26;
-    constexpr int newDocumentStatus = 10;
+    constexpr int creditNoteStatus = 10;
     constexpr int creditNoteType = 2;
 
     bool receivesStock (int tip)
@@ -134,7 +134,7 @@ bool Racun::stornoFiscal()
     sourceId = head.id;
     head.id = 0;
     head.glavna = 0; // the credit note gets its own journal row when it is issued
-    head.status = newDocumentStatus;
+    head.status = creditNoteStatus;
     head.tip = creditNoteType;
     tipValue = head.tip;
     statusValue = head.status;

@@ -21,13 +21,13 @@ namespace
         return out.str();
     }
 
-    juce::String insertStatement (const ddv& r)
+    juce::String ddvInsert (const ddv& r)
     {
         return "INSERT INTO ddv(opis,tip,stopnja,active) VALUES('" + escapeSQL (r.opis) + "','" + juce::String (r.tip)
                + "','" + sqlNumber (r.stopnja) + "','1')";
     }
 
-    juce::String updateStatement (const ddv& r)
+    juce::String ddvUpdate (const ddv& r)
     {
         return "UPDATE ddv SET active=1,opis='" + escapeSQL (r.opis) + "',tip=" + juce::String (r.tip) + ",stopnja='"
                + sqlNumber (r.stopnja) + "' WHERE id = " + juce::String (r.id);
@@ -88,14 +88,14 @@ bool DDVEditor::save()
     SQLtoXml data;
     if (isNew)
     {
-        if (!data.sqlQueryNA (insertStatement (record)))
+        if (!data.sqlQueryNA (ddvInsert (record)))
         {
             setErrorMessage (TRANS ("Napaka pri dodajanju ddv z opisom ") + record.opis);
             return false;
         }
         record.id = data.lastInsertedID();
     }
-    else if (!data.sqlQueryNA (updateStatement (record)))
+    else if (!data.sqlQueryNA (ddvUpdate (record)))
     {
         setErrorMessage (TRANS ("Napaka pri spreminjanju ddv z opisom ") + record.opis);
         return false;

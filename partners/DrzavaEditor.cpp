@@ -7,13 +7,13 @@
 
 namespace
 {
-    juce::String insertStatement (const drzava& r)
+    juce::String drzavaInsert (const drzava& r)
     {
         return "INSERT INTO drzava(ime,kratica,eu,active) VALUES('" + escapeSQL (r.ime) + "','" + escapeSQL (r.kratica)
                + "','" + (r.eu ? "1" : "0") + "','1')";
     }
 
-    juce::String updateStatement (const drzava& r)
+    juce::String drzavaUpdate (const drzava& r)
     {
         return "UPDATE drzava SET active=1,ime='" + escapeSQL (r.ime) + "',eu=" + (r.eu ? "1" : "0") + ",kratica='"
                + escapeSQL (r.kratica) + "' WHERE id = " + juce::String (r.id);
@@ -60,14 +60,14 @@ bool DrzavaEditor::save()
     SQLtoXml data;
     if (isNew)
     {
-        if (!data.sqlQueryNA (insertStatement (record)))
+        if (!data.sqlQueryNA (drzavaInsert (record)))
         {
             setErrorMessage (TRANS ("Napaka pri dodajanju drzave z imenom ") + record.ime);
             return false;
         }
         record.id = data.lastInsertedID();
     }
-    else if (!data.sqlQueryNA (updateStatement (record)))
+    else if (!data.sqlQueryNA (drzavaUpdate (record)))
     {
         setErrorMessage (TRANS ("Napaka pri spreminjanju drzave z imenom ") + record.ime);
         return false;

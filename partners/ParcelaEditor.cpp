@@ -13,14 +13,14 @@ namespace
     constexpr int growerKind = 2;
     constexpr int formLimit = 200;
 
-    juce::String insertStatement (const parcela& p)
+    juce::String parcelaInsert (const parcela& p)
     {
         return "INSERT INTO parcela(ime,vinogradnik,gerkpid,drzava,active) VALUES('" + escapeSQL (p.ime) + "','"
                + juce::String (p.vinogradnik.id) + "','" + escapeSQL (p.gerkpid) + "','" + juce::String (p.drzava.id)
                + "','1')";
     }
 
-    juce::String updateStatement (const parcela& p)
+    juce::String parcelaUpdate (const parcela& p)
     {
         return "UPDATE parcela SET active=1,ime='" + escapeSQL (p.ime)
                + "',vinogradnik=" + juce::String (p.vinogradnik.id) + ",gerkpid='" + escapeSQL (p.gerkpid)
@@ -91,14 +91,14 @@ bool ParcelaEditor::save()
     SQLtoXml data;
     if (isNew)
     {
-        if (!data.sqlQueryNA (insertStatement (record)))
+        if (!data.sqlQueryNA (parcelaInsert (record)))
         {
             setErrorMessage (TRANS ("Napaka pri spreminjanju parcele z imenom ") + record.ime);
             return false;
         }
         record.id = data.lastInsertedID();
     }
-    else if (!data.sqlQueryNA (updateStatement (record)))
+    else if (!data.sqlQueryNA (parcelaUpdate (record)))
     {
         setErrorMessage (TRANS ("Napaka pri spreminjanju parcele z imenom ") + record.ime);
         return false;

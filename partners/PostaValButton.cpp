@@ -8,7 +8,7 @@ namespace
 {
     const char* const listQuery = "SELECT id,stevilka,ime FROM posta";
     constexpr int stevilkaColumn = 2;
-    constexpr int imeColumn = 3;
+    constexpr int postaImeColumn = 3;
 } // namespace
 
 PostaValButton::PostaValButton (const juce::String& column, const juce::Value& value, const juce::String& caption,
@@ -69,7 +69,7 @@ void PostaValButton::launchEdit()
 void PostaValButton::openList (bool editing)
 {
     auto list = std::make_unique<PregledBaze> (listQuery, editing ? 1 : 0, getLayout());
-    list->getTable().getHeader().setSortColumnId (textColumn == "ime" ? imeColumn : stevilkaColumn, true);
+    list->getTable().getHeader().setSortColumnId (textColumn == "ime" ? postaImeColumn : stevilkaColumn, true);
     list->searchColumn = textColumn;
     childWindow = MostrelWindow::launchNormal ("posta", std::move (list), owner.getComponent(), this);
 }

@@ -5,8 +5,8 @@
 
 namespace
 {
-    const char* const browserQuery = "SELECT id,opis,stopnja,tip,active FROM ddv WHERE active=1";
-    constexpr int stopnjaColumn = 3;
+    const char* const ddvQuery = "SELECT id,opis,stopnja,tip,active FROM ddv WHERE active=1";
+    constexpr int ddvStopnjaColumn = 3;
     constexpr int tipColumn = 4;
 } // namespace
 
@@ -20,9 +20,9 @@ const ColumnSpec& PregledBazeDDV::getLayout()
     return layout;
 }
 
-PregledBazeDDV::PregledBazeDDV (int editFlags) : CodeListBrowser (browserQuery, editFlags, getLayout(), "opis")
+PregledBazeDDV::PregledBazeDDV (int editFlags) : CodeListBrowser (ddvQuery, editFlags, getLayout(), "opis")
 {
-    table.getHeader().setSortColumnId (stopnjaColumn, false);
+    table.getHeader().setSortColumnId (ddvStopnjaColumn, false);
 }
 
 void PregledBazeDDV::paintCell (juce::Graphics& g, int rowNumber, int columnId, int width, int height, bool selected)

@@ -6,8 +6,8 @@
 
 namespace
 {
-    const char* const browserQuery = "SELECT id,ime,kratica,eu,active FROM drzava WHERE active=1";
-    constexpr int imeColumn = 2;
+    const char* const drzavaQuery = "SELECT id,ime,kratica,eu,active FROM drzava WHERE active=1";
+    constexpr int drzavaImeColumn = 2;
 } // namespace
 
 PregledBazeDrzava::Listener::Listener() : slots (1) {}
@@ -39,10 +39,10 @@ const ColumnSpec& PregledBazeDrzava::getLayout()
     return layout;
 }
 
-PregledBazeDrzava::PregledBazeDrzava (int editFlags) : CodeListBrowser (browserQuery, editFlags, getLayout(), "ime")
+PregledBazeDrzava::PregledBazeDrzava (int editFlags) : CodeListBrowser (drzavaQuery, editFlags, getLayout(), "ime")
 {
     searchColumn = "ime";
-    table.getHeader().setSortColumnId (imeColumn, false);
+    table.getHeader().setSortColumnId (drzavaImeColumn, false);
 }
 
 std::unique_ptr<MostrelWindowAction> PregledBazeDrzava::createEditor (const juce::XmlElement* row, bool isNew)

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char* const browserQuery =
+    const char* const ibanQuery =
         "SELECT  nosilec.ime AS nosilecime,iban.iban AS iban,banka.swift AS swift,iban.id AS id,nosilec.id AS "
         "nosilecid,banka.id AS bankaid FROM iban LEFT JOIN stranka AS nosilec ON nosilec.id=iban.stranka  LEFT JOIN "
         "banka ON banka.id=iban.banka WHERE iban.active=1";
@@ -44,7 +44,7 @@ const ColumnSpec& PregledBazeIBAN::getLayout()
 }
 
 PregledBazeIBAN::PregledBazeIBAN (const stranka& partner, int editFlags)
-    : CodeListBrowser (browserQuery + juce::String (" AND iban.stranka=") + juce::String (partner.id), editFlags,
+    : CodeListBrowser (ibanQuery + juce::String (" AND iban.stranka=") + juce::String (partner.id), editFlags,
                        getLayout(), "iban"),
       holder (partner)
 {

@@ -5,7 +5,7 @@
 namespace
 {
     // Deleted clauses are listed too: documents may still print them.
-    const char* const browserQuery = "SELECT * FROM ddv_klavzule;";
+    const char* const klavzuleQuery = "SELECT * FROM ddv_klavzule;";
 } // namespace
 
 //==============================================================================
@@ -58,7 +58,7 @@ const ColumnSpec& PregledBazeKlavzule::getLayout()
     return layout;
 }
 
-PregledBazeKlavzule::PregledBazeKlavzule (int editFlags) : PregledBaze (browserQuery, editFlags, getLayout()) {}
+PregledBazeKlavzule::PregledBazeKlavzule (int editFlags) : PregledBaze (klavzuleQuery, editFlags, getLayout()) {}
 
 void PregledBazeKlavzule::openEditWindow (const juce::String& title, const juce::String& text, bool isNew)
 {

@@ -7,7 +7,7 @@
 
 namespace
 {
-    const char* const browserQuery = "SELECT * FROM sorta WHERE active=1";
+    const char* const sortaQuery = "SELECT * FROM sorta WHERE active=1";
 
     // The table's columns are the result's in order: id, sorta, okrajsano, barva, ...
     constexpr int sortaColumn = 2;
@@ -24,7 +24,7 @@ const ColumnSpec& PregledBazeSorta::getLayout()
     return layout;
 }
 
-PregledBazeSorta::PregledBazeSorta (bool editing) : PregledBaze (browserQuery, editing ? 1 : 0, getLayout())
+PregledBazeSorta::PregledBazeSorta (bool editing) : PregledBaze (sortaQuery, editing ? 1 : 0, getLayout())
 {
     searchColumn = "sorta";
     table.getHeader().setSortColumnId (sortaColumn, true);

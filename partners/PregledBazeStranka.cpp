@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr int imeColumn = 2;
+    constexpr int strankaImeColumn = 2;
 
     // The shown columns that wait in the header's column menu at open: all but
     // ime, naslov, posta and davcna.
@@ -21,7 +21,7 @@ namespace
                                       NEEDS_TRANS ("tipstranke2"), NEEDS_TRANS ("tipstranke3"),
                                       NEEDS_TRANS ("tipstranke4")};
 
-    juce::String browserQuery (int kindMask)
+    juce::String strankaQuery (int kindMask)
     {
         return CompanyRecord::partnerQuery() + juce::String (kindMask);
     }
@@ -42,10 +42,10 @@ const ColumnSpec& PregledBazeStranka::getLayout()
 }
 
 PregledBazeStranka::PregledBazeStranka (int mask, bool editing)
-    : PregledBaze (browserQuery (mask), editing ? 1 : 0, getLayout()), kindMask (mask)
+    : PregledBaze (strankaQuery (mask), editing ? 1 : 0, getLayout()), kindMask (mask)
 {
     auto& header = table.getHeader();
-    header.setSortColumnId (imeColumn, true);
+    header.setSortColumnId (strankaImeColumn, true);
     for (int id : columnsHiddenAtOpen)
         header.setColumnVisible (id, false);
     header.setStretchToFitActive (true);

@@ -6,7 +6,7 @@
 
 namespace
 {
-    constexpr int stopnjaColumn = 2;
+    constexpr int racuniStopnjaColumn = 2;
 }
 
 const ColumnSpec& PregledRacuniDDV::getLayout()
@@ -23,5 +23,5 @@ PregledRacuniDDV::PregledRacuniDDV (const juce::String& condition)
     : PregledBaze (PovzetekDDV::buildQuery (condition), 0, getLayout())
 {
     MostrelLog::write ("PregledRacuniDDV::PregledRacuniDDV", "sem tukaj");
-    table.getHeader().setSortColumnId (stopnjaColumn, false);
+    table.getHeader().setSortColumnId (racuniStopnjaColumn, false);
 }

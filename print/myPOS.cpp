@@ -36,7 +36,7 @@ namespace
 
     // A print name comes from a document label; it must stay one file name
     // inside the temporary folder.
-    juce::String safeFileName (const juce::String& name)
+    juce::String receiptFileName (const juce::String& name)
     {
         const auto legal = juce::File::createLegalFileName (name.replaceCharacters ("/\\", "__"));
         return (legal.isEmpty() || legal.containsOnly (".")) ? juce::String ("receipt") : legal;
@@ -60,7 +60,7 @@ std::unique_ptr<myPOS> myPOS::initPOS (const MostrelPrintSettings& settings)
 
     if (wantsPreview)
         target = initFile (
-            PreviewFolder::get().getChildFile (safeFileName (options.getStringValue ("printname")) + ".txt"), title);
+            PreviewFolder::get().getChildFile (receiptFileName (options.getStringValue ("printname")) + ".txt"), title);
     else
         target = initMemory (title);
 

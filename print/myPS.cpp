@@ -45,7 +45,7 @@ namespace
         return juce::String ("{progname} {version}").replace ("{progname}", name).replace ("{version}", version);
     }
 
-    juce::String safeFileName (const juce::String& label)
+    juce::String printFileName (const juce::String& label)
     {
         juce::String name;
         for (auto c : label)
@@ -202,7 +202,7 @@ void myPS::registerAsPageTarget()
 
 juce::File myPS::getPreviewFile (const juce::String& printName)
 {
-    return PreviewFolder::get().getChildFile (safeFileName (printName) + ".ps");
+    return PreviewFolder::get().getChildFile (printFileName (printName) + ".ps");
 }
 
 //==============================================================================

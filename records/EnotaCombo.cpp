@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char* const unitQuery = "SELECT * FROM enota";
+    const char* const allUnitsQuery = "SELECT * FROM enota";
 }
 
 EnotaCombo::EnotaCombo (PregledBaze& browser) : juce::ComboBox (juce::String()), owner (browser)
@@ -14,7 +14,7 @@ EnotaCombo::EnotaCombo (PregledBaze& browser) : juce::ComboBox (juce::String()),
     setSize (10, 24);
     {
         SQLtoXml data;
-        if (data.sqlQueryDirect (unitQuery) != nullptr)
+        if (data.sqlQueryDirect (allUnitsQuery) != nullptr)
             for (auto* unit : data.getRows())
                 addItem (unit->getStringAttribute ("oznaka").trim(), unit->getStringAttribute ("id").getIntValue() + 1);
     }

@@ -7,7 +7,7 @@ namespace
     // Masks above this value stand for every unit.
     constexpr int widestMask = 1025;
 
-    juce::String unitQuery (int mask)
+    juce::String maskedUnitQuery (int mask)
     {
         juce::String sql ("SELECT * FROM enota ");
         if (mask <= widestMask)
@@ -32,7 +32,7 @@ std::unique_ptr<ValUnitPropertyComponent> ValUnitPropertyComponent::loadAndCreat
     juce::Array<juce::var> ids;
     {
         SQLtoXml data;
-        if (data.sqlQueryDirect (unitQuery (mask)) != nullptr)
+        if (data.sqlQueryDirect (maskedUnitQuery (mask)) != nullptr)
         {
             for (auto* row : data.getRows())
             {

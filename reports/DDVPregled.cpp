@@ -44,12 +44,12 @@ namespace
                + selector + ")";
     }
 
-    juce::String rate (const juce::String& vatKinds)
+    juce::String rateOfVatKinds (const juce::String& vatKinds)
     {
         return "(CASE WHEN ddv.tip IN (" + vatKinds + ") THEN " + Decimal::sqlPercent ("ddv.stopnja") + " ELSE 0 END)";
     }
 
-    juce::String base (const juce::String& selector)
+    juce::String roundedNetSum (const juce::String& selector)
     {
         return "SUM(" + Decimal::sqlCents (net (selector)) + ")";
     }
@@ -58,10 +58,10 @@ namespace
         VAT rounded once, 2 per VAT rate the rate's rounded net total taxed and
         rounded (over every line of the database, then this document's groups
         summed), any other each line's VAT rounded. */
-    juce::String vat (const juce::String& selector, const juce::String& vatKinds)
+    juce::String vatByMethod (const juce::String& selector, const juce::String& vatKinds)
     {
         const auto method1 =
-            Decimal::sqlCents ("SUM(" + Decimal::sqlCents (net (selector)) + "*" + rate (vatKinds) + ")");
+            Decimal::sqlCents ("SUM(" + Decimal::sqlCents (net (selector)) + "*" + rateOfVatKinds (vatKinds) + ")");
         const auto method2 =
             "COALESCE((SELECT SUM(loceno) FROM (SELECT "
             + Decimal::sqlCents ("SUM(" + Decimal::sqlCents (net (selector)) + ")*"
@@ -70,7 +70,7 @@ namespace
               "ddv.id=p.ddv LEFT JOIN stranka AS s ON s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava "
               "WHERE ddv.tip IN ("
             + vatKinds + ") GROUP BY p.ddv,p.racun) AS ddvloceno WHERE raid=p.racun),0)";
-        const auto method0 = "SUM(" + Decimal::sqlCents (net (selector) + "*" + rate (vatKinds)) + ")";
+        const auto method0 = "SUM(" + Decimal::sqlCents (net (selector) + "*" + rateOfVatKinds (vatKinds)) + ")";
         return "CASE WHEN r.metoda=1 THEN " + method1 + " WHEN r.metoda=2 THEN " + method2 + " ELSE " + method0
                + " END";
     }
@@ -100,31 +100,31 @@ const juce::String& DDVPregled::sqlTemplate()
             "r.oznaka AS dokument",
             "s.ime AS kupec",
             "s.davcna AS davcna",
-            field (homeOrUnregistered, issuedTypes, base (issued), "p11"),
-            field (selfTaxed, issuedTypes, base (kindSelector ("7")), "p11a"),
-            field (euRegistered, issuedTypes, base (issued), "p12"),
+            field (homeOrUnregistered, issuedTypes, roundedNetSum (issued), "p11"),
+            field (selfTaxed, issuedTypes, roundedNetSum (kindSelector ("7")), "p11a"),
+            field (euRegistered, issuedTypes, roundedNetSum (issued), "p12"),
             "0.0 AS p13",
             "0.0 AS p14",
             "0.0 AS p15",
-            field (homeOrUnregistered, issuedTypes, vat (issued, "1"), "p21"),
-            field (homeOrUnregistered, issuedTypes, vat (issued, "2"), "p22"),
-            field (euRegistered, receivedTypes, vat (purchasesWithoutServices, "1"), "p23"),
-            field (euRegistered, receivedTypes, vat (services, "1"), "p23a"),
-            field (euRegistered, receivedTypes, vat (purchasesWithoutServices, "2"), "p24"),
-            field (euRegistered, receivedTypes, vat (services, "2"), "p24a"),
-            field (selfTaxed, receivedTypes, vat (selfTaxedPurchase, "1"), "p25"),
-            field (selfTaxed, receivedTypes, vat (selfTaxedPurchase, "2"), "p25a"),
-            field (outsideEu, receivedTypes, vat (purchases, "1,2"), "p26"),
-            field (homeRegistered, receivedTypes, base (purchases), "p31"),
-            field (selfTaxed, receivedTypes, base (selfTaxedPurchase), "p31a"),
-            field (otherEuRegistered, receivedTypes, base (kindSelector ("101,103,104,107")), "p32"),
-            field (otherEuRegistered, receivedTypes, base (services), "p32a"),
-            field ({}, receivedTypes, base (kindSelector ("106,113,114,116")), "p33"),
-            field ({}, receivedTypes, base (kindSelector ("115")), "p34"),
-            field ({}, receivedTypes, base (kindSelector ("104,107")), "p35"),
-            field ({}, receivedTypes, vat (deductible, "1"), "p41"),
-            field ({}, receivedTypes, vat (deductible, "2"), "p42"),
-            field ({}, receivedTypes, vat (purchases, "3"), "p43"),
+            field (homeOrUnregistered, issuedTypes, vatByMethod (issued, "1"), "p21"),
+            field (homeOrUnregistered, issuedTypes, vatByMethod (issued, "2"), "p22"),
+            field (euRegistered, receivedTypes, vatByMethod (purchasesWithoutServices, "1"), "p23"),
+            field (euRegistered, receivedTypes, vatByMethod (services, "1"), "p23a"),
+            field (euRegistered, receivedTypes, vatByMethod (purchasesWithoutServices, "2"), "p24"),
+            field (euRegistered, receivedTypes, vatByMethod (services, "2"), "p24a"),
+            field (selfTaxed, receivedTypes, vatByMethod (selfTaxedPurchase, "1"), "p25"),
+            field (selfTaxed, receivedTypes, vatByMethod (selfTaxedPurchase, "2"), "p25a"),
+            field (outsideEu, receivedTypes, vatByMethod (purchases, "1,2"), "p26"),
+            field (homeRegistered, receivedTypes, roundedNetSum (purchases), "p31"),
+            field (selfTaxed, receivedTypes, roundedNetSum (selfTaxedPurchase), "p31a"),
+            field (otherEuRegistered, receivedTypes, roundedNetSum (kindSelector ("101,103,104,107")), "p32"),
+            field (otherEuRegistered, receivedTypes, roundedNetSum (services), "p32a"),
+            field ({}, receivedTypes, roundedNetSum (kindSelector ("106,113,114,116")), "p33"),
+            field ({}, receivedTypes, roundedNetSum (kindSelector ("115")), "p34"),
+            field ({}, receivedTypes, roundedNetSum (kindSelector ("104,107")), "p35"),
+            field ({}, receivedTypes, vatByMethod (deductible, "1"), "p41"),
+            field ({}, receivedTypes, vatByMethod (deductible, "2"), "p42"),
+            field ({}, receivedTypes, vatByMethod (purchases, "3"), "p43"),
         };
         return "SELECT " + columns.joinIntoString (",")
                + " FROM postavka AS p LEFT JOIN racun AS r ON p.racun=r.id LEFT JOIN glavna AS g ON g.id=r.glavna "

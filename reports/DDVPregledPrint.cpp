@@ -7,34 +7,10 @@
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
 #include "data/MostrelLog.h"
+#include "ui/ClipTo.h"
 
 namespace
 {
-    /** Clips what the target draws to an area while it lives (targets that
-        cannot clip draw unclipped). */
-    class ClipTo
-    {
-    public:
-        ClipTo (myPrint* target, juce::Rectangle<int> area)
-            : context (dynamic_cast<juce::LowLevelGraphicsContext*> (target))
-        {
-            if (context == nullptr)
-                return;
-            context->saveState();
-            context->clipToRectangle (area);
-        }
-
-        ~ClipTo()
-        {
-            if (context != nullptr)
-                context->restoreState();
-        }
-
-    private:
-        juce::LowLevelGraphicsContext* context;
-        JUCE_DECLARE_NON_COPYABLE (ClipTo)
-    };
-
     enum class Step
     {
         title,

@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr const char* tag = "DavcniIzvoz::exportReport";
+    constexpr const char* exportReportTag = "DavcniIzvoz::exportReport";
 
     juce::String documentOf (const juce::XmlElement& row, const DavcniIzvoz::Description& description, int index)
     {
@@ -38,8 +38,8 @@ namespace
                     continue;
                 row->setAttribute (name, safe);
                 ++changed;
-                MostrelLog::write (tag, "WARNING: document " + document + ", column " + name
-                                            + ": a separator or line break replaced");
+                MostrelLog::write (exportReportTag, "WARNING: document " + document + ", column " + name
+                                                        + ": a separator or line break replaced");
             }
         }
         return changed;
@@ -124,15 +124,16 @@ int DavcniIzvoz::writeRecords (PregledBaze& report, Report which, const ColumnSp
     const auto unwritable = findUnwritableRecord (*written, description);
     if (unwritable.character != 0)
     {
-        MostrelLog::write (tag, "ERROR: document " + unwritable.document + " holds " + describe (unwritable.character)
-                                    + ", which Windows-1250 lacks; nothing written");
+        MostrelLog::write (exportReportTag, "ERROR: document " + unwritable.document + " holds "
+                                                + describe (unwritable.character)
+                                                + ", which Windows-1250 lacks; nothing written");
         reason = TRANS ("The export was not written. A character that Windows-1250 cannot hold, in document ")
                  + unwritable.document + ": " + describe (unwritable.character);
         return -4;
     }
 
     const auto path = file.getFullPathName();
-    MostrelLog::write (tag, "file:" + path);
+    MostrelLog::write (exportReportTag, "file:" + path);
     const int records = written->exportToText (path, 1, ";", description.lineEnd, {}, true);
 
     // A file that lacks a record must not stay behind to be handed in.
@@ -181,7 +182,7 @@ bool DavcniIzvoz::exportReport (PregledBaze& report, Report which, const ColumnS
     juce::String error;
     if (!writeEnvelope (file, records, makeEnvelope (which, startSql, endSql), error))
     {
-        MostrelLog::write (tag, "ERROR: " + error);
+        MostrelLog::write (exportReportTag, "ERROR: " + error);
         showMessage (2, title, error, &report);
     }
     return true;

@@ -2,12 +2,18 @@
 
 namespace
 {
-    const int hiddenAtFirst[] = {1, 9, 12, 13, 0};
-    const PorociloProdaje::Description report{
-        "PorociloDobaveArtiklov", NEEDS_TRANS ("porocilodobaveartiklov_naslov_porocila"), true, true, hiddenAtFirst, 2};
+    const int articleSuppliesHidden[] = {1, 9, 12, 13, 0};
+    const PorociloProdaje::Description articleSuppliesReport{"PorociloDobaveArtiklov",
+                                                             NEEDS_TRANS ("porocilodobaveartiklov_naslov_porocila"),
+                                                             true,
+                                                             true,
+                                                             articleSuppliesHidden,
+                                                             2};
 } // namespace
 
-PorociloDobaveArtiklov::PorociloDobaveArtiklov() : PorociloProdaje (sqlTemplate(), columnSpec(), report) {}
+PorociloDobaveArtiklov::PorociloDobaveArtiklov() : PorociloProdaje (sqlTemplate(), columnSpec(), articleSuppliesReport)
+{
+}
 
 const juce::String& PorociloDobaveArtiklov::sqlTemplate()
 {

@@ -1,21 +1,16 @@
 #include "PorociloFADNDenar.h"
 
+#include "LineNetSql.h"
+
 #include "data/DateTime.h"
 #include "data/Decimal.h"
 #include "invoices/Racun.h"
 
 namespace
 {
-    juce::String roundedNet()
-    {
-        return Decimal::sqlCents (Decimal::sqlValue ("p.kolicina") + "*" + Decimal::sqlValue ("p.cena") + "*"
-                                  + Decimal::sqlRemainderOfPercent ("r.popust") + "*"
-                                  + Decimal::sqlRemainderOfPercent ("p.popust"));
-    }
-
     juce::String gross()
     {
-        const auto net = roundedNet();
+        const auto net = LineNetSql::rounded();
         return Decimal::sqlCents (net + "*" + Decimal::sqlPercent ("d.stopnja")) + "+" + net;
     }
 } // namespace

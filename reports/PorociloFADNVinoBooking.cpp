@@ -4,12 +4,10 @@
 #include "ZalogaVina.h"
 
 #include "data/MostrelLog.h"
+#include "warehouse/StockDirection.h"
 
 namespace
 {
-    constexpr int into = 1;  // into the vessel or the lot
-    constexpr int outOf = 2; // out of it
-
     // A loss this small is a rounding leftover: the transfer lost nothing.
     constexpr double noLoss = 1e-6;
 
@@ -120,7 +118,7 @@ bool PorociloFADNVino::dodajPretok (const juce::String& inColumn, const juce::St
     }
     line->setAttribute ("zacetno", valueOf (*stock, "volumen"));
 
-    if (s == into)
+    if (s == StockDirection::into)
     {
         addTo (*stock, "volumen", c);
         if (inColumn.isNotEmpty())
@@ -128,7 +126,7 @@ bool PorociloFADNVino::dodajPretok (const juce::String& inColumn, const juce::St
         else if (outColumn.isNotEmpty())
             addTo (*line, outColumn, -c);
     }
-    else if (s == outOf)
+    else if (s == StockDirection::outOf)
     {
         addTo (*stock, "volumen", -c);
         if (outColumn.isNotEmpty())
@@ -183,7 +181,7 @@ bool PorociloFADNVino::dodajPrenos (const juce::String& inColumn, const juce::St
     }
     line->setAttribute ("zacetno", valueOf (*stock, "stevilo") * b);
 
-    if (s == into)
+    if (s == StockDirection::into)
     {
         addTo (*stock, "stevilo", n);
         addTo (*stock, "volumen", q);
@@ -192,7 +190,7 @@ bool PorociloFADNVino::dodajPrenos (const juce::String& inColumn, const juce::St
         else if (outColumn.isNotEmpty())
             addTo (*line, outColumn, -q);
     }
-    else if (s == outOf)
+    else if (s == StockDirection::outOf)
     {
         // Bottles are not lost on the way.
         addTo (*stock, "stevilo", -n);

@@ -9,7 +9,7 @@
 
 namespace
 {
-    constexpr const char* tag = "PorociloFADNVino::runThread";
+    constexpr const char* runThreadTag = "PorociloFADNVino::runThread";
 
     juce::String transferGroupsQuery (const juce::String& entry)
     {
@@ -59,7 +59,7 @@ namespace
             return noGroups();
         auto groups = connection.sqlFetch (sql);
         if (groups == nullptr)
-            MostrelLog::write (tag, "ERROR: " + connection.getLastError());
+            MostrelLog::write (runThreadTag, "ERROR: " + connection.getLastError());
         return groups;
     }
 } // namespace
@@ -71,7 +71,7 @@ void PorociloFADNVino::runThread (PorociloProgressThread* window)
 
     if (window == nullptr || computed == nullptr)
     {
-        MostrelLog::write (tag, "ERROR: manjka ena tabela");
+        MostrelLog::write (runThreadTag, "ERROR: manjka ena tabela");
         return;
     }
 
@@ -97,7 +97,7 @@ void PorociloFADNVino::runThread (PorociloProgressThread* window)
     {
         if (!window->threadShouldExit())
             return false;
-        MostrelLog::write (tag, "Exit called");
+        MostrelLog::write (runThreadTag, "Exit called");
         worker = nullptr;
         return true;
     };
@@ -145,9 +145,10 @@ void PorociloFADNVino::runThread (PorociloProgressThread* window)
                 dodajPrenos (line, articles.get(), movements.get(), &lines, i);
                 break;
             default:
-                MostrelLog::write (tag, "ERROR: ne poznam opravila ali pa opravilo nima veze z porocilom. ID opravila:"
-                                            + juce::String (operation) + " ime opravila:"
-                                            + line->getStringAttribute ("opravilo") + " glavna:" + entry);
+                MostrelLog::write (runThreadTag,
+                                   "ERROR: ne poznam opravila ali pa opravilo nima veze z porocilom. ID opravila:"
+                                       + juce::String (operation)
+                                       + " ime opravila:" + line->getStringAttribute ("opravilo") + " glavna:" + entry);
                 SQLtoXml::setDeleted (line, true);
                 break;
         }

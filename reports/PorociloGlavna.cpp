@@ -13,15 +13,15 @@
 
 namespace
 {
-    constexpr const char* issued = "r.tip IN (0,2)";
-    constexpr const char* received = "r.tip IN (10,12)";
+    constexpr const char* issuedCondition = "r.tip IN (0,2)";
+    constexpr const char* receivedCondition = "r.tip IN (10,12)";
     constexpr const char* paidAtOnce = "r.nacinplacila IN (1,2,3)";
 
     // The four account codes of the issued side; the received side's start with 2.
     const char* const accounts[] = {"1200", "1201", "1210", "1211", "2200", "2201", "2210", "2211"};
 
-    const char* const shown[] = {"id", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10", ""};
-    const char* const hidden[] = {"datumddv", ""};
+    const char* const ledgerShown[] = {"id", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10", ""};
+    const char* const ledgerHidden[] = {"datumddv", ""};
 
     /** The account category of the row's document; account(code) gives the
         SQL value that stands for a code. Another document type gives NULL. */
@@ -34,8 +34,8 @@ namespace
                    + " THEN " + account (p + "201") + " ELSE " + account (p + "200") + " END WHEN d.eu=1 THEN "
                    + account (p + "210") + " ELSE " + account (p + "211") + " END";
         };
-        return "CASE WHEN " + juce::String (issued) + " THEN " + side ("1") + " WHEN " + received + " THEN "
-               + side ("2") + " END";
+        return "CASE WHEN " + juce::String (issuedCondition) + " THEN " + side ("1") + " WHEN " + receivedCondition
+               + " THEN " + side ("2") + " END";
     }
 
     juce::String onSide (const char* side, const juce::String& amount)
@@ -77,8 +77,8 @@ const juce::String& PorociloGlavna::sqlTemplate()
             "substr(r.oznaka,1,30) AS p5",
             "NULL AS p6",
             "o.ime AS p7",
-            "CASE " + onSide (issued, total) + " " + onSide (received, paid) + " END AS p8",
-            "CASE " + onSide (issued, paid) + " " + onSide (received, total) + " END AS p9",
+            "CASE " + onSide (issuedCondition, total) + " " + onSide (receivedCondition, paid) + " END AS p8",
+            "CASE " + onSide (issuedCondition, paid) + " " + onSide (receivedCondition, total) + " END AS p9",
             "substr(g.opomba,1,160) AS p10",
             K::vatDate() + " AS datumddv",
         };
@@ -108,7 +108,7 @@ const ColumnSpec& PorociloGlavna::columnSpec()
     static const int widths[] = {7, 7, 50, 15, 15, 15, 3, 15, 10, 10, 160, 0};
     static const char* const measures[] = {"id", "p8", "p9", ""};
     static const int kinds[] = {2, 3, 3, 0};
-    static const ColumnSpec spec ("furs_glavnaknjiga_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("furs_glavnaknjiga_", ledgerHidden, ledgerShown, codes, widths, measures, kinds);
     return spec;
 }
 
@@ -116,7 +116,7 @@ const ColumnSpec& PorociloGlavna::exportColumnSpec()
 {
     static const int codes[] = {20, 21, 6, 6, 6, 6, 6, 7, 12, 12, 6, 0};
     static const int widths[] = {10, 10, 50, 8, 8, 30, 3, 50, 16, 16, 160, 0};
-    static const ColumnSpec spec ("furs_glavnaknjiga_export_", hidden, shown, codes, widths);
+    static const ColumnSpec spec ("furs_glavnaknjiga_export_", ledgerHidden, ledgerShown, codes, widths);
     return spec;
 }
 

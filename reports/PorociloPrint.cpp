@@ -6,6 +6,7 @@
 #include "PorociloTypes.h"
 
 #include "data/MostrelLog.h"
+#include "ui/ClipTo.h"
 #include "ui/PrintDialog.h"
 #include "ui/browser/CopiesPrint.h"
 #include "ui/browser/PorociloPogoj.h"
@@ -21,31 +22,6 @@ namespace
         const auto value = settings.getValue (juce::Identifier (name)).getValue();
         return value.isVoid() ? standard : (double) value;
     }
-
-    /** Clips what the target draws to an area while it lives (targets that
-        cannot clip draw unclipped). */
-    class ClipTo
-    {
-    public:
-        ClipTo (myPrint* target, juce::Rectangle<int> area)
-            : context (dynamic_cast<juce::LowLevelGraphicsContext*> (target))
-        {
-            if (context == nullptr)
-                return;
-            context->saveState();
-            context->clipToRectangle (area);
-        }
-
-        ~ClipTo()
-        {
-            if (context != nullptr)
-                context->restoreState();
-        }
-
-    private:
-        juce::LowLevelGraphicsContext* context;
-        JUCE_DECLARE_NON_COPYABLE (ClipTo)
-    };
 } // namespace
 
 bool Porocilo::printAction()

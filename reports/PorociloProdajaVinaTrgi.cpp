@@ -23,7 +23,7 @@ namespace
         "AS trg,d.kratica AS kratica";
 
     /** The line's net after the document's and the line's discount, in cents. */
-    juce::String lineNet()
+    juce::String netColumn()
     {
         return Decimal::sqlCents (Decimal::sqlValue ("p.cena") + "*" + Decimal::sqlValue ("p.kolicina") + "*"
                                   + Decimal::sqlRemainderOfPercent ("r.popust") + "*"
@@ -45,14 +45,14 @@ namespace
         "kupec.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=kupec.drzava";
 
     /** The query of the constructor: no rows, the columns give the header. */
-    juce::String emptyQuery()
+    juce::String emptyMarketQuery()
     {
         return PorociloProdajaVinaTrgi::sqlTemplate() + "(" + PorociloProdajaVinaTrgi::sqlPostavke()
                + " WHERE 0) AS sql1 WHERE 0";
     }
 } // namespace
 
-PorociloProdajaVinaTrgi::PorociloProdajaVinaTrgi() : PregledBaze (emptyQuery(), 0, columnSpec())
+PorociloProdajaVinaTrgi::PorociloProdajaVinaTrgi() : PregledBaze (emptyMarketQuery(), 0, columnSpec())
 {
     setName ("PorociloProdajaVinaTrgi");
     printSettings.setDefaults ("PorociloProdajaVinaTrgi");
@@ -79,7 +79,7 @@ const juce::String& PorociloProdajaVinaTrgi::sqlPostavke()
 {
     static const juce::String text =
         "SELECT k.oznaka AS kakovost," + colourOf ("s") + " AS barva," + market + ", " + litres ("p.kolicina")
-        + ",CASE WHEN h.kosovnica>1 THEN 0 ELSE 1 END * " + lineNet()
+        + ",CASE WHEN h.kosovnica>1 THEN 0 ELSE 1 END * " + netColumn()
         + " FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link LEFT JOIN artikel AS a ON a.id=h.artikel"
         + batchAndBuyer;
     return text;
@@ -94,7 +94,7 @@ const juce::String& PorociloProdajaVinaTrgi::sqlKosovnice()
     static const juce::String text =
         "SELECT k.oznaka AS kakovost," + colourOf ("s") + " AS barva," + market + ", "
         + litres ("kos.stevilo * p.kolicina") + ",CASE WHEN h.kosovnica>1 THEN " + Decimal::sqlValue ("kos.stevilo")
-        + " * " + Decimal::sqlValue ("a.cena") + " / sumkosovnica.najbicena ELSE 0 END * " + lineNet()
+        + " * " + Decimal::sqlValue ("a.cena") + " / sumkosovnica.najbicena ELSE 0 END * " + netColumn()
         + " FROM postavka AS p LEFT JOIN hramba AS h ON h.id=p.link JOIN pkosovnica AS kos ON "
           "kos.kosovnica=h.kosovnica LEFT JOIN artikel AS a ON a.id=kos.artikel LEFT JOIN (SELECT SUM("
         + Decimal::sqlValue ("artikel.cena") + "*" + Decimal::sqlValue ("pkosovnica.stevilo")

@@ -1,26 +1,16 @@
 #include "PorociloProdaje.h"
 
+#include "LineNetSql.h"
+
 #include "data/Decimal.h"
 #include "invoices/Racun.h"
 #include "data/DateTime.h"
 
 namespace
 {
-    /** The line's exact net after the document's and the line's discount. */
-    juce::String lineNet()
-    {
-        return Decimal::sqlValue ("p.kolicina") + "*" + Decimal::sqlValue ("p.cena") + "*"
-               + Decimal::sqlRemainderOfPercent ("r.popust") + "*" + Decimal::sqlRemainderOfPercent ("p.popust");
-    }
-
-    juce::String roundedNet()
-    {
-        return Decimal::sqlCents (lineNet());
-    }
-
     juce::String roundedVat()
     {
-        return Decimal::sqlCents (roundedNet() + "*" + Decimal::sqlPercent ("ddv.stopnja"));
+        return Decimal::sqlCents (LineNetSql::rounded() + "*" + Decimal::sqlPercent ("ddv.stopnja"));
     }
 
     /** The column of the VAT date by document type; another type's own date. */
@@ -74,8 +64,8 @@ const juce::String& PorociloProdaje::lineTemplate()
             "p.kolicina AS stevilo",
             "p.kolicina * m.volumen * e.SI * 1e3 AS volumen",
             money (roundedVat()) + " AS ddv",
-            money (roundedNet()) + " AS znesek",
-            money (roundedVat() + "+" + roundedNet()) + " AS skupaj",
+            money (LineNetSql::rounded()) + " AS znesek",
+            money (roundedVat() + "+" + LineNetSql::rounded()) + " AS skupaj",
             "'RacunStatus_' || rs.ime AS rstatus",
             articleColumns,
         };
@@ -97,8 +87,8 @@ juce::String PorociloProdaje::documentTemplate (const char* dateColumn)
         "s.ime AS kupec",
         "r." + juce::String (dateColumn) + " AS datum",
         "SUM(" + roundedVat() + ") AS ddv",
-        "SUM(" + roundedNet() + ") AS znesek",
-        "SUM(" + roundedVat() + ")+SUM(" + roundedNet() + ") AS skupaj",
+        "SUM(" + LineNetSql::rounded() + ") AS znesek",
+        "SUM(" + roundedVat() + ")+SUM(" + LineNetSql::rounded() + ") AS skupaj",
         "r.placanavrednost AS placano",
         articleColumns,
     };

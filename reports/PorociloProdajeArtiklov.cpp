@@ -2,16 +2,18 @@
 
 namespace
 {
-    const int hiddenAtFirst[] = {1, 9, 12, 13, 0};
-    const PorociloProdaje::Description report{"PorociloProdajeArtiklov",
-                                              NEEDS_TRANS ("porociloprodajeartiklov_naslov_porocila"),
-                                              false,
-                                              true,
-                                              hiddenAtFirst,
-                                              2};
+    const int articleSalesHidden[] = {1, 9, 12, 13, 0};
+    const PorociloProdaje::Description articleSalesReport{"PorociloProdajeArtiklov",
+                                                          NEEDS_TRANS ("porociloprodajeartiklov_naslov_porocila"),
+                                                          false,
+                                                          true,
+                                                          articleSalesHidden,
+                                                          2};
 } // namespace
 
-PorociloProdajeArtiklov::PorociloProdajeArtiklov() : PorociloProdaje (sqlTemplate(), columnSpec(), report) {}
+PorociloProdajeArtiklov::PorociloProdajeArtiklov() : PorociloProdaje (sqlTemplate(), columnSpec(), articleSalesReport)
+{
+}
 
 const juce::String& PorociloProdajeArtiklov::sqlTemplate()
 {

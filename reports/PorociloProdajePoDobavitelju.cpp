@@ -2,16 +2,19 @@
 
 namespace
 {
-    const int hiddenAtFirst[] = {5, 0};
-    const PorociloProdaje::Description report{"PorociloProdajePoDobavitelju",
-                                              NEEDS_TRANS ("porociloprodajepodobavitelju_naslov_porocila"),
-                                              true,
-                                              false,
-                                              hiddenAtFirst,
-                                              2};
+    const int bySupplierHidden[] = {5, 0};
+    const PorociloProdaje::Description bySupplierReport{"PorociloProdajePoDobavitelju",
+                                                        NEEDS_TRANS ("porociloprodajepodobavitelju_naslov_porocila"),
+                                                        true,
+                                                        false,
+                                                        bySupplierHidden,
+                                                        2};
 } // namespace
 
-PorociloProdajePoDobavitelju::PorociloProdajePoDobavitelju() : PorociloProdaje (sqlTemplate(), columnSpec(), report) {}
+PorociloProdajePoDobavitelju::PorociloProdajePoDobavitelju()
+    : PorociloProdaje (sqlTemplate(), columnSpec(), bySupplierReport)
+{
+}
 
 const juce::String& PorociloProdajePoDobavitelju::sqlTemplate()
 {

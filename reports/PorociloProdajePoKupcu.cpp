@@ -2,16 +2,16 @@
 
 namespace
 {
-    const int hiddenAtFirst[] = {5, 0};
-    const PorociloProdaje::Description report{"PorociloProdajePoKupcu",
-                                              NEEDS_TRANS ("porociloprodajepokupcu_naslov_porocila"),
-                                              false,
-                                              false,
-                                              hiddenAtFirst,
-                                              3};
+    const int byBuyerHidden[] = {5, 0};
+    const PorociloProdaje::Description byBuyerReport{"PorociloProdajePoKupcu",
+                                                     NEEDS_TRANS ("porociloprodajepokupcu_naslov_porocila"),
+                                                     false,
+                                                     false,
+                                                     byBuyerHidden,
+                                                     3};
 } // namespace
 
-PorociloProdajePoKupcu::PorociloProdajePoKupcu() : PorociloProdaje (sqlTemplate(), columnSpec(), report) {}
+PorociloProdajePoKupcu::PorociloProdajePoKupcu() : PorociloProdaje (sqlTemplate(), columnSpec(), byBuyerReport) {}
 
 const juce::String& PorociloProdajePoKupcu::sqlTemplate()
 {

@@ -1,22 +1,18 @@
 #include "PrijavaZalogVina.h"
 
+#include "IntText.h"
 #include "WinePlaceholders.h"
 
 #include "data/DateTime.h"
 
 namespace
 {
-    juce::String n (int value)
-    {
-        return juce::String (value);
-    }
-
     /** Everything of a bottled part but its litres and FROM. */
     juce::String bottledColumns (const char* litres)
     {
-        return "SELECT 'SI' AS trg,k.oznaka AS kakovost,ser.letnik AS leto,CASE WHEN s.tip=" + n (1)
-               + " THEN '{belovino}' WHEN s.tip=" + n (0) + " THEN '{rdecevino}' ELSE '' END AS barva," + litres
-               + " AS pvolumen,k.id AS kakovostid,a.ime || ' {vskladiscu}' || skl.ime AS opis ";
+        return "SELECT 'SI' AS trg,k.oznaka AS kakovost,ser.letnik AS leto,CASE WHEN s.tip=" + IntText::of (1)
+               + " THEN '{belovino}' WHEN s.tip=" + IntText::of (0) + " THEN '{rdecevino}' ELSE '' END AS barva,"
+               + litres + " AS pvolumen,k.id AS kakovostid,a.ime || ' {vskladiscu}' || skl.ime AS opis ";
     }
 
     const char* const batchJoins =
@@ -57,17 +53,19 @@ const juce::String& PrijavaZalogVina::sqlZaloga()
     static const juce::String text =
         "SELECT CASE WHEN drz.id=185 THEN drz.kratica ELSE CASE WHEN drz.eu=1 THEN 'EU' ELSE 'izven EU' END END AS "
         "trg,CASE WHEN drz.id=185 THEN    CASE WHEN t.id>1 THEN       CASE WHEN ts.id IN({brezoznakesorte}) AND k.id="
-        + n (1)
+        + IntText::of (1)
         + " THEN          'Namizno brez oznake sorte'       ELSE          k.oznaka       END    ELSE       "
           "'Kakovostno'    END ELSE CASE WHEN drz.eu=1 THEN         'Brez oznak'      ELSE          'Ni oznake' END "
           "END AS kakovost,CASE WHEN drz.id=185 THEN    CASE WHEN t.id>1 THEN       t.letnik    ELSE       v.letnik    "
           "END ELSE    0 END AS leto,CASE WHEN t.id>1 THEN    CASE WHEN ts.tip="
-        + n (1) + " THEN '{belovino}' WHEN ts.tip=" + n (0)
-        + " THEN '{rdecevino}' ELSE '' END  ELSE    CASE WHEN s.tip=" + n (1) + " THEN '{belovino}' WHEN s.tip=" + n (0)
+        + IntText::of (1) + " THEN '{belovino}' WHEN ts.tip=" + IntText::of (0)
+        + " THEN '{rdecevino}' ELSE '' END  ELSE    CASE WHEN s.tip=" + IntText::of (1)
+        + " THEN '{belovino}' WHEN s.tip=" + IntText::of (0)
         + " THEN '{rdecevino}' ELSE '' END  END AS barva,z.volumen AS pvolumen,CASE WHEN drz.id=185 THEN    CASE WHEN "
           "t.id>1 THEN       CASE WHEN ts.id IN({brezoznakesorte}) AND k.id="
-        + n (1) + " THEN          " + n (0) + "        ELSE          k.id       END    ELSE       " + n (2)
-        + "     END ELSE CASE WHEN drz.eu=1 THEN         " + n (0) + "       ELSE          " + n (0)
+        + IntText::of (1) + " THEN          " + IntText::of (0) + "        ELSE          k.id       END    ELSE       "
+        + IntText::of (2) + "     END ELSE CASE WHEN drz.eu=1 THEN         " + IntText::of (0) + "       ELSE          "
+        + IntText::of (0)
         + "  END END AS kakovostid,p.oznaka || ' {vkleti}' || klet.ime AS opis FROM zaloga AS z LEFT JOIN posoda AS p "
           "ON p.id=z.posoda LEFT JOIN klet ON klet.id=p.klet LEFT JOIN tipizacija AS t ON t.id=p.tipizacija LEFT JOIN "
           "sorta AS ts ON ts.id=t.sorta LEFT JOIN kvaliteta AS k ON k.id=t.kvaliteta LEFT JOIN vino AS v ON "

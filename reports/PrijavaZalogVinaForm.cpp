@@ -5,7 +5,7 @@
 
 namespace
 {
-    constexpr const char* tag = "PrijavaZalogVina::printReport";
+    constexpr const char* declarationFormTag = "PrijavaZalogVina::printReport";
 
     /** The litres of a row into the white or red side; false for another colour. */
     bool addByColour (const juce::String& colour, double volume, double& white, double& red)
@@ -39,10 +39,11 @@ PrijavaZalogVinaForm::PrijavaZalogVinaForm (const std::vector<juce::XmlElement*>
     for (int i = (int) rows.size(); --i >= 0;)
     {
         auto& row = *rows[(size_t) i];
-        MostrelLog::write (tag, "row:" + juce::String (i) + " trg:" + row.getStringAttribute ("trg") + " kid:"
-                                    + row.getStringAttribute ("kakovostid") + " leto:" + row.getStringAttribute ("leto")
-                                    + " barva:" + row.getStringAttribute ("barva")
-                                    + " vol:" + formatNumber2 (row.getDoubleAttribute ("volumen")));
+        MostrelLog::write (declarationFormTag, "row:" + juce::String (i) + " trg:" + row.getStringAttribute ("trg")
+                                                   + " kid:" + row.getStringAttribute ("kakovostid")
+                                                   + " leto:" + row.getStringAttribute ("leto")
+                                                   + " barva:" + row.getStringAttribute ("barva")
+                                                   + " vol:" + formatNumber2 (row.getDoubleAttribute ("volumen")));
     }
 
     for (auto& group : home)
@@ -58,7 +59,7 @@ PrijavaZalogVinaForm::PrijavaZalogVinaForm (const std::vector<juce::XmlElement*>
             double white = 0.0, red = 0.0;
             if (!addByColour (colour, volume, white, red))
             {
-                MostrelLog::write (tag, unknownColour (i, colour));
+                MostrelLog::write (declarationFormTag, unknownColour (i, colour));
                 continue;
             }
             const int at = group.vintages.indexOf (vintage);
@@ -69,13 +70,13 @@ PrijavaZalogVinaForm::PrijavaZalogVinaForm (const std::vector<juce::XmlElement*>
                 group.red.add (red);
                 continue;
             }
-            MostrelLog::write (tag, "idx:" + juce::String (at) + " leto:" + juce::String (vintage) + " barva:" + colour
-                                        + " vol:" + formatNumber2 (volume));
+            MostrelLog::write (declarationFormTag, "idx:" + juce::String (at) + " leto:" + juce::String (vintage)
+                                                       + " barva:" + colour + " vol:" + formatNumber2 (volume));
             group.white.set (at, group.white[at] + white);
             group.red.set (at, group.red[at] + red);
         }
     }
-    MostrelLog::write (tag, "Stevilo vseh letnikov je:" + juce::String (getGridRows()));
+    MostrelLog::write (declarationFormTag, "Stevilo vseh letnikov je:" + juce::String (getGridRows()));
 
     for (int i = 0; i < (int) rows.size(); ++i)
     {
@@ -88,16 +89,16 @@ PrijavaZalogVinaForm::PrijavaZalogVinaForm (const std::vector<juce::XmlElement*>
         if (market == "EU")
         {
             if (!addByColour (colour, volume, eu[3].white, eu[3].red))
-                MostrelLog::write (tag, unknownColour (i, colour));
+                MostrelLog::write (declarationFormTag, unknownColour (i, colour));
         }
         else if (market == "izven EU")
         {
             if (!addByColour (colour, volume, outsideEu.white, outsideEu.red))
-                MostrelLog::write (tag, unknownColour (i, colour));
+                MostrelLog::write (declarationFormTag, unknownColour (i, colour));
         }
         else
         {
-            MostrelLog::write (tag, "ERROR in row:" + juce::String (i) + " nepoznani trg:" + market);
+            MostrelLog::write (declarationFormTag, "ERROR in row:" + juce::String (i) + " nepoznani trg:" + market);
         }
     }
 }

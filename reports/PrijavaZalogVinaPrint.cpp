@@ -10,37 +10,13 @@
 #include "app/MostrelApplication.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
+#include "ui/ClipTo.h"
 
 #include <functional>
 
 namespace
 {
-    constexpr const char* tag = "PrijavaZalogVina::printReport";
-
-    /** Clips what the target draws to an area while it lives (targets that
-        cannot clip draw unclipped). */
-    class ClipTo
-    {
-    public:
-        ClipTo (myPrint* target, juce::Rectangle<int> area)
-            : context (dynamic_cast<juce::LowLevelGraphicsContext*> (target))
-        {
-            if (context == nullptr)
-                return;
-            context->saveState();
-            context->clipToRectangle (area);
-        }
-
-        ~ClipTo()
-        {
-            if (context != nullptr)
-                context->restoreState();
-        }
-
-    private:
-        juce::LowLevelGraphicsContext* context;
-        JUCE_DECLARE_NON_COPYABLE (ClipTo)
-    };
+    constexpr const char* declarationPrintTag = "PrijavaZalogVina::printReport";
 
     /** Lays itself into the free area (drawing only with a target); false,
         with the area as it was, when it does not fit. */
@@ -214,8 +190,9 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
              [row, i, gridRows] (myPrint* to, juce::Rectangle<int>& free)
              {
                  if (to == nullptr)
-                     MostrelLog::write (tag, "debug5:" + juce::String (i) + " " + juce::String (gridRows)
-                                                 + " a_rest:" + juce::String (free.getHeight()));
+                     MostrelLog::write (declarationPrintTag, "debug5:" + juce::String (i) + " "
+                                                                 + juce::String (gridRows)
+                                                                 + " a_rest:" + juce::String (free.getHeight()));
                  return row (to, free);
              });
     }
@@ -327,11 +304,11 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
     {
         if (page > 0)
         {
-            MostrelLog::writeFormatted (tag, "starting a new page %d", page);
+            MostrelLog::writeFormatted (declarationPrintTag, "starting a new page %d", page);
             if (target != nullptr)
                 target->newPage (page);
         }
-        MostrelLog::write (tag, "printing page:" + juce::String (page));
+        MostrelLog::write (declarationPrintTag, "printing page:" + juce::String (page));
         auto free = area;
 
         // The page-number line. Later pages reserve it whether or not the
@@ -351,7 +328,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
 
         if (page == 0)
         {
-            MostrelLog::write (tag, "printing title page:" + juce::String (page));
+            MostrelLog::write (declarationPrintTag, "printing title page:" + juce::String (page));
             layout.setFont (2.5);
             myPrint::printText (target, layout.font, free, print,
                                 TRANS ("porocilo_prijavazalogvina_kmgmid") + " " + kmgmid, juce::Justification::left,
@@ -374,7 +351,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
         const int pageTop = free.getY();
         while (next < sections.size())
         {
-            MostrelLog::write (tag, "debug" + juce::String (traces[next]) + ":" + juce::String (page));
+            MostrelLog::write (declarationPrintTag, "debug" + juce::String (traces[next]) + ":" + juce::String (page));
             auto trial = free;
             if (sections[next](nullptr, trial))
             {
@@ -390,7 +367,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
 
             // Refused by an empty page, it would be refused by every page:
             // drawn cut here, so that the form still ends.
-            MostrelLog::write (tag, "ERROR: a section of the form does not fit an empty page, cut");
+            MostrelLog::write (declarationPrintTag, "ERROR: a section of the form does not fit an empty page, cut");
             {
                 ClipTo clip (target, free);
                 auto unlimited = free.withHeight (1 << 20);
@@ -403,6 +380,6 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
             break;
     }
 
-    MostrelLog::write (tag, "printed pages:" + juce::String (page + 1));
+    MostrelLog::write (declarationPrintTag, "printed pages:" + juce::String (page + 1));
     return page + 1;
 }

@@ -12,20 +12,20 @@ namespace
     constexpr const char* issued = "0,2";
     constexpr const char* received = "10,12";
 
-    const char* const shown[] = {"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",  "p9",
-                                 "p10", "p11", "p12", "p13", "p14", "p15", "p16", "p17", "p18",
-                                 "p19", "p20", "p21", "p22", "p23", "p24", ""};
-    const char* const hidden[] = {"datumddv", ""};
+    const char* const issuedBookShown[] = {"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",  "p9",
+                                           "p10", "p11", "p12", "p13", "p14", "p15", "p16", "p17", "p18",
+                                           "p19", "p20", "p21", "p22", "p23", "p24", ""};
+    const char* const issuedBookHidden[] = {"datumddv", ""};
 
     // Grouped like the loaded book: the sums of an ungrouped empty result
     // would still give one row of NULLs.
-    juce::String emptyQuery()
+    juce::String emptyIssuedBookQuery()
     {
         return RacuniIzdani::sqlTemplate() + " WHERE 0 GROUP BY r.id";
     }
 } // namespace
 
-RacuniIzdani::RacuniIzdani() : PregledBaze (emptyQuery(), 0, columnSpec())
+RacuniIzdani::RacuniIzdani() : PregledBaze (emptyIssuedBookQuery(), 0, columnSpec())
 {
     setName ("RacuniIzdani");
     printSettings.setDefaults ("RacuniIzdani");
@@ -87,7 +87,7 @@ const ColumnSpec& RacuniIzdani::columnSpec()
     static const char* const measures[] = {"p1",  "p7",  "p8",  "p9",  "p10", "p11", "p12", "p13", "p14", "p15",
                                            "p16", "p17", "p18", "p19", "p20", "p21", "p22", "p23", ""};
     static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("obracun_ddv_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("obracun_ddv_", issuedBookHidden, issuedBookShown, codes, widths, measures, kinds);
     return spec;
 }
 
@@ -97,7 +97,7 @@ const ColumnSpec& RacuniIzdani::exportColumnSpec()
                                 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6,  0};
     static const int widths[] = {4,  8,  30, 8,  50, 20, 16, 16, 16, 16, 16,  16, 16,
                                  16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
-    static const ColumnSpec spec ("obracun_ddv_export_", hidden, shown, codes, widths);
+    static const ColumnSpec spec ("obracun_ddv_export_", issuedBookHidden, issuedBookShown, codes, widths);
     return spec;
 }
 

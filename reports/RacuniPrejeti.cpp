@@ -9,18 +9,19 @@ namespace
 {
     constexpr const char* deductible = "101,102,103,104,107,115";
 
-    const char* const shown[] = {"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",  "p9",   "p10", "p11", "p12",
-                                 "p13", "p14", "p15", "p16", "p17", "p18", "p19", "p20", "p20a", "p21", ""};
+    const char* const receivedBookShown[] = {"p1",  "p2",  "p3",  "p4",  "p5",   "p6",  "p7",  "p8",
+                                             "p9",  "p10", "p11", "p12", "p13",  "p14", "p15", "p16",
+                                             "p17", "p18", "p19", "p20", "p20a", "p21", ""};
 
     // Grouped like the loaded book: the sums of an ungrouped empty result
     // would still give one row of NULLs.
-    juce::String emptyQuery()
+    juce::String emptyReceivedBookQuery()
     {
         return RacuniPrejeti::sqlTemplate() + " WHERE 0 GROUP BY r.id";
     }
 } // namespace
 
-RacuniPrejeti::RacuniPrejeti() : PregledBaze (emptyQuery(), 0, columnSpec())
+RacuniPrejeti::RacuniPrejeti() : PregledBaze (emptyReceivedBookQuery(), 0, columnSpec())
 {
     setName ("RacuniPrejeti");
     printSettings.setDefaults ("RacuniPrejeti");
@@ -80,7 +81,7 @@ const ColumnSpec& RacuniPrejeti::columnSpec()
     static const char* const measures[] = {"p1",  "p8",  "p9",  "p10", "p11", "p12", "p13",  "p14",
                                            "p15", "p16", "p17", "p18", "p19", "p20", "p20a", ""};
     static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("odbitek_ddv_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("odbitek_ddv_", hidden, receivedBookShown, codes, widths, measures, kinds);
     return spec;
 }
 
@@ -93,7 +94,7 @@ const ColumnSpec& RacuniPrejeti::exportColumnSpec()
     static const int codes[] = {6, 6, 6, 6, 6, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6, 0};
     static const int widths[] = {4,  8,  8,  30, 8,  50, 20, 16, 16, 16,  16, 16,
                                  16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
-    static const ColumnSpec spec ("odbitek_ddv_export_", hidden, shown, codes, widths);
+    static const ColumnSpec spec ("odbitek_ddv_export_", hidden, receivedBookShown, codes, widths);
     return spec;
 }
 

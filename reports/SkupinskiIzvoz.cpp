@@ -10,7 +10,7 @@
 
 namespace
 {
-    constexpr const char* tag = "SkupinskiIzvoz::run";
+    constexpr const char* runTag = "SkupinskiIzvoz::run";
 
     /** One file written into the folder; false (after a log line) when it
         failed. The file's bytes are read back for the envelope. */
@@ -26,8 +26,8 @@ namespace
             DavcniIzvoz::writeRecords (report, file.report, *file.exportLayout, target, changedHere, reason);
         if (records < 0)
         {
-            MostrelLog::write (tag, "ERROR: " + target.getFullPathName() + " not written (" + juce::String (records)
-                                        + ") " + reason);
+            MostrelLog::write (runTag, "ERROR: " + target.getFullPathName() + " not written (" + juce::String (records)
+                                           + ") " + reason);
             return false;
         }
 
@@ -36,7 +36,7 @@ namespace
         entry.records = records;
         if (!target.loadFileAsData (entry.bytes))
         {
-            MostrelLog::write (tag, "ERROR: cannot read back " + target.getFullPathName());
+            MostrelLog::write (runTag, "ERROR: cannot read back " + target.getFullPathName());
             return false;
         }
         written.push_back (std::move (entry));
@@ -73,7 +73,7 @@ bool SkupinskiIzvoz::run (PregledBaze& start, PorociloPogoj& period, const char*
     const auto envelopeFile = DavcniIzvoz::withTextExtension (chosen);
     const auto folder = envelopeFile.getParentDirectory();
     const auto path = folder.getFullPathName();
-    MostrelLog::write (tag, "folder:" + path);
+    MostrelLog::write (runTag, "folder:" + path);
 
     std::vector<Written> written;
     int changed = 0;
@@ -90,9 +90,9 @@ bool SkupinskiIzvoz::run (PregledBaze& start, PorociloPogoj& period, const char*
             auto* condition = dynamic_cast<PorociloPogoj*> (report.get());
             if (report == nullptr || condition == nullptr)
             {
-                MostrelLog::write (tag, juce::String ("ERROR: the report of ")
-                                            + DavcniIzvoz::getDescription (file.report).fileName
-                                            + " could not be made");
+                MostrelLog::write (runTag, juce::String ("ERROR: the report of ")
+                                               + DavcniIzvoz::getDescription (file.report).fileName
+                                               + " could not be made");
                 ok = false;
             }
             else
@@ -115,7 +115,7 @@ bool SkupinskiIzvoz::run (PregledBaze& start, PorociloPogoj& period, const char*
         envelopeFile.deleteFile();
         ok = envelopeFile.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
         if (!ok)
-            MostrelLog::write (tag, "ERROR: cannot write the group envelope " + envelopeFile.getFullPathName());
+            MostrelLog::write (runTag, "ERROR: cannot write the group envelope " + envelopeFile.getFullPathName());
     }
 
     if (!ok)

@@ -9,37 +9,13 @@
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
+#include "ui/ClipTo.h"
 
 #include <functional>
 
 namespace
 {
-    constexpr const char* tag = "TrgatevPorocilo::printReport";
-
-    /** Clips what the target draws to an area while it lives (targets that
-        cannot clip draw unclipped). */
-    class ClipTo
-    {
-    public:
-        ClipTo (myPrint* target, juce::Rectangle<int> area)
-            : context (dynamic_cast<juce::LowLevelGraphicsContext*> (target))
-        {
-            if (context == nullptr)
-                return;
-            context->saveState();
-            context->clipToRectangle (area);
-        }
-
-        ~ClipTo()
-        {
-            if (context != nullptr)
-                context->restoreState();
-        }
-
-    private:
-        juce::LowLevelGraphicsContext* context;
-        JUCE_DECLARE_NON_COPYABLE (ClipTo)
-    };
+    constexpr const char* harvestPrintTag = "TrgatevPorocilo::printReport";
 
     /** Lays itself into the free area (drawing only with a target); false,
         with nothing laid, when it does not fit. */
@@ -128,11 +104,11 @@ namespace
             {
                 if (page > 0)
                 {
-                    MostrelLog::writeFormatted (tag, "starting a new page %d", page);
+                    MostrelLog::writeFormatted (harvestPrintTag, "starting a new page %d", page);
                     if (target != nullptr)
                         target->newPage (page);
                 }
-                MostrelLog::writeFormatted (tag, "printing page: %d", page);
+                MostrelLog::writeFormatted (harvestPrintTag, "printing page: %d", page);
                 auto free = area;
                 if (page == 0)
                     titleBlock (target, free);
@@ -154,7 +130,7 @@ namespace
 
                     // Refused by an empty page, it would be refused by every
                     // page: it is drawn cut here so that the document ends.
-                    MostrelLog::write (tag, "ERROR: a section of the form does not fit an empty page, cut");
+                    MostrelLog::write (harvestPrintTag, "ERROR: a section of the form does not fit an empty page, cut");
                     {
                         ClipTo clip (target, free);
                         auto unlimited = free.withHeight (1 << 20);
@@ -194,7 +170,7 @@ int TrgatevPorocilo::printReport (juce::Rectangle<int> area, myPrint* print, Mos
     }
     if (lines.empty())
     {
-        MostrelLog::write (tag, "printed pages:0");
+        MostrelLog::write (harvestPrintTag, "printed pages:0");
         return 0;
     }
 
@@ -235,7 +211,7 @@ int TrgatevPorocilo::printReport (juce::Rectangle<int> area, myPrint* print, Mos
     {
         if (!firstForm)
         {
-            MostrelLog::writeFormatted (tag, "starting a new obrazec %d", position);
+            MostrelLog::writeFormatted (harvestPrintTag, "starting a new obrazec %d", position);
             if (target != nullptr)
                 target->newPage (0);
         }
@@ -392,7 +368,8 @@ int TrgatevPorocilo::printReport (juce::Rectangle<int> area, myPrint* print, Mos
         const int at = varieties.indexOf (line->getIntAttribute ("sid"));
         if (at < 0)
         {
-            MostrelLog::write (tag, "ERROR: indexOf :" + line->getStringAttribute ("sid") + " ga ni v sid arrayu");
+            MostrelLog::write (harvestPrintTag,
+                               "ERROR: indexOf :" + line->getStringAttribute ("sid") + " ga ni v sid arrayu");
             continue;
         }
         sums[(size_t) at] += line->getDoubleAttribute ("volumen");
@@ -472,6 +449,6 @@ int TrgatevPorocilo::printReport (juce::Rectangle<int> area, myPrint* print, Mos
         total += forms.layForm (target, title, sections);
     }
 
-    MostrelLog::write (tag, "printed pages:" + juce::String (total));
+    MostrelLog::write (harvestPrintTag, "printed pages:" + juce::String (total));
     return total;
 }

@@ -6,14 +6,14 @@
 
 namespace
 {
-    constexpr const char* tag = "ZalogaArtiklov::reloadPregled";
+    constexpr const char* articleStockTag = "ZalogaArtiklov::reloadPregled";
 
     std::unique_ptr<SQLtoXml> fetch (SQLtoXml& source, const juce::String& sql)
     {
         auto tree = source.sqlFetch (sql);
         if (tree == nullptr)
         {
-            MostrelLog::write (tag, "ERROR: " + source.getLastError());
+            MostrelLog::write (articleStockTag, "ERROR: " + source.getLastError());
             return nullptr;
         }
         return std::make_unique<SQLtoXml> (std::move (tree));
@@ -50,8 +50,9 @@ bool ZalogaArtiklov::rebuild()
 {
     if (source == nullptr)
     {
-        MostrelLog::write (tag, "ERROR: ni baze podatkov. Verjetno si pozabil nekje dolocit db = , ali pa si klical "
-                                "konstruktor brez baze");
+        MostrelLog::write (articleStockTag,
+                           "ERROR: ni baze podatkov. Verjetno si pozabil nekje dolocit db = , ali pa si klical "
+                           "konstruktor brez baze");
         return false;
     }
 
@@ -110,9 +111,10 @@ bool ZalogaArtiklov::rebuild()
             {
                 const double newCount = stevilo - count, newVolume = volumen - litres;
                 if (newCount < 0.0 || newVolume < 0.0)
-                    MostrelLog::write (tag, "ERROR: smer prenosa je ven, vendar v hrambi je premalo. stevilo:"
-                                                + juce::String (newCount) + " volumen:" + juce::String (newVolume)
-                                                + " glavna:" + gid);
+                    MostrelLog::write (articleStockTag,
+                                       "ERROR: smer prenosa je ven, vendar v hrambi je premalo. stevilo:"
+                                           + juce::String (newCount) + " volumen:" + juce::String (newVolume)
+                                           + " glavna:" + gid);
                 row->setAttribute ("stevilo", newCount);
                 row->setAttribute ("volumen", newVolume);
             }
@@ -123,7 +125,8 @@ bool ZalogaArtiklov::rebuild()
             }
             else
             {
-                MostrelLog::write (tag, "ERROR: nepoznana smer prenosa:" + juce::String (direction) + " glavna:" + gid);
+                MostrelLog::write (articleStockTag,
+                                   "ERROR: nepoznana smer prenosa:" + juce::String (direction) + " glavna:" + gid);
             }
             continue;
         }
@@ -134,9 +137,9 @@ bool ZalogaArtiklov::rebuild()
             row->setAttribute (name, movement->getStringAttribute (name));
         if (direction == 1)
         {
-            MostrelLog::write (tag, "ERROR: smer prenosa je ven, vendar v hrambi ni ustreznega vnosa. stevilo:"
-                                        + juce::String (-count) + " volumen:" + juce::String (-litres)
-                                        + " glavna:" + gid);
+            MostrelLog::write (articleStockTag,
+                               "ERROR: smer prenosa je ven, vendar v hrambi ni ustreznega vnosa. stevilo:"
+                                   + juce::String (-count) + " volumen:" + juce::String (-litres) + " glavna:" + gid);
             row->setAttribute ("stevilo", -count);
             row->setAttribute ("volumen", -litres);
         }
@@ -147,8 +150,8 @@ bool ZalogaArtiklov::rebuild()
         }
         else
         {
-            MostrelLog::write (tag, "ERROR: nepoznana smer prenosa pri novem vnosu v hrambo smer:"
-                                        + juce::String (direction) + " glavna:" + gid);
+            MostrelLog::write (articleStockTag, "ERROR: nepoznana smer prenosa pri novem vnosu v hrambo smer:"
+                                                    + juce::String (direction) + " glavna:" + gid);
         }
         rowsByLot.emplace (hid, data->appendRow (std::move (row)));
     }
@@ -161,7 +164,8 @@ bool ZalogaArtiklov::rebuild()
         const double stevilo = row->getDoubleAttribute ("stevilo", 0.0);
         if (std::abs (stevilo) < 1e-6)
         {
-            MostrelLog::write (tag, "hid:" + juce::String (hid) + " je prazen stevilo:" + juce::String (stevilo));
+            MostrelLog::write (articleStockTag,
+                               "hid:" + juce::String (hid) + " je prazen stevilo:" + juce::String (stevilo));
             SQLtoXml::setDeleted (row, true);
         }
         else if (warehouse.id > 0 && (!row->hasAttribute ("skid") || row->getIntAttribute ("skid") != warehouse.id))

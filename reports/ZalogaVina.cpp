@@ -1,31 +1,25 @@
 #include "ZalogaVina.h"
 
+#include "IntText.h"
 #include "WinePlaceholders.h"
 
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
+#include "warehouse/StockDirection.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 namespace
 {
-    constexpr const char* tag = "ZalogaVina::reloadPregled";
+    constexpr const char* wineStockTag = "ZalogaVina::reloadPregled";
 
     // A volume this close to zero is a rounding leftover of the movements.
     constexpr double emptyVolume = 1e-6;
 
-    constexpr int into = 1;  // the movement put wine into the vessel
-    constexpr int outOf = 2; // the movement took wine out of it
-
-    juce::String n (int value)
+    void logReload (const juce::String& text)
     {
-        return juce::String (value);
-    }
-
-    void log (const juce::String& text)
-    {
-        MostrelLog::write (tag, text);
+        MostrelLog::write (wineStockTag, text);
     }
 
     /** One row of the stock being computed: its element and its volume, held
@@ -114,12 +108,12 @@ ZalogaVina::~ZalogaVina() = default;
 const juce::String& ZalogaVina::sqlTemplate()
 {
     static const juce::String text =
-        "SELECT p.oznaka AS posodaoznaka,k.ime AS kletime,tipsorta.sorta AS tipizacija,CASE WHEN tipsorta.tip=" + n (1)
-        + " THEN '{belovino}' WHEN tipsorta.tip=" + n (0)
+        "SELECT p.oznaka AS posodaoznaka,k.ime AS kletime,tipsorta.sorta AS tipizacija,CASE WHEN tipsorta.tip="
+        + IntText::of (1) + " THEN '{belovino}' WHEN tipsorta.tip=" + IntText::of (0)
         + " THEN '{rdecevino}' ELSE '' END AS tip,tipizacija.letnik AS letnik,v.sorta AS count,z.volumen AS "
           "volumen,z.id AS zid,z.posoda AS posodaid,z.vino AS vinoid,k.id AS kletid,tipsorta.id AS "
           "tipsortaid,s.sorta AS sorta,v.letnik AS vinoletnik,CASE WHEN s.tip="
-        + n (1) + " THEN '{belovino}' WHEN s.tip=" + n (0)
+        + IntText::of (1) + " THEN '{belovino}' WHEN s.tip=" + IntText::of (0)
         + " THEN '{rdecevino}' ELSE '' END AS sortatip {from table as z}  LEFT JOIN posoda AS p ON p.id=z.posoda LEFT "
           "JOIN tipizacija ON tipizacija.id=p.tipizacija LEFT JOIN sorta AS tipsorta ON tipizacija.sorta=tipsorta.id "
           "LEFT JOIN klet AS k ON k.id=p.klet LEFT JOIN vino AS v ON v.id=z.vino LEFT JOIN sorta AS s ON s.id=v.sorta";
@@ -129,8 +123,8 @@ const juce::String& ZalogaVina::sqlTemplate()
 const juce::String& ZalogaVina::sqlTypingTemplate()
 {
     static const juce::String text =
-        "SELECT t.posoda AS posoda,s.sorta AS sorta,t.letnik AS letnik,g.id AS gid,CASE WHEN s.tip=" + n (1)
-        + " THEN '{belovino}' WHEN s.tip=" + n (0)
+        "SELECT t.posoda AS posoda,s.sorta AS sorta,t.letnik AS letnik,g.id AS gid,CASE WHEN s.tip=" + IntText::of (1)
+        + " THEN '{belovino}' WHEN s.tip=" + IntText::of (0)
         + " THEN '{rdecevino}' ELSE '' END AS tip FROM tipizacija AS t  LEFT JOIN sorta AS s ON s.id=t.sorta  LEFT "
           "JOIN glavna AS g ON g.id=t.glavna  JOIN (SELECT t2.posoda AS posoda,MAX(g2.datum) AS datum FROM tipizacija "
           "AS t2 LEFT JOIN glavna AS g2 ON g2.id=t2.glavna WHERE g2.datum<='{datum}' GROUP BY t2.posoda) gt2 ON "
@@ -148,7 +142,7 @@ bool ZalogaVina::reloadPregled()
 {
     if (source == nullptr)
     {
-        log (
+        logReload (
             "ERROR: ni baze podatkov. Verjetno si pozabil nekje dolocit db = , ali pa si klical konstruktor brez baze");
         return false;
     }
@@ -207,22 +201,22 @@ bool ZalogaVina::reloadPregled()
                     for (auto index : matches)
                     {
                         auto& row = rows[index];
-                        if (smer == into)
+                        if (smer == StockDirection::into)
                         {
                             row.volume -= volume;
                             row.volumeChanged = true;
                             if (row.volume < 0.0 && std::abs (row.volume) > emptyVolume)
-                                log ("ERROR: smer prenosa je ven, vendar v zalogi je premalo.  volumen:"
-                                     + juce::String (row.volume) + " glavna:" + gid);
+                                logReload ("ERROR: smer prenosa je ven, vendar v zalogi je premalo.  volumen:"
+                                           + juce::String (row.volume) + " glavna:" + gid);
                         }
-                        else if (smer == outOf)
+                        else if (smer == StockDirection::outOf)
                         {
                             row.volume += volume;
                             row.volumeChanged = true;
                         }
                         else
                         {
-                            log ("ERROR: nepoznana smer prenosa:" + n (smer) + " glavna:" + gid);
+                            logReload ("ERROR: nepoznana smer prenosa:" + IntText::of (smer) + " glavna:" + gid);
                         }
                     }
                     continue;
@@ -233,31 +227,33 @@ bool ZalogaVina::reloadPregled()
                     item->setAttribute (name, movement->getStringAttribute (name));
 
                 double newVolume = volume;
-                if (smer == into)
+                if (smer == StockDirection::into)
                 {
                     newVolume = -volume;
-                    log ("ERROR: smer prenosa je ven, vendar v zalogi ni ustreznega vnosa. volumen:"
-                         + juce::String (newVolume) + " glavna:" + gid);
+                    logReload ("ERROR: smer prenosa je ven, vendar v zalogi ni ustreznega vnosa. volumen:"
+                               + juce::String (newVolume) + " glavna:" + gid);
                 }
-                else if (smer != outOf)
+                else if (smer != StockDirection::outOf)
                 {
-                    log ("ERROR: nepoznana smer prenosa pri novem vnosu v zalogo smer:" + n (smer) + " glavna:" + gid);
+                    logReload ("ERROR: nepoznana smer prenosa pri novem vnosu v zalogo smer:" + IntText::of (smer)
+                               + " glavna:" + gid);
                 }
                 matches.push_back (stock.add (std::move (item), newVolume));
             }
         }
         movements.reset();
-        log ("dodali smo pretoke(vnosov:" + n (movementCount)
-             + ") in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+        logReload ("dodali smo pretoke(vnosov:" + IntText::of (movementCount)
+                   + ") in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
 
         // 7. Other cellars go only now: a movement between two cellars counts for both.
         if (cellar.id > 0)
             stock.keepOnly ([&] (const StockRow& row) { return row.item->getIntAttribute ("kletid") == cellar.id; });
-        log ("odstranili smo posode iz drugih kleti in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+        logReload ("odstranili smo posode iz drugih kleti in zaloga je sedaj st.vnosov:"
+                   + IntText::of ((int) rows.size()));
 
         // 8. Rounding leftovers.
         stock.keepOnly ([] (const StockRow& row) { return std::abs (row.volume) >= emptyVolume; });
-        log ("odstranili smo prazne zaloge in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+        logReload ("odstranili smo prazne zaloge in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
 
         // 9. One row per vessel, at the place of its first row.
         std::unordered_map<int, size_t> groupOfVessel;
@@ -322,7 +318,7 @@ bool ZalogaVina::reloadPregled()
             size_t i = 0;
             stock.keepOnly ([&] (const StockRow&) { return keep[i++]; });
         }
-        log ("grupirali smo zaloge po posodah in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+        logReload ("grupirali smo zaloge po posodah in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
 
         // 10. The typing valid at the moment, else the vessel's wine.
         auto typings = source->sqlFetch (WinePlaceholders::fill (sqlTypingTemplate()).replace ("{datum}", dayInSql));
@@ -355,8 +351,8 @@ bool ZalogaVina::reloadPregled()
             }
             negative = negative || row.volume < 0.0;
         }
-        log ("spremenili smo tipizacije (vnosov:" + n (typingCount)
-             + ")posod in zaloga je sedaj st.vnosov:" + n ((int) rows.size()));
+        logReload ("spremenili smo tipizacije (vnosov:" + IntText::of (typingCount)
+                   + ")posod in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
     }
 
     // 11.

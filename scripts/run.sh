@@ -10,8 +10,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MOSTREL_BUILD_DIR:-$here/build}
 
 "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)" --target Mostrel
+. "$here/scripts/build-setup.sh"
+jobs=$(mostrel_jobs)
+mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs" --target Mostrel
 
 # The program's translation files and pictures, where it looks for them first.
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}

@@ -7,7 +7,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MOSTREL_SANITIZE_BUILD_DIR:-$here/build-asan}
 
 "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSTREL_SANITIZE=ON
-cmake --build "$build" -j "$(nproc)"
+. "$here/scripts/build-setup.sh"
+jobs=$(mostrel_jobs)
+mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSTREL_SANITIZE=ON -DMOSTREL_DEBUG_INFO=lines
+cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 1800

@@ -3,10 +3,14 @@
 # The tests start a private MariaDB server of their own; no server of the machine is touched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${MOSTREL_BUILD_DIR:-$here/build}
+# A build folder of its own: the tests need only file and line in their reports,
+# which compiles much faster than the program's full debug information.
+build=${MOSTREL_TEST_BUILD_DIR:-$here/build-tests}
 
 "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
+. "$here/scripts/build-setup.sh"
+jobs=$(mostrel_jobs)
+mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSTREL_DEBUG_INFO=lines
+cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 900

@@ -1,4 +1,5 @@
 #include "ArtikelManager.h"
+#include "ArticleType.h"
 #include "ManagerTabbedComponent.h"
 #include "PregledBazeKosovnica.h"
 
@@ -10,7 +11,7 @@
 
 namespace
 {
-    constexpr int kitArticle = 3, printFlags = 15;
+    constexpr int printFlags = 15;
 }
 
 ArtikelManager::ArtikelManager (const Hramba& lot)
@@ -53,7 +54,7 @@ bool ArtikelManager::insertAction()
         showMessage (3, TRANS ("Insert"), caption + " " + TRANS ("gumb nima akcije") + " " + TRANS ("Insert"), this);
         return true;
     }
-    if (getHramba().artikel.tip.id != kitArticle)
+    if (getHramba().artikel.tip.id != ArticleType::kit)
     {
         showMessage (3, caption, TRANS ("kosovnica_add_not_drugo"), this);
         return true;

@@ -1,6 +1,8 @@
 #include "KosovnicaEdit.h"
+#include "ArticleType.h"
 #include "ArtikelButtonPropertyComponent.h"
 #include "PregledBazeKosovnica.h"
+#include "StockDirection.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
@@ -13,7 +15,7 @@
 
 namespace
 {
-    constexpr int kitArticle = 3, batchArticle = 2, opKosovnica = 36, outOf = 2;
+    constexpr int opKosovnica = 36;
 
     juce::PropertyComponent* readOnlyRow (juce::Value& value, const char* label)
     {
@@ -52,7 +54,7 @@ void KosovnicaEdit::setIDN (const Hramba& lot, int which)
     const auto component = getHramba();
     nameValue = component.artikel.ime;
     warehouseValue = component.skladisce.ime;
-    batchValue = component.artikel.tip.id == batchArticle && component.serija.id > 0
+    batchValue = component.artikel.tip.id == ArticleType::batch && component.serija.id > 0
                      ? serija::getText (component.serija)
                      : juce::String();
     if (kitBrowser == nullptr)
@@ -87,7 +89,7 @@ bool KosovnicaEdit::insertAction()
         return refuse (TRANS ("Napaka pri vnasanju kosovnice v hrambo"));
     }
     const auto kit = kitBrowser->getHramba();
-    if (kit.artikel.tip.id != kitArticle)
+    if (kit.artikel.tip.id != ArticleType::kit)
         return refuse (TRANS ("kosovnica_add_not_drugo"));
     if (kit.id == component.id && kit.id > 0)
         return refuse (TRANS ("Artikel je enak parentu"));
@@ -179,7 +181,7 @@ bool KosovnicaEdit::post (const Hramba& kit, const Hramba& component, int count,
 
         ItemTransfer movement (glavna, &data);
         movement.setAllowZero (true);
-        if (!movement.transfer (outOf, component.id, needed, 0, 0))
+        if (!movement.transfer (StockDirection::outOf, component.id, needed, 0, 0))
             return fail (addFailed, nullptr);
 
         if (kitId < 2)

@@ -1,4 +1,5 @@
 #include "ManagerTabbedComponent.h"
+#include "ArticleType.h"
 #include "ArtikelManager.h"
 #include "PregledBazeArtikel.h"
 #include "PregledBazeKosovnica.h"
@@ -7,7 +8,7 @@
 
 namespace
 {
-    constexpr int batchArticle = 2, quotation = 1, issued = 30;
+    constexpr int quotation = 1, issued = 30;
 
     void show (PregledBaze& browser, std::initializer_list<int> shown, std::initializer_list<int> hidden)
     {
@@ -28,7 +29,7 @@ ManagerTabbedComponent::ManagerTabbedComponent (ArtikelManager* managerOwner)
     addTab (TRANS ("ArtikelManager_zaloga"), colour, createZaloga (lot).release(), true);
     addTab (TRANS ("ArtikelManager_details"), colour, createDetails (lot).release(), true);
     addTab (TRANS ("ArtikelManager_kosovnica"), colour, PregledBazeKosovnica::create (lot).release(), true);
-    if (lot.artikel.tip.id == batchArticle)
+    if (lot.artikel.tip.id == ArticleType::batch)
         addTab (TRANS ("ArtikelManager_kompozicija"), colour, createKompozicija (lot.serija).release(), true);
     addTab (TRANS ("ArtikelManager_prodaja"), colour, createProdaja (lot).release(), true);
 }

@@ -1,9 +1,9 @@
 #include "PregledBazeArtikel.h"
 
+#include "ArticleType.h"
+
 namespace
 {
-    constexpr int batchArticle = 2;
-
     // Document types: invoices, delivery notes, received documents.
     constexpr int invoice = 0, otherInvoice = 2, deliveryNote = 6, received = 10, otherReceived = 12;
 
@@ -32,7 +32,8 @@ std::unique_ptr<PregledBazeArtikel> PregledBazeArtikel::create (int editMode)
 const juce::String& PregledBazeArtikel::getArtikelQuery()
 {
     static const juce::String query =
-        "SELECT a.ime AS ime,a.datumkreiranja AS datumkreiranja,a.cena AS cena,CASE WHEN a.tip=" + n (batchArticle)
+        "SELECT a.ime AS ime,a.datumkreiranja AS datumkreiranja,a.cena AS cena,CASE WHEN a.tip="
+        + n (ArticleType::batch)
         + " THEN sor.sorta || ', ' || m.volumen || e.oznaka || ', ' || s.letnik || '-' || s.oznaka || ', ' || "
           "k.oznaka ELSE '' END AS serijalabel,a.id AS id,a.link AS link,a.link2 AS link2,a.ddv AS ddv,a.enota AS "
           "enota,a.parent AS parent,a.tip AS tip,a.active AS active FROM artikel AS a  LEFT JOIN serija AS s ON "

@@ -1,13 +1,9 @@
 #include "PregledBazeKosovnica.h"
+#include "ArticleType.h"
 #include "KosovnicaEdit.h"
 
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
-
-namespace
-{
-    constexpr int kitArticle = 3;
-}
 
 const ColumnSpec& PregledBazeKosovnica::getLayout()
 {
@@ -44,10 +40,11 @@ bool PregledBazeKosovnica::countPostavke()
 {
     const auto lot = getHramba();
     SQLtoXml data;
-    const auto count = data.sqlQueryOneValue ("SELECT COUNT(p.id) FROM postavka AS p LEFT JOIN artikel AS a ON "
-                                              "a.id=p.artikel WHERE a.tip="
-                                                  + juce::String (kitArticle) + " AND p.link=" + juce::String (lot.id),
-                                              true);
+    const auto count =
+        data.sqlQueryOneValue ("SELECT COUNT(p.id) FROM postavka AS p LEFT JOIN artikel AS a ON "
+                               "a.id=p.artikel WHERE a.tip="
+                                   + juce::String (ArticleType::kit) + " AND p.link=" + juce::String (lot.id),
+                               true);
     return data.isOk() && count.getIntValue() > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "ArtikelLookup.h"
 #include "SkladisceAddArtikel.h"
+#include "StockDirection.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
@@ -12,10 +13,9 @@ namespace
 {
     constexpr int batchType = 2;
     constexpr int opRaised = 27, opLowered = 23, opVersioned = 20, opUnchanged = 29;
-    constexpr int into = 1, outOf = 2;
 
     // Prices go to the server with two decimals and a point, halves away from zero.
-    juce::String sqlPrice (double price)
+    juce::String articleSqlPrice (double price)
     {
         const double rounded = (price < 0 ? -1.0 : 1.0) * std::floor (std::abs (price) * 100.0 + 0.5) / 100.0;
         return juce::String (rounded, 2);
@@ -187,7 +187,7 @@ bool SkladisceAddArtikel::save()
     if (revive)
     {
         revivedId = -found;
-        if (!sqlQueryNA ("UPDATE artikel SET cena='" + sqlPrice (price) + "',ddv='" + vatId
+        if (!sqlQueryNA ("UPDATE artikel SET cena='" + articleSqlPrice (price) + "',ddv='" + vatId
                          + "',active=" + (received ? "0" : "1") + " WHERE id='" + juce::String (revivedId) + "'"))
             return abandon (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
         article.active = !received;
@@ -203,9 +203,9 @@ bool SkladisceAddArtikel::save()
         copyId = lastInsertedID();
         if (copyId < 1
             || !sqlQueryNA ("UPDATE artikel SET ime='" + escapeSQL (name) + "',link=" + juce::String (article.link)
-                            + ",link2=" + juce::String (article.link2) + ",cena=" + sqlPrice (price) + ",ddv=" + vatId
-                            + ",enota=" + juce::String (article.enota.id) + ",tip=" + juce::String (article.tip.id)
-                            + ",parent=1,active=1 WHERE id=" + id))
+                            + ",link2=" + juce::String (article.link2) + ",cena=" + articleSqlPrice (price)
+                            + ",ddv=" + vatId + ",enota=" + juce::String (article.enota.id)
+                            + ",tip=" + juce::String (article.tip.id) + ",parent=1,active=1 WHERE id=" + id))
             return abandon (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
     }
     else if (makeNew)
@@ -214,7 +214,7 @@ bool SkladisceAddArtikel::save()
         article.parent = 1;
         if (!sqlQueryNA ("INSERT INTO artikel(ime,link,link2,cena,ddv,enota,tip,parent,datumkreiranja,active) VALUES('"
                          + escapeSQL (name) + "'," + juce::String (article.link) + "," + juce::String (article.link2)
-                         + "," + sqlPrice (price) + "," + vatId + "," + juce::String (article.enota.id) + ","
+                         + "," + articleSqlPrice (price) + "," + vatId + "," + juce::String (article.enota.id) + ","
                          + juce::String (article.tip.id) + ",1,'" + article.datumkreiranja.toSqlString() + "',"
                          + (received ? "0" : "1") + ")"))
             return abandon (TRANS ("Napaka pri kreiranju artikla z imenom ") + name);
@@ -223,7 +223,7 @@ bool SkladisceAddArtikel::save()
             return abandon (TRANS ("Napaka pri kreiranju artikla z imenom ") + name);
         article.active = !received;
     }
-    else if (!sqlQueryNA ("UPDATE artikel SET cena='" + sqlPrice (price) + "',ddv='" + vatId + "' WHERE id='"
+    else if (!sqlQueryNA ("UPDATE artikel SET cena='" + articleSqlPrice (price) + "',ddv='" + vatId + "' WHERE id='"
                           + juce::String (article.id) + "'"))
     {
         return abandon (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
@@ -249,17 +249,17 @@ bool SkladisceAddArtikel::save()
         {
             const int incoming = target > 0 ? target : article.id;
             if (oldCount > 0)
-                moved = movement.transfer (outOf, held.id, oldCount, 0, 0);
+                moved = movement.transfer (StockDirection::outOf, held.id, oldCount, 0, 0);
             if (moved && count > 0)
-                moved = movement.transfer (into, warehouseId, count, incoming, lot.kosovnica);
+                moved = movement.transfer (StockDirection::into, warehouseId, count, incoming, lot.kosovnica);
         }
         else
         {
             if (held.artikel.id != article.id)
                 MostrelLog::write (tag, "ERROR: artikel ali skladisce se je spremenilo (varovalka)");
             const int difference = count - oldCount;
-            moved = difference > 0 ? movement.transfer (into, lot.id, difference, 0, 0)
-                                   : movement.transfer (outOf, lot.id, -difference, 0, 0);
+            moved = difference > 0 ? movement.transfer (StockDirection::into, lot.id, difference, 0, 0)
+                                   : movement.transfer (StockDirection::outOf, lot.id, -difference, 0, 0);
         }
         if (!moved)
             return abandon (writeFailed);

@@ -8,7 +8,7 @@ namespace
 {
     // A warehouse taken out of use is offered only to the record that names
     // it: stock must not be booked where the warehouse plan no longer shows it.
-    juce::String warehouseQuery (int currentId)
+    juce::String offeredWarehousesQuery (int currentId)
     {
         return "SELECT * FROM skladisce WHERE active=1 OR id=" + juce::String (currentId);
     }
@@ -36,7 +36,7 @@ SkladisceChoicePropertyComponent::loadAndCreate (juce::Value& value, const juce:
 
     {
         SQLtoXml data;
-        if (data.sqlQueryDirect (warehouseQuery ((int) value.getValue())) != nullptr)
+        if (data.sqlQueryDirect (offeredWarehousesQuery ((int) value.getValue())) != nullptr)
         {
             for (auto* row : data.getRows())
             {

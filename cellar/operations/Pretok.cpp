@@ -21,9 +21,9 @@
 
 namespace
 {
-    constexpr const char* tag = "Pretok::savePretok";
+    constexpr const char* pretokTag = "Pretok::savePretok";
     constexpr int transferOperation = 6;
-    const char* const failed = "belezenje pretok ni uspela";
+    const char* const pretokFailed = "belezenje pretok ni uspela";
 
     juce::String varietiesSql (int source, int target)
     {
@@ -32,7 +32,7 @@ namespace
                + juce::String (source) + " OR zaloga.posoda = " + juce::String (target) + ")";
     }
 
-    juce::String winesSql (int source)
+    juce::String sourceWinesSql (int source)
     {
         return "SELECT vino,volumen FROM zaloga WHERE posoda=" + juce::String (source) + " ORDER BY volumen DESC";
     }
@@ -164,7 +164,7 @@ bool Pretok::savePretok()
 
     addLockTables (data);
     if (!data.lock())
-        return fail (data, failed);
+        return fail (data, pretokFailed);
 
     if (Posoda::reloadCompareSet (source, &data, this, 1) || Posoda::reloadCompareSet (target, &data, this, 2))
         return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
@@ -179,7 +179,7 @@ bool Pretok::savePretok()
     if (rest < 0.01 && rest > 0)
     {
         loss += rest;
-        MostrelLog::write (tag, "Kalo sem povecal za " + juce::String (rest) + " da bo prazna posoda.");
+        MostrelLog::write (pretokTag, "Kalo sem povecal za " + juce::String (rest) + " da bo prazna posoda.");
     }
 
     if (Quantity::hundredths (quantity) > Quantity::hundredths (target.volumen) - Quantity::hundredths (target.zaloga))
@@ -197,8 +197,8 @@ bool Pretok::savePretok()
 
     // The shares are known before anything is written: a split that cannot
     // be made posts nothing.
-    if (data.sqlQueryDirect (winesSql (source.id)) == nullptr)
-        return fail (data, failed);
+    if (data.sqlQueryDirect (sourceWinesSql (source.id)) == nullptr)
+        return fail (data, pretokFailed);
     std::vector<int> wines;
     std::vector<double> volumes;
     for (auto* row : data.getRows())
@@ -209,15 +209,15 @@ bool Pretok::savePretok()
     const auto parts = Razdelitev::pretok (volumes, quantity, loss);
     if (parts.empty())
     {
-        MostrelLog::writeFormatted (tag, "ERROR: razmerje je %e", stock > 0 ? quantity / stock : 0.0);
-        return fail (data, failed);
+        MostrelLog::writeFormatted (pretokTag, "ERROR: razmerje je %e", stock > 0 ? quantity / stock : 0.0);
+        return fail (data, pretokFailed);
     }
 
     const auto note = opombe.toString();
     Glavna journal;
     const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), transferOperation, note);
     if (glavna < 1)
-        return fail (data, failed);
+        return fail (data, pretokFailed);
 
     WineTransfer transfer (glavna, &data);
     transfer.setAllowZero (true);
@@ -226,21 +226,22 @@ bool Pretok::savePretok()
         const auto& part = parts[i];
         if (!transfer.transfer (1, target.id, part.noter, wines[i], 0))
         {
-            MostrelLog::write (tag,
+            MostrelLog::write (pretokTag,
                                "ERROR Pretok ni uspel. Nismo uspeli napolniti vino v posodo. (vnos v tabelo pretok)");
-            return fail (data, failed);
+            return fail (data, pretokFailed);
         }
         if (!transfer.transfer (2, source.id, part.ven, wines[i], 0))
         {
-            MostrelLog::write (tag, "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
-            return fail (data, failed);
+            MostrelLog::write (pretokTag,
+                               "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
+            return fail (data, pretokFailed);
         }
         if (Quantity::hundredths (part.kalo) > 0
             && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
                                  + juce::String (wines[i]) + "','" + Quantity::toSql2 (part.kalo) + "');"))
         {
-            MostrelLog::write (tag, "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
-            return fail (data, failed);
+            MostrelLog::write (pretokTag, "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
+            return fail (data, pretokFailed);
         }
     }
 
@@ -254,16 +255,16 @@ bool Pretok::savePretok()
         || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
                              + " WHERE id=" + juce::String (target.id)))
     {
-        MostrelLog::write (tag, "Spememba tipizacije ni uspela");
-        return fail (data, failed);
+        MostrelLog::write (pretokTag, "Spememba tipizacije ni uspela");
+        return fail (data, pretokFailed);
     }
 
-    const auto treated = writeTreatments (data, quantity, glavna, failed);
+    const auto treated = writeTreatments (data, quantity, glavna, pretokFailed);
     if (treated.isNotEmpty())
         return fail (data, treated);
 
     // The section is one transaction: only its commit makes the transfer real.
     if (!data.unlock())
-        return refuse (failed);
+        return refuse (pretokFailed);
     return true;
 }

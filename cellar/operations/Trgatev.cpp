@@ -20,7 +20,7 @@
 
 namespace
 {
-    constexpr const char* tag = "Trgatev::saveTrgatev";
+    constexpr const char* trgatevTag = "Trgatev::saveTrgatev";
     constexpr int harvestOperation = 1;
 
     /** The varieties other than the harvested one that the vessel holds. */
@@ -148,7 +148,7 @@ bool Trgatev::saveTrgatev()
     if (vat >= 1)
         settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
     else
-        MostrelLog::writeFormatted (tag, "DDV je %d", vat);
+        MostrelLog::writeFormatted (trgatevTag, "DDV je %d", vat);
 
     SQLtoXml data;
     addLockTables (data);
@@ -204,14 +204,14 @@ bool Trgatev::saveTrgatev()
                              + ",ddv=" + (vat >= 1 ? juce::String (vat) : juce::String ("NULL"))
                              + " WHERE id=" + juce::String (vessel.id)))
     {
-        MostrelLog::write (tag, "ERROR:Spememba tipizacije ni uspela");
+        MostrelLog::write (trgatevTag, "ERROR:Spememba tipizacije ni uspela");
         return fail (data, "belezenje pretok ni uspela");
     }
 
     if (!data.sqlQueryNA ("INSERT INTO trgatev(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","
                           + juce::String (wine) + "," + Quantity::toSql2 (grapes) + ",1)"))
     {
-        MostrelLog::write (tag, "ERROR:belezenje trgatev ni uspela");
+        MostrelLog::write (trgatevTag, "ERROR:belezenje trgatev ni uspela");
         return fail (data, "belezenje trgatev ni uspela");
     }
 

@@ -18,11 +18,11 @@
 
 namespace
 {
-    constexpr const char* tag = "VinskoOpravilo::saveVinskoOpravilo";
+    constexpr const char* opraviloTag = "VinskoOpravilo::saveVinskoOpravilo";
     constexpr int workOperation = 30;
-    const char* const failed = "belezenje vinopravilo ni uspela";
+    const char* const opraviloFailed = "belezenje vinopravilo ni uspela";
 
-    juce::String winesSql (int vessel)
+    juce::String vesselWinesSql (int vessel)
     {
         // In the order the rows were stored, so the same vessel always gives
         // the rounding rest to the same wine.
@@ -83,12 +83,12 @@ bool VinskoOpravilo::saveVinskoOpravilo()
     const auto vessel = getPosoda (1);
     if (vessel.id < 1)
     {
-        MostrelLog::write (tag, "WARNING: out posoda not set");
+        MostrelLog::write (opraviloTag, "WARNING: out posoda not set");
         return refuse ("Posoda ni izbrana");
     }
     if (vessel.zaloga <= 0)
     {
-        MostrelLog::writeFormatted (tag, "WARNING: volumen pretoka is %e", vessel.zaloga);
+        MostrelLog::writeFormatted (opraviloTag, "WARNING: volumen pretoka is %e", vessel.zaloga);
         return refuse ("Opravilo prazna posoda");
     }
 
@@ -100,7 +100,7 @@ bool VinskoOpravilo::saveVinskoOpravilo()
     addLockTables (data);
     data.addWriteLock ("vinopravilo");
     if (!data.lock())
-        return fail (data, failed);
+        return fail (data, opraviloFailed);
 
     if (Posoda::reloadCompareSet (vessel, &data, this, 1))
         return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
@@ -108,7 +108,7 @@ bool VinskoOpravilo::saveVinskoOpravilo()
     const double loss = parseNumber2 (formatNumber2 (parseNumber2 (kalo.toString())));
     if (loss > vessel.zaloga + 1e-9)
     {
-        MostrelLog::writeFormatted (tag, "WARNING: kalo %f je večje od volumna %f", loss, vessel.zaloga);
+        MostrelLog::writeFormatted (opraviloTag, "WARNING: kalo %f je večje od volumna %f", loss, vessel.zaloga);
         return fail (data, "Kalo je vecji od zaloge");
     }
 
@@ -126,10 +126,10 @@ bool VinskoOpravilo::saveVinskoOpravilo()
     Glavna journal;
     const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), workOperation, note);
     if (glavna < 1)
-        return fail (data, failed);
+        return fail (data, opraviloFailed);
 
-    if (data.sqlQueryDirect (winesSql (vessel.id)) == nullptr)
-        return fail (data, failed);
+    if (data.sqlQueryDirect (vesselWinesSql (vessel.id)) == nullptr)
+        return fail (data, opraviloFailed);
     std::vector<int> wines;
     std::vector<double> volumes;
     for (auto* row : data.getRows())
@@ -137,7 +137,7 @@ bool VinskoOpravilo::saveVinskoOpravilo()
         wines.push_back (row->getIntAttribute ("vino"));
         volumes.push_back (row->getDoubleAttribute ("volumen"));
     }
-    MostrelLog::writeFormatted (tag, "Iz posode id:%d bomo obdelali %d vin", vessel.id, (int) wines.size());
+    MostrelLog::writeFormatted (opraviloTag, "Iz posode id:%d bomo obdelali %d vin", vessel.id, (int) wines.size());
 
     const auto shares = Razdelitev::razdeli (volumes, loss);
     WineTransfer transfer (glavna, &data);
@@ -147,25 +147,26 @@ bool VinskoOpravilo::saveVinskoOpravilo()
         transfer.setAllowZero (false);
         if (Quantity::hundredths (share) > 0 && !transfer.transfer (2, vessel.id, share, wines[i], 0))
         {
-            MostrelLog::write (tag,
+            MostrelLog::write (opraviloTag,
                                "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
-            return fail (data, failed);
+            return fail (data, opraviloFailed);
         }
 
         if (Quantity::hundredths (share) > 0
             && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
                                  + juce::String (wines[i]) + "','" + Quantity::toSql2 (share) + "');"))
         {
-            MostrelLog::write (tag, "ERROR: Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
-            return fail (data, failed);
+            MostrelLog::write (opraviloTag,
+                               "ERROR: Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
+            return fail (data, opraviloFailed);
         }
 
         if (!data.sqlQueryNA ("INSERT INTO vinopravilo(glavna,posoda,volumen,vino) VALUES(" + juce::String (glavna)
                               + "," + juce::String (vessel.id) + "," + Quantity::toSql2 (volumes[i]) + ","
                               + juce::String (wines[i]) + ")"))
         {
-            MostrelLog::write (tag, "ERROR Vinsko opravilo ni uspel -  vnos v tabelo vinopravilo");
-            return fail (data, failed);
+            MostrelLog::write (opraviloTag, "ERROR Vinsko opravilo ni uspel -  vnos v tabelo vinopravilo");
+            return fail (data, opraviloFailed);
         }
     }
 
@@ -175,16 +176,16 @@ bool VinskoOpravilo::saveVinskoOpravilo()
         || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
                              + " WHERE id=" + juce::String (vessel.id)))
     {
-        MostrelLog::write (tag, "ERROR:Spememba tipizacije ni uspela");
-        return fail (data, failed);
+        MostrelLog::write (opraviloTag, "ERROR:Spememba tipizacije ni uspela");
+        return fail (data, opraviloFailed);
     }
 
-    const auto treated = writeTreatments (data, vessel.zaloga, glavna, failed);
+    const auto treated = writeTreatments (data, vessel.zaloga, glavna, opraviloFailed);
     if (treated.isNotEmpty())
         return fail (data, treated);
 
     // The section is one transaction: only its commit makes the work real.
     if (!data.unlock())
-        return refuse (failed);
+        return refuse (opraviloFailed);
     return true;
 }

@@ -14,7 +14,7 @@
 
 namespace
 {
-    constexpr int tipizacijaSection = 1;
+    constexpr int urediTipizacijaSection = 1;
 } // namespace
 
 UrediZalog::UrediZalog (const juce::XmlElement* browserRow, const posoda& vessel)
@@ -98,7 +98,7 @@ void UrediZalog::setPosodaIDN (posoda vessel, int which)
     // An untyped vessel has vintage 0, which is no vintage to offer.
     tipLetnik = typing.letnik > 0 ? juce::String (typing.letnik) : juce::String();
     kvaliteta = typing.kvalitetaid;
-    panel->setSectionOpen (tipizacijaSection, typing.sorta.id > 1 && shown.zaloga > 0);
+    panel->setSectionOpen (urediTipizacijaSection, typing.sorta.id > 1 && shown.zaloga > 0);
     MostrelLog::write (tag, "po tipizacijo");
 
     izbrana = shown;
@@ -184,7 +184,7 @@ bool UrediZalog::save()
     p.odprta = odprta;
     p.vinoOdprto = vinoOdprto;
     p.opomba = opomba.toString();
-    p.tipizacija.odprta = panel->isSectionOpen (tipizacijaSection);
+    p.tipizacija.odprta = panel->isSectionOpen (urediTipizacijaSection);
     p.tipizacija.sorta = getSorta (2);
     p.tipizacija.letnik = tipLetnik.toString().trim();
     p.tipizacija.kvalitetaid = (int) kvaliteta.getValue();

@@ -10,7 +10,7 @@
 
 namespace
 {
-    constexpr int staroVino = 26, razknjizenje = 31, pretok = 6;
+    constexpr int urediStaroVino = 26, razknjizenje = 31, pretok = 6;
     constexpr const char* changed = NEEDS_TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
     constexpr const char* failed = NEEDS_TRANS ("Urejanja ni uspelo shraniti");
 
@@ -27,7 +27,7 @@ int UrediZalogPosting::opravilo (const Popravek& p)
 
     const auto now = Quantity::hundredths (p.vino.volumen), before = Quantity::hundredths (p.vinoOdprto.volumen);
     if (now > before)
-        return staroVino;
+        return urediStaroVino;
     if (now < before)
         return razknjizenje;
     return 0;
@@ -126,7 +126,7 @@ juce::String UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
                  && data.sqlQueryNA ("INSERT INTO razknjizenjevino(glavna,vino,volumen) VALUES(" + juce::String (glavna)
                                      + "," + juce::String (p.vino.id) + "," + Quantity::toSql2 (before - now) + ")");
         }
-        else if (op == staroVino)
+        else if (op == urediStaroVino)
         {
             ok = movement.transfer (1, p.posoda.id, now - before, p.vino.id, 0)
                  && data.sqlQueryNA ("INSERT INTO starovino(glavna,vino,volumen,active) VALUES(" + juce::String (glavna)

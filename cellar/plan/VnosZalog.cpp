@@ -14,8 +14,8 @@
 
 namespace
 {
-    constexpr const char* letnikKey = "vnoszalog:letnik";
-    constexpr int tipizacijaSection = 1;
+    constexpr const char* vnosLetnikKey = "vnoszalog:letnik";
+    constexpr int vnosTipizacijaSection = 1;
 } // namespace
 
 VnosZalog::VnosZalog() : PosodaListener (1), SortaListener (2), panel (std::make_unique<MostrelPropertyPanel>())
@@ -25,7 +25,7 @@ VnosZalog::VnosZalog() : PosodaListener (1), SortaListener (2), panel (std::make
 
     oznaka = juce::String();
     stanje = 0.0;
-    letnik = SettingsStore::current().getValue (letnikKey, juce::String (juce::Time::getCurrentTime().getYear()));
+    letnik = SettingsStore::current().getValue (vnosLetnikKey, juce::String (juce::Time::getCurrentTime().getYear()));
     vintage = letnik.toString().getIntValue();
     kolicina = "0";
     tipLetnik = juce::String();
@@ -89,7 +89,7 @@ void VnosZalog::setPosodaIDN (posoda vessel, int which)
     // An untyped vessel has vintage 0, which is no vintage to offer.
     tipLetnik = typing.letnik > 0 ? juce::String (typing.letnik) : juce::String();
     kvaliteta = typing.kvalitetaid;
-    panel->setSectionOpen (tipizacijaSection, typing.sorta.id > 1 && shown.zaloga > 0);
+    panel->setSectionOpen (vnosTipizacijaSection, typing.sorta.id > 1 && shown.zaloga > 0);
     oznaka = shown.oznaka;
     MostrelLog::write (tag, "end");
 }
@@ -153,12 +153,12 @@ bool VnosZalog::save()
     }
 
     if (vintage > 0)
-        SettingsStore::current().setValue (letnikKey, vintage);
+        SettingsStore::current().setValue (vnosLetnikKey, vintage);
 
     vnos.sorta = variety.id;
     vnos.letnik = vintage;
     vnos.opomba = opomba.toString();
-    vnos.tipizacija.odprta = panel->isSectionOpen (tipizacijaSection);
+    vnos.tipizacija.odprta = panel->isSectionOpen (vnosTipizacijaSection);
     vnos.tipizacija.sorta = getSorta (2);
     vnos.tipizacija.letnik = tipLetnik.toString().trim();
     vnos.tipizacija.kvalitetaid = (int) kvaliteta.getValue();

@@ -9,7 +9,7 @@
 
 namespace
 {
-    constexpr int staroVino = 26;
+    constexpr int vnosStaroVino = 26;
 }
 
 juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
@@ -48,7 +48,7 @@ juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
         return fail (odlocitev.napaka);
 
     Glavna entry;
-    const int glavna = entry.vknjizi (&data, DateTime(), staroVino, vnos.opomba);
+    const int glavna = entry.vknjizi (&data, DateTime(), vnosStaroVino, vnos.opomba);
     if (glavna < 1)
         return fail (NEEDS_TRANS ("belezenje vinopravilo ni uspela"));
 

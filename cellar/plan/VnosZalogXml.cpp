@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr const char* letnikKey = "vnoszalog:letnik";
+    constexpr const char* wineDataLetnikKey = "vnoszalog:letnik";
 } // namespace
 
 VnosZalogXml::VnosZalogXml (juce::XmlElement* given)
@@ -22,7 +22,8 @@ VnosZalogXml::VnosZalogXml (juce::XmlElement* given)
     setName (TRANS ("VnosZalogXml"));
     addAndMakeVisible (*panel);
 
-    letnik = SettingsStore::current().getValue (letnikKey, juce::String (juce::Time::getCurrentTime().getYear()));
+    letnik =
+        SettingsStore::current().getValue (wineDataLetnikKey, juce::String (juce::Time::getCurrentTime().getYear()));
     vintage = letnik.toString().getIntValue();
     kolicina = "0";
 
@@ -112,7 +113,7 @@ bool VnosZalogXml::prepareXml()
     }
 
     if (vintage > 0)
-        SettingsStore::current().setValue (letnikKey, vintage);
+        SettingsStore::current().setValue (wineDataLetnikKey, vintage);
 
     int wine = 0;
     {

@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr int bottlingOperation = 11;
+    constexpr int serijaBottlingOperation = 11;
     constexpr int cellarWorkOperation = 15;
 
     const char* const historySelect =
@@ -193,7 +193,7 @@ void DnevnikSerija::dropUnlinkedRows()
     std::vector<Bottling> bottlings;
     for (auto* row : getRows())
     {
-        if (row->getIntAttribute ("opraviloid") != bottlingOperation)
+        if (row->getIntAttribute ("opraviloid") != serijaBottlingOperation)
             continue;
         if (ownBatches.count (row->getIntAttribute ("serijaid")) > 0)
             bottlings.push_back ({row->getIntAttribute ("id"), row->getStringAttribute ("datum")});

@@ -11,7 +11,7 @@ namespace
         "enota.oznaka AS enota,model.active AS active FROM model LEFT JOIN enota ON enota.id=model.enota "
         "WHERE model.active=1";
 
-    constexpr int oznakaColumn = 2;
+    constexpr int modelOznakaColumn = 2;
 
     // The litre: a new model is one litre until the user changes it.
     constexpr int newModelUnit = 7;
@@ -29,7 +29,7 @@ const ColumnSpec& PregledBazeModel::getLayout()
 
 PregledBazeModel::PregledBazeModel (int editFlags) : PregledBaze (browserQuery, editFlags, getLayout())
 {
-    table.getHeader().setSortColumnId (oznakaColumn, true);
+    table.getHeader().setSortColumnId (modelOznakaColumn, true);
 }
 
 PregledBazeModel::~PregledBazeModel() = default;

@@ -11,7 +11,7 @@ namespace
         "SELECT s.id AS id,s.oznaka AS oznaka,s.opis AS opis,s.tip AS tip,s.active AS active FROM sredstvo AS s "
         "WHERE s.active=1 AND s.tip & ";
 
-    constexpr int oznakaColumn = 2;
+    constexpr int sredstvoOznakaColumn = 2;
 } // namespace
 
 const ColumnSpec& PregledBazeSredstvo::getLayout()
@@ -30,7 +30,7 @@ PregledBazeSredstvo::PregledBazeSredstvo (int bit, int editFlags)
     for (auto* row : getRows())
         MostrelLog::writeFormatted ("PregledBazeSredstvo::PregledBazeSredstvo",
                                     "id:%d oznaka:", row->getIntAttribute ("id"));
-    table.getHeader().setSortColumnId (oznakaColumn, true);
+    table.getHeader().setSortColumnId (sredstvoOznakaColumn, true);
     table.getHeader().setStretchToFitActive (true);
 }
 

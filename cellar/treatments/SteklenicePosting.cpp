@@ -18,7 +18,7 @@
 namespace
 {
     constexpr const char* tag = "Steklenice::saveSteklenice";
-    constexpr int bottlingOperation = 11;
+    constexpr int steklenicenjeOperation = 11;
     constexpr int bottledWine = 2;
     constexpr int pieces = 32;
 
@@ -175,7 +175,7 @@ bool Steklenice::postBottling (SQLtoXml& data, int count, double volume, double 
     }
 
     Glavna entry;
-    const int glavna = entry.vknjizi (&data, dateRow->getDateTime(), bottlingOperation, notesText);
+    const int glavna = entry.vknjizi (&data, dateRow->getDateTime(), steklenicenjeOperation, notesText);
     const auto failed = TRANS ("belezenje steklenicenja ni uspela");
     if (glavna < 1)
         return failure (failed, {});

@@ -14,7 +14,7 @@ namespace
     // The units a treatment's quantity is measured in: mass, volume,
     // concentration and share.
     constexpr int quantityUnitMask = 15;
-    constexpr float unitShare = 0.3f;
+    constexpr float kindUnitShare = 0.3f;
 
     // The keys are looked up by the kind's name at run time; they are listed
     // here so that every translation file is checked for them.
@@ -97,7 +97,8 @@ juce::Array<juce::PropertyComponent*> TreatmentKind::createProperties (Values& v
     rows.add (new SredstvoValButton (bit, agentText, juce::translate (agentKey), owner, slot));
     if (hasQuantity())
         rows.add (ValUnitPropertyComponent::loadAndCreate (values.kolicina, values.e_kolicina,
-                                                           juce::translate (quantityKey), quantityUnitMask, unitShare)
+                                                           juce::translate (quantityKey), quantityUnitMask,
+                                                           kindUnitShare)
                       .release());
     if (hasNote())
         rows.add (new MostrelTextPropertyComponent (values.opis, juce::translate (noteKey), noteChars, true));

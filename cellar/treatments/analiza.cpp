@@ -37,7 +37,7 @@ namespace
     };
 
     constexpr int textChars = 200;
-    constexpr float unitShare = 0.3f;
+    constexpr float analizaUnitShare = 0.3f;
     constexpr int gradeDecimals = 2;
     constexpr const char* storeTag = "analiza::storeToDB";
 
@@ -96,7 +96,7 @@ juce::Array<juce::PropertyComponent*> analiza::createProperties (Values& values,
         const auto label = juce::translate (measures[m].labelKey);
         if (hasUnit (m))
             rows.add (ValUnitPropertyComponent::loadAndCreate (values.value[(size_t) m], values.unit[(size_t) m], label,
-                                                               measures[m].unitMask, unitShare)
+                                                               measures[m].unitMask, analizaUnitShare)
                           .release());
         else
             rows.add (new MostrelTextPropertyComponent (values.value[(size_t) m], label, textChars, false));

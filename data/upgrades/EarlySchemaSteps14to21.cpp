@@ -12,8 +12,6 @@ namespace
 {
     using Tools = UpgradeStepTools;
 
-    const char* const noForeignKeyChecks = "SET FOREIGN_KEY_CHECKS=0";
-
     const char* const createZakljucek =
         "CREATE TABLE IF NOT EXISTS `zakljucek` (`id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,  "
         "`tip` int(11) NOT NULL DEFAULT '1',  `avtor` int(11) NOT NULL DEFAULT '1',  "
@@ -60,7 +58,7 @@ namespace
 bool update_from_14_to_15()
 {
     UpgradeStep step ("update_from_14_to_15", UpgradeStep::Kind::schema, 14);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.send (createZakljucek);
 
     step.beginRowChanges();
@@ -73,7 +71,7 @@ bool update_from_14_to_15()
 bool update_from_15_to_16()
 {
     UpgradeStep step ("update_from_15_to_16", UpgradeStep::Kind::schema, 15);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     Tools::addColumn (step, "racun", "oznaka", "varchar(256) DEFAULT NULL", "blagajna");
     Tools::addColumn (step, "artikel", "link2", "int(11) NOT NULL DEFAULT '0'", "link");
     Tools::addColumn (step, "sorta", "tip", "int(11) DEFAULT NULL", "barva");
@@ -107,7 +105,7 @@ bool update_from_15_to_16()
 bool update_from_16_to_17()
 {
     UpgradeStep step ("update_from_16_to_17", UpgradeStep::Kind::schema, 16);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.send (createPosta);
 
     const auto& settings = SettingsStore::current();
@@ -149,7 +147,7 @@ bool update_from_16_to_17()
 bool update_from_17_to_18()
 {
     UpgradeStep step ("update_from_17_to_18", UpgradeStep::Kind::schema, 17);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     Tools::addColumn (step, "analiza", "odlocba", "text DEFAULT NULL");
     Tools::addColumn (step, "analiza", "datumodlocba", "text DEFAULT NULL");
     Tools::addColumn (step, "stranka", "kmgmid", "varchar(64) DEFAULT NULL");
@@ -168,7 +166,7 @@ bool update_from_18_to_19()
 bool update_from_19_to_20()
 {
     UpgradeStep step ("update_from_19_to_20", UpgradeStep::Kind::schema, 19);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     Tools::addColumn (step, "fubprem", "active", "int(11) NOT NULL DEFAULT '1'");
     Tools::addColumn (step, "stranka", "gln", "varchar(64) DEFAULT NULL");
 
@@ -180,7 +178,7 @@ bool update_from_19_to_20()
 bool update_from_20_to_21()
 {
     UpgradeStep step ("update_from_20_to_21", UpgradeStep::Kind::schema, 20);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.send (createZakljucek);
     return step.finish();
 }

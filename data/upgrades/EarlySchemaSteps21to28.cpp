@@ -10,8 +10,6 @@ namespace
     using Tools = UpgradeStepTools;
     using Others = UpgradeStep::OtherColumns;
 
-    const char* const noForeignKeyChecks = "SET FOREIGN_KEY_CHECKS=0";
-
     juce::String operationRow (int id, const char* name, const char* table)
     {
         return "INSERT INTO opravilo(id,ime,tabela,active) VALUES(" + juce::String (id) + ",'" + name + "','" + table
@@ -129,7 +127,7 @@ bool update_from_21_to_22()
 bool update_from_22_to_23()
 {
     UpgradeStep step ("update_from_22_to_23", UpgradeStep::Kind::schema, 22);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     Tools::addColumn (step, "racun", "metoda", "int(11) DEFAULT '1'", "sklic");
 
     // Documents made before keep the method they were computed with.
@@ -159,7 +157,7 @@ bool update_from_25_to_26()
 {
     const char* const tag = "update_from_25_to_26";
     UpgradeStep step (tag, UpgradeStep::Kind::schema, 25);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.send (createOpomin);
     step.send (createOpominpostavke);
@@ -200,7 +198,7 @@ bool update_from_25_to_26()
 bool update_from_26_to_27()
 {
     UpgradeStep step ("update_from_26_to_27", UpgradeStep::Kind::schema, 26);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.send (createKosovnica);
     step.send (createPkosovnica);

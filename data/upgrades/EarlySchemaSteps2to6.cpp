@@ -20,13 +20,6 @@ namespace
     using Tools = UpgradeStepTools;
     using Others = UpgradeStep::OtherColumns;
 
-    const char* const noForeignKeyChecks = "SET FOREIGN_KEY_CHECKS=0";
-
-    juce::String number (int value)
-    {
-        return juce::String (value);
-    }
-
     //==============================================================================
     /** The old flag texts of growers: 1, t, T, y or Y after any blanks means yes. */
     bool isYes (const juce::String& flag)
@@ -43,7 +36,7 @@ namespace
         if (mode == 1)
             return sklicSI00 (year, sequence);
         if (mode == 10)
-            return sklicRF (("-" + registerLabel + "-" + number (sequence)).substring (0, 19));
+            return sklicRF (("-" + registerLabel + "-" + Tools::number (sequence)).substring (0, 19));
         return "Ne obstaja tak tip sklica!";
     }
 
@@ -169,7 +162,7 @@ bool update_from_2_to_3()
 {
     const char* const tag = "update_from_2_to_3";
     UpgradeStep step (tag, UpgradeStep::Kind::schema, 2);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     Tools::addColumn (step, "nacinplacila", "furs", "int(11) DEFAULT '0'", "oznaka");
 
@@ -220,8 +213,8 @@ bool update_from_2_to_3()
             if (partner < 0)
                 break;
 
-            const auto oldId = number (row->getIntAttribute ("id"));
-            moves.add ("WHEN " + oldId + " THEN " + number (partner));
+            const auto oldId = Tools::number (row->getIntAttribute ("id"));
+            moves.add ("WHEN " + oldId + " THEN " + Tools::number (partner));
             oldIds.add (oldId);
         }
 
@@ -252,7 +245,7 @@ bool update_from_3_to_4()
 {
     const char* const tag = "update_from_3_to_4";
     UpgradeStep step (tag, UpgradeStep::Kind::schema, 3);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     Tools::addColumn (step, "racun", "fubprem", "int(11) DEFAULT '0'", "opombaplacila");
     Tools::addColumn (step, "racun", "sklic", "varchar(200) DEFAULT NULL", "fubprem");
@@ -281,14 +274,14 @@ bool update_from_3_to_4()
             "UPDATE racun SET sklic="
             + UpgradeStep::quoted (paymentReference (row->getIntAttribute ("leto"), row->getIntAttribute ("zaporedna"),
                                                      row->getStringAttribute ("blagajna")))
-            + ",fubprem=1 WHERE id=" + number (row->getIntAttribute ("id")));
+            + ",fubprem=1 WHERE id=" + Tools::number (row->getIntAttribute ("id")));
 
     // Every existing clause moves above the old maximum; the highest first, so
     // that no two share an id on the way.
     const auto highest = step.firstValue ("SELECT MAX(id) FROM ddv_klavzule");
     const int maximum = highest ? highest->getIntValue() : 0;
     if (maximum > 0)
-        step.send ("UPDATE ddv_klavzule SET id=id+" + number (maximum) + " ORDER BY id DESC");
+        step.send ("UPDATE ddv_klavzule SET id=id+" + Tools::number (maximum) + " ORDER BY id DESC");
 
     step.send ("INSERT INTO ddv_klavzule(id,besedilo,active) VALUES (1," + UpgradeStep::quoted (TRANS ("ddv_klavzula1"))
                + ",1)");
@@ -296,8 +289,9 @@ bool update_from_3_to_4()
                + ",1)");
 
     for (const auto& r : standardRates)
-        step.send ("INSERT INTO ddv (id,stopnja,opis,tip,active) VALUES (" + number (r.id) + "," + r.rate + ","
-                   + UpgradeStep::quoted (juce::translate (r.textKey)) + "," + number (r.kind) + "," + number (r.active)
+        step.send ("INSERT INTO ddv (id,stopnja,opis,tip,active) VALUES (" + Tools::number (r.id) + "," + r.rate + ","
+                   + UpgradeStep::quoted (juce::translate (r.textKey)) + "," + Tools::number (r.kind) + ","
+                   + Tools::number (r.active)
                    + ") ON DUPLICATE KEY UPDATE stopnja=VALUES(stopnja),opis=VALUES(opis),tip=VALUES(tip),"
                      "active=VALUES(active)");
 
@@ -310,7 +304,7 @@ bool update_from_3_to_4()
 bool update_from_4_to_5()
 {
     UpgradeStep step ("update_from_4_to_5", UpgradeStep::Kind::schema, 4);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     // Every vessel gets a typing column, whose variety key points at sorta.
     step.reshape ("posoda", posodaShape(), Others::drop);
@@ -323,7 +317,7 @@ bool update_from_4_to_5()
 bool update_from_5_to_6()
 {
     UpgradeStep step ("update_from_5_to_6", UpgradeStep::Kind::schema, 5);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.send (createTrgatev);
     step.send (createAnaliza());
@@ -339,7 +333,8 @@ bool update_from_5_to_6()
     step.beginRowChanges();
     for (const auto& d : detailTables)
     {
-        step.send ("UPDATE opravilo SET tabela=" + UpgradeStep::quoted (d.table) + " WHERE id=" + number (d.operation));
+        step.send ("UPDATE opravilo SET tabela=" + UpgradeStep::quoted (d.table)
+                   + " WHERE id=" + Tools::number (d.operation));
         if (d.operation == 14)
             step.send ("UPDATE opravilo SET active=0 WHERE id=15");
         if (d.operation == 21)

@@ -13,7 +13,6 @@ namespace
 {
     using Tools = UpgradeStepTools;
 
-    const char* const noForeignKeyChecks = "SET FOREIGN_KEY_CHECKS=0";
     const char* const keepExisting = " ON DUPLICATE KEY UPDATE id=id";
 
     /** The business register's address, the same that start-up writes when the
@@ -50,18 +49,13 @@ namespace
     /** The company's country is a number column: a missing setting is country 0,
         as the server made of the empty text before steps ran in strict mode. */
     const char* const countrySetting = "b_drzava";
-
-    juce::String number (int value)
-    {
-        return juce::String (value);
-    }
 } // namespace
 
 //==============================================================================
 bool update_from_7_to_8()
 {
     UpgradeStep step ("update_from_7_to_8", UpgradeStep::Kind::schema, 7);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.send (createRazknjizenje);
     step.send (createRazknjizenjevino);
@@ -113,7 +107,7 @@ bool update_from_7_to_8()
 bool update_from_8_to_9()
 {
     UpgradeStep step ("update_from_8_to_9", UpgradeStep::Kind::schema, 8);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.beginRowChanges();
     for (auto* row :
@@ -126,7 +120,7 @@ bool update_from_8_to_9()
 bool update_from_9_to_10()
 {
     UpgradeStep step ("update_from_9_to_10", UpgradeStep::Kind::schema, 9);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     Tools::addColumn (step, "postavka", "tip", "int(11) DEFAULT '1'", "racun");
 
     step.beginRowChanges();
@@ -141,7 +135,7 @@ bool update_from_9_to_10()
 bool update_from_10_to_11()
 {
     UpgradeStep step ("update_from_10_to_11", UpgradeStep::Kind::schema, 10);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     Tools::addColumn (step, "racun", "datumprejeto", "datetime DEFAULT NULL", "datumvalute");
 
     step.beginRowChanges();
@@ -153,7 +147,7 @@ bool update_from_10_to_11()
     for (auto* row : UpgradeStep::rowsOf (partners.get()))
         step.send ("UPDATE stranka SET allIBAN="
                    + UpgradeStep::quoted (row->getStringAttribute ("allIBAN").trim().replace (" ", "*"))
-                   + " WHERE id=" + number (row->getIntAttribute ("id")));
+                   + " WHERE id=" + Tools::number (row->getIntAttribute ("id")));
 
     if (!step.finish())
         return false;
@@ -165,7 +159,7 @@ bool update_from_10_to_11()
 bool update_from_11_to_12()
 {
     UpgradeStep step ("update_from_11_to_12", UpgradeStep::Kind::schema, 11);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.beginRowChanges();
     step.send (juce::String ("INSERT INTO `opravilo`(id,ime,tabela,active) VALUES (32,'Bremepis','racun',1)")
@@ -185,7 +179,7 @@ bool update_from_11_to_12()
 bool update_from_12_to_13()
 {
     UpgradeStep step ("update_from_12_to_13", UpgradeStep::Kind::schema, 12);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     Tools::addColumn (step, "racun", "narocilnica", "varchar(256)", "dobavnica");
     Tools::addColumn (step, "stranka", "dolgoime", "text");
 
@@ -200,14 +194,14 @@ bool update_from_12_to_13()
 bool update_from_13_to_14()
 {
     UpgradeStep step ("update_from_13_to_14", UpgradeStep::Kind::schema, 13);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.beginRowChanges();
     // From the top down, each unit from 2 to 36 takes the factor that the unit
     // below it had; a unit with no factor below keeps its own.
     for (int unit = 35; unit >= 1; --unit)
-        step.send ("UPDATE enota AS e, (SELECT SI FROM enota WHERE id=" + number (unit)
-                   + ") AS b SET e.SI=b.SI WHERE e.id=" + number (unit + 1) + " AND b.SI IS NOT NULL");
+        step.send ("UPDATE enota AS e, (SELECT SI FROM enota WHERE id=" + Tools::number (unit)
+                   + ") AS b SET e.SI=b.SI WHERE e.id=" + Tools::number (unit + 1) + " AND b.SI IS NOT NULL");
     step.send ("UPDATE enota SET SI=0.001 WHERE id=1");
     step.send (juce::String ("INSERT INTO `racunstatus`(id,ime,active) VALUES (26,'storno',1)") + keepExisting);
     step.send ("UPDATE zaloga SET volumen=ROUND(volumen,2)");

@@ -1,5 +1,7 @@
 #include "ThreadProgress.h"
 
+#include "UpgradeStep.h"
+
 #include "data/Dialogs.h"
 
 void ThreadProgress::showWarning (const juce::String& title, const juce::String& text)
@@ -20,4 +22,10 @@ void ThreadProgress::showWarning (const juce::String& title, const juce::String&
         show (&box);
     else
         juce::MessageManager::getInstance()->callFunctionOnMessageThread (show, &box);
+}
+
+juce::String ThreadProgress::withStopReason (const juce::String& text)
+{
+    const auto reason = UpgradeStep::takeStopReason();
+    return reason.isEmpty() ? text : text + "\n" + reason;
 }

@@ -20,6 +20,15 @@ public:
     bool stopRequested() override { return window.threadShouldExit(); }
     void showWarning (const juce::String& title, const juce::String& text) override;
 
+    /** How long the window waits for its thread when cancelled or closed: without
+        a limit, since a step must never be cut off half way. */
+    static constexpr int waitForStepToEnd = -1;
+
+    /** The text, followed on a line of its own by the reason the last step that
+        stopped on a stored value gave (see UpgradeStep::takeStopReason), so that
+        the user can mend the value. */
+    static juce::String withStopReason (const juce::String& text);
+
 private:
     juce::ThreadWithProgressWindow& window;
 };

@@ -4,22 +4,9 @@
 
 #include "UpgradeStep.h"
 
-namespace
-{
-    // A step that stopped on a stored value says where, so the user can mend it.
-    juce::String withStopReason (const juce::String& text)
-    {
-        const auto reason = UpgradeStep::takeStopReason();
-        return reason.isEmpty() ? text : text + "\n" + reason;
-    }
-} // namespace
-
-// A step must never be cut off half way, so a cancel waits for the thread
-// without a time limit instead of killing it.
-static constexpr int waitForStepToEnd = -1;
-
 UpdateDBMProgressThread::UpdateDBMProgressThread (int level, UpgradeRun::MaintenanceSteps stepsToRun)
-    : juce::ThreadWithProgressWindow (TRANS ("Database manteinance"), true, true, waitForStepToEnd, TRANS ("Cancel")),
+    : juce::ThreadWithProgressWindow (TRANS ("Database manteinance"), true, true, ThreadProgress::waitForStepToEnd,
+                                      TRANS ("Cancel")),
       storedLevel (level), steps (std::move (stepsToRun))
 {
     setStatusMessage (TRANS ("Database manteinance"));
@@ -27,7 +14,7 @@ UpdateDBMProgressThread::UpdateDBMProgressThread (int level, UpgradeRun::Mainten
 
 UpdateDBMProgressThread::~UpdateDBMProgressThread()
 {
-    stopThread (waitForStepToEnd);
+    stopThread (ThreadProgress::waitForStepToEnd);
 }
 
 void UpdateDBMProgressThread::run()
@@ -48,7 +35,8 @@ void UpdateDBMProgressThread::threadComplete (bool)
             break;
         case UpgradeRun::Outcome::failed:
         case UpgradeRun::Outcome::cannotUpgrade:
-            showMessage (2, TRANS ("Database manteinance"), withStopReason (TRANS ("Database manteinance failed")));
+            showMessage (2, TRANS ("Database manteinance"),
+                         ThreadProgress::withStopReason (TRANS ("Database manteinance failed")));
             break;
     }
 }

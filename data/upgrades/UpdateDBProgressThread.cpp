@@ -4,22 +4,9 @@
 
 #include "UpgradeStep.h"
 
-namespace
-{
-    // A step that stopped on a stored value says where, so the user can mend it.
-    juce::String withStopReason (const juce::String& text)
-    {
-        const auto reason = UpgradeStep::takeStopReason();
-        return reason.isEmpty() ? text : text + "\n" + reason;
-    }
-} // namespace
-
-// A step must never be cut off half way, so a cancel waits for the thread
-// without a time limit instead of killing it.
-static constexpr int waitForStepToEnd = -1;
-
 UpdateDBProgressThread::UpdateDBProgressThread (int version, UpgradeRun::SchemaSteps stepsToRun)
-    : juce::ThreadWithProgressWindow (TRANS ("Database update"), true, true, waitForStepToEnd, TRANS ("Cancel")),
+    : juce::ThreadWithProgressWindow (TRANS ("Database update"), true, true, ThreadProgress::waitForStepToEnd,
+                                      TRANS ("Cancel")),
       storedVersion (version), steps (std::move (stepsToRun))
 {
     setStatusMessage (TRANS ("Database update"));
@@ -27,7 +14,7 @@ UpdateDBProgressThread::UpdateDBProgressThread (int version, UpgradeRun::SchemaS
 
 UpdateDBProgressThread::~UpdateDBProgressThread()
 {
-    stopThread (waitForStepToEnd);
+    stopThread (ThreadProgress::waitForStepToEnd);
 }
 
 void UpdateDBProgressThread::run()
@@ -49,7 +36,8 @@ void UpdateDBProgressThread::threadComplete (bool)
             showMessage (2, TRANS ("Database update"), TRANS ("Database update cancelled"));
             break;
         case UpgradeRun::Outcome::failed:
-            showMessage (2, TRANS ("Database update"), withStopReason (TRANS ("Database update failed")));
+            showMessage (2, TRANS ("Database update"),
+                         ThreadProgress::withStopReason (TRANS ("Database update failed")));
             break;
         case UpgradeRun::Outcome::cannotUpgrade:
             break;

@@ -77,6 +77,10 @@ public:
     /** An identifier taken from the server's catalogue, in backquotes. */
     static juce::String identifier (const juce::String& name);
 
+    /** The statement that switches the server's foreign-key checks off for the
+        rest of the step's session. */
+    static constexpr const char* noForeignKeyChecks = "SET FOREIGN_KEY_CHECKS=0";
+
     //==============================================================================
     /** Opens the transaction that the row changes go into. */
     bool beginRowChanges();

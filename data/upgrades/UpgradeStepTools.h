@@ -29,4 +29,7 @@ struct UpgradeStepTools
 
     /** A text written as UTF-8 in the source. */
     static juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+
+    /** A whole number as the statements write it. */
+    static juce::String number (int value) { return juce::String (value); }
 };

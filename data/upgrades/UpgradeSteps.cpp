@@ -28,8 +28,6 @@ namespace
     using Shape = UpgradeStep::TableShape;
     using Others = UpgradeStep::OtherColumns;
 
-    const char* const noForeignKeyChecks = "SET FOREIGN_KEY_CHECKS=0";
-
     //==============================================================================
     const char* const createBanka =
         "CREATE TABLE IF NOT EXISTS `banka` (`id` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
@@ -265,7 +263,7 @@ namespace
 bool update_from_28_to_29()
 {
     UpgradeStep step ("update_from_28_to_29", UpgradeStep::Kind::schema, 28);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     step.send (createBanka);
     step.send (createIban);
@@ -319,7 +317,7 @@ bool update_from_28_to_29()
 bool update_from_29_to_30()
 {
     UpgradeStep step ("update_from_29_to_30", UpgradeStep::Kind::schema, 29);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.reshape ("transakcija", transakcijaShape (false), Others::drop);
 
     step.beginRowChanges();
@@ -342,7 +340,7 @@ bool update_from_30_to_31()
         "SELECT h.id FROM hramba AS h LEFT JOIN artikel AS a ON a.id=h.artikel WHERE h.kosovnica>1 AND a.tip=2";
 
     UpgradeStep step ("update_from_30_to_31", UpgradeStep::Kind::schema, 30);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.beginRowChanges();
     step.send ("INSERT INTO pkosovnica(artikel,stevilo,kosovnica) SELECT a.id,1,h.kosovnica FROM hramba AS h "
                "LEFT JOIN artikel AS a ON a.id=h.artikel WHERE h.kosovnica>1 AND a.tip=2");
@@ -365,7 +363,7 @@ bool update_from_31_to_32()
                                                                     "e"));
 
     UpgradeStep step ("update_from_31_to_32", UpgradeStep::Kind::schema, 31);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.reshape ("tipizacija", tipizacijaShape(), Others::drop);
     // A plot that was deleted before stays deleted.
     step.reshape ("parcela", parcelaShape(), Others::drop);
@@ -390,7 +388,7 @@ bool update_from_31_to_32()
 bool update_from_32_to_33()
 {
     UpgradeStep step ("update_from_32_to_33", UpgradeStep::Kind::schema, 32);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
 
     // The stored definition of the vessels, read from the server's catalogue,
     // with every varchar(4) column widened to varchar(128) and otherwise kept.
@@ -431,7 +429,7 @@ bool update_from_32_to_33()
 bool update_from_33_to_34()
 {
     UpgradeStep step ("update_from_33_to_34", UpgradeStep::Kind::schema, 33);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.reshape ("transakcija", transakcijaShape (true), Others::drop);
 
     step.beginRowChanges();
@@ -442,7 +440,7 @@ bool update_from_33_to_34()
 bool update_from_34_to_35()
 {
     UpgradeStep step ("update_from_34_to_35", UpgradeStep::Kind::schema, 34);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.reshape ("opomin", opominShape(), Others::drop);
 
     // The old `id` of a movement holds its journal row: it becomes `glavna`,
@@ -470,7 +468,7 @@ bool update_from_34_to_35()
 bool update_from_35_to_36()
 {
     UpgradeStep step ("update_from_35_to_36", UpgradeStep::Kind::schema, 35);
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.send (createPrepakiranje);
 
     step.beginRowChanges();
@@ -483,7 +481,7 @@ bool update_from_36_to_37()
     UpgradeStep step ("update_from_36_to_37", UpgradeStep::Kind::schema, 36);
     // The keys that point at the journal are re-created below while old rows
     // (such as typing 1 with journal row 0) do not satisfy them.
-    step.send (noForeignKeyChecks);
+    step.send (UpgradeStep::noForeignKeyChecks);
     step.send (createHost);
 
     // Every foreign key that points at the journal comes back under its old

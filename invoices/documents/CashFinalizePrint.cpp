@@ -15,14 +15,6 @@
 
 namespace
 {
-    enum Checkpoint
-    {
-        companyHeader = 660,
-        title = 683,
-        firstHeading = 700, ///< the heading of tab i is firstHeading + i
-        signatures = 777
-    };
-
     struct TabState
     {
         bool done = true;
@@ -33,6 +25,14 @@ namespace
 int CashFinalize::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings,
                                myPrint* target, int pageTotal)
 {
+    enum CashClosingCheckpoint
+    {
+        companyHeader = 660,
+        title = 683,
+        firstHeading = 700, ///< the heading of tab i is firstHeading + i
+        signatures = 777
+    };
+
     constexpr const char* tag = "CashFinalize::printReport";
     if (print == nullptr)
         return 0;

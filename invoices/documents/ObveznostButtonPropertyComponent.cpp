@@ -1,20 +1,10 @@
 #include "ObveznostButtonPropertyComponent.h"
 
+#include "DocumentWindowExit.h"
 #include "Obveznost.h"
 
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
-
-namespace
-{
-    constexpr const char* tag = "ObveznostButtonPropertyComponent::changeListenerCallback";
-
-    /** The exit values after which the window is gone or its document done. */
-    bool endsTheWindow (int exitValue)
-    {
-        return exitValue == 0 || exitValue == 1 || exitValue == 2 || exitValue == 4 || exitValue == 8;
-    }
-} // namespace
 
 ObveznostButtonPropertyComponent::ObveznostButtonPropertyComponent (const juce::String& caption,
                                                                     juce::Component* parent)
@@ -48,10 +38,11 @@ void ObveznostButtonPropertyComponent::buttonClicked()
 
 void ObveznostButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    static constexpr const char* tag = "ObveznostButtonPropertyComponent::changeListenerCallback";
     MostrelLog::write (tag, "doing action");
     auto* window = childWindow.get();
     if (window != nullptr && source == static_cast<juce::ChangeBroadcaster*> (window)
-        && endsTheWindow (window->getExitValue()))
+        && DocumentWindowExit::endsTheWindow (window->getExitValue()))
         childWindow = nullptr;
     MostrelLog::write (tag, "done");
 }

@@ -14,22 +14,10 @@
 
 namespace
 {
-    enum Checkpoint
-    {
-        companyHeader = 802,
-        addressees = 814,
-        title = 882,
-        dates = 909,
-        reminderText = 929,
-        amounts = 1014,
-        notes = 1032,
-        issuedBy = 1055
-    };
-
-    constexpr int lineGap = 2;
+    constexpr int reminderLineGap = 2;
 
     /** The lines a partner block holds at most. */
-    constexpr int partnerLines = 5;
+    constexpr int reminderPartnerLines = 5;
 
     /** The gap above the invoice table, and the least room it starts in. */
     constexpr int tableGap = 10;
@@ -43,12 +31,24 @@ namespace
 int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                          int pageTotal)
 {
+    enum ReminderCheckpoint
+    {
+        companyHeader = 802,
+        addressees = 814,
+        title = 882,
+        dates = 909,
+        reminderText = 929,
+        amounts = 1014,
+        notes = 1032,
+        issuedBy = 1055
+    };
+
     constexpr const char* tag = "Opomin::printReport";
     if (print == nullptr)
         return 0;
 
     PagedPrint layout (tag, area, print, target, pageTotal);
-    layout.lineGap = lineGap;
+    layout.lineGap = reminderLineGap;
     const auto topLeft = juce::Justification::topLeft;
     const auto topRight = juce::Justification::topRight;
 
@@ -63,7 +63,7 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
     return layout.run (
         [&]
         {
-            layout.footer (myPrint::getFooterText (layout.getPage() + 1, pageTotal, true), 4, lineGap);
+            layout.footer (myPrint::getFooterText (layout.getPage() + 1, pageTotal, true), 4, reminderLineGap);
 
             if (!layout.header (companyHeader))
                 return false;
@@ -200,8 +200,8 @@ bool Opomin::printAddressees (PagedPrint& layout, const char* tag, int checkpoin
         layout.addLine (caption + ":", box.getX(), box.getWidth(), juce::Justification::topLeft);
         layout.font.setHeight (14.0f);
         myPrint::adjustFontSize (layout.font, text, box);
-        layout.addLine (partnerBlockText (text, layout.font, box.getWidth(), partnerLines), box.getX(), box.getWidth(),
-                        juce::Justification::topLeft, partnerLines, partnerLines);
+        layout.addLine (partnerBlockText (text, layout.font, box.getWidth(), reminderPartnerLines), box.getX(),
+                        box.getWidth(), juce::Justification::topLeft, reminderPartnerLines, reminderPartnerLines);
     };
     party (customerBox, TRANS ("Kupec"), kupecText.toString());
     party (recipientBox, TRANS ("Prejemnik"), prejemnikText.toString());

@@ -1,5 +1,7 @@
 #include "PRacun.h"
 
+#include "DocumentFormRows.h"
+
 #include "data/DocumentChoices.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
@@ -20,24 +22,11 @@ namespace
     /** Partner kind of the supplier picker. */
     constexpr int supplierKindMask = 4;
 
-    constexpr int textLength = 200, paymentNotesLength = 1000;
-
     /** Every received document is delivered by method 5; a new one is paid by 5. */
     constexpr int receivedDeliveryMethod = 5, newPaymentMethod = 5;
 
     /** From this status on a document is being or has been issued. */
     constexpr int firstIssuingStatus = 20;
-
-    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, Field* field)
-    {
-        section.add (field);
-        return field;
-    }
-
-    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, std::unique_ptr<Field> field)
-    {
-        return keep (section, field.release());
-    }
 } // namespace
 
 PRacun::PRacun (int id, int windowMode) : Racun (windowMode)
@@ -91,49 +80,60 @@ void PRacun::createReceivedFields()
     {
         juce::Array<juce::PropertyComponent*> rows;
         const auto types = tipPRacunaChoices();
-        tipField = keep (
+        tipField = DocumentFormRows::keep (
             rows, new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values));
         letoField =
-            keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), textLength, false));
-        oznakaField = keep (
-            rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"), textLength, false));
-        datumField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
-        datumopravilaField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
-        datumprejetoField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Datum prejetja"), this, 4));
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"),
+                                                                            DocumentFormRows::textLength, false));
+        oznakaField =
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"),
+                                                                            DocumentFormRows::textLength, false));
+        datumField =
+            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
+        datumopravilaField =
+            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
+        datumprejetoField =
+            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Datum prejetja"), this, 4));
         headPanel->addProperties (rows);
     }
 
     orderPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        nacinplacilaField = keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
+        nacinplacilaField =
+            DocumentFormRows::keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
         narocilnicaField =
-            keep (rows, new MostrelTextPropertyComponent (narocilnicaValue, TRANS ("Order nr."), textLength, false));
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (narocilnicaValue, TRANS ("Order nr."),
+                                                                            DocumentFormRows::textLength, false));
         sklicField =
-            keep (rows, new MostrelTextPropertyComponent (sklicValue, TRANS ("izdaniracuni_sklic"), textLength, false));
-        dobavnicaField = keep (rows, new MostrelTextPropertyComponent (
-                                         dobavnicaValue, TRANS ("prejetiracuni_Dobavnica"), textLength, false));
-        datumvaluteField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (sklicValue, TRANS ("izdaniracuni_sklic"),
+                                                                            DocumentFormRows::textLength, false));
+        dobavnicaField = DocumentFormRows::keep (
+            rows, new MostrelTextPropertyComponent (dobavnicaValue, TRANS ("prejetiracuni_Dobavnica"),
+                                                    DocumentFormRows::textLength, false));
+        datumvaluteField =
+            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
         orderPanel->addProperties (rows);
     }
 
     buyerPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        kupecField = keep (rows, new StrankaValButton (supplierKindMask, kupecValue, TRANS ("Dobavitelj"), this, 1, 0));
+        kupecField = DocumentFormRows::keep (
+            rows, new StrankaValButton (supplierKindMask, kupecValue, TRANS ("Dobavitelj"), this, 1, 0));
         buyerPanel->addProperties (rows);
     }
 
     totalsPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        vsotaField = keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
+        vsotaField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
         vsotaField->setEnabled (false);
-        vsotaDDVField = keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
+        vsotaDDVField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
         vsotaDDVField->setEnabled (false);
         popustValue = formatNumber2 (0.0);
-        popustField = keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
-        finalField = keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
+        popustField = DocumentFormRows::keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
+        finalField = DocumentFormRows::keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
         finalField->setEnabled (false);
         totalsPanel->addProperties (rows);
     }
@@ -141,7 +141,7 @@ void PRacun::createReceivedFields()
     notesPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        izjava = keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
+        izjava = DocumentFormRows::keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
         notesPanel->addProperties (rows);
     }
 
@@ -150,22 +150,25 @@ void PRacun::createReceivedFields()
     statusPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        statusChoice = keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
+        statusChoice = DocumentFormRows::keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
         statusField = statusChoice.getComponent();
-        placanavrednostField =
-            keep (rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
+        placanavrednostField = DocumentFormRows::keep (
+            rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
         datumplacilaField =
-            keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"), textLength, false));
-        seznamplacilField = keep (
-            rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"), textLength, false));
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"),
+                                                                            DocumentFormRows::textLength, false));
+        seznamplacilField =
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"),
+                                                                            DocumentFormRows::textLength, false));
         statusPanel->addProperties (rows);
     }
 
     paymentNotesPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        opombaplacilaField = keep (rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
-                                                                           paymentNotesLength, true));
+        opombaplacilaField = DocumentFormRows::keep (
+            rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
+                                                    DocumentFormRows::paymentNotesLength, true));
         paymentNotesPanel->addProperties (rows);
     }
 

@@ -9,7 +9,7 @@
 
 namespace
 {
-    struct ToolboxEntry
+    struct ReceivedToolboxEntry
     {
         const char* caption;
         int command;
@@ -17,7 +17,7 @@ namespace
     };
 
     // "Oprema" stands before "StroskiG" and "Zavarovanje", as users know the strip.
-    const ToolboxEntry receivedToolbox[] = {
+    const ReceivedToolboxEntry receivedToolbox[] = {
         {NEEDS_TRANS ("DodajArtikel"), Racun::commandDodajArtikel, nullptr},
         {NEEDS_TRANS ("DodajVino"), Racun::commandDodajVino, nullptr},
         {NEEDS_TRANS ("DodajDrugo"), Racun::commandDodajDrugo, nullptr},

@@ -19,23 +19,11 @@
 
 namespace
 {
-    enum Checkpoint
-    {
-        companyHeader = 265,
-        partnerStrip = 277,
-        title = 345,
-        details = 403,
-        totals = 486,
-        vatBreakdown = 501,
-        notes = 523,
-        issuedBy = 550
-    };
-
     /** Every line of the layout is its font height and this gap apart. */
-    constexpr int lineGap = 2;
+    constexpr int receivedLineGap = 2;
 
     /** The first received type; below it the issued types' captions apply. */
-    constexpr int firstReceivedType = 10;
+    constexpr int receivedTypesFrom = 10;
 } // namespace
 
 juce::String PRacun::getBuyerText()
@@ -93,19 +81,31 @@ bool PRacun::printPartnerBlocks (PagedPrint& layout, const char* tag, int checkp
 int PRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                          int pageTotal)
 {
+    enum ReceivedInvoiceCheckpoint
+    {
+        companyHeader = 265,
+        partnerStrip = 277,
+        title = 345,
+        details = 403,
+        totals = 486,
+        vatBreakdown = 501,
+        notes = 523,
+        issuedBy = 550
+    };
+
     constexpr const char* tag = "PRacun::printReport";
     if (print == nullptr)
         return 0;
 
     PagedPrint layout (tag, area, print, target, pageTotal);
-    layout.lineGap = lineGap;
+    layout.lineGap = receivedLineGap;
     const auto topLeft = juce::Justification::topLeft;
     const auto topRight = juce::Justification::topRight;
 
     return layout.run (
         [&]
         {
-            layout.footer (getFooterText (layout.getPage() + 1, pageTotal, true), 4, lineGap);
+            layout.footer (getFooterText (layout.getPage() + 1, pageTotal, true), 4, receivedLineGap);
 
             if (!layout.header (companyHeader))
                 return false;
@@ -244,7 +244,7 @@ int PRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
             layout.font.setHeight (12.0f);
             layout.font.setBold (false);
             layout.cursor = layout.free.getY() + 20;
-            const auto types = head.tip < firstReceivedType ? tipRacunaChoices() : tipPRacunaChoices();
+            const auto types = head.tip < receivedTypesFrom ? tipRacunaChoices() : tipPRacunaChoices();
             const int x = layout.free.getX() + 20, w = layout.free.getWidth() - 40;
             layout.addLine (types.getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by"), x, w, topRight, 2, 2);
             layout.addLine (SettingsStore::current().getValue ("uporabnik"), x, w, topRight, 2, 2);

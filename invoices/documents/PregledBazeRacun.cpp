@@ -17,7 +17,7 @@
 namespace
 {
     constexpr int maxFilterChars = 200;
-    constexpr int datumColumn = 18;
+    constexpr int initialSortColumn = 18;
 
     // Issued types are below 10, received ones from 10 on; a remembered type of
     // the other mode falls back to the mode's combined code.
@@ -80,7 +80,7 @@ PregledBazeRacun::PregledBazeRacun (bool issued, bool forSubclass)
     }
 
     auto& header = table.getHeader();
-    header.setSortColumnId (datumColumn, false);
+    header.setSortColumnId (initialSortColumn, false);
     for (auto* name : startsHidden)
         header.setColumnVisible (getColumnIdForAttributeName (name), false);
     searchColumn = "oznaka";

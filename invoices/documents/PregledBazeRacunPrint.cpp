@@ -13,22 +13,6 @@
 
 namespace
 {
-    enum Checkpoint
-    {
-        companyHeader = 1540,
-        title = 1547,
-        gapAfterTable = 1621,
-        totalsHeading = 1634,
-        gapAfterHeading = 1644,
-        openRow = 1655,
-        intimeRow = 1666,
-        paidRow = 1676,
-        gapBeforeSum = 1687,
-        sumRow = 1698,
-        gapBeforeAuthor = 1711,
-        preparedBy = 1717
-    };
-
     /** The totals as the panels show them, and the sums the block adds from them. */
     struct Totals
     {
@@ -78,6 +62,22 @@ bool PregledBazeRacun::printAction()
 int PregledBazeRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& printOptions,
                                    myPrint* target, int pageTotal)
 {
+    enum DocumentListCheckpoint
+    {
+        companyHeader = 1540,
+        title = 1547,
+        gapAfterTable = 1621,
+        totalsHeading = 1634,
+        gapAfterHeading = 1644,
+        openRow = 1655,
+        intimeRow = 1666,
+        paidRow = 1676,
+        gapBeforeSum = 1687,
+        sumRow = 1698,
+        gapBeforeAuthor = 1711,
+        preparedBy = 1717
+    };
+
     constexpr const char* tag = "PregledBazeRacun::printReport";
     if (print == nullptr)
         return 0;

@@ -14,7 +14,7 @@
 
 namespace
 {
-    constexpr const char* tag = "PregledBazeRacun::buttonClicked";
+    constexpr const char* resendTag = "PregledBazeRacun::buttonClicked";
 
     // Another workstation's run holds the lock while its user reads its boxes.
     constexpr int lockWaitSeconds = 120;
@@ -66,7 +66,7 @@ void PregledBazeRacun::resendUnconfirmed()
     if (!held.isIntact()
         || guard.sqlQueryOneInt ("SELECT GET_LOCK(" + lockName() + "," + juce::String (lockWaitSeconds) + ")") != 1)
     {
-        MostrelLog::write (tag, "ERROR: the resend lock was not given");
+        MostrelLog::write (resendTag, "ERROR: the resend lock was not given");
         showMessage (2, TRANS ("Error"), TRANS ("resend_zaseden"), this);
         return;
     }
@@ -84,7 +84,7 @@ void PregledBazeRacun::resendUnconfirmed()
     {
         if (!held.isIntact())
         {
-            MostrelLog::write (tag, "ERROR: the resend lock was lost, the run stops");
+            MostrelLog::write (resendTag, "ERROR: the resend lock was lost, the run stops");
             break;
         }
         resendOne (data, row->getIntAttribute ("rrid"), row->getStringAttribute ("rozn"));
@@ -102,7 +102,7 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
     const auto rows = rowsOf (fresh.get());
     if (rows.isEmpty())
     {
-        MostrelLog::writeFormatted (tag, "racun %d ni vec nepotrjen", id);
+        MostrelLog::writeFormatted (resendTag, "racun %d ni vec nepotrjen", id);
         return false;
     }
     const auto& row = *rows.getFirst();
@@ -121,12 +121,12 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
     catch (const myexceptions::myException& e)
     {
         const auto text = juce::String::fromUTF8 (e.what());
-        MostrelLog::write (tag, text);
+        MostrelLog::write (resendTag, text);
         showMessage (2, TRANS ("Error"), myexceptions::myException::translateMessage (text), this);
         return false;
     }
 
-    MostrelLog::writeFormatted (tag, "EOR=%s", eor.toRawUTF8());
+    MostrelLog::writeFormatted (resendTag, "EOR=%s", eor.toRawUTF8());
     // Only an identifier from the reply confirms the invoice; without one it
     // stays pending and is offered again.
     if (eor.isEmpty() || eor == "NULL")
@@ -141,7 +141,7 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
                                  + " WHERE id=" + juce::String (id),
                              true))
     {
-        MostrelLog::writeFormatted (tag, "potrjevanje racuna %d, status %d ni uspelo zaradi problemov z bazo", id,
+        MostrelLog::writeFormatted (resendTag, "potrjevanje racuna %d, status %d ni uspelo zaradi problemov z bazo", id,
                                     status);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "RStatusColors.h"
 #include "RStatusColorsRacun.h"
+#include "RowAmount.h"
 
 #include "data/Decimal.h"
 #include "data/MostrelLog.h"
@@ -9,11 +10,6 @@
 namespace
 {
     constexpr int firstIssuedStatus = 30;
-
-    Decimal amountOf (const juce::XmlElement& row, const char* column)
-    {
-        return Decimal::fromText (row.getStringAttribute (column));
-    }
 } // namespace
 
 bool PregledBazeRacun::isOverdue (const juce::String& rok, juce::Time now)
@@ -84,14 +80,14 @@ void PregledBazeRacun::recalculateTotal()
         if (status.isEmpty() || status.getIntValue() < firstIssuedStatus)
             continue;
 
-        const auto net = amountOf (row, "Znesek");
+        const auto net = RowAmount::of (row, "Znesek");
         if (net.toString2() == zero)
             continue;
 
         // The payment covers net and VAT in proportion; each share is rounded
         // once, so the paid and the open part of a cent never drift apart.
-        const auto paid = amountOf (row, "Placano");
-        const auto vat = amountOf (row, "DDV");
+        const auto paid = RowAmount::of (row, "Placano");
+        const auto vat = RowAmount::of (row, "DDV");
         const auto paidVat = Decimal::share (vat, paid, vat + net);
         const auto paidNet = Decimal::share (paid, net, vat + net);
         sumPaid += paidNet;

@@ -1,5 +1,7 @@
 #include "Prenosnica.h"
 
+#include "DocumentFormRows.h"
+
 #include "app/MostrelApplication.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -18,7 +20,6 @@
 
 namespace
 {
-    constexpr int textLength = 200;
     /** Partner kinds of the issuer (own side) and receiver (delivery-note partners) rows. */
     constexpr int issuerKindMask = 1, receiverKindMask = 16;
     /** Payment and delivery method of a new note. */
@@ -26,12 +27,12 @@ namespace
     /** Stock movement directions of the note's journal row. */
     constexpr int intoWarehouse = 1, outOfWarehouse = 2;
 
-    struct ToolboxEntry
+    struct NoteToolboxEntry
     {
         const char* caption;
         int command;
     };
-    const ToolboxEntry noteToolbox[] = {
+    const NoteToolboxEntry noteToolbox[] = {
         {NEEDS_TRANS ("DodajArtikel"), Racun::commandDodajArtikel},
         {NEEDS_TRANS ("DodajDrugo"), Racun::commandDodajDrugo},
         {NEEDS_TRANS ("DodajProsto"), Racun::commandDodajProsto},
@@ -134,9 +135,11 @@ void Prenosnica::createNoteFields()
         }
 
         juce::Array<juce::PropertyComponent*> rows;
-        letoField = new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), textLength, false);
+        letoField =
+            new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), DocumentFormRows::textLength, false);
         rows.add (letoField);
-        zaporednaField = new MostrelTextPropertyComponent (zaporednaValue, TRANS ("Zaporedna"), textLength, false);
+        zaporednaField =
+            new MostrelTextPropertyComponent (zaporednaValue, TRANS ("Zaporedna"), DocumentFormRows::textLength, false);
         rows.add (zaporednaField);
         datumField = new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1);
         rows.add (datumField);

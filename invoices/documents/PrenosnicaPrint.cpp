@@ -13,20 +13,10 @@
 
 namespace
 {
-    enum Checkpoint
-    {
-        companyHeader = 692,
-        partners = 703,
-        title = 779,
-        date = 811,
-        notes = 855,
-        signatures = 864
-    };
-
-    constexpr int lineGap = 2;
+    constexpr int noteLineGap = 2;
 
     /** The lines a partner block holds at most. */
-    constexpr int partnerLines = 5;
+    constexpr int notePartnerLines = 5;
 } // namespace
 
 bool Prenosnica::printPartnerBlocks (PagedPrint& layout, const char* tag, int checkpoint, int bandHeight)
@@ -64,8 +54,8 @@ bool Prenosnica::printPartnerBlocks (PagedPrint& layout, const char* tag, int ch
         layout.font.setHeight (14.0f);
         const auto text = medStrankama ? partner : TRANS ("Skladisce") + ": " + warehouse.ime + "\n" + partner;
         myPrint::adjustFontSize (layout.font, text, box);
-        layout.addLine (partnerBlockText (text, layout.font, box.getWidth(), partnerLines), box.getX(), box.getWidth(),
-                        juce::Justification::topLeft, partnerLines, partnerLines);
+        layout.addLine (partnerBlockText (text, layout.font, box.getWidth(), notePartnerLines), box.getX(),
+                        box.getWidth(), juce::Justification::topLeft, notePartnerLines, notePartnerLines);
     };
     // A row shows nothing once its partner was reset; the page still asks for one.
     auto shownOr = [] (const juce::Value& row, const char* prompt)
@@ -88,18 +78,28 @@ bool Prenosnica::printPartnerBlocks (PagedPrint& layout, const char* tag, int ch
 int Prenosnica::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                              int pageTotal)
 {
+    enum TransferNoteCheckpoint
+    {
+        companyHeader = 692,
+        partners = 703,
+        title = 779,
+        date = 811,
+        notes = 855,
+        signatures = 864
+    };
+
     constexpr const char* tag = "Prenosnica::printReport";
     if (print == nullptr)
         return 0;
 
     PagedPrint layout (tag, area, print, target, pageTotal);
-    layout.lineGap = lineGap;
+    layout.lineGap = noteLineGap;
     const auto topLeft = juce::Justification::topLeft;
 
     return layout.run (
         [&]
         {
-            layout.footer (getFooterText (layout.getPage() + 1, pageTotal, true), 4, lineGap);
+            layout.footer (getFooterText (layout.getPage() + 1, pageTotal, true), 4, noteLineGap);
 
             if (!layout.header (companyHeader))
                 return false;

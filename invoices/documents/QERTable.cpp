@@ -1,5 +1,7 @@
 #include "QERTable.h"
 
+#include "RowAmount.h"
+
 #include "data/DateTime.h"
 #include "data/Decimal.h"
 #include "data/Dialogs.h"
@@ -9,16 +11,11 @@
 
 namespace
 {
-    constexpr const char* tag = "QERTable";
+    constexpr const char* qerTableTag = "QERTable";
 
     bool isModified (const juce::XmlElement& row)
     {
         return row.getBoolAttribute ("modified", false);
-    }
-
-    Decimal amountOf (const juce::XmlElement& row, const char* column)
-    {
-        return Decimal::fromText (row.getStringAttribute (column));
     }
 
     /** Whether an amount is anything but nothing (cents below a millionth do not exist). */
@@ -190,7 +187,7 @@ bool QERTable::okAction()
         ++count;
     }
 
-    MostrelLog::write (tag, "nasel " + juce::String (count) + " sprememb.");
+    MostrelLog::write (qerTableTag, "nasel " + juce::String (count) + " sprememb.");
     updateTableContent();
     setCloseWindow (true);
     notifyMWindowListener();
@@ -202,14 +199,14 @@ bool QERTable::bookRow (juce::XmlElement& row)
     racun document;
     document.id = row.getStringAttribute ("id").getIntValue();
     document.tip = row.getStringAttribute ("tip").getIntValue();
-    document.skupaj = amountOf (row, "Skupaj");
+    document.skupaj = RowAmount::of (row, "Skupaj");
     document.datumplacila = row.getStringAttribute ("DatumPlacilaBackup");
     document.opombaplacila = {};
     document.seznamplacil = row.getStringAttribute ("seznamplacil");
     document.oznaka = row.getStringAttribute ("oznaka");
 
-    auto amount = amountOf (row, "Placano");
-    const auto loaded = amountOf (row, "PlacanoBackup");
+    auto amount = RowAmount::of (row, "Placano");
+    const auto loaded = RowAmount::of (row, "PlacanoBackup");
     DateTime datum;
     datum = row.getStringAttribute ("DatumPlacila");
     if (row.getStringAttribute ("placaj").getIntValue() == 1)
@@ -242,7 +239,7 @@ bool QERTable::bookRow (juce::XmlElement& row)
         if (data.isInLockedSection() && data.isConnected())
             data.sqlQueryNA ("ROLLBACK", true);
         data.unlock();
-        MostrelLog::write (tag, "racun " + juce::String (document.id) + " ni placan: " + getErrorMessage());
+        MostrelLog::write (qerTableTag, "racun " + juce::String (document.id) + " ni placan: " + getErrorMessage());
         return false;
     }
 
@@ -271,7 +268,7 @@ void QERTable::renewRow (juce::XmlElement& row, SQLtoXml& data, int id)
     }
     else
     {
-        MostrelLog::write (tag, "ERROR: racun " + juce::String (id) + " ni prebran po placilu");
+        MostrelLog::write (qerTableTag, "ERROR: racun " + juce::String (id) + " ni prebran po placilu");
     }
     row.setAttribute ("placaj", "0");
     row.removeAttribute ("modified");

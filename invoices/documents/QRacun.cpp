@@ -1,5 +1,7 @@
 #include "QRacun.h"
 
+#include "DocumentFormRows.h"
+
 #include "data/DocumentChoices.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
@@ -22,23 +24,10 @@ namespace
     /** Partner kind of the buyer and recipient pickers. */
     constexpr int customerKindMask = 8;
 
-    constexpr int textLength = 200, paymentNotesLength = 1000;
-
     /** Over the counter a sale is paid in cash and taken away. */
     constexpr int counterPaymentMethod = 2, counterDeliveryMethod = 5;
 
     constexpr int defaultButtonCount = 20;
-
-    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, Field* field)
-    {
-        section.add (field);
-        return field;
-    }
-
-    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, std::unique_ptr<Field> field)
-    {
-        return keep (section, field.release());
-    }
 
     int contentHeight (const std::unique_ptr<MostrelPropertyPanel>& panel)
     {
@@ -105,23 +94,32 @@ void QRacun::createQuickFields()
     {
         juce::Array<juce::PropertyComponent*> rows;
         const auto types = tipRacunaChoices();
-        tipField = keep (
+        tipField = DocumentFormRows::keep (
             rows, new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values));
         letoField =
-            keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), textLength, false));
-        oznakaField = keep (
-            rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"), textLength, false));
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"),
+                                                                            DocumentFormRows::textLength, false));
+        oznakaField =
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"),
+                                                                            DocumentFormRows::textLength, false));
         oznakaField->setEnabled (false);
-        datumField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
-        datumopravilaField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
-        datumvaluteField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
+        datumField =
+            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
+        datumopravilaField =
+            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
+        datumvaluteField =
+            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
         dobavnicaField =
-            keep (rows, new MostrelTextPropertyComponent (dobavnicaValue, TRANS ("Delivery nr."), textLength, false));
-        nacinplacilaField = keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
-        kupecField = keep (rows, new StrankaValButton (customerKindMask, kupecValue, TRANS ("Kupec"), this, 1, 1));
-        nacindostaveField = keep (rows, NacinDostave::create (nacindostaveValue, TRANS ("Nacin dostave")));
-        prejemnikField =
-            keep (rows, new StrankaValButton (customerKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2));
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (dobavnicaValue, TRANS ("Delivery nr."),
+                                                                            DocumentFormRows::textLength, false));
+        nacinplacilaField =
+            DocumentFormRows::keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
+        kupecField = DocumentFormRows::keep (
+            rows, new StrankaValButton (customerKindMask, kupecValue, TRANS ("Kupec"), this, 1, 1));
+        nacindostaveField =
+            DocumentFormRows::keep (rows, NacinDostave::create (nacindostaveValue, TRANS ("Nacin dostave")));
+        prejemnikField = DocumentFormRows::keep (
+            rows, new StrankaValButton (customerKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2));
         headPanel->addProperties (rows);
     }
 
@@ -132,13 +130,13 @@ void QRacun::createQuickFields()
     totalsPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        vsotaField = keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
+        vsotaField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
         vsotaField->setEnabled (false);
-        vsotaDDVField = keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
+        vsotaDDVField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
         vsotaDDVField->setEnabled (false);
         popustValue = formatNumber2 (0.0);
-        popustField = keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
-        finalField = keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
+        popustField = DocumentFormRows::keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
+        finalField = DocumentFormRows::keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
         finalField->setEnabled (false);
         totalsPanel->addProperties (rows);
     }
@@ -146,29 +144,32 @@ void QRacun::createQuickFields()
     notesPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        izjava = keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
+        izjava = DocumentFormRows::keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
         notesPanel->addProperties (rows);
     }
 
     statusPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        statusChoice = keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
+        statusChoice = DocumentFormRows::keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
         statusField = statusChoice.getComponent();
-        placanavrednostField =
-            keep (rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
+        placanavrednostField = DocumentFormRows::keep (
+            rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
         datumplacilaField =
-            keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"), textLength, false));
-        seznamplacilField = keep (
-            rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"), textLength, false));
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"),
+                                                                            DocumentFormRows::textLength, false));
+        seznamplacilField =
+            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"),
+                                                                            DocumentFormRows::textLength, false));
         statusPanel->addProperties (rows);
     }
 
     paymentNotesPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        opombaplacilaField = keep (rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
-                                                                           paymentNotesLength, true));
+        opombaplacilaField = DocumentFormRows::keep (
+            rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
+                                                    DocumentFormRows::paymentNotesLength, true));
         paymentNotesPanel->addProperties (rows);
     }
 

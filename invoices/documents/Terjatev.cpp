@@ -1,5 +1,7 @@
 #include "Terjatev.h"
 
+#include "DocumentFormRows.h"
+
 #include "app/MostrelApplication.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelPropertyPanel.h"
@@ -8,7 +10,6 @@
 namespace
 {
     constexpr int issuedInvoice = 0;
-    constexpr int textLength = 200;
 } // namespace
 
 Terjatev::Terjatev() : Racun (0, issuedInvoice)
@@ -24,7 +25,8 @@ Terjatev::Terjatev() : Racun (0, issuedInvoice)
 
     if (headPanel != nullptr)
     {
-        sklicField = new MostrelTextPropertyComponent (sklicValue, TRANS ("izdaniracuni_sklic"), textLength, false);
+        sklicField = new MostrelTextPropertyComponent (sklicValue, TRANS ("izdaniracuni_sklic"),
+                                                       DocumentFormRows::textLength, false);
         headPanel->addProperties ({sklicField.getComponent()});
     }
     sklicValue.addListener (this);

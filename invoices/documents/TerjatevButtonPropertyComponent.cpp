@@ -1,20 +1,10 @@
 #include "TerjatevButtonPropertyComponent.h"
 
+#include "DocumentWindowExit.h"
 #include "Terjatev.h"
 
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
-
-namespace
-{
-    constexpr const char* tag = "TerjatevButtonPropertyComponent::changeListenerCallback";
-
-    /** The exit values after which the window is gone or its document done. */
-    bool endsTheWindow (int exitValue)
-    {
-        return exitValue == 0 || exitValue == 1 || exitValue == 2 || exitValue == 4 || exitValue == 8;
-    }
-} // namespace
 
 TerjatevButtonPropertyComponent::TerjatevButtonPropertyComponent (const juce::String& caption, juce::Component* parent)
     : MostrelButtonPropertyComponent (caption), parentComponent (parent)
@@ -47,10 +37,11 @@ void TerjatevButtonPropertyComponent::buttonClicked()
 
 void TerjatevButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    static constexpr const char* tag = "TerjatevButtonPropertyComponent::changeListenerCallback";
     MostrelLog::write (tag, "doing action");
     auto* window = childWindow.get();
     if (window != nullptr && source == static_cast<juce::ChangeBroadcaster*> (window)
-        && endsTheWindow (window->getExitValue()))
+        && DocumentWindowExit::endsTheWindow (window->getExitValue()))
         childWindow = nullptr;
     MostrelLog::write (tag, "done");
 }

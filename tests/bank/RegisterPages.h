@@ -17,6 +17,9 @@ namespace RegisterPages
     constexpr const char* loginPath = "/MDScripts/ajax.asp";
     constexpr const char* logoutPath = "/login/logout.asp";
 
+    /** The account the register sites of these tests let in. */
+    inline const juce::String user ("klet"), password ("geslo 1");
+
     /** A company link of a hit list. */
     juce::String companyLink (const juce::String& href, const juce::String& name);
 

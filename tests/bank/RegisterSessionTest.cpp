@@ -15,7 +15,6 @@ using namespace RegisterPages;
 namespace
 {
     constexpr const char* sendFailed = "Error: Sending the message to Ajpes server failed!";
-    const juce::String user ("klet"), password ("geslo 1");
 
     enum class Thrown
     {

@@ -5,18 +5,13 @@
 #include "data/MyExceptions.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/TestText.h"
 
 using namespace RegisterPages;
 
 namespace
 {
-    const juce::String user ("klet"), password ("geslo 1");
     constexpr const char* hitLinks = "//tbody//*[contains(@href,'podjetje.asp?')]";
-
-    juce::String u8 (const char* text)
-    {
-        return juce::String::fromUTF8 (text);
-    }
 
     /** Each hit as its attributes in their order, "name=value". */
     std::vector<juce::StringArray> rowsOf (const juce::XmlElement* tree)

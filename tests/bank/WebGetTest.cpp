@@ -4,15 +4,12 @@
 #include "bank/WebGet.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/TestText.h"
 
 using namespace RegisterPages;
 
 namespace
 {
-    juce::String u8 (const char* text)
-    {
-        return juce::String::fromUTF8 (text);
-    }
 
     juce::StringArray fieldsOf (const PrsDataDetails& d)
     {

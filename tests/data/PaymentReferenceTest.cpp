@@ -1,13 +1,10 @@
 #include "data/PaymentReference.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/TestText.h"
 
 namespace
 {
-    juce::String u8 (const char* text)
-    {
-        return juce::String::fromUTF8 (text);
-    }
 
     /** How a bank reads any RF reference: the first four characters moved to
         the end, each letter replaced by its number (A = 10 ... Z = 35), the

@@ -9,7 +9,7 @@
 
 namespace
 {
-    AddBlagajna* formOf (MWindow* window)
+    AddBlagajna* registerFormOf (MWindow* window)
     {
         return window != nullptr ? dynamic_cast<AddBlagajna*> (window->getWindowAction()) : nullptr;
     }
@@ -92,7 +92,7 @@ TEST_F (CashRegisters, aLabelIsUniqueWithinItsPremisesOverAllItsRegisters)
         pump();
 
         juce::Component::SafePointer<MostrelWindow> window (dynamic_cast<MostrelWindow*> (list->childWindow.get()));
-        auto* form = formOf (window);
+        auto* form = registerFormOf (window);
         ASSERT_NE (form, nullptr);
         if (c.selected == nullptr)
         {
@@ -153,7 +153,7 @@ TEST_F (CashRegisters, textRowsTakeNoMoreThanTheirColumnsHold)
     ASSERT_NE (list, nullptr);
     ASSERT_TRUE (press (listWindow(), 6));
     pump();
-    auto* form = formOf (list->childWindow.get());
+    auto* form = registerFormOf (list->childWindow.get());
     ASSERT_NE (form, nullptr);
 
     struct Case
@@ -173,7 +173,7 @@ TEST_F (CashRegisters, thePremisesRowOfTheFormChangesOnlyTheFormsPremises)
     ASSERT_TRUE (selectWhere (*list, "oznaka", "B1"));
     ASSERT_TRUE (press (listWindow(), 3));
     pump();
-    auto* form = formOf (list->childWindow.get());
+    auto* form = registerFormOf (list->childWindow.get());
     ASSERT_NE (form, nullptr);
     auto rows = rowsOf<PoslovniprostorButtonPropertyComponent> (*form);
     ASSERT_EQ (rows.size(), 1);

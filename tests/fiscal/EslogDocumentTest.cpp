@@ -59,7 +59,7 @@ namespace
         return texts.joinIntoString (" ");
     }
 
-    juce::String digits (int length)
+    juce::String letters (int length)
     {
         juce::String text;
         for (int i = 0; i < length; ++i)
@@ -156,7 +156,7 @@ TEST_F (EslogDocumentTest, theTextBlocksFollowTheNotesAndTheSettings)
         {"notes and fixed note", juce::String::fromUTF8 ("Pla\xc4\x8dilo v 8 dneh"), "Hvala za nakup", "Ana Novak", "",
          "DAVCNI_TEKST DODATNI_TEKST FAKTURIST GLAVA_TEKST NOGA_TEKST", "Ana Novak"},
         {"fixed note only", "", "Hvala", "", "", "DODATNI_TEKST FAKTURIST GLAVA_TEKST NOGA_TEKST", ""},
-        {"notes of 100 characters", digits (100), "", "", "", "DAVCNI_TEKST FAKTURIST GLAVA_TEKST NOGA_TEKST", ""},
+        {"notes of 100 characters", letters (100), "", "", "", "DAVCNI_TEKST FAKTURIST GLAVA_TEKST NOGA_TEKST", ""},
         {"footer with b_drugo", "", "", "", "TRR SI56", "FAKTURIST GLAVA_TEKST NOGA_TEKST", ""},
     };
     auto& settings = SettingsStore::current();
@@ -209,7 +209,7 @@ TEST_F (EslogDocumentTest, aLineCarriesItsAmountsDiscountDescriptionAndUnit)
         std::string columns; // of the invoice row
         std::vector<std::pair<const char*, juce::String>> expected;
     };
-    const auto name50 = digits (50), name80 = digits (80);
+    const auto name50 = letters (50), name80 = letters (80);
     const Case cases[] = {
         {"line discount 10 %",
          {"2", "10.00", "10", 7},
@@ -271,7 +271,7 @@ TEST_F (EslogDocumentTest, aLineCarriesItsAmountsDiscountDescriptionAndUnit)
          {{"OpisiArtiklov/OpisArtikla/OpisArtikla1", name80.substring (0, 35)},
           {"OpisiArtiklov/OpisArtikla/OpisArtikla2", name80.substring (35, 70)}}},
         {"description of 35",
-         {"1", "1", "0", 7, "kos", digits (35).toStdString()},
+         {"1", "1", "0", 7, "kos", letters (35).toStdString()},
          "",
          {{"OpisiArtiklov/OpisArtikla/OpisArtikla2", "-"}}},
         {"unit l", {"1", "1", "0", 7, "l"}, "", {{"KolicinaArtikla/EnotaMere", "LTR"}}},

@@ -42,6 +42,9 @@ private:
 class TestMessage;
 class TestDatabase;
 
+/** How the exchange reports a transfer that libcurl gave up on; the reason follows. */
+inline constexpr const char* transferFailed = "curl_easy_perform() failed: curl_easy_perform() failed: ";
+
 /** What came of one exchange of a test message: the thrown text (empty when
     sendMessage returned), the journal row's note and reply time as stored. */
 struct ExchangeOutcome

@@ -16,7 +16,6 @@ namespace
     constexpr const char* sendingFailed = "Error: Sending the message to Furs server failed!";
     constexpr const char* cannotCheck = "Error: Cannot check signature!";
     constexpr const char* invalid = "Error: Signature of reply from Furs server is INVALID!";
-    constexpr const char* transferFailed = "curl_easy_perform() failed: curl_easy_perform() failed: ";
     constexpr const char* replyTime = "2018-02-04 12:30:00.123";
 
     // The service's own account of a request: every check passed.

@@ -7,11 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-    constexpr const char* transferFailed = "curl_easy_perform() failed: curl_easy_perform() failed: ";
-}
-
 class FursTls : public ::testing::Test
 {
 protected:

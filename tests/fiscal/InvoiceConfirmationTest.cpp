@@ -12,7 +12,6 @@ using InvoiceConfirmation = ConfirmationFixture;
 namespace
 {
     constexpr const char* sendFailed = "Error: Sending the message to Furs server failed!";
-    constexpr const char* transferFailed = "curl_easy_perform() failed: curl_easy_perform() failed: ";
 } // namespace
 
 TEST_F (InvoiceConfirmation, theIdentifierOfTheReplyIsStoredInTheMessagesOwnRow)

@@ -1,3 +1,4 @@
+#include "ListsFixture.h"
 #include "PremisesFixture.h"
 
 #include "app/CompanyRecord.h"
@@ -11,13 +12,10 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/Gumbi.h"
 #include "ui/MostrelWindow.h"
+#include "tests/support/TestText.h"
 
 namespace
 {
-    juce::String u8 (const char* text)
-    {
-        return juce::String::fromUTF8 (text);
-    }
 
     // Premises PP1 in two versions (1 old, 10 current, unregistered), STARO
     // deleted (5), REG registered (12); register B1 of PP1's current
@@ -55,18 +53,6 @@ namespace
     {
         typed.insert (typed.begin(), {key, text});
         return typed;
-    }
-
-    template <typename Row> juce::Array<Row*> rowsOf (juce::Component& c)
-    {
-        juce::Array<Row*> rows;
-        for (auto* child : c.getChildren())
-        {
-            if (auto* row = dynamic_cast<Row*> (child))
-                rows.add (row);
-            rows.addArray (rowsOf<Row> (*child));
-        }
-        return rows;
     }
 
     template <typename Row> Row* rowCaptioned (juce::Component& c, const char* key)

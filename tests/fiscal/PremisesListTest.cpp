@@ -7,7 +7,7 @@
 
 namespace
 {
-    AddProstor* formOf (MWindow* window)
+    AddProstor* premisesFormOf (MWindow* window)
     {
         return window != nullptr ? dynamic_cast<AddProstor*> (window->getWindowAction()) : nullptr;
     }
@@ -139,7 +139,7 @@ TEST_F (PremisesList, commandsOpenTheFormOnlyWhereTheyMayAndDeleteOnlyWhenAsked)
         }
         EXPECT_NE (listWindow(), nullptr) << "the list stays open";
 
-        auto* form = formOf (list->childWindow.get());
+        auto* form = premisesFormOf (list->childWindow.get());
         ASSERT_EQ (form != nullptr, c.formOpens);
         if (form != nullptr)
         {
@@ -241,7 +241,7 @@ TEST_F (PremisesList, deregistrationClosesThePremisesAtTheServiceAndThenInTheRow
             ASSERT_TRUE (selectWhere (*list, "oznakapp", "REG"));
             ASSERT_TRUE (press (listWindow(), 3));
             pump();
-            auto* form = formOf (list->childWindow.get());
+            auto* form = premisesFormOf (list->childWindow.get());
             ASSERT_NE (form, nullptr);
             EXPECT_EQ (textRow (*form, "prostor_oznakapp")->getText(), "REG");
             EXPECT_FALSE (textRow (*form, "prostor_oznakapp")->isEnabled());
@@ -304,7 +304,7 @@ TEST_F (PremisesList, forEditingAClickOnTheSelectedRowDeselectsAndADoubleClickOp
     EXPECT_EQ (list->childWindow.get(), nullptr);
 
     click (2);
-    auto* form = formOf (list->childWindow.get());
+    auto* form = premisesFormOf (list->childWindow.get());
     ASSERT_NE (form, nullptr);
     EXPECT_EQ (textRow (*form, "prostor_oznakapp")->getText(), "PP1");
 }

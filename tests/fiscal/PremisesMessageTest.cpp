@@ -6,13 +6,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include <functional>
+#include "tests/support/TestText.h"
 
 namespace
 {
-    juce::String u8 (const char* text)
-    {
-        return juce::String::fromUTF8 (text);
-    }
 
     // An immovable premises with every fact in order.
     BusinessPremiseData immovable()

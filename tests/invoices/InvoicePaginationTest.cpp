@@ -1,19 +1,9 @@
 #include "PrintFixture.h"
 
+using namespace InvoiceBlocks;
+
 namespace
 {
-    enum Block
-    {
-        header = 1,
-        buyer,
-        title,
-        details,
-        totals,
-        vat,
-        notes = 10,
-        issuedBy = 14
-    };
-
     /** A page device that only counts what is asked of it, on A4. */
     class CountingDevice : public myPrint
     {

@@ -5,15 +5,10 @@
 #include "print/CupsPrinters.h"
 #include "ui/PrintDialog.h"
 
+using namespace InvoiceBlocks;
+
 namespace
 {
-    enum Block
-    {
-        title = 3,
-        details,
-        signatures = 5
-    };
-
     const juce::StringArray priceColumns{"postavka_Cena", "postavka_R", "postavka_DDV", "postavka_Vrednost"};
 } // namespace
 

@@ -5,23 +5,10 @@
 #include "data/DocumentChoices.h"
 #include "print/FiscalQr.h"
 
+using namespace InvoiceBlocks;
+
 namespace
 {
-    enum Block
-    {
-        buyer = 2,
-        title,
-        details,
-        totals,
-        vat,
-        reference,
-        fiscalCodes,
-        qrSymbol,
-        notes,
-        standingNote,
-        issuedBy = 14
-    };
-
     const juce::String qrData ("000263842769017533082149375629013468205"
                                "10458231"
                                "240315143007"

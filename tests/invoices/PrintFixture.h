@@ -10,6 +10,32 @@
 
 #include <vector>
 
+/** The numbered blocks the invoice print reports to a recording target. */
+namespace InvoiceBlocks
+{
+    enum InvoiceBlock
+    {
+        header = 1,
+        buyer,
+        title,
+        details,
+        totals,
+        vat,
+        reference,
+        fiscalCodes,
+        qrSymbol,
+        notes,
+        standingNote,
+        issuedBy = 14
+    };
+
+    /** The delivery note prints its signatures where the invoice has its totals. */
+    enum DeliveryNoteBlock
+    {
+        signatures = 5
+    };
+} // namespace InvoiceBlocks
+
 /** A block placed by a layout, with the pass it belongs to (0 the first
     pass of the print, counting passes included). */
 struct SeenBlock

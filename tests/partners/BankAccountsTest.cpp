@@ -11,11 +11,6 @@ namespace
     {
     };
 
-    juce::TextPropertyComponent* text (juce::Component& form, const char* key)
-    {
-        return rowCaptioned<juce::TextPropertyComponent> (form, key);
-    }
-
     stranka partnerOf (int id, const char* name)
     {
         stranka s;

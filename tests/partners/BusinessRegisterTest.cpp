@@ -8,10 +8,6 @@
 
 namespace
 {
-    juce::TextPropertyComponent* text (juce::Component& form, const char* key)
-    {
-        return rowCaptioned<juce::TextPropertyComponent> (form, key);
-    }
 
     juce::Button* buttonOf (MWindow* window, int command)
     {

@@ -12,11 +12,6 @@ namespace
     constexpr int austria = 12;
     constexpr int ireland = 102;
 
-    juce::TextPropertyComponent* text (juce::Component& form, const char* key)
-    {
-        return rowCaptioned<juce::TextPropertyComponent> (form, key);
-    }
-
     juce::ChoicePropertyComponent* choice (juce::Component& form, const char* key)
     {
         return rowCaptioned<juce::ChoicePropertyComponent> (form, key);

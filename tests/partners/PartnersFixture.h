@@ -71,3 +71,9 @@ template <typename Row> Row* rowCaptioned (juce::Component& c, const char* capti
             return row;
     return nullptr;
 }
+
+/** The text row with the translated caption of a key, or null. */
+inline juce::TextPropertyComponent* text (juce::Component& form, const char* captionKey)
+{
+    return rowCaptioned<juce::TextPropertyComponent> (form, captionKey);
+}

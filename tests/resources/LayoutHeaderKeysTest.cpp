@@ -1,3 +1,5 @@
+#include "TranslationFiles.h"
+
 #include "bank/BIzpisek.h"
 #include "bank/PregledBazeTransakcija.h"
 #include "cellar/plan/DnevnikVino.h"
@@ -40,7 +42,6 @@
 
 namespace
 {
-    const char* const translationFiles[] = {"slovensko.txt", "english.txt", "slo-eng.txt"};
 
     struct NamedLayout
     {

@@ -1,3 +1,5 @@
+#include "TranslationFiles.h"
+
 #include "data/MostrelLanguage.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +7,6 @@
 
 namespace
 {
-    const char* const translationFiles[] = {"slovensko.txt", "english.txt", "slo-eng.txt"};
 
     // Every key the program looks up by a literal: TRANS("...") and the keys it
     // stores for later lookup, marked NEEDS_TRANS("...").

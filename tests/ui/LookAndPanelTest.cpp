@@ -1,3 +1,4 @@
+#include "PlainButtonRow.h"
 #include "UiFixture.h"
 
 #include "data/SettingsStore.h"
@@ -8,12 +9,6 @@
 
 namespace
 {
-    struct PlainButtonRow : ValButtonPropertyComponent
-    {
-        using ValButtonPropertyComponent::ValButtonPropertyComponent;
-        void buttonClicked() override {}
-        juce::String getButtonText() const override { return "..."; }
-    };
 
     juce::PropertyComponent* textRow (const juce::String& name, bool multiLine = false)
     {

@@ -1,3 +1,4 @@
+#include "PlainButtonRow.h"
 #include "UiFixture.h"
 
 #include "data/SettingsStore.h"
@@ -11,12 +12,6 @@
 
 namespace
 {
-    struct PlainButtonRow : ValButtonPropertyComponent
-    {
-        using ValButtonPropertyComponent::ValButtonPropertyComponent;
-        void buttonClicked() override {}
-        juce::String getButtonText() const override { return "..."; }
-    };
 
     juce::TextPropertyComponent* innerText (SettingsPropertyComponent& row)
     {

@@ -20,7 +20,7 @@ namespace
         return values;
     }
 
-    struct ArticleOwner : public juce::Component, public ArtikelListener
+    struct ArticlePickerOwner : public juce::Component, public ArtikelListener
     {
     };
 } // namespace
@@ -122,7 +122,7 @@ TEST_F (ArticleBrowser, theSalesQueryDatesEachDocumentTypeAndKeepsBothVatColumns
 TEST_F (ArticleBrowser, thePickerHandsTheSelectedArticleOverAndOpensAgainAfterClose)
 {
     const int article = addArticle ("Modra frankinja", 1);
-    ArticleOwner owner;
+    ArticlePickerOwner owner;
     ArtikelTablePropertyComponent row ("Artikel", "Artikel", &owner);
 
     row.buttonClicked();

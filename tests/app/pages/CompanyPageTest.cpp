@@ -17,10 +17,6 @@
 
 namespace
 {
-    SettingsStore& settings()
-    {
-        return SettingsStore::current();
-    }
 
     template <typename Row> Row* captioned (MostrelPropertyPanel& panel, const char* key)
     {
@@ -67,27 +63,27 @@ namespace
 //==============================================================================
 TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
 {
-    settings().setValue ("headerseparator", 2.5);
-    settings().setValue ("b_opomba_domaci_podpis", 1);
-    settings().setValue ("b_opomba_tuji_podpis", 0);
-    settings().setValue ("b_fiksna_opomba", "Fiksna");
-    settings().setValue ("b_drugo", "Noga");
+    SettingsStore::current().setValue ("headerseparator", 2.5);
+    SettingsStore::current().setValue ("b_opomba_domaci_podpis", 1);
+    SettingsStore::current().setValue ("b_opomba_tuji_podpis", 0);
+    SettingsStore::current().setValue ("b_fiksna_opomba", "Fiksna");
+    SettingsStore::current().setValue ("b_drugo", "Noga");
     const char* const missing[] = {"b_opomba_domaci", "b_opomba_tuji", "p12_file", "ajpes_username", "eracun_password"};
     for (auto* key : missing)
-        settings().removeValue (key);
+        SettingsStore::current().removeValue (key);
 
     // The main window's own pages store their choices as they settle.
     showTab (1);
     pump (100);
-    ASSERT_TRUE (settings().saveIfNeeded());
-    ASSERT_FALSE (settings().needsToBeSaved());
+    ASSERT_TRUE (SettingsStore::current().saveIfNeeded());
+    ASSERT_FALSE (SettingsStore::current().needsToBeSaved());
 
     PropertiesMostrel2 page (mainContent());
     page.setSize (900, 700);
     pump (100);
-    EXPECT_FALSE (settings().needsToBeSaved());
+    EXPECT_FALSE (SettingsStore::current().needsToBeSaved());
     for (auto* key : missing)
-        EXPECT_FALSE (settings().containsKey (key)) << key << " stays missing until the user sets it";
+        EXPECT_FALSE (SettingsStore::current().containsKey (key)) << key << " stays missing until the user sets it";
 
     juce::StringArray titles;
     for (auto& key : PropertiesMostrel2::getSectionKeys())
@@ -112,7 +108,7 @@ TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
 
 TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
 {
-    settings().setValue ("headerseparator", 2.5);
+    SettingsStore::current().setValue ("headerseparator", 2.5);
     showTab (2);
     auto& panel = companyPage().getPanel();
 
@@ -132,14 +128,14 @@ TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
         auto area = page.getPageArea (true);
         juce::Font font;
         EXPECT_TRUE (myPrint::printHeader (&page, &page, font, area, &page));
-        EXPECT_DOUBLE_EQ (settings().getDoubleValue ("headerseparator", -1.0), shouldBe);
+        EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue ("headerseparator", -1.0), shouldBe);
         return std::count (calls.begin(), calls.end(), juce::String ("rect"));
     };
     for (auto [set, rects] : {std::pair<double, long>{0.0, 0}, {1.5, 1}, {0.0, 0}})
     {
         slider->setValue (set, juce::sendNotificationSync);
         pump();
-        EXPECT_TRUE (settings().containsKey ("headerseparator"));
+        EXPECT_TRUE (SettingsStore::current().containsKey ("headerseparator"));
         EXPECT_EQ (separatorsPrinted (set), rects) << set;
     }
 
@@ -161,7 +157,7 @@ TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
         {
             flags[i]->setState (on);
             pump();
-            EXPECT_EQ (settings().getValue (f.key), on ? "1" : "0") << f.key;
+            EXPECT_EQ (SettingsStore::current().getValue (f.key), on ? "1" : "0") << f.key;
         }
     }
 
@@ -182,7 +178,7 @@ TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
         ASSERT_NE (row, nullptr) << n.label;
         EXPECT_EQ (typeInto (*row, typed).length(), 2000) << n.label;
         pump();
-        EXPECT_EQ (settings().getValue (n.key), typed.substring (0, 2000)) << n.key;
+        EXPECT_EQ (SettingsStore::current().getValue (n.key), typed.substring (0, 2000)) << n.key;
     }
 }
 
@@ -198,7 +194,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
         SQLtoXml data;
         MostrelApplication::setPodjetje (CompanyRecord::load (data, first));
     }
-    settings().setValue ("b_podjetje", first);
+    SettingsStore::current().setValue ("b_podjetje", first);
 
     showTab (2);
     auto* row = rowsOnPanel<StrankaValButton> (companyPage().getPanel()).getFirst();
@@ -219,7 +215,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
     EXPECT_EQ (company.id, second);
     EXPECT_EQ (company.facts.ime, "Klet Druga");
     EXPECT_EQ (company.facts.davcna, "22222222");
-    EXPECT_EQ (settings().getIntValue ("b_podjetje"), second);
+    EXPECT_EQ (SettingsStore::current().getIntValue ("b_podjetje"), second);
     EXPECT_EQ (companyPage().getStranka (1).id, second);
     EXPECT_TRUE (myPrint::getFooterText (1, 1, false).startsWith ("Klet Druga d.o.o.\n"))
         << "printed pages show the new company";
@@ -245,7 +241,7 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
 {
     addOwnPartner ("Klet Prva", "SI11111111", true);
     const int user = addOwnPartner ("Ana Novak", "SI87654321", false);
-    settings().removeValue ("uporabnik");
+    SettingsStore::current().removeValue ("uporabnik");
     showTab (2);
     mainWindow().setName ("Mostrel");
 
@@ -260,16 +256,16 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
     click (row->childWindow.get(), 0);
     pump();
     EXPECT_EQ (row->childWindow.get(), nullptr);
-    EXPECT_FALSE (settings().containsKey ("uporabnik"));
+    EXPECT_FALSE (SettingsStore::current().containsKey ("uporabnik"));
     EXPECT_EQ (row->getButtonText(), juce::translate ("Click to select..."));
 
     row->getButton()->triggerClick();
     pump();
     ASSERT_TRUE (chooseInList (row->childWindow.get(), user));
     pump();
-    EXPECT_EQ (settings().getIntValue ("uporabnik:id"), user);
-    EXPECT_EQ (settings().getValue ("uporabnik"), "Ana Novak");
-    EXPECT_EQ (settings().getValue ("uporabnik:tax"), "87654321");
+    EXPECT_EQ (SettingsStore::current().getIntValue ("uporabnik:id"), user);
+    EXPECT_EQ (SettingsStore::current().getValue ("uporabnik"), "Ana Novak");
+    EXPECT_EQ (SettingsStore::current().getValue ("uporabnik:tax"), "87654321");
     EXPECT_EQ (row->getButtonText(), "Ana Novak");
     EXPECT_EQ (row->childWindow.get(), nullptr);
     EXPECT_EQ (mainWindow().getName(), "Mostrel (Ana Novak)");
@@ -281,7 +277,7 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     const juce::String oldFurs ("Staro-Geslo-FURS-1"), oldAjpes ("Staro-Geslo-AJPES-2");
 
     // An older version kept two of the passwords in clear.
-    settings().setValue ("ajpes_username", "klet");
+    SettingsStore::current().setValue ("ajpes_username", "klet");
     SettingsStore::install (nullptr);
     const auto file = MostrelPaths::settingsFile();
     auto xml = juce::parseXML (file);
@@ -296,8 +292,8 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     ASSERT_TRUE (file.loadFileAsString().contains (oldFurs));
 
     sandbox.reopen();
-    EXPECT_EQ (settings().getValue ("furs_password"), oldFurs);
-    EXPECT_EQ (settings().getValue ("ajpes_password"), oldAjpes);
+    EXPECT_EQ (SettingsStore::current().getValue ("furs_password"), oldFurs);
+    EXPECT_EQ (SettingsStore::current().getValue ("ajpes_password"), oldAjpes);
     EXPECT_FALSE (sandbox.readFileText().contains (oldFurs));
     EXPECT_FALSE (sandbox.readFileText().contains (oldAjpes));
 
@@ -329,8 +325,8 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     editor.setText (newFurs, false);
     editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     pump();
-    EXPECT_EQ (settings().getValue ("furs_password"), newFurs);
-    ASSERT_TRUE (settings().saveIfNeeded());
+    EXPECT_EQ (SettingsStore::current().getValue ("furs_password"), newFurs);
+    ASSERT_TRUE (SettingsStore::current().saveIfNeeded());
     EXPECT_FALSE (sandbox.readFileText().contains (newFurs));
     EXPECT_TRUE (log.contains ("value for furs_password set to")) << "the change is logged, its value is not";
 

@@ -5,14 +5,6 @@
 #include "fiscal/BlagajnaButtonPropertyComponent.h"
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
 
-namespace
-{
-    SettingsStore& settings()
-    {
-        return SettingsStore::current();
-    }
-} // namespace
-
 // Premises PP1 in two versions (1 old, 2 current), PP2 (3); register B1 moved
 // to the current PP1, B2 left on its old version, B3 of PP2.
 class PremisesTest : public PagesTest
@@ -29,10 +21,10 @@ protected:
 
     static void storePremises (int id, const char* label, int registerId, const char* registerLabel)
     {
-        settings().setValue ("oznakapp.id", id);
-        settings().setValue ("oznakapp", label);
-        settings().setValue ("blagajnaid", registerId);
-        settings().setValue ("blagajna", registerLabel);
+        SettingsStore::current().setValue ("oznakapp.id", id);
+        SettingsStore::current().setValue ("oznakapp", label);
+        SettingsStore::current().setValue ("blagajnaid", registerId);
+        SettingsStore::current().setValue ("blagajna", registerLabel);
     }
 
     PoslovniprostorButtonPropertyComponent& premisesRow()
@@ -104,12 +96,14 @@ TEST_F (PremisesTest, choosingPremisesStoresThemAndKeepsTheRegisterOnlyWhileItBe
         {
             EXPECT_TRUE (log.contains (c.logLine));
         }
-        EXPECT_EQ (settings().getIntValue ("oznakapp.id"), c.chosen);
-        EXPECT_EQ (settings().getValue ("oznakapp"), c.label);
+        EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), c.chosen);
+        EXPECT_EQ (SettingsStore::current().getValue ("oznakapp"), c.label);
 
         const bool kept = c.registerKept != 0;
-        EXPECT_EQ (settings().getValue ("blagajnaid"), kept ? juce::String (c.storedRegister) : juce::String());
-        EXPECT_EQ (settings().getValue ("blagajna"), kept ? juce::String (c.storedRegisterLabel) : juce::String());
+        EXPECT_EQ (SettingsStore::current().getValue ("blagajnaid"),
+                   kept ? juce::String (c.storedRegister) : juce::String());
+        EXPECT_EQ (SettingsStore::current().getValue ("blagajna"),
+                   kept ? juce::String (c.storedRegisterLabel) : juce::String());
         EXPECT_EQ (registerRow().getButtonText(),
                    kept ? juce::String (c.storedRegisterLabel) : juce::translate ("Click to select..."));
         EXPECT_EQ (registerMessages() - boxesBefore, kept ? 0 : 1);
@@ -146,8 +140,8 @@ TEST_F (PremisesTest, theListsOfferTheCurrentPremisesAndTheRegistersOfTheChosenO
 
     ASSERT_TRUE (chooseInList (cashRegister.childWindow.get(), 3));
     pump();
-    EXPECT_EQ (settings().getIntValue ("blagajnaid"), 3);
-    EXPECT_EQ (settings().getValue ("blagajna"), "B3");
+    EXPECT_EQ (SettingsStore::current().getIntValue ("blagajnaid"), 3);
+    EXPECT_EQ (SettingsStore::current().getValue ("blagajna"), "B3");
     EXPECT_EQ (cashRegister.getButtonText(), "B3");
     EXPECT_EQ (cashRegister.childWindow.get(), nullptr);
 }

@@ -9,6 +9,7 @@
 
 using UpgradeFixture::execUnchecked;
 using UpgradeFixture::field;
+using UpgradeFixture::version;
 
 namespace
 {
@@ -53,11 +54,6 @@ namespace
                 }
             }
         }
-    }
-
-    std::string version (TestDatabase& db)
-    {
-        return field (db, "SELECT val_i FROM settings WHERE ime='dbversion'");
     }
 } // namespace
 

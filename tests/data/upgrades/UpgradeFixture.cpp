@@ -281,4 +281,9 @@ namespace UpgradeFixture
         const auto r = db.rows (sql);
         return r.empty() || r[0].empty() ? std::string ("NULL") : text (r[0][0]);
     }
+
+    std::string version (TestDatabase& db)
+    {
+        return field (db, "SELECT val_i FROM settings WHERE ime='dbversion'");
+    }
 } // namespace UpgradeFixture

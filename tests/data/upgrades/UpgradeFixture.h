@@ -49,4 +49,7 @@ namespace UpgradeFixture
 
     /** The first field of the first row, or "NULL" when it is NULL or absent. */
     std::string field (TestDatabase& db, const std::string& sql);
+
+    /** The schema version the database records. */
+    std::string version (TestDatabase& db);
 } // namespace UpgradeFixture

@@ -10,6 +10,7 @@
 
 using UpgradeFixture::execUnchecked;
 using UpgradeFixture::field;
+using UpgradeFixture::version;
 
 namespace
 {
@@ -50,11 +51,6 @@ namespace
                                       + table + "'"))
             keys[*r[0]] = *r[1] + " " + *r[2];
         return keys;
-    }
-
-    std::string version (TestDatabase& db)
-    {
-        return field (db, "SELECT val_i FROM settings WHERE ime='dbversion'");
     }
 } // namespace
 

@@ -20,11 +20,6 @@ namespace
         return t.formatted ("%Y-%m-%d %H:%M:%S");
     }
 
-    std::string daysAgo (int days)
-    {
-        return sqlTime (juce::Time::getCurrentTime() - juce::RelativeTime::days (days)).toStdString();
-    }
-
     int rowsOf (CashFinalize& window, int tab)
     {
         return window.getTabs()->getContent (tab)->getNumRows();

@@ -44,3 +44,10 @@ void ClosingTest::closing (int tip, int prem, int reg, const std::string& datum)
              + std::to_string (tip) + ", 1, " + std::to_string (prem) + ", " + std::to_string (reg) + ", 0, 0, '"
              + datum + "', '')");
 }
+
+std::string daysAgo (int days)
+{
+    return (juce::Time::getCurrentTime() - juce::RelativeTime::days (days))
+        .formatted ("%Y-%m-%d %H:%M:%S")
+        .toStdString();
+}

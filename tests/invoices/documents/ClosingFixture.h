@@ -5,6 +5,9 @@
 
 #include <string>
 
+/** The time that many days before now, as the server writes a DATETIME. */
+std::string daysAgo (int days);
+
 /**
     A fresh schema with the business premises 3 (registers 5 and 6) and 4
     (register 7), a buyer, and helpers that write issued documents with one

@@ -24,12 +24,6 @@ namespace
         signatures = 777
     };
 
-    std::string daysAgo (int days)
-    {
-        return (juce::Time::getCurrentTime() - juce::RelativeTime::days (days))
-            .formatted ("%Y-%m-%d %H:%M:%S")
-            .toStdString();
-    }
 } // namespace
 
 class ClosingPrintTest : public ClosingTest

@@ -4,6 +4,7 @@
 
 #include "data/DocumentChoices.h"
 #include "data/PaymentReference.h"
+#include "tests/support/TestText.h"
 
 namespace
 {
@@ -20,10 +21,6 @@ namespace
         juce::Justification justification;
     };
 
-    juce::String u8 (const char* s)
-    {
-        return juce::String::fromUTF8 (s);
-    }
 } // namespace
 
 TEST (CellText, everyDisplayCodeShowsItsTextAndJustification)

@@ -3,13 +3,10 @@
 
 #include <random>
 #include <vector>
+#include "tests/support/TestText.h"
 
 namespace
 {
-    juce::String u8 (const char* s)
-    {
-        return juce::String::fromUTF8 (s);
-    }
 
     int sign (int v)
     {

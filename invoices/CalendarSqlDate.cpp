@@ -1,0 +1,8 @@
+#include "CalendarSqlDate.h"
+
+#include "ui/CalendarButtonPropertyComponent.h"
+
+juce::String CalendarSqlDate::of (CalendarButtonPropertyComponent* field, const juce::String& otherwise)
+{
+    return field != nullptr ? field->getDateTime().toSqlString() : otherwise;
+}

@@ -1,0 +1,10 @@
+#include "LineNetSql.h"
+
+#include "data/Decimal.h"
+
+juce::String LineNetSql::rounded()
+{
+    return Decimal::sqlCents (Decimal::sqlValue ("p.kolicina") + "*" + Decimal::sqlValue ("p.cena") + "*"
+                              + Decimal::sqlRemainderOfPercent ("r.popust") + "*"
+                              + Decimal::sqlRemainderOfPercent ("p.popust"));
+}

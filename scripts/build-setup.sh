@@ -1,0 +1,33 @@
+# Sourced by the build scripts: how many compilers run at once, and the
+# configure step every build folder shares. Expects $here (the project).
+
+# Jobs: MOSTREL_JOBS when given; otherwise one per core, but no more than the
+# memory holds, since a compiler reading the JUCE headers takes about 1 GB.
+mostrel_jobs() {
+    if [ -n "${MOSTREL_JOBS:-}" ]; then
+        echo "$MOSTREL_JOBS"
+        return
+    fi
+    local cores mem_kb by_memory
+    cores=$(nproc)
+    mem_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+    by_memory=$((mem_kb / 1100000))
+    [ "$by_memory" -ge 1 ] || by_memory=1
+    echo $((cores < by_memory ? cores : by_memory))
+}
+
+# mostrel_configure <build folder> [cmake arguments...]
+# A new folder is made for Ninja when it is installed; a folder made earlier keeps
+# its generator. The compiler cache is used when ccache is installed.
+mostrel_configure() {
+    local build=$1
+    shift
+    local args=()
+    if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+        args+=(-G Ninja)
+    fi
+    if command -v ccache >/dev/null; then
+        args+=(-DMOSTREL_CCACHE=ON)
+    fi
+    cmake -S "$here" -B "$build" "${args[@]}" "$@"
+}
