@@ -1,6 +1,10 @@
 # Sourced by the build scripts: how many compilers run at once, and the
 # configure step every build folder shares. Expects $here (the project).
 
+# What a clean build of the program alone costs, in minutes of one core of an
+# ordinary machine; the first start tells the user what to expect from it.
+MOSTREL_BUILD_CORE_MINUTES=20
+
 # Jobs: MOSTREL_JOBS when given; otherwise one per core, but no more than the
 # memory holds, since a compiler reading the JUCE headers takes about 1 GB.
 mostrel_jobs() {

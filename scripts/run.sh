@@ -13,6 +13,12 @@ build=${MOSTREL_BUILD_DIR:-$here/build}
 . "$here/scripts/build-setup.sh"
 jobs=$(mostrel_jobs)
 mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -x "$build/app/Mostrel" ]; then
+    # The program's own build takes about MOSTREL_BUILD_CORE_MINUTES minutes of one core.
+    minutes=$(((MOSTREL_BUILD_CORE_MINUTES + jobs - 1) / jobs))
+    echo "Mostrel is compiled once before its first start: about $minutes minutes with $jobs build jobs" \
+         "here (MOSTREL_JOBS sets how many). Later starts rebuild only what changed."
+fi
 cmake --build "$build" -j "$jobs" --target Mostrel
 
 # The program's translation files and pictures, where it looks for them first.
