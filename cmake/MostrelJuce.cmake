@@ -4,6 +4,10 @@ find_package(JUCE CONFIG REQUIRED)
 add_library(mostrel_juce SHARED)
 # JUCE's modules are already one file each.
 set_target_properties(mostrel_juce PROPERTIES DEFINE_SYMBOL "" UNITY_BUILD OFF)
+if(MOSTREL_SANITIZE)
+    # Memory errors inside JUCE are still caught; its own undefined behaviour is not ours to mend.
+    target_compile_options(mostrel_juce PRIVATE -fno-sanitize=undefined)
+endif()
 target_link_libraries(mostrel_juce
     PRIVATE
         juce::juce_core
