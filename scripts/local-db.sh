@@ -6,13 +6,19 @@
 # read, for the program to take over (it stores the password protected in its
 # settings and removes it from that file).
 set -euo pipefail
+# Debian keeps the server in /usr/sbin, which an ordinary user's PATH lacks.
+PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
+for tool in mariadbd mariadb-install-db mariadb mariadb-admin; do
+    command -v "$tool" >/dev/null || { echo "$tool was not found: install mariadb-server" >&2; exit 1; }
+done
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 dir=$data_home/Mostrel/mariadb
 info=$dir/server.info
 sock=$dir/server.sock
 
 # The data folder was made by this user, whose own account (like root's) logs
-# in through the socket.
+# in through the socket; named explicitly, since the install tool otherwise
+# takes $USER, which a service or a cleared environment does not set.
 admin=$(id -un)
 running() { mariadb-admin --no-defaults -S "$sock" -u "$admin" ping >/dev/null 2>&1; }
 
@@ -22,7 +28,8 @@ user_opt=()
 if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
 if [ ! -d "$dir/data/mysql" ]; then
     mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
-        --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+        --auth-root-authentication-method=socket --auth-root-socket-user="$admin" --skip-test-db \
+        >"$dir/install.log" 2>&1
 fi
 
 if ! running; then

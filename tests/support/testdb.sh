@@ -3,13 +3,17 @@
 # It listens on 127.0.0.1 at a free port and on its own socket; the connection
 # facts are written to <folder>/server.info for the tests.
 set -euo pipefail
+# Debian keeps the server in /usr/sbin, which an ordinary user's PATH lacks.
+PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 action=$1
 dir=$2
+# The account that runs the tests logs in through the socket as itself.
+admin=$(id -un)
 
 stop_server() {
     if [ -f "$dir/server.pid" ]; then
         pid=$(cat "$dir/server.pid")
-        mariadb-admin --no-defaults -S "$dir/server.sock" -u root shutdown >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
+        mariadb-admin --no-defaults -S "$dir/server.sock" -u "$admin" shutdown >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
         for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$pid" 2>/dev/null || true
     fi
@@ -23,7 +27,8 @@ start)
     user_opt=()
     if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
     mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
-        --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+        --auth-root-authentication-method=socket --auth-root-socket-user="$admin" --skip-test-db \
+        >"$dir/install.log" 2>&1
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
     setsid mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/server.sock" \
         --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/server.pid" --tmpdir="$dir/tmp" \
@@ -31,12 +36,12 @@ start)
         --max-connections=500 --character-set-server=utf8mb4 --skip-name-resolve \
         </dev/null >"$dir/server.log" 2>&1 &
     for _ in $(seq 1 300); do
-        if mariadb-admin --no-defaults -S "$dir/server.sock" -u root ping >/dev/null 2>&1; then break; fi
+        if mariadb-admin --no-defaults -S "$dir/server.sock" -u "$admin" ping >/dev/null 2>&1; then break; fi
         sleep 0.1
     done
-    mariadb-admin --no-defaults -S "$dir/server.sock" -u root ping >/dev/null
+    mariadb-admin --no-defaults -S "$dir/server.sock" -u "$admin" ping >/dev/null
     password="test-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
-    mariadb --no-defaults -S "$dir/server.sock" -u root <<SQL
+    mariadb --no-defaults -S "$dir/server.sock" -u "$admin" <<SQL
 CREATE USER 'mostrel'@'127.0.0.1' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO 'mostrel'@'127.0.0.1' WITH GRANT OPTION;
 FLUSH PRIVILEGES;
