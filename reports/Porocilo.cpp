@@ -3,6 +3,7 @@
 #include "PorociloTypes.h"
 
 #include "cellar/plan/KletChoicePropertyComponent.h"
+#include "cellar/treatments/SerijaButtonPropertyComponent.h"
 #include "data/DateTime.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -13,6 +14,7 @@
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
+#include "warehouse/ArtikelTablePropertyComponent.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 
 namespace
@@ -73,14 +75,22 @@ Porocilo::Porocilo() : StrankaListener (1)
     endPicker = end.get();
     panel.addSection (TRANS ("usecalendar"), {start.release(), end.release()}, (bool) useCalendarValue.getValue());
 
+    auto batch =
+        std::make_unique<SerijaButtonPropertyComponent> (TRANS ("Izberi serijo"), TRANS ("Serija"), this, false, false);
+    batch->setSerijaLetnik (0);
     auto partner = std::make_unique<StrankaButtonPropertyComponent> (31, TRANS ("racunpregled_nidoloceno"),
                                                                      TRANS ("Stranka"), this);
+    auto article = std::make_unique<ArtikelTablePropertyComponent> (TRANS ("racunpregled_nidoloceno"),
+                                                                    TRANS ("racunpregled_steklenica"), this);
     auto warehouse = SkladisceChoicePropertyComponent::loadAndCreate (skladisceValue, TRANS ("Skladisce"));
     auto cellar = KletChoicePropertyComponent::loadAndCreate (kletValue, TRANS ("Klet"));
+    serijaPicker = batch.get();
     partnerPicker = partner.get();
+    artikelPicker = article.get();
     skladisceChoice = warehouse.get();
     kletChoice = cellar.get();
-    panel.addProperties ({partner.release(), warehouse.release(), cellar.release()});
+    panel.addProperties (
+        {batch.release(), partner.release(), article.release(), warehouse.release(), cellar.release()});
     addAndMakeVisible (panel);
 
     auto* prepare = buttons.add (std::make_unique<juce::TextButton> (TRANS ("PripraviPorocilo")));
@@ -244,6 +254,10 @@ void Porocilo::showFilters()
         startPicker->setEnabled (condition->usesStartDate());
     if (endPicker != nullptr)
         endPicker->setEnabled (condition->usesEndDate());
+    if (serijaPicker != nullptr)
+        serijaPicker->setEnabled (condition->usesSerija());
+    if (artikelPicker != nullptr)
+        artikelPicker->setEnabled (condition->usesArtikel());
     if (skladisceChoice != nullptr)
         skladisceChoice->setEnabled (condition->usesSkladisce());
     if (kletChoice != nullptr)

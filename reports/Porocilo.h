@@ -15,14 +15,16 @@ class CalendarButtonPropertyComponent;
 class KletChoicePropertyComponent;
 class MostrelChoicePropertyComponent;
 class PorociloPogoj;
+class ArtikelTablePropertyComponent;
 class PregledBaze;
+class SerijaButtonPropertyComponent;
 class SkladisceChoicePropertyComponent;
 class StrankaButtonPropertyComponent;
 
 /**
     The report window: the user chooses a report type, its period and the
-    filters the report takes (partner, warehouse, cellar; batch and article
-    through the listener entries), "PripraviPorocilo" fills the report, Print
+    filters the report takes (batch, partner, article, warehouse, cellar),
+    "PripraviPorocilo" fills the report, Print
     prints it (as a table under the page header, or on the report's own form)
     and Export writes it (one text file, or the report's group of files).
 
@@ -120,7 +122,9 @@ public:
     CalendarButtonPropertyComponent* getStartPicker() const noexcept { return startPicker; }
     CalendarButtonPropertyComponent* getEndPicker() const noexcept { return endPicker; }
     MostrelChoicePropertyComponent* getTypeChoice() const noexcept { return typeChoice; }
+    SerijaButtonPropertyComponent* getBatchPicker() const noexcept { return serijaPicker; }
     StrankaButtonPropertyComponent* getPartnerPicker() const noexcept { return partnerPicker; }
+    ArtikelTablePropertyComponent* getArticlePicker() const noexcept { return artikelPicker; }
     SkladisceChoicePropertyComponent* getWarehouseChoice() const noexcept { return skladisceChoice; }
     KletChoicePropertyComponent* getCellarChoice() const noexcept { return kletChoice; }
     juce::TextButton* getPrepareButton() const noexcept { return buttons.getFirst(); }
@@ -136,7 +140,9 @@ private:
     CalendarButtonPropertyComponent* startPicker = nullptr;
     CalendarButtonPropertyComponent* endPicker = nullptr;
     MostrelChoicePropertyComponent* typeChoice = nullptr;
+    SerijaButtonPropertyComponent* serijaPicker = nullptr;
     StrankaButtonPropertyComponent* partnerPicker = nullptr;
+    ArtikelTablePropertyComponent* artikelPicker = nullptr;
     SkladisceChoicePropertyComponent* skladisceChoice = nullptr;
     KletChoicePropertyComponent* kletChoice = nullptr;
 

@@ -25,6 +25,7 @@
 #include "PorociloProdajaVinaTrgi.h"
 
 #include "app/MainScreens.h"
+#include "cellar/treatments/DnevnikSerija.h"
 #include "ui/browser/ClosingTabFactory.h"
 
 void registerReportsScreens()
@@ -55,6 +56,7 @@ void registerReportsScreens()
                              [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloProdajaVinaTrgi>()); });
     PorociloTypes::setMaker (17, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNDenar>()); });
     PorociloTypes::setMaker (3, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PrijavaZalogVina>()); });
+    PorociloTypes::setMaker (11, [] { return std::unique_ptr<PregledBaze> (createDnevnikSerija()); });
     // The FADN wine quantities.
     PorociloTypes::setMaker (18, [] { return std::unique_ptr<PregledBaze> (std::make_unique<PorociloFADNVino>()); });
 

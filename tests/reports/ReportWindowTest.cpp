@@ -1,11 +1,13 @@
 #include "ReportWindowFixture.h"
 
 #include "cellar/plan/KletChoicePropertyComponent.h"
+#include "cellar/treatments/SerijaButtonPropertyComponent.h"
 #include "data/SettingsStore.h"
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "reports/PorociloTypes.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
+#include "warehouse/ArtikelTablePropertyComponent.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 
 namespace
@@ -181,17 +183,17 @@ TEST_F (ReportWindowTest, enablesExactlyThePickersTheReportUses)
     struct Case
     {
         int type;
-        bool start, end, partner, warehouse, cellar;
+        bool start, end, batch, partner, article, warehouse, cellar;
         int kind;
         juce::String caption;
     };
     const Case cases[] = {
-        {0, true, true, false, false, false, 31, juce::translate ("Stranka")},
-        {5, true, false, false, true, false, 31, juce::translate ("Stranka")},
-        {4, true, false, false, false, true, 31, juce::translate ("Stranka")},
-        {11, false, false, false, false, false, 31, juce::translate ("Stranka")},
-        {7, true, true, true, true, true, 8, juce::translate ("racunpregled_kupec")},
-        {2, true, true, true, false, false, 2, "porocilo_trgatevporocilo_naziv"},
+        {0, true, true, false, false, false, false, false, 31, juce::translate ("Stranka")},
+        {5, true, false, false, false, false, true, false, 31, juce::translate ("Stranka")},
+        {4, true, false, false, false, false, false, true, 31, juce::translate ("Stranka")},
+        {11, false, false, true, false, false, false, false, 31, juce::translate ("Stranka")},
+        {7, true, true, true, true, true, true, true, 8, juce::translate ("racunpregled_kupec")},
+        {2, true, true, false, true, false, false, false, 2, "porocilo_trgatevporocilo_naziv"},
     };
     Porocilo window;
     for (const auto& c : cases)
@@ -200,6 +202,8 @@ TEST_F (ReportWindowTest, enablesExactlyThePickersTheReportUses)
         ASSERT_EQ (window.getType(), c.type);
         EXPECT_EQ (window.getStartPicker()->isEnabled(), c.start) << c.type;
         EXPECT_EQ (window.getEndPicker()->isEnabled(), c.end) << c.type;
+        EXPECT_EQ (window.getBatchPicker()->isEnabled(), c.batch) << c.type;
+        EXPECT_EQ (window.getArticlePicker()->isEnabled(), c.article) << c.type;
         EXPECT_EQ (window.getPartnerPicker()->isEnabled(), c.partner) << c.type;
         EXPECT_EQ (window.getWarehouseChoice()->isEnabled(), c.warehouse) << c.type;
         EXPECT_EQ (window.getCellarChoice()->isEnabled(), c.cellar) << c.type;
@@ -209,6 +213,32 @@ TEST_F (ReportWindowTest, enablesExactlyThePickersTheReportUses)
             EXPECT_EQ (window.getPartnerPicker()->getName(), c.caption) << c.type;
         }
     }
+}
+
+TEST_F (ReportWindowTest, theFilterSectionHoldsBatchPartnerArticleWarehouseAndCellarInThatOrder)
+{
+    Porocilo window;
+    auto* holder = window.getPanel().getViewport().getViewedComponent();
+    ASSERT_NE (holder, nullptr);
+    ASSERT_EQ (holder->getNumChildComponents(), 3);
+    auto* section = dynamic_cast<MostrelPropertyPanel::SectionComponent*> (holder->getChildComponent (2));
+    ASSERT_NE (section, nullptr);
+
+    const juce::PropertyComponent* expected[] = {window.getBatchPicker(), window.getPartnerPicker(),
+                                                 window.getArticlePicker(), window.getWarehouseChoice(),
+                                                 window.getCellarChoice()};
+    ASSERT_EQ (section->getNumProperties(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_NE (expected[i], nullptr) << i;
+        EXPECT_EQ (section->getProperty (i), expected[i]) << i;
+    }
+
+    EXPECT_EQ (window.getBatchPicker()->getName(), juce::translate ("Serija"));
+    EXPECT_EQ (window.getBatchPicker()->getButtonText(), juce::translate ("Izberi serijo"));
+    EXPECT_EQ (window.getBatchPicker()->getSerijaLetnik(), 0) << "every vintage";
+    EXPECT_EQ (window.getArticlePicker()->getName(), juce::translate ("racunpregled_steklenica"));
+    EXPECT_EQ (window.getArticlePicker()->getButtonText(), juce::translate ("racunpregled_nidoloceno"));
 }
 
 TEST_F (ReportWindowTest, aPickOrAFinishedPrintEmptiesTheReport)

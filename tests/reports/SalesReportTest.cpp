@@ -1,12 +1,18 @@
 #include "ReportFixture.h"
 
+#include "cellar/treatments/SerijaButtonPropertyComponent.h"
+#include "data/SettingsStore.h"
+#include "reports/Porocilo.h"
 #include "reports/PorociloDobaveArtiklov.h"
 #include "reports/PorociloProdajeArtiklov.h"
 #include "reports/PorociloProdajePoDobavitelju.h"
 #include "reports/PorociloProdajePoKupcu.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/browser/Statistika.h"
+#include "warehouse/ArtikelTablePropertyComponent.h"
 
 #include <set>
 
@@ -25,6 +31,22 @@ namespace
             if (!row->hasAttribute ("ign_stats")) // not a partial-statistics row
                 found.insert (row->getStringAttribute ("oznaka").trim());
         return found;
+    }
+
+    /** Selects the row with that id in a picker's browser and sends Select, as the user's choice does. */
+    void pickRow (MWindow* browserWindow, int id)
+    {
+        ASSERT_NE (browserWindow, nullptr);
+        auto* browser = dynamic_cast<PregledBaze*> (browserWindow->getWindowAction());
+        ASSERT_NE (browser, nullptr);
+        int row = -1;
+        for (int i = 0; i < browser->getNumRows(); ++i)
+            if (browser->getRow (i)->getIntAttribute ("id") == id)
+                row = i;
+        ASSERT_GE (row, 0) << "the browser lists " << id;
+        browser->getTable().selectRow (row);
+        browserWindow->setExitValue (7);
+        browserWindow->notifyListener();
     }
 } // namespace
 
@@ -281,5 +303,88 @@ TEST_F (SalesReportTest, theWindowOffersThePickersEachReportTakes)
         EXPECT_EQ (condition.usesArtikel(), c.articles) << c.name;
         EXPECT_FALSE (condition.usesSkladisce() || condition.usesKlet()) << c.name;
     }
+    PorociloTypes::clear();
+}
+
+TEST_F (SalesReportTest, theWindowFiltersTheLinesByTheBatchOrArticlePickedInIt)
+{
+    PorociloTypes::clear();
+    registerReportsScreens();
+    SettingsStore::current().setValue ("Porocilo:tip", 7);
+    Porocilo window;
+    setCalendarDate (*window.getStartPicker(), "2017-01-01");
+    setCalendarDate (*window.getEndPicker(), "2017-01-31");
+    const auto prepare = [&window]
+    {
+        window.buttonClicked (window.getPrepareButton());
+        return labels (*window.getReport());
+    };
+    using Labels = std::set<juce::String>;
+    EXPECT_EQ (prepare(), (Labels{"R-1", "R-2"}));
+
+    window.getArticlePicker()->launchSelect();
+    pickRow (window.getArticlePicker()->getChildWindow(), wines[1]);
+    pump();
+    EXPECT_EQ (window.getArticlePicker()->getButtonText(), "Vino S2");
+    EXPECT_EQ (window.getReport()->getNumRows(), 0) << "a pick empties the report";
+    EXPECT_EQ (prepare(), (Labels{"R-2"}));
+
+    window.getBatchPicker()->launchSelect();
+    pickRow (window.getBatchPicker()->childWindow.get(), batches[0]);
+    pump();
+    EXPECT_EQ (window.getBatchPicker()->getSerija().id, batches[0]);
+    EXPECT_EQ (window.getReport()->getNumRows(), 0);
+    EXPECT_EQ (prepare(), (Labels{"R-1"})) << "the batch wins over the article";
+
+    // The deliveries take the batch at once, the article only when picked again.
+    window.tipValue = 8;
+    pump();
+    ASSERT_EQ (window.getReport()->getName(), "PorociloDobaveArtiklov");
+    EXPECT_EQ (prepare(), (Labels{"P-1"}));
+    PorociloTypes::clear();
+}
+
+TEST_F (SalesReportTest, theWindowOffersTheBatchHistoryAndShowsThePickedBatch)
+{
+    // S1 bottled from the wine of one vessel on 20 December 2016.
+    db.exec ("INSERT INTO posoda (klet, volumen, oznaka) VALUES (" + std::to_string (cellarA) + ", 100, 'B1')");
+    const auto vessel = std::to_string (lastId());
+    db.exec ("INSERT INTO vino (letnik) VALUES (2016)");
+    const auto wine = std::to_string (lastId());
+    db.exec ("INSERT INTO kompozicija (serija, vino, posoda, volumen) VALUES (" + std::to_string (batches[0]) + ", "
+             + wine + ", " + vessel + ", 4.5)");
+    db.exec ("INSERT INTO glavna (opravilo, datum, dt, opomba, stranka, host) VALUES (11, '2016-12-20 10:00:00', "
+             "NOW(), '', 1, 1)");
+    const int bottling = lastId();
+    db.exec ("INSERT INTO steklenicenje (glavna, serija, skladisce, stevilo, artikel) VALUES ("
+             + std::to_string (bottling) + ", " + std::to_string (batches[0]) + ", " + std::to_string (warehouse)
+             + ", 6, " + std::to_string (wines[0]) + ")");
+    db.exec ("INSERT INTO pretok (glavna, posoda, smer, volumen, vino) VALUES (" + std::to_string (bottling) + ", "
+             + vessel + ", 2, 4.5, " + wine + ")");
+
+    PorociloTypes::clear();
+    registerReportsScreens();
+    Porocilo window;
+    const auto& offered = window.getTypeChoice()->getChoices();
+    const int at = offered.indexOf (juce::translate ("porocilo_dnevnikserija"));
+    ASSERT_GE (at, 0) << "the batch history is offered";
+    EXPECT_EQ (offered[at - 1], juce::translate ("porocilo_prodajavina_potrgih")) << "in its place";
+    EXPECT_TRUE (offered[at + 1].isEmpty());
+
+    window.tipValue = 11;
+    pump();
+    ASSERT_NE (window.getReport(), nullptr);
+    EXPECT_EQ (window.getReport()->getName(), "DnevnikSerija");
+    EXPECT_TRUE (window.getBatchPicker()->isEnabled());
+    EXPECT_FALSE (window.getArticlePicker()->isEnabled());
+    window.buttonClicked (window.getPrepareButton());
+    EXPECT_EQ (window.getReport()->getNumRows(), 0) << "no batch, no history";
+
+    window.getBatchPicker()->launchSelect();
+    pickRow (window.getBatchPicker()->childWindow.get(), batches[0]);
+    pump();
+    window.buttonClicked (window.getPrepareButton());
+    ASSERT_EQ (window.getReport()->getNumRows(), 1);
+    EXPECT_EQ (window.getReport()->getRow (0)->getIntAttribute ("id"), bottling);
     PorociloTypes::clear();
 }
