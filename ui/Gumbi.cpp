@@ -7,6 +7,37 @@
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 
+namespace
+{
+    juce::Rectangle<int> barStartingSize (juce::Component* c, const juce::OwnedArray<juce::TextButton>& buttons)
+    {
+        // The screen's own size when it has one, else the bar's standard start;
+        // wide enough for every caption, and never beyond the display, leaving
+        // room for the frame the window adds.
+        const bool sized = c != nullptr && c->getWidth() > 0 && c->getHeight() > 0;
+        int width = sized ? c->getWidth() + 4 : 300;
+        int height = sized ? c->getHeight() + 4 : 200;
+
+        if (!buttons.isEmpty())
+        {
+            const int h = getLabelRowHeight();
+            int captions = 4 * (buttons.size() - 1) + 4;
+            for (auto* b : buttons)
+                captions += b->getLookAndFeel().getTextButtonWidthToFitText (*b, h);
+            width = juce::jmax (width, captions);
+            if (sized)
+                height += h + (int) (h * 0.3);
+        }
+
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        {
+            width = juce::jmin (width, display->userArea.getWidth() - 16);
+            height = juce::jmin (height, display->userArea.getHeight() - 48);
+        }
+        return {juce::jmax (1, width), juce::jmax (1, height)};
+    }
+} // namespace
+
 Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen)
     : title (t), action (std::move (screen))
 {
@@ -47,7 +78,8 @@ Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen
         MostrelLog::write ("Gumbi::Gumbi", "making visible " + c->getName() + ", focus order:1");
     }
 
-    setSize (300, 200);
+    const auto size = barStartingSize (action != nullptr ? action->getComponent() : nullptr, buttons);
+    setSize (size.getWidth(), size.getHeight());
 }
 
 Gumbi::~Gumbi()

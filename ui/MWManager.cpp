@@ -203,7 +203,14 @@ void MWManager::bringMWindowToFront()
         }
         else
         {
+            // Directly behind the window above it. JUCE's X11 peer restacks the
+            // window it is handed beneath the one it is called on (and so put
+            // an older window over the newest one), so there the call is turned.
+#if JUCE_LINUX || JUCE_BSD
+            previous->toBehind (peer);
+#else
             peer->toBehind (previous);
+#endif
         }
         previous = peer;
     }

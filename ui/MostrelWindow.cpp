@@ -12,6 +12,11 @@
 MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen, juce::Component* p)
     : juce::DocumentWindow (t, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true), parent (p), title (t)
 {
+    // The frame first: switched afterwards, the window would keep its outer
+    // size and hand the difference to the content, which then no longer has
+    // the size its screen asked for.
+    setUsingNativeTitleBar (true);
+    setResizable (true, false);
     setContentOwned (new Gumbi (title, std::move (screen)), true);
     centreWithSize (getWidth(), getHeight());
 
@@ -19,8 +24,6 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     if (state.isNotEmpty())
         restoreWindowStateFromString (state);
 
-    setUsingNativeTitleBar (true);
-    setResizable (true, false);
     setWantsKeyboardFocus (false);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     setVisible (true);

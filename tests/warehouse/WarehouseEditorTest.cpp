@@ -417,7 +417,11 @@ TEST_F (WarehouseEditor, anArrowWithNoLotThatWayScrollsTheView)
     const int article = addArticle ("Rebula", 1);
     lotAt (article, w, 3000, 3000);
     const int start = lotAt (article, w, 0, 0);
-    auto* editor = editorOf (openEditor());
+    auto* window = openEditor();
+    auto* editor = editorOf (window);
+    // A window smaller than the plan, whatever the display.
+    window->setSize (400, 300);
+    pump();
     ASSERT_EQ (editor->getPlan()->selected, itemOf (editor->getPlan(), start));
     ASSERT_EQ (editor->getViewport().getViewPosition(), juce::Point<int>());
 

@@ -1,6 +1,7 @@
 #include "PregledBaze.h"
 
 #include "data/MostrelLog.h"
+#include "ui/LookAndFeel_Mostrel.h"
 #include "ui/browser/CellText.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/browser/Statistika.h"
@@ -12,6 +13,21 @@ namespace
     constexpr int shownColumnFlags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable
                                      | juce::TableHeaderComponent::appearsOnColumnMenu
                                      | juce::TableHeaderComponent::sortable;
+
+    /** The width a header cell needs to show its caption whole beside the sort
+        arrow, measured as the look in use draws it. */
+    int headerCaptionWidth (const juce::String& caption, int headerHeight)
+    {
+        float fontHeight = 0.5f * (float) headerHeight;
+        int margins = 6;
+        if (auto* look = dynamic_cast<LookAndFeel_Mostrel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+        {
+            fontHeight = juce::jmin (look->getDefaultFontSize(), 0.7f * (float) headerHeight);
+            margins = 8;
+        }
+        const juce::Font font (fontHeight, juce::Font::bold);
+        return (int) std::ceil (font.getStringWidthFloat (caption)) + margins + headerHeight / 2 + 1;
+    }
 } // namespace
 
 //==============================================================================
@@ -57,10 +73,13 @@ void PregledBaze::buildTable()
     header.setStretchToFitActive (true);
     table.setMultipleSelectionEnabled (true);
 
+    // A column is as wide as its cells, and as its caption: a header cut to
+    // "Davčn…" names nothing.
     for (int i = 0; i < header.getNumColumns (true); ++i)
     {
         const int id = header.getColumnIdOfIndex (i, true);
-        const int width = getColumnAutoSizeWidth (id);
+        const int width = juce::jmax (getColumnAutoSizeWidth (id),
+                                      headerCaptionWidth (header.getColumnName (id), table.getHeaderHeight()));
         if (width > 0)
             header.setColumnWidth (id, width);
     }
@@ -69,6 +88,20 @@ void PregledBaze::buildTable()
     {
         statistika = std::make_unique<Statistika> (*this);
         addAndMakeVisible (*statistika);
+    }
+
+    // A browser that no screen has sized opens as wide as its columns, with
+    // room for a screenful of rows; its window follows (and stays within the
+    // display).
+    if (getWidth() == 0 && getHeight() == 0)
+    {
+        const int outline = 2 * table.getOutlineThickness();
+        const int scrollbar = getLookAndFeel().getDefaultScrollbarWidth();
+        int height =
+            table.getHeaderHeight() + juce::jlimit (10, 20, getNumRows()) * table.getRowHeight() + outline + scrollbar;
+        if (statistika != nullptr)
+            height += table.getHeaderHeight();
+        setSize (header.getTotalWidth() + scrollbar + outline, height);
     }
 }
 

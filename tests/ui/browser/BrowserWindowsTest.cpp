@@ -1,0 +1,123 @@
+#include "BrowserFixture.h"
+
+#include "tests/ui/DemoScreen.h"
+#include "tests/ui/WindowStack.h"
+#include "ui/Gumbi.h"
+#include "ui/browser/TableButtonPropertyComponent.h"
+
+namespace
+{
+    Gumbi& barOfWindow (MWindow* w)
+    {
+        return *dynamic_cast<MostrelWindow*> (w)->getButtonBar();
+    }
+
+    /** The width a header caption takes as the program's look draws it, sort arrow included. */
+    int captionWidth (LookAndFeel_Mostrel& look, const juce::String& caption, int headerHeight)
+    {
+        const juce::Font font (juce::jmin (look.getDefaultFontSize(), 0.7f * (float) headerHeight), juce::Font::bold);
+        return juce::roundToInt (std::ceil (font.getStringWidthFloat (caption))) + 8 + headerHeight / 2;
+    }
+
+    juce::Rectangle<int> displayArea()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    }
+} // namespace
+
+using BrowserWindows = BrowserFixture;
+
+TEST_F (BrowserWindows, aListWithNoStoredPositionShowsEveryCaptionAndHeaderWhole)
+{
+    DemoScreen opener ("opener");
+    for (auto* caption : {"Prekliči urejanje", "Shrani spremembe", "Uredi vrstico", "Izbriši vrstico", "Dodaj novo"})
+        opener.addButton (caption, 0);
+    auto list = std::make_unique<PregledBaze> (
+        "SELECT ime AS `Davčna številka partnerja`, kratica AS `Oznaka države v registru`, eu AS `Članica EU` "
+        "FROM drzava",
+        0, ColumnSpec());
+    auto* browser = list.get();
+    auto* window = MostrelWindow::launchNormal ("Seznam brez mesta", std::move (list), &opener, &opener);
+    pump();
+
+    auto& bar = barOfWindow (window);
+    ASSERT_EQ (bar.getNumButtons(), 5);
+    for (int i = 0; i < bar.getNumButtons(); ++i)
+    {
+        auto* button = dynamic_cast<juce::TextButton*> (bar.getButton (i));
+        EXPECT_GE (button->getWidth(), look->getTextButtonWidthToFitText (*button, button->getHeight()))
+            << button->getButtonText();
+    }
+
+    auto& header = browser->getTable().getHeader();
+    ASSERT_EQ (header.getNumColumns (true), 3);
+    for (int i = 0; i < header.getNumColumns (true); ++i)
+    {
+        const int id = header.getColumnIdOfIndex (i, true);
+        EXPECT_GE (header.getColumnWidth (id), captionWidth (*look, header.getColumnName (id), header.getHeight()))
+            << header.getColumnName (id);
+    }
+    EXPECT_TRUE (displayArea().contains (dynamic_cast<juce::Component*> (window)->getBounds()));
+}
+
+TEST_F (BrowserWindows, aScreenOfItsOwnSizeGetsItWithinTheDisplay)
+{
+    DemoScreen opener ("opener");
+    opener.addButton ("OK", 1);
+    struct Case
+    {
+        int width, height;
+        bool whole;
+    };
+    for (const auto& c : {Case{800, 600, true}, Case{5000, 4000, false}})
+    {
+        auto screen = std::make_unique<DemoScreen> ("form");
+        auto* form = screen.get();
+        form->setSize (c.width, c.height);
+        auto* window =
+            MostrelWindow::launchNormal ("Obrazec " + juce::String (c.width), std::move (screen), &opener, &opener);
+        pump();
+        if (c.whole)
+        {
+            EXPECT_EQ (form->getWidth(), c.width);
+            EXPECT_EQ (form->getHeight(), c.height);
+        }
+        EXPECT_TRUE (displayArea().contains (dynamic_cast<juce::Component*> (window)->getBounds())) << c.width;
+    }
+}
+
+TEST_F (BrowserWindows, aListOpenedByEditingFromAPickerComesInFrontOfItsForm)
+{
+    DemoScreen opener ("opener");
+    opener.addButton ("OK", 1);
+    auto* main = dynamic_cast<juce::Component*> (opener.openChild ("Glavno okno"));
+    DemoScreen* form = nullptr;
+    auto* formWindow = dynamic_cast<juce::Component*> (opener.openChild ("Obrazec", &form));
+    ASSERT_NE (form, nullptr);
+
+    TableButtonPropertyComponent row ("Države", "drzava", form, 0);
+    row.buttonClicked();
+    pump();
+    auto* picker = row.childWindow.get();
+    ASSERT_NE (picker, nullptr);
+    EXPECT_EQ (windowsFrontFirst(),
+               (std::vector<juce::Component*>{dynamic_cast<juce::Component*> (picker), formWindow, main}));
+
+    auto& bar = barOfWindow (picker);
+    juce::Button* editing = nullptr;
+    for (int i = 0; i < bar.getNumButtons(); ++i)
+        if (bar.getButton (i)->getCommandID() == 3)
+            editing = bar.getButton (i);
+    ASSERT_NE (editing, nullptr);
+    bar.buttonClicked (editing);
+    pump (100);
+
+    // The picker gone, the list for editing is on top, right over the form
+    // that opened it, and the main window below both.
+    auto* list = row.childWindow.get();
+    ASSERT_NE (list, nullptr);
+    ASSERT_NE (list, picker);
+    EXPECT_TRUE (list->hasButton (4)) << "the list for editing";
+    EXPECT_EQ (windowsFrontFirst(),
+               (std::vector<juce::Component*>{dynamic_cast<juce::Component*> (list), formWindow, main}));
+}
