@@ -5,6 +5,7 @@
 #include "data/PaymentReference.h"
 #include "partners/IBANButtonPropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -55,8 +56,10 @@ void TransakcijaEditor::buildRows()
     ibanField->fixNosilec (edited.account.holder);
     ibanField->setIBAN (edited.account);
 
-    auto* dobro = new MostrelTextPropertyComponent (dobroValue, TRANS ("transakcija_dobro"), textRowLimit, false);
-    auto* breme = new MostrelTextPropertyComponent (bremeValue, TRANS ("transakcija_breme"), textRowLimit, false);
+    auto* dobro = new MostrelNumberPropertyComponent (dobroValue, TRANS ("transakcija_dobro"), textRowLimit,
+                                                      MostrelNumberPropertyComponent::Kind::decimal);
+    auto* breme = new MostrelNumberPropertyComponent (bremeValue, TRANS ("transakcija_breme"), textRowLimit,
+                                                      MostrelNumberPropertyComponent::Kind::decimal);
 
     // Without a link the search starts on the account holder's invoices.
     auto start = edited.invoice;

@@ -10,6 +10,7 @@
 #include "ui/Gumbi.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -44,11 +45,20 @@ namespace
         {"maticna", NEEDS_TRANS ("stranka_maticna")}, {"kmgmid", NEEDS_TRANS ("stranka_kmgmid")},
         {"gln", NEEDS_TRANS ("stranka_gln")}};
 
-    /** A text row that lets no more be typed than the column stores. */
+    /** A text row that lets no more be typed than the column stores; the
+        payment term and the discount take numbers only. */
     juce::PropertyComponent* textRow (juce::Value& value, const TextRow& row)
     {
-        return new MostrelTextPropertyComponent (value, juce::translate (row.caption),
-                                                 ColumnWidths::limit ("stranka", row.attribute, textLimit), false);
+        const auto caption = juce::translate (row.caption);
+        const int limit = ColumnWidths::limit ("stranka", row.attribute, textLimit);
+        const juce::String attribute (row.attribute);
+        if (attribute == "rokplacila")
+            return new MostrelNumberPropertyComponent (value, caption, limit,
+                                                       MostrelNumberPropertyComponent::Kind::whole);
+        if (attribute == "popust")
+            return new MostrelNumberPropertyComponent (value, caption, limit,
+                                                       MostrelNumberPropertyComponent::Kind::decimal);
+        return new MostrelTextPropertyComponent (value, caption, limit, false);
     }
 
     bool readFlag (const juce::XmlElement& row, const char* name)

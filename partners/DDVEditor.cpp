@@ -5,6 +5,7 @@
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
 #include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 #include <locale>
@@ -46,7 +47,8 @@ DDVEditor::DDVEditor (const ddv& r, bool isNewRate)
     }
 
     panel.addProperties ({new MostrelTextPropertyComponent (opis, TRANS ("ddv_opis"), 200, false),
-                          new MostrelTextPropertyComponent (stopnja, TRANS ("ddv_stopnja"), 200, false),
+                          new MostrelNumberPropertyComponent (stopnja, TRANS ("ddv_stopnja"), 200,
+                                                              MostrelNumberPropertyComponent::Kind::decimal),
                           new MostrelChoicePropertyComponent (tip, TRANS ("ddv_tip"), tipTexts, tipValues)});
     addAndMakeVisible (panel);
     setSize (400, 300);

@@ -1,45 +1,28 @@
 #include "MostrelIntegerPropertyComponent.h"
 
+#include "CheckedValueSource.h"
 #include "MostrelPropertyPanel.h"
 
-// Sits between the row's editor and the value it edits: passes on what the
-// value holds, and writes only accepted numbers back.
-class MostrelIntegerPropertyComponent::CheckedSource : public juce::Value::ValueSource, private juce::Value::Listener
+namespace
 {
-public:
-    CheckedSource (const juce::Value& v, int low, int high) : value (v), minimum (low), maximum (high)
+    juce::Value wholeNumbersOf (const juce::Value& value, int minimum, int maximum)
     {
-        value.addListener (this);
+        return juce::Value (
+            new CheckedValueSource (value,
+                                    [minimum, maximum] (const juce::String& typed)
+                                    {
+                                        const auto text = typed.trim();
+                                        if (!MostrelIntegerPropertyComponent::isAccepted (text, minimum, maximum))
+                                            return juce::var();
+                                        return juce::var (text.getIntValue());
+                                    }));
     }
-
-    ~CheckedSource() override { value.removeListener (this); }
-
-    juce::var getValue() const override { return value.getValue(); }
-
-    void setValue (const juce::var& typed) override
-    {
-        const auto text = typed.toString().trim();
-        if (isAccepted (text, minimum, maximum))
-        {
-            value = text.getIntValue();
-            return;
-        }
-
-        // Refused: the editor is told to show the value it had.
-        sendChangeMessage (true);
-    }
-
-private:
-    void valueChanged (juce::Value&) override { sendChangeMessage (false); }
-
-    juce::Value value;
-    int minimum, maximum;
-};
+} // namespace
 
 MostrelIntegerPropertyComponent::MostrelIntegerPropertyComponent (const juce::Value& value, const juce::String& name,
                                                                   int minimum, int maximum)
-    : juce::TextPropertyComponent (juce::Value (new CheckedSource (value, minimum, maximum)), name,
-                                   juce::String (maximum).length() + 1, false)
+    : juce::TextPropertyComponent (wholeNumbersOf (value, minimum, maximum), name, juce::String (maximum).length() + 1,
+                                   false)
 {
     setPreferredHeight (getPropertyHeight (this));
 }

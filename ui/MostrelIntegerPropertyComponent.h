@@ -15,7 +15,4 @@ public:
 
     /** Whether the text is a whole number from minimum to maximum. */
     static bool isAccepted (const juce::String& text, int minimum, int maximum);
-
-private:
-    class CheckedSource;
 };

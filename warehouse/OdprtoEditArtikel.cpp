@@ -12,6 +12,7 @@
 #include "data/SettingsStore.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -61,7 +62,8 @@ OdprtoEditArtikel::OdprtoEditArtikel (bool addsWine, bool textKolicina) : Posoda
     const auto quantityLabel = TRANS (dodajVinoNovo ? "QuantityDodajvino" : "Quantity");
     if (textKolicina)
     {
-        rows.add (new MostrelTextPropertyComponent (kolicinaValue, quantityLabel, 200, false));
+        rows.add (new MostrelNumberPropertyComponent (kolicinaValue, quantityLabel, 200,
+                                                      MostrelNumberPropertyComponent::Kind::decimal));
     }
     else
     {
@@ -72,7 +74,8 @@ OdprtoEditArtikel::OdprtoEditArtikel (bool addsWine, bool textKolicina) : Posoda
     imeRow = new OdprtoNamePropertyComponent (imeValue, TRANS ("postavka_Naziv"), this);
     rows.add (imeRow);
     rows.add (DDVChoicePropertyComponent::loadAndCreate (ddvValue, TRANS ("DDV izdelka")).release());
-    rows.add (new MostrelTextPropertyComponent (cenaValue, TRANS ("Cena izdelka"), 200, false));
+    rows.add (new MostrelNumberPropertyComponent (cenaValue, TRANS ("Cena izdelka"), 200,
+                                                  MostrelNumberPropertyComponent::Kind::decimal));
     panel.addProperties (rows);
     addAndMakeVisible (panel);
 

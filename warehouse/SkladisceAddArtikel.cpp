@@ -10,6 +10,7 @@
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
 #include "records/ValUnitPropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -66,7 +67,8 @@ SkladisceAddArtikel::SkladisceAddArtikel (bool editing, bool receivedGoods) : ed
     if (!received)
     {
         rows.add (DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")).release());
-        rows.add (new MostrelTextPropertyComponent (cena, TRANS ("Cena izdelka"), textLimit, false));
+        rows.add (new MostrelNumberPropertyComponent (cena, TRANS ("Cena izdelka"), textLimit,
+                                                      MostrelNumberPropertyComponent::Kind::decimal));
         rows.add (new MostrelTextPropertyComponent (opombe, TRANS ("Opombe"), notesLimit, true));
     }
     panel.addProperties (rows);

@@ -13,6 +13,7 @@
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -54,7 +55,8 @@ void KletnaOperacija::addSharedSections (const juce::String& startLetnik)
 
     typingPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, typingSlot);
     juce::Array<juce::PropertyComponent*> typing{
-        typingPicker, new MostrelTextPropertyComponent (typingLetnik, TRANS ("Tipizacija letnik vina"), 200, false)};
+        typingPicker, new MostrelNumberPropertyComponent (typingLetnik, TRANS ("Tipizacija letnik vina"), 200,
+                                                          MostrelNumberPropertyComponent::Kind::whole)};
     typing.add (KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release());
     panel->addSection (TRANS ("Tipizacija"), typing, false);
 
@@ -62,7 +64,8 @@ void KletnaOperacija::addSharedSections (const juce::String& startLetnik)
     juce::Array<juce::PropertyComponent*> extra{datePicker};
     if (auto vat = DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")))
         extra.add (vat.release());
-    extra.add (new MostrelTextPropertyComponent (cena, TRANS ("Cena izdelka"), 200, false));
+    extra.add (new MostrelNumberPropertyComponent (cena, TRANS ("Cena izdelka"), 200,
+                                                   MostrelNumberPropertyComponent::Kind::decimal));
     extra.add (new MostrelTextPropertyComponent (opombe, TRANS ("Opombe"), 2000, true));
     panel->addSection (TRANS ("Dodatno"), extra, false);
 

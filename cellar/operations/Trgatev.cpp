@@ -16,6 +16,7 @@
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -60,7 +61,8 @@ Trgatev::Trgatev() : KletnaOperacija (1, 2, 2, "Trgatev:cenamosta", 0.5), letnik
     varietyPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
     plotPicker = new ParcelaButtonPropertyComponent (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this);
     panel->addSection (TRANS ("Grapes Section"),
-                       {new MostrelTextPropertyComponent (grozdje, TRANS ("Quantity grapes"), 200, false),
+                       {new MostrelNumberPropertyComponent (grozdje, TRANS ("Quantity grapes"), 200,
+                                                            MostrelNumberPropertyComponent::Kind::decimal),
                         varietyPicker, plotPicker,
                         new MostrelTextPropertyComponent (letnikValue, TRANS ("Letnik"), 200, false)});
 

@@ -10,6 +10,7 @@
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -58,14 +59,16 @@ KletPosodaInput::KletPosodaInput (CellarRowMaker makeCellarRow) : SortaListener 
     opomba = juce::String();
 
     panel->addProperties ({cellarRow, new MostrelTextPropertyComponent (oznaka, TRANS ("Oznaka"), 200, false),
-                           new MostrelTextPropertyComponent (volumen, TRANS ("Volumen"), 200, false),
+                           new MostrelNumberPropertyComponent (volumen, TRANS ("Volumen"), 200,
+                                                               MostrelNumberPropertyComponent::Kind::decimal),
                            makeTypeChoice (tip).release()});
 
     sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, 1);
     kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release();
     panel->addSection (TRANS ("Tipizacija"),
                        {sortaPicker,
-                        new MostrelTextPropertyComponent (letnik, TRANS ("Tipizacija letnik vina"), 200, false),
+                        new MostrelNumberPropertyComponent (letnik, TRANS ("Tipizacija letnik vina"), 200,
+                                                            MostrelNumberPropertyComponent::Kind::whole),
                         kvalitetaChoice},
                        false);
 
@@ -73,7 +76,8 @@ KletPosodaInput::KletPosodaInput (CellarRowMaker makeCellarRow) : SortaListener 
     ddvChoice = DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")).release();
     if (ddvChoice != nullptr)
         extra.add (ddvChoice);
-    extra.add (new MostrelTextPropertyComponent (cena, TRANS ("Cena izdelka"), 200, false));
+    extra.add (new MostrelNumberPropertyComponent (cena, TRANS ("Cena izdelka"), 200,
+                                                   MostrelNumberPropertyComponent::Kind::decimal));
     extra.add (new MostrelTextPropertyComponent (opomba, TRANS ("Opombe"), 2000, true));
     panel->addSection (TRANS ("Dodatno"), extra, false);
 

@@ -10,6 +10,7 @@
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -38,12 +39,14 @@ UrediZalog::UrediZalog (const juce::XmlElement* browserRow, const posoda& vessel
     panel->addSection (TRANS ("Transfer Section"),
                        {posodaPicker, stateRow, sortaPicker,
                         new MostrelTextPropertyComponent (letnik, TRANS ("Letnik"), 200, false),
-                        new MostrelTextPropertyComponent (kolicina, TRANS ("Quantity"), 200, false)},
+                        new MostrelNumberPropertyComponent (kolicina, TRANS ("Quantity"), 200,
+                                                            MostrelNumberPropertyComponent::Kind::decimal)},
                        true);
 
     tipSortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, 2);
     juce::Array<juce::PropertyComponent*> typing{
-        tipSortaPicker, new MostrelTextPropertyComponent (tipLetnik, TRANS ("Tipizacija letnik vina"), 200, false)};
+        tipSortaPicker, new MostrelNumberPropertyComponent (tipLetnik, TRANS ("Tipizacija letnik vina"), 200,
+                                                            MostrelNumberPropertyComponent::Kind::whole)};
     kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release();
     if (kvalitetaChoice != nullptr)
         typing.add (kvalitetaChoice);

@@ -10,6 +10,7 @@
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -43,7 +44,8 @@ VnosZalog::VnosZalog() : PosodaListener (1), SortaListener (2), panel (std::make
 
     tipSortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, 2);
     juce::Array<juce::PropertyComponent*> typing{
-        tipSortaPicker, new MostrelTextPropertyComponent (tipLetnik, TRANS ("Tipizacija letnik vina"), 200, false)};
+        tipSortaPicker, new MostrelNumberPropertyComponent (tipLetnik, TRANS ("Tipizacija letnik vina"), 200,
+                                                            MostrelNumberPropertyComponent::Kind::whole)};
     kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release();
     if (kvalitetaChoice != nullptr)
         typing.add (kvalitetaChoice);

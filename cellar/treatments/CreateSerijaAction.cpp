@@ -10,6 +10,7 @@
 #include "data/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 #include <cmath>
@@ -63,7 +64,8 @@ CreateSerijaAction::~CreateSerijaAction()
 void CreateSerijaAction::addCountSection()
 {
     panel.addSection (TRANS ("Dodatno"),
-                      {new MostrelTextPropertyComponent (steviloValue, TRANS ("serija_stevilo"), maxChars, false)},
+                      {new MostrelNumberPropertyComponent (steviloValue, TRANS ("serija_stevilo"), maxChars,
+                                                           MostrelNumberPropertyComponent::Kind::decimal)},
                       true);
     resized();
 }

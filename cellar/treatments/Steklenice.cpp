@@ -14,6 +14,7 @@
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 #include <cmath>
@@ -74,7 +75,8 @@ Steklenice::Steklenice()
     skladisceRow = warehouseRow.release();
     transfer.add (skladisceRow);
 
-    transfer.add (new MostrelTextPropertyComponent (price, TRANS ("Cena izdelka"), 200, false));
+    transfer.add (new MostrelNumberPropertyComponent (price, TRANS ("Cena izdelka"), 200,
+                                                      MostrelNumberPropertyComponent::Kind::decimal));
     if (auto vatRow = DDVChoicePropertyComponent::loadAndCreate (vat, TRANS ("DDV izdelka")))
         transfer.add (vatRow.release());
     panel.addSection (TRANS ("Transfer Section"), transfer, true);

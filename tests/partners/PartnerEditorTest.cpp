@@ -169,8 +169,13 @@ TEST_F (PartnerEditor, theDiscountIsKeptBetweenNoughtAndAHundredAndTheTermIsNotN
     struct Case
     {
         const char *popust, *rokplacila, *expected;
+        size_t refusals; ///< texts that are not numbers, each refused with a message
     };
-    const Case cases[] = {{"150", "0", "100|0"}, {"-5", "-3", "0|0"}, {"12,5", "abc", "12.5|0"}, {"7", "30", "7|30"}};
+    const Case cases[] = {{"150", "0", "100|0", 0},
+                          {"-5", "-3", "0|0", 0},
+                          {"12,5", "abc", "12.5|0", 1},
+                          {"7", "30", "7|30", 0},
+                          {"5%", "30 dni", "0|0", 2}};
     int n = 0;
     for (auto& c : cases)
     {
@@ -179,11 +184,26 @@ TEST_F (PartnerEditor, theDiscountIsKeptBetweenNoughtAndAHundredAndTheTermIsNotN
         const auto name = "Kupec " + juce::String (++n);
         text (*form, "stranka_ime")->setText (name);
         choose (choice (*form, "stranka_DDV"), TRANS ("ni DDV zavezanec"));
+        const auto before = dialogs.getShown().size();
         text (*form, "stranka_popust")->setText (c.popust);
         text (*form, "stranka_rokplacila")->setText (c.rokplacila);
+        EXPECT_EQ (dialogs.getShown().size() - before, c.refusals) << c.popust << " " << c.rokplacila;
         save();
         EXPECT_EQ (stored ("popust,rokplacila", "ime='" + name.toStdString() + "'"), c.expected) << c.popust;
     }
+}
+
+TEST_F (PartnerEditor, aTermThatIsNotANumberIsRefusedAndTheStoredOneKept)
+{
+    const int id = addPartner ("Kupec", 8, {{"rokplacila", "15"}});
+    auto* form = openEdit (8, id);
+    ASSERT_NE (form, nullptr);
+    auto* term = text (*form, "stranka_rokplacila");
+    term->setText ("abc");
+    EXPECT_EQ (term->getText(), "15");
+    EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("stranka_rokplacila") + ": " + TRANS ("ni stevilo")));
+    save();
+    EXPECT_EQ (stored ("rokplacila", "id=" + std::to_string (id)), "15");
 }
 
 TEST_F (PartnerEditor, aMissingNameIsTakenFromTheOtherOrRefused)

@@ -4,6 +4,7 @@
 #include "data/SettingsStore.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelFolderPropertyComponent.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelPathPropertyComponent.h"
 #include "ui/MostrelText2PropertyComponent.h"
 #include "ui/PathButton.h"
@@ -119,6 +120,46 @@ TEST_F (SettingsRowTest, aRefusedValueIsReportedAndTheStoredTextComesBack)
     EXPECT_EQ (row.getValue().toString(), "good");
     EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("sprememba ni veljavna")));
     EXPECT_TRUE (log.contains ("value for furs_url restored to good"));
+}
+
+TEST_F (ValueRowTest, aNumberRowTakesOnlyNumbersAndNamesTheRowItRefuses)
+{
+    using Kind = MostrelNumberPropertyComponent::Kind;
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"decimalna_vejica\" = \",\"\n", false));
+    struct Case
+    {
+        const char* typed;
+        Kind kind;
+        const char* stored; ///< null: refused
+    };
+    const Case cases[] = {
+        {" 30 ", Kind::whole, "30"},         {"", Kind::whole, ""},           {"abc", Kind::whole, nullptr},
+        {"3O", Kind::whole, nullptr},        {"-2", Kind::whole, "-2"},       {"- 2", Kind::whole, nullptr},
+        {"2,5", Kind::whole, nullptr},       {"12,5", Kind::decimal, "12,5"}, {"12.5", Kind::decimal, "12,5"},
+        {"1.234,5", Kind::decimal, nullptr}, {"12,", Kind::decimal, nullptr}, {",5", Kind::decimal, nullptr},
+        {"1e3", Kind::decimal, nullptr},     {"-", Kind::decimal, nullptr},   {"-0.5", Kind::decimal, "-0,5"},
+    };
+    for (const auto& c : cases)
+    {
+        juce::Value value ("7");
+        MostrelNumberPropertyComponent row (value, "Rok", 10, c.kind);
+        const auto before = dialogs.getShown().size();
+        row.getValue() = juce::String (c.typed);
+        pump();
+        if (c.stored != nullptr)
+        {
+            EXPECT_EQ (value.toString(), c.stored) << c.typed;
+            EXPECT_EQ (dialogs.getShown().size(), before) << c.typed;
+        }
+        else
+        {
+            EXPECT_EQ (value.toString(), "7") << c.typed << " is refused";
+            EXPECT_EQ (row.getValue().toString(), "7") << "the row shows the value it had";
+            ASSERT_EQ (dialogs.getShown().size(), before + 1) << c.typed;
+            EXPECT_TRUE (dialogs.getShown().back().text.startsWith ("Rok: ")) << dialogs.getShown().back().text;
+        }
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
 TEST_F (ValueRowTest, valueChoicePicksTheSameTypeFirstAndWritesThePickedValue)

@@ -23,6 +23,19 @@ namespace
         p.ime = "Breg";
         return p;
     }
+
+    juce::TextPropertyComponent* grapesRowOf (juce::Component& form)
+    {
+        for (auto* child : form.getChildren())
+        {
+            if (auto* row = dynamic_cast<juce::TextPropertyComponent*> (child);
+                row != nullptr && row->getName() == juce::translate ("Quantity grapes"))
+                return row;
+            if (auto* found = grapesRowOf (*child))
+                return found;
+        }
+        return nullptr;
+    }
 } // namespace
 
 class HarvestForm : public Harvest
@@ -181,6 +194,21 @@ TEST_F (HarvestForm, theGrapesAreStoredCutToHundredths)
     ASSERT_NE (fill (vessel, data.rebula, 3, 2024, 100, "1234,567"), nullptr);
     ASSERT_TRUE (pressOk()) << lastError();
     EXPECT_EQ (data.db.value ("SELECT volumen FROM trgatev"), "1234.56");
+}
+
+TEST_F (HarvestForm, grapesTypedAsSomethingElseThanANumberAreRefusedAndTheLastMassKept)
+{
+    const int vessel = data.addVessel ("Sod");
+    auto* editor = fill (vessel, data.rebula, 3, 2024, 100, "500");
+    ASSERT_NE (editor, nullptr);
+    auto* row = grapesRowOf (*editor);
+    ASSERT_NE (row, nullptr);
+
+    row->setText ("5OO");
+    EXPECT_EQ (editor->grozdje.toString(), "500");
+    EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("Quantity grapes") + ": " + TRANS ("ni stevilo")));
+    ASSERT_TRUE (pressOk()) << lastError();
+    EXPECT_EQ (data.db.value ("SELECT volumen FROM trgatev"), "500");
 }
 
 TEST_F (HarvestForm, aVesselChangedElsewhereIsRefusedWithNothingWrittenAndShownAnew)
