@@ -362,5 +362,10 @@ void Banka::checkAmount (juce::XmlElement& row, int entryNumber)
         throw myexceptions::BankaException ("error getting xml from file: the amount of entry "
                                             + juce::String (entryNumber)
                                             + " is not a decimal number with a point: " + text.substring (0, 40));
+    // The direction of an entry is its CdtDbtInd alone; a negative amount
+    // would book a debit as a negative credit.
+    if (text.startsWithChar ('-'))
+        throw myexceptions::BankaException ("error getting xml from file: the amount of entry "
+                                            + juce::String (entryNumber) + " is negative: " + text.substring (0, 40));
     row.setAttribute (column, Decimal::fromText (text).toSqlText());
 }

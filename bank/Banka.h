@@ -18,9 +18,10 @@ class SQLtoXml;
     The file goes in whole or not at all. The constructor reads and checks it
     completely before anything is written: the statement header, its own
     account (an account of the company, the partner of the setting
-    `b_podjetje`), at least one entry and every amount. saveNakazila then
+    `b_podjetje`), at least one entry and every amount (a decimal number
+    with a point, never negative: the direction is CdtDbtInd). saveNakazila then
     writes, in one locked section, the statement row (or finds the row of the
-    same statement imported before: same label and date), the banks, partners
+    same statement imported before: same label, date and own account), the banks, partners
     and accounts of unknown counter-parties and every entry not stored yet; the
     first failure leaves nothing of the file in the database.
 
@@ -46,7 +47,8 @@ public:
         StatementXml, has no BkToCstmrStmt or Stmt ("Missing BkToCstmrStmt or
         Stmt"), its own account is not in the database ("IBAN ne obstaja!") or
         is not the company's ("IBAN ne pripada podjetju!"), it has no entry
-        ("Missing Ntry") or an amount is not a decimal number with a point. */
+        ("Missing Ntry") or an amount is not a decimal number with a point or
+        is negative. */
     explicit Banka (const juce::String& filePath);
 
     ~Banka();

@@ -59,9 +59,12 @@ namespace
     };
 
     //==============================================================================
-    juce::String statementCondition (const juce::String& label, const juce::String& date)
+    // Two accounts of the company may have statements of one label and date;
+    // only the account tells them apart.
+    juce::String statementCondition (const juce::String& label, const juce::String& date, int account)
     {
-        return " WHERE oznaka=" + quoted (label) + " AND " + dateCondition (date);
+        return " WHERE oznaka=" + quoted (label) + " AND " + dateCondition (date)
+               + " AND iban=" + juce::String (account);
     }
 
     juce::String insertStatement (const juce::String& label, const juce::String& date, int account)
@@ -204,7 +207,17 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
 
 void Banka::storeStatement (SQLtoXml& database)
 {
-    const auto condition = statementCondition (label, date);
+    int account = 0;
+    try
+    {
+        account = findOwnAccount (database);
+    }
+    catch (const myexceptions::BankaException& e)
+    {
+        failStatementRow (e.what());
+    }
+
+    const auto condition = statementCondition (label, date, account);
     const auto count = firstNumber (database, "SELECT COUNT(id) FROM bizpisek" + condition);
     if (!count)
         failSection (database);
@@ -219,16 +232,6 @@ void Banka::storeStatement (SQLtoXml& database)
         izpisekID = *id;
         MostrelLog::write (bankaSaveTag, "Njegov ID je " + juce::String (izpisekID));
         return;
-    }
-
-    int account = 0;
-    try
-    {
-        account = findOwnAccount (database);
-    }
-    catch (const myexceptions::BankaException& e)
-    {
-        failStatementRow (e.what());
     }
 
     izpisekID = insertedId (database, insertStatement (label, date, account));

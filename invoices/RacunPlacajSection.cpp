@@ -198,12 +198,14 @@ RacunPlacajSection::Outcome RacunPlacajSection::pay (racun& document, Decimal am
                                 + " pp2:" + signedBy (due, sign).toDisplayString2());
 
     outcome.paid = Racun::Placaj::covers (total, due, document.tip);
+    // Every entry writes its amount as the user reads and types amounts, with
+    // the translated separator, so one list never mixes two forms.
     auto list = document.seznamplacil;
     if (!outcome.paid)
         list = (list.isEmpty() ? juce::String (" ") : list + "\n")
                + entry (TRANS ("Placaj_znesek"), amount.toDisplayString2(), document.datumplacila);
     else if (list.isNotEmpty())
-        list << "\n" << entry (TRANS ("Placaj_znesek"), amount.toString2(), document.datumplacila);
+        list << "\n" << entry (TRANS ("Placaj_znesek"), amount.toDisplayString2(), document.datumplacila);
 
     int status = document.status;
     if (isPayable (status))

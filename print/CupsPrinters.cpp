@@ -18,6 +18,51 @@ namespace
     {
         return juce::String (juce::CharPointer_UTF8 (cupsLastErrorString()));
     }
+
+    /** Why the queue would not print a job now, asked of the server: a stopped
+        queue still takes jobs and only holds them, so taking a job is no sign
+        that it is printed. Empty when the queue is ready or its state is not
+        known. */
+    juce::String whyQueueWillNotPrint (const char* queue)
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf (HTTP_URI_CODING_ALL, uri, sizeof (uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
+                          queue);
+
+        static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs", "printer-state-message"};
+        ipp_t* request = ippNewRequest (IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString (request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddStrings (request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       (int) (sizeof (wanted) / sizeof (wanted[0])), nullptr, wanted);
+
+        // A state that cannot be read (a queue the server makes only when a job
+        // comes) leaves the decision to the job itself.
+        ipp_t* response = cupsDoRequest (CUPS_HTTP_DEFAULT, request, "/");
+        if (response == nullptr || ippGetStatusCode (response) > IPP_STATUS_OK_CONFLICTING)
+        {
+            MostrelLog::write ("CupsPrinters::printFile", "state of " + juce::String (juce::CharPointer_UTF8 (queue))
+                                                              + " not read: " + lastCupsError());
+            ippDelete (response);
+            return {};
+        }
+
+        auto* state = ippFindAttribute (response, "printer-state", IPP_TAG_ENUM);
+        auto* accepting = ippFindAttribute (response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        auto* message = ippFindAttribute (response, "printer-state-message", IPP_TAG_TEXT);
+
+        juce::String reason;
+        if (state != nullptr && ippGetInteger (state, 0) == IPP_PSTATE_STOPPED)
+            reason = "the queue is stopped";
+        else if (accepting != nullptr && !ippGetBoolean (accepting, 0))
+            reason = "the queue does not accept jobs";
+
+        if (reason.isNotEmpty() && message != nullptr)
+            if (const auto* text = ippGetString (message, 0, nullptr); text != nullptr && *text != 0)
+                reason << " (" << juce::String (juce::CharPointer_UTF8 (text)) << ")";
+
+        ippDelete (response);
+        return reason;
+    }
 } // namespace
 
 CupsPrinters::Submitter& CupsPrinters::installedSubmitter()
@@ -75,6 +120,12 @@ juce::Result CupsPrinters::printFile (const juce::String& printerName, const juc
         cupsGetNamedDest (CUPS_HTTP_DEFAULT, queue.toRawUTF8(), instance.isEmpty() ? nullptr : instance.toRawUTF8());
     if (dest == nullptr)
         return juce::Result::fail ("printer " + name + " not found: " + lastCupsError());
+
+    if (const auto reason = whyQueueWillNotPrint (dest->name); reason.isNotEmpty())
+    {
+        cupsFreeDests (1, dest);
+        return juce::Result::fail ("printer " + name + " refused the job: " + reason);
+    }
 
     const int job = cupsPrintFile2 (CUPS_HTTP_DEFAULT, dest->name, file.getFullPathName().toRawUTF8(),
                                     title.toRawUTF8(), dest->num_options, dest->options);

@@ -25,8 +25,10 @@ public:
 
     /** Sends the file as one job to the named queue (the default queue when the
         name is empty) under the title. The job id is stored when asked for.
-        Fails, with the server's reason, when the queue does not exist or the
-        server refuses the job. */
+        Fails, with the server's reason, when the queue does not exist, is
+        stopped or does not accept jobs (asked before the job is sent, since a
+        stopped queue takes a job and only holds it), or the server refuses the
+        job. */
     static juce::Result printFile (const juce::String& printerName, const juce::File& file, const juce::String& title,
                                    int* jobId = nullptr);
 

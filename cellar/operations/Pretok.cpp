@@ -1,9 +1,8 @@
 #include "Pretok.h"
 
-#include "Razdelitev.h"
-
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
+#include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/Posoda.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"

@@ -6,6 +6,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/Quantity.h"
+#include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/Posoda.h"
 #include "data/Dialogs.h"
@@ -213,40 +214,44 @@ bool Steklenice::postBottling (SQLtoXml& data, int count, double volume, double 
         for (auto* row : list->getChildIterator())
             rows.add (row);
 
+    // The bottled litres and the loss are shared as a transfer shares them, so
+    // each wine gives the batch exactly its outflow less its loss.
+    std::vector<double> volumes;
+    for (auto* row : rows)
+        volumes.push_back (row->getStringAttribute ("volumen").getDoubleValue());
+    const auto parts = Razdelitev::pretok (volumes, volume, lossVolume);
+    if (parts.size() != volumes.size())
+    {
+        MostrelLog::writeFormatted (tag, "NAPAKA: razmerjeodtok je %e", outShare);
+        return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (outShare), {});
+    }
+
     WineTransfer outflow (glavna, &data);
     outflow.setAllowZero (true);
-    const double outTotal = volume + lossVolume;
-    double outTaken = 0.0, lossTaken = 0.0;
     for (int i = rows.size(); --i >= 0;)
     {
         const int wine = rows[i]->getIntAttribute ("vino");
-        const double share = rows[i]->getStringAttribute ("volumen").getDoubleValue() / stock;
-
-        // The largest wine, taken last, gets what rounding left over.
-        double out = Quantity::round2 (outTotal * share);
-        double lost = Quantity::round2 (lossVolume * share);
+        const auto& part = parts[(size_t) i];
         if (i == 0)
         {
-            const double computedOut = out, computedLoss = lost;
-            out = Quantity::round2 (outTotal - outTaken);
-            lost = Quantity::round2 (lossVolume - lossTaken);
-            MostrelLog::writeFormatted (tag, "Zaokrozil odtok vino za %e", out - computedOut);
-            MostrelLog::writeFormatted (tag, "Zaokrozil kalo vino za %e", lost - computedLoss);
+            const double share = volumes[0] / stock;
+            MostrelLog::writeFormatted (tag, "Zaokrozil odtok vino za %e",
+                                        part.ven - Quantity::round2 ((volume + lossVolume) * share));
+            MostrelLog::writeFormatted (tag, "Zaokrozil kalo vino za %e",
+                                        part.kalo - Quantity::round2 (lossVolume * share));
         }
-        outTaken += out;
-        lossTaken += lost;
 
-        if (!outflow.transfer (2, vessel.id, out, wine, 0))
+        if (!outflow.transfer (2, vessel.id, part.ven, wine, 0))
             return failure (TRANS ("belezenje pretok ni uspela"),
                             "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
 
-        if (lost > 0
+        if (Quantity::hundredths (part.kalo) > 0
             && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
-                                 + juce::String (wine) + "','" + Quantity::toSql2 (lost) + "');"))
+                                 + juce::String (wine) + "','" + Quantity::toSql2 (part.kalo) + "');"))
             return failure (TRANS ("belezenje pretok ni uspela"),
                             "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
 
-        if (!Kompozicija::dodajVino (batch.id, wine, out - lost, vessel.id, &data))
+        if (!Kompozicija::dodajVino (batch.id, wine, part.noter, vessel.id, &data))
             return failure (
                 TRANS ("Pretok ni uspel. Nismo uspeli napolniti serije iz posode. (vnos v tabelo kompozicija)"),
                 "Pretok ni uspel. Nismo uspeli sprazniti vina iz posode. (vnos v tabelo pretok)");

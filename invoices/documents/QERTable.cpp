@@ -172,6 +172,8 @@ void QERTable::invertPlacaj()
 //==============================================================================
 bool QERTable::okAction()
 {
+    // A save reports only its own failure, not that of a save before it.
+    setErrorMessage ({});
     int count = 0;
     const auto rows = getRows();
     for (int i = (int) rows.size(); --i >= 0;)

@@ -133,6 +133,12 @@ TEST_F (BankRefusal, aFileThatCannotBeTakenWholeIsRefusedBeforeAnythingIsWritten
         {"an amount with thousands separators",
          statementWith ([] (CamtStatement& s) { s.entries = {withText ("Prvo", "1.234,56")}; }),
          fileError + "the amount of entry 1 is not a decimal number with a point: 1.234,56", true, false},
+        {"a negative amount (the direction is CdtDbtInd alone)",
+         statementWith (
+             [] (CamtStatement& s) {
+                 s.entries = {withText ("Prvo"), withText ("Drugo", "-12.50")};
+             }),
+         fileError + "the amount of entry 2 is negative: -12.50", true, false},
         {"bytes that are not UTF-8",
          [&] { return writeBytes (valid.toStdString() + "<!-- \xc3\x28 -->", "broken.xml"); },
          fileError + "the text is not valid UTF-8"},

@@ -46,6 +46,39 @@ TEST_F (BankReimport, aStatementImportedBeforeKeepsItsRowAndGetsOnlyItsNewEntrie
     EXPECT_NE (import (write (later, "later.xml")), id);
 }
 
+TEST_F (BankReimport, statementsOfTwoOwnAccountsWithOneLabelAndDateAreTwoStatements)
+{
+    const std::string secondIban = "SI56020100012345678";
+    db.exec ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + secondIban + "'," + std::to_string (company)
+             + ",1,1)");
+    const auto secondAccount = value ("SELECT id FROM iban WHERE iban='" + secondIban + "'");
+
+    CamtStatement first;
+    first.entries = {payment ("10", "Prvo"), payment ("20", "Drugo")};
+    CamtStatement second = first;
+    second.account = juce::String (secondIban);
+    second.entries.push_back (payment ("30", "Tretje"));
+
+    const int a = import (write (first, "first.xml"));
+    const int b = import (write (second, "second.xml"));
+    ASSERT_GT (a, 0);
+    ASSERT_GT (b, 0);
+    EXPECT_NE (a, b);
+    EXPECT_EQ (value ("SELECT iban FROM bizpisek WHERE id=" + std::to_string (b)), secondAccount);
+    const auto entriesOf = [this] (int statement)
+    {
+        return value ("SELECT GROUP_CONCAT(oznaka ORDER BY id) FROM transakcija WHERE bizpisek="
+                      + std::to_string (statement));
+    };
+    EXPECT_EQ (entriesOf (a), "Prvo,Drugo");
+    EXPECT_EQ (entriesOf (b), "Prvo,Drugo,Tretje") << "equal entries of the other account are its own";
+
+    const auto before = counts();
+    EXPECT_EQ (import (write (second, "second-again.xml")), b);
+    EXPECT_EQ (import (write (first, "first-again.xml")), a);
+    EXPECT_EQ (counts(), before) << "importing both again adds nothing";
+}
+
 TEST_F (BankImportTest, equalPaymentsInOneFileAreAllKeptAndNeverStoredTwice)
 {
     CamtStatement statement;

@@ -59,19 +59,38 @@ TEST_F (InvoicePrintAction, theCopyCountFollowsOnlyWhatThePrinterTook)
     EXPECT_EQ (editor->getErrorMessage(), TRANS ("PrintCopiesOutOfRange"));
     EXPECT_EQ (storedCopies (id), 0);
 
-    // A queue that refuses the job: nothing is counted, the print fails.
-    CupsPrinters::setSubmitter ([] (const juce::String&, const juce::File&, const juce::String&)
-                                { return juce::Result::fail ("the queue is stopped"); });
-    SettingsStore::current().setValue ("printer", "Stopped_Queue");
+    // A queue that will not print: nothing is counted, the print fails, and
+    // no job is left waiting in it. Without a scheduler of its own the test
+    // has the hand-over refuse, as the real one does for such a queue.
+    PrivateCupsServer cups (true);
+    const struct
+    {
+        const char* queue;
+        const char* reason;
+    } refusing[] = {
+        {PrivateCupsServer::stoppedQueueName, "the queue is stopped"},
+        {PrivateCupsServer::rejectingQueueName, "the queue does not accept jobs"},
+    };
     auto paper = options (2, 0, false);
-    EXPECT_FALSE (editor->printAction (paper));
-    EXPECT_EQ (editor->getErrorMessage(), TRANS ("Print_Error_01"));
-    EXPECT_TRUE (dialogs.anyShownContaining ("the queue is stopped")) << dialogs.getShown().size();
-    EXPECT_EQ (storedCopies (id), 0);
-    EXPECT_EQ (editor->getRacun().kopija, 0);
+    for (const auto& r : refusing)
+    {
+        if (!cups.isRunning())
+            CupsPrinters::setSubmitter ([&] (const juce::String&, const juce::File&, const juce::String&)
+                                        { return juce::Result::fail (r.reason); });
+        SettingsStore::current().setValue ("printer", r.queue);
+        EXPECT_FALSE (editor->printAction (paper)) << r.queue;
+        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Print_Error_01"));
+        EXPECT_TRUE (dialogs.anyShownContaining (r.reason)) << r.queue;
+        if (cups.isRunning())
+        {
+            EXPECT_TRUE (dialogs.anyShownContaining (juce::String ("printer ") + r.queue + " refused the job"));
+            EXPECT_EQ (PrivateCupsServer::jobCount (r.queue), 0) << r.queue;
+        }
+        EXPECT_EQ (storedCopies (id), 0) << r.queue;
+        EXPECT_EQ (editor->getRacun().kopija, 0) << r.queue;
+    }
 
     // Two copies taken by the queue: the second shows the first, the count is 2.
-    PrivateCupsServer cups;
     juce::File handedOver;
     if (cups.isRunning())
         CupsPrinters::setSubmitter ({});

@@ -125,11 +125,12 @@ TEST_F (PaymentsTest, thePaymentListRecordsEachPartAndTheBoxSaysWhatTheDocumentI
     ASSERT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("82"), true, &action));
     EXPECT_EQ (status (id), 60);
     EXPECT_EQ (paid (id), "122.00");
-    EXPECT_EQ (list (id), first + "\n" + entry ("Placaj_znesek", "82.00")) << "the paying entry has a point";
+    EXPECT_EQ (list (id), first + "\n" + entry ("Placaj_znesek", "82,00"))
+        << "the paying entry writes its amount as the others do";
 
     document = documentOf (id, 0, "122");
     ASSERT_TRUE (Racun::Placaj::zbrisiPlacajRacun (document, Decimal::fromText ("22"), true, &action));
-    EXPECT_EQ (list (id), first + "\n" + entry ("Placaj_znesek", "82.00") + "\n" + entry ("Storniraj_znesek", "22,00"));
+    EXPECT_EQ (list (id), first + "\n" + entry ("Placaj_znesek", "82,00") + "\n" + entry ("Storniraj_znesek", "22,00"));
 
     ASSERT_EQ (dialogs.getShown().size(), 3u);
     const juce::String expected[] = {"RacunStatus_partially paid", "RacunStatus_paid", "RacunStatus_partially paid"};
@@ -291,8 +292,8 @@ TEST_F (PaymentsTest, twoWorkstationsPayingOneDocumentAtOnceLoseNothing)
         EXPECT_EQ (paid (id), "122.00") << "round " << round;
         EXPECT_EQ (status (id), 60) << "round " << round;
         const auto shown = list (id);
-        const auto fifty = " " + entry ("Placaj_znesek", "50,00") + "\n" + entry ("Placaj_znesek", "72.00");
-        const auto seventyTwo = " " + entry ("Placaj_znesek", "72,00") + "\n" + entry ("Placaj_znesek", "50.00");
+        const auto fifty = " " + entry ("Placaj_znesek", "50,00") + "\n" + entry ("Placaj_znesek", "72,00");
+        const auto seventyTwo = " " + entry ("Placaj_znesek", "72,00") + "\n" + entry ("Placaj_znesek", "50,00");
         EXPECT_TRUE (shown == fifty || shown == seventyTwo) << "round " << round << ": " << shown;
     }
 }

@@ -52,7 +52,7 @@ namespace
 )ppd";
 } // namespace
 
-PrivateCupsServer::PrivateCupsServer()
+PrivateCupsServer::PrivateCupsServer (bool withRefusingQueues) : refusingQueues (withRefusingQueues)
 {
     if (!juce::File (scheduler).existsAsFile() || !juce::File ("/usr/lib/cups/filter/gziptoany").existsAsFile())
     {
@@ -118,19 +118,46 @@ bool PrivateCupsServer::writeConfiguration()
            << "DefaultAuthType None\n"
            << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n";
 
-    juce::String printers;
-    printers << "<Printer " << queueName << ">\n"
-             << "Info Mostrel test queue\n"
-             << "DeviceURI file:" << output.getFullPathName() << "\n"
-             << "State Idle\nAccepting Yes\nShared No\n"
-             << "</Printer>\n";
+    struct Queue
+    {
+        const char* name;
+        juce::File device;
+        const char* state;
+    };
+    const Queue queues[] = {
+        {queueName, output, "State Idle\nAccepting Yes\n"},
+        {stoppedQueueName, folder.getChildFile ("out").getChildFile ("stopped.pdf"), "State Stopped\nAccepting Yes\n"},
+        {rejectingQueueName, folder.getChildFile ("out").getChildFile ("rejecting.pdf"), "State Idle\nAccepting No\n"},
+    };
 
-    return folder.getChildFile ("cups-files.conf").replaceWithText (files)
+    juce::String printers;
+    bool written = true;
+    for (const auto& q : queues)
+    {
+        if (!refusingQueues && &q != &queues[0])
+            continue;
+        printers << "<Printer " << q.name << ">\n"
+                 << "Info Mostrel test queue\n"
+                 << "DeviceURI file:" << q.device.getFullPathName() << "\n"
+                 << q.state << "Shared No\n"
+                 << "</Printer>\n";
+        written = written
+                  && folder.getChildFile ("root/ppd")
+                         .getChildFile (juce::String (q.name) + ".ppd")
+                         .replaceWithText (passThroughPpd);
+    }
+
+    return written && folder.getChildFile ("cups-files.conf").replaceWithText (files)
            && folder.getChildFile ("cupsd.conf").replaceWithText (server)
-           && folder.getChildFile ("root/printers.conf").replaceWithText (printers)
-           && folder.getChildFile ("root/ppd")
-                  .getChildFile (juce::String (queueName) + ".ppd")
-                  .replaceWithText (passThroughPpd);
+           && folder.getChildFile ("root/printers.conf").replaceWithText (printers);
+}
+
+int PrivateCupsServer::jobCount (const char* queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2 (CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs (juce::jmax (0, count), jobs);
+    return count;
 }
 
 bool PrivateCupsServer::start()

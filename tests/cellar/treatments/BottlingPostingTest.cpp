@@ -77,36 +77,69 @@ TEST_F (BottlingForm, aRestBelowOneHundredthGoesToTheLossAndEmptiesTheVessel)
     EXPECT_EQ (text ("SELECT volumen FROM kompozicija"), "9.75");
 }
 
-TEST_F (BottlingForm, threeWinesShareTheOutflowAndTheLossAndTheLargestTakesTheRoundingRest)
+TEST_F (BottlingForm, eachWineGivesTheBatchItsOutflowLessItsLossAndTheLossRowsAddUpToTheLoss)
 {
-    const int small = addVessel ("M1", 50);
-    for (int letnik : {2020, 2021, 2022})
-        setStock (small, addWine (rebula, letnik), "3");
     const int half = addModel ("0,5", 0.5);
-    const int halves = addBatch ("P", 2020, 0, rebula, half);
-
-    auto form = std::make_unique<Steklenice>();
-    pick (*form, small, halves, glavno);
-    form->getBottleCountValue() = 2;
-    pump();
-    form->getLossValue() = 0.1;
-    pump();
-    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
-
-    auto column = [this] (const std::string& sql)
+    const struct
     {
-        std::vector<std::string> values;
-        for (auto& row : db.rows (sql))
-            values.push_back (row[0].value_or ("NULL"));
-        return sorted (values);
+        const char* name;
+        std::vector<const char*> stocks;
+        int model;
+        int bottles;
+        double loss;
+    } cases[] = {
+        {"three like wines", {"3", "3", "3"}, half, 2, 0.1},
+        // The largest wine's rounded outflow is below its share of the bottles.
+        {"five like wines, one bottle", {"2", "2", "2", "2", "2"}, model075, 1, 0.03},
+        {"wines that leave rests", {"3.33", "1.01", "0.46"}, model075, 3, 0.33},
+        {"a loss of a hundredth", {"7.77", "5.55", "1.11"}, half, 3, 0.01},
+        {"nearly the whole vessel", {"1.5", "0.75", "0.25"}, half, 3, 0.9},
     };
-    EXPECT_EQ (column ("SELECT volumen FROM pretok WHERE smer=2"), (std::vector<std::string>{"0.36", "0.37", "0.37"}));
-    EXPECT_EQ (column ("SELECT volumen FROM kalo"), (std::vector<std::string>{"0.03", "0.03", "0.04"}));
-    EXPECT_EQ (column ("SELECT volumen FROM kompozicija"), (std::vector<std::string>{"0.32", "0.34", "0.34"}));
-    // The wine that gave 0.36 is the one that lost 0.04.
-    EXPECT_EQ (text ("SELECT k.volumen FROM pretok AS p JOIN kalo AS k ON k.vino=p.vino WHERE p.smer=2 AND "
-                     "p.volumen=0.36"),
-               "0.04");
+
+    int letnik = 2000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int vesselId = addVessel (std::string ("V ") + c.name, 1000);
+        for (auto* stock : c.stocks)
+            setStock (vesselId, addWine (rebula, ++letnik), stock);
+        const int batchId = addBatch (std::string ("P") + std::to_string (letnik), 2020, 0, rebula, c.model);
+
+        auto form = std::make_unique<Steklenice>();
+        pick (*form, vesselId, batchId, glavno);
+        form->getLossValue() = c.loss;
+        pump();
+        form->getBottleCountValue() = c.bottles;
+        pump();
+        // The form's sliders keep their own steps: the case must be what it posts.
+        ASSERT_EQ ((int) std::floor ((double) form->getBottleCountValue().getValue()), c.bottles);
+        ASSERT_NEAR ((double) form->getLossValue().getValue(), c.loss, 0.001);
+        ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+
+        const auto journal = db.value ("SELECT MAX(id) FROM glavna");
+        const auto hundredths = [this] (const std::string& sql) { return std::stoll (db.value (sql)); };
+        const auto bottled =
+            hundredths ("SELECT ROUND(100*SUM(volumen)) FROM kompozicija WHERE serija=" + std::to_string (batchId));
+        const double litres = c.model == half ? 0.5 : 0.75;
+        EXPECT_EQ (bottled, std::llround (100 * litres * c.bottles));
+        EXPECT_EQ (hundredths ("SELECT ROUND(100*SUM(volumen)) FROM kalo WHERE glavna=" + journal),
+                   std::llround (100 * c.loss));
+
+        // Per wine: what left the vessel is what the batch got plus what was lost.
+        const auto perWine =
+            db.rows ("SELECT ROUND(100*p.volumen), ROUND(100*COALESCE(k.volumen,0)), ROUND(100*COALESCE(m.volumen,0)) "
+                     "FROM pretok AS p LEFT JOIN kalo AS k ON k.glavna=p.glavna AND k.vino=p.vino "
+                     "LEFT JOIN kompozicija AS m ON m.serija="
+                     + std::to_string (batchId) + " AND m.vino=p.vino WHERE p.smer=2 AND p.glavna=" + journal);
+        ASSERT_EQ (perWine.size(), c.stocks.size());
+        for (const auto& row : perWine)
+        {
+            const auto out = std::stoll (*row[0]), lost = std::stoll (*row[1]), kept = std::stoll (*row[2]);
+            EXPECT_EQ (out, kept + lost);
+            EXPECT_GE (lost, 0);
+            EXPECT_GE (kept, 0);
+        }
+    }
 }
 
 TEST_F (BottlingForm, anExistingProductArticleAnsweredNoWritesNothing)

@@ -231,12 +231,16 @@ TEST_F (QuickPaymentTable, aRefusedPaymentLeavesItsDocumentAsItWasAndASecondSave
 
     db.exec ("DROP TRIGGER refuse_payment");
     ASSERT_TRUE (table->okAction()) << table->getErrorMessage();
+    EXPECT_TRUE (table->getErrorMessage().isEmpty()) << "the earlier failure is no longer reported";
     for (int id : {first, second, third})
     {
         SCOPED_TRACE (id);
         EXPECT_EQ (paid (id), "122.00");
         EXPECT_EQ (status (id), 60);
         EXPECT_EQ (entries (id, "Storniraj_znesek"), 1) << list (id);
+        // The reversal and the payment write their amounts in one form.
+        EXPECT_TRUE (list (id).contains (juce::translate ("Storniraj_znesek") + ":40,00 ")) << list (id);
+        EXPECT_TRUE (list (id).contains (juce::translate ("Placaj_znesek") + ":122,00 ")) << list (id);
     }
     EXPECT_TRUE (log.contains ("nasel 2 sprememb."));
 }

@@ -16,9 +16,10 @@
 class Razdelitev
 {
 public:
-    /** The shares of `skupaj` for wines of the given volumes (the first one
-        takes the rest), in the same order. An empty list gives none; wines
-        holding nothing in all get shares of 0, the first the whole. */
+    /** The shares of `skupaj` (to the hundredth) for wines of the given
+        volumes (the first one takes the rest), in the same order. An empty
+        list gives none; wines holding nothing in all get shares of 0, the
+        first the whole. */
     static std::vector<double> razdeli (const std::vector<double>& volumni, double skupaj);
 
     /** One wine's part of a transfer: what goes into the target, what leaves
@@ -29,9 +30,14 @@ public:
     };
 
     /** The transfer of `kolicina` with loss `kalo` out of a source holding
-        wines of these volumes (the largest first): into the target the shares
-        of the quantity, out of the source those of quantity plus loss, as loss
-        those of the loss, each sum exact. Empty when the source holds nothing
-        or a share of it lies outside 0..1. */
+        wines of these volumes (the largest first). The outflow (quantity plus
+        loss) is shared by the volumes, no wine giving more than it holds; the
+        loss is shared by those outflows, no wine losing more than it gives;
+        what goes into the target is each outflow less its loss. So every
+        wine's outflow is exactly its inflow plus its loss, the sums are the
+        quantity, the loss and their sum, no share is negative, and the first
+        wine takes each rounding rest. Empty when the source holds nothing or a
+        share of it lies outside 0..1. Bottling shares its litres and loss the
+        same way. */
     static std::vector<Pretok> pretok (const std::vector<double>& volumni, double kolicina, double kalo);
 };

@@ -1,5 +1,5 @@
 #include "cellar/Quantity.h"
-#include "cellar/operations/Razdelitev.h"
+#include "cellar/Razdelitev.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,58 @@ TEST (Split, noShareIsNegativeAndTheSharesAddUpExactly)
                         << wines << " wines, total " << quantity << ", wine " << i;
                 }
             }
+}
+
+TEST (Split, everyWineOfATransferGivesWhatMovesPlusWhatIsLostWithinWhatItHolds)
+{
+    const struct
+    {
+        std::vector<double> volumes;
+        double quantity, loss;
+    } cases[] = {
+        {{333.33, 120.01, 46.66}, 250.00, 3.33},
+        {{2, 2, 2, 2, 2}, 0.75, 0.03},
+        {{3, 3, 3}, 1.00, 0.10},
+        {{55.55, 44.44, 0.01}, 33.33, 2.22},
+        {{7.77, 5.55, 1.11}, 1.50, 0.01},
+        {{10, 10, 10}, 29.99, 0.01},
+        {{1, 1, 1, 1}, 0.01, 0.03},    // far more lost than moved
+        {{0.05, 0.03}, 0.04, 0.04},    // the whole stock, halves that both round up
+        {{1.11, 1.11, 1.11}, 0, 3.33}, // all of it lost
+        {{0.10, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01,
+          0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01},
+         0.12,
+         0.02}, // the smaller wines all round down: the first cannot give their rest alone
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto parts = Razdelitev::pretok (c.volumes, c.quantity, c.loss);
+        ASSERT_EQ (parts.size(), c.volumes.size()) << c.volumes[0];
+        juce::int64 in = 0, lost = 0;
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            const auto& p = parts[i];
+            const auto noter = Quantity::hundredths (p.noter), ven = Quantity::hundredths (p.ven),
+                       kalo = Quantity::hundredths (p.kalo);
+            EXPECT_EQ (ven, noter + kalo) << c.volumes[0] << " wine " << i;
+            EXPECT_GE (noter, 0) << c.volumes[0] << " wine " << i;
+            EXPECT_GE (kalo, 0) << c.volumes[0] << " wine " << i;
+            EXPECT_LE (ven, Quantity::hundredths (c.volumes[i])) << c.volumes[0] << " wine " << i;
+            in += noter;
+            lost += kalo;
+        }
+        EXPECT_EQ (in, Quantity::hundredths (c.quantity)) << c.volumes[0];
+        EXPECT_EQ (lost, Quantity::hundredths (c.loss)) << c.volumes[0];
+    }
+
+    // The wine of 120.01 l: 60.80 out, of it 0.80 lost, and 60.00 in; the
+    // largest takes the rests.
+    const auto parts = Razdelitev::pretok ({333.33, 120.01, 46.66}, 250.00, 3.33);
+    EXPECT_DOUBLE_EQ (parts[1].ven, 60.80);
+    EXPECT_DOUBLE_EQ (parts[1].kalo, 0.80);
+    EXPECT_DOUBLE_EQ (parts[1].noter, 60.00);
+    EXPECT_DOUBLE_EQ (parts[0].ven, 168.89);
 }
 
 TEST (Split, aTransferMovesTheBlendAndRefusesSharesOutsideTheStock)
