@@ -39,3 +39,5 @@ target_link_libraries(mostrel_juce PUBLIC PkgConfig::JUCE_SYSTEM_LIBS)
 target_include_directories(mostrel_juce INTERFACE $<TARGET_PROPERTY:mostrel_juce,INCLUDE_DIRECTORIES>)
 # JUCE's own sources are not ours to warn about.
 target_compile_options(mostrel_juce PRIVATE -w)
+
+install(TARGETS mostrel_juce LIBRARY DESTINATION ${MOSTREL_INSTALL_LIBDIR})

@@ -20,6 +20,8 @@ if [ ! -x "$build/app/Mostrel" ]; then
          "here (MOSTREL_JOBS sets how many). Later starts rebuild only what changed."
 fi
 cmake --build "$build" -j "$jobs" --target Mostrel
+# scripts/install.sh builds through this script and starts nothing.
+[ -z "${MOSTREL_NO_START:-}" ] || exit 0
 
 # The program's translation files and pictures, where it looks for them first.
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}

@@ -7,7 +7,7 @@
 
 extern char** environ;
 
-ProgramProcess::ProgramProcess (const juce::File& h) : home (h) {}
+ProgramProcess::ProgramProcess (const juce::File& h, const juce::File& p) : home (h), program (p) {}
 
 ProgramProcess::~ProgramProcess()
 {
@@ -25,7 +25,7 @@ juce::File ProgramProcess::programFile()
 
 bool ProgramProcess::start (const juce::StringArray& arguments)
 {
-    std::vector<std::string> args{programFile().getFullPathName().toStdString()};
+    std::vector<std::string> args{program.getFullPathName().toStdString()};
     for (auto& a : arguments)
         args.push_back (a.toStdString());
 

@@ -13,7 +13,8 @@
 class ProgramProcess
 {
 public:
-    explicit ProgramProcess (const juce::File& home);
+    /** The program is the build's own unless another command is named (an installed one). */
+    explicit ProgramProcess (const juce::File& home, const juce::File& program = programFile());
     ~ProgramProcess();
 
     bool start (const juce::StringArray& arguments = {});
@@ -31,6 +32,6 @@ public:
     static juce::File programFile();
 
 private:
-    juce::File home;
+    juce::File home, program;
     pid_t pid = -1;
 };
