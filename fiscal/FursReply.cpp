@@ -12,6 +12,7 @@
 #include <libxml/valid.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/keysmngr.h>
+#include <xmlsec/openssl/x509.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmltree.h>
 
@@ -81,6 +82,26 @@ namespace
                         xmlSecTransformSha256Id, xmlSecTransformSha384Id, xmlSecTransformSha512Id})
             xmlSecDSigCtxEnableReferenceTransform (context, id);
     }
+
+    // Only a certificate ties the signing key to the authority: a raw key or a
+    // named key in the reply vouches for nothing, so the key information is
+    // read for X.509 data alone, and a certificate that does not chain to the
+    // trusted store gives no key.
+    bool readKeysFromCertificatesOnly (xmlSecDSigCtxPtr context)
+    {
+        auto& reading = context->keyInfoReadCtx;
+        reading.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_STOP_ON_INVALID_CERT;
+        reading.flags &= ~XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
+        return xmlSecPtrListAdd (&reading.enabledKeyData, (xmlSecPtr) xmlSecKeyDataX509Id) >= 0;
+    }
+
+    bool signedWithTrustedCertificate (xmlSecDSigCtxPtr context)
+    {
+        if (context->signKey == nullptr)
+            return false;
+        auto* certificates = xmlSecKeyGetData (context->signKey, xmlSecKeyDataX509Id);
+        return certificates != nullptr && xmlSecOpenSSLKeyDataX509GetKeyCert (certificates) != nullptr;
+    }
 } // namespace
 
 const juce::XmlElement* Furs::findResponseElement (const juce::XmlElement& root)
@@ -145,11 +166,13 @@ void Furs::checkReturnSignature()
         if (context == nullptr)
             XmlSecFailure::raise ("Error: failed to create signature context");
         restrictReferences (context.get());
+        if (!readKeysFromCertificatesOnly (context.get()))
+            XmlSecFailure::raise ("Error: failed to restrict key information");
 
         if (xmlSecDSigCtxVerify (context.get(), signature) < 0)
             XmlSecFailure::raise ("Error: signature verify");
 
-        valid = context->status == xmlSecDSigStatusSucceeded
+        valid = context->status == xmlSecDSigStatusSucceeded && signedWithTrustedCertificate (context.get())
                 && coversResponse (context.get(), doc.get(), response, id.get());
     }
     catch (const myexceptions::xmlSecException& e)

@@ -2,6 +2,7 @@
 
 #include "data/MostrelLanguage.h"
 #include "tests/support/HttpsPeer.h"
+#include "tests/support/TestText.h"
 
 SlovenianTexts::SlovenianTexts()
 {
@@ -61,4 +62,24 @@ juce::String outline (const juce::XmlElement& element)
 juce::String today()
 {
     return juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
+}
+
+BusinessPremiseData immovable()
+{
+    BusinessPremiseData record;
+    record.init();
+    record.TaxNumber = "12345678";
+    record.BusinessPremiseID = "PP1";
+    record.PremiseKind = 0;
+    record.CadastralNumber = "1234";
+    record.BuildingNumber = "12345";
+    record.BuildingSectionNumber = "12";
+    record.Street = u8 ("Pre\xc5\xa1\x65rnova cesta");
+    record.HouseNumber = "5";
+    record.HouseNumberAdditional = "";
+    record.Community = "Ljutomer";
+    record.City = "Ljutomer";
+    record.PostalCode = "9240";
+    record.SpecialNotes = "";
+    return record;
 }

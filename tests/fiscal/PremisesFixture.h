@@ -10,6 +10,9 @@
 /** The tax number the installation names as the software supplier's. */
 constexpr const char* softwareSupplier = "10293847";
 
+/** An immovable premises "PP1" of tax number 12345678 with every fact in order. */
+BusinessPremiseData immovable();
+
 /** The program's Slovenian translations while a suite runs, so that a shown
     text that is only its key stands out. */
 class SlovenianTexts

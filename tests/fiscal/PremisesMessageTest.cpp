@@ -11,27 +11,6 @@
 namespace
 {
 
-    // An immovable premises with every fact in order.
-    BusinessPremiseData immovable()
-    {
-        BusinessPremiseData record;
-        record.init();
-        record.TaxNumber = "12345678";
-        record.BusinessPremiseID = "PP1";
-        record.PremiseKind = 0;
-        record.CadastralNumber = "1234";
-        record.BuildingNumber = "12345";
-        record.BuildingSectionNumber = "12";
-        record.Street = u8 ("Pre\xc5\xa1\x65rnova cesta");
-        record.HouseNumber = "5";
-        record.HouseNumberAdditional = "";
-        record.Community = "Ljutomer";
-        record.City = "Ljutomer";
-        record.PostalCode = "9240";
-        record.SpecialNotes = "";
-        return record;
-    }
-
     struct Built
     {
         std::unique_ptr<BusinessPremise> message;

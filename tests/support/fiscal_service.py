@@ -21,6 +21,12 @@ for every request; "success" when there is none):
   unsigned         the success reply without a signature
   altered          the success reply changed after it was signed
   foreign          the success reply signed by the foreign CA's key
+  key-value        the success reply signed by the foreign key, which it
+                   carries as a raw ds:KeyValue and no certificate
+  key-value-foreign-cert
+                   the same with the foreign certificate after the raw key
+  no-key-info      the success reply signed by the signing key, without
+                   ds:KeyInfo
   wrapped-id       a forged response first in the body, a signed one after it
                    (signature over xml:id "signed")
   wrapped-same-id  a forged response with Id "data"; a signed one with
@@ -28,7 +34,10 @@ for every request; "success" when there is none):
   doctype          an error reply behind a document type declaration whose
                    entity names the local file "entity_file"
   http500          HTTP 500 with a SOAP fault
+  redirect         HTTP 307 to the scenario's "location"
   empty            HTTP 200 with an empty body
+  huge             HTTP 200 with the success reply padded by a comment to
+                   more than 5 MB
   stall            reads the request and never answers (for 60 s)
   close            sends half of the reply and closes the connection
 
@@ -87,7 +96,17 @@ SIGNATURE_TEMPLATE = (
     '<Transform Algorithm="http://www.w3.org/2000/09/xmldsig#enveloped-signature"/>'
     '<Transform Algorithm="http://www.w3.org/2001/10/xml-exc-c14n#"/></Transforms>'
     '<DigestMethod Algorithm="http://www.w3.org/2001/04/xmlenc#sha256"/><DigestValue/></Reference>'
-    '</SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature>')
+    '</SignedInfo><SignatureValue/>{keyinfo}</Signature>')
+
+# What the reply's signature carries to name its key, by scenario; xmlsec1
+# fills the empty elements from the key and certificate it signs with.
+CERTIFICATE = "<X509Data><X509Certificate/></X509Data>"
+KEY_INFO = {
+    "key-value": "<KeyInfo><KeyValue/></KeyInfo>",
+    "key-value-foreign-cert": "<KeyInfo><KeyValue/>%s</KeyInfo>" % CERTIFICATE,
+    "no-key-info": "",
+}
+FOREIGN_SIGNED = ("foreign", "key-value", "key-value-foreign-cert")
 
 SOAP_FAULT = ('<?xml version="1.0" encoding="UTF-8"?>\n<soapenv:Envelope xmlns:soapenv="%s"><soapenv:Body>'
               '<soapenv:Fault><faultcode>soapenv:%s</faultcode><faultstring>%s</faultstring></soapenv:Fault>'
@@ -113,10 +132,11 @@ def envelope(body, header=""):
             '</soapenv:Body></soapenv:Envelope>' % (SOAP, header, body))
 
 
-def response(name, message_id, content, identifier='Id="data"', date_time=REPLY_TIME, reference=None):
+def response(name, message_id, content, identifier='Id="data"', date_time=REPLY_TIME, reference=None,
+             key_info="<KeyInfo>%s</KeyInfo>" % CERTIFICATE):
     header = "<fu:Header><fu:MessageID>%s</fu:MessageID>%s</fu:Header>" % (
         message_id, "<fu:DateTime>%s</fu:DateTime>" % date_time if date_time else "")
-    template = SIGNATURE_TEMPLATE.replace("{reference}", reference) if reference else ""
+    template = SIGNATURE_TEMPLATE.replace("{reference}", reference).replace("{keyinfo}", key_info) if reference else ""
     return '<fu:%s xmlns:fu="%s" %s>%s%s%s</fu:%s>' % (name, FU, identifier, header, content, template, name)
 
 
@@ -145,6 +165,12 @@ class FiscalHandler(https_peer.RecordingHandler):
         self.server.record(entry)
 
         payload = reply.encode("utf-8")
+        if name == "redirect":
+            self.send_response(307)
+            self.send_header("Location", scenario.get("location", "/"))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if name == "close":
             self.send_response(200)
             self.send_header("Content-Type", "text/xml; charset=utf-8")
@@ -306,6 +332,9 @@ class FiscalHandler(https_peer.RecordingHandler):
         checks = entry["checks"]
         if name == "http500":
             return 500, SOAP_FAULT % (SOAP, "Server", "Internal error")
+        if name == "redirect":
+            return 307, ""
+
         if name == "empty":
             return 200, ""
         if checks["path"] != "ok" or checks["headers"] != "ok":
@@ -319,9 +348,10 @@ class FiscalHandler(https_peer.RecordingHandler):
             entry["eor"] = str(uuid.uuid4())
             accepted = "<fu:UniqueInvoiceID>%s</fu:UniqueInvoiceID>" % entry["eor"]
 
-        def signed(content, date_time=REPLY_TIME, foreign=False):
+        def signed(content, date_time=REPLY_TIME, foreign=False, key_info=None):
+            named = {} if key_info is None else {"key_info": key_info}
             return self.sign(envelope(response(element, message_id, content, date_time=date_time,
-                                               reference="data")), foreign, element)
+                                               reference="data", **named)), foreign, element)
 
         def error(code, message):
             return "<fu:Error><fu:ErrorCode>%s</fu:ErrorCode><fu:ErrorMessage>%s</fu:ErrorMessage></fu:Error>" % (
@@ -346,8 +376,10 @@ class FiscalHandler(https_peer.RecordingHandler):
             return 200, envelope(response(element, message_id, accepted))
         if name == "altered":
             return 200, signed(accepted).replace(REPLY_TIME, REPLY_TIME.replace("12:30", "12:31"), 1)
-        if name == "foreign":
-            return 200, signed(accepted, foreign=True)
+        if name == "huge":
+            return 200, signed(accepted) + "<!--" + "x" * (5 * 1024 * 1024) + "-->"
+        if name in FOREIGN_SIGNED or name in KEY_INFO:
+            return 200, signed(accepted, foreign=name in FOREIGN_SIGNED, key_info=KEY_INFO.get(name))
         if name in ("wrapped-id", "wrapped-same-id"):
             same = name == "wrapped-same-id"
             genuine = without_declaration(self.sign(
