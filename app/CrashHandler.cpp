@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <sys/resource.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,6 +62,10 @@ void CrashHandler::install()
 {
     if (installed.exchange (true))
         return;
+
+    // A core file would hold the decrypted passwords of the settings.
+    const rlimit noCore{0, 0};
+    ::setrlimit (RLIMIT_CORE, &noCore);
 
     // The first call of backtrace loads the unwinder, which allocates: do it now.
     void* frames[4];

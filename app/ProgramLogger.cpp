@@ -1,5 +1,7 @@
 #include "ProgramLogger.h"
 
+#include "data/PrivateFiles.h"
+
 juce::File ProgramLogger::singleFile (const juce::File& folder)
 {
     return folder.getChildFile ("Mostrel.log");
@@ -30,7 +32,8 @@ std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::F
         return nullptr;
     }
 
-    if (!folder.createDirectory() || !file.create() || !file.hasWriteAccess())
+    // The log names customers and amounts: it is the user's alone.
+    if (PrivateFiles::makeFolder (folder).failed() || !PrivateFiles::makeFile (file) || !file.hasWriteAccess())
         return nullptr;
 
     auto logger = std::make_unique<juce::FileLogger> (file, welcome, trimTo);

@@ -6,6 +6,7 @@
 #include "data/DatabaseSchema.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
+#include "data/PrivateFiles.h"
 #include "data/MostrelPaths.h"
 #include "data/SQLtoXml.h"
 #include "data/upgrades/DatabaseUpgradeAtStartup.h"
@@ -33,16 +34,6 @@ namespace
         const auto lost = settings.getLostSecrets();
         if (!lost.isEmpty())
             showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_LostSecrets") + "\n" + lost.joinIntoString (", "));
-    }
-
-    // Makes the folder and any missing parent, each readable by the user only.
-    void createPrivateFolder (const juce::File& folder)
-    {
-        if (folder.isDirectory() || folder == folder.getParentDirectory())
-            return;
-        createPrivateFolder (folder.getParentDirectory());
-        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0 && !folder.isDirectory())
-            MostrelLog::write (startUpTag, "ERROR: cannot create the folder " + folder.getFullPathName());
     }
 
     // The version rows are read as text, so that a missing row or a NULL tells
@@ -134,7 +125,8 @@ juce::File StartUp::prepareSettings (SettingsStore& settings)
     const auto defaults = SettingsDefaults::defaultsFor (common, resources);
     for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
         if (settings.getValue (key) == defaults[key])
-            createPrivateFolder (juce::File (defaults[key]));
+            if (const auto made = PrivateFiles::makeFolder (juce::File (defaults[key])); made.failed())
+                MostrelLog::write (startUpTag, "ERROR: " + made.getErrorMessage());
     return resources;
 }
 

@@ -1,9 +1,11 @@
 #include "UpdateCheck.h"
+#include "OutsideXml.h"
 
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 
 #include <curl/curl.h>
+#include <cstdlib>
 
 namespace
 {
@@ -35,21 +37,49 @@ namespace
         return transfer.shouldStop != nullptr && transfer.shouldStop() ? 1 : 0;
     }
 
+    // What the program is told to install comes only over verified TLS.
     bool isWebAddress (const juce::String& url)
     {
-        return url.startsWithIgnoreCase ("https://") || url.startsWithIgnoreCase ("http://");
+        return url.startsWithIgnoreCase ("https://");
     }
 
-    juce::String versionOf (const juce::XmlElement& item)
+    juce::String nameOf (const xmlNode& node)
+    {
+        const auto local = juce::String::fromUTF8 (reinterpret_cast<const char*> (node.name));
+        if (node.ns != nullptr && node.ns->prefix != nullptr)
+            return juce::String::fromUTF8 (reinterpret_cast<const char*> (node.ns->prefix)) + ":" + local;
+        return local;
+    }
+
+    const xmlNode* childNamed (const xmlNode& parent, const juce::String& name)
+    {
+        for (auto* c = parent.children; c != nullptr; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && nameOf (*c) == name)
+                return c;
+        return nullptr;
+    }
+
+    juce::String textOf (const xmlNode& node)
+    {
+        auto* content = xmlNodeGetContent (&node);
+        if (content == nullptr)
+            return {};
+        const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (content)).trim();
+        xmlFree (content);
+        return text;
+    }
+
+    juce::String versionOf (const xmlNode& item)
     {
         for (auto* name : {"sparkle:version", "sparkle:shortVersionString"})
         {
-            if (auto* child = item.getChildByName (name))
-                if (child->getAllSubText().trim().isNotEmpty())
-                    return child->getAllSubText().trim();
-            if (auto* enclosure = item.getChildByName ("enclosure"))
-                if (enclosure->hasAttribute (name))
-                    return enclosure->getStringAttribute (name).trim();
+            if (auto* child = childNamed (item, name))
+                if (textOf (*child).isNotEmpty())
+                    return textOf (*child);
+            if (auto* enclosure = childNamed (item, "enclosure"))
+                for (auto* a = enclosure->properties; a != nullptr; a = a->next)
+                    if (nameOf (*reinterpret_cast<const xmlNode*> (a)) == name)
+                        return textOf (*reinterpret_cast<const xmlNode*> (a));
         }
         return {};
     }
@@ -77,22 +107,22 @@ public:
         }
 
         bool newer = false;
-        if (text.has_value())
+        const auto newest = text.has_value() ? newestVersion (*text) : std::nullopt;
+        if (newest.has_value())
         {
-            const auto newest = newestVersion (*text);
             MostrelLog::write (updateCheckTag,
-                               "newest version in the feed: " + (newest.isEmpty() ? juce::String ("none") : newest));
-            if (newest.isNotEmpty() && compareVersions (newest, currentVersion) > 0)
+                               "newest version in the feed: " + (newest->isEmpty() ? juce::String ("none") : *newest));
+            if (newest->isNotEmpty() && compareVersions (*newest, currentVersion) > 0)
             {
                 newer = true;
                 auto n = notice;
-                juce::MessageManager::callAsync ([n, newest] { n (newest); });
+                juce::MessageManager::callAsync ([n, version = *newest] { n (version); });
             }
         }
         if (!newer && noNews != nullptr)
         {
             auto none = noNews;
-            const bool feedWasRead = text.has_value();
+            const bool feedWasRead = newest.has_value();
             juce::MessageManager::callAsync ([none, feedWasRead] { none (feedWasRead); });
         }
         finished = true;
@@ -153,8 +183,13 @@ std::optional<juce::String> UpdateCheck::fetch (const juce::String& url, std::fu
 
     const auto address = url.toStdString();
     curl_easy_setopt (curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt (curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The certificates OpenSSL programs take in place of the system's, when set.
+    if (const char* certificates = std::getenv ("SSL_CERT_FILE"); certificates != nullptr && *certificates != 0)
+        curl_easy_setopt (curl, CURLOPT_CAINFO, certificates);
     curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt (curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt (curl, CURLOPT_TIMEOUT, (long) timeoutSeconds);
@@ -181,20 +216,27 @@ std::optional<juce::String> UpdateCheck::fetch (const juce::String& url, std::fu
     return juce::String::fromUTF8 (transfer.body.data(), (int) transfer.body.size());
 }
 
-juce::String UpdateCheck::newestVersion (const juce::String& feedText)
+std::optional<juce::String> UpdateCheck::newestVersion (const juce::String& feedText)
 {
-    // JUCE's parser loads no external entity and no DTD.
-    auto root = juce::XmlDocument::parse (feedText);
-    if (root == nullptr)
-        return {};
+    const auto utf8 = feedText.toStdString();
+    juce::String problem;
+    const auto document = OutsideXml::parse (utf8.data(), utf8.size(), 0, problem);
+    if (document == nullptr)
+    {
+        MostrelLog::write (updateCheckTag, "WARNING: the update feed could not be read: " + problem);
+        return std::nullopt;
+    }
 
-    auto* channel = root->getChildByName ("channel");
+    auto* root = xmlDocGetRootElement (document.get());
+    auto* channel = childNamed (*root, "channel");
     if (channel == nullptr)
-        return {};
+        return juce::String();
 
     juce::String newest;
-    for (auto* item : channel->getChildWithTagNameIterator ("item"))
+    for (auto* item = channel->children; item != nullptr; item = item->next)
     {
+        if (item->type != XML_ELEMENT_NODE || nameOf (*item) != "item")
+            continue;
         const auto version = versionOf (*item);
         if (version.isNotEmpty() && version.containsOnly ("0123456789.")
             && (newest.isEmpty() || compareVersions (version, newest) > 0))

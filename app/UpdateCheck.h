@@ -33,7 +33,7 @@ public:
     ~UpdateCheck();
 
     /** Starts the check of the feed against the version; false (and nothing
-        started) for an empty address or one that is not http(s). */
+        started) for an empty address or one that is not https. */
     bool start (const juce::String& feedUrl, const juce::String& currentVersion, Notice notice = {},
                 NoNews noNews = {});
 
@@ -45,8 +45,9 @@ public:
         failure (logged). Blocks; shouldStop breaks the transfer off. */
     static std::optional<juce::String> fetch (const juce::String& url, std::function<bool()> shouldStop = {});
 
-    /** The highest version that the feed's items name, or empty. */
-    static juce::String newestVersion (const juce::String& feedText);
+    /** The highest version that the feed's items name, empty when they name
+        none; none when the feed cannot be read as outside XML (OutsideXml). */
+    static std::optional<juce::String> newestVersion (const juce::String& feedText);
 
     /** Compares dotted version texts by their numbers: <0, 0, >0. */
     static int compareVersions (const juce::String& a, const juce::String& b);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/OutsideXml.h"
+
 #include <juce_core/juce_core.h>
 
 #include <libxml/tree.h>
@@ -11,12 +13,10 @@
     into one libxml2 document, and the few ways the import finds its way
     around in that document.
 
-    Statement files come from outside, so nothing in one may reach further
-    than its own text: a document type declaration is refused as soon as the
-    parser meets it (no DTD is read, no entity is defined or expanded, no file
-    or address is opened), and so are files above maxFileBytes, text that is
-    not valid UTF-8 (or valid UTF-16 behind its byte-order mark) and elements
-    nested deeper than maxDepth. The encoding named in the XML declaration is
+    Statement files come from outside, so they are parsed by OutsideXml (no
+    document type declaration, no network, elements nested at most maxDepth
+    levels); files above maxFileBytes and text that is not valid UTF-8 (or
+    valid UTF-16 behind its byte-order mark) are refused too. The encoding named in the XML declaration is
     never consulted.
 
     The XML library is held through XmlLibraries; no process-wide parser
@@ -25,19 +25,14 @@
 class StatementXml
 {
 public:
-    struct DocumentDeleter
-    {
-        void operator() (xmlDoc* document) const noexcept { xmlFreeDoc (document); }
-    };
-
     /** A parsed statement, owned by the caller. */
-    using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
+    using Document = OutsideXml::Document;
 
     /** The largest file read: 64 MB. */
     static constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
 
     /** The deepest nesting of elements accepted, the document element being 1. */
-    static constexpr int maxDepth = 64;
+    static constexpr int maxDepth = OutsideXml::maxDepth;
 
     /** Reads and parses the file. A UTF-16 text (bytes FF FE or FE FF first) is
         converted, a UTF-8 signature skipped, anything else taken as UTF-8.

@@ -110,6 +110,8 @@ WebAjpes::WebAjpes()
     curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt (handle, CURLOPT_TIMEOUT, 30L);
     curl_easy_setopt (handle, CURLOPT_CAINFO, certificateFile.toRawUTF8());
+    // Only the configured file is trusted, not also the system's folder.
+    curl_easy_setopt (handle, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt (handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt (handle, CURLOPT_SSL_VERIFYHOST, 2L);
     // The log-in form carries the password: neither a request nor a redirect may leave https.

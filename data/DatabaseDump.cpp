@@ -247,14 +247,21 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
 
     juce::MemoryOutputStream out;
     auto line = [&out] (const juce::String& text) { out << text << eol; };
+    // A failed write (a full disk) ends the backup: nothing more is written or
+    // reported, and the rows still to come are not read into memory for it.
+    bool writeFailed = false;
     auto flush = [&]
     {
-        if (out.getDataSize() > 0)
+        if (out.getDataSize() > 0 && !writeFailed)
         {
             if (!file.write (out.getData(), out.getDataSize()))
-                fail ("cannot write " + file.getPartial().getFullPathName());
-            out.reset();
+            {
+                writeFailed = true;
+                fail ("cannot write " + file.getPartial().getFullPathName() + ": "
+                      + juce::String (std::strerror (errno)));
+            }
         }
+        out.reset();
     };
 
     // Texts of tables made outside the program may hold 4-byte characters, and
@@ -495,7 +502,11 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target)
             out.write (rowText.getData(), rowText.getDataSize());
             inStatement += rowBytes;
             if (out.getDataSize() > (4 << 20))
+            {
                 flush();
+                if (writeFailed)
+                    break;
+            }
         }
         if (ok && mysql_errno (m) != 0)
             fail ("reading the rows of " + t + " stopped: " + juce::String::fromUTF8 (mysql_error (m)));
@@ -538,11 +549,12 @@ bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
     constexpr const char* tag = "MySQLtoXml::restoreFromFile";
     MostrelLog::write (tag, "tukaj");
 
-    auto report = [&] (const juce::String& why)
+    auto report = [&] (const juce::String& why, bool leftAsItWas = true)
     {
         if (problem != nullptr)
             *problem = why;
-        MostrelLog::write (tag, "ERROR: restore failed, the database was left as it was");
+        MostrelLog::write (tag, leftAsItWas ? "ERROR: restore failed, the database was left as it was"
+                                            : "ERROR: restore failed, the database may have changed");
         return false;
     };
 
@@ -563,7 +575,7 @@ bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
 
     DatabaseRestore restoring (dbName);
     if (!restoring.loadIntoScratch (source) || !restoring.swapIntoPlace())
-        return report (restoring.getProblem());
+        return report (restoring.getProblem(), restoring.leftDatabaseAsItWas());
 
     MostrelLog::write (tag, "restore done, statements: " + juce::String (restoring.getStatementCount()));
     return true;

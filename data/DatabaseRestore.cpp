@@ -1,6 +1,7 @@
 #include "DatabaseRestore.h"
 #include "BoundSession.h"
 #include "DatabaseDump.h"
+#include "DumpStatementCheck.h"
 #include "MostrelLog.h"
 #include "SQLtoXml.h"
 
@@ -199,7 +200,8 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     MostrelLog::write (tag, "loading the file into " + scratch);
     juce::String collected;
     bool collecting = false;
-    int lineNumber = 0;
+    int lineNumber = 0, firstLine = 0;
+    DumpStatementCheck check;
     std::string bytes;
 
     while (in.next (bytes))
@@ -220,6 +222,8 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
         if (!collecting && (trimmed.startsWith ("--") || trimmed.startsWith ("/*")))
             continue;
 
+        if (!collecting)
+            firstLine = lineNumber;
         if (!trimmed.endsWithChar (';'))
         {
             // Joined with a line break, so that words at the ends of two lines stay apart.
@@ -232,10 +236,18 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
         collected.clear();
         collecting = false;
 
-        // The file's own database is never used: its rows go into the scratch one.
-        const auto upper = statement.substring (0, 20).toUpperCase();
-        if (upper.startsWith ("CREATE DATABASE") || upper.startsWith ("USE "))
+        // The file's own database is never used: its rows go into the scratch
+        // one. Nothing but a dump's statements is sent, so that no line of the
+        // file reaches beyond the scratch database.
+        const auto verdict = check.check (statement);
+        if (verdict == DumpStatementCheck::Verdict::skip)
             continue;
+        if (verdict == DumpStatementCheck::Verdict::refuse)
+        {
+            MostrelLog::write (tag, "ERROR: line " + juce::String (firstLine)
+                                        + " of the file holds a statement that a dump does not, nothing was sent");
+            return fail (TRANS ("Restore_Error_NotADumpStatement") + " " + juce::String (firstLine));
+        }
 
         ++statements;
         // Not logged: the statements carry the rows, and so may the server's
@@ -298,7 +310,18 @@ bool DatabaseRestore::swapIntoPlace()
 
     MostrelLog::write (tag, "moving the restored tables into " + live);
     if (!renames.isEmpty() && !db->sqlQueryNA ("RENAME TABLE " + renames.joinIntoString (", "), true))
+    {
+        // A rename cut off by a lost connection may have gone through on the
+        // server: the user is not told that the database was left as it was.
+        if (MySQLtoXml::isConnectionLostError (db->getLastErrorCode()))
+        {
+            outcomeUnknown = true;
+            MostrelLog::write (tag,
+                               "ERROR: the connection was lost during the rename; the old tables may be in " + aside);
+            return fail (TRANS ("Restore_Error_SwapUnknown") + " " + aside);
+        }
         return failStatement ("moving the restored tables in");
+    }
 
     swapped = true;
     return true;

@@ -39,8 +39,10 @@ public:
 
     /** The second phase: creates the scratch database and sends the statements
         of the dump into it (the file's own CREATE DATABASE and USE are left
-        out). False with getProblem() set when a statement is refused, the
-        connection is lost, or a scratch or aside database exists already. */
+        out). Only the statements a dump holds are sent (DumpStatementCheck);
+        false with getProblem() set, naming the line, when the file holds
+        another; also when a statement is refused, the connection is lost, or a
+        scratch or aside database exists already. */
     bool loadIntoScratch (const juce::File& source);
 
     /** The third phase, after a load that went through: the database's tables
@@ -48,6 +50,11 @@ public:
         getProblem() set when that could not be done; the database is then as
         it was. */
     bool swapIntoPlace();
+
+    /** False once the database may have changed without the restore knowing
+        it (a connection lost during the swap); otherwise a failed restore left
+        the database as it was. */
+    bool leftDatabaseAsItWas() const noexcept { return !outcomeUnknown; }
 
     /** Why the last phase failed, a translated sentence (empty before a failure). */
     const juce::String& getProblem() const noexcept { return problem; }
@@ -69,7 +76,7 @@ private:
     juce::String live, scratch, aside, problem;
     std::unique_ptr<SQLtoXml> db;
     std::unique_ptr<BoundSession> session;
-    bool createdScratch = false, createdAside = false, loaded = false, swapped = false;
+    bool createdScratch = false, createdAside = false, loaded = false, swapped = false, outcomeUnknown = false;
     int statements = 0;
 
     JUCE_DECLARE_NON_COPYABLE (DatabaseRestore)

@@ -3,6 +3,7 @@
 #include "FursTime.h"
 #include "FursXml.h"
 
+#include "data/PrivateFiles.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
@@ -191,7 +192,7 @@ void BusinessPremise::writeFilledFile (const juce::XmlElement& envelope)
     format.customEncoding = "utf-8";
     format.lineWrapLength = 160;
     format.newLineChars = "\n";
-    if (!envelope.writeTo (fileAt (filledFile), format))
+    if (!envelope.writeTo (fileAt (filledFile), format) || !PrivateFiles::makeFile (fileAt (filledFile)))
     {
         writeNote ("Saving filled file failed!");
         failPremise ("Error writing filled file!");

@@ -5,6 +5,7 @@
 
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
+#include "data/PrivateFiles.h"
 #include "data/SettingsStore.h"
 
 #include <openssl/pkcs12.h>
@@ -155,7 +156,14 @@ void Furs::prepareTransfer()
     curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt (handle, CURLOPT_TIMEOUT, 20L);
     curl_easy_setopt (handle, CURLOPT_USERAGENT, "Linux C libcurl");
+    // The signed request goes only over verified TLS: libcurl refuses any
+    // other scheme before it connects, and a redirect cannot leave https.
+    curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt (handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // Only the configured file is trusted, not also the system's folder that
+    // libcurl adds by default.
     curl_easy_setopt (handle, CURLOPT_CAINFO, trustedCertificatesFile.toRawUTF8());
+    curl_easy_setopt (handle, CURLOPT_CAPATH, nullptr);
     // The service and its name are always verified; tests trust their own CA.
     curl_easy_setopt (handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt (handle, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -183,7 +191,7 @@ juce::File Furs::fileAt (const juce::String& path)
 bool Furs::writeFileBytes (const juce::String& path, const void* bytes, std::size_t size)
 {
     const auto file = fileAt (path);
-    if (file.isDirectory())
+    if (file.isDirectory() || !PrivateFiles::makeFile (file))
         return false;
 
     juce::FileOutputStream out (file);

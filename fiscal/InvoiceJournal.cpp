@@ -1,6 +1,7 @@
 #include "Invoice.h"
 #include "FursTime.h"
 
+#include "data/PrivateFiles.h"
 #include "data/MostrelLog.h"
 
 #include <iostream>
@@ -57,7 +58,7 @@ void Invoice::writeFilledFile (const juce::XmlElement& envelope)
     format.customEncoding = "utf-8";
     format.lineWrapLength = 160;
     format.newLineChars = "\n";
-    if (!envelope.writeTo (fileAt (filledFile), format))
+    if (!envelope.writeTo (fileAt (filledFile), format) || !PrivateFiles::makeFile (fileAt (filledFile)))
     {
         MostrelLog::write (journalTag, "ERROR: Saving filled file failed! " + filledFile);
         writeNote ("Saving filled file failed!");

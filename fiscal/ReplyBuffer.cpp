@@ -22,7 +22,7 @@ ReplyBuffer::~ReplyBuffer()
 
 bool ReplyBuffer::append (const void* bytes, std::size_t count)
 {
-    if (count > std::numeric_limits<std::size_t>::max() - size - 1)
+    if (count > maximumSize - size)
         return false;
 
     auto* grown = static_cast<char*> (std::realloc (memory, size + count + 1));
@@ -51,7 +51,15 @@ std::size_t WriteMemoryCallback (void* contents, std::size_t size, std::size_t c
         return 0;
 
     const auto bytes = size * count;
-    if (!static_cast<ReplyBuffer*> (userData)->append (contents, bytes))
+    auto& reply = *static_cast<ReplyBuffer*> (userData);
+    if (bytes > ReplyBuffer::maximumSize - reply.getSize())
+    {
+        MostrelLog::write ("WriteMemoryCallback", "reply larger than "
+                                                      + juce::String ((juce::int64) ReplyBuffer::maximumSize)
+                                                      + " bytes refused");
+        return 0;
+    }
+    if (!reply.append (contents, bytes))
     {
         MostrelLog::write ("WriteMemoryCallback", "not enough memory (realloc returned NULL)");
         return 0;

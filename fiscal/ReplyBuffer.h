@@ -14,13 +14,17 @@ public:
     ReplyBuffer();
     ~ReplyBuffer();
 
-    /** Appends a chunk; false (and the buffer unchanged) when it cannot grow. */
+    /** Appends a chunk; false (and the buffer unchanged) when it cannot grow
+        or would hold more than maximumSize bytes. */
     bool append (const void* bytes, std::size_t count);
 
     /** Frees the data and starts again with none. */
     void discard();
 
     const char* getData() const noexcept { return memory; }
+    /** Far above any real reply or page; only the time-outs bound the rest. */
+    static constexpr std::size_t maximumSize = 4 * 1024 * 1024;
+
     std::size_t getSize() const noexcept { return size; }
 
     ReplyBuffer (const ReplyBuffer&) = delete;

@@ -1,6 +1,7 @@
 #include "PreviewFolder.h"
 
 #include "data/MostrelLog.h"
+#include "data/PrivateFiles.h"
 #include "data/SettingsStore.h"
 
 #include <cerrno>
@@ -22,43 +23,25 @@ juce::File PreviewFolder::get()
     const auto configured = SettingsStore::current().getValue ("tempfolder").trim();
     const auto folder = juce::File::isAbsolutePath (configured) ? juce::File (configured) : getDefault();
 
+    // A folder that others could read or replace is not written into.
     if (folder == getDefault())
         if (const auto made = makePrivate (folder); made.failed())
+        {
             MostrelLog::write ("PreviewFolder::get", "ERROR: " + made.getErrorMessage());
+            return {};
+        }
 
     return folder;
 }
 
 juce::Result PreviewFolder::makePrivate (const juce::File& folder)
 {
+    // Someone who planted a link here would read every preview written into
+    // what it points at.
     const auto path = folder.getFullPathName();
     struct stat info = {};
-
-    if (::lstat (path.toRawUTF8(), &info) != 0)
-    {
-        if (errno != ENOENT)
-            return juce::Result::fail (path + ": " + juce::String (std::strerror (errno)));
-
-        if (!folder.getParentDirectory().createDirectory())
-            return juce::Result::fail ("cannot make " + folder.getParentDirectory().getFullPathName());
-
-        if (::mkdir (path.toRawUTF8(), 0700) != 0 && errno != EEXIST)
-            return juce::Result::fail ("cannot make " + path + ": " + juce::String (std::strerror (errno)));
-
-        if (::lstat (path.toRawUTF8(), &info) != 0)
-            return juce::Result::fail (path + ": " + juce::String (std::strerror (errno)));
-    }
-
-    // Someone who planted a link or a folder of their own here would read
-    // every preview written into it.
-    if (S_ISLNK (info.st_mode) || !S_ISDIR (info.st_mode))
+    if (::lstat (path.toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode))
         return juce::Result::fail (path + " is not a folder");
 
-    if (info.st_uid != ::geteuid())
-        return juce::Result::fail (path + " belongs to another user");
-
-    if ((info.st_mode & 07777) != 0700 && ::chmod (path.toRawUTF8(), 0700) != 0)
-        return juce::Result::fail ("cannot make " + path + " private: " + juce::String (std::strerror (errno)));
-
-    return juce::Result::ok();
+    return PrivateFiles::makeFolder (folder);
 }

@@ -17,8 +17,9 @@ public:
     static juce::File getDefault();
 
     /** The folder to write previews into now. The user's own folder is made
-        (mode 0700) when it is missing; a folder that the setting names is
-        taken as it is. */
+        (mode 0700) when it is missing; when it cannot be made private, none is
+        given (an empty File) and nothing is written. A folder that the
+        setting names is taken as it is. */
     static juce::File get();
 
     /** Makes the folder with mode 0700 when it is missing and narrows a wider

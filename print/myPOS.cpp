@@ -59,8 +59,13 @@ std::unique_ptr<myPOS> myPOS::initPOS (const MostrelPrintSettings& settings)
     std::unique_ptr<myPOS> target;
 
     if (wantsPreview)
-        target = initFile (
-            PreviewFolder::get().getChildFile (receiptFileName (options.getStringValue ("printname")) + ".txt"), title);
+    {
+        const auto folder = PreviewFolder::get();
+        target = initFile (folder == juce::File()
+                               ? juce::File()
+                               : folder.getChildFile (receiptFileName (options.getStringValue ("printname")) + ".txt"),
+                           title);
+    }
     else
         target = initMemory (title);
 
@@ -75,6 +80,11 @@ std::unique_ptr<myPOS> myPOS::initPOS (const MostrelPrintSettings& settings)
 std::unique_ptr<myPOS> myPOS::initFile (const juce::File& previewFile, const juce::String& title)
 {
     const auto path = previewFile.getFullPathName();
+    if (previewFile == juce::File())
+    {
+        MostrelLog::write ("myPOS::initFile", "ERROR: no private folder for the preview");
+        return nullptr;
+    }
 
     if (previewFile.deleteFile())
         MostrelLog::write ("myPOS::initFile", "File deleted:" + path);

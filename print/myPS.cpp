@@ -13,8 +13,13 @@
 #include <ghostscript/iapi.h>
 #include <ghostscript/ierrors.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -115,6 +120,44 @@ namespace
             text << ": " << output.text.trim();
         return juce::Result::fail (text);
     }
+
+    // The rendered document for the printer: a file of mode 0600, made under
+    // a unique name in the user's private preview folder, removed when done.
+    // The shared temporary folder would let others read every invoice.
+    class PrivatePdf
+    {
+    public:
+        PrivatePdf()
+        {
+            const auto folder = PreviewFolder::getDefault();
+            if (const auto made = PreviewFolder::makePrivate (folder); made.failed())
+            {
+                problem = made.getErrorMessage();
+                return;
+            }
+            auto pattern = folder.getChildFile ("print-XXXXXX.pdf").getFullPathName().toStdString();
+            const int fd = ::mkostemps (pattern.data(), 4, O_CLOEXEC);
+            if (fd < 0)
+            {
+                problem =
+                    "cannot make a file in " + folder.getFullPathName() + ": " + juce::String (std::strerror (errno));
+                return;
+            }
+            ::close (fd);
+            file = juce::File (juce::String::fromUTF8 (pattern.c_str()));
+        }
+
+        ~PrivatePdf()
+        {
+            if (file != juce::File())
+                file.deleteFile();
+        }
+
+        juce::File file;
+        juce::String problem;
+
+        JUCE_DECLARE_NON_COPYABLE (PrivatePdf)
+    };
 } // namespace
 
 //==============================================================================
@@ -162,6 +205,11 @@ std::unique_ptr<myPS> myPS::initPS (const MostrelPrintSettings& given)
 std::unique_ptr<myPS> myPS::initFile (const juce::File& file, int paperSize, const juce::String& t, bool previewFlag)
 {
     const auto path = file.getFullPathName();
+    if (file == juce::File())
+    {
+        MostrelLog::write ("myPS::initFile", "ERROR: no private folder for the preview");
+        return nullptr;
+    }
     if (file.deleteFile())
         MostrelLog::write ("myPS::initFile", "File deleted:" + path);
 
@@ -202,7 +250,8 @@ void myPS::registerAsPageTarget()
 
 juce::File myPS::getPreviewFile (const juce::String& printName)
 {
-    return PreviewFolder::get().getChildFile (printFileName (printName) + ".ps");
+    const auto folder = PreviewFolder::get();
+    return folder == juce::File() ? juce::File() : folder.getChildFile (printFileName (printName) + ".ps");
 }
 
 //==============================================================================
@@ -290,7 +339,12 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
     // the arguments go to the library as they are, no command line is parsed.
     // The sheets stay as the pages set them up: a landscape document arrives
     // turned on portrait sheets, not re-turned by the PDF writer's guess.
-    juce::TemporaryFile pdf (".pdf");
+    PrivatePdf pdf;
+    if (pdf.file == juce::File())
+    {
+        MostrelLog::write (tag, "ERROR: " + pdf.problem);
+        return juce::Result::fail (pdf.problem);
+    }
     const juce::StringArray arguments{"gs",
                                       "-sDEVICE=pdfwrite",
                                       "-sPAPERSIZE=a4",
@@ -301,7 +355,7 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
                                       "-dQUIET",
                                       "-dSAFER",
                                       "-dAutoRotatePages=/None",
-                                      "-sOutputFile=" + pdf.getFile().getFullPathName()};
+                                      "-sOutputFile=" + pdf.file.getFullPathName()};
     for (int i = 0; i < arguments.size(); ++i)
         MostrelLog::write (tag, juce::String (i) + "=" + arguments[i]);
 
@@ -389,10 +443,10 @@ juce::Result myPS::printEPSStream (const juce::MemoryOutputStream& postScript, c
         return rendered;
     }
 
-    if (pdf.getFile().getSize() == 0)
+    if (pdf.file.getSize() == 0)
         return juce::Result::fail ("Ghostscript wrote no pages");
 
-    return CupsPrinters::printFile (printerName, pdf.getFile(), documentTitle);
+    return CupsPrinters::printFile (printerName, pdf.file, documentTitle);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,34 @@ TEST (ProgramLog, modeTwoKeepsTheLast128KilobytesOfTheOldLog)
     EXPECT_FALSE (text.contains ("old line 0\n"));
     EXPECT_TRUE (text.fromFirstOccurrenceOf ("****", false, false).contains ("Zaganjam Mostrel"));
     EXPECT_TRUE (text.contains ("Log started: "));
+}
+
+// The log names customers and amounts: its file and folder are the user's
+// alone, also where an older run left them open to others.
+TEST (ProgramLog, theLogFileAndItsFolderAreTheUsersAlone)
+{
+    const auto modeOf = [] (const juce::File& f)
+    {
+        struct stat info = {};
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
+    };
+    for (int mode : {2, 3})
+    {
+        SCOPED_TRACE (mode);
+        TempFolder temp;
+        const auto folder = temp.folder.getChildFile ("logs");
+        if (mode == 2)
+        {
+            ASSERT_TRUE (folder.createDirectory());
+            ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+            ProgramLogger::singleFile (folder).replaceWithText ("an old line\n");
+            ::chmod (ProgramLogger::singleFile (folder).getFullPathName().toRawUTF8(), 0644);
+        }
+        auto logger = ProgramLogger::create (mode, folder, "Zaganjam Mostrel");
+        ASSERT_NE (logger, nullptr);
+        EXPECT_EQ (modeOf (logger->getLogFile()), 0600);
+        EXPECT_EQ (modeOf (folder), 0700);
+    }
 }
 
 TEST (ProgramLog, modeThreeStartsANewFileEvenWithinTheSameSecond)
@@ -136,8 +165,60 @@ TEST (UpdateFeed, theNewestItemOfTheFeedCounts)
     EXPECT_EQ (UpdateCheck::newestVersion ("<rss><channel><item><sparkle:version>3.0</sparkle:version></item>"
                                            "</channel></rss>"),
                "3.0");
-    EXPECT_EQ (UpdateCheck::newestVersion ("not a feed"), "");
+    EXPECT_FALSE (UpdateCheck::newestVersion ("not a feed").has_value());
     EXPECT_EQ (UpdateCheck::newestVersion (FeedServer::feedWith ({"2.3.0; rm -rf /"})), "");
+}
+
+// A hostile feed is read like a hostile bank statement: no deep recursion
+// over nested elements, no entity expanded, and nothing allocated for them.
+TEST (UpdateFeed, aFeedOfNestedElementsOrEntitiesCannotBeRead)
+{
+    juce::String nested ("<rss><channel>");
+    for (int i = 0; i < 100000; ++i)
+        nested << "<a>";
+    for (int i = 0; i < 100000; ++i)
+        nested << "</a>";
+    nested << "</channel></rss>";
+    juce::String entities ("<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"");
+    for (int i = 0; i < 1000; ++i)
+        entities << "aaaaaaaaaa";
+    entities << "\"><!ENTITY b \"";
+    for (int i = 0; i < 10000; ++i)
+        entities << "&a;";
+    entities << "\">]><rss><channel><item><sparkle:version>&b;9</sparkle:version></item></channel></rss>";
+
+    const auto peakKilobytes = []
+    {
+        rusage usage{};
+        ::getrusage (RUSAGE_SELF, &usage);
+        return (long) usage.ru_maxrss;
+    };
+    for (const auto& feed : {nested, entities})
+    {
+        const auto before = peakKilobytes();
+        EXPECT_FALSE (UpdateCheck::newestVersion (feed).has_value());
+        EXPECT_LT (peakKilobytes() - before, 64 * 1024);
+    }
+}
+
+// The feed says what to install: it comes over verified TLS only, and a
+// redirect cannot take it off https.
+TEST (UpdateFeed, onlyAnHttpsFeedIsFetched)
+{
+    juce::StreamingSocket plain;
+    ASSERT_TRUE (plain.createListener (0, "127.0.0.1"));
+    const auto plainUrl = "http://127.0.0.1:" + juce::String (plain.getBoundPort()) + "/appcast.xml";
+
+    UpdateCheck check;
+    EXPECT_FALSE (check.start (plainUrl, "2.2.0"));
+    EXPECT_FALSE (UpdateCheck::fetch (plainUrl).has_value());
+
+    FeedServer server (FeedServer::feedWith ({"2.3.0"}));
+    EXPECT_TRUE (UpdateCheck::fetch (server.url()).has_value());
+    server.redirectTo (plainUrl);
+    EXPECT_FALSE (UpdateCheck::fetch (server.url()).has_value());
+    EXPECT_EQ (server.getRequests().size(), 2);
+    EXPECT_EQ (plain.waitUntilReady (true, 200), 0) << "the plain listener was reached";
 }
 
 TEST (UpdateFeed, aNewerVersionOnTheFeedIsToldAndAnOlderOneIsNot)
@@ -163,7 +244,7 @@ TEST (UpdateFeed, aNewerVersionOnTheFeedIsToldAndAnOlderOneIsNot)
         FeedServer server (FeedServer::feedWith (c.versions));
         juce::StreamingSocket closed;
         closed.createListener (0, "127.0.0.1");
-        const auto url = c.reachable ? server.url() : "http://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
+        const auto url = c.reachable ? server.url() : "https://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
         closed.close();
 
         juce::String told, noNews;
@@ -183,7 +264,7 @@ TEST (UpdateFeed, anUnreachableFeedIsNoNews)
 {
     juce::StreamingSocket closed;
     closed.createListener (0, "127.0.0.1");
-    const auto url = "http://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
+    const auto url = "https://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
     closed.close();
     EXPECT_FALSE (UpdateCheck::fetch (url).has_value());
 }

@@ -129,18 +129,28 @@ TEST (Program, aSecondStartIsToldToTheRunningProgram)
 
 TEST (Program, aCrashLeavesItsEntryAndStackInTheLog)
 {
-    const rlimit noCore{0, 0};
-    ::setrlimit (RLIMIT_CORE, &noCore);
+    // Started as one that may dump core: the program itself switches it off,
+    // since a core would hold its decrypted passwords.
+    rlimit core{};
+    ::getrlimit (RLIMIT_CORE, &core);
+    const auto before = core;
+    core.rlim_cur = core.rlim_max;
+    ::setrlimit (RLIMIT_CORE, &core);
 
     ProgramUser user (2);
     ProgramProcess program (user.home);
-    ASSERT_TRUE (program.start());
+    const bool started = program.start();
+    ::setrlimit (RLIMIT_CORE, &before);
+    ASSERT_TRUE (started);
     ASSERT_TRUE (ProgramProcess::waitForText (user.logFile(), mainWindowLine, startTimeoutMs));
+    const auto limits = juce::File ("/proc/" + juce::String (program.getPid()) + "/limits").loadFileAsString();
+    EXPECT_TRUE (limits.contains ("Max core file size        0                    0")) << limits;
 
     program.sendSignal (SIGSEGV);
     const auto status = program.waitForExit (endTimeoutMs);
     ASSERT_TRUE (status.has_value());
     EXPECT_TRUE (WIFSIGNALED (*status) && WTERMSIG (*status) == SIGSEGV);
+    EXPECT_FALSE (WCOREDUMP (*status));
 
     const auto text = user.logFile().loadFileAsString();
     const auto entry = text.fromFirstOccurrenceOf ("FATAL ERROR:Program crashed!\r\nStack:\r\n", false, false);

@@ -1,4 +1,5 @@
 #include "data/DatabaseDump.h"
+#include "data/DumpStatementCheck.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "tests/support/LogCapture.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -255,6 +258,37 @@ TEST (DatabaseDumpTest, failedBackupKeepsThePreviousOne)
     file.deleteFile();
 }
 
+// A disk that fills up during the backup ends it at the first write that
+// fails, with one message; the earlier backup stays as it was.
+TEST (DatabaseDumpTest, aBackupOntoAFullDiskStopsAtTheFirstFailedWrite)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE bulk (id INT PRIMARY KEY AUTO_INCREMENT, t MEDIUMTEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO bulk (t) VALUES (REPEAT('x', 60000))");
+    for (int i = 0; i < 9; ++i)
+        source.exec ("INSERT INTO bulk (t) SELECT t FROM bulk");
+    const auto file = tempFile ("full.db");
+    file.replaceWithText ("previous backup");
+
+    // The file-size limit stands in for a full disk: writes past it fail.
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ::getrlimit (RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    const bool done = backup (file);
+    ::setrlimit (RLIMIT_FSIZE, &before);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE (done);
+    EXPECT_EQ (log.count ("ERROR: cannot write"), 1) << log.getText();
+    EXPECT_EQ (file.loadFileAsString(), "previous backup");
+    EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".partial").exists());
+    file.deleteFile();
+}
+
 TEST (DatabaseDumpTest, restoreAsksNamingTheDatabaseAndLogsNoRowData)
 {
     TestDatabase source (TestDatabase::Contents::empty);
@@ -431,6 +465,86 @@ TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
     target.exec ("DROP USER '" + user + "'@'" + server.host + "'");
     EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
     file.deleteFile();
+}
+
+// A restore sends a dump's own statements to its scratch database and nothing
+// else: a line aimed at another database is refused, naming its line, before
+// anything reaches the live tables.
+TEST (DatabaseDumpTest, restoreRefusesWhatADumpDoesNotHoldAndNamesTheLine)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto good = tempFile ("hostile.db");
+    ASSERT_TRUE (backup (good));
+    const auto text = good.loadFileAsString();
+    const auto insertAt = text.indexOf ("UNLOCK TABLES;") + juce::String ("UNLOCK TABLES;").length();
+    ASSERT_GT (insertAt, 20);
+    const int line = juce::StringArray::fromLines (text.substring (0, insertAt)).size() + 1;
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO note VALUES (1, 'live')");
+    target.exec ("CREATE TABLE precious (id INT PRIMARY KEY) ENGINE=InnoDB");
+    target.exec ("INSERT INTO precious VALUES (7)");
+    const std::string live = target.getName(), other = live + "_other";
+    target.exec ("CREATE DATABASE `" + other + "`");
+    const auto before = snapshot (target, live);
+    const auto outfile = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getChildFile ("mostrel-outfile-" + juce::String (::getpid()));
+
+    const std::string statements[] = {
+        "DROP TABLE IF EXISTS `" + live + "`.`precious`;",
+        "DROP DATABASE `" + other + "`;",
+        "GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x';",
+        "SELECT * FROM `note` INTO OUTFILE '" + outfile.getFullPathName().toStdString() + "';",
+        "USE `" + live + "`;",
+    };
+    for (const auto& statement : statements)
+    {
+        SCOPED_TRACE (statement);
+        const auto file = tempFile ("hostile-variant.db");
+        file.replaceWithText (text.substring (0, insertAt) + "\n" + juce::String (statement)
+                              + text.substring (insertAt));
+
+        juce::String problem;
+        EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+        EXPECT_EQ (problem, "Restore_Error_NotADumpStatement " + juce::String (line));
+        EXPECT_SAME_DATABASE (snapshot (target, live), before)
+        EXPECT_EQ (target.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='" + other + "'"),
+                   "1");
+        EXPECT_FALSE (outfile.exists());
+        file.deleteFile();
+    }
+    TestDatabase::dropDatabase (other);
+    good.deleteFile();
+}
+
+// The check reads a statement as the server does: quoted text is data, the
+// code in a version comment counts, and one statement is all it may hold.
+TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
+{
+    using Verdict = DumpStatementCheck::Verdict;
+    const std::pair<const char*, Verdict> cases[] = {
+        {"INSERT INTO `t` VALUES (1,'mostrel.racun; DROP',\"x`y\",'it\\'s',0x2E,1.5e-7);", Verdict::send},
+        {"CREATE TABLE `t` (`id` int(11) NOT NULL COMMENT 'a.b', PRIMARY KEY (`id`)) ENGINE=InnoDB;", Verdict::send},
+        {"/*!40101 SET @saved_cs_client = @@character_set_client */;", Verdict::send},
+        {"SET NAMES utf8mb4, @@session.time_zone='+00:00';", Verdict::send},
+        {"CREATE DATABASE /*!32312 IF NOT EXISTS*/ `winery` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;", Verdict::skip},
+        {"USE `winery`;", Verdict::skip},
+        {"USE `winery2`;", Verdict::refuse},
+        {"DROP TABLE IF EXISTS /*!50000 `winery`.*/`t`;", Verdict::refuse},
+        {"INSERT INTO `t` SELECT * FROM winery . t;", Verdict::refuse},
+        {"INSERT INTO `t` VALUES (1); DELETE FROM `t`;", Verdict::refuse},
+        {"SET GLOBAL general_log=1;", Verdict::refuse},
+        {"SET sql_mode='ANSI_QUOTES';", Verdict::refuse},
+        {"UPDATE `t` SET a=1;", Verdict::refuse},
+        {"INSERT INTO `t` VALUES ('unclosed);", Verdict::refuse},
+    };
+    DumpStatementCheck check;
+    for (const auto& [statement, verdict] : cases)
+        EXPECT_EQ (check.check (statement), verdict) << statement;
+    EXPECT_EQ (check.getDumpDatabase(), "winery");
 }
 
 TEST (DatabaseDumpTest, backupReplacesTheOldFileInOneStepAndOnlyTheUserReadsIt)

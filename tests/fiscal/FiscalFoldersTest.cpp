@@ -30,6 +30,11 @@ TEST (FiscalFolders, startUpMakesTheDefaultFoldersForTheUserOnly)
         settings.removeValue (key);
     const auto furs = MostrelPaths::commonFolder().getChildFile ("furs");
     furs.deleteRecursively();
+    // One left open to others by an earlier version is narrowed.
+    ASSERT_TRUE (furs.getParentDirectory().createDirectory());
+    ASSERT_EQ (::mkdir (furs.getFullPathName().toRawUTF8(), 0700), 0);
+    ASSERT_EQ (::mkdir (furs.getChildFile ("poslana").getFullPathName().toRawUTF8(), 0755), 0);
+    ::chmod (furs.getChildFile ("poslana").getFullPathName().toRawUTF8(), 0755);
 
     StartUp::prepareSettings (settings);
 

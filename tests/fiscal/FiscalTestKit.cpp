@@ -10,22 +10,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace
-{
-    struct SharedPki
-    {
-        SharedPki() : folder (juce::File::createTempFile ("mostrel-pki")), pki (folder) {}
-        ~SharedPki() { folder.deleteRecursively(); }
-
-        juce::File folder;
-        TestPki pki;
-    };
-} // namespace
-
 const TestPki& fiscalPki()
 {
-    static SharedPki shared;
-    return shared.pki;
+    return TestPki::shared();
 }
 
 FiscalSettings::FiscalSettings (const juce::String& url, TestPki::Company company)

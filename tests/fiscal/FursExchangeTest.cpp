@@ -76,6 +76,8 @@ TEST_F (FursExchange, eachAnswerOfTheServiceEndsInItsNote)
          std::nullopt},
         {"empty", "Error: unable to parse file {reply}", cannotCheck, File::any, 0, std::nullopt},
         {"close", transferFailed, sendingFailed, File::none, 0, std::nullopt, true},
+        {"huge", juce::String (transferFailed) + "Failed writing received data", sendingFailed, File::none, 0,
+         std::nullopt, true},
         {"stall", juce::String (transferFailed) + "Timeout was reached", sendingFailed, File::none, 0, std::nullopt},
     };
 

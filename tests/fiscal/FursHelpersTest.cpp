@@ -10,6 +10,7 @@
 
 #include <regex>
 #include <set>
+#include <vector>
 
 TEST (FursTexts, databaseTimesBecomeRequestTimes)
 {
@@ -95,6 +96,12 @@ TEST (FursTexts, replyBufferGrowsByEachChunkAndEndsInZero)
 
     // A chunk whose size overflows is refused, which aborts the transfer.
     EXPECT_EQ (WriteMemoryCallback (chunk, (size_t) -1, 2, &buffer), 0u);
+
+    // So is the byte past the largest reply, and the buffer keeps what it had.
+    std::vector<char> rest (ReplyBuffer::maximumSize - buffer.getSize(), 'x');
+    EXPECT_EQ (WriteMemoryCallback (rest.data(), 1, rest.size(), &buffer), rest.size());
+    EXPECT_EQ (WriteMemoryCallback (chunk, 1, 1, &buffer), 0u);
+    EXPECT_EQ (buffer.getSize(), ReplyBuffer::maximumSize);
     buffer.discard();
     EXPECT_EQ (buffer.getSize(), 0u);
     EXPECT_EQ (buffer.getData()[0], 0);

@@ -10,6 +10,19 @@
 class FursTls : public ::testing::Test
 {
 protected:
+    // Sends a fresh test message whose transfer must fail; its MessageID.
+    juce::String sendExpectingTransferFailure()
+    {
+        TestMessage message (&data);
+        message.build();
+        const auto outcome = sendAndRead (message, db);
+
+        EXPECT_EQ (outcome.thrown, "Error: Sending the message to Furs server failed!");
+        EXPECT_TRUE (outcome.note.startsWith (transferFailed)) << outcome.note;
+        EXPECT_EQ (outcome.processed, 0);
+        return message.getUuid();
+    }
+
     TestDatabase db;
     SQLtoXml data;
 };
@@ -79,23 +92,65 @@ TEST_F (FursTls, aTransferWithoutTrustOnBothSidesFails)
         LocalFiscalService service (fiscalPki(), c.server);
         ASSERT_TRUE (service.isRunning()) << service.getProblem();
         FiscalSettings settings (service.getUrl(), c.company);
-
-        TestMessage message (&data);
-        message.build();
-        const auto outcome = sendAndRead (message, db);
-
-        EXPECT_EQ (outcome.thrown, "Error: Sending the message to Furs server failed!");
-        EXPECT_TRUE (outcome.note.startsWith (transferFailed)) << outcome.note;
-        EXPECT_EQ (outcome.processed, 0);
+        const auto uuid = sendExpectingTransferFailure();
 
         // The service never got the request; where it refused the client, it
         // saw the handshake fail.
         const auto records = service.getPeer().waitForRecords (1, c.company == TestPki::Company::standard ? 500 : 5000);
-        EXPECT_FALSE (recordOf (records, message.getUuid()).isObject());
+        EXPECT_FALSE (recordOf (records, uuid).isObject());
         if (c.company != TestPki::Company::standard)
         {
             ASSERT_FALSE (records.empty());
             EXPECT_TRUE (records.front().hasProperty ("tls_error"));
         }
     }
+}
+
+// The signed request never travels in clear: neither an http address nor a
+// redirect from the service reaches a plain listener.
+TEST_F (FursTls, nothingIsSentOutsideHttps)
+{
+    LocalFiscalService service (fiscalPki());
+    ASSERT_TRUE (service.isRunning()) << service.getProblem();
+    juce::StreamingSocket plain;
+    ASSERT_TRUE (plain.createListener (0, "127.0.0.1"));
+    const auto plainUrl = "http://127.0.0.1:" + juce::String (plain.getBoundPort()) + LocalFiscalService::path;
+
+    struct Case
+    {
+        const char* what;
+        juce::String url;
+        bool redirect;
+    };
+    const Case cases[] = {
+        {"an http address", plainUrl, false},
+        {"a redirect to http", service.getUrl(), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FiscalSettings settings (c.url);
+        juce::StringPairArray location;
+        location.set ("location", plainUrl);
+        service.setScenario (c.redirect ? "redirect" : "success", location);
+        sendExpectingTransferFailure();
+        EXPECT_EQ (plain.waitUntilReady (true, 200), 0) << "the plain listener was reached";
+    }
+}
+
+// libcurl adds the system's certificate folder unless told not to; its own
+// trace shows what the client trusts.
+TEST_F (FursTls, onlyTheConfiguredCertificateFileIsTrusted)
+{
+    LocalFiscalService service (fiscalPki());
+    ASSERT_TRUE (service.isRunning()) << service.getProblem();
+    FiscalSettings settings (service.getUrl());
+
+    TestMessage message (&data);
+    message.build();
+    StandardErrorCapture trace;
+    ASSERT_EQ (sendAndRead (message, db).note, "OK");
+    const auto text = trace.getText();
+    EXPECT_TRUE (text.contains (" CAfile: " + fiscalPki().rootCa().getFullPathName())) << text;
+    EXPECT_TRUE (text.contains (" CApath: none")) << text;
 }

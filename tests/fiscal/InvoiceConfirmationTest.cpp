@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 
 using InvoiceConfirmation = ConfirmationFixture;
 
@@ -34,6 +35,13 @@ TEST_F (InvoiceConfirmation, theIdentifierOfTheReplyIsStoredInTheMessagesOwnRow)
     EXPECT_EQ (eor, issued.message->getEOR());
     EXPECT_EQ ("OK", noteOf (invoice.getMessageID()));
     EXPECT_TRUE (juce::File (invoice.getReplyFile()).existsAsFile());
+    // The request and the reply name the buyer and the amounts: the user's alone.
+    for (const auto& path : {invoice.getFilledFile(), invoice.getSignedFile(), invoice.getReplyFile()})
+    {
+        struct stat info = {};
+        ASSERT_EQ (::stat (juce::File (path).getFullPathName().toRawUTF8(), &info), 0) << path;
+        EXPECT_EQ (info.st_mode & 0777, 0600u) << path;
+    }
     EXPECT_FALSE (eorOf (100).has_value()) << "another invoice's row took the identifier";
     EXPECT_TRUE (log.contains ("EOR koda je " + eor));
 }

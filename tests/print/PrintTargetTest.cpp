@@ -187,7 +187,43 @@ TEST_F (PrintTarget, previewsArePrivateAndNeverFollowALinkAtTheirName)
     privateFolder.deleteRecursively();
     ASSERT_TRUE (folder.createSymbolicLink (privateFolder, true));
     EXPECT_TRUE (PreviewFolder::makePrivate (privateFolder).failed());
+
+    // Such a folder is not written into at all.
+    EXPECT_EQ (PreviewFolder::get(), juce::File());
+    const auto inFolder = folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+    for (auto& c : cases)
+        EXPECT_EQ (c.print (settings ("Racun_8", true)), juce::File()) << c.what;
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), inFolder);
     privateFolder.deleteFile();
+}
+
+// What goes to the printer is rendered into a file that only the user can
+// read, in the user's private folder, and removed once the job is taken.
+TEST_F (PrintTarget, theDocumentForThePrinterIsTheUsersAlone)
+{
+    SettingsStore::current().setValue ("tempfolder", "");
+    juce::File handed;
+    struct stat seen = {};
+    int statResult = -1;
+    CupsPrinters::setSubmitter (
+        [&] (const juce::String&, const juce::File& file, const juce::String&)
+        {
+            handed = file;
+            statResult = ::lstat (file.getFullPathName().toRawUTF8(), &seen);
+            return juce::Result::ok();
+        });
+
+    auto ps = myPS::initPS (settings ("P", false));
+    ASSERT_NE (ps, nullptr);
+    drawTwoPages (*ps);
+    ps->save ("Any_Queue");
+    ASSERT_TRUE (ps->getSaveResult().wasOk()) << ps->getSaveResult().getErrorMessage();
+
+    ASSERT_EQ (statResult, 0);
+    EXPECT_EQ (handed.getParentDirectory(), PreviewFolder::getDefault());
+    EXPECT_TRUE (S_ISREG (seen.st_mode));
+    EXPECT_EQ (seen.st_mode & 0777, 0600u);
+    EXPECT_FALSE (handed.exists());
 }
 
 TEST_F (PrintTarget, noTargetForAnUnknownPaperOrAFileThatCannotBeWritten)

@@ -1,49 +1,41 @@
 #include "FeedServer.h"
+#include "TestPki.h"
 
-FeedServer::FeedServer (juce::String text) : juce::Thread ("feed server"), body (std::move (text))
+#include <cstdlib>
+
+FeedServer::FeedServer (const juce::String& feedText)
 {
-    listener.createListener (0, "127.0.0.1");
-    startThread();
+    const auto& pki = TestPki::shared();
+    peer = std::make_unique<HttpsPeer> (
+        HttpsPeer::scriptFolder().getChildFile ("feed_server.py"),
+        juce::StringArray{"--cert", pki.serverCertificate (TestPki::Server::standard).getFullPathName(), "--key",
+                          pki.serverKey().getFullPathName(), "--client-cert", "none"});
+    peer->getFolder().getChildFile ("feed").replaceWithText (feedText);
+    ::setenv ("SSL_CERT_FILE", pki.rootCa().getFullPathName().toRawUTF8(), 1);
 }
 
 FeedServer::~FeedServer()
 {
-    signalThreadShouldExit();
-    listener.close();
-    stopThread (2000);
+    ::unsetenv ("SSL_CERT_FILE");
 }
 
 juce::String FeedServer::url() const
 {
-    return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/appcast.xml";
+    return peer->getUrl ("/appcast.xml");
+}
+
+void FeedServer::redirectTo (const juce::String& address)
+{
+    peer->getFolder().getChildFile ("redirect").replaceWithText (address);
 }
 
 juce::StringArray FeedServer::getRequests() const
 {
-    std::lock_guard<std::mutex> guard (lock);
-    return requests;
-}
-
-void FeedServer::run()
-{
-    while (!threadShouldExit())
-    {
-        std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
-        if (client == nullptr)
-            return;
-        char request[4096] = {};
-        client->waitUntilReady (true, 1000);
-        const int got = client->read (request, sizeof (request) - 1, false);
-        {
-            std::lock_guard<std::mutex> guard (lock);
-            requests.add (
-                juce::String::fromUTF8 (request, juce::jmax (0, got)).upToFirstOccurrenceOf ("\r\n", false, false));
-        }
-        const auto utf8 = body.toStdString();
-        const auto reply = "HTTP/1.0 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
-                           + std::to_string (utf8.size()) + "\r\nConnection: close\r\n\r\n" + utf8;
-        client->write (reply.data(), (int) reply.size());
-    }
+    juce::StringArray lines;
+    for (auto& record : peer->getRecords())
+        if (record.hasProperty ("line"))
+            lines.add (record["line"].toString());
+    return lines;
 }
 
 juce::String FeedServer::feedWith (std::initializer_list<const char*> versions)

@@ -60,6 +60,20 @@ juce::String TestPki::openssl (const juce::StringArray& arguments)
     return output;
 }
 
+const TestPki& TestPki::shared()
+{
+    struct Shared
+    {
+        Shared() : folder (juce::File::createTempFile ("mostrel-pki")), pki (folder) {}
+        ~Shared() { folder.deleteRecursively(); }
+
+        juce::File folder;
+        TestPki pki;
+    };
+    static Shared shared;
+    return shared.pki;
+}
+
 TestPki::TestPki (const juce::File& where) : folder (where)
 {
     folder.createDirectory();

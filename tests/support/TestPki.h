@@ -20,12 +20,12 @@ public:
         otherwise, RSA 2048 with serial 0x1234 and OU = the tax number. */
     enum class Company
     {
-        standard,     ///< OU "12345678"
-        twoUnits,     ///< OU "11111111", then "  87654321  "
-        noUnit,       ///< no OU at all
-        rsa1024,      ///< a 1024-bit key
-        longSerial,   ///< a 16-byte serial (longSerialHex)
-        legacyCipher, ///< standard, its PKCS#12 encrypted with RC2 and 3DES
+        standard,      ///< OU "12345678"
+        twoUnits,      ///< OU "11111111", then "  87654321  "
+        noUnit,        ///< no OU at all
+        rsa1024,       ///< a 1024-bit key
+        longSerial,    ///< a 16-byte serial (longSerialHex)
+        legacyCipher,  ///< standard, its PKCS#12 encrypted with RC2 and 3DES
         foreignIssuer, ///< standard's subject, issued by the foreign CA
         winery         ///< OU "55667788", the company of the scenario tests
     };
@@ -39,6 +39,10 @@ public:
     };
 
     explicit TestPki (const juce::File& folder);
+
+    /** The test PKI of this process, made on first use in a temporary folder
+        that is removed at exit. */
+    static const TestPki& shared();
 
     /** The password of every PKCS#12 file. */
     static constexpr const char* password = "Kl3t-Rebula-Geslo-7391";

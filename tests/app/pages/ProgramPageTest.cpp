@@ -55,7 +55,7 @@ TEST_F (PagesTest, theProgramPageShowsTheVersionAndTellsWhatTheFeedHolds)
         FeedServer server (FeedServer::feedWith (c.versions));
         juce::StreamingSocket closed;
         closed.createListener (0, "127.0.0.1");
-        const auto closedUrl = "http://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/appcast.xml";
+        const auto closedUrl = "https://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/appcast.xml";
         closed.close();
         SettingsStore::current().setValue ("update_feed_url", c.feed == Feed::served        ? server.url()
                                                               : c.feed == Feed::unreachable ? closedUrl
