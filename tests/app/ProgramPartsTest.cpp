@@ -5,6 +5,7 @@
 #include "tests/support/FeedServer.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <juce_events/juce_events.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -173,19 +174,21 @@ TEST (UpdateFeed, theNewestItemOfTheFeedCounts)
 // over nested elements, no entity expanded, and nothing allocated for them.
 TEST (UpdateFeed, aFeedOfNestedElementsOrEntitiesCannotBeRead)
 {
-    juce::String nested ("<rss><channel>");
+    // Built as std::string: a juce::String grown one tag at a time copies itself each time.
+    std::string nestedText ("<rss><channel>");
     for (int i = 0; i < 100000; ++i)
-        nested << "<a>";
+        nestedText += "<a>";
     for (int i = 0; i < 100000; ++i)
-        nested << "</a>";
-    nested << "</channel></rss>";
-    juce::String entities ("<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"");
-    for (int i = 0; i < 1000; ++i)
-        entities << "aaaaaaaaaa";
-    entities << "\"><!ENTITY b \"";
+        nestedText += "</a>";
+    nestedText += "</channel></rss>";
+    std::string entityText ("<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"");
+    entityText += std::string (10000, 'a');
+    entityText += "\"><!ENTITY b \"";
     for (int i = 0; i < 10000; ++i)
-        entities << "&a;";
-    entities << "\">]><rss><channel><item><sparkle:version>&b;9</sparkle:version></item></channel></rss>";
+        entityText += "&a;";
+    entityText += "\">]><rss><channel><item><sparkle:version>&b;9</sparkle:version></item></channel></rss>";
+    const auto nested = juce::String::fromUTF8 (nestedText.data(), (int) nestedText.size());
+    const auto entities = juce::String::fromUTF8 (entityText.data(), (int) entityText.size());
 
     const auto peakKilobytes = []
     {
