@@ -385,10 +385,20 @@ protected:
 
     /** The buyer and recipient block of the printed documents, drawn on the
         first page only. */
-    bool printBuyerBlock (PagedPrint& layout, const char* tag, int checkpoint, int buyerHeight, int border);
+    bool printBuyerBlock (PagedPrint& layout, int checkpoint, int border);
 
-    /** 44 mm on the target, or a tenth of the area on one without lengths. */
-    static int getBuyerHeight (const char* tag, juce::Rectangle<int> area, myPrint* print);
+    // The bands of the printed invoice, each placed whole or left for the
+    // next page; false breaks the page.
+    bool printTitleBands (PagedPrint& layout, int border);
+    bool printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings, int border);
+    bool printPaymentBands (PagedPrint& layout, int border);
+    bool printNoteBands (PagedPrint& layout, float notesFont, int border);
+    bool printDobavnicaDetails (PagedPrint& layout, int checkpoint);
+
+    /** The captions and the amounts above the amount to pay: with a discount
+        the discount and the totals after it, else the totals. */
+    juce::StringArray getTotalLabels() const;
+    juce::StringArray getTotalValues() const;
 
     /** A stored date in the translated date format. */
     static juce::String formatPrintDate (const juce::String& stored);

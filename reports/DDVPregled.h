@@ -4,6 +4,9 @@
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 
+class FormSections;
+class PageLoop;
+
 /**
     The VAT return of a period: every issued (types 0, 2) and received (10,
     12) document of status 30 or more whose VAT date lies in the period, one
@@ -75,5 +78,9 @@ public:
                      int pageTotal) override;
 
 private:
+    /** The company and the heading of the field table, once on the first page
+        (what does not fit there is left out). */
+    void printCompanyBlock (PageLoop& pages, FormSections& forms);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DDVPregled)
 };

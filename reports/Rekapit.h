@@ -3,6 +3,9 @@
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 
+class FormSections;
+class PageLoop;
+
 /**
     The recapitulative statement of a period: every issued invoice (types 0
     and 2, status 30 or more) to a customer registered for VAT in another EU
@@ -56,5 +59,9 @@ public:
                      int pageTotal) override;
 
 private:
+    /** The form number, the heading, the period and the company, once on the
+        first page (what does not fit there is left out). */
+    void printFormHead (PageLoop& pages, FormSections& forms);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Rekapit)
 };
