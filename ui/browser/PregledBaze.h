@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class MWindow;
 class PageLoop;
 class Statistika;
 
@@ -264,6 +265,26 @@ public:
     void buildTable();
 
     void clearSelection();
+
+    //==============================================================================
+    // A browser whose rows are edited in a window of their own.
+
+    /** The click rules: a double click picks the row and opens it (open, else
+        editAction), a click on the picked row drops it, a click on another
+        row picks that one. */
+    void clickToEdit (int rowNumber, int columnId, const juce::MouseEvent& e, const std::function<void()>& open = {});
+
+    /** Remembers the row as the picked one; a browser that follows the pick
+        elsewhere (the table's selection, the row it refers to) adds that. */
+    virtual void pickRow (int rowNumber, juce::XmlElement* row);
+
+    /** Forgets the picked row and the table's selection. */
+    virtual void dropPickedRow();
+
+    /** When source is the child window: forgets it, reloads the rows and
+        repaints (after a cancel, exit value 0, only with alsoAfterCancel), and
+        answers true. False for any other source. */
+    bool reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source, bool alsoAfterCancel);
 
     void hideAllColumns();
     void showAllColumns();
