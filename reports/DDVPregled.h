@@ -1,8 +1,7 @@
 #pragma once
 
 #include "data/Decimal.h"
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 class FormSections;
 class PageLoop;
@@ -22,7 +21,7 @@ class PageLoop;
 
     Made by the report window for its type 15. Message thread only.
 */
-class DDVPregled : public PregledBaze, public PorociloPogoj
+class DDVPregled : public PeriodReport
 {
 public:
     /** Empty (the columns without rows) until the first reload. */
@@ -46,13 +45,6 @@ public:
         " GROUP BY r.id ORDER BY datumddv ASC" and the limit. */
     juce::String getPogoj() override;
 
-    /** Store the date; a date that is not empty also adds its VAT-date
-        condition (start included, end excluded). */
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
     bool hasOwnPrint() override { return true; }
 
     bool hasPrintTable() override { return false; }

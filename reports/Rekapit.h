@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 class FormSections;
 class PageLoop;
@@ -16,7 +15,7 @@ class PageLoop;
 
     Made by the report window for its type 16. Message thread only.
 */
-class Rekapit : public PregledBaze, public PorociloPogoj
+class Rekapit : public PeriodReport
 {
 public:
     /** Empty (the columns without rows) until the first reload. */
@@ -37,13 +36,6 @@ public:
         added, then " GROUP BY r.id ORDER BY datumddv ASC" and the limit. */
     juce::String getPogoj() override;
 
-    /** Store the date; a date that is not empty also adds its VAT-date
-        condition (start included, end excluded). */
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
     bool hasOwnPrint() override { return true; }
 
     /** The first and the last day of the period in the translated date
