@@ -24,6 +24,7 @@ class NacinPlacila;
 class PagedPrint;
 class PregledBazePostavka;
 class RacunStatus;
+class ChoiceList;
 class SQLtoXml;
 class StrankaValButton;
 
@@ -375,6 +376,22 @@ public:
 protected:
     void createFields();
     void createToolbox();
+
+    // The head rows and panels that the editor, the received invoice and the
+    // cash register share.
+    /** The type (one of types), the year and the label (read-only unless
+        labelEditable) rows. */
+    void addDocumentRows (juce::Array<juce::PropertyComponent*>& rows, const ChoiceList& types, bool labelEditable);
+
+    /** The document date and the date of service rows, then the third date:
+        thirdSlot 3 the due date, 4 the date received. */
+    void addDateRows (juce::Array<juce::PropertyComponent*>& rows, const juce::String& thirdCaption, int thirdSlot);
+    void createTotalsPanel();
+    void createNotesPanel();
+    /** Shown, never taken into the document: only a payment or an issue may
+        change a document's status. */
+    void createStatusPanel();
+    void createPaymentNotesPanel();
     void readHead (int id, bool& rowRead);
     void prepareNewDocument();
     void renumber();
