@@ -83,26 +83,13 @@ void BIzpisek::reloadData()
 
 void BIzpisek::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
-    selectCell (rowNumber, columnId);
-    auto* row = getRow (rowNumber);
-    if (row == nullptr)
-        return;
+    clickToEdit (rowNumber, columnId, e, [this] { launchTransakcije(); });
+}
 
-    if (e.getNumberOfClicks() >= 2)
-    {
-        selectedRowElement = row;
-        table.selectRow (rowNumber);
-        launchTransakcije();
-    }
-    else if (row == selectedRowElement)
-    {
-        clearSelection();
-    }
-    else
-    {
-        selectedRowElement = row;
-        table.selectRow (rowNumber);
-    }
+void BIzpisek::pickRow (int rowNumber, juce::XmlElement* row)
+{
+    PregledBaze::pickRow (rowNumber, row);
+    table.selectRow (rowNumber);
 }
 
 bool BIzpisek::launchTransakcije()
@@ -130,10 +117,5 @@ void BIzpisek::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    childWindow = nullptr;
-    if (closed->getExitValue() != 0)
-    {
-        reloadData();
-        repaint();
-    }
+    reloadAfterChild (childWindow, source, false);
 }

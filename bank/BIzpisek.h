@@ -42,6 +42,9 @@ public:
         lets it go. */
     void cellClicked (int row, int columnId, const juce::MouseEvent& e) override;
 
+    /** The picked row is also the table's selected one. */
+    void pickRow (int rowNumber, juce::XmlElement* row) override;
+
     /** Opens the transactions of the chosen statement with Close, Edit and
         Search, unless a transactions window is open or no row is chosen; true. */
     bool launchTransakcije();

@@ -75,45 +75,32 @@ transakcija PregledBazeTransakcija::getTransakcijaDetails (const juce::XmlElemen
 //==============================================================================
 void PregledBazeTransakcija::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
+    if (isEditing())
+    {
+        clickToEdit (rowNumber, columnId, e);
+        return;
+    }
+
     selectCell (rowNumber, columnId);
     auto* row = getRow (rowNumber);
     if (row == nullptr)
         return;
 
-    if (isEditing())
-    {
-        if (e.getNumberOfClicks() >= 2)
-        {
-            selectedRowElement = row;
-            table.selectRow (rowNumber);
-            editAction();
-        }
-        else if (row == selectedRowElement)
-        {
-            clearSelection();
-        }
-        else
-        {
-            selectedRowElement = row;
-            table.selectRow (rowNumber);
-        }
-        return;
-    }
-
     if (row == selectedRowElement)
-    {
-        clearSelection();
-    }
+        dropPickedRow();
     else
-    {
-        selectedRowElement = row;
-        table.selectRow (rowNumber);
-    }
+        pickRow (rowNumber, row);
     if (window != nullptr)
     {
         window->setExitValue (7);
         notifyMWindowListener();
     }
+}
+
+void PregledBazeTransakcija::pickRow (int rowNumber, juce::XmlElement* row)
+{
+    PregledBaze::pickRow (rowNumber, row);
+    table.selectRow (rowNumber);
 }
 
 bool PregledBazeTransakcija::insertAction()

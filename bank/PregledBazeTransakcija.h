@@ -45,6 +45,9 @@ public:
         cell in place. */
     void cellClicked (int row, int columnId, const juce::MouseEvent& e) override;
 
+    /** The picked row is also the table's selected one. */
+    void pickRow (int rowNumber, juce::XmlElement* row) override;
+
     /** Opens the editor for a new transaction filled from the chosen row
         (none open yet); true. */
     bool insertAction() override;

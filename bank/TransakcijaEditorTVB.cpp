@@ -6,7 +6,8 @@
 
 TransakcijaEditor::TVB::TVB (const juce::Value& value, const juce::String& caption, const racun& invoice,
                              juce::Component* parentComponent)
-    : ValButtonPropertyComponent (value, caption, 200, false, 0.1f, true), picked (invoice), parent (parentComponent)
+    : ValButtonPropertyComponent (value, caption, 200, false, 0.1f, true),
+      PickerRow ("TransakcijaEditor::TVB::changeListenerCallback"), picked (invoice), parent (parentComponent)
 {
     shown.referTo (value);
     setReadOnly();
@@ -35,9 +36,13 @@ void TransakcijaEditor::TVB::buttonClicked()
 void TransakcijaEditor::TVB::launchSelect()
 {
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
+    addButton (TRANS ("Close"), exitClosed, true, false);
+    addButton (TRANS ("Select"), exitSelect, false, true);
+    openList (false);
+}
 
+void TransakcijaEditor::TVB::openList (bool)
+{
     auto search = std::make_unique<SearchRacun>();
     if (picked.kupecracun > 1)
     {
@@ -48,39 +53,11 @@ void TransakcijaEditor::TVB::launchSelect()
     childWindow = MostrelWindow::launchNormal (TRANS ("SearchRacun"), std::move (search), parent.getComponent(), this);
 }
 
-void TransakcijaEditor::TVB::changeListenerCallback (juce::ChangeBroadcaster* source)
+void TransakcijaEditor::TVB::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    constexpr const char* tag = "TransakcijaEditor::TVB::changeListenerCallback";
-
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-        return;
-
-    switch (child->getExitValue())
-    {
-        case 7:
-        {
-            auto* search = dynamic_cast<PregledBaze*> (child->getWindowAction());
-            auto* row = search != nullptr ? search->getSelectedRow() : nullptr;
-            if (row == nullptr)
-            {
-                MostrelLog::write (tag, "WARNING: row pointer is empty");
-                return;
-            }
-
-            picked.oznaka = row->getStringAttribute ("oznaka");
-            picked.id = row->getStringAttribute ("id").getIntValue();
-            shown = picked.oznaka;
-            MostrelLog::write (tag, "racun izbran id:" + juce::String (picked.id));
-            childWindow = nullptr;
-            child->closeMW();
-            refresh();
-            break;
-        }
-        case 0:
-            childWindow = nullptr;
-            break;
-        default:
-            break;
-    }
+    picked.oznaka = row.getStringAttribute ("oznaka");
+    picked.id = row.getStringAttribute ("id").getIntValue();
+    shown = picked.oznaka;
+    MostrelLog::write ("TransakcijaEditor::TVB::deliverPick", "racun izbran id:" + juce::String (picked.id));
+    refresh();
 }

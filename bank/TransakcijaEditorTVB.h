@@ -3,6 +3,7 @@
 #include "TransakcijaEditor.h"
 
 #include "ui/ValButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     The invoice row of the transaction form: shows the picked invoice's label,
@@ -11,7 +12,7 @@
     picked record names a customer (`kupecracun` above 1) the search starts
     on that customer. At most one search window at a time. Message thread only.
 */
-class TransakcijaEditor::TVB : public ValButtonPropertyComponent, public MostrelWindowSetup
+class TransakcijaEditor::TVB : public ValButtonPropertyComponent, public PickerRow
 {
 public:
     /** value: the form's value that shows the label (shared); invoice: the
@@ -30,19 +31,19 @@ public:
     juce::String getButtonText() const override;
 
     /** Declares "Close" (0) and a hidden "Select" (7), opens a new search titled
-        "SearchRacun" over the parent and remembers its window. */
-    void launchSelect();
-
-    /** Only for its own search window: Select takes the search's selected
-        row as the picked invoice and closes the search; without a row it logs
-        "WARNING: row pointer is empty" and changes nothing. Close forgets the
-        window. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+        "SearchRacun" over the parent and remembers its window. Select takes the
+        search's selected row as the picked invoice and closes the search;
+        without a row it logs "WARNING: row pointer is empty" and changes
+        nothing. */
+    void launchSelect() override;
 
     /** The open search window, or null. */
     MWindow* getSearchWindow() const { return childWindow.get(); }
 
 private:
+    void openList (bool editing) override;
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     juce::Value shown;
     racun picked;
     juce::Component::SafePointer<juce::Component> parent;

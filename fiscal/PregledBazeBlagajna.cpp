@@ -88,24 +88,7 @@ void PregledBazeBlagajna::cellClicked (int rowNumber, int columnId, const juce::
         return;
     }
 
-    selectCell (rowNumber, columnId);
-    auto* row = getRow (rowNumber);
-    if (row == nullptr)
-        return;
-
-    if (e.getNumberOfClicks() >= 2)
-    {
-        selectedRowElement = row;
-        editAction();
-    }
-    else if (row == selectedRowElement)
-    {
-        clearSelection();
-    }
-    else
-    {
-        selectedRowElement = row;
-    }
+    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeBlagajna::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -113,12 +96,7 @@ void PregledBazeBlagajna::changeListenerCallback (juce::ChangeBroadcaster* sourc
     constexpr const char* tag = "PregledBazeBlagajna::changeListenerCallback";
     MostrelLog::write (tag, "doing action");
 
-    auto* child = childWindow.get();
-    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child))
-    {
-        childWindow = nullptr;
-        reloadData();
-    }
+    reloadAfterChild (childWindow, source, true);
 
     MostrelLog::write (tag, "done");
 }

@@ -151,24 +151,7 @@ void PregledBazeProstor::cellClicked (int rowNumber, int columnId, const juce::M
         return;
     }
 
-    selectCell (rowNumber, columnId);
-    auto* row = getRow (rowNumber);
-    if (row == nullptr)
-        return;
-
-    if (e.getNumberOfClicks() >= 2)
-    {
-        selectedRowElement = row;
-        editAction();
-    }
-    else if (row == selectedRowElement)
-    {
-        clearSelection();
-    }
-    else
-    {
-        selectedRowElement = row;
-    }
+    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeProstor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -176,12 +159,7 @@ void PregledBazeProstor::changeListenerCallback (juce::ChangeBroadcaster* source
     constexpr const char* tag = "PregledBazeProstor::changeListenerCallback";
     MostrelLog::write (tag, "doing action");
 
-    auto* child = childWindow.get();
-    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child))
-    {
-        childWindow = nullptr;
-        reloadData();
-    }
+    reloadAfterChild (childWindow, source, true);
 
     MostrelLog::write (tag, "done");
 }

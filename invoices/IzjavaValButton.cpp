@@ -8,19 +8,11 @@
 namespace
 {
     const char* const clauseQuery = "SELECT besedilo FROM ddv_klavzule WHERE id = ";
-
-    /** Exit values of the clause windows. */
-    enum
-    {
-        closed = 0,
-        editing = 3,
-        saved = 4,
-        selected = 7
-    };
 } // namespace
 
 IzjavaValButton::IzjavaValButton (const juce::Value& value, const juce::String& label, juce::Component* document)
-    : ValButtonPropertyComponent (value, label, 2000, true, 0.1f, true), notes (value), owner (document)
+    : ValButtonPropertyComponent (value, label, 2000, true, 0.1f, true),
+      PickerRow ("IzjavaValButton::changeListenerCallback"), notes (value), owner (document)
 {
     refresh();
 }
@@ -70,77 +62,29 @@ juce::String IzjavaValButton::getButtonText() const
 
 void IzjavaValButton::buttonClicked()
 {
-    if (auto* window = dynamic_cast<juce::Component*> (childWindow.get()))
-        window->toFront (true);
-    else
-        launchSelect();
+    showPicker();
     refresh();
-}
-
-void IzjavaValButton::launchSelect()
-{
-    clearButtons();
-    addButton (TRANS ("Close"), closed, true, false);
-    addButton (TRANS ("Editing"), editing, true, false);
-    addButton (TRANS ("Select"), selected, false, true);
-    childWindow = MostrelWindow::launchNormal (TRANS ("DDV klavzule"), std::make_unique<PregledBazeKlavzule> (0),
-                                               owner.getComponent(), this);
 }
 
 void IzjavaValButton::launchEdit()
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), closed, true, false);
-    addButton (TRANS ("Save"), saved, true, false);
-    addButton (TRANS ("Edit"), editing, true, false);
+    addButton (TRANS ("Cancel"), exitClosed, true, false);
+    addButton (TRANS ("Save"), exitSaved, true, false);
+    addButton (TRANS ("Edit"), exitEdit, true, false);
     addButton (TRANS ("Delete"), 5, true, false);
     addButton (TRANS ("Insert"), 6, true, false);
-    childWindow = MostrelWindow::launchNormal (TRANS ("DDV klavzule"), std::make_unique<PregledBazeKlavzule> (1),
-                                               owner.getComponent(), this);
+    openList (true);
 }
 
-void IzjavaValButton::changeListenerCallback (juce::ChangeBroadcaster* source)
+void IzjavaValButton::openList (bool editing)
 {
-    static constexpr const char* tag = "IzjavaValButton::changeListenerCallback";
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-        return;
+    childWindow = MostrelWindow::launchNormal (
+        TRANS ("DDV klavzule"), std::make_unique<PregledBazeKlavzule> (editing ? 1 : 0), owner.getComponent(), this);
+}
 
-    switch (child->getExitValue())
-    {
-        case selected:
-        {
-            auto* list = dynamic_cast<PregledBazeKlavzule*> (child->getWindowAction());
-            auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
-            if (row == nullptr)
-            {
-                MostrelLog::write (tag, "WARNING: row pointer is empty");
-                return;
-            }
-
-            appendLine (row->getStringAttribute ("besedilo"));
-            childWindow = nullptr;
-            child->closeMW();
-            refresh();
-            break;
-        }
-        case editing:
-            MostrelLog::write (tag, "edit action");
-            MostrelLog::write (tag, "closing window to open new one");
-            childWindow = nullptr;
-            child->closeMW();
-            launchEdit();
-            break;
-        case saved:
-            MostrelLog::write (tag, "save action");
-            childWindow = nullptr;
-            child->closeMW();
-            launchSelect();
-            break;
-        case closed:
-            childWindow = nullptr;
-            break;
-        default:
-            break;
-    }
+void IzjavaValButton::deliverPick (const juce::XmlElement& row, PregledBaze&)
+{
+    appendLine (row.getStringAttribute ("besedilo"));
+    refresh();
 }

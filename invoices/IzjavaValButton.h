@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelWindowSetup.h"
 #include "ui/ValButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     The notes row of a document ("Opombe"): a multi-line text of up to 2000
@@ -15,7 +15,7 @@
     the clause texts are read from the table at the time of the call. Message
     thread only.
 */
-class IzjavaValButton : public ValButtonPropertyComponent, public MostrelWindowSetup
+class IzjavaValButton : public ValButtonPropertyComponent, public PickerRow
 {
 public:
     /** notes: the document's notes value (shared, not copied). owner: the
@@ -47,17 +47,15 @@ public:
     /** "...". */
     juce::String getButtonText() const override;
 
-    /** Opens the clause list for choosing (Close, Editing, hidden Select). */
-    virtual void launchSelect();
-
     /** Opens the clause list for editing (Cancel, Save, Edit, Delete, Insert). */
-    virtual void launchEdit();
-
-    /** The clause window reports: Select adds the chosen clause to the notes
-        and closes the window, Editing and Save switch lists, Close forgets it. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void launchEdit() override;
 
 private:
+    void openList (bool editing) override;
+
+    /** Adds the chosen clause to the notes. */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     static juce::String getKlavzula (int id);
     void appendLine (const juce::String& line);
 

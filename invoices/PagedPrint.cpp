@@ -1,7 +1,12 @@
 #include "PagedPrint.h"
+#include "PartnerBlockText.h"
+
+#include "data/SettingsStore.h"
+#include "partners/PregledRacuniDDV.h"
 
 #include "data/MostrelLog.h"
 #include "ui/ClipTo.h"
+#include "ui/PageLoop.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace
@@ -27,21 +32,17 @@ PagedPrint::PagedPrint (const char* layoutTag, juce::Rectangle<int> pageArea, my
 
 int PagedPrint::run (const std::function<bool()>& layOutPage)
 {
-    for (page = 0;; ++page)
-    {
-        if (page > 0 && target != nullptr)
+    PageLoop pages (tag, area, device, target);
+    return pages.run (
+        [&]
         {
-            MostrelLog::writeFormatted (tag, "starting a new page %d", page);
-            target->newPage (page);
-        }
-        beginBlock();
-        free = area;
-        cursor = area.getY();
-        placedOnPage = false;
-
-        if (layOutPage())
-            return page + 1;
-    }
+            page = pages.getPage();
+            beginBlock();
+            free = area;
+            cursor = area.getY();
+            placedOnPage = false;
+            return layOutPage();
+        });
 }
 
 void PagedPrint::breakPage()
@@ -250,6 +251,150 @@ bool PagedPrint::tablePage (PregledBaze& grid, MostrelPrintSettings& settings, i
     // would break pages for ever.
     done = grid.getNumRows() < 1 || count == 0 || tablePageIndex + 1 >= count;
     return done;
+}
+
+//==============================================================================
+std::pair<juce::Rectangle<int>, juce::Rectangle<int>> PagedPrint::addresseeBoxes (int height, int margin)
+{
+    int position = SettingsStore::current().getIntValue ("racun_kupec_pozicija", 1);
+    if (position != 1 && position != 10)
+    {
+        MostrelLog::write (tag, "ERROR: racun_kupec_pozicija je " + juce::String (position));
+        position = 1;
+    }
+
+    auto right = free.withHeight (height);
+    auto left = right.removeFromLeft ((int) (0.5 * area.getWidth()));
+    const int inset = device->mmToPTS (10.0);
+    left = left.reduced (inset).reduced (margin);
+    right = right.reduced (inset).reduced (margin);
+    return position == 10 ? std::pair (left, right) : std::pair (right, left);
+}
+
+int PagedPrint::addresseeHeight() const
+{
+    const int height = device->mmToPTS (44.0);
+    if (height >= 1)
+        return height;
+    MostrelLog::writeFormatted (tag, "ERROR: kupecpts negativen: %d", height);
+    return (int) (0.1 * area.getHeight());
+}
+
+void PagedPrint::addAddressee (juce::Rectangle<int> box, const juce::String& caption, const juce::String& text,
+                               bool cutLines)
+{
+    constexpr int lines = 5;
+    cursor = box.getY();
+    font.setHeight (8.0f);
+    font.setBold (false);
+    addLine (caption + ":", box.getX(), box.getWidth(), juce::Justification::topLeft);
+    font.setHeight (14.0f);
+    myPrint::adjustFontSize (font, text, box);
+    addLine (cutLines ? partnerBlockText (text, font, box.getWidth(), lines) : text, box.getX(), box.getWidth(),
+             juce::Justification::topLeft, lines, lines);
+}
+
+bool PagedPrint::placeAddressees (int checkpoint, int height)
+{
+    if (page > 0)
+        return block (checkpoint, height, [this] { return free.withHeight (0); });
+    return block (checkpoint, height,
+                  [this, height]
+                  {
+                      drawGlyphs();
+                      return free.removeFromTop (height);
+                  });
+}
+
+bool PagedPrint::title (int checkpoint, const juce::String& text, int gap, float fontHeight)
+{
+    beginBlock();
+    font.setHeight (fontHeight);
+    font.setBold (true);
+    cursor = free.getY() + gap;
+    addLine (text, free.getX(), free.getWidth(), juce::Justification::topLeft);
+    return placeBlock (checkpoint, gap);
+}
+
+bool PagedPrint::note (int checkpoint, const juce::String& text, float fontHeight, int gap, int indent)
+{
+    beginBlock();
+    font.setHeight (fontHeight);
+    font.setBold (false);
+    cursor = free.getY() + gap;
+    addLine (text, free.getX() + indent, free.getWidth() - 2 * indent, juce::Justification::topLeft, 100, 100);
+    return placeBlock (checkpoint, gap);
+}
+
+bool PagedPrint::totals (int checkpoint, juce::Rectangle<int> box, const juce::StringArray& labels,
+                         const juce::StringArray& values, const juce::String& finalLabel,
+                         const juce::String& finalValue)
+{
+    beginBlock();
+    auto column = [&] (const juce::StringArray& texts, const juce::String& last, juce::Justification justification)
+    {
+        cursor = box.getY();
+        font.setHeight (12.0f);
+        font.setBold (false);
+        for (const auto& text : texts)
+            addLine (text, box.getX(), box.getWidth(), justification);
+        font.setHeight (16.0f);
+        font.setBold (true);
+        addLine (last, box.getX(), box.getWidth(), justification);
+    };
+    column (labels, finalLabel, juce::Justification::topLeft);
+    column (values, finalValue, juce::Justification::topRight);
+    return placeBlock (checkpoint, blockHeight(), cursor - free.getY());
+}
+
+bool PagedPrint::vatBreakdown (int checkpoint, juce::Rectangle<int> box, int documentId, MostrelPrintSettings& settings)
+{
+    const auto condition = "WHERE p.racun=" + juce::String (documentId);
+    int tableHeight = 0;
+    {
+        PregledRacuniDDV measure (condition);
+        if (measure.getNumRows() > 0)
+            tableHeight = measure.getPrintTableHeight (font);
+    }
+
+    // The fit test compares the box with the table: put as what the free area
+    // must hold.
+    beginBlock();
+    const int needed = free.getHeight() - box.getHeight() + tableHeight;
+    return block (checkpoint, needed,
+                  [&]
+                  {
+                      PregledRacuniDDV breakdown (condition);
+                      if (breakdown.getNumRows() < 1)
+                          return box.withHeight (0);
+                      int y = box.getY();
+                      breakdown.printTableInit (target, box, font, settings);
+                      breakdown.printTableFromPage (target, box, 0, y, settings);
+                      if (y > free.getY())
+                          free.setTop (juce::jmin (y, free.getBottom()));
+                      return box.withBottom (juce::jmax (box.getY(), y));
+                  });
+}
+
+bool PagedPrint::issuer (int checkpoint, const juce::String& label, const juce::String& name)
+{
+    beginBlock();
+    font.setHeight (12.0f);
+    font.setBold (false);
+    cursor = free.getY() + 20;
+    const int x = free.getX() + 20, w = free.getWidth() - 40;
+    addLine (label, x, w, juce::Justification::topRight, 2, 2);
+    addLine (name, x, w, juce::Justification::topRight, 2, 2);
+    return placeBlock (checkpoint, 20);
+}
+
+bool PagedPrint::signatures (int checkpoint, const juce::String& leftLabel, const juce::String& rightLabel, bool logged)
+{
+    return deviceBlock (
+        checkpoint,
+        [&] (myPrint* to, juce::Rectangle<int>& a)
+        { return myPrint::printUporabnikSignature (to, font, a, device, leftLabel, rightLabel); },
+        {leftLabel, rightLabel}, logged);
 }
 
 //==============================================================================

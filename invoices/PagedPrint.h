@@ -98,6 +98,53 @@ public:
     void drawGlyphs();
 
     //==============================================================================
+    // The blocks the documents share.
+
+    /** The two boxes of an addressee band of that height at the top of the
+        free area, each half of the page less 10 mm and margin on every side:
+        first the document partner's (at the left when the setting
+        "racun_kupec_pozicija" is 10, else at the right), then the other one. */
+    std::pair<juce::Rectangle<int>, juce::Rectangle<int>> addresseeBoxes (int height, int margin);
+
+    /** The height of the addressee band: 44 mm, or a tenth of the area on a
+        device without lengths. */
+    int addresseeHeight() const;
+
+    /** Lays one addressee out in its box: the caption and a colon at 8
+        points, below it the text at 14 points, smaller where a line is wider
+        than the box, in at most 5 lines. With cutLines every line that is
+        still too wide ends in "..." instead of wrapping. */
+    void addAddressee (juce::Rectangle<int> box, const juce::String& caption, const juce::String& text, bool cutLines);
+
+    /** Places the laid-out addressees as a band of that height. On a later
+        page (only a header that took the whole first page leaves them there)
+        the band is passed by without being drawn. */
+    bool placeAddressees (int checkpoint, int height);
+
+    /** The document title, bold at fontHeight, gap below what stands above it. */
+    bool title (int checkpoint, const juce::String& text, int gap, float fontHeight = 24.0f);
+
+    /** A free text at fontHeight in at most 100 lines, indent in from both
+        sides, gap below what stands above it. */
+    bool note (int checkpoint, const juce::String& text, float fontHeight, int gap, int indent);
+
+    /** The totals in the box: each label at the left of its value at the
+        right at 12 points, and the final pair bold at 16 points. */
+    bool totals (int checkpoint, juce::Rectangle<int> box, const juce::StringArray& labels,
+                 const juce::StringArray& values, const juce::String& finalLabel, const juce::String& finalValue);
+
+    /** The VAT breakdown of the document's lines as a table in the box, in
+        the current font; the free area must hold it below the box's top. */
+    bool vatBreakdown (int checkpoint, juce::Rectangle<int> box, int documentId, MostrelPrintSettings& settings);
+
+    /** Who issued the document: the label over the name at the right at 12
+        points, 20 points below what stands above and in from both sides. */
+    bool issuer (int checkpoint, const juce::String& label, const juce::String& name);
+
+    /** The two signature places (myPrint::printUporabnikSignature). */
+    bool signatures (int checkpoint, const juce::String& leftLabel, const juce::String& rightLabel, bool logged);
+
+    //==============================================================================
     int getPage() const noexcept { return page; }
     bool isCounting() const noexcept { return target == nullptr; }
     bool isPassed (int checkpoint) const noexcept { return current > checkpoint; }

@@ -24,6 +24,7 @@ class NacinPlacila;
 class PagedPrint;
 class PregledBazePostavka;
 class RacunStatus;
+class ChoiceList;
 class SQLtoXml;
 class StrankaValButton;
 
@@ -375,6 +376,22 @@ public:
 protected:
     void createFields();
     void createToolbox();
+
+    // The head rows and panels that the editor, the received invoice and the
+    // cash register share.
+    /** The type (one of types), the year and the label (read-only unless
+        labelEditable) rows. */
+    void addDocumentRows (juce::Array<juce::PropertyComponent*>& rows, const ChoiceList& types, bool labelEditable);
+
+    /** The document date and the date of service rows, then the third date:
+        thirdSlot 3 the due date, 4 the date received. */
+    void addDateRows (juce::Array<juce::PropertyComponent*>& rows, const juce::String& thirdCaption, int thirdSlot);
+    void createTotalsPanel();
+    void createNotesPanel();
+    /** Shown, never taken into the document: only a payment or an issue may
+        change a document's status. */
+    void createStatusPanel();
+    void createPaymentNotesPanel();
     void readHead (int id, bool& rowRead);
     void prepareNewDocument();
     void renumber();
@@ -385,10 +402,20 @@ protected:
 
     /** The buyer and recipient block of the printed documents, drawn on the
         first page only. */
-    bool printBuyerBlock (PagedPrint& layout, const char* tag, int checkpoint, int buyerHeight, int border);
+    bool printBuyerBlock (PagedPrint& layout, int checkpoint, int border);
 
-    /** 44 mm on the target, or a tenth of the area on one without lengths. */
-    static int getBuyerHeight (const char* tag, juce::Rectangle<int> area, myPrint* print);
+    // The bands of the printed invoice, each placed whole or left for the
+    // next page; false breaks the page.
+    bool printTitleBands (PagedPrint& layout, int border);
+    bool printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings, int border);
+    bool printPaymentBands (PagedPrint& layout, int border);
+    bool printNoteBands (PagedPrint& layout, float notesFont, int border);
+    bool printDobavnicaDetails (PagedPrint& layout, int checkpoint);
+
+    /** The captions and the amounts above the amount to pay: with a discount
+        the discount and the totals after it, else the totals. */
+    juce::StringArray getTotalLabels() const;
+    juce::StringArray getTotalValues() const;
 
     /** A stored date in the translated date format. */
     static juce::String formatPrintDate (const juce::String& stored);

@@ -98,7 +98,6 @@ int Racun::printDobavnica (juce::Rectangle<int> area, myPrint* print, MostrelPri
 
     PagedPrint layout (tag, area, print, target, pageTotal);
     layout.lineGap = spacing;
-    const auto topLeft = juce::Justification::topLeft;
 
     return layout.run (
         [&]
@@ -108,7 +107,7 @@ int Racun::printDobavnica (juce::Rectangle<int> area, myPrint* print, MostrelPri
             if (!layout.header (companyHeader))
                 return false;
 
-            if (!printBuyerBlock (layout, tag, buyer, getBuyerHeight (tag, area, print), spacing))
+            if (!printBuyerBlock (layout, buyer, spacing))
                 return false;
 
             if (layout.getPage() == 0)
@@ -120,31 +119,7 @@ int Racun::printDobavnica (juce::Rectangle<int> area, myPrint* print, MostrelPri
                                          {heading}))
                     return false;
 
-                layout.beginBlock();
-                layout.font.setHeight (10.0f);
-                layout.font.setBold (false);
-                const auto d = layout.free;
-                const int third = d.getWidth() / 3;
-                const int top = d.getY() + 2 * spacing;
-
-                layout.cursor = top;
-                layout.addLine (TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila), d.getX(), third,
-                                topLeft);
-
-                layout.cursor = top;
-                const int x2 = d.getX() + third + 3 * spacing;
-                if (narocilnicaValue.toString().isNotEmpty())
-                    layout.addLine (TRANS ("Order nr.") + ": " + narocilnicaValue.toString(), x2, third, topLeft);
-                if (nacindostaveField != nullptr)
-                    layout.addLine (TRANS ("Nacin dostave") + ": "
-                                        + juce::translate (nacindostaveField->getText (head.nacindostave)),
-                                    x2, third, topLeft);
-
-                layout.cursor = top;
-                layout.addLine (TRANS ("Print_Racun_Kraj") + getPrintPlace() + ", " + formatPrintDate (head.datum),
-                                d.getX() + 2 * (third + 3 * spacing), third, topLeft, 2, 2);
-                const int h = layout.blockHeight();
-                if (!layout.placeBlock (details, h + 2 * spacing, h + 4 * spacing))
+                if (!printDobavnicaDetails (layout, details))
                     return false;
             }
 
@@ -154,12 +129,37 @@ int Racun::printDobavnica (juce::Rectangle<int> area, myPrint* print, MostrelPri
                     return false;
             }
 
-            const auto issuedBy = TRANS ("Print_Dobavnica_issued_by");
-            const auto receivedBy = TRANS ("Print_Dobavnica_received_by");
-            return layout.deviceBlock (
-                signatures,
-                [&] (myPrint* to, juce::Rectangle<int>& free)
-                { return myPrint::printUporabnikSignature (to, layout.font, free, print, issuedBy, receivedBy); },
-                {issuedBy, receivedBy});
+            return layout.signatures (signatures, TRANS ("Print_Dobavnica_issued_by"),
+                                      TRANS ("Print_Dobavnica_received_by"), true);
         });
+}
+
+/** The date of service, the order number and delivery method, and place and date, in three columns. */
+bool Racun::printDobavnicaDetails (PagedPrint& layout, int checkpoint)
+{
+    const auto topLeft = juce::Justification::topLeft;
+    layout.beginBlock();
+    layout.font.setHeight (10.0f);
+    layout.font.setBold (false);
+    const auto d = layout.free;
+    const int third = d.getWidth() / 3;
+    const int top = d.getY() + 2 * spacing;
+
+    layout.cursor = top;
+    layout.addLine (TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila), d.getX(), third, topLeft);
+
+    layout.cursor = top;
+    const int x2 = d.getX() + third + 3 * spacing;
+    if (narocilnicaValue.toString().isNotEmpty())
+        layout.addLine (TRANS ("Order nr.") + ": " + narocilnicaValue.toString(), x2, third, topLeft);
+    if (nacindostaveField != nullptr)
+        layout.addLine (TRANS ("Nacin dostave") + ": "
+                            + juce::translate (nacindostaveField->getText (head.nacindostave)),
+                        x2, third, topLeft);
+
+    layout.cursor = top;
+    layout.addLine (TRANS ("Print_Racun_Kraj") + getPrintPlace() + ", " + formatPrintDate (head.datum),
+                    d.getX() + 2 * (third + 3 * spacing), third, topLeft, 2, 2);
+    const int h = layout.blockHeight();
+    return layout.placeBlock (checkpoint, h + 2 * spacing, h + 4 * spacing);
 }

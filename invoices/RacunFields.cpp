@@ -46,16 +46,6 @@ namespace
         {NEEDS_TRANS ("CancelInvoice"), Racun::commandCancelInvoice},
     };
 
-    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, Field* field)
-    {
-        section.add (field);
-        return field;
-    }
-
-    template <typename Field> Field* keep (juce::Array<juce::PropertyComponent*>& section, std::unique_ptr<Field> field)
-    {
-        return keep (section, field.release());
-    }
 } // namespace
 
 Racun::Racun (int id, int windowMode)
@@ -109,85 +99,45 @@ void Racun::createFields()
     headPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        const auto types = tipRacunaChoices();
-        tipField = keep (
-            rows, new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values));
-        letoField =
-            keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), textLength, false));
-        oznakaField = keep (
-            rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"), textLength, false));
-        oznakaField->setEnabled (false);
-        datumField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
-        datumopravilaField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
-        datumvaluteField = keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
+        addDocumentRows (rows, tipRacunaChoices(), false);
+        addDateRows (rows, TRANS ("Due date"), 3);
         headPanel->addProperties (rows);
     }
 
     orderPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> order, delivery;
-        narocilnicaField =
-            keep (order, new MostrelTextPropertyComponent (narocilnicaValue, TRANS ("Order nr."), textLength, false));
-        datumprejetoField = keep (order, new CalendarButtonPropertyComponent (TRANS ("Order nr. date"), this, 4));
+        narocilnicaField = MostrelPropertyPanel::addRow (
+            order,
+            std::make_unique<MostrelTextPropertyComponent> (narocilnicaValue, TRANS ("Order nr."), textLength, false));
+        datumprejetoField = MostrelPropertyPanel::addRow (
+            order, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Order nr. date"), this, 4));
         orderPanel->addSection (TRANS ("Order nr. section"), order, false);
-        nacindostaveField = keep (delivery, NacinDostave::create (nacindostaveValue, TRANS ("Nacin dostave")));
-        prejemnikField =
-            keep (delivery, new StrankaValButton (customerKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2));
+        nacindostaveField =
+            MostrelPropertyPanel::addRow (delivery, NacinDostave::create (nacindostaveValue, TRANS ("Nacin dostave")));
+        prejemnikField = MostrelPropertyPanel::addRow (
+            delivery,
+            std::make_unique<StrankaValButton> (customerKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2));
         orderPanel->addProperties (delivery);
     }
 
     buyerPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        kupecField = keep (rows, new StrankaValButton (customerKindMask, kupecValue, TRANS ("Kupec"), this, 1, 1));
-        nacinplacilaField = keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
-        dobavnicaField =
-            keep (rows, new MostrelTextPropertyComponent (dobavnicaValue, TRANS ("Delivery nr."), textLength, false));
+        kupecField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<StrankaValButton> (customerKindMask, kupecValue, TRANS ("Kupec"), this, 1, 1));
+        nacinplacilaField =
+            MostrelPropertyPanel::addRow (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
+        dobavnicaField = MostrelPropertyPanel::addRow (
+            rows,
+            std::make_unique<MostrelTextPropertyComponent> (dobavnicaValue, TRANS ("Delivery nr."), textLength, false));
         buyerPanel->addProperties (rows);
     }
 
-    totalsPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        vsotaField = keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
-        vsotaField->setEnabled (false);
-        vsotaDDVField = keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
-        vsotaDDVField->setEnabled (false);
-        popustValue = formatNumber2 (0.0);
-        popustField = keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
-        finalField = keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
-        finalField->setEnabled (false);
-        totalsPanel->addProperties (rows);
-    }
-
-    notesPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        izjava = keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
-        notesPanel->addProperties (rows);
-    }
-
-    statusPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        statusChoice = keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
-        statusField = statusChoice.getComponent();
-        placanavrednostField =
-            keep (rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
-        datumplacilaField =
-            keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"), textLength, false));
-        seznamplacilField = keep (
-            rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"), textLength, false));
-        statusPanel->addProperties (rows);
-    }
-
-    paymentNotesPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        opombaplacilaField = keep (rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
-                                                                           paymentNotesLength, true));
-        paymentNotesPanel->addProperties (rows);
-    }
+    createTotalsPanel();
+    createNotesPanel();
+    createStatusPanel();
+    createPaymentNotesPanel();
 
     for (auto* panel : {statusPanel.get(), paymentNotesPanel.get(), totalsPanel.get(), notesPanel.get(),
                         headPanel.get(), orderPanel.get(), buyerPanel.get()})
@@ -212,4 +162,90 @@ void Racun::createToolbox()
     toolboxViewport.setScrollBarsShown (true, false);
     addAndMakeVisible (toolboxViewport);
     toolboxViewport.setViewedComponent (new toolbox (toolboxButtons), true);
+}
+
+void Racun::addDocumentRows (juce::Array<juce::PropertyComponent*>& rows, const ChoiceList& types, bool labelEditable)
+{
+    tipField = MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelChoicePropertyComponent> (
+                                                       tipValue, TRANS ("invoicetype"), types.captions, types.values));
+    letoField = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (letoValue, TRANS ("Racun_Letnik"), textLength, false));
+    oznakaField = MostrelPropertyPanel::addRow (
+        rows,
+        std::make_unique<MostrelTextPropertyComponent> (oznakaValue, TRANS ("izdaniracuni_oznaka"), textLength, false));
+    oznakaField->setEnabled (labelEditable);
+}
+
+void Racun::addDateRows (juce::Array<juce::PropertyComponent*>& rows, const juce::String& thirdCaption, int thirdSlot)
+{
+    datumField = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Invoice date"), this, 1));
+    datumopravilaField = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Receive date"), this, 2));
+    auto* third = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<CalendarButtonPropertyComponent> (thirdCaption, this, thirdSlot));
+    (thirdSlot == 3 ? datumvaluteField : datumprejetoField) = third;
+}
+
+void Racun::createTotalsPanel()
+{
+    totalsPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        vsotaField =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<RTextPropertyComponent> (vsotaText, TRANS ("Total")));
+        vsotaField->setEnabled (false);
+        vsotaDDVField =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<RTextPropertyComponent> (vsotaDDVText, TRANS ("Vat")));
+        vsotaDDVField->setEnabled (false);
+        popustValue = formatNumber2 (0.0);
+        popustField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<RTextPropertyComponent> (popustValue, TRANS ("Discount")));
+        finalField =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<RTextPropertyComponent> (finalText, TRANS ("Final")));
+        finalField->setEnabled (false);
+        totalsPanel->addProperties (rows);
+    }
+}
+
+void Racun::createNotesPanel()
+{
+    notesPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        izjava =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<IzjavaValButton> (besedilo, TRANS ("Opombe"), this));
+        notesPanel->addProperties (rows);
+    }
+}
+
+void Racun::createStatusPanel()
+{
+    statusPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        statusChoice = MostrelPropertyPanel::addRow (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
+        statusField = statusChoice.getComponent();
+        placanavrednostField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<RTextPropertyComponent> (placanavrednostValue, TRANS ("Placana vrednost")));
+        datumplacilaField =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                                    datumplacilaValue, TRANS ("Placano dne"), textLength, false));
+        seznamplacilField =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                                    seznamplacilValue, TRANS ("Seznam placil"), textLength, false));
+        statusPanel->addProperties (rows);
+    }
+}
+
+void Racun::createPaymentNotesPanel()
+{
+    paymentNotesPanel = std::make_unique<MostrelPropertyPanel> (this);
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        opombaplacilaField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelTextPropertyComponent> (opombaplacilaValue, TRANS ("Opombe placila"),
+                                                                  paymentNotesLength, true));
+        paymentNotesPanel->addProperties (rows);
+    }
 }

@@ -11,29 +11,16 @@ CodeListBrowser::CodeListBrowser (const juce::String& sql, int editFlags, const 
 
 void CodeListBrowser::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
-    selectCell (rowNumber, columnId);
+    if (isEditing())
+    {
+        clickToEdit (rowNumber, columnId, e);
+        return;
+    }
 
+    selectCell (rowNumber, columnId);
     auto* row = getRow (rowNumber);
     if (row == nullptr)
         return;
-
-    if (isEditing())
-    {
-        if (e.getNumberOfClicks() >= 2)
-        {
-            selectedRowElement = row;
-            editAction();
-        }
-        else if (row == selectedRowElement)
-        {
-            clearSelection();
-        }
-        else
-        {
-            selectedRowElement = row;
-        }
-        return;
-    }
 
     if (row == selectedRowElement)
         clearSelection();
@@ -102,15 +89,5 @@ bool CodeListBrowser::deleteAction()
 
 void CodeListBrowser::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-        return;
-
-    const int exitValue = child->getExitValue();
-    childWindow = nullptr;
-    if (exitValue != 0)
-    {
-        reloadData();
-        repaint();
-    }
+    reloadAfterChild (childWindow, source, false);
 }

@@ -14,8 +14,9 @@ namespace
 PostaValButton::PostaValButton (const juce::String& column, const juce::Value& value, const juce::String& caption,
                                 juce::Component* form, const juce::String& otherColumn, const juce::Value& otherValue,
                                 int maxChars)
-    : ValButtonPropertyComponent (value, caption, maxChars, false, 0.1f, true), textColumn (column),
-      secondColumn (otherColumn), textValue (value), secondValue (otherValue), owner (form)
+    : ValButtonPropertyComponent (value, caption, maxChars, false, 0.1f, true),
+      PickerRow ("PostaValButton::changeListenerCallback"), textColumn (column), secondColumn (otherColumn),
+      textValue (value), secondValue (otherValue), owner (form)
 {
     refresh();
 }
@@ -39,31 +40,15 @@ juce::String PostaValButton::getButtonText() const
 
 void PostaValButton::buttonClicked()
 {
-    if (auto* window = dynamic_cast<juce::Component*> (childWindow.get()))
-        window->toFront (true);
-    else
-        launchSelect();
+    showPicker();
     refresh();
 }
 
-void PostaValButton::launchSelect()
+void PostaValButton::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    openList (false);
-}
-
-void PostaValButton::launchEdit()
-{
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Save"), 4, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    openList (true);
+    textValue = row.getStringAttribute (textColumn);
+    secondValue = row.getStringAttribute (secondColumn);
+    refresh();
 }
 
 void PostaValButton::openList (bool editing)
@@ -72,55 +57,4 @@ void PostaValButton::openList (bool editing)
     list->getTable().getHeader().setSortColumnId (textColumn == "ime" ? postaImeColumn : stevilkaColumn, true);
     list->searchColumn = textColumn;
     childWindow = MostrelWindow::launchNormal ("posta", std::move (list), owner.getComponent(), this);
-}
-
-void PostaValButton::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    MostrelLog::write ("PostaValButton::changeListenerCallback", "doing action");
-
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-        return;
-
-    switch (child->getExitValue())
-    {
-        case 7:
-        {
-            MostrelLog::write ("PostaValButton::changeListenerCallback", "select action");
-            auto* list = dynamic_cast<PregledBaze*> (child->getWindowAction());
-            auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
-            if (row == nullptr)
-            {
-                MostrelLog::write ("PostaValButton::changeListenerCallback", "WARNING: row pointer is empty");
-                return;
-            }
-
-            textValue = row->getStringAttribute (textColumn);
-            secondValue = row->getStringAttribute (secondColumn);
-            refresh();
-
-            MostrelLog::write ("PostaValButton::changeListenerCallback", "closing window");
-            childWindow = nullptr;
-            child->closeMW();
-            break;
-        }
-        case 3:
-            MostrelLog::write ("PostaValButton::changeListenerCallback", "edit action");
-            MostrelLog::write ("PostaValButton::changeListenerCallback", "closing window to open new one");
-            childWindow = nullptr;
-            child->closeMW();
-            launchEdit();
-            break;
-        case 4:
-            MostrelLog::write ("PostaValButton::changeListenerCallback", "save action");
-            childWindow = nullptr;
-            child->closeMW();
-            launchSelect();
-            break;
-        case 0:
-            childWindow = nullptr;
-            break;
-        default:
-            break;
-    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelWindowSetup.h"
 #include "ui/ValButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 #include "ui/browser/ColumnSpec.h"
 
 /**
@@ -13,7 +13,7 @@
     list for editing (cells, Insert, Delete, Save), and Save brings back the
     choosing list. At most one list window at a time. Message thread only.
 */
-class PostaValButton : public ValButtonPropertyComponent, public MostrelWindowSetup
+class PostaValButton : public ValButtonPropertyComponent, public PickerRow
 {
 public:
     /** textColumn ("ime" or "stevilka") fills textValue, which the row shows;
@@ -31,18 +31,12 @@ public:
     /** "...". */
     juce::String getButtonText() const override;
 
-    virtual void launchSelect();
-    virtual void launchEdit();
-
-    /** The list window reports: Select fills both values, Editing and Save
-        switch lists, Close forgets the window. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     /** The column layout of the list: header keys "posta_" + column. */
     static const ColumnSpec& getLayout();
 
 private:
-    void openList (bool editing);
+    void openList (bool editing) override;
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 
     juce::String textColumn, secondColumn;
     juce::Value textValue, secondValue;

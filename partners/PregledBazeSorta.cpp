@@ -66,24 +66,7 @@ void PregledBazeSorta::cellClicked (int rowNumber, int columnId, const juce::Mou
         return;
     }
 
-    selectCell (rowNumber, columnId);
-    auto* row = getRow (rowNumber);
-    if (row == nullptr)
-        return;
-
-    if (e.getNumberOfClicks() >= 2)
-    {
-        selectedRowElement = row;
-        editAction();
-    }
-    else if (row == selectedRowElement)
-    {
-        clearSelection();
-    }
-    else
-    {
-        selectedRowElement = row;
-    }
+    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeSorta::openForm (std::unique_ptr<SortaEdit> form, const juce::String& title, int saveCommand)

@@ -202,24 +202,7 @@ void PregledBazeStranka::cellClicked (int rowNumber, int columnId, const juce::M
         return;
     }
 
-    selectCell (rowNumber, columnId);
-    auto* row = getRow (rowNumber);
-    if (row == nullptr)
-        return;
-
-    if (e.getNumberOfClicks() >= 2)
-    {
-        selectedRowElement = row;
-        editAction();
-    }
-    else if (row == selectedRowElement)
-    {
-        clearSelection();
-    }
-    else
-    {
-        selectedRowElement = row;
-    }
+    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeStranka::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/stranka.h"
-#include "ui/MostrelWindowSetup.h"
 #include "ui/ValButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     A form row that shows the chosen partner as lines of text (stranka::getText
@@ -11,7 +11,7 @@
     editing. The choice goes to the owner's slot when the owner is a
     StrankaListener. At most one browser window at a time. Message thread only.
 */
-class StrankaValButton : public ValButtonPropertyComponent, public MostrelWindowSetup
+class StrankaValButton : public ValButtonPropertyComponent, public PickerRow
 {
 public:
     /** value: the owner's value that shows the text (shared, not copied);
@@ -27,18 +27,13 @@ public:
     /** "...". */
     juce::String getButtonText() const override;
 
-    virtual void launchSelect();
-    virtual void launchEdit();
-
-    /** The browser window reports: Select takes its selected partner (and keeps
-        the window when none is selected), Editing and Save switch windows,
-        Close forgets the window. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     /** Presets the choice and shows its text. The owner is not told. */
     void setStranka (const stranka& record);
 
 private:
+    void openList (bool editing) override;
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     juce::Component::SafePointer<juce::Component> owner;
     int slot;
     int kindMask;

@@ -174,31 +174,9 @@ const ColumnSpec& DDVPregled::columnSpec()
 }
 
 // Without the grouping the sums over no line would still make one (empty) row.
-DDVPregled::DDVPregled() : PregledBaze (sqlTemplate() + " WHERE 0 GROUP BY r.id", 0, columnSpec())
+DDVPregled::DDVPregled()
+    : PeriodReport ({"DDVPregled", 12, 3, 0, 1, false, {}}, sqlTemplate() + " WHERE 0 GROUP BY r.id", columnSpec())
 {
-    setName ("DDVPregled");
-    printSettings.setDefaults ("DDVPregled");
-    printSettings.setValue ("fontsizetable", 12);
-    printSettings.setValue ("headerlines", 3);
-    printSettings.setValue ("papersize", 0);
-
-    auto& header = table.getHeader();
-    header.setSortColumnId (1, true);
-    header.setStretchToFitActive (false);
-}
-
-void DDVPregled::setStartDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV (">=", date, "r"));
-    PorociloPogoj::setStartDate (date);
-}
-
-void DDVPregled::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV ("<", date, "r"));
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String DDVPregled::getPogoj()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/Decimal.h"
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
+
+class FormSections;
+class PageLoop;
 
 /**
     The VAT return of a period: every issued (types 0, 2) and received (10,
@@ -19,7 +21,7 @@
 
     Made by the report window for its type 15. Message thread only.
 */
-class DDVPregled : public PregledBaze, public PorociloPogoj
+class DDVPregled : public PeriodReport
 {
 public:
     /** Empty (the columns without rows) until the first reload. */
@@ -43,13 +45,6 @@ public:
         " GROUP BY r.id ORDER BY datumddv ASC" and the limit. */
     juce::String getPogoj() override;
 
-    /** Store the date; a date that is not empty also adds its VAT-date
-        condition (start included, end excluded). */
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
     bool hasOwnPrint() override { return true; }
 
     bool hasPrintTable() override { return false; }
@@ -75,5 +70,9 @@ public:
                      int pageTotal) override;
 
 private:
+    /** The company and the heading of the field table, once on the first page
+        (what does not fit there is left out). */
+    void printCompanyBlock (PageLoop& pages, FormSections& forms);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DDVPregled)
 };

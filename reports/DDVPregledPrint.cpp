@@ -6,226 +6,139 @@
 
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
-#include "data/MostrelLog.h"
-#include "ui/ClipTo.h"
+#include "ui/FormSections.h"
 
 namespace
 {
-    enum class Step
+    using VatReturnSection = std::pair<const char*, FormSections::Section>;
+
+    /** What follows the field totals, each element placed whole or moved to
+        the next page. */
+    std::vector<VatReturnSection> vatReturnClosing (FormSections& forms,
+                                                    const std::pair<juce::String, juce::String>& balance)
     {
-        title,
-        firstPage,
-        stats,
-        balance,
-        declaration,
-        date,
-        signature,
-        strip,
-        done
-    };
+        auto* print = forms.print;
+        auto line = [&forms] (const juce::String& text) { return forms.text (text, 1, true); };
+        const auto today = juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
+
+        return {
+            {"the balance",
+             [&forms, print, balance] (myPrint* to, juce::Rectangle<int>& a)
+             {
+                 if (!myPrint::printVSpace (a, print, 2.0f))
+                     return false;
+                 forms.setFont (2.0, false);
+                 // Fields 51 and 52 share one line.
+                 auto left = a.withTrimmedLeft (print->mmToPTS (1.0));
+                 auto right = a.withTrimmedRight (print->mmToPTS (1.0));
+                 const bool field51 = forms.text (balance.first, 1, true) (to, left);
+                 const bool field52 = forms.text (balance.second, 2, true) (to, right);
+                 return field51 && field52;
+             }},
+            {"the declaration",
+             forms.withFont (2.5, false,
+                             FormSections::sequence ({forms.gap (7.0f), line (TRANS ("obrazec_ddv_resnicnost"))}))},
+            {"the date",
+             forms.withFont (2.5, false,
+                             FormSections::sequence ({forms.gap (5.0f), line (TRANS ("obrazec_ddv_datum") + today)}))},
+            {"the signature",
+             forms.withFont (2.5, false,
+                             FormSections::sequence ({forms.gap (5.0f), line (TRANS ("obrazec_ddv_podpis"))}))},
+            {"the signature strip",
+             forms.withFont (2.5, false,
+                             [line, print] (myPrint* to, juce::Rectangle<int>& a)
+                             {
+                                 auto strip = a.withLeft (juce::jmax (a.getX(), a.getRight() - print->mmToPTS (70.0)));
+                                 const bool fits = line (TRANS ("obrazec_ddv_odgovorna")) (to, strip)
+                                                   && myPrint::printVSpace (strip, print, 2.0f)
+                                                   && line (TRANS ("obrazec_ddv_kontaktna")) (to, strip)
+                                                   && myPrint::printVSpace (strip, print, 2.0f)
+                                                   && line (TRANS ("obrazec_ddv_telefon")) (to, strip);
+                                 a.setTop (strip.getY());
+                                 return fits;
+                             })},
+        };
+    }
 } // namespace
 
 int DDVPregled::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& printSettings,
                              myPrint* target, int pageTotal)
 {
-    constexpr const char* tag = "DDVPregled::printReport";
     if (print == nullptr)
         return 0;
 
     MostrelPrintSettings settings;
     settings = printSettings;
-    juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
+    FormSections forms (print);
+    const auto closing = vatReturnClosing (forms, getBalanceTexts (getDDVDifference()));
 
-    // Heights and gaps are given in millimetres of the form.
-    auto setFont = [&] (double mm, bool bold)
-    {
-        font.setHeight (1.5f * (float) print->mmToPTS (mm));
-        font.setBold (bold);
-    };
-    auto line = [&] (myPrint* t, juce::Rectangle<int>& a, const juce::String& text, int justification)
-    { return myPrint::printText (t, font, a, print, text, justification, true); };
-    auto gap = [&] (juce::Rectangle<int>& a, float mm) { return myPrint::printVSpace (a, print, mm); };
-
-    auto step = Step::title;
+    bool titleDone = false, companyDone = false, statsDone = false;
     int statsRow = -1;
-    const auto balance = getBalanceTexts (getDDVDifference());
+    size_t nextClosing = 0;
 
-    for (int page = 0; step != Step::done; ++page)
-    {
-        if (page > 0 && target != nullptr)
+    PageLoop pages ("DDVPregled::printReport", area, print, target);
+    return pages.run (
+        [&]
         {
-            MostrelLog::writeFormatted (tag, "starting a new page %d", page);
-            target->newPage (page);
-        }
-
-        auto free = area;
-        auto footer = free.removeFromBottom ((int) (free.getHeight() * 0.05));
-        font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
-        myPrint::printFooter (target, font, footer, print, page + 1, pageTotal);
-
-        // An element refused by an empty page would be refused by every page:
-        // it is drawn cut at the foot of this one, so the pages always end.
-        auto emptyPage = free;
-        auto place = [&] (const char* what, auto&& draw) -> bool
-        {
-            auto trial = free;
-            if (draw (nullptr, trial))
-            {
-                if (target != nullptr)
-                    draw (target, free);
-                else
-                    free = trial;
-                return true;
-            }
-            if (free != emptyPage)
+            forms.font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
+            pages.footer (forms.font, pageTotal);
+            if (!pages.header (forms.font))
                 return false;
-            MostrelLog::write (tag, juce::String ("ERROR: ") + what + " does not fit an empty page, cut");
+            pages.beginContent();
+
+            if (!titleDone)
             {
-                ClipTo clip (target, free);
-                auto unlimited = free.withHeight (1 << 20);
-                draw (target, unlimited);
+                if (!pages.title (forms.font, title))
+                    return false;
+                titleDone = true;
             }
-            free.setTop (free.getBottom());
+
+            if (!companyDone)
+            {
+                printCompanyBlock (pages, forms);
+                companyDone = true;
+            }
+
+            if (!statsDone)
+            {
+                forms.setFont (2.0, false);
+                statsDone = printStatsBand (pages, forms.font, settings, statsRow, UnfitLine::cut);
+                if (!statsDone)
+                    return false;
+            }
+
+            for (; nextClosing < closing.size(); ++nextClosing)
+                if (!pages.place (closing[nextClosing].first, closing[nextClosing].second))
+                    return false;
             return true;
-        };
+        });
+}
 
-        if (!place ("the page header", [&] (myPrint* t, juce::Rectangle<int>& a)
-                    { return myPrint::printHeader (print, t, font, a, print); }))
-            continue;
-        emptyPage = free;
+void DDVPregled::printCompanyBlock (PageLoop& pages, FormSections& forms)
+{
+    auto* target = pages.getTarget();
+    auto* print = forms.print;
+    auto& free = pages.free;
+    auto line = [&] (juce::Rectangle<int>& a, const juce::String& text, int justification)
+    { forms.text (text, justification, true) (target, a); };
 
-        if (step == Step::title)
-        {
-            if (!place ("the title", [&] (myPrint* t, juce::Rectangle<int>& a)
-                        { return myPrint::printTitle (t, font, a, print, title); }))
-                continue;
-            step = Step::firstPage;
-        }
+    myPrint::printVSpace (free, print, 4.5f);
+    forms.setFont (2.5, false);
+    const auto& company = MostrelApplication::getPodjetje().facts;
+    line (free, TRANS ("obrazec_ddv_id_ddv") + StartUp::stripVatPrefix (company.davcna), 1);
+    myPrint::printVSpace (free, print, 5.5f);
+    line (free, TRANS ("obrazec_ddv_naziv") + company.dolgoime, 1);
+    line (free, TRANS ("obrazec_ddv_naslov") + company.naslov, 1);
+    myPrint::printVSpace (free, print, 5.5f);
+    line (free, TRANS ("obrazec_ddv_id_ddv_zastopnik"), 1);
+    myPrint::printVSpace (free, print, 6.0f);
 
-        if (step == Step::firstPage)
-        {
-            // What does not fit here is left out: the block is printed once.
-            gap (free, 4.5f);
-            setFont (2.5, false);
-            const auto& company = MostrelApplication::getPodjetje().facts;
-            line (target, free, TRANS ("obrazec_ddv_id_ddv") + StartUp::stripVatPrefix (company.davcna), 1);
-            gap (free, 5.5f);
-            line (target, free, TRANS ("obrazec_ddv_naziv") + company.dolgoime, 1);
-            line (target, free, TRANS ("obrazec_ddv_naslov") + company.naslov, 1);
-            gap (free, 5.5f);
-            line (target, free, TRANS ("obrazec_ddv_id_ddv_zastopnik"), 1);
-            gap (free, 6.0f);
-
-            auto left = free.withTrimmedLeft (print->mmToPTS (2.0));
-            font.setBold (true);
-            line (target, left, TRANS ("obrazec_ddv_tabela1_naslov"), 1);
-            auto right = free.withTrimmedRight (print->mmToPTS (2.0));
-            font.setBold (false);
-            line (target, right, TRANS ("obrazec_ddv_valuta"), 2);
-            gap (free, 5.0f);
-            step = Step::stats;
-        }
-
-        if (step == Step::stats)
-        {
-            setFont (2.0, false);
-            if (statsRow < 0)
-                printTableInit (target, free, font, settings);
-            const bool wholePage = free == emptyPage;
-            const int before = juce::jmax (0, statsRow);
-            int y = free.getY();
-            statsRow = printTableStats (target, free, statsRow, y);
-            free.setTop (juce::jmin (free.getBottom(), y));
-            if (statsRow != 0 && wholePage && statsRow <= before)
-            {
-                // The line cannot fit any page: drawn cut here, the block goes on after it.
-                MostrelLog::writeFormatted (tag, "ERROR: statistics line %d does not fit an empty page, cut", before);
-                {
-                    ClipTo clip (target, free);
-                    int below = 0;
-                    printTableStats (target, free.withHeight (1 << 20), before, below);
-                }
-                free.setTop (free.getBottom());
-                statsRow = before + 1 < fieldColumns().size() ? before + 1 : 0;
-            }
-            if (statsRow != 0)
-                continue;
-            step = Step::balance;
-        }
-
-        if (step == Step::balance)
-        {
-            if (!place ("the balance",
-                        [&] (myPrint* t, juce::Rectangle<int>& a)
-                        {
-                            if (!gap (a, 2.0f))
-                                return false;
-                            setFont (2.0, false);
-                            auto left = a.withTrimmedLeft (print->mmToPTS (1.0));
-                            auto right = a.withTrimmedRight (print->mmToPTS (1.0));
-                            const bool field51 = line (t, left, balance.first, 1);
-                            const bool field52 = line (t, right, balance.second, 2);
-                            return field51 && field52;
-                        }))
-                continue;
-            step = Step::declaration;
-        }
-
-        if (step == Step::declaration)
-        {
-            if (!place ("the declaration",
-                        [&] (myPrint* t, juce::Rectangle<int>& a)
-                        {
-                            setFont (2.5, false);
-                            return gap (a, 7.0f) && line (t, a, TRANS ("obrazec_ddv_resnicnost"), 1);
-                        }))
-                continue;
-            step = Step::date;
-        }
-
-        if (step == Step::date)
-        {
-            if (!place ("the date",
-                        [&] (myPrint* t, juce::Rectangle<int>& a)
-                        {
-                            setFont (2.5, false);
-                            const auto today = juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
-                            return gap (a, 5.0f) && line (t, a, TRANS ("obrazec_ddv_datum") + today, 1);
-                        }))
-                continue;
-            step = Step::signature;
-        }
-
-        if (step == Step::signature)
-        {
-            if (!place ("the signature",
-                        [&] (myPrint* t, juce::Rectangle<int>& a)
-                        {
-                            setFont (2.5, false);
-                            return gap (a, 5.0f) && line (t, a, TRANS ("obrazec_ddv_podpis"), 1);
-                        }))
-                continue;
-            step = Step::strip;
-        }
-
-        if (step == Step::strip)
-        {
-            if (!place ("the signature strip",
-                        [&] (myPrint* t, juce::Rectangle<int>& a)
-                        {
-                            setFont (2.5, false);
-                            auto strip = a.withLeft (juce::jmax (a.getX(), a.getRight() - print->mmToPTS (70.0)));
-                            const bool fits = line (t, strip, TRANS ("obrazec_ddv_odgovorna"), 1) && gap (strip, 2.0f)
-                                              && line (t, strip, TRANS ("obrazec_ddv_kontaktna"), 1)
-                                              && gap (strip, 2.0f) && line (t, strip, TRANS ("obrazec_ddv_telefon"), 1);
-                            a.setTop (strip.getY());
-                            return fits;
-                        }))
-                continue;
-            step = Step::done;
-        }
-
-        return page + 1;
-    }
-    return 0;
+    // The heading and the currency share one line.
+    auto left = free.withTrimmedLeft (print->mmToPTS (2.0));
+    forms.font.setBold (true);
+    line (left, TRANS ("obrazec_ddv_tabela1_naslov"), 1);
+    auto right = free.withTrimmedRight (print->mmToPTS (2.0));
+    forms.font.setBold (false);
+    line (right, TRANS ("obrazec_ddv_valuta"), 2);
+    myPrint::printVSpace (free, print, 5.0f);
 }

@@ -87,17 +87,10 @@ std::unique_ptr<DavcnaPorocilo> DavcnaPorocilo::create()
     return std::make_unique<DavcnaPorocilo> (withCompanyTaxNumber (sqlTemplate()));
 }
 
-DavcnaPorocilo::DavcnaPorocilo (const juce::String& select) : PregledBaze (select + " WHERE 0", 0, columnSpec())
+DavcnaPorocilo::DavcnaPorocilo (const juce::String& select)
+    : PeriodReport ({"DavcnaPorocilo", 8, 2, 1, 2, false, {}}, select + " WHERE 0", columnSpec(),
+                    DavcnaPorocilo::dateCondition)
 {
-    setName ("DavcnaPorocilo");
-    printSettings.setDefaults ("DavcnaPorocilo");
-    printSettings.setValue ("fontsizetable", 8);
-    printSettings.setValue ("headerlines", 2);
-    printSettings.setValue ("papersize", 1);
-
-    auto& header = table.getHeader();
-    header.setStretchToFitActive (false);
-    header.setSortColumnId (2, true);
 }
 
 const juce::String& DavcnaPorocilo::sqlTemplate()
@@ -191,22 +184,6 @@ void DavcnaPorocilo::addFixedConditions (juce::StringArray& conditions)
     conditions.add ("r.status>=" + juce::String (30));
     conditions.add ("np.furs");
     conditions.add ("r.tip IN (" + juce::String (0) + "," + juce::String (2) + ")");
-}
-
-void DavcnaPorocilo::setStartDate (const juce::String& date)
-{
-    // Inclusive: an invoice stamped at midnight of the first day, or stored
-    // with its date alone, belongs to the period.
-    if (date.isNotEmpty())
-        conditions.add (dateCondition (">=", date));
-    PorociloPogoj::setStartDate (date);
-}
-
-void DavcnaPorocilo::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (dateCondition ("<", date));
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String DavcnaPorocilo::getPogoj()

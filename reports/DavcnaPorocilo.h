@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 #include <memory>
 
@@ -20,7 +19,7 @@
     values cast to decimals, cents rounded half away from zero. Message
     thread only.
 */
-class DavcnaPorocilo : public PregledBaze, public PorociloPogoj
+class DavcnaPorocilo : public PeriodReport
 {
 public:
     /** A new empty extract with the company's tax number put into its query;
@@ -58,13 +57,6 @@ public:
     bool groupExport() override;
 
     juce::String getPogoj() override;
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    juce::String getTitle() override { return title; }
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DavcnaPorocilo)

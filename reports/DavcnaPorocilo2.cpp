@@ -32,17 +32,10 @@ std::unique_ptr<DavcnaPorocilo2> DavcnaPorocilo2::create()
     return std::make_unique<DavcnaPorocilo2> (DavcnaPorocilo::withCompanyTaxNumber (sqlTemplate()));
 }
 
-DavcnaPorocilo2::DavcnaPorocilo2 (const juce::String& select) : PregledBaze (select + " WHERE 0", 0, columnSpec())
+DavcnaPorocilo2::DavcnaPorocilo2 (const juce::String& select)
+    : PeriodReport ({"DavcnaPorocilo2", 8, 2, 1, 2, false, {}}, select + " WHERE 0", columnSpec(),
+                    DavcnaPorocilo::dateCondition)
 {
-    setName ("DavcnaPorocilo2");
-    printSettings.setDefaults ("DavcnaPorocilo2");
-    printSettings.setValue ("fontsizetable", 8);
-    printSettings.setValue ("headerlines", 2);
-    printSettings.setValue ("papersize", 1);
-
-    auto& header = table.getHeader();
-    header.setStretchToFitActive (false);
-    header.setSortColumnId (2, true);
 }
 
 const juce::String& DavcnaPorocilo2::sqlTemplate()
@@ -83,20 +76,6 @@ const ColumnSpec& DavcnaPorocilo2::columnSpec()
     static const char* const hidden[] = {""};
     static const ColumnSpec spec ("davcnaporocilo_", hidden, taxReport2Shown, codes, widths);
     return spec;
-}
-
-void DavcnaPorocilo2::setStartDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (DavcnaPorocilo::dateCondition (">=", date));
-    PorociloPogoj::setStartDate (date);
-}
-
-void DavcnaPorocilo2::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (DavcnaPorocilo::dateCondition ("<", date));
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String DavcnaPorocilo2::getPogoj()

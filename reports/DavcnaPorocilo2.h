@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 #include <memory>
 
@@ -13,7 +12,7 @@
     "IZPIS RACUNI POSTAVKE.txt" from the shown table with an envelope.
     Message thread only.
 */
-class DavcnaPorocilo2 : public PregledBaze, public PorociloPogoj
+class DavcnaPorocilo2 : public PeriodReport
 {
 public:
     /** A new empty extract with the company's tax number put into its query;
@@ -32,13 +31,6 @@ public:
     bool exportAction() override;
 
     juce::String getPogoj() override;
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    juce::String getTitle() override { return title; }
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DavcnaPorocilo2)

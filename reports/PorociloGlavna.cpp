@@ -44,19 +44,9 @@ namespace
     }
 } // namespace
 
-PorociloGlavna::PorociloGlavna() : PregledBaze (sqlTemplate() + " WHERE 0", 0, columnSpec())
+PorociloGlavna::PorociloGlavna()
+    : PeriodReport ({"PorociloGlavna", 10, 2, 0, 1, false, {1, 3, 7, 11}}, sqlTemplate() + " WHERE 0", columnSpec())
 {
-    setName ("PorociloGlavna");
-    printSettings.setDefaults ("PorociloGlavna");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 2);
-    printSettings.setValue ("papersize", 0);
-
-    auto& header = table.getHeader();
-    header.setSortColumnId (1, true);
-    header.setStretchToFitActive (false);
-    for (int id : {1, 3, 7, 11})
-        header.setColumnVisible (id, false);
 }
 
 const juce::String& PorociloGlavna::sqlTemplate()
@@ -118,20 +108,6 @@ const ColumnSpec& PorociloGlavna::exportColumnSpec()
     static const int widths[] = {10, 10, 50, 8, 8, 30, 3, 50, 16, 16, 160, 0};
     static const ColumnSpec spec ("furs_glavnaknjiga_export_", ledgerHidden, ledgerShown, codes, widths);
     return spec;
-}
-
-void PorociloGlavna::setStartDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV (">=", date, "r"));
-    PorociloPogoj::setStartDate (date);
-}
-
-void PorociloGlavna::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV ("<", date, "r"));
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String PorociloGlavna::getPogoj()

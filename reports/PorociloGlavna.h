@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 /**
     The general-ledger extract: one row per journal entry that booked an
@@ -17,7 +16,7 @@
     its translation file. A cancelled document stays in the ledger: its
     booking happened. Message thread only.
 */
-class PorociloGlavna : public PregledBaze, public PorociloPogoj
+class PorociloGlavna : public PeriodReport
 {
 public:
     /** An empty extract; the report window passes the period and reloads it. */
@@ -43,14 +42,6 @@ public:
     bool groupExport() override;
 
     juce::String getPogoj() override;
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    /** The heading: the title and the period (the report's, not the component's). */
-    juce::String getTitle() override { return title; }
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PorociloGlavna)

@@ -50,19 +50,18 @@ namespace
         return PorociloProdajaVinaTrgi::sqlTemplate() + "(" + PorociloProdajaVinaTrgi::sqlPostavke()
                + " WHERE 0) AS sql1 WHERE 0";
     }
+
+    /** The journal date compared with the date text: the end is exclusive. */
+    juce::String journalDateBound (const char* comparison, const juce::String& date)
+    {
+        return juce::String ("g.datum") + comparison + "'" + MySQLtoXml::escapeString (date) + "'";
+    }
 } // namespace
 
-PorociloProdajaVinaTrgi::PorociloProdajaVinaTrgi() : PregledBaze (emptyMarketQuery(), 0, columnSpec())
+PorociloProdajaVinaTrgi::PorociloProdajaVinaTrgi()
+    : PeriodReport ({"PorociloProdajaVinaTrgi", 12, 1, 0, 1, true, {}}, emptyMarketQuery(), columnSpec(),
+                    journalDateBound)
 {
-    setName ("PorociloProdajaVinaTrgi");
-    printSettings.setDefaults ("PorociloProdajaVinaTrgi");
-    printSettings.setValue ("fontsizetable", 12);
-    printSettings.setValue ("headerlines", 1);
-    printSettings.setValue ("papersize", 0);
-
-    auto& header = table.getHeader();
-    header.setSortColumnId (1, true);
-    header.setStretchToFitActive (true);
 }
 
 const juce::String& PorociloProdajaVinaTrgi::sqlTemplate()
@@ -114,20 +113,6 @@ const ColumnSpec& PorociloProdajaVinaTrgi::columnSpec()
     static const int kinds[] = {2, 3, 3, 8, 0};
     static const ColumnSpec spec ("porocilo_prodajavina_potrgih_", hidden, shown, codes, widths, measures, kinds);
     return spec;
-}
-
-void PorociloProdajaVinaTrgi::setStartDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add ("g.datum>='" + MySQLtoXml::escapeString (date) + "'");
-    PorociloPogoj::setStartDate (date);
-}
-
-void PorociloProdajaVinaTrgi::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add ("g.datum<'" + MySQLtoXml::escapeString (date) + "'");
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String PorociloProdajaVinaTrgi::getPogoj()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 /**
     The wine sales by market: litres and net amounts of bottled wine sold on
@@ -18,7 +17,7 @@
     to cents over exact decimals, and a component's share and the average price
     are decimals too. Report type 6 of the report window. Message thread only.
 */
-class PorociloProdajaVinaTrgi : public PregledBaze, public PorociloPogoj
+class PorociloProdajaVinaTrgi : public PeriodReport
 {
 public:
     /** An empty table (the query's columns) until the first reload. */
@@ -47,17 +46,6 @@ public:
     /** Appends the fixed pieces (types 0 and 2, status 30 and later) on every
         call and returns every piece joined. */
     juce::String getPogoj() override;
-
-    /** The journal date from this text on ("g.datum>='...'"). */
-    void setStartDate (const juce::String& date) override;
-
-    /** The journal date before this text ("g.datum<'...'"): the end is exclusive. */
-    void setEndDate (const juce::String& date) override;
-
-    juce::String getTitle() override { return title; }
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PorociloProdajaVinaTrgi)

@@ -3,6 +3,9 @@
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 
+class FormSections;
+class PageLoop;
+
 /**
     The wine stock declaration: the litres of bottled wine in stored lots and
     kits and of bulk wine in vessels, by market, quality, vintage and colour.
@@ -74,5 +77,11 @@ public:
                      int pageTotal) override;
 
 private:
+    /** "page n/total" at the right of the page's top line; later pages start below it. */
+    static void pageNumberLine (PageLoop& pages, FormSections& forms, int pageTotal);
+
+    /** The block above the sections of the first page. */
+    void titlePage (PageLoop& pages, FormSections& forms, const juce::String& kmgmid, const juce::String& companyName);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrijavaZalogVina)
 };

@@ -25,19 +25,9 @@ namespace
     }
 } // namespace
 
-RacuniIzdani::RacuniIzdani() : PregledBaze (emptyIssuedBookQuery(), 0, columnSpec())
+RacuniIzdani::RacuniIzdani()
+    : PeriodReport ({"RacuniIzdani", 8, 5, 1, 2, false, {2, 24, 25}}, emptyIssuedBookQuery(), columnSpec())
 {
-    setName ("RacuniIzdani");
-    printSettings.setDefaults ("RacuniIzdani");
-    printSettings.setValue ("fontsizetable", 8);
-    printSettings.setValue ("headerlines", 5);
-    printSettings.setValue ("papersize", 1);
-
-    auto& header = table.getHeader();
-    header.setStretchToFitActive (false);
-    header.setSortColumnId (2, true);
-    for (int id : {2, 24, 25})
-        header.setColumnVisible (id, false);
 }
 
 const juce::String& RacuniIzdani::sqlTemplate()
@@ -99,20 +89,6 @@ const ColumnSpec& RacuniIzdani::exportColumnSpec()
                                  16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
     static const ColumnSpec spec ("obracun_ddv_export_", issuedBookHidden, issuedBookShown, codes, widths);
     return spec;
-}
-
-void RacuniIzdani::setStartDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV (">=", date, "r"));
-    PorociloPogoj::setStartDate (date);
-}
-
-void RacuniIzdani::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV ("<", date, "r"));
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String RacuniIzdani::getPogoj()

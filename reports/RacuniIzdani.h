@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 /**
     The book of issued invoices with the VAT charged: one row per issued
@@ -11,7 +10,7 @@
     report window; its export writes "IZPIS OBRACUNANEGA DDV.txt" with an
     envelope. Message thread only.
 */
-class RacuniIzdani : public PregledBaze, public PorociloPogoj
+class RacuniIzdani : public PeriodReport
 {
 public:
     /** An empty book; the report window passes the period and reloads it. */
@@ -28,14 +27,6 @@ public:
     bool exportAction() override;
 
     juce::String getPogoj() override;
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    /** The heading: the title and the period (the report's, not the component's). */
-    juce::String getTitle() override { return title; }
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RacuniIzdani)

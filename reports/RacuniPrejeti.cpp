@@ -21,19 +21,9 @@ namespace
     }
 } // namespace
 
-RacuniPrejeti::RacuniPrejeti() : PregledBaze (emptyReceivedBookQuery(), 0, columnSpec())
+RacuniPrejeti::RacuniPrejeti()
+    : PeriodReport ({"RacuniPrejeti", 8, 5, 1, 1, false, {2, 23}}, emptyReceivedBookQuery(), columnSpec())
 {
-    setName ("RacuniPrejeti");
-    printSettings.setDefaults ("RacuniPrejeti");
-    printSettings.setValue ("fontsizetable", 8);
-    printSettings.setValue ("headerlines", 5);
-    printSettings.setValue ("papersize", 1);
-
-    auto& header = table.getHeader();
-    header.setStretchToFitActive (false);
-    header.setSortColumnId (1, true);
-    for (int id : {2, 23})
-        header.setColumnVisible (id, false);
 }
 
 const juce::String& RacuniPrejeti::sqlTemplate()
@@ -96,20 +86,6 @@ const ColumnSpec& RacuniPrejeti::exportColumnSpec()
                                  16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
     static const ColumnSpec spec ("odbitek_ddv_export_", hidden, receivedBookShown, codes, widths);
     return spec;
-}
-
-void RacuniPrejeti::setStartDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV (">=", date, "r"));
-    PorociloPogoj::setStartDate (date);
-}
-
-void RacuniPrejeti::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV ("<", date, "r"));
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String RacuniPrejeti::getPogoj()

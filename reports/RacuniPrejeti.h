@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
 
 /**
     The book of received invoices with the VAT deducted: one row per received
@@ -11,7 +10,7 @@
     1 of the report window; its export writes "IZPIS ODBITKA DDV.txt" with an
     envelope. Message thread only.
 */
-class RacuniPrejeti : public PregledBaze, public PorociloPogoj
+class RacuniPrejeti : public PeriodReport
 {
 public:
     /** An empty book; the report window passes the period and reloads it. */
@@ -28,14 +27,6 @@ public:
     bool exportAction() override;
 
     juce::String getPogoj() override;
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    /** The heading: the title and the period (the report's, not the component's). */
-    juce::String getTitle() override { return title; }
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RacuniPrejeti)

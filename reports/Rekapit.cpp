@@ -66,33 +66,10 @@ const ColumnSpec& Rekapit::columnSpec()
 }
 
 // Without the grouping the sums over no line would still make one (empty) row.
-Rekapit::Rekapit() : PregledBaze (sqlTemplate() + " WHERE 0 GROUP BY r.id", 0, columnSpec())
+Rekapit::Rekapit()
+    : PeriodReport ({"Rekapit", 10, 4, 0, 1, false, {1, 2, 3, 4}}, sqlTemplate() + " WHERE 0 GROUP BY r.id",
+                    columnSpec())
 {
-    setName ("Rekapit");
-    printSettings.setDefaults ("Rekapit");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 4);
-    printSettings.setValue ("papersize", 0);
-
-    auto& header = table.getHeader();
-    header.setSortColumnId (1, true);
-    header.setStretchToFitActive (false);
-    for (int id = 1; id <= 4; ++id)
-        header.setColumnVisible (id, false);
-}
-
-void Rekapit::setStartDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV (">=", date, "r"));
-    PorociloPogoj::setStartDate (date);
-}
-
-void Rekapit::setEndDate (const juce::String& date)
-{
-    if (date.isNotEmpty())
-        conditions.add (Racun::getSqlDatumDDV ("<", date, "r"));
-    PorociloPogoj::setEndDate (date);
 }
 
 juce::String Rekapit::getPogoj()

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "ui/browser/PorociloPogoj.h"
-#include "ui/browser/PregledBaze.h"
+#include "PeriodReport.h"
+
+class FormSections;
+class PageLoop;
 
 /**
     The recapitulative statement of a period: every issued invoice (types 0
@@ -13,7 +15,7 @@
 
     Made by the report window for its type 16. Message thread only.
 */
-class Rekapit : public PregledBaze, public PorociloPogoj
+class Rekapit : public PeriodReport
 {
 public:
     /** Empty (the columns without rows) until the first reload. */
@@ -34,13 +36,6 @@ public:
         added, then " GROUP BY r.id ORDER BY datumddv ASC" and the limit. */
     juce::String getPogoj() override;
 
-    /** Store the date; a date that is not empty also adds its VAT-date
-        condition (start included, end excluded). */
-    void setStartDate (const juce::String& date) override;
-    void setEndDate (const juce::String& date) override;
-
-    bool usesStartDate() override { return true; }
-    bool usesEndDate() override { return true; }
     bool hasOwnPrint() override { return true; }
 
     /** The first and the last day of the period in the translated date
@@ -56,5 +51,9 @@ public:
                      int pageTotal) override;
 
 private:
+    /** The form number, the heading, the period and the company, once on the
+        first page (what does not fit there is left out). */
+    void printFormHead (PageLoop& pages, FormSections& forms);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Rekapit)
 };

@@ -6,189 +6,133 @@
 
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
-#include "data/MostrelLog.h"
-#include "ui/ClipTo.h"
-
-#include <functional>
+#include "ui/FormSections.h"
 
 namespace
 {
-    using Element = std::function<bool (myPrint*, juce::Rectangle<int>&)>;
+    /** The closing block; from the strip marker (a null section) on, also on a
+        later page, only the right-hand 70 mm of the area take the elements. */
+    std::vector<FormSections::Section> statementClosing (FormSections& forms)
+    {
+        auto text = [&forms] (const juce::String& t) { return forms.text (t, 1); };
+        const auto today = juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
+        return {
+            forms.gap (9.0f), text (TRANS ("obrazec_RPO_resnicnost")),
+            forms.gap (5.0f), text (TRANS ("obrazec_RPO_datum") + today),
+            forms.gap (5.0f), text (TRANS ("obrazec_RPO_podpis")),
+            nullptr,          text (TRANS ("obrazec_RPO_odgovorna")),
+            forms.gap (2.0f), text (TRANS ("obrazec_RPO_kontaktna")),
+            forms.gap (2.0f), text (TRANS ("obrazec_RPO_telefon")),
+        };
+    }
+
+    /** Places the closing block from next on; true when it is complete. */
+    bool placeStatementClosing (PageLoop& pages, myPrint* print, const std::vector<FormSections::Section>& closing,
+                                size_t& next)
+    {
+        auto toStrip = [print] (juce::Rectangle<int> a)
+        { return a.withLeft (juce::jmax (a.getX(), a.getRight() - print->mmToPTS (70.0))); };
+
+        bool inStrip = false;
+        for (size_t i = 0; i < next && !inStrip; ++i)
+            inStrip = closing[i] == nullptr;
+        if (inStrip)
+            pages.free = toStrip (pages.free);
+
+        for (; next < closing.size(); ++next)
+        {
+            if (closing[next] == nullptr)
+            {
+                pages.free = toStrip (pages.free);
+                continue;
+            }
+            if (!pages.place ("an element of the closing block", closing[next]))
+                return false;
+        }
+        return true;
+    }
 } // namespace
 
 int Rekapit::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& printSettings,
                           myPrint* target, int)
 {
-    constexpr const char* tag = "Rekapit::printReport";
     if (print == nullptr)
         return 0;
 
     MostrelPrintSettings settings;
     settings = printSettings;
-    juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
-
-    // Heights and gaps are given in millimetres of the form.
-    auto setFont = [&] (double mm, bool bold)
-    {
-        font.setHeight (1.5f * (float) print->mmToPTS (mm));
-        font.setBold (bold);
-    };
-    auto text = [&] (const juce::String& t, int justification) -> Element
-    {
-        return [&font, print, t, justification] (myPrint* to, juce::Rectangle<int>& a)
-        { return myPrint::printText (to, font, a, print, t, justification, false); };
-    };
-    auto gap = [print] (float mm) -> Element
-    { return [print, mm] (myPrint*, juce::Rectangle<int>& a) { return myPrint::printVSpace (a, print, mm); }; };
-
-    // The closing block; from the strip marker on (also on a later page) only
-    // the right-hand 70 mm of the area take the elements.
-    const auto today = juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
-    const std::vector<Element> closing{
-        gap (9.0f), text (TRANS ("obrazec_RPO_resnicnost"), 1),
-        gap (5.0f), text (TRANS ("obrazec_RPO_datum") + today, 1),
-        gap (5.0f), text (TRANS ("obrazec_RPO_podpis"), 1),
-        nullptr,    text (TRANS ("obrazec_RPO_odgovorna"), 1),
-        gap (2.0f), text (TRANS ("obrazec_RPO_kontaktna"), 1),
-        gap (2.0f), text (TRANS ("obrazec_RPO_telefon"), 1),
-    };
-    constexpr size_t stripMarker = 6;
-    auto toStrip = [print] (juce::Rectangle<int> a)
-    { return a.withLeft (juce::jmax (a.getX(), a.getRight() - print->mmToPTS (70.0))); };
+    FormSections forms (print);
+    const auto closing = statementClosing (forms);
 
     bool tableDone = !hasPrintTable();
     bool statsDone = !hasPrintStats();
+    int tablePage = 0;
     int statsRow = -1;
-    size_t nextClosing = 0; // the resumption marker: the closing elements before it are done
+    size_t nextClosing = 0; // the closing elements before it are done
 
-    for (int page = 0;; ++page)
-    {
-        if (page > 0 && target != nullptr)
+    PageLoop pages ("Rekapit::printReport", area, print, target);
+    return pages.run (
+        [&]
         {
-            MostrelLog::writeFormatted (tag, "starting a new page %d", page);
-            target->newPage (page);
-        }
+            if (pages.getPage() == 0)
+                printFormHead (pages, forms);
 
-        auto free = area;
-
-        // An element refused by an empty page would be refused by every page:
-        // it is drawn cut at the foot of this one, so the pages always end.
-        auto place = [&] (const Element& draw) -> bool
-        {
-            auto trial = free;
-            if (draw (nullptr, trial))
-            {
-                if (target != nullptr)
-                    draw (target, free);
-                else
-                    free = trial;
-                return true;
-            }
-            if (free.getY() != area.getY())
-                return false;
-            MostrelLog::write (tag, "ERROR: an element of the closing block does not fit an empty page, cut");
-            {
-                ClipTo clip (target, free);
-                auto unlimited = free.withHeight (1 << 20);
-                draw (target, unlimited);
-            }
-            free.setTop (free.getBottom());
-            return true;
-        };
-
-        if (page == 0)
-        {
-            // What does not fit here is left out: the block is printed once.
-            auto once = [&] (const Element& draw) { draw (target, free); };
-            setFont (2.0, false);
-            once (text ("Obrazec RP-O", 1));
-            once (gap (9.0f));
-            setFont (3.0, true);
-            once (text (TRANS ("obrazec_RPO_rekapit"), 4));
-            once (gap (6.0f));
-            once (text (TRANS ("obrazec_RPO_zbirno"), 4));
-            once (text (TRANS ("obrazec_RPO_zbirno2") + getFirstDayText() + TRANS ("obrazec_RPO_zbirno3")
-                            + getLastDayText(),
-                        4));
-            once (gap (4.5f));
-            setFont (2.5, false);
-            const auto& company = MostrelApplication::getPodjetje().facts;
-            once (text (TRANS ("obrazec_RPO_id_ddv") + StartUp::stripVatPrefix (company.davcna), 1));
-            once (gap (5.5f));
-            once (text (TRANS ("obrazec_RPO_naziv") + company.dolgoime, 1));
-            once (text (TRANS ("obrazec_RPO_naslov") + company.naslov, 1));
-            once (gap (5.5f));
-            once (text (TRANS ("obrazec_RPO_id_ddv_zastopnik"), 1));
-            once (gap (13.0f));
-
-            // The heading and the currency share one line.
-            auto left = free.withTrimmedLeft (print->mmToPTS (5.0));
-            font.setBold (true);
-            text (TRANS ("obrazec_RPO_tabela1_naslov"), 1) (target, left);
-            auto right = free.withTrimmedRight (print->mmToPTS (5.0));
-            font.setBold (false);
-            text (TRANS ("obrazec_RPO_valuta"), 2) (target, right);
-            once (gap (5.0f));
-        }
-
-        if (!tableDone)
-        {
-            setFont (2.0, false);
-            const int count = page == 0 ? printTableInit (target, free, font, settings)
-                                        : printTableResize (target, free, font, page, settings);
-            if (page < count || count == 0)
-            {
-                // A page always takes one row: one too tall for the area is cut.
-                int y = free.getY();
-                {
-                    ClipTo clip (target, free);
-                    printTableFromPage (target, free, page, y, settings);
-                }
-                if (y > free.getBottom())
-                    MostrelLog::writeFormatted (tag, "ERROR: table page %d does not fit the page, cut", page);
-                free.setTop (juce::jmin (free.getBottom(), y));
-            }
-            tableDone = getNumRows() < 1 || count == 0 || page + 1 >= count;
             if (!tableDone)
-                continue;
-        }
-
-        if (!statsDone)
-        {
-            font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 11.0f, juce::Font::plain);
-            if (statsRow < 0)
-                printTableInit (target, free, font, settings);
-            const bool wholePage = free.getY() == area.getY();
-            const int before = juce::jmax (0, statsRow);
-            int y = free.getY();
-            statsRow = printTableStats (target, free, statsRow, y);
-            free.setTop (juce::jmin (free.getBottom(), y));
-            if (statsRow != 0 && wholePage && statsRow <= before)
             {
-                MostrelLog::writeFormatted (tag, "ERROR: statistics line %d does not fit an empty page, left out",
-                                            before);
-                statsRow = before + 1;
+                forms.setFont (2.0, false);
+                tableDone = printTableBand (pages, forms.font, settings, tablePage);
+                if (!tableDone)
+                    return false;
             }
-            if (statsRow != 0)
-                continue;
-            statsDone = true;
-        }
 
-        setFont (2.5, false);
-        if (nextClosing > stripMarker)
-            free = toStrip (free);
-        for (; nextClosing < closing.size(); ++nextClosing)
-        {
-            if (nextClosing == stripMarker)
+            if (!statsDone)
             {
-                free = toStrip (free);
-                continue;
+                forms.font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 11.0f, juce::Font::plain);
+                statsDone = printStatsBand (pages, forms.font, settings, statsRow, UnfitLine::leftOut);
+                if (!statsDone)
+                    return false;
             }
-            if (!place (closing[nextClosing]))
-                break;
-        }
-        if (nextClosing < closing.size())
-            continue;
-        return page + 1;
-    }
+
+            forms.setFont (2.5, false);
+            return placeStatementClosing (pages, print, closing, nextClosing);
+        });
+}
+
+void Rekapit::printFormHead (PageLoop& pages, FormSections& forms)
+{
+    auto* target = pages.getTarget();
+    auto* print = forms.print;
+    auto& free = pages.free;
+    auto text = [&] (juce::Rectangle<int>& a, const juce::String& t, int justification)
+    { forms.text (t, justification) (target, a); };
+    auto gap = [&] (float mm) { myPrint::printVSpace (free, print, mm); };
+
+    forms.setFont (2.0, false);
+    text (free, "Obrazec RP-O", 1);
+    gap (9.0f);
+    forms.setFont (3.0, true);
+    text (free, TRANS ("obrazec_RPO_rekapit"), 4);
+    gap (6.0f);
+    text (free, TRANS ("obrazec_RPO_zbirno"), 4);
+    text (free, TRANS ("obrazec_RPO_zbirno2") + getFirstDayText() + TRANS ("obrazec_RPO_zbirno3") + getLastDayText(),
+          4);
+    gap (4.5f);
+    forms.setFont (2.5, false);
+    const auto& company = MostrelApplication::getPodjetje().facts;
+    text (free, TRANS ("obrazec_RPO_id_ddv") + StartUp::stripVatPrefix (company.davcna), 1);
+    gap (5.5f);
+    text (free, TRANS ("obrazec_RPO_naziv") + company.dolgoime, 1);
+    text (free, TRANS ("obrazec_RPO_naslov") + company.naslov, 1);
+    gap (5.5f);
+    text (free, TRANS ("obrazec_RPO_id_ddv_zastopnik"), 1);
+    gap (13.0f);
+
+    // The heading and the currency share one line.
+    auto left = free.withTrimmedLeft (print->mmToPTS (5.0));
+    forms.font.setBold (true);
+    text (left, TRANS ("obrazec_RPO_tabela1_naslov"), 1);
+    auto right = free.withTrimmedRight (print->mmToPTS (5.0));
+    forms.font.setBold (false);
+    text (right, TRANS ("obrazec_RPO_valuta"), 2);
+    gap (5.0f);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 /**
     A scrollable column of sections of property rows, like juce::PropertyPanel,
     except that the section titles are as high as one row of the program's font,
@@ -17,6 +19,17 @@ public:
     /** The owner (not owned) is told when a section opens or closes; may be null. */
     explicit MostrelPropertyPanel (juce::Component* ownerToNotify = nullptr);
     ~MostrelPropertyPanel() override;
+
+    /** Adds a row to a section being built and hands back the row, for the
+        caller to point at: the section owns nothing, so addProperties or
+        addSection must take it over (the panel then owns the row). */
+    template <typename Row>
+    static Row* addRow (juce::Array<juce::PropertyComponent*>& section, std::unique_ptr<Row> row)
+    {
+        auto* added = row.get();
+        section.add (row.release());
+        return added;
+    }
 
     /** Appends an open, unnamed section; the panel takes ownership of the rows. */
     void addProperties (const juce::Array<juce::PropertyComponent*>& properties);

@@ -97,6 +97,57 @@ namespace
     {
         addFitted (layout, font.withHeight (height), text, box, justification, maxLines);
     }
+
+    /** The company block of the page header: the name, the address and the
+        contacts, smaller when there are many of them. */
+    Layout headerCompanyLayout (const myPrint::Company& c, const juce::Font& font, juce::Rectangle<float> m,
+                                float space)
+    {
+        Layout mid;
+        addFitted (mid, font.withHeight (16.0f), c.ime, {m.getX(), m.getY(), m.getWidth(), 16.0f + space},
+                   juce::Justification::topLeft, 1);
+
+        juce::StringArray address, contacts;
+        for (auto& line : {c.naslov, c.posta, c.drzavaDolgo})
+            if (line.isNotEmpty())
+                address.add (line);
+        if (c.email.isNotEmpty())
+            contacts.add (TRANS ("stranka_email") + ": " + c.email);
+        if (c.web.isNotEmpty())
+            contacts.add (TRANS ("stranka_web") + ": " + c.web);
+
+        const bool small = contacts.size() > 1 && address.size() > 2;
+        const float addressHeight = small ? 11.0f : 12.0f, contactHeight = small ? 9.0f : 10.0f;
+        const float y = m.getY() + 16.0f + space;
+        const float addressBlock = (addressHeight + space) * (float) address.size();
+        addFitted (mid, font.withHeight (addressHeight), address.joinIntoString ("\n"),
+                   {m.getX(), y, m.getWidth(), addressBlock}, juce::Justification::topLeft, address.size());
+        addFitted (mid, font.withHeight (contactHeight), contacts.joinIntoString ("\n"),
+                   {m.getX(), y + addressBlock, m.getWidth(), (contactHeight + space) * (float) contacts.size()},
+                   juce::Justification::topLeft, contacts.size());
+        return mid;
+    }
+
+    /** The tax, registration and bank identifiers at the right of the page header. */
+    Layout headerIdentifierLayout (const myPrint::Company& c, const juce::Font& font, juce::Rectangle<float> rr,
+                                   float space)
+    {
+        Layout ids;
+        juce::StringArray idLines;
+        if (c.davcna.isNotEmpty())
+            idLines.add ((c.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": " + c.davcna);
+        if (c.maticna.isNotEmpty())
+            idLines.add (TRANS ("stranka_maticna") + ": " + c.maticna);
+        if (c.iban.isNotEmpty())
+            idLines.add (TRANS ("iban_iban") + ": " + c.iban);
+        if (c.swift.isNotEmpty())
+            idLines.add (TRANS ("iban_swift") + ": " + c.swift);
+        for (int i = 0; i < idLines.size(); ++i)
+            addFitted (ids, font.withHeight (11.0f), idLines[i],
+                       {rr.getX(), rr.getY() + (11.0f + space) * (float) i, rr.getWidth(), 11.0f + space},
+                       juce::Justification::topRight, 1);
+        return ids;
+    }
 } // namespace
 
 myPrint::myPrint (const juce::String& t, int width, int height) : title (t), pageWidth (width), pageHeight (height) {}
@@ -140,48 +191,12 @@ bool myPrint::printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font&
 
     const auto c = company();
 
-    Layout mid;
-    const auto m = middle.reduced (2.0f * border);
     font.setBold (false);
-    addFitted (mid, font.withHeight (16.0f), c.ime, {m.getX(), m.getY(), m.getWidth(), 16.0f + space},
-               juce::Justification::topLeft, 1);
-
-    juce::StringArray address, contacts;
-    for (auto& line : {c.naslov, c.posta, c.drzavaDolgo})
-        if (line.isNotEmpty())
-            address.add (line);
-    if (c.email.isNotEmpty())
-        contacts.add (TRANS ("stranka_email") + ": " + c.email);
-    if (c.web.isNotEmpty())
-        contacts.add (TRANS ("stranka_web") + ": " + c.web);
-
-    const bool small = contacts.size() > 1 && address.size() > 2;
-    const float addressHeight = small ? 11.0f : 12.0f, contactHeight = small ? 9.0f : 10.0f;
-    const float y = m.getY() + 16.0f + space;
-    const float addressBlock = (addressHeight + space) * (float) address.size();
-    addFitted (mid, font.withHeight (addressHeight), address.joinIntoString ("\n"),
-               {m.getX(), y, m.getWidth(), addressBlock}, juce::Justification::topLeft, address.size());
-    addFitted (mid, font.withHeight (contactHeight), contacts.joinIntoString ("\n"),
-               {m.getX(), y + addressBlock, m.getWidth(), (contactHeight + space) * (float) contacts.size()},
-               juce::Justification::topLeft, contacts.size());
+    const auto mid = headerCompanyLayout (c, font, middle.reduced (2.0f * border), space);
     if (mid.bounds.getHeight() > r.getHeight())
         return false;
 
-    Layout ids;
-    const auto rr = right.reduced (2.0f * border);
-    juce::StringArray idLines;
-    if (c.davcna.isNotEmpty())
-        idLines.add ((c.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": " + c.davcna);
-    if (c.maticna.isNotEmpty())
-        idLines.add (TRANS ("stranka_maticna") + ": " + c.maticna);
-    if (c.iban.isNotEmpty())
-        idLines.add (TRANS ("iban_iban") + ": " + c.iban);
-    if (c.swift.isNotEmpty())
-        idLines.add (TRANS ("iban_swift") + ": " + c.swift);
-    for (int i = 0; i < idLines.size(); ++i)
-        addFitted (ids, font.withHeight (11.0f), idLines[i],
-                   {rr.getX(), rr.getY() + (11.0f + space) * (float) i, rr.getWidth(), 11.0f + space},
-                   juce::Justification::topRight, 1);
+    const auto ids = headerIdentifierLayout (c, font, right.reduced (2.0f * border), space);
     if (ids.bounds.getHeight() > r.getHeight())
         return false;
     font.setHeight (11.0f);

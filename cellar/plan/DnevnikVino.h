@@ -5,6 +5,8 @@
 #include "ui/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
 
+class PageLoop;
+
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,13 @@ public:
     static juce::String getKraj();
 
 private:
+    // The bands of the printed journal: each answers false when the page must
+    // break and moves next on when its block is done.
+    static bool printJournalHeader (PageLoop& pages, juce::Font& font, int& next);
+    bool printJournalTitle (PageLoop& pages, juce::Font& font, int& next);
+    bool printJournalTable (PageLoop& pages, juce::Font& font, MostrelPrintSettings& settings, int& next, int& nextRow);
+    static bool printJournalClosing (PageLoop& pages, juce::Font& font, int next);
+
     std::vector<int> vina;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DnevnikVino)

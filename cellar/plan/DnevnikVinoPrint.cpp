@@ -2,6 +2,7 @@
 
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
+#include "ui/PageLoop.h"
 
 namespace
 {
@@ -45,125 +46,130 @@ int DnevnikVino::printReport (juce::Rectangle<int> pageArea, myPrint* print, Mos
     juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
     int next = headerBlock;
     int nextRow = 0;
-    const auto naslov = getNaslov();
 
-    for (int page = 0;; ++page)
-    {
-        if (page > 0 && target != nullptr)
+    PageLoop pages (tag, pageArea, print, target);
+    return pages.run (
+        [&]
         {
-            MostrelLog::writeFormatted (tag, "starting a new page %d", page);
-            target->newPage (page);
-        }
-
-        auto area = pageArea;
-        auto footer = area.removeFromBottom ((int) (0.05 * area.getHeight())).reduced (4);
-        font.setHeight (8.0f);
-        font.setBold (false);
-        drawFitted (target, font, myPrint::getFooterText (page + 1, pageTotal, true),
-                    {(float) footer.getX(), (float) footer.getY(), (float) footer.getWidth(), 3.0f * (8.0f + 2.0f)},
-                    juce::Justification::centredTop, 3);
-        const auto wholePage = area;
-
-        if (next == headerBlock)
-        {
-            font.setHeight (12.0f);
-            const bool fits = myPrint::printHeader (print, target, font, area, print);
-            logBlock (page, next, headerBlock, fits);
-            if (fits)
-            {
-                next = titleBlock;
-            }
-            else if (page > 0)
-            {
-                // Every later page offers the same room: the header never fits.
-                MostrelLog::write (tag, "ERROR: the page header does not fit an empty page");
-                next = titleBlock;
-            }
-            else
-            {
-                continue;
-            }
-        }
-
-        if (next == titleBlock)
-        {
-            font.setHeight (16.0f);
-            font.setBold (true);
-            const float height = font.getHeight() + 2.0f;
-            // The title belongs to the first page only.
-            next = tableBlock;
-            if (page == 0)
-            {
-                if ((float) area.getHeight() < height + 20.0f)
-                {
-                    MostrelLog::writeFormatted (tag, "preveliko za stran %d", page);
-                    logBlock (page, next, titleBlock, false);
-                    continue;
-                }
-                logBlock (page, next, titleBlock, true);
-                drawFitted (target, font, naslov,
-                            {(float) area.getX(), (float) area.getY() + 20.0f, (float) area.getWidth(), height},
-                            juce::Justification::topLeft, 1);
-                area.removeFromTop ((int) (height + 20.0f));
-            }
+            auto& area = pages.free;
+            auto footer = area.removeFromBottom ((int) (0.05 * area.getHeight())).reduced (4);
+            font.setHeight (8.0f);
             font.setBold (false);
-        }
+            drawFitted (target, font, myPrint::getFooterText (pages.getPage() + 1, pageTotal, true),
+                        {(float) footer.getX(), (float) footer.getY(), (float) footer.getWidth(), 3.0f * (8.0f + 2.0f)},
+                        juce::Justification::centredTop, 3);
 
-        if (next == tableBlock)
-        {
-            font.setHeight (10.0f);
-            if (nextRow == 0 && getNumRows() > 0)
-                printTableInit (target, area, font, settings);
+            return (next != headerBlock || printJournalHeader (pages, font, next))
+                   && (next != titleBlock || printJournalTitle (pages, font, next))
+                   && (next != tableBlock || printJournalTable (pages, font, settings, next, nextRow))
+                   && printJournalClosing (pages, font, next);
+        });
+}
 
-            int y = area.getY();
-            const int from = nextRow;
-            nextRow = getNumRows() > 0 ? printTableFromRow (target, area, nextRow, y, settings) : 0;
-            area.setTop (juce::jmin (area.getBottom(), y));
-            logBlock (page, next, tableBlock, true);
+bool DnevnikVino::printJournalHeader (PageLoop& pages, juce::Font& font, int& next)
+{
+    const int page = pages.getPage();
+    font.setHeight (12.0f);
+    const bool fits = myPrint::printHeader (pages.getDevice(), pages.getTarget(), font, pages.free, pages.getDevice());
+    logBlock (page, next, headerBlock, fits);
+    if (!fits && page == 0)
+        return false;
+    // Every later page offers the same room: one that still refuses the
+    // header shows it never fits.
+    if (!fits)
+        MostrelLog::write (tag, "ERROR: the page header does not fit an empty page");
+    next = titleBlock;
+    return true;
+}
 
-            if (nextRow != 0)
-            {
-                // A row higher than a whole page would come back on every page.
-                if (nextRow == from && area.getY() == wholePage.getY())
-                {
-                    MostrelLog::writeFormatted (tag, "ERROR: row %d does not fit an empty page, left out", from);
-                    ++nextRow;
-                    if (nextRow >= getNumRows())
-                        nextRow = 0;
-                }
-                if (nextRow != 0)
-                    continue;
-            }
-            next = closingBlock;
-        }
-
-        // The closing block: place and date at the left, the user at the right.
-        const float labelLine = 10.0f + 2.0f;
-        const float box10 = 2.0f * (10.0f + 2.0f), box12 = 2.0f * (12.0f + 2.0f);
-        const float blockHeight = labelLine + box12;
-        if ((float) area.getHeight() < blockHeight + 20.0f && area.getY() != wholePage.getY())
+bool DnevnikVino::printJournalTitle (PageLoop& pages, juce::Font& font, int& next)
+{
+    auto& area = pages.free;
+    const int page = pages.getPage();
+    font.setHeight (16.0f);
+    font.setBold (true);
+    const float height = font.getHeight() + 2.0f;
+    // The title belongs to the first page only.
+    next = tableBlock;
+    if (page == 0)
+    {
+        if ((float) area.getHeight() < height + 20.0f)
         {
             MostrelLog::writeFormatted (tag, "preveliko za stran %d", page);
-            logBlock (page, next, closingBlock, false);
-            continue;
+            logBlock (page, next, titleBlock, false);
+            return false;
         }
-
-        logBlock (page, next, closingBlock, true);
-        const float left = (float) area.getX() + 20.0f, width = (float) area.getWidth() - 40.0f;
-        const float top = (float) area.getY() + 20.0f;
-        font.setBold (false);
-        font.setHeight (10.0f);
-        drawFitted (target, font, TRANS ("Print_Racun_Kraj"), {left, top, width, box10}, juce::Justification::topLeft,
-                    2);
-        drawFitted (target, font, TRANS ("Porocilo pripravil"), {left, top, width, box10},
-                    juce::Justification::topRight, 2);
-        font.setHeight (12.0f);
-        const auto date = juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
-        drawFitted (target, font, getKraj() + ", " + date, {left, top + labelLine, width, box12},
-                    juce::Justification::topLeft, 2);
-        drawFitted (target, font, SettingsStore::current().getValue ("uporabnik"),
-                    {left, top + labelLine, width, box12}, juce::Justification::topRight, 2);
-        area.removeFromTop (juce::jmin (area.getHeight(), (int) (blockHeight + 20.0f)));
-        return page + 1;
+        logBlock (page, next, titleBlock, true);
+        drawFitted (pages.getTarget(), font, getNaslov(),
+                    {(float) area.getX(), (float) area.getY() + 20.0f, (float) area.getWidth(), height},
+                    juce::Justification::topLeft, 1);
+        area.removeFromTop ((int) (height + 20.0f));
     }
+    font.setBold (false);
+    return true;
+}
+
+bool DnevnikVino::printJournalTable (PageLoop& pages, juce::Font& font, MostrelPrintSettings& settings, int& next,
+                                     int& nextRow)
+{
+    auto& area = pages.free;
+    auto* target = pages.getTarget();
+    font.setHeight (10.0f);
+    if (nextRow == 0 && getNumRows() > 0)
+        printTableInit (target, area, font, settings);
+
+    int y = area.getY();
+    const int from = nextRow;
+    nextRow = getNumRows() > 0 ? printTableFromRow (target, area, nextRow, y, settings) : 0;
+    pages.takeTo (y);
+    logBlock (pages.getPage(), next, tableBlock, true);
+
+    if (nextRow != 0)
+    {
+        // A row higher than a whole page would come back on every page.
+        if (nextRow == from && pages.isEmptyPage())
+        {
+            MostrelLog::writeFormatted (tag, "ERROR: row %d does not fit an empty page, left out", from);
+            ++nextRow;
+            if (nextRow >= getNumRows())
+                nextRow = 0;
+        }
+        if (nextRow != 0)
+            return false;
+    }
+    next = closingBlock;
+    return true;
+}
+
+/** The closing block: place and date at the left, the user at the right. */
+bool DnevnikVino::printJournalClosing (PageLoop& pages, juce::Font& font, int next)
+{
+    auto& area = pages.free;
+    auto* target = pages.getTarget();
+    const float labelLine = 10.0f + 2.0f;
+    const float box10 = 2.0f * (10.0f + 2.0f), box12 = 2.0f * (12.0f + 2.0f);
+    const float blockHeight = labelLine + box12;
+    if ((float) area.getHeight() < blockHeight + 20.0f && !pages.isEmptyPage())
+    {
+        MostrelLog::writeFormatted (tag, "preveliko za stran %d", pages.getPage());
+        logBlock (pages.getPage(), next, closingBlock, false);
+        return false;
+    }
+
+    logBlock (pages.getPage(), next, closingBlock, true);
+    const float left = (float) area.getX() + 20.0f, width = (float) area.getWidth() - 40.0f;
+    const float top = (float) area.getY() + 20.0f;
+    font.setBold (false);
+    font.setHeight (10.0f);
+    drawFitted (target, font, TRANS ("Print_Racun_Kraj"), {left, top, width, box10}, juce::Justification::topLeft, 2);
+    drawFitted (target, font, TRANS ("Porocilo pripravil"), {left, top, width, box10}, juce::Justification::topRight,
+                2);
+    font.setHeight (12.0f);
+    const auto date = juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
+    drawFitted (target, font, getKraj() + ", " + date, {left, top + labelLine, width, box12},
+                juce::Justification::topLeft, 2);
+    drawFitted (target, font, SettingsStore::current().getValue ("uporabnik"), {left, top + labelLine, width, box12},
+                juce::Justification::topRight, 2);
+    area.removeFromTop (juce::jmin (area.getHeight(), (int) (blockHeight + 20.0f)));
+    return true;
 }

@@ -2,8 +2,8 @@
 
 #include "sredstvo.h"
 
-#include "ui/MostrelWindowSetup.h"
 #include "ui/ValButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     The agent row of a treatment: shows the chosen agent's text, and its "..."
@@ -14,7 +14,7 @@
     goes to the owner's SredstvoListener slot. At most one list window at a
     time. Message thread only.
 */
-class SredstvoValButton : public ValButtonPropertyComponent, public MostrelWindowSetup
+class SredstvoValButton : public ValButtonPropertyComponent, public PickerRow
 {
 public:
     /** typeBit: the agents' bit of the treatment kind; value: the text shown
@@ -30,21 +30,12 @@ public:
     /** "...". */
     juce::String getButtonText() const override;
 
-    /** The choosing list: Close, Editing, and a hidden Select. */
-    virtual void launchSelect();
-
-    /** The editing list: Close, Save, Edit, Delete and Insert. */
-    virtual void launchEdit();
-
-    /** The list reports: Select takes its selected agent, Editing and Save
-        switch lists, Close forgets the window. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     /** The last chosen agent (the empty one until a choice). */
     const sredstvo& getChosen() const noexcept { return chosen; }
 
 private:
-    void openList (int editFlags);
+    void openList (bool editing) override;
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 
     juce::Value value;
     juce::Component::SafePointer<juce::Component> owner;

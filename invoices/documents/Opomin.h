@@ -173,7 +173,11 @@ private:
     bool book();
     void filterSelection (PregledBaze& browser);
     void showColumns();
-    bool printAddressees (PagedPrint& layout, const char* tag, int checkpoint, int bandHeight);
+    bool printAddressees (PagedPrint& layout, int checkpoint);
+
+    /** The amounts at the right, each caption on the line of its amount, and
+        the amount due bold below them. */
+    bool printAmounts (PagedPrint& layout, int checkpoint);
 
     std::unique_ptr<PregledBaze> table;
     MostrelPropertyPanel headPanel, kupecPanel, prejemnikPanel, amountsPanel, notesPanel, textPanel;

@@ -4,7 +4,6 @@
 // it needs, then the amounts with the amount due, the notes and the issuer.
 
 #include "Opomin.h"
-#include "PartnerBlockText.h"
 
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -15,9 +14,6 @@
 namespace
 {
     constexpr int reminderLineGap = 2;
-
-    /** The lines a partner block holds at most. */
-    constexpr int reminderPartnerLines = 5;
 
     /** The gap above the invoice table, and the least room it starts in. */
     constexpr int tableGap = 10;
@@ -50,14 +46,6 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
     PagedPrint layout (tag, area, print, target, pageTotal);
     layout.lineGap = reminderLineGap;
     const auto topLeft = juce::Justification::topLeft;
-    const auto topRight = juce::Justification::topRight;
-
-    int reserved = print->mmToPTS (44.0);
-    if (reserved < 1)
-    {
-        MostrelLog::writeFormatted (tag, "ERROR: kupecpts negativen: %d", reserved);
-        reserved = (int) (0.1 * area.getHeight());
-    }
     bool tableDone = false;
 
     return layout.run (
@@ -68,24 +56,12 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
             if (!layout.header (companyHeader))
                 return false;
 
-            if (layout.getPage() > 0)
-            {
-                // Only a header that took the whole first page leaves the
-                // addressees for a later page: there they are passed by.
-                if (!layout.block (addressees, reserved, [&] { return layout.free.withHeight (0); }))
-                    return false;
-            }
-            else
-            {
-                if (!printAddressees (layout, tag, addressees, reserved))
-                    return false;
+            if (!printAddressees (layout, addressees))
+                return false;
 
-                layout.beginBlock();
-                layout.font.setHeight (24.0f);
-                layout.font.setBold (true);
-                layout.cursor = layout.free.getY() + 30;
-                layout.addLine (getReminderTitle(), layout.free.getX(), layout.free.getWidth(), topLeft);
-                if (!layout.placeBlock (title, 30))
+            if (layout.getPage() == 0)
+            {
+                if (!layout.title (title, getReminderTitle(), 30))
                     return false;
 
                 layout.beginBlock();
@@ -100,16 +76,8 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
                     return false;
 
                 const auto text = besedilo.toString();
-                if (text.isNotEmpty())
-                {
-                    layout.beginBlock();
-                    layout.font.setHeight (11.0f);
-                    layout.font.setBold (false);
-                    layout.cursor = layout.free.getY() + 10;
-                    layout.addLine (text, layout.free.getX() + 2, layout.free.getWidth() - 4, topLeft, 100, 100);
-                    if (!layout.placeBlock (reminderText, 10))
-                        return false;
-                }
+                if (text.isNotEmpty() && !layout.note (reminderText, text, 11.0f, 10, 2))
+                    return false;
             }
 
             if (!tableDone)
@@ -126,90 +94,53 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
                     return false;
             }
 
-            {
-                layout.beginBlock();
-                auto box = layout.free;
-                box.removeFromLeft ((int) (0.6 * area.getWidth()));
-                box = box.reduced (4);
-                layout.cursor = box.getY();
-                auto row = [&] (const char* label, const juce::Value& value, bool final)
-                {
-                    layout.font.setHeight (final ? 16.0f : 12.0f);
-                    layout.font.setBold (final);
-                    const int y = layout.cursor;
-                    layout.addLine (TRANS (label), box.getX(), box.getWidth(), topLeft);
-                    layout.cursor = y;
-                    layout.addLine (value.toString(), box.getX(), box.getWidth(), topRight);
-                };
-                row ("izdaniracuni_Skupaj", skupaj, false);
-                row ("izdaniracuni_Placano", placano, false);
-                if (obresti.toString().isNotEmpty())
-                    row ("obresti", obresti, false);
-                row ("stroski opomina", stroski, false);
-                row ("Print_Racun_topay", zaPlacilo, true);
-                if (!layout.placeBlock (amounts, layout.blockHeight(), layout.cursor - layout.free.getY()))
-                    return false;
-            }
+            if (!printAmounts (layout, amounts))
+                return false;
 
             const auto notesText = opombe.toString();
-            if (notesText.isNotEmpty())
-            {
-                layout.beginBlock();
-                layout.font.setHeight (settings.getFloatValue (juce::Identifier ("fontsizenotes")));
-                layout.font.setBold (false);
-                layout.cursor = layout.free.getY() + 20;
-                layout.addLine (notesText, layout.free.getX() + 2, layout.free.getWidth() - 4, topLeft, 100, 100);
-                if (!layout.placeBlock (notes, 20))
-                    return false;
-            }
+            if (notesText.isNotEmpty()
+                && !layout.note (notes, notesText, settings.getFloatValue (juce::Identifier ("fontsizenotes")), 20, 2))
+                return false;
 
-            layout.beginBlock();
-            layout.font.setHeight (12.0f);
-            layout.font.setBold (false);
-            layout.cursor = layout.free.getY() + 20;
-            const int x = layout.free.getX() + 20, w = layout.free.getWidth() - 40;
-            layout.addLine (TRANS ("Opomin_issued_by"), x, w, topRight, 2, 2);
-            layout.addLine (SettingsStore::current().getValue ("uporabnikdolgoime"), x, w, topRight, 2, 2);
-            return layout.placeBlock (issuedBy, 20);
+            return layout.issuer (issuedBy, TRANS ("Opomin_issued_by"),
+                                  SettingsStore::current().getValue ("uporabnikdolgoime"));
         });
 }
 
-bool Opomin::printAddressees (PagedPrint& layout, const char* tag, int checkpoint, int bandHeight)
+bool Opomin::printAddressees (PagedPrint& layout, int checkpoint)
 {
-    int position = SettingsStore::current().getIntValue ("racun_kupec_pozicija", 1);
-    if (position != 1 && position != 10)
+    const int height = layout.addresseeHeight();
+    if (layout.getPage() == 0)
     {
-        MostrelLog::write (tag, "ERROR: racun_kupec_pozicija je " + juce::String (position));
-        position = 1;
+        const auto [customerBox, recipientBox] = layout.addresseeBoxes (height, 4);
+        layout.beginBlock();
+        layout.addAddressee (customerBox, TRANS ("Kupec"), kupecText.toString(), true);
+        layout.addAddressee (recipientBox, TRANS ("Prejemnik"), prejemnikText.toString(), true);
     }
+    return layout.placeAddressees (checkpoint, height);
+}
 
-    auto right = layout.free.withHeight (bandHeight);
-    auto left = right.removeFromLeft ((int) (0.5 * layout.getArea().getWidth()));
-    const int inset = layout.getDevice()->mmToPTS (10.0);
-    left = left.reduced (inset).reduced (4);
-    right = right.reduced (inset).reduced (4);
-    const auto customerBox = position == 10 ? left : right;
-    const auto recipientBox = position == 10 ? right : left;
-
+bool Opomin::printAmounts (PagedPrint& layout, int checkpoint)
+{
     layout.beginBlock();
-    auto party = [&] (juce::Rectangle<int> box, const juce::String& caption, const juce::String& text)
+    auto box = layout.free;
+    box.removeFromLeft ((int) (0.6 * layout.getArea().getWidth()));
+    box = box.reduced (4);
+    layout.cursor = box.getY();
+    auto row = [&] (const char* label, const juce::Value& value, bool final)
     {
-        layout.cursor = box.getY();
-        layout.font.setHeight (8.0f);
-        layout.font.setBold (false);
-        layout.addLine (caption + ":", box.getX(), box.getWidth(), juce::Justification::topLeft);
-        layout.font.setHeight (14.0f);
-        myPrint::adjustFontSize (layout.font, text, box);
-        layout.addLine (partnerBlockText (text, layout.font, box.getWidth(), reminderPartnerLines), box.getX(),
-                        box.getWidth(), juce::Justification::topLeft, reminderPartnerLines, reminderPartnerLines);
+        layout.font.setHeight (final ? 16.0f : 12.0f);
+        layout.font.setBold (final);
+        const int y = layout.cursor;
+        layout.addLine (TRANS (label), box.getX(), box.getWidth(), juce::Justification::topLeft);
+        layout.cursor = y;
+        layout.addLine (value.toString(), box.getX(), box.getWidth(), juce::Justification::topRight);
     };
-    party (customerBox, TRANS ("Kupec"), kupecText.toString());
-    party (recipientBox, TRANS ("Prejemnik"), prejemnikText.toString());
-
-    return layout.block (checkpoint, bandHeight,
-                         [&]
-                         {
-                             layout.drawGlyphs();
-                             return layout.free.removeFromTop (bandHeight);
-                         });
+    row ("izdaniracuni_Skupaj", skupaj, false);
+    row ("izdaniracuni_Placano", placano, false);
+    if (obresti.toString().isNotEmpty())
+        row ("obresti", obresti, false);
+    row ("stroski opomina", stroski, false);
+    row ("Print_Racun_topay", zaPlacilo, true);
+    return layout.placeBlock (checkpoint, layout.blockHeight(), layout.cursor - layout.free.getY());
 }

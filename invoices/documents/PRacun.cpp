@@ -79,21 +79,8 @@ void PRacun::createReceivedFields()
     headPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        const auto types = tipPRacunaChoices();
-        tipField = DocumentFormRows::keep (
-            rows, new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values));
-        letoField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"),
-                                                                            DocumentFormRows::textLength, false));
-        oznakaField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"),
-                                                                            DocumentFormRows::textLength, false));
-        datumField =
-            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
-        datumopravilaField =
-            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
-        datumprejetoField =
-            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Datum prejetja"), this, 4));
+        addDocumentRows (rows, tipPRacunaChoices(), true);
+        addDateRows (rows, TRANS ("Datum prejetja"), 4);
         headPanel->addProperties (rows);
     }
 
@@ -101,76 +88,33 @@ void PRacun::createReceivedFields()
     {
         juce::Array<juce::PropertyComponent*> rows;
         nacinplacilaField =
-            DocumentFormRows::keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
-        narocilnicaField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (narocilnicaValue, TRANS ("Order nr."),
-                                                                            DocumentFormRows::textLength, false));
-        sklicField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (sklicValue, TRANS ("izdaniracuni_sklic"),
-                                                                            DocumentFormRows::textLength, false));
-        dobavnicaField = DocumentFormRows::keep (
-            rows, new MostrelTextPropertyComponent (dobavnicaValue, TRANS ("prejetiracuni_Dobavnica"),
-                                                    DocumentFormRows::textLength, false));
-        datumvaluteField =
-            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
+            MostrelPropertyPanel::addRow (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
+        narocilnicaField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelTextPropertyComponent> (narocilnicaValue, TRANS ("Order nr."),
+                                                                  DocumentFormRows::textLength, false));
+        sklicField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelTextPropertyComponent> (sklicValue, TRANS ("izdaniracuni_sklic"),
+                                                                  DocumentFormRows::textLength, false));
+        dobavnicaField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelTextPropertyComponent> (dobavnicaValue, TRANS ("prejetiracuni_Dobavnica"),
+                                                                  DocumentFormRows::textLength, false));
+        datumvaluteField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Due date"), this, 3));
         orderPanel->addProperties (rows);
     }
 
     buyerPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        kupecField = DocumentFormRows::keep (
-            rows, new StrankaValButton (supplierKindMask, kupecValue, TRANS ("Dobavitelj"), this, 1, 0));
+        kupecField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<StrankaValButton> (supplierKindMask, kupecValue, TRANS ("Dobavitelj"), this, 1, 0));
         buyerPanel->addProperties (rows);
     }
 
-    totalsPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        vsotaField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
-        vsotaField->setEnabled (false);
-        vsotaDDVField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
-        vsotaDDVField->setEnabled (false);
-        popustValue = formatNumber2 (0.0);
-        popustField = DocumentFormRows::keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
-        finalField = DocumentFormRows::keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
-        finalField->setEnabled (false);
-        totalsPanel->addProperties (rows);
-    }
-
-    notesPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        izjava = DocumentFormRows::keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
-        notesPanel->addProperties (rows);
-    }
-
-    // Shown, never taken into the document (valueChanged does not listen to
-    // them): only a payment or an issue may change a document's status.
-    statusPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        statusChoice = DocumentFormRows::keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
-        statusField = statusChoice.getComponent();
-        placanavrednostField = DocumentFormRows::keep (
-            rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
-        datumplacilaField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"),
-                                                                            DocumentFormRows::textLength, false));
-        seznamplacilField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"),
-                                                                            DocumentFormRows::textLength, false));
-        statusPanel->addProperties (rows);
-    }
-
-    paymentNotesPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        opombaplacilaField = DocumentFormRows::keep (
-            rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
-                                                    DocumentFormRows::paymentNotesLength, true));
-        paymentNotesPanel->addProperties (rows);
-    }
+    createTotalsPanel();
+    createNotesPanel();
+    createStatusPanel();
+    createPaymentNotesPanel();
 
     for (auto* panel : {headPanel.get(), orderPanel.get(), buyerPanel.get(), totalsPanel.get(), notesPanel.get(),
                         statusPanel.get(), paymentNotesPanel.get()})

@@ -60,7 +60,10 @@ public:
 
 protected:
     /** The supplier's block and the buyer's (the company) of the first page. */
-    bool printPartnerBlocks (PagedPrint& layout, const char* tag, int checkpoint, int stripHeight);
+    bool printPartnerBlocks (PagedPrint& layout, int checkpoint);
+
+    /** The dates, numbers, payment method and state below the title. */
+    bool printDetails (PagedPrint& layout);
 
 private:
     void createReceivedFields();

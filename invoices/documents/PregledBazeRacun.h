@@ -113,6 +113,10 @@ public:
 
     /** A click remembers the row (a second click on it forgets it); a double click opens it. */
     void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
+
+    /** The picked row is also the one the list refers to. */
+    void pickRow (int rowNumber, juce::XmlElement* row) override;
+    void dropPickedRow() override;
     void returnKeyPressed (int row) override;
     juce::Component* refreshComponentForCell (int row, int columnId, bool selected, juce::Component* existing) override;
 

@@ -358,31 +358,20 @@ MWindow* PregledBazeRacun::payAction()
 //==============================================================================
 void PregledBazeRacun::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
-    if (isBusy())
-        return;
+    if (!isBusy())
+        clickToEdit (rowNumber, columnId, e);
+}
 
-    selectCell (rowNumber, columnId);
-    auto* row = getRow (rowNumber);
-    if (row == nullptr)
-        return;
+void PregledBazeRacun::pickRow (int rowNumber, juce::XmlElement* row)
+{
+    PregledBaze::pickRow (rowNumber, row);
+    setReferencedRow ("id", row->getStringAttribute ("id"));
+}
 
-    if (e.getNumberOfClicks() >= 2)
-    {
-        selectedRowElement = row;
-        setReferencedRow ("id", row->getStringAttribute ("id"));
-        editAction();
-    }
-    else if (row != selectedRowElement)
-    {
-        selectedRowElement = row;
-        setReferencedRow ("id", row->getStringAttribute ("id"));
-    }
-    else
-    {
-        table.deselectAllRows();
-        selectedRowElement = nullptr;
-        setReferencedRow ("id", {});
-    }
+void PregledBazeRacun::dropPickedRow()
+{
+    PregledBaze::dropPickedRow();
+    setReferencedRow ("id", {});
 }
 
 void PregledBazeRacun::returnKeyPressed (int)

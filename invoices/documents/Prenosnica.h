@@ -130,7 +130,7 @@ private:
     bool postNote (bool newJournalRow);
     bool runLocked (const std::function<bool (SQLtoXml&)>& section);
     static void addNoteLockTables (SQLtoXml& connection);
-    bool printPartnerBlocks (PagedPrint& layout, const char* tag, int checkpoint, int bandHeight);
+    bool printPartnerBlocks (PagedPrint& layout, int checkpoint);
 
     juce::Component::SafePointer<SkladisceChoicePropertyComponent> skladisceChoice;
     skladisce skladiscePrejemnika, skladisceIzdajatelja;

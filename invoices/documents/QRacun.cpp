@@ -93,33 +93,20 @@ void QRacun::createQuickFields()
     headPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         juce::Array<juce::PropertyComponent*> rows;
-        const auto types = tipRacunaChoices();
-        tipField = DocumentFormRows::keep (
-            rows, new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values));
-        letoField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"),
-                                                                            DocumentFormRows::textLength, false));
-        oznakaField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"),
-                                                                            DocumentFormRows::textLength, false));
-        oznakaField->setEnabled (false);
-        datumField =
-            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1));
-        datumopravilaField =
-            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Receive date"), this, 2));
-        datumvaluteField =
-            DocumentFormRows::keep (rows, new CalendarButtonPropertyComponent (TRANS ("Due date"), this, 3));
-        dobavnicaField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (dobavnicaValue, TRANS ("Delivery nr."),
-                                                                            DocumentFormRows::textLength, false));
+        addDocumentRows (rows, tipRacunaChoices(), false);
+        addDateRows (rows, TRANS ("Due date"), 3);
+        dobavnicaField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelTextPropertyComponent> (dobavnicaValue, TRANS ("Delivery nr."),
+                                                                  DocumentFormRows::textLength, false));
         nacinplacilaField =
-            DocumentFormRows::keep (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
-        kupecField = DocumentFormRows::keep (
-            rows, new StrankaValButton (customerKindMask, kupecValue, TRANS ("Kupec"), this, 1, 1));
+            MostrelPropertyPanel::addRow (rows, NacinPlacila::create (nacinplacilaValue, TRANS ("Nacin placila")));
+        kupecField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<StrankaValButton> (customerKindMask, kupecValue, TRANS ("Kupec"), this, 1, 1));
         nacindostaveField =
-            DocumentFormRows::keep (rows, NacinDostave::create (nacindostaveValue, TRANS ("Nacin dostave")));
-        prejemnikField = DocumentFormRows::keep (
-            rows, new StrankaValButton (customerKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2));
+            MostrelPropertyPanel::addRow (rows, NacinDostave::create (nacindostaveValue, TRANS ("Nacin dostave")));
+        prejemnikField =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<StrankaValButton> (customerKindMask, prejemnikValue,
+                                                                                    TRANS ("Prejemnik"), this, 2, 2));
         headPanel->addProperties (rows);
     }
 
@@ -127,51 +114,10 @@ void QRacun::createQuickFields()
     // place holds the quick buttons.
     buyerPanel = std::make_unique<MostrelPropertyPanel> (this);
 
-    totalsPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        vsotaField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaText, TRANS ("Total")));
-        vsotaField->setEnabled (false);
-        vsotaDDVField = DocumentFormRows::keep (rows, new RTextPropertyComponent (vsotaDDVText, TRANS ("Vat")));
-        vsotaDDVField->setEnabled (false);
-        popustValue = formatNumber2 (0.0);
-        popustField = DocumentFormRows::keep (rows, new RTextPropertyComponent (popustValue, TRANS ("Discount")));
-        finalField = DocumentFormRows::keep (rows, new RTextPropertyComponent (finalText, TRANS ("Final")));
-        finalField->setEnabled (false);
-        totalsPanel->addProperties (rows);
-    }
-
-    notesPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        izjava = DocumentFormRows::keep (rows, new IzjavaValButton (besedilo, TRANS ("Opombe"), this));
-        notesPanel->addProperties (rows);
-    }
-
-    statusPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        statusChoice = DocumentFormRows::keep (rows, RacunStatus::create (statusValue, TRANS ("Stanje racuna")));
-        statusField = statusChoice.getComponent();
-        placanavrednostField = DocumentFormRows::keep (
-            rows, new RTextPropertyComponent (placanavrednostValue, TRANS ("Placana vrednost")));
-        datumplacilaField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (datumplacilaValue, TRANS ("Placano dne"),
-                                                                            DocumentFormRows::textLength, false));
-        seznamplacilField =
-            DocumentFormRows::keep (rows, new MostrelTextPropertyComponent (seznamplacilValue, TRANS ("Seznam placil"),
-                                                                            DocumentFormRows::textLength, false));
-        statusPanel->addProperties (rows);
-    }
-
-    paymentNotesPanel = std::make_unique<MostrelPropertyPanel> (this);
-    {
-        juce::Array<juce::PropertyComponent*> rows;
-        opombaplacilaField = DocumentFormRows::keep (
-            rows, new MostrelTextPropertyComponent (opombaplacilaValue, TRANS ("Opombe placila"),
-                                                    DocumentFormRows::paymentNotesLength, true));
-        paymentNotesPanel->addProperties (rows);
-    }
+    createTotalsPanel();
+    createNotesPanel();
+    createStatusPanel();
+    createPaymentNotesPanel();
 
     for (auto* panel : {statusPanel.get(), paymentNotesPanel.get(), totalsPanel.get(), notesPanel.get(),
                         headPanel.get(), buyerPanel.get()})

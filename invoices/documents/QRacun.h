@@ -127,5 +127,12 @@ private:
     void createQuickFields();
     void createQuickButtons();
 
+    // The parts of the receipt, top to bottom.
+    void printReceiptCompany (myPOS& target);
+    void printReceiptHead (myPOS& target);
+    void printReceiptTotals (myPOS& target);
+    void printReceiptFiscal (myPOS& target);
+    void printReceiptNotes (myPOS& target);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QRacun)
 };

@@ -185,25 +185,30 @@ int QRacun::printReportPOS (myPOS* target)
     if (target == nullptr)
         return 1;
 
-    const auto& company = MostrelApplication::getPodjetje().facts;
-    const auto& store = SettingsStore::current();
-    const bool invoice = head.tip == 0;
-    auto write = [target] (const juce::String& text) { target->writeText (fitted (text)); };
+    printReceiptCompany (*target);
+    printReceiptHead (*target);
+    printReceiptTotals (*target);
+    printReceiptFiscal (*target);
+    printReceiptNotes (*target);
+    return 1;
+}
 
+void QRacun::printReceiptCompany (myPOS& target)
+{
+    const auto& company = MostrelApplication::getPodjetje().facts;
+    auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
     write (company.ime + "\n");
 
-    {
-        juce::String address = company.naslov + "\n";
-        if (company.posta.isNotEmpty())
-            address << company.posta << "\n";
-        if (company.drzavaDolgo.isNotEmpty())
-            address << company.drzavaDolgo << "\n";
-        if (company.email.isNotEmpty())
-            address << TRANS ("stranka_email") << ": " << company.email << "\n";
-        if (company.web.isNotEmpty())
-            address << TRANS ("stranka_web") << ": " << company.web << "\n";
-        write (address);
-    }
+    juce::String address = company.naslov + "\n";
+    if (company.posta.isNotEmpty())
+        address << company.posta << "\n";
+    if (company.drzavaDolgo.isNotEmpty())
+        address << company.drzavaDolgo << "\n";
+    if (company.email.isNotEmpty())
+        address << TRANS ("stranka_email") << ": " << company.email << "\n";
+    if (company.web.isNotEmpty())
+        address << TRANS ("stranka_web") << ": " << company.web << "\n";
+    write (address);
 
     if (company.davcna.isNotEmpty())
         write ((company.tipdavka != 0 ? TRANS ("Stranka_Vat") : TRANS ("Stranka_davcna")) + ": " + company.davcna
@@ -211,9 +216,14 @@ int QRacun::printReportPOS (myPOS* target)
     if (company.maticna.isNotEmpty())
         write (TRANS ("stranka_maticna") + ": " + company.maticna + "\n");
     write ("\n");
+}
 
+void QRacun::printReceiptHead (myPOS& target)
+{
+    const bool invoice = head.tip == 0;
+    auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
     write (TRANS ("Kupec") + ":\n" + kupecValue.toString() + "\n\n");
-    target->writeBoldText (fitted (getOznaka (head, false) + head.oznaka + "\n"));
+    target.writeBoldText (fitted (getOznaka (head, false) + head.oznaka + "\n"));
 
     if (invoice && head.status >= 30)
         write ((head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija) : juce::String()) + "\n");
@@ -227,58 +237,58 @@ int QRacun::printReportPOS (myPOS* target)
     }
 
     write (TRANS ("Print_Racun_Kraj") + receiptPlace() + ", " + receiptDate (head.datum) + "\n");
+    const auto method = nacinplacilaField != nullptr ? juce::translate (nacinplacilaField->getText (head.nacinplacila))
+                                                     : juce::String();
+    write (TRANS ("Nacin placila") + ": " + method + "\n\n");
+}
 
-    {
-        const auto method = nacinplacilaField != nullptr
-                                ? juce::translate (nacinplacilaField->getText (head.nacinplacila))
-                                : juce::String();
-        write (TRANS ("Nacin placila") + ": " + method + "\n\n");
-    }
-
+void QRacun::printReceiptTotals (myPOS& target)
+{
+    auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
     if (tableitems != nullptr)
         write (tableitems->printTablePOS (receiptWidth, {"Ident:5:L", "Naziv:27:L", "EM:3:L", "DDV:4:R", "Kolicina:8:R",
                                                          "Cena:8:R", "R:4:C", "Vrednost:19:R"}));
 
-    {
-        juce::String totals = separator();
-        if (parseNumber2 (popustValue.toString()) > 0.0)
-            totals << totalLine (TRANS ("Discount"), popustValue.toString())
-                   << totalLine (TRANS ("Total WD"), vsotaPopustText.toString())
-                   << totalLine (TRANS ("Vat WD"), vsotaPopustDDVText.toString());
-        else
-            totals << totalLine (TRANS ("Total"), vsotaText.toString())
-                   << totalLine (TRANS ("Vat"), vsotaDDVText.toString());
-        totals << totalLine (TRANS ("Print_Racun_topay"), finalText.toString()) << separator();
-        write (totals);
-    }
+    juce::String totals = separator();
+    const auto labels = getTotalLabels(), values = getTotalValues();
+    for (int i = 0; i < labels.size(); ++i)
+        totals << totalLine (labels[i], values[i]);
+    totals << totalLine (TRANS ("Print_Racun_topay"), finalText.toString()) << separator();
+    write (totals);
 
-    {
-        auto breakdown = std::make_unique<PregledRacuniDDV> ("WHERE p.racun=" + juce::String (head.id));
-        if (breakdown->getNumRows() > 0)
-            write (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"}) + "\n");
-    }
+    auto breakdown = std::make_unique<PregledRacuniDDV> ("WHERE p.racun=" + juce::String (head.id));
+    if (breakdown->getNumRows() > 0)
+        write (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"}) + "\n");
 
-    if (invoice && (head.nacinplacila == 5 || head.nacinplacila == 6))
+    if (head.tip == 0 && (head.nacinplacila == 5 || head.nacinplacila == 6))
         write (TRANS ("Print_Racun_sklic") + formatSklic (head.sklic) + "\n");
+}
 
-    if (invoice && head.nacinplacilafurs)
+void QRacun::printReceiptFiscal (myPOS& target)
+{
+    if (head.tip != 0 || !head.nacinplacilafurs)
+        return;
+    auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
+    SQLtoXml data;
+    const auto protectiveCode = fiscalColumn (data, "ZOI", head.id);
+    if (protectiveCode.isNotEmpty())
     {
-        SQLtoXml data;
-        const auto protectiveCode = fiscalColumn (data, "ZOI", head.id);
-        if (protectiveCode.isNotEmpty())
-        {
-            write (TRANS ("Print_Racun_ZOI") + protectiveCode + "\n");
-            write (TRANS ("Print_Racun_EOR") + fiscalColumn (data, "EOR", head.id) + "\n");
-            SQLtoXml qrData;
-            target->printQR (FiscalQr::createQRString (fiscalColumn (qrData, "QR", head.id)));
-        }
-        write ("\n");
+        write (TRANS ("Print_Racun_ZOI") + protectiveCode + "\n");
+        write (TRANS ("Print_Racun_EOR") + fiscalColumn (data, "EOR", head.id) + "\n");
+        SQLtoXml qrData;
+        target.printQR (FiscalQr::createQRString (fiscalColumn (qrData, "QR", head.id)));
     }
+    write ("\n");
+}
 
+void QRacun::printReceiptNotes (myPOS& target)
+{
+    const auto& store = SettingsStore::current();
+    auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
     if (const auto notes = besedilo.toString(); notes.isNotEmpty())
         write ("\n" + notes + "\n");
 
-    if (invoice)
+    if (head.tip == 0)
     {
         const bool domestic = kupec.drzava == 185 || kupec.DrzavaEU;
         const auto standing = store.getValue (domestic ? "b_opomba_domaci" : "b_opomba_tuji");
@@ -294,5 +304,4 @@ int QRacun::printReportPOS (myPOS* target)
 
     write ("\n" + tipRacunaFilterChoices().getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by") + " "
            + store.getValue ("uporabnikdolgoime") + "\n\n");
-    return 1;
 }

@@ -14,6 +14,17 @@ void RStatusColors::addEntry (int status, juce::Colour colour, const juce::Strin
     entries.push_back ({status, colour, text});
 }
 
+void RStatusColors::addEntries (std::initializer_list<Swatch> swatches)
+{
+    juce::StringArray names;
+    juce::Array<int> ids;
+    loadStatusNames (names, ids);
+    for (const auto& swatch : swatches)
+        addEntry (swatch.status, tint (swatch.colour, swatch.alpha),
+                  swatch.textKey != nullptr ? juce::translate (swatch.textKey)
+                                            : getStatusName (names, ids, swatch.status));
+}
+
 void RStatusColors::loadStatusNames (juce::StringArray& names, juce::Array<int>& ids)
 {
     SQLtoXml data;

@@ -25,6 +25,19 @@ public:
     ~RStatusColors() override;
 
     void addEntry (int status, juce::Colour colour, const juce::String& text);
+
+    /** One entry of a legend as data: the status, the colour and its alpha
+        (see tint), and the key of a text of its own (empty: the status name). */
+    struct Swatch
+    {
+        int status;
+        juce::Colour colour;
+        float alpha;
+        const char* textKey = nullptr;
+    };
+
+    /** Adds an entry for every swatch, with the status names read once. */
+    void addEntries (std::initializer_list<Swatch> swatches);
     const std::vector<Entry>& getEntries() const noexcept { return entries; }
 
     /** Reads the active statuses into the two parallel lists: the translation

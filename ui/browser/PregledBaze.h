@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class MWindow;
+class PageLoop;
 class Statistika;
 
 /**
@@ -160,6 +162,39 @@ public:
         start on; 0 when complete, else the first line left for the next page. */
     virtual int printTableStats (myPrint* target, juce::Rectangle<int> area, int start, int& y);
 
+    /** The table band of a paged layout: the table's page tablePage in the
+        font given, clipped to the free area (a row taller than the page is
+        cut); tablePage moves on. True on the table's last page. */
+    bool printTableBand (PageLoop& pages, juce::Font& font, MostrelPrintSettings& settings, int& tablePage);
+
+    /** What the statistics band does with a line that no page can hold. */
+    enum class UnfitLine
+    {
+        leftOut,
+        cut
+    };
+
+    /** The statistics band of a paged layout, from line statsRow on (-1 before
+        the first call); statsRow receives where the next page goes on. True
+        when the block is complete. */
+    bool printStatsBand (PageLoop& pages, juce::Font& font, MostrelPrintSettings& settings, int& statsRow,
+                         UnfitLine unfit);
+
+    /** What stands around the table when it is printed as a report. */
+    struct PageFrame
+    {
+        const char* tag = "PregledBaze::printReport";
+        juce::String title;                ///< none when empty
+        bool titleOnFirstPageOnly = false; ///< one that does not fit there is left out
+        juce::String preparerLabel;        ///< the closing place, date and preparer; none when empty
+    };
+
+    /** The table printed as a report: footer on every page, the company header
+        on the first, the title, the table over as many pages as it needs, the
+        statistics block when the screen asks for it, the preparer block. */
+    int printPages (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
+                    int pageTotal, const PageFrame& frame);
+
     /** The rows as fixed-width receipt text of lineWidth characters: a header
         line, a line of dashes, then every row not flagged deleted. specs are
         "name:width:alignment" (alignment L, R or C). */
@@ -188,9 +223,13 @@ public:
     bool cancelActionAsk() override;
     bool editAction() override;
 
-    /** Footer on every page, the company header on the first page with room for
-        it, the table over as many pages as it needs, then the statistics block
-        when the screen asks for it. */
+    /** The options of a print dialog that prints this browser as a report:
+        its own group options first (the group defaults would otherwise name
+        the preview and title after the group), "report" as title and preview
+        name, header style 2, then the user's saved options. */
+    void setReportPrintOptions (MostrelPrintSettings& dialogSettings);
+
+    /** printPages without title or preparer block. */
     int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                      int pageTotal) override;
 
@@ -226,6 +265,27 @@ public:
     void buildTable();
 
     void clearSelection();
+
+    //==============================================================================
+    // A browser whose rows are edited in a window of their own.
+
+    /** The click rules: a double click picks the row and opens it (open, else
+        editAction), a click on the picked row drops it, a click on another
+        row picks that one. */
+    void clickToEdit (int rowNumber, int columnId, const juce::MouseEvent& e, const std::function<void()>& open = {});
+
+    /** Remembers the row as the picked one; a browser that follows the pick
+        elsewhere (the table's selection, the row it refers to) adds that. */
+    virtual void pickRow (int rowNumber, juce::XmlElement* row);
+
+    /** Forgets the picked row and the table's selection. */
+    virtual void dropPickedRow();
+
+    /** When source is the child window: forgets it, reloads the rows and
+        repaints (after a cancel, exit value 0, only with alsoAfterCancel), and
+        answers true. False for any other source. */
+    bool reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source, bool alsoAfterCancel);
+
     void hideAllColumns();
     void showAllColumns();
 
@@ -320,6 +380,26 @@ private:
     int textWidthInX (int characters) const;
     int printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> area, int row, int page, int& y,
                                  MostrelPrintSettings& settings);
+
+    /** Where a printed table page stands while its bands are drawn. */
+    struct TablePageState
+    {
+        juce::Array<juce::XmlElement*> visible; ///< the columns printed
+        int first = 0;                          ///< the first row of the page
+        bool pageMode = true;                   ///< fixed rows of the page layout, else rows as high as their text
+        int rowY = 0;                           ///< the top of the next row
+        float lastDrawnHeight = 0.0f;           ///< 0 until a row is drawn
+    };
+
+    void printTableHeaderRow (myPrint* target, juce::Rectangle<int> area, MostrelPrintSettings& settings,
+                              const TablePageState& state);
+
+    /** The rows from the page's first; the first row left out, or -1. */
+    int printTableRows (myPrint* target, juce::Rectangle<int> area, bool zbirnik, TablePageState& state);
+
+    /** The statistics bar's results under the last row: -1 when done, else
+        the index to pass on to the next call. */
+    int printTableSummaryRow (myPrint* target, juce::Rectangle<int> area, TablePageState& state);
     juce::Array<juce::XmlElement*> getPrintableRows (bool zbirnik) const;
     bool hasPrintSummaryRow() const;
     juce::String saveFailureText();

@@ -1,5 +1,7 @@
 #include "PregledBaze.h"
 
+#include "ui/MWindow.h"
+
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
@@ -289,6 +291,59 @@ juce::Component* PregledBaze::getEditableCell (juce::Component* existing, Pregle
 }
 
 //==============================================================================
+void PregledBaze::clickToEdit (int rowNumber, int columnId, const juce::MouseEvent& e,
+                               const std::function<void()>& open)
+{
+    selectCell (rowNumber, columnId);
+    auto* row = getRow (rowNumber);
+    if (row == nullptr)
+        return;
+
+    if (e.getNumberOfClicks() >= 2)
+    {
+        pickRow (rowNumber, row);
+        if (open)
+            open();
+        else
+            editAction();
+    }
+    else if (row == selectedRowElement)
+    {
+        dropPickedRow();
+    }
+    else
+    {
+        pickRow (rowNumber, row);
+    }
+}
+
+void PregledBaze::pickRow (int, juce::XmlElement* row)
+{
+    selectedRowElement = row;
+}
+
+void PregledBaze::dropPickedRow()
+{
+    clearSelection();
+}
+
+bool PregledBaze::reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source,
+                                    bool alsoAfterCancel)
+{
+    auto* closed = child.get();
+    if (closed == nullptr || source != static_cast<juce::ChangeBroadcaster*> (closed))
+        return false;
+
+    const int exitValue = closed->getExitValue();
+    child = nullptr;
+    if (exitValue != 0 || alsoAfterCancel)
+    {
+        reloadData();
+        repaint();
+    }
+    return true;
+}
+
 void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
     MostrelLog::writeFormatted ("PregledBaze::cellClicked", "row %d clicked %d times", rowNumber,

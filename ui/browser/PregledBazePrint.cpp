@@ -1,6 +1,8 @@
 #include "PregledBaze.h"
 
 #include "data/MostrelLog.h"
+#include "ui/ClipTo.h"
+#include "ui/PageLoop.h"
 #include "ui/browser/Statistika.h"
 
 //==============================================================================
@@ -178,78 +180,112 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
                                           MostrelPrintSettings& settings)
 {
     auto& layout = printLayout;
-    auto& font = layout.printfont;
     const bool zbirnik = printFlag (settings, "zbirnik");
-    const bool pageMode = row < 0;
-    const float cb = layout.cellborder;
-    const int bottom = area.getY() + area.getHeight();
     if (target != nullptr)
         target->setFill (juce::Colours::black);
 
-    const auto visible = getVisibleColumns();
-    const int numVisible = visible.size();
-    auto widthOf = [&] (int i) { return i < layout.colwidths.size() ? layout.colwidths[i] : 0.0f; };
-    auto leftEdge = [&] (int i) { return i == 0 ? 0.4f : 0.2f; };
-    auto rightEdge = [&] (int i) { return i == numVisible - 1 ? 0.4f : 0.2f; };
+    TablePageState state;
+    state.visible = getVisibleColumns();
+    state.pageMode = row < 0;
+    state.first = state.pageMode ? layout.rowsperpage * page + layout.rowsperpage_offset : row;
+    printTableHeaderRow (target, area, settings, state);
 
-    // Header row
+    layout.printfont.setBold (false);
+    state.rowY = area.getY() + (int) layout.colh;
+    if (target != nullptr)
+        target->setFill (juce::Colours::black);
+
+    auto passOn = printTableRows (target, area, zbirnik, state);
+    if (passOn < 0 && hasPrintSummaryRow())
+        passOn = printTableSummaryRow (target, area, state);
+    if (passOn >= 0)
     {
-        const int style = (int) printOption (settings, "headerstyle", 0);
-        const int hlines = (int) ((layout.colh - 2.0f * cb) / juce::jmax (0.001f, layout.roww - 2.0f * cb));
-        float x = (float) area.getX();
-        for (int i = 0; i < numVisible; ++i)
-        {
-            const float w = widthOf (i);
-            const juce::Rectangle<float> cell (x, (float) area.getY(), w, layout.colh);
-            if (style == 0)
-            {
-                if (target != nullptr)
-                {
-                    target->setFill (printGrey);
-                    target->fillRect (cell);
-                    target->setFill (juce::Colours::white);
-                }
-                font.setBold (true);
-            }
-            else
-            {
-                if (target != nullptr)
-                {
-                    target->setFill (juce::Colours::black);
-                    target->fillRect (cell);
-                    target->setFill (juce::Colours::white);
-                    target->fillRect (
-                        {x + leftEdge (i), cell.getY() + 0.2f, w - leftEdge (i) - rightEdge (i), layout.colh - 0.4f});
-                    target->setFill (juce::Colours::black);
-                }
-                font.setBold (style == 1);
-            }
+        y = state.rowY;
+        return passOn;
+    }
 
-            const auto text = getHeaderText (visible[i]->getStringAttribute ("name"));
-            juce::GlyphArrangement glyphs;
-            if (hlines < 2)
-                glyphs.addFittedText (font, text, x + cb, cell.getY() + cb, w - 2.0f * cb, layout.colh - 2.0f * cb,
-                                      juce::Justification::centred, juce::jmax (1, hlines));
-            else
-                glyphs.addJustifiedText (font, text, x + cb, (float) area.getY() + font.getHeight(), w - 2.0f * cb,
-                                         juce::Justification::horizontallyCentred);
-            fillGlyphs (target, glyphs);
+    if (target != nullptr && state.lastDrawnHeight > 0.0f)
+    {
+        float x = (float) area.getX();
+        for (int i = 0; i < state.visible.size(); ++i)
+        {
+            const float w = i < layout.colwidths.size() ? layout.colwidths[i] : 0.0f;
+            target->fillRect ({x, (float) state.rowY, w, juce::jmin (0.4f, state.lastDrawnHeight)});
             x += (float) (int) w;
         }
     }
 
-    font.setBold (false);
-    int rowY = area.getY() + (int) layout.colh;
-    const int first = pageMode ? layout.rowsperpage * page + layout.rowsperpage_offset : row;
-    if (target != nullptr)
-        target->setFill (juce::Colours::black);
+    y = state.rowY;
+    return 0;
+}
 
-    float lastDrawnHeight = 0.0f;
+void PregledBaze::printTableHeaderRow (myPrint* target, juce::Rectangle<int> area, MostrelPrintSettings& settings,
+                                       const TablePageState& state)
+{
+    auto& layout = printLayout;
+    auto& font = layout.printfont;
+    const float cb = layout.cellborder;
+    const int numVisible = state.visible.size();
+    const int style = (int) printOption (settings, "headerstyle", 0);
+    const int hlines = (int) ((layout.colh - 2.0f * cb) / juce::jmax (0.001f, layout.roww - 2.0f * cb));
+    float x = (float) area.getX();
+    for (int i = 0; i < numVisible; ++i)
+    {
+        const float w = i < layout.colwidths.size() ? layout.colwidths[i] : 0.0f;
+        const juce::Rectangle<float> cell (x, (float) area.getY(), w, layout.colh);
+        if (style == 0)
+        {
+            if (target != nullptr)
+            {
+                target->setFill (printGrey);
+                target->fillRect (cell);
+                target->setFill (juce::Colours::white);
+            }
+            font.setBold (true);
+        }
+        else
+        {
+            if (target != nullptr)
+            {
+                const float left = i == 0 ? 0.4f : 0.2f, right = i == numVisible - 1 ? 0.4f : 0.2f;
+                target->setFill (juce::Colours::black);
+                target->fillRect (cell);
+                target->setFill (juce::Colours::white);
+                target->fillRect ({x + left, cell.getY() + 0.2f, w - left - right, layout.colh - 0.4f});
+                target->setFill (juce::Colours::black);
+            }
+            font.setBold (style == 1);
+        }
+
+        const auto text = getHeaderText (state.visible[i]->getStringAttribute ("name"));
+        juce::GlyphArrangement glyphs;
+        if (hlines < 2)
+            glyphs.addFittedText (font, text, x + cb, cell.getY() + cb, w - 2.0f * cb, layout.colh - 2.0f * cb,
+                                  juce::Justification::centred, juce::jmax (1, hlines));
+        else
+            glyphs.addJustifiedText (font, text, x + cb, (float) area.getY() + font.getHeight(), w - 2.0f * cb,
+                                     juce::Justification::horizontallyCentred);
+        fillGlyphs (target, glyphs);
+        x += (float) (int) w;
+    }
+}
+
+int PregledBaze::printTableRows (myPrint* target, juce::Rectangle<int> area, bool zbirnik, TablePageState& state)
+{
+    auto& layout = printLayout;
+    auto& font = layout.printfont;
+    const float cb = layout.cellborder;
+    const int bottom = area.getY() + area.getHeight();
+    const auto& visible = state.visible;
+    const int numVisible = visible.size();
+    auto widthOf = [&] (int i) { return i < layout.colwidths.size() ? layout.colwidths[i] : 0.0f; };
+
     const auto printable = getPrintableRows (zbirnik);
-    for (int index = juce::jmax (0, first); index < printable.size(); ++index)
+    for (int index = juce::jmax (0, state.first); index < printable.size(); ++index)
     {
         auto* item = printable[index];
-        const bool firstOfCall = lastDrawnHeight == 0.0f;
+        const bool firstOfCall = state.lastDrawnHeight == 0.0f;
+        const int rowY = state.rowY;
 
         juce::GlyphArrangement glyphs;
         float x = (float) area.getX();
@@ -264,7 +300,7 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
             else
                 text = getTextForCell (item, name, justification);
             text = text.trim();
-            if (pageMode)
+            if (state.pageMode)
                 glyphs.addFittedText (font, text, x + cb, (float) rowY + cb, w - 2.0f * cb, layout.roww - 2.0f * cb,
                                       justification, 2);
             else
@@ -273,12 +309,12 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
             x += (float) (int) w;
         }
 
-        const float h = pageMode ? layout.roww : glyphs.getBoundingBox (0, -1, true).getHeight() + cb;
+        const float h = state.pageMode ? layout.roww : glyphs.getBoundingBox (0, -1, true).getHeight() + cb;
         // Page mode keeps to the page arithmetic, so a row height that is not a
         // whole number cannot put a row on two pages. The first row of a call is
         // always placed: a row taller than the area would otherwise be passed
         // from page to page for ever.
-        const bool beyondPage = pageMode && index >= first + layout.rowsperpage;
+        const bool beyondPage = state.pageMode && index >= state.first + layout.rowsperpage;
         const bool tooLow = rowY + (int) h > bottom && !firstOfCall;
         const bool leftOut = beyondPage || tooLow;
 
@@ -288,14 +324,15 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
             const float w = widthOf (i);
             if (leftOut)
             {
-                if (target != nullptr && lastDrawnHeight > 0.0f)
-                    target->fillRect ({x, (float) rowY, w, juce::jmin (0.4f, lastDrawnHeight)});
+                if (target != nullptr && state.lastDrawnHeight > 0.0f)
+                    target->fillRect ({x, (float) rowY, w, juce::jmin (0.4f, state.lastDrawnHeight)});
             }
             else
             {
                 const auto inside = item->hasAttribute ("bkg_colour") && !zbirnik ? SQLtoXml::getBkgColour (item)
                                                                                   : juce::Colours::white;
-                fillFrame (target, {x, (float) rowY, w, h}, 0.2f, leftEdge (i), 0.2f, rightEdge (i), inside);
+                fillFrame (target, {x, (float) rowY, w, h}, 0.2f, i == 0 ? 0.4f : 0.2f, 0.2f,
+                           i == numVisible - 1 ? 0.4f : 0.2f, inside);
             }
             x += (float) (int) w;
         }
@@ -304,7 +341,6 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
         {
             MostrelLog::writeFormatted ("PregledBaze::printTableFromRowOrPage",
                                         "prevelika vrstica %d, damo na drugo stran", index);
-            y = rowY;
             return index;
         }
         if (rowY + (int) h > bottom)
@@ -312,107 +348,100 @@ int PregledBaze::printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> 
                                         "row %d is higher than the free area, printed past its foot", index);
 
         fillGlyphs (target, glyphs);
-        rowY += (int) h;
-        lastDrawnHeight = h;
+        state.rowY += (int) h;
+        state.lastDrawnHeight = h;
+    }
+    return -1;
+}
+
+int PregledBaze::printTableSummaryRow (myPrint* target, juce::Rectangle<int> area, TablePageState& state)
+{
+    auto& layout = printLayout;
+    auto& font = layout.printfont;
+    const float cb = layout.cellborder;
+    const int bottom = area.getY() + area.getHeight();
+    const auto& visible = state.visible;
+    const int numVisible = visible.size();
+    auto widthOf = [&] (int i) { return i < layout.colwidths.size() ? layout.colwidths[i] : 0.0f; };
+
+    const int summaryIndex = layout.numrows - 1;
+    const bool onThisPage = !state.pageMode || summaryIndex < state.first + layout.rowsperpage;
+    const bool fits = state.rowY + (int) layout.roww <= bottom || state.lastDrawnHeight == 0.0f;
+    if (!onThisPage)
+        return -1;
+    if (!fits)
+    {
+        // Row mode has no page count to bring the summary row back: pass it on.
+        return state.pageMode ? -1 : summaryIndex;
     }
 
-    // The summary row carries the statistics bar's results under the last row.
-    if (hasPrintSummaryRow())
+    auto* bar = dynamic_cast<Statistika*> (statistika.get());
+    if (bar == nullptr)
     {
-        const int summaryIndex = layout.numrows - 1;
-        const bool onThisPage = !pageMode || summaryIndex < first + layout.rowsperpage;
-        const bool fits = rowY + (int) layout.roww <= bottom || lastDrawnHeight == 0.0f;
-        if (onThisPage && fits)
-        {
-            auto* bar = dynamic_cast<Statistika*> (statistika.get());
-            if (bar == nullptr)
-            {
-                MostrelLog::write ("PregledBaze::printTableFromRowOrPage", "ERROR: ni statistike");
-                y = rowY;
-                return 0;
-            }
-
-            const float ry = (float) rowY;
-            int labelEnd = area.getX();
-            juce::GlyphArrangement caption;
-            if (bar->getTitle().isNotEmpty())
-            {
-                font.setBold (true);
-                const auto title = juce::translate (bar->getTitle());
-                const float cw = font.getStringWidthFloat (title);
-                caption.addFittedText (font, title, (float) area.getX() + cb, ry + cb, cw, layout.roww - 2.0f * cb,
-                                       juce::Justification::centred, 1);
-                font.setBold (false);
-                labelEnd = area.getX() + (int) (2.0f * cb + cw);
-
-                float x = (float) area.getX();
-                float captionWidth = 0.0f;
-                for (int i = 0; i < numVisible; ++i)
-                {
-                    const bool measured = bar->hasStats (visible[i]->getStringAttribute ("name"));
-                    if (measured && x >= (float) labelEnd)
-                        break;
-                    captionWidth += (float) (int) widthOf (i);
-                    x += (float) (int) widthOf (i);
-                }
-                fillFrame (target, {(float) area.getX(), ry, captionWidth, layout.roww}, 0.3f, 0.5f, 0.5f, 0.2f,
-                           juce::Colours::white);
-                fillGlyphs (target, caption);
-            }
-
-            float x = (float) area.getX();
-            bool cellsStarted = false;
-            for (int i = 0; i < numVisible; ++i)
-            {
-                const float w = widthOf (i);
-                const auto name = visible[i]->getStringAttribute ("name");
-                const bool measured = bar->hasStats (name);
-                if (!cellsStarted && measured && x >= (float) labelEnd)
-                    cellsStarted = true;
-                if (cellsStarted)
-                {
-                    fillFrame (target, {x, ry, w, layout.roww}, 0.3f, 0.2f, 0.5f, i == numVisible - 1 ? 0.5f : 0.2f,
-                               juce::Colours::white);
-                    if (measured)
-                    {
-                        juce::Justification justification (juce::Justification::centred);
-                        juce::String text;
-                        if (bar->getStats (name).kind == StatCore::S_label)
-                            text = juce::translate (columnSpec.prefix + "stats_" + name);
-                        else
-                            text = getTextForCell (bar->getStatsItem(), name, justification);
-                        juce::GlyphArrangement value;
-                        value.addFittedText (font, text, x + cb, ry + cb, w - 2.0f * cb, layout.roww - 2.0f * cb,
-                                             justification, 2);
-                        fillGlyphs (target, value);
-                    }
-                }
-                x += (float) (int) w;
-            }
-            rowY += (int) layout.roww;
-            lastDrawnHeight = layout.roww;
-        }
-        else if (onThisPage && !pageMode)
-        {
-            // Row mode has no page count to bring the summary row back: pass it on.
-            y = rowY;
-            return summaryIndex;
-        }
+        MostrelLog::write ("PregledBaze::printTableFromRowOrPage", "ERROR: ni statistike");
+        return 0;
     }
 
-    if (target != nullptr && lastDrawnHeight > 0.0f)
+    const float ry = (float) state.rowY;
+    int labelEnd = area.getX();
+    juce::GlyphArrangement caption;
+    if (bar->getTitle().isNotEmpty())
     {
+        font.setBold (true);
+        const auto title = juce::translate (bar->getTitle());
+        const float cw = font.getStringWidthFloat (title);
+        caption.addFittedText (font, title, (float) area.getX() + cb, ry + cb, cw, layout.roww - 2.0f * cb,
+                               juce::Justification::centred, 1);
+        font.setBold (false);
+        labelEnd = area.getX() + (int) (2.0f * cb + cw);
+
         float x = (float) area.getX();
+        float captionWidth = 0.0f;
         for (int i = 0; i < numVisible; ++i)
         {
-            const float w = widthOf (i);
-            target->fillRect ({x, (float) rowY, w, juce::jmin (0.4f, lastDrawnHeight)});
-            x += (float) (int) w;
+            const bool measured = bar->hasStats (visible[i]->getStringAttribute ("name"));
+            if (measured && x >= (float) labelEnd)
+                break;
+            captionWidth += (float) (int) widthOf (i);
+            x += (float) (int) widthOf (i);
         }
+        fillFrame (target, {(float) area.getX(), ry, captionWidth, layout.roww}, 0.3f, 0.5f, 0.5f, 0.2f,
+                   juce::Colours::white);
+        fillGlyphs (target, caption);
     }
 
-    y = rowY;
-    return 0;
+    float x = (float) area.getX();
+    bool cellsStarted = false;
+    for (int i = 0; i < numVisible; ++i)
+    {
+        const float w = widthOf (i);
+        const auto name = visible[i]->getStringAttribute ("name");
+        const bool measured = bar->hasStats (name);
+        if (!cellsStarted && measured && x >= (float) labelEnd)
+            cellsStarted = true;
+        if (cellsStarted)
+        {
+            fillFrame (target, {x, ry, w, layout.roww}, 0.3f, 0.2f, 0.5f, i == numVisible - 1 ? 0.5f : 0.2f,
+                       juce::Colours::white);
+            if (measured)
+            {
+                juce::Justification justification (juce::Justification::centred);
+                juce::String text;
+                if (bar->getStats (name).kind == StatCore::S_label)
+                    text = juce::translate (columnSpec.prefix + "stats_" + name);
+                else
+                    text = getTextForCell (bar->getStatsItem(), name, justification);
+                juce::GlyphArrangement value;
+                value.addFittedText (font, text, x + cb, ry + cb, w - 2.0f * cb, layout.roww - 2.0f * cb, justification,
+                                     2);
+                fillGlyphs (target, value);
+            }
+        }
+        x += (float) (int) w;
+    }
+    state.rowY += (int) layout.roww;
+    state.lastDrawnHeight = layout.roww;
+    return -1;
 }
 
 int PregledBaze::printTableStats (myPrint* target, juce::Rectangle<int> area, int start, int& y)
@@ -505,88 +534,137 @@ int PregledBaze::printTableStats (myPrint* target, juce::Rectangle<int> area, in
     return 0;
 }
 
-int PregledBaze::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& printSettings,
-                              myPrint* target, int pageTotal)
+bool PregledBaze::printTableBand (PageLoop& pages, juce::Font& font, MostrelPrintSettings& settings, int& tablePage)
+{
+    auto* target = pages.getTarget();
+    auto& free = pages.free;
+    const int count = tablePage == 0 ? printTableInit (target, free, font, settings)
+                                     : printTableResize (target, free, font, tablePage, settings);
+    if (tablePage < count || count == 0)
+    {
+        // A page always takes one row: one too tall for the area is cut.
+        int y = free.getY();
+        {
+            ClipTo clip (target, free);
+            printTableFromPage (target, free, tablePage, y, settings);
+        }
+        if (y > free.getBottom())
+            MostrelLog::writeFormatted (pages.getTag(), "ERROR: table page %d does not fit the page, cut", tablePage);
+        pages.takeTo (y);
+    }
+
+    // A table that reports no page for this index has ended: waiting for one
+    // would break pages for ever.
+    const bool done = getNumRows() < 1 || count == 0 || tablePage + 1 >= count;
+    ++tablePage;
+    return done;
+}
+
+bool PregledBaze::printStatsBand (PageLoop& pages, juce::Font& font, MostrelPrintSettings& settings, int& statsRow,
+                                  UnfitLine unfit)
+{
+    auto* target = pages.getTarget();
+    auto& free = pages.free;
+    if (statsRow < 0)
+        printTableInit (target, free, font, settings);
+    const bool wholePage = pages.isEmptyPage();
+    const int before = juce::jmax (0, statsRow);
+    int y = free.getY();
+    statsRow = printTableStats (target, free, statsRow, y);
+    pages.takeTo (y);
+
+    // A line higher than a whole page would come back on every page.
+    if (statsRow != 0 && wholePage && statsRow <= before)
+    {
+        if (unfit == UnfitLine::cut)
+        {
+            MostrelLog::writeFormatted (pages.getTag(), "ERROR: statistics line %d does not fit an empty page, cut",
+                                        before);
+            {
+                ClipTo clip (target, free);
+                int below = 0;
+                printTableStats (target, free.withHeight (1 << 20), before, below);
+            }
+            pages.takeAll();
+        }
+        else
+        {
+            MostrelLog::writeFormatted (pages.getTag(),
+                                        "ERROR: statistics line %d does not fit an empty page, left out", before);
+        }
+        statsRow = before + 1;
+    }
+    return statsRow == 0;
+}
+
+int PregledBaze::printPages (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& printSettings,
+                             myPrint* target, int pageTotal, const PageFrame& frame)
 {
     MostrelPrintSettings settings;
     settings = printSettings;
     juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
+
+    bool headerDone = false;
+    bool titleDone = frame.title.isEmpty();
     bool tableDone = !hasPrintTable();
     bool statsDone = !hasPrintStats();
-    int statsStart = -1;
-    bool headerDue = true;
+    int tablePage = 0;
+    int statsRow = -1;
 
-    for (int page = 0;; ++page)
-    {
-        if (page > 0 && target != nullptr)
+    PageLoop pages (frame.tag, area, print, target);
+    return pages.run (
+        [&]
         {
-            MostrelLog::writeFormatted ("PregledBaze::printReport", "starting a new page %d", page);
-            target->newPage (page);
-        }
+            pages.footer (font, pageTotal);
+            if (!headerDone)
+            {
+                if (!pages.header (font))
+                    return false;
+                headerDone = true;
+            }
 
-        auto free = area;
-        auto footer = free.removeFromBottom ((int) (free.getHeight() * 0.05));
-        myPrint::printFooter (target, font, footer, print, page + 1, pageTotal);
+            if (!titleDone)
+            {
+                titleDone = frame.titleOnFirstPageOnly;
+                if (!pages.title (font, frame.title))
+                    return false;
+                titleDone = true;
+            }
 
-        if (headerDue)
-        {
-            if (myPrint::printHeader (print, target, font, free, print))
-            {
-                headerDue = false;
-            }
-            else if (page == 0)
-            {
-                continue;
-            }
-            else
-            {
-                // Every page offers the same room: one retry shows the header
-                // can never fit, so the document goes on without it.
-                MostrelLog::write ("PregledBaze::printReport", "ERROR: the page header does not fit an empty page");
-                headerDue = false;
-            }
-        }
-
-        if (!tableDone)
-        {
-            font.setHeight ((float) printOption (settings, "fontsizetable", 10.0));
-            const int n = page == 0 ? printTableInit (target, free, font, settings)
-                                    : printTableResize (target, free, font, page, settings);
-            if (page < n || n == 0)
-            {
-                int y = free.getY();
-                printTableFromPage (target, free, page, y, settings);
-                free.setTop (juce::jmin (free.getBottom(), y));
-            }
-            tableDone = getNumRows() < 1 || n == 0 || page + 1 >= n;
             if (!tableDone)
-                continue;
-        }
-
-        if (!statsDone)
-        {
-            font.setHeight (11.0f);
-            if (statsStart < 0)
-                printTableInit (target, free, font, settings);
-            const bool wholePage = free.getY() == area.getY();
-            const int before = juce::jmax (0, statsStart);
-            int y = free.getY();
-            statsStart = printTableStats (target, free, statsStart, y);
-            free.setTop (juce::jmin (free.getBottom(), y));
-            const bool progress = statsStart == 0 || juce::jmax (0, statsStart) > before;
-            if (!progress && wholePage)
             {
-                statsStart = before;
-                // A line higher than a whole page would come back on every page.
-                MostrelLog::writeFormatted ("PregledBaze::printReport",
-                                            "ERROR: statistics line %d does not fit an empty page, left out",
-                                            statsStart);
-                ++statsStart;
+                font.setHeight ((float) printOption (settings, "fontsizetable", 10.0));
+                tableDone = printTableBand (pages, font, settings, tablePage);
+                if (!tableDone)
+                    return false;
             }
-            if (statsStart != 0)
-                continue;
-        }
 
-        return page + 1;
-    }
+            if (!statsDone)
+            {
+                font.setHeight (11.0f);
+                statsDone = printStatsBand (pages, font, settings, statsRow, UnfitLine::leftOut);
+                if (!statsDone)
+                    return false;
+            }
+
+            if (frame.preparerLabel.isEmpty())
+                return true;
+            return pages.place ("the preparer block", [&] (myPrint* to, juce::Rectangle<int>& a)
+                                { return myPrint::printKrajUporabnik (to, font, a, print, frame.preparerLabel); });
+        });
+}
+
+void PregledBaze::setReportPrintOptions (MostrelPrintSettings& dialogSettings)
+{
+    dialogSettings.update (printSettings);
+    dialogSettings.setValue ("title", "report");
+    dialogSettings.setValue ("printname", "report");
+    dialogSettings.setValue ("headerstyle", 2);
+    dialogSettings.loadUserSettings();
+}
+
+int PregledBaze::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& printSettings,
+                              myPrint* target, int pageTotal)
+{
+    return printPages (area, print, printSettings, target, pageTotal, {});
 }
