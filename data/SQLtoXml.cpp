@@ -1,4 +1,5 @@
 #include "SQLtoXml.h"
+#include "ListEdits.h"
 #include "MostrelLog.h"
 #include "SQLProgressThread.h"
 
@@ -127,6 +128,8 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
 
     // A row never stored leaves the result without SQL, whatever its columns.
     std::vector<juce::XmlElement*> local, soft, hard;
+    int count = 0;
+    const ListEdits::Notice notice{key.table, count, isLockedSection()};
     for (auto* row : getRows())
     {
         if (!isDeleted (row))
@@ -139,7 +142,6 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
             hard.push_back (row);
     }
 
-    int count = 0;
     if (!soft.empty())
     {
         // A row without a key would read as key 0 and mark another row deleted.
