@@ -1,4 +1,5 @@
 #include "SQLtoXml.h"
+#include "HeldMessages.h"
 #include "ListEdits.h"
 #include "MostrelLog.h"
 #include "SQLProgressThread.h"
@@ -48,8 +49,20 @@ SQLtoXml::SQLtoXml() = default;
 
 SQLtoXml::SQLtoXml (std::unique_ptr<juce::XmlElement> tree) : MySQLtoXml (std::move (tree)) {}
 
+namespace
+{
+    /** Ends the owner's hold on message boxes when it goes out of scope, so
+        that the boxes come after the last statement that gave locks back. */
+    struct EndOfMessageHold
+    {
+        const void* owner;
+        ~EndOfMessageHold() { HeldMessages::end (owner); }
+    };
+} // namespace
+
 SQLtoXml::~SQLtoXml()
 {
+    const EndOfMessageHold endOfHold{this};
     if (isLockedSection() && getSessionState() == SessionState::open)
     {
         // An operation that never reached its unlock stopped half way (an early
@@ -321,6 +334,7 @@ bool SQLtoXml::lock()
     const bool connected = checkconnection();
     closeSession();
     openSession ("locked operation", true);
+    HeldMessages::begin (this);
     if (!connected)
     {
         // Callers go on without testing the lock: their statements must not run
@@ -334,6 +348,7 @@ bool SQLtoXml::lock()
 bool SQLtoXml::unlock()
 {
     static constexpr const char* tag = "SQLtoXml::unlock";
+    const EndOfMessageHold endOfHold{this};
     readLocks.clear();
     writeLocks.clear();
 
