@@ -39,6 +39,7 @@ bool BankaManager::printAction (MostrelPrintSettings& settings)
     if (hostedReport == nullptr)
     {
         MostrelLog::write (tag, "ERROR: ni tabele");
+        setErrorMessage (TRANS ("Tabela ni podatkov"));
         return false;
     }
 

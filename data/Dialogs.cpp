@@ -1,5 +1,8 @@
 #include "Dialogs.h"
 
+#include "HeldMessages.h"
+#include "MostrelLog.h"
+
 namespace
 {
     DialogScript* installedScript = nullptr;
@@ -47,6 +50,14 @@ namespace
         return {};
 #endif
     }
+
+    // A question waits for its answer with the section's locks held: the
+    // flows ask before they lock, and one that does not is found here.
+    void noteQuestionWhileLocked (const juce::String& title)
+    {
+        if (HeldMessages::isHolding())
+            MostrelLog::write ("Dialogs", "ERROR: a question asked while tables are locked: " + title);
+    }
 } // namespace
 
 void DialogScript::install (DialogScript* script)
@@ -60,6 +71,9 @@ DialogScript* DialogScript::getInstalled()
 
 void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
+    if (HeldMessages::hold (iconKind, title, text, over))
+        return;
+
     if (installedScript != nullptr)
     {
         installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
@@ -82,6 +96,7 @@ void showMessageAsync (int iconKind, const juce::String& title, const juce::Stri
 
 int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
+    noteQuestionWhileLocked (title);
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
 
@@ -91,6 +106,7 @@ int askYesNoCancel (int iconKind, const juce::String& title, const juce::String&
 
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
 {
+    noteQuestionWhileLocked (title);
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
 
@@ -102,6 +118,7 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
                  const juce::StringArray& fieldLabels, juce::StringArray& values, const juce::String& confirmLabel,
                  const juce::String& cancelLabel, juce::Component* over, const juce::StringArray& maskedFields)
 {
+    noteQuestionWhileLocked (title);
     while (values.size() < fieldNames.size())
         values.add ({});
 

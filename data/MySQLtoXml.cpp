@@ -1,6 +1,7 @@
 #include "MySQLtoXml.h"
 #include "BoundSession.h"
 #include "DatabaseDump.h"
+#include "ListEdits.h"
 #include "MostrelLog.h"
 #include "ResultTreeIds.h"
 #include "SettingsStore.h"
@@ -998,6 +999,7 @@ int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArr
 
     const bool inserting = flag == ResultTreeIds::inserted;
     int count = 0;
+    const ListEdits::Notice notice{target.table, count, isLockedSection()};
 
     const auto rows = rowIndex; // flags change in the loop, the row list does not
     for (auto* row : rows)

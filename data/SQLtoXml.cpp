@@ -1,4 +1,6 @@
 #include "SQLtoXml.h"
+#include "HeldMessages.h"
+#include "ListEdits.h"
 #include "MostrelLog.h"
 #include "SQLProgressThread.h"
 
@@ -47,8 +49,20 @@ SQLtoXml::SQLtoXml() = default;
 
 SQLtoXml::SQLtoXml (std::unique_ptr<juce::XmlElement> tree) : MySQLtoXml (std::move (tree)) {}
 
+namespace
+{
+    /** Ends the owner's hold on message boxes when it goes out of scope, so
+        that the boxes come after the last statement that gave locks back. */
+    struct EndOfMessageHold
+    {
+        const void* owner;
+        ~EndOfMessageHold() { HeldMessages::end (owner); }
+    };
+} // namespace
+
 SQLtoXml::~SQLtoXml()
 {
+    const EndOfMessageHold endOfHold{this};
     if (isLockedSection() && getSessionState() == SessionState::open)
     {
         // An operation that never reached its unlock stopped half way (an early
@@ -127,6 +141,8 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
 
     // A row never stored leaves the result without SQL, whatever its columns.
     std::vector<juce::XmlElement*> local, soft, hard;
+    int count = 0;
+    const ListEdits::Notice notice{key.table, count, isLockedSection()};
     for (auto* row : getRows())
     {
         if (!isDeleted (row))
@@ -139,7 +155,6 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
             hard.push_back (row);
     }
 
-    int count = 0;
     if (!soft.empty())
     {
         // A row without a key would read as key 0 and mark another row deleted.
@@ -319,6 +334,7 @@ bool SQLtoXml::lock()
     const bool connected = checkconnection();
     closeSession();
     openSession ("locked operation", true);
+    HeldMessages::begin (this);
     if (!connected)
     {
         // Callers go on without testing the lock: their statements must not run
@@ -332,6 +348,7 @@ bool SQLtoXml::lock()
 bool SQLtoXml::unlock()
 {
     static constexpr const char* tag = "SQLtoXml::unlock";
+    const EndOfMessageHold endOfHold{this};
     readLocks.clear();
     writeLocks.clear();
 

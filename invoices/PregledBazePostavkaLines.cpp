@@ -109,7 +109,10 @@ void PregledBazePostavka::insertVino (const racun& head, double kolicina)
 bool PregledBazePostavka::insertAction (int kind, const juce::String& ident, const juce::String& opis)
 {
     if (getData() == nullptr)
+    {
+        setErrorMessage (TRANS ("Tabela ni podatkov"));
         return false;
+    }
 
     auto* rates = DDV::getInstance();
     const int ddvid =

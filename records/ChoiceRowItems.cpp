@@ -1,11 +1,19 @@
 #include "ChoiceRowItems.h"
 
+namespace
+{
+    juce::ComboBox* comboBoxOfRow (juce::ChoicePropertyComponent& row)
+    {
+        for (auto* child : row.getChildren())
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                return box;
+        return nullptr;
+    }
+} // namespace
+
 void offerEmptyChoices (juce::ChoicePropertyComponent& row)
 {
-    juce::ComboBox* box = nullptr;
-    for (auto* child : row.getChildren())
-        if ((box = dynamic_cast<juce::ComboBox*> (child)) != nullptr)
-            break;
+    auto* box = comboBoxOfRow (row);
     if (box == nullptr)
         return;
 
@@ -22,4 +30,28 @@ void offerEmptyChoices (juce::ChoicePropertyComponent& row)
             item.text = {};
         }
     }
+}
+
+void reloadChoiceItems (juce::ChoicePropertyComponent& row)
+{
+    // The first refresh makes the box with the items as they are now.
+    auto* box = comboBoxOfRow (row);
+    if (box == nullptr)
+    {
+        row.refresh();
+        offerEmptyChoices (row);
+        return;
+    }
+
+    box->clear (juce::dontSendNotification);
+    const auto& choices = row.getChoices();
+    for (int i = 0; i < choices.size(); ++i)
+    {
+        if (choices[i].isNotEmpty())
+            box->addItem (choices[i], i + 1);
+        else
+            box->addSeparator();
+    }
+    offerEmptyChoices (row);
+    row.refresh();
 }

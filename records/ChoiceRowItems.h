@@ -11,3 +11,12 @@
     chosen and writes its value like the others. Message thread only.
 */
 void offerEmptyChoices (juce::ChoicePropertyComponent& row);
+
+/**
+    Rebuilds the items of a choice row of a subclass that implements getIndex
+    and setIndex itself from its current choices (a list read again), empty
+    texts offered as by offerEmptyChoices, and shows the row's index. JUCE
+    builds such a row's items only once, at its first refresh. Message thread
+    only.
+*/
+void reloadChoiceItems (juce::ChoicePropertyComponent& row);

@@ -43,6 +43,7 @@ bool Porocilo::printAction (MostrelPrintSettings& settings)
     if (hostedReport == nullptr)
     {
         MostrelLog::write (tag, "ERROR: ni tabele");
+        setErrorMessage (TRANS ("Tabela ni podatkov"));
         return false;
     }
 

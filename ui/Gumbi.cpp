@@ -182,12 +182,22 @@ void Gumbi::buttonClicked (juce::Button* button)
     juce::Component::SafePointer<Gumbi> self (this);
 
     exitValue = command;
+    action->errorText.clear();
     bool ok = action->buttonAction (command);
     if (self == nullptr)
         return;
 
     while (!ok)
     {
+        // An action the user called off (a dialog cancelled, a question
+        // answered No) failed at nothing: there is no error to fix, and a box
+        // saying only "Error occured: ." would tell the user nothing.
+        if (action->errorText.isEmpty())
+        {
+            MostrelLog::write ("Gumbi::buttonClicked", "action stopped without an error");
+            return;
+        }
+
         const auto text =
             TRANS ("Error occured: ") + action->errorText + ".\n" + TRANS ("Do you wish to fix this error?");
         const int answer = askYesNoCancel (2, TRANS ("Napaka"), text, this);
@@ -201,6 +211,7 @@ void Gumbi::buttonClicked (juce::Button* button)
         }
 
         exitValue = 0;
+        action->errorText.clear();
         ok = action->buttonAction (0);
         if (self == nullptr)
             return;

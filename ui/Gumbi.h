@@ -12,8 +12,10 @@ class MostrelWindowAction;
     text buttons built from the opener's declarations (the first declared is
     the rightmost; without declarations OK and Cancel). A click sets the exit
     value to the button's command and calls the screen's buttonAction; a failed
-    action asks whether to fix it or cancel; a successful one closes the window
-    when the screen's closeWindow is set. The bar owns the screen.
+    action asks whether to fix it or cancel, and one that failed without an
+    error text (the user called it off) leaves the window as it is without a
+    word; a successful one closes the window when the screen's closeWindow is
+    set. The bar owns the screen.
     Message thread only.
 */
 class Gumbi : public juce::Component, public juce::Button::Listener

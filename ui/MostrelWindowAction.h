@@ -19,7 +19,9 @@ class myPrint;
     5 Delete, 6 Insert, 7 Select, 8 Print, 9 Preview, 10 Search, 15 Export.
 
     The screen is owned by the button bar of the window that shows it. Every
-    action returns false on failure, with the reason in the error text.
+    action returns false on failure, with the reason in the error text; false
+    with an empty text is an action the user called off, which the window
+    leaves without a message.
     Message thread only.
 */
 class MostrelWindowAction

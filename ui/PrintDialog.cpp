@@ -45,11 +45,25 @@ bool PrintDialog::cancelAction()
     return true;
 }
 
+bool PrintDialog::runOwnersPrint (bool preview)
+{
+    settings.setValue ("preview", preview);
+    if (owner == nullptr)
+        return false;
+
+    // The owner keeps why it did not print; this window is the one that asks
+    // about it. A print the user called off leaves no reason, and no box.
+    owner->setErrorMessage ({});
+    const bool result = owner->printAction (settings);
+    if (!result)
+        setErrorMessage (owner->getErrorMessage());
+    return result;
+}
+
 bool PrintDialog::previewAction()
 {
     MostrelLog::write ("PrintDialog::previewAction", "tukaj");
-    settings.setValue ("preview", true);
-    const bool result = owner != nullptr && owner->printAction (settings);
+    const bool result = runOwnersPrint (true);
     closeWindow = false;
     MostrelLog::write ("PrintDialog::previewAction", "izhod");
     return result;
@@ -57,8 +71,7 @@ bool PrintDialog::previewAction()
 
 bool PrintDialog::printAction()
 {
-    settings.setValue ("preview", false);
-    const bool result = owner != nullptr && owner->printAction (settings);
+    const bool result = runOwnersPrint (false);
     closeWindow = result;
     notifyMWindowListener();
     return result;

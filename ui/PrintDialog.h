@@ -10,8 +10,9 @@
     copies, 0x10 delivery note, 0x04 language, 0x40 notes font size, 0x80
     summary) above Print, Preview and Cancel. Preview and Print call back the
     screen's printAction with the dialog's settings; Preview leaves the dialog
-    open, Print closes it when printing succeeded; every close stores the
-    options in the user settings. Opened by MostrelWindowSetup::launchPrintDialog.
+    open, Print closes it when printing succeeded; a failure is asked about
+    with the screen's reason. Every close stores the options in the user
+    settings. Opened by MostrelWindowSetup::launchPrintDialog.
     Message thread only.
 */
 class PrintDialog : public juce::Component, public MostrelWindowAction
@@ -36,6 +37,8 @@ public:
     const juce::StringArray& getShownOptions() const noexcept { return shownOptions; }
 
 private:
+    bool runOwnersPrint (bool preview);
+
     MostrelPropertyPanel panel;
     MostrelWindowAction* owner;
     MostrelPrintSettings settings;

@@ -73,7 +73,7 @@ SkladisceGUI::SkladisceGUI() : planTop (getLabelRowHeight() + 2), viewport (*thi
 {
     skladisce.id = SettingsStore::current().getIntValue (idKey, 0);
 
-    viewport.setTopLeftPosition (0, planTop);
+    viewport.setTopLeftPosition (zoomStripWidth, planTop);
     addAndMakeVisible (viewport);
 
     zoomSlider.setSliderStyle (juce::Slider::LinearVertical);
@@ -81,8 +81,9 @@ SkladisceGUI::SkladisceGUI() : planTop (getLabelRowHeight() + 2), viewport (*thi
     zoomSlider.setPopupDisplayEnabled (true, false, this);
     zoomSlider.setRange (1.0, 30.0, 0.01);
     zoomSlider.addListener (this);
-    zoomSlider.setBounds (5, planTop + 5, 20, 100);
-    // Added after the viewport, so it lies over the plan.
+    // In a strip of its own left of the plan: lots are laid out from the
+    // plan's top-left corner, where a slider over the plan would hide one.
+    zoomSlider.setBounds (5, planTop + 5, zoomStripWidth - 10, 100);
     addAndMakeVisible (zoomSlider);
 
     setControlsEnabled (false);
@@ -264,7 +265,8 @@ void SkladisceGUI::parentSizeChanged()
 
 void SkladisceGUI::resized()
 {
-    viewport.setSize (juce::jmax (0, getWidth() - planMargin), juce::jmax (0, getHeight() - planTop));
+    viewport.setBounds (zoomStripWidth, planTop, juce::jmax (0, getWidth() - planMargin - zoomStripWidth),
+                        juce::jmax (0, getHeight() - planTop));
 }
 
 void SkladisceGUI::sliderValueChanged (juce::Slider* slider)

@@ -12,7 +12,7 @@
     (SkladisceEditor, SkladiscePrejeti) and the read-only plan of the pickers
     (SkladisceViewer): a chooser of the active warehouses, up to four command
     buttons beside it, the plan of the chosen warehouse (Skladisce) in a
-    scrolling viewport and a zoom slider over the plan's top left corner.
+    scrolling viewport and a zoom slider in a strip left of the plan.
 
     It remembers, per user, the warehouse shown last ("SkladisceGUI:id") and,
     per warehouse, its zoom and scroll position ("SkladisceGUI:zoom.",
@@ -127,6 +127,7 @@ protected:
     ::skladisce skladisce;
     const int planTop;
     const int planMargin = 2;
+    static constexpr int zoomStripWidth = 30;
     std::unique_ptr<Skladisce> plan;
     juce::Slider zoomSlider;
     juce::StringArray skladisceNames;

@@ -25,45 +25,75 @@ namespace
     }
 } // namespace
 
-ModelChoicePropertyComponent::ModelChoicePropertyComponent (juce::Value& value, const juce::String& name,
-                                                            const juce::StringArray& labels,
-                                                            const juce::Array<juce::var>& modelIds,
-                                                            std::vector<model> models)
-    : MostrelChoicePropertyComponent (value, name, labels, modelIds), ids (modelIds), records (std::move (models))
+ModelChoicePropertyComponent::ModelChoicePropertyComponent (juce::Value& value, const juce::String& name)
+    : MostrelChoicePropertyComponent (name)
 {
     chosen.referTo (value);
-    offerEmptyChoices (*this);
+    chosen.addListener (this);
+    ListEdits::addListener (this);
+}
+
+ModelChoicePropertyComponent::~ModelChoicePropertyComponent()
+{
+    ListEdits::removeListener (this);
+    chosen.removeListener (this);
 }
 
 std::unique_ptr<ModelChoicePropertyComponent> ModelChoicePropertyComponent::loadAndCreate (juce::Value& value,
                                                                                            const juce::String& name)
 {
-    juce::StringArray labels;
-    juce::Array<juce::var> ids;
-    std::vector<model> models;
+    std::unique_ptr<ModelChoicePropertyComponent> row (new ModelChoicePropertyComponent (value, name));
+    row->reload();
+    return row;
+}
+
+void ModelChoicePropertyComponent::reload()
+{
+    choices.clear();
+    ids.clear();
+    records.clear();
     {
         SQLtoXml data;
         if (data.sqlQueryDirect (activeModelsQuery) != nullptr)
         {
             for (auto* row : data.getRows())
             {
-                models.push_back (modelOfRow (*row));
-                labels.add (models.back().oznaka.trim());
-                ids.add (models.back().id);
+                records.push_back (modelOfRow (*row));
+                choices.add (records.back().oznaka.trim());
+                ids.add (records.back().id);
             }
         }
     }
+    reloadChoiceItems (*this);
+}
 
-    return std::unique_ptr<ModelChoicePropertyComponent> (
-        new ModelChoicePropertyComponent (value, name, labels, ids, std::move (models)));
+void ModelChoicePropertyComponent::setIndex (int newIndex)
+{
+    if (juce::isPositiveAndBelow (newIndex, ids.size()))
+        chosen = ids[newIndex];
+}
+
+int ModelChoicePropertyComponent::getIndex() const
+{
+    return ids.indexOf (chosen.getValue());
+}
+
+void ModelChoicePropertyComponent::listEdited (const juce::String& table)
+{
+    if (table == "model")
+        reload();
+}
+
+void ModelChoicePropertyComponent::valueChanged (juce::Value&)
+{
+    refresh();
 }
 
 model ModelChoicePropertyComponent::getIDN() const
 {
-    const auto current = chosen.getValue();
-    for (int i = 0; i < ids.size(); ++i)
-        if (ids.getReference (i) == current)
-            return records[(size_t) i];
+    const int index = getIndex();
+    if (index >= 0)
+        return records[(size_t) index];
 
     MostrelLog::write ("ModelChoicePropertyComponent::getIDN", "WARNING: index not found");
     return {};

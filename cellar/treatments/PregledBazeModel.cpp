@@ -40,6 +40,7 @@ bool PregledBazeModel::insertAction()
     if (getData() == nullptr)
     {
         MostrelLog::write (tag, "ERROR: no result to add a row to");
+        setErrorMessage (TRANS ("Tabela ni podatkov"));
         return false;
     }
 
@@ -53,7 +54,10 @@ bool PregledBazeModel::insertAction()
 
     auto* added = appendRow (std::move (row));
     if (added == nullptr)
+    {
+        setErrorMessage (TRANS ("Tabela ni podatkov"));
         return false;
+    }
     MostrelLog::writeFormatted (tag, "%d rows in table now", getNumRows());
 
     MySQLtoXml::setInserted (added);

@@ -165,7 +165,10 @@ bool PregledBazeSerija::deleteAction()
 {
     auto* row = getSelectedRow();
     if (row == nullptr)
+    {
+        setErrorMessage (TRANS ("Ni izbrane vrstice"));
         return false;
+    }
 
     const auto batch = serija::fromXml (row);
     if (!askOkCancel (TRANS ("Delete"), TRANS ("Want to delete") + serija::getText (batch), this))

@@ -157,7 +157,8 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
     auto* type = new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values);
     tipChoice = type;
 
-    const auto leto = settings.getValue (settingKey (":leto"), "2016");
+    // A new user's first documents are this year's; a stored year stays as the user left it.
+    const auto leto = settings.getValue (settingKey (":leto"), juce::String (juce::Time::getCurrentTime().getYear()));
     letoValue = leto;
     filter.leto = leto.isNotEmpty() ? leto.getIntValue() : -1;
     auto* year = new MostrelTextPropertyComponent (letoValue, TRANS ("Letnik"), maxFilterChars, false);

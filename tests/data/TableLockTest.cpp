@@ -1,3 +1,4 @@
+#include "data/Dialogs.h"
 #include "data/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
@@ -195,4 +196,58 @@ TEST (TableLockTest, theSectionIsOpenFromTheLockToTheUnlockAlsoAfterAFailure)
     // After the unlock the object works outside any section again.
     EXPECT_TRUE (data.sqlQueryNA ("INSERT INTO t VALUES (2)"));
     EXPECT_FALSE (data.isInLockedSection());
+}
+
+// A box waits for the user: shown inside a section it would keep the tables
+// locked for as long as the user took to close it.
+TEST (TableLockTest, aMessageShownWhileTablesAreLockedComesOnceTheLastSectionHasGivenThemBack)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+    db.exec ("CREATE TABLE u (id INT PRIMARY KEY) ENGINE=InnoDB");
+    LogCapture log;
+
+    struct Recorder : DialogScript
+    {
+        int answer (Kind kind, int, const juce::String&, const juce::String& text) override
+        {
+            shown.push_back (text + (db->takesWriteLocks ({"t", "u"}) ? "" : " (under lock)"));
+            return kind == Kind::message ? 0 : 1;
+        }
+        juce::File chooseFile (Kind, const juce::String&, const juce::File&) override { return {}; }
+
+        TestDatabase* db = nullptr;
+        std::vector<juce::String> shown;
+    } boxes;
+    boxes.db = &db;
+    DialogScript::install (&boxes);
+
+    {
+        SQLtoXml issue, payment;
+        issue.addWriteLock ("t");
+        ASSERT_TRUE (issue.lock());
+        showMessage (2, "Error", "refused");
+        payment.addWriteLock ("u");
+        ASSERT_TRUE (payment.lock());
+        showMessage (2, "Error", "not paid");
+        EXPECT_TRUE (payment.unlock());
+        EXPECT_TRUE (boxes.shown.empty()) << "the issue still holds its locks";
+
+        EXPECT_TRUE (askOkCancel ("Go on?", "question"));
+        EXPECT_TRUE (log.contains ("ERROR: a question asked while tables are locked: Go on?"));
+        EXPECT_TRUE (issue.unlock());
+        EXPECT_EQ (boxes.shown, (std::vector<juce::String>{"question (under lock)", "refused", "not paid"}));
+
+        // A section that ends with its object ends its hold too.
+        boxes.shown.clear();
+        SQLtoXml forgotten;
+        forgotten.addWriteLock ("t");
+        ASSERT_TRUE (forgotten.lock());
+        showMessage (2, "Error", "rolled back");
+    }
+    EXPECT_EQ (boxes.shown, std::vector<juce::String>{"rolled back"});
+
+    showMessage (3, "Message", "at once");
+    EXPECT_EQ (boxes.shown.back(), "at once");
+    DialogScript::install (nullptr);
 }

@@ -194,3 +194,22 @@ TEST_F (IssuingFiscal, withoutTheOperatorsTaxNumberTheClientRefusesAndNothingIsS
     EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
     EXPECT_EQ (stored(), before);
 }
+
+TEST_F (IssuingFiscal, aRefusedIssueShowsItsRefusalOnlyOnceItHasGivenItsLocksBack)
+{
+    const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
+    auto editor = openEditor (id);
+    fake->failBuild = "The company's certificate is missing";
+
+    ScriptedDialogs dialogs;
+    std::vector<juce::String> shownUnderLock;
+    dialogs.thenAnswer (2).thenAnswer (1).whileShown (
+        [&] (const ScriptedDialogs::Shown& box)
+        {
+            if (!db.takesWriteLocks ({"racun", "postavka", "glavna"}))
+                shownUnderLock.push_back (box.text);
+        });
+    EXPECT_FALSE (editor->okAction());
+    EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
+    EXPECT_EQ (shownUnderLock, std::vector<juce::String>());
+}

@@ -164,8 +164,11 @@ TEST_F (PaymentDialogTest, aRefusedPaymentKeepsTheWindowOpenWithTheReason)
     db.exec ("UPDATE racun SET status=60, placanavrednost=100 WHERE id=" + std::to_string (id));
     type (*dialog, "Placana vrednost", "70");
     const int windowsBefore = openWindows();
-    dialogs.thenAnswer (1); // fix the error
-    click (window, 1);
+    dialogs.thenAnswer (1).whileShown (
+        [this] (const ScriptedDialogs::Shown& box) {
+            EXPECT_TRUE (db.takesWriteLocks ({"racun", "glavna"})) << box.text;
+        });
+    click (window, 1); // and fix the error
     pump();
 
     EXPECT_EQ (openWindows(), windowsBefore);

@@ -34,17 +34,25 @@ namespace
         return keys;
     }
 
-    // The texts JUCE itself looks up in the file chooser the program shows
-    // (its own dialog box and file browser), read from JUCE's sources.
-    std::map<std::string, std::string> keysOfJuceFileChooser()
+    // The texts JUCE itself looks up in the widgets the program shows (the
+    // file chooser's dialog box and browser, an empty choice, a text field's
+    // and a table header's menus, an empty panel, the progress window and the
+    // message boxes), read from JUCE's sources: a text missing here would be
+    // shown in English whatever the language.
+    std::map<std::string, std::string> keysOfJuceWidgets()
     {
         std::map<std::string, std::string> keys;
         const std::regex pattern (R"(\bTRANS\s*\(\s*"((?:[^"\\]|\\.)*)\")");
-        const juce::File folder (juce::File (MOSTREL_JUCE_MODULES_DIR).getChildFile ("juce_gui_basics/filebrowser"));
+        const juce::File folder (juce::File (MOSTREL_JUCE_MODULES_DIR).getChildFile ("juce_gui_basics"));
 
-        for (auto* name : {"juce_FileChooserDialogBox.cpp", "juce_FileBrowserComponent.cpp"})
+        for (auto* name : {"filebrowser/juce_FileChooserDialogBox.cpp", "filebrowser/juce_FileBrowserComponent.cpp",
+                           "widgets/juce_ComboBox.cpp", "widgets/juce_TextEditor.cpp", "widgets/juce_TableListBox.cpp",
+                           "properties/juce_PropertyPanel.cpp", "windows/juce_ThreadWithProgressWindow.cpp",
+                           "windows/juce_AlertWindow.cpp"})
         {
-            const auto text = folder.getChildFile (name).loadFileAsString().toStdString();
+            const auto file = folder.getChildFile (name);
+            EXPECT_TRUE (file.existsAsFile()) << name;
+            const auto text = file.loadFileAsString().toStdString();
             for (std::sregex_iterator it (text.begin(), text.end(), pattern), end; it != end; ++it)
                 keys.emplace ((*it)[1].str(), std::string ("JUCE's ") + name);
         }
@@ -56,8 +64,9 @@ TEST (TranslationFiles, everyKeyTheCodeLooksUpIsInEveryFile)
 {
     auto keys = keysUsedInCode();
     ASSERT_FALSE (keys.empty());
-    const auto juceKeys = keysOfJuceFileChooser();
-    ASSERT_GE (juceKeys.size(), 10u) << "JUCE's file chooser sources were not found";
+    const auto juceKeys = keysOfJuceWidgets();
+    ASSERT_GE (juceKeys.size(), 30u) << "JUCE's widget sources were not found";
+    ASSERT_EQ (juceKeys.count ("(no choices)"), 1u);
     keys.insert (juceKeys.begin(), juceKeys.end());
 
     for (auto* name : translationFiles)
@@ -98,5 +107,36 @@ TEST (TranslationFiles, everyKeyStandsOnceInEachFile)
                                    << it->second;
         }
         EXPECT_GT (firstLine.size(), 100u) << name;
+    }
+}
+
+// A report heading is its title followed straight by the period text, so
+// either the title ends with a blank or the period text starts with one.
+TEST (TranslationFiles, aReportTitleStandsApartFromItsPeriod)
+{
+    const char* const titles[] = {"bizpisek_porocilo",
+                                  "porocilofadnvino_naslov_porocila",
+                                  "porocilofadndenar_naslov_porocila",
+                                  "porociloprodajeartiklov_naslov_porocila",
+                                  "porocilodobaveartiklov_naslov_porocila",
+                                  "porociloprodajepokupcu_naslov_porocila",
+                                  "porociloprodajepodobavitelju_naslov_porocila",
+                                  "porocilo_prodajavina_potrgih_naslov_porocila",
+                                  "porocilo_trgatevporocilo_naslov_porocila",
+                                  "obrazec_rekapit",
+                                  "obrazec_ddv_1"};
+
+    for (auto* name : translationFiles)
+    {
+        const auto table =
+            MostrelLanguage::parse (juce::File (MOSTREL_RESOURCES_DIR).getChildFile (name).loadFileAsString());
+        const auto& texts = table->getMappings();
+        for (auto* title : titles)
+        {
+            ASSERT_TRUE (texts.containsKey (title)) << name << " " << title;
+            const auto heading = texts[title] + texts["Porocilo_od"] + "2024-03-01";
+            EXPECT_TRUE (heading.containsIgnoreCase (" " + texts["Porocilo_od"].trim()))
+                << name << ": \"" << heading << "\"";
+        }
     }
 }

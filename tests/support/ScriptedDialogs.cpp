@@ -1,5 +1,9 @@
 #include "ScriptedDialogs.h"
 
+#include "data/HeldMessages.h"
+
+#include <gtest/gtest.h>
+
 ScriptedDialogs::ScriptedDialogs() : previous (DialogScript::getInstalled())
 {
     DialogScript::install (this);
@@ -46,6 +50,21 @@ ScriptedDialogs& ScriptedDialogs::thenChooseFiles (const juce::Array<juce::File>
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::whileShown (std::function<void (const Shown&)> check)
+{
+    onShown = std::move (check);
+    return *this;
+}
+
+void ScriptedDialogs::record (Shown box)
+{
+    if (box.kind != Kind::message && HeldMessages::isHolding())
+        ADD_FAILURE() << "a question asked while tables are locked: \"" << box.title << "\" " << box.text;
+    shown.push_back (std::move (box));
+    if (onShown)
+        onShown (shown.back());
+}
+
 bool ScriptedDialogs::anyShownContaining (const juce::String& fragment) const
 {
     for (auto& s : shown)
@@ -56,7 +75,7 @@ bool ScriptedDialogs::anyShownContaining (const juce::String& fragment) const
 
 int ScriptedDialogs::answer (Kind kind, int icon, const juce::String& title, const juce::String& text)
 {
-    shown.push_back ({kind, icon, title, text});
+    record ({kind, icon, title, text});
     if (kind == Kind::message)
         return 0;
     return takeAnswer();
@@ -65,7 +84,7 @@ int ScriptedDialogs::answer (Kind kind, int icon, const juce::String& title, con
 int ScriptedDialogs::answerTexts (int icon, const juce::String& title, const juce::String& text,
                                   juce::StringArray& values)
 {
-    shown.push_back ({Kind::textEntry, icon, title, text, values});
+    record ({Kind::textEntry, icon, title, text, values});
     std::optional<juce::StringArray> typed;
     const int a = takeAnswer (&typed);
     if (a == 1 && typed)
@@ -76,7 +95,7 @@ int ScriptedDialogs::answerTexts (int icon, const juce::String& title, const juc
 
 juce::File ScriptedDialogs::chooseFile (Kind kind, const juce::String& title, const juce::File& initial)
 {
-    shown.push_back ({kind, 0, title, {}, {}, initial});
+    record ({kind, 0, title, {}, {}, initial});
     if (files.empty())
     {
         ++unexpected;
@@ -89,7 +108,7 @@ juce::File ScriptedDialogs::chooseFile (Kind kind, const juce::String& title, co
 
 juce::Array<juce::File> ScriptedDialogs::chooseFiles (const juce::String& title)
 {
-    shown.push_back ({Kind::openFiles, 0, title, {}, {}, {}});
+    record ({Kind::openFiles, 0, title, {}, {}, {}});
     if (fileLists.empty())
     {
         ++unexpected;

@@ -3,12 +3,15 @@
 #include "data/Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 /**
     Answers the program's boxes from a script while it lives: each question
     takes the next queued answer (a question with none left gets Cancel and is
-    counted as unexpected); every box is recorded.
+    counted as unexpected); every box is recorded. A question asked while the
+    program holds table locks fails the test: it would keep them held for as
+    long as the user took to answer.
 */
 class ScriptedDialogs : public DialogScript
 {
@@ -38,6 +41,10 @@ public:
     /** Queues the files of the next chooser of several files (an empty list cancels). */
     ScriptedDialogs& thenChooseFiles (const juce::Array<juce::File>& chosen);
 
+    /** Runs for every box as it comes up, before it is answered: what the
+        program holds while a user reads it. */
+    ScriptedDialogs& whileShown (std::function<void (const Shown&)> check);
+
     const std::vector<Shown>& getShown() const noexcept { return shown; }
     int getUnexpected() const noexcept { return unexpected; }
     bool anyShownContaining (const juce::String& fragment) const;
@@ -56,6 +63,9 @@ private:
     };
 
     int takeAnswer (std::optional<juce::StringArray>* texts = nullptr);
+    void record (Shown box);
+
+    std::function<void (const Shown&)> onShown;
 
     std::deque<Answer> answers;
     std::deque<juce::File> files;

@@ -1,4 +1,6 @@
 #include "TestDatabase.h"
+
+#include <iostream>
 #include "data/DatabaseSchema.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -167,6 +169,21 @@ std::vector<std::vector<std::optional<std::string>>> TestDatabase::rows (const s
     }
     mysql_free_result (r);
     return result;
+}
+
+bool TestDatabase::takesWriteLocks (const std::vector<std::string>& tables)
+{
+    std::string statement = "LOCK TABLES ";
+    for (size_t i = 0; i < tables.size(); ++i)
+        statement += (i > 0 ? ", " : "") + tables[i] + " WRITE";
+
+    exec ("SET SESSION lock_wait_timeout=1, innodb_lock_wait_timeout=1");
+    const bool locked = exec (statement, true);
+    if (!locked)
+        std::cerr << "no lock within a second: " << mysql_error (connection) << "\n";
+    exec ("UNLOCK TABLES");
+    exec ("SET SESSION lock_wait_timeout=DEFAULT, innodb_lock_wait_timeout=DEFAULT");
+    return locked;
 }
 
 std::string TestDatabase::value (const std::string& sql)

@@ -46,6 +46,11 @@ public:
     /** The first field of the first row, or an empty string. */
     std::string value (const std::string& sql);
 
+    /** Whether this connection, another than the program's, takes WRITE locks
+        on the tables (and gives them back) within a lock wait of one second:
+        false while the program holds any of them. */
+    bool takesWriteLocks (const std::vector<std::string>& tables);
+
     /** Writes the settings that make the data layer connect to this database. */
     void pointSettingsHere() const;
 

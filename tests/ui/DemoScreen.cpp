@@ -24,7 +24,7 @@ bool DemoScreen::okAction()
 {
     if (okSucceeds)
         return MostrelWindowAction::okAction();
-    setErrorMessage ("x");
+    setErrorMessage (failureText);
     return false;
 }
 

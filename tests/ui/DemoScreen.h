@@ -38,7 +38,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     bool okSucceeds = true;
-    int pages = -1; ///< pages printReport gives; -1 for the standard page
+    juce::String failureText = "x"; ///< the error text of a failed OK
+    int pages = -1;                 ///< pages printReport gives; -1 for the standard page
     juce::XmlElement* selected = nullptr;
     int closeMode = 0;
     std::vector<Report> reports;

@@ -63,6 +63,14 @@ TEST_F (PrintingTest, failuresAreReportedInTheScreensErrorText)
     screen.pages = 2;
     EXPECT_FALSE (screen.printAction (settings));
     EXPECT_EQ (screen.errorText, TRANS ("Printer not OK!"));
+
+    // The print dialog is the window that asks about the failure, with the screen's reason.
+    PrintDialog dialog (&screen, 15, "failing");
+    screen.setErrorMessage ("an earlier failure");
+    EXPECT_FALSE (dialog.previewAction());
+    EXPECT_EQ (dialog.getErrorMessage(), TRANS ("Printer not OK!"));
+    EXPECT_FALSE (dialog.printAction());
+    EXPECT_EQ (dialog.getErrorMessage(), TRANS ("Printer not OK!"));
 }
 
 TEST_F (PrintingTest, theStandardPageIsOnePageWithItsTexts)

@@ -114,6 +114,25 @@ TEST_F (WindowFrameworkTest, aFailedOkAsksToFixItAndNoRunsTheCancel)
     EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
 }
 
+TEST_F (WindowFrameworkTest, anActionCalledOffWithoutAnErrorShowsNothingAndStaysOpen)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    DemoScreen* child = nullptr;
+    auto* w = o.screen.openChild ("Called off", &child);
+    child->okSucceeds = false;
+
+    // A text left from an earlier failure is not this click's reason.
+    child->setErrorMessage ("stale");
+    child->failureText = {};
+    click (w, 1);
+    EXPECT_TRUE (dialogs.getShown().empty());
+    EXPECT_EQ (w->getExitValue(), 1);
+    EXPECT_TRUE (o.screen.reports.empty());
+    pump();
+    EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 1);
+}
+
 TEST_F (WindowFrameworkTest, theCloseBoxClicksCancelWithQuestionThenCancelElseClosesWithZero)
 {
     struct Case

@@ -111,6 +111,22 @@ TEST_F (WarehouseEditor, eachWarehouseComesBackAtItsZoomAndViewAndZoomOneIsStore
     EXPECT_EQ (SettingsStore::current().getDoubleValue ("SkladisceGUI:zoom." + juce::String (b), 0.0), 10.0);
 }
 
+TEST_F (WarehouseEditor, theZoomSliderLeavesTheLotInThePlansCornerInSight)
+{
+    const int a = addWarehouse ("A");
+    lotAt (addArticle ("Rebula", 1), a, 0, 0);
+    auto* editor = editorOf (openEditor());
+    ASSERT_NE (editor->getPlan(), nullptr);
+    paintOnce (*editor);
+    ASSERT_FALSE (editor->getPlan()->getItems().isEmpty());
+
+    auto* lot = editor->getPlan()->getItems()[0];
+    const auto shown = editor->getLocalArea (lot, lot->getLocalBounds());
+    EXPECT_FALSE (shown.intersects (editor->getZoomSlider().getBounds()))
+        << shown.toString() << " under " << editor->getZoomSlider().getBounds().toString();
+    EXPECT_TRUE (editor->getZoomSlider().isVisible());
+}
+
 TEST_F (WarehouseEditor, whileAChildWindowIsOpenCommandsAndButtonsOnlyBringItForward)
 {
     const int w = addWarehouse ("Klet");

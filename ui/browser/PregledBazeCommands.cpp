@@ -173,7 +173,10 @@ bool PregledBaze::insertAction()
 bool PregledBaze::editAction()
 {
     if (selectedRowElement == nullptr)
+    {
+        setErrorMessage (TRANS ("Ni izbrane vrstice"));
         return false;
+    }
 
     MostrelLog::write ("PregledBaze::editAction", "WARNING not implemented for this class, try doubleclicking");
     MySQLtoXml::setModified (selectedRowElement);
@@ -209,7 +212,10 @@ bool PregledBaze::deleteAction()
 {
     const auto selection = table.getSelectedRows();
     if (selection.isEmpty())
+    {
+        setErrorMessage (TRANS ("Ni izbrane vrstice"));
         return false;
+    }
 
     for (int i = selection.size(); --i >= 0;)
         if (auto* row = getRow (selection[i]))

@@ -68,14 +68,20 @@ TEST_F (CellarWork, aLossAboveTheStockIsRefusedAndLeavesNoLockBehind)
     const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2020, "10"}});
     ASSERT_NE (fill (vessel, "10,01"), nullptr);
     const auto before = snapshot();
+
+    // Another workstation can lock the tables at once, also while the user reads the refusal.
+    int boxes = 0;
+    dialogs.whileShown (
+        [&] (const ScriptedDialogs::Shown& box)
+        {
+            ++boxes;
+            EXPECT_TRUE (data.db.takesWriteLocks ({"zaloga", "glavna", "vinopravilo"})) << box.text;
+        });
     EXPECT_FALSE (pressOk());
+    EXPECT_GE (boxes, 1);
     EXPECT_EQ (lastError(), juce::translate ("Kalo je vecji od zaloge"));
     EXPECT_EQ (snapshot(), before);
-
-    // Another workstation can lock the tables at once.
-    data.db.exec ("SET SESSION lock_wait_timeout = 2");
-    EXPECT_TRUE (data.db.exec ("LOCK TABLES zaloga WRITE, glavna WRITE", true));
-    data.db.exec ("UNLOCK TABLES");
+    EXPECT_TRUE (data.db.takesWriteLocks ({"zaloga", "glavna"}));
 }
 
 TEST_F (CellarWork, anEmptyVesselIsRefused)

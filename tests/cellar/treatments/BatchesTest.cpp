@@ -3,6 +3,7 @@
 #include "cellar/treatments/EditSerijaAction.h"
 #include "cellar/treatments/InsertSerijaAction.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"
+#include "cellar/treatments/PregledBazeModel.h"
 #include "data/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
@@ -129,6 +130,27 @@ TEST_F (Batches, aNewFormStartsWithTheMinimumVintageOrElseTheCurrentYear)
         EXPECT_EQ (form.getAcceptedLetnik(), c.shown);
     }
     EXPECT_FALSE (warnedAboutTheVintage());
+}
+
+TEST_F (Batches, aNewFormSeesABottleModelAddedWhileItIsOpenAndKeepsItsChoice)
+{
+    CreateSerijaAction form (-1);
+    pump();
+    auto* bottles = rowCaptioned<ModelChoicePropertyComponent> (form, "Steklenica");
+    ASSERT_TRUE (choose (bottles, "Magnum"));
+    pump();
+
+    // The user adds a model in the models window while the form is open.
+    PregledBazeModel models (1);
+    ASSERT_TRUE (models.insertAction());
+    models.getRow (models.getNumRows() - 1)->setAttribute ("oznaka", "Piccolo");
+    ASSERT_TRUE (models.buttonAction (4));
+    pump();
+
+    EXPECT_EQ (chosenText (bottles), "Magnum") << "the choice made stays";
+    ASSERT_TRUE (choose (bottles, "Piccolo"));
+    EXPECT_EQ (bottles->getIDN().oznaka, "Piccolo");
+    EXPECT_GT (bottles->getIDN().id, magnum);
 }
 
 TEST_F (Batches, aTypedVintageOutsideOneTo2499IsRefusedAndTheLastAcceptedOneComesBack)

@@ -229,8 +229,16 @@ TEST_F (DeliveryNoteIssue, aCorrectionReturnsTheStockAndPostsTheEditedLinesUnder
     // B no longer holds the pieces: nothing changes.
     db.exec ("UPDATE hramba SET stevilo=1 WHERE id=" + std::to_string (madeInB));
     auto before = stock();
-    dialogs.thenAnswer (1);
+    int boxes = 0;
+    dialogs.thenAnswer (1).whileShown (
+        [&] (const ScriptedDialogs::Shown& box)
+        {
+            ++boxes;
+            EXPECT_TRUE (db.takesWriteLocks ({"racun", "hramba", "prenos", "glavna"})) << box.text;
+        });
     note->buttonClicked (correct);
+    dialogs.whileShown ({});
+    EXPECT_EQ (boxes, 2) << "the question, then the refusal";
     ASSERT_FALSE (dialogs.getShown().empty());
     EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("ne morem vrniti zalog"));
     EXPECT_EQ (stock(), before);

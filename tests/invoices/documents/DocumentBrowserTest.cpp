@@ -51,15 +51,18 @@ TEST_F (BrowserTest, theRememberedTypeFitsTheMode)
     }
 }
 
-TEST_F (BrowserTest, aFreshSettingsFileStartsAt2016WithTheOptionalSectionsClosed)
+TEST_F (BrowserTest, aFreshSettingsFileStartsAtThisYearWithTheOptionalSectionsClosed)
 {
+    const auto thisYear = juce::String (juce::Time::getCurrentTime().getYear());
+    const int lastYears = addDocument (0, 30);
     addDocument (0, 30);
     const int newest = addDocument (2, 30);
     addDocument (1, 30);
-    db.exec ("UPDATE racun SET leto=2016");
+    db.exec ("UPDATE racun SET leto=" + thisYear.toStdString());
+    db.exec ("UPDATE racun SET leto=leto-1 WHERE id=" + std::to_string (lastYears));
     PregledBazeRacun browser (true);
-    EXPECT_EQ (browser.letoValue.toString(), "2016");
-    EXPECT_EQ (browser.filter.leto, 2016);
+    EXPECT_EQ (browser.letoValue.toString(), thisYear);
+    EXPECT_EQ (browser.filter.leto, thisYear.getIntValue());
     EXPECT_EQ (browser.filter.tip, 3);
     EXPECT_FALSE (anySectionOpen (browser));
     EXPECT_TRUE (browser.getFilterPanel().isSectionOpen (PregledBazeRacun::sectionSearch));
@@ -80,6 +83,15 @@ TEST_F (BrowserTest, aFreshSettingsFileStartsAt2016WithTheOptionalSectionsClosed
     PregledBazeRacun received (false);
     EXPECT_EQ (received.filter.tip, 13);
     EXPECT_EQ (received.buttons.size(), 3);
+}
+
+TEST_F (BrowserTest, aStoredYearIsKept)
+{
+    SettingsStore::current().setValue ("PregledBazeRacun:leto", "2016");
+    PregledBazeRacun browser (true);
+    EXPECT_EQ (browser.letoValue.toString(), "2016");
+    EXPECT_EQ (browser.filter.leto, 2016);
+    SettingsStore::current().removeValue ("PregledBazeRacun:leto");
 }
 
 TEST_F (BrowserTest, filterEditsReloadOnlyWhenTheyChangeTheFilter)

@@ -117,7 +117,13 @@ TEST_F (BrowserCommands, deleteAsksNamingTheRowAndRefusesOtherCommands)
     PregledBaze browser ("SELECT * FROM drzava", 1, countryLayout());
     settle();
 
-    EXPECT_FALSE (browser.buttonAction (5)) << "nothing selected";
+    // Without a selection Edit and Delete refuse and say why.
+    for (int command : {3, 5})
+    {
+        browser.setErrorMessage ({});
+        EXPECT_FALSE (browser.buttonAction (command)) << command;
+        EXPECT_EQ (browser.getErrorMessage(), TRANS ("Ni izbrane vrstice")) << command;
+    }
 
     browser.getTable().selectRow (0);
     browser.getTable().selectRow (3, true, false);
