@@ -16,7 +16,7 @@ PKGS=(
   libcups2-dev cups cups-daemon cups-client
   libboost-dev libpng-dev libjpeg-dev zlib1g-dev python3
   fonts-dejavu-core
-  xvfb xauth zbar-tools poppler-utils desktop-file-utils
+  xvfb xauth zbar-tools poppler-utils desktop-file-utils faketime
 )
 export DEBIAN_FRONTEND=noninteractive
 missing=()
