@@ -22,13 +22,12 @@ library=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1 || t
 
 # Every process of the run reads the offset from the real clock in one file,
 # which is read again each second: the server, started with the real clock,
-# moves with the tests once the offset is written. The monotonic clock stays
-# real, as waits and timeouts count with it.
+# moves with the tests once the offset is written. The monotonic clock moves
+# too: Python's sleeps fail when only the wall clock is moved.
 clock=$(mktemp)
 trap 'rm -f "$clock" "$clock.log"' EXIT
 echo "+0" >"$clock"
 export LD_PRELOAD=$library FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_CACHE_DURATION=1
-export DONT_FAKE_MONOTONIC=1 FAKETIME_DONT_FAKE_MONOTONIC=1
 
 server_time() {
     local info=$build/testdb/server.info socket
