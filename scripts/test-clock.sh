@@ -32,7 +32,7 @@ export LD_PRELOAD=$library FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_CACHE_DURATIO
 server_time() {
     local info=$build/testdb/server.info socket
     socket=$(sed -n 's/^socket=//p' "$info")
-    mariadb --no-defaults -S "$socket" -u root -N -e "SELECT UNIX_TIMESTAMP()"
+    mariadb --no-defaults -S "$socket" -u "$(id -un)" -N -e "SELECT UNIX_TIMESTAMP()"
 }
 
 cd "$build"
