@@ -17,7 +17,7 @@ PKGS=(
   libboost-dev libpng-dev libjpeg-dev zlib1g-dev python3
   fonts-dejavu-core
   xdg-utils
-  xvfb xauth zbar-tools poppler-utils desktop-file-utils
+  xvfb xauth zbar-tools poppler-utils desktop-file-utils faketime
 )
 export DEBIAN_FRONTEND=noninteractive
 missing=()

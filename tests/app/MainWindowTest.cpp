@@ -114,10 +114,10 @@ TEST_F (MainWindowTest, aStartOnAnEmptyDatabaseEndsInTheMainWindow)
     // The intro panel first, then the main window itself after a click on the logo.
     ASSERT_NE (content->getIntroScreen(), nullptr);
     const auto intro = content->createComponentSnapshot (content->getLocalBounds());
-    content->getIntroScreen()->getLogo().mouseUp (
-        juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                          &content->getIntroScreen()->getLogo(), &content->getIntroScreen()->getLogo(),
-                          juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false));
+    auto& logo = content->getIntroScreen()->getLogo();
+    const auto now = juce::Time::getCurrentTime();
+    logo.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    0.0f, &logo, &logo, now, {}, now, 1, false));
     EXPECT_EQ (content->getIntroScreen(), nullptr);
     tabs->setCurrentTabIndex (1);
     pump (100);

@@ -2,6 +2,7 @@
 #include "app/ProgramLogger.h"
 #include "app/SingleInstance.h"
 #include "app/UpdateCheck.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
 
 #include <gtest/gtest.h>
@@ -245,10 +246,8 @@ TEST (UpdateFeed, aNewerVersionOnTheFeedIsToldAndAnOlderOneIsNot)
     for (auto& c : cases)
     {
         FeedServer server (FeedServer::feedWith (c.versions));
-        juce::StreamingSocket closed;
-        closed.createListener (0, "127.0.0.1");
-        const auto url = c.reachable ? server.url() : "https://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
-        closed.close();
+        const ClosedPort closed;
+        const auto url = c.reachable ? server.url() : closed.url ("/", "https");
 
         juce::String told, noNews;
         UpdateCheck check;
@@ -265,11 +264,8 @@ TEST (UpdateFeed, aNewerVersionOnTheFeedIsToldAndAnOlderOneIsNot)
 
 TEST (UpdateFeed, anUnreachableFeedIsNoNews)
 {
-    juce::StreamingSocket closed;
-    closed.createListener (0, "127.0.0.1");
-    const auto url = "https://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/";
-    closed.close();
-    EXPECT_FALSE (UpdateCheck::fetch (url).has_value());
+    const ClosedPort closed;
+    EXPECT_FALSE (UpdateCheck::fetch (closed.url ("/", "https")).has_value());
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "tests/bank/BankWindowFixture.h"
+#include "tests/support/ClockBracket.h"
 
 #include "bank/BankScreens.h"
 #include "data/MyExceptions.h"
@@ -10,11 +11,6 @@
 
 namespace
 {
-    juce::String today()
-    {
-        return juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
-    }
-
     /** Clicks Cancel of the import's progress window as soon as it shows. */
     class CancelWhenShown : private juce::Timer
     {
@@ -67,14 +63,18 @@ namespace
 
 TEST_F (BankWindowTest, opensOnTypeZeroTodayAndEmptyAndReopensAsItWasClosed)
 {
-    addStatement ("DANES", (today() + " 09:00:00").toStdString());
     {
+        ClockBracket opening;
         BankaManager window;
+        opening.close();
         EXPECT_EQ (window.getType(), 0);
         EXPECT_EQ ((int) window.tipValue.getValue(), 0);
         EXPECT_TRUE (window.getPanel().isSectionOpen (0));
-        EXPECT_EQ (window.getStartPicker()->getDateTime().dayStartSql(), today() + " 00:00:00");
-        EXPECT_EQ (window.getEndPicker()->getDateTime().dayStartSql(), today() + " 00:00:00");
+        const auto today = window.getStartPicker()->getDateTime().dayStartSql();
+        EXPECT_TRUE (opening.shows (today, "%Y-%m-%d 00:00:00"));
+        EXPECT_EQ (window.getEndPicker()->getDateTime().dayStartSql(), today);
+        // A statement of the day the window opened on, written once it is open.
+        addStatement ("DANES", (today.substring (0, 10) + " 09:00:00").toStdString());
         EXPECT_EQ (window.getReport()->getNumRows(), 0) << "empty until the user prepares the list";
         press (window, 0);
         EXPECT_EQ (listed (window), juce::StringArray ("DANES"));

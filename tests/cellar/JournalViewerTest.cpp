@@ -6,6 +6,7 @@
 #include "cellar/CellarScreens.h"
 #include "cellar/LogsBoxLogsText.h"
 #include "data/SettingsStore.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
 
@@ -106,8 +107,10 @@ TEST_F (JournalViewer, theFirstPageHasFifteenRowsUnderTheirDaysAndEndsWithNextPa
     show();
     ASSERT_TRUE (load());
 
-    const auto today = juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
-    juce::StringArray expected{"  " + today, rowLine ("Nova baza podatkov", "neznan"), "  2017-05-11", rowLine ("n20")};
+    // The row the new schema starts with carries the day the server made it on.
+    const juce::String created (db.value ("SELECT DATE_FORMAT(datum, '%Y-%m-%d') FROM glavna WHERE id=1"));
+    juce::StringArray expected{"  " + created, rowLine ("Nova baza podatkov", "neznan"), "  2017-05-11",
+                               rowLine ("n20")};
     for (int k = 19; k >= 9; k -= 2)
     {
         expected.add ("  2017-05-" + juce::String (k / 2 + 1).paddedLeft ('0', 2));
@@ -278,14 +281,8 @@ TEST_F (JournalViewer, aStoppedServerShowsTheConnectionFailureAlone)
     release (areaOf (LogsBox::nextPage).getCentre());
     ASSERT_TRUE (waitForPage (text()));
 
-    // Nothing listens on a port that was just free.
-    int closedPort = 0;
-    {
-        juce::StreamingSocket probe;
-        ASSERT_TRUE (probe.createListener (0, "127.0.0.1"));
-        closedPort = probe.getBoundPort();
-    }
-    SettingsStore::current().setValue ("dbport", closedPort);
+    const ClosedPort closed;
+    SettingsStore::current().setValue ("dbport", closed.getPort());
 
     ASSERT_TRUE (load());
     EXPECT_EQ (lines(), M::mark ("Connection to database failed. Please check username and password."));

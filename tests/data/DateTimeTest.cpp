@@ -1,4 +1,5 @@
 #include "data/DateTime.h"
+#include "tests/support/ClockBracket.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,6 @@ namespace
         t.tm_sec = s;
         t.tm_isdst = -1;
         return juce::Time ((juce::int64) std::mktime (&t) * 1000);
-    }
-
-    bool isNow (const juce::Time& t)
-    {
-        return std::abs ((juce::Time::getCurrentTime() - t).inSeconds()) < 5;
     }
 
     // Daylight saving matters to the day bounds, so these run in a zone that has it.
@@ -89,8 +85,10 @@ TEST (DateTimeSql, unreadableTextGivesNowAndALogLine)
         log.clear();
         DateTime d;
         d.dateOnly = false;
+        ClockBracket reading;
         d = c.text;
-        EXPECT_TRUE (isNow (d.time)) << c.text;
+        reading.close();
+        EXPECT_TRUE (reading.contains (d.time)) << c.text;
         EXPECT_EQ (d.dateOnly, c.dateOnlyAfter) << c.text;
         EXPECT_TRUE (log.contains (c.logged)) << c.text << " logged: " << log.getText();
         EXPECT_EQ (DateTime::isValidSqlDateTime (c.text), false) << c.text;
@@ -149,7 +147,10 @@ TEST (DateTimeTyped, readsByPatternAndChecksRanges)
 
     EXPECT_EQ (DateTime::parseText ("5-3-2024", "DD-MM-YYYY"), localTime (2024, 3, 5, 12, 0, 0));
     EXPECT_EQ (DateTime::parseText ("31-04-2020", "DD-MM-YYYY"), localTime (2020, 5, 1, 12, 0, 0));
-    EXPECT_TRUE (isNow (DateTime::parseText ("13-13-2024", "DD-MM-YYYY")));
+    ClockBracket parsing;
+    const auto fallback = DateTime::parseText ("13-13-2024", "DD-MM-YYYY");
+    parsing.close();
+    EXPECT_TRUE (parsing.contains (fallback));
 }
 
 TEST (DateTimeTyped, vintageYearCheck)

@@ -6,6 +6,7 @@
 #include "fiscal/EslogFormat.h"
 #include "fiscal/Glava.h"
 #include "fiscal/Izdajatelj.h"
+#include "tests/support/ClockBracket.h"
 
 namespace
 {
@@ -211,10 +212,10 @@ TEST (EslogDate, aDateAloneIsNoonAndAnythingElseTheTimeOfWriting)
     for (const auto* text : {"", "14.3.2017", "2017-03-14 25"})
     {
         SCOPED_TRACE (text);
-        const auto before = juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S");
+        ClockBracket writing;
         const auto written = Glava::formatDate (text);
-        EXPECT_TRUE (written == before || written == juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S"))
-            << written;
+        writing.close();
+        EXPECT_TRUE (writing.contains (written.replaceCharacter ('T', ' ')));
     }
 }
 
@@ -236,8 +237,9 @@ TEST_F (EslogHeader, anOrderNumberAddsItsReference)
         SCOPED_TRACE (c.what);
         db->exec ("DELETE FROM fubprem");
         db->exec ("DELETE FROM blagajna");
-        const auto before = juce::Time::getCurrentTime();
+        ClockBracket building;
         const auto elements = build (addInvoice (c.columns));
+        building.close();
         const bool has = elements.size() == 7;
         EXPECT_EQ (has, c.number != "-");
         if (!has)
@@ -249,8 +251,7 @@ TEST_F (EslogHeader, anOrderNumberAddsItsReference)
         if (c.date != "now")
             EXPECT_EQ (textAt (reference, "DatumDokumenta"), c.date);
         else
-            EXPECT_TRUE (textAt (reference, "DatumDokumenta") == Glava::formatDate ({})
-                         || textAt (reference, "DatumDokumenta") == before.formatted ("%Y-%m-%dT%H:%M:%S"));
+            EXPECT_TRUE (building.contains (textAt (reference, "DatumDokumenta").replaceCharacter ('T', ' ')));
     }
 }
 

@@ -33,8 +33,8 @@ TEST_F (InvoiceLocks, anotherWorkstationWaitsForTheIssueAndTheMessageKeepsItsOwn
             other.sqlQueryNA ("INSERT INTO fumessage(uuid,tip2,opomba) VALUES('other',2,'NI ok')", true);
             inserted = true;
         });
-    std::this_thread::sleep_for (std::chrono::milliseconds (800));
-    EXPECT_FALSE (inserted) << "the other insert did not wait for the issue's locks";
+    EXPECT_TRUE (db.waitForLockWaiter()) << "the other insert waits for the issue's locks";
+    EXPECT_FALSE (inserted);
     EXPECT_TRUE (data.unlock());
     workstation.join();
     EXPECT_TRUE (inserted);

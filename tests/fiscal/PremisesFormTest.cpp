@@ -7,6 +7,7 @@
 #include "data/SettingsStore.h"
 #include "fiscal/AddProstor.h"
 #include "fiscal/PregledBazeProstor.h"
+#include "tests/support/ClockBracket.h"
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
@@ -453,8 +454,10 @@ TEST_F (PremisesForm, savingWritesANewVersionAndRegistersItFirstWhenAsked)
 
         if (c.error != nullptr)
             dialogs.thenAnswer (1); // back to the form
+        ClockBracket saving;
         clickOk (window);
         pump();
+        saving.close();
 
         if (c.error == nullptr)
         {
@@ -488,7 +491,11 @@ TEST_F (PremisesForm, savingWritesANewVersionAndRegistersItFirstWhenAsked)
         EXPECT_EQ (db->value ("SELECT COUNT(*) FROM fubprem WHERE taxnumber<>'12345678'"), "0");
         if (!c.checkQuery.empty())
         {
-            EXPECT_EQ (db->value (c.checkQuery), c.checkValue.replace ("{today}", today()).toStdString());
+            const auto stored = juce::String::fromUTF8 (db->value (c.checkQuery).c_str());
+            if (c.checkValue.contains ("{today}"))
+                EXPECT_TRUE (saving.shows (stored, c.checkValue.replace ("{today}", "%Y-%m-%d")));
+            else
+                EXPECT_EQ (stored, c.checkValue);
         }
     }
 }

@@ -98,7 +98,10 @@ namespace year
         ADD_FAILURE() << "no button of command " << command;
     }
 
-    inline void clickOk (MostrelWindow& window) { clickCommand (window, 1); }
+    inline void clickOk (MostrelWindow& window)
+    {
+        clickCommand (window, 1);
+    }
 
     /** The opener of an editor window, as the main window is. */
     class Opener : public juce::Component, public MostrelWindowSetup
@@ -127,9 +130,12 @@ protected:
     void TearDown() override;
 
     //==============================================================================
-    /** The day of the run less that many days, at noon. */
-    static juce::Time day (int before);
-    static std::string sqlDate (int before) { return day (before).formatted ("%Y-%m-%d").toStdString(); }
+    /** The day of the run less that many days, at noon: every day derives from
+        the one reading of the clock the run starts with. */
+    juce::Time day (int before) const;
+    std::string sqlDate (int before) const { return day (before).formatted ("%Y-%m-%d").toStdString(); }
+
+    const juce::Time started = juce::Time::getCurrentTime();
 
     /** The rows of a query, their fields joined by ':' and the rows by ' '. */
     std::string text (const std::string& sql);

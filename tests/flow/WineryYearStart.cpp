@@ -70,9 +70,9 @@ void WineryYear::registerPremises()
     auto* form = premises != nullptr ? dynamic_cast<AddProstor*> (premises->getWindowAction()) : nullptr;
     ASSERT_NE (form, nullptr);
     const std::vector<std::pair<const char*, juce::String>> typed = {
-        {"prostor_oznakapp", "VK"},    {"prostor_kataster", "1234"}, {"prostor_stavba", "56"},
-        {"prostor_delstavbe", "1"},    {"prostor_ulica", "Vinska cesta"}, {"prostor_hisna", "5"},
-        {"prostor_obcina", "Ljutomer"}, {"prostor_mesto", "Ljutomer"},    {"prostor_postna", "9240"}};
+        {"prostor_oznakapp", "VK"},     {"prostor_kataster", "1234"},      {"prostor_stavba", "56"},
+        {"prostor_delstavbe", "1"},     {"prostor_ulica", "Vinska cesta"}, {"prostor_hisna", "5"},
+        {"prostor_obcina", "Ljutomer"}, {"prostor_mesto", "Ljutomer"},     {"prostor_postna", "9240"}};
     for (auto& [key, text] : typed)
         EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*form, key), text), text) << key;
     auto* registering = rowCaptioned<juce::BooleanPropertyComponent> (*form, "registerFurs1");
@@ -98,8 +98,8 @@ void WineryYear::registerPremises()
     // A new register starts with the workstation's premises.
     juce::Component::SafePointer<MostrelWindow> cashRegister (MostrelWindow::launchNormal (
         "Blagajna", std::make_unique<AddBlagajna> (nullptr, nullptr, true), nullptr, nullptr));
-    auto* registerForm = cashRegister != nullptr ? dynamic_cast<AddBlagajna*> (cashRegister->getWindowAction())
-                                                 : nullptr;
+    auto* registerForm =
+        cashRegister != nullptr ? dynamic_cast<AddBlagajna*> (cashRegister->getWindowAction()) : nullptr;
     ASSERT_NE (registerForm, nullptr);
     EXPECT_EQ (registerForm->getProstor (1).id, premisesId);
     EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*registerForm, "blagajna_oznaka"), "K1"), "K1");
@@ -135,10 +135,7 @@ void WineryYear::chooseCurrentUser()
             index = i;
     ASSERT_GE (index, 0);
     list->getTable().selectRow (index);
-    list->cellClicked (index, 2,
-                       juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
-                                         0.0f, 0.0f, list, list, juce::Time::getCurrentTime(), {},
-                                         juce::Time::getCurrentTime(), 1, false));
+    list->cellClicked (index, 2, mouseEventAt (*list, {}));
     pump();
     EXPECT_EQ (row.childWindow.get(), nullptr);
     auto& settings = SettingsStore::current();

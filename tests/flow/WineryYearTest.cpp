@@ -67,10 +67,9 @@ void WineryYear::TearDown()
     delete DDV::getInstance();
 }
 
-juce::Time WineryYear::day (int before)
+juce::Time WineryYear::day (int before) const
 {
-    const auto now = juce::Time::getCurrentTime();
-    return juce::Time (now.getYear(), now.getMonth(), now.getDayOfMonth(), 12, 0)
+    return juce::Time (started.getYear(), started.getMonth(), started.getDayOfMonth(), 12, 0)
            - juce::RelativeTime::days (before);
 }
 
@@ -138,8 +137,8 @@ void WineryYear::giveAccount (int partner, const char* iban, const char* bic)
     }
     // Accounts are kept in their clean form, without the spaces of print.
     const auto clean = juce::String (iban).removeCharacters (" ").toStdString();
-    db->exec ("INSERT INTO iban (iban, stranka, banka, active) VALUES ('" + clean + "', " + std::to_string (partner) + ", "
-              + bank + ", 1)");
+    db->exec ("INSERT INTO iban (iban, stranka, banka, active) VALUES ('" + clean + "', " + std::to_string (partner)
+              + ", " + bank + ", 1)");
     db->exec ("UPDATE stranka SET iban=" + std::to_string (lastId()) + " WHERE id=" + std::to_string (partner));
 }
 
@@ -161,28 +160,22 @@ int WineryYear::draftInvoice (int buyer, int paymentMethod, int bottleCount, con
               + today + "')");
     const auto id = lastId();
     db->exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-              + std::to_string (id) + ", 2, " + db->value ("SELECT artikel FROM hramba WHERE id=" + lotId) + ", " + lotId
-              + ", 'SB-1', 'Sauvignon', " + std::to_string (bottleCount) + ", " + price + ", 0, " + vatRate22() + ")");
+              + std::to_string (id) + ", 2, " + db->value ("SELECT artikel FROM hramba WHERE id=" + lotId) + ", "
+              + lotId + ", 'SB-1', 'Sauvignon', " + std::to_string (bottleCount) + ", " + price + ", 0, " + vatRate22()
+              + ")");
     return id;
 }
 
 TEST_F (WineryYear, fromAnEmptyDatabaseThroughTheCellarSalesAndBankToARestoredBackup)
 {
     const std::vector<std::pair<const char*, void (WineryYear::*)()>> steps = {
-        {"new database", &WineryYear::newDatabase},
-        {"company and workstation", &WineryYear::companyAndUser},
-        {"partners", &WineryYear::partners},
-        {"vineyard and cellar", &WineryYear::cellarAndVineyard},
-        {"harvest", &WineryYear::harvest},
-        {"transfer", &WineryYear::transfer},
-        {"cellar work", &WineryYear::cellarWork},
-        {"bottling", &WineryYear::bottling},
-        {"invoice A", &WineryYear::invoiceA},
-        {"receipt R", &WineryYear::receiptR},
-        {"e-invoice E", &WineryYear::eInvoiceE},
-        {"wine stock on a date", &WineryYear::wineStock},
-        {"VAT book", &WineryYear::vatBook},
-        {"bank statement", &WineryYear::bankStatement},
+        {"new database", &WineryYear::newDatabase}, {"company and workstation", &WineryYear::companyAndUser},
+        {"partners", &WineryYear::partners},        {"vineyard and cellar", &WineryYear::cellarAndVineyard},
+        {"harvest", &WineryYear::harvest},          {"transfer", &WineryYear::transfer},
+        {"cellar work", &WineryYear::cellarWork},   {"bottling", &WineryYear::bottling},
+        {"invoice A", &WineryYear::invoiceA},       {"receipt R", &WineryYear::receiptR},
+        {"e-invoice E", &WineryYear::eInvoiceE},    {"wine stock on a date", &WineryYear::wineStock},
+        {"VAT book", &WineryYear::vatBook},         {"bank statement", &WineryYear::bankStatement},
         {"backup", &WineryYear::backupAndRestore},
     };
 

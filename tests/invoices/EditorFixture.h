@@ -3,6 +3,7 @@
 #include "invoices/PregledBazePostavka.h"
 #include "invoices/Racun.h"
 #include "tests/partners/PartnersFixture.h"
+#include "tests/support/ClockBracket.h"
 
 #include "app/MostrelApplication.h"
 #include "partners/PregledBazeStranka.h"
@@ -154,7 +155,11 @@ protected:
         pump();
     }
 
-    static juce::String today() { return juce::Time::getCurrentTime().formatted ("%Y-%m-%d"); }
+    /** The day and the year of the test's start: the dates a test writes derive
+        from one reading of the clock. */
+    juce::String today() const { return now.formatted ("%Y-%m-%d"); }
 
-    static int currentYear() { return juce::Time::getCurrentTime().getYear(); }
+    int currentYear() const { return now.getYear(); }
+
+    const juce::Time now = juce::Time::getCurrentTime();
 };

@@ -110,11 +110,13 @@ TEST_F (EditorTest, aNewDocumentTakesItsDefaultsFromTheSettings)
     for (int remembered : {3, 0})
     {
         SettingsStore::current().setValue ("Racun:nacindostave", remembered);
+        ClockBracket opening;
         auto editor = open (0, 0);
+        opening.close();
         const auto& head = editor->head;
 
         EXPECT_EQ (head.id, 0);
-        EXPECT_EQ (head.leto, currentYear());
+        EXPECT_TRUE (opening.shows (juce::String (head.leto), "%Y"));
         EXPECT_EQ (head.fubprem, 3);
         EXPECT_EQ (head.oznakapp, "PP1");
         EXPECT_EQ (head.blagajnaid, 5);
@@ -124,7 +126,7 @@ TEST_F (EditorTest, aNewDocumentTakesItsDefaultsFromTheSettings)
         EXPECT_EQ (editor->oznakaValue.toString(), "PP1-B2-1");
         EXPECT_EQ (head.dobavnica, "PP1-B2-1");
         for (auto* date : {&head.datum, &head.datumopravila, &head.datumvalute})
-            EXPECT_TRUE (date->startsWith (today())) << *date;
+            EXPECT_TRUE (opening.shows (date->substring (0, 10), "%Y-%m-%d"));
         EXPECT_EQ (head.status, 10);
         EXPECT_EQ (head.avtor, 7);
         EXPECT_EQ ((int) editor->nacinplacilaValue.getValue(), 5);
@@ -147,7 +149,9 @@ TEST_F (EditorTest, aCopyKeepsTheBuyerMethodsDiscountNotesAndLinesUnderANewNumbe
     const auto racunBefore = db.rows ("SELECT * FROM racun WHERE id=" + std::to_string (source));
     const auto linesBefore = db.rows ("SELECT * FROM postavka ORDER BY id");
 
+    ClockBracket opening;
     auto editor = open (source, 0);
+    opening.close();
     const auto& head = editor->head;
 
     EXPECT_EQ (head.kupecracun, 20);
@@ -165,7 +169,7 @@ TEST_F (EditorTest, aCopyKeepsTheBuyerMethodsDiscountNotesAndLinesUnderANewNumbe
     EXPECT_EQ (head.id, 0);
     EXPECT_EQ (head.zaporedna, 8);
     EXPECT_EQ (head.oznaka, "PP1-B2-8");
-    EXPECT_TRUE (head.datum.startsWith (today()));
+    EXPECT_TRUE (opening.shows (head.datum.substring (0, 10), "%Y-%m-%d"));
     EXPECT_EQ (head.status, 10);
     EXPECT_EQ (head.sklic, "");
     EXPECT_EQ (head.kopija, 0);

@@ -389,15 +389,7 @@ TEST_F (Issuing, aNumberIssuedMeanwhileOnAnotherWorkstationIsNotGivenTwice)
     std::thread other (
         [this, &waited]
         {
-            SQLtoXml probe;
-            for (int i = 0; i < 3000 && !waited; ++i)
-            {
-                waited = probe.sqlQueryOneInt ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE "
-                                               "LIKE 'Waiting for table%'")
-                         > 0;
-                if (!waited)
-                    juce::Thread::sleep (20);
-            }
+            waited = db.waitForLockWaiter (60000);
             db.exec ("UNLOCK TABLES");
         });
 

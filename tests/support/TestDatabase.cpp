@@ -193,3 +193,18 @@ std::string TestDatabase::value (const std::string& sql)
         return {};
     return *r[0][0];
 }
+
+bool TestDatabase::waitForLockWaiter (int timeoutMs)
+{
+    const auto query = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + name
+                       + "' AND STATE LIKE 'Waiting for table%'";
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        if (value (query) != "0")
+            return true;
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (10);
+    }
+}

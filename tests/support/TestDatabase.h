@@ -51,6 +51,11 @@ public:
         false while the program holds any of them. */
     bool takesWriteLocks (const std::vector<std::string>& tables);
 
+    /** Waits until a session of this database waits for a table lock, as another
+        workstation's statement does behind locks the test holds; false when none
+        did within the time. Sessions of other tests' databases do not count. */
+    bool waitForLockWaiter (int timeoutMs = 30000);
+
     /** Writes the settings that make the data layer connect to this database. */
     void pointSettingsHere() const;
 

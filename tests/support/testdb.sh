@@ -29,15 +29,23 @@ start)
     mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
         --auth-root-authentication-method=socket --auth-root-socket-user="$admin" --skip-test-db \
         >"$dir/install.log" 2>&1
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-    setsid mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/server.sock" \
-        --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/server.pid" --tmpdir="$dir/tmp" \
-        --skip-log-bin --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 \
-        --max-connections=500 --character-set-server=utf8mb4 --skip-name-resolve \
-        </dev/null >"$dir/server.log" 2>&1 &
-    for _ in $(seq 1 300); do
-        if mariadb-admin --no-defaults -S "$dir/server.sock" -u "$admin" ping >/dev/null 2>&1; then break; fi
-        sleep 0.1
+    # A port found free can be taken by another program before the server binds
+    # it; the server then stops at once, and another free port is tried.
+    for attempt in 1 2 3 4 5; do
+        port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+        setsid mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/server.sock" \
+            --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/server.pid" --tmpdir="$dir/tmp" \
+            --skip-log-bin --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 \
+            --max-connections=500 --character-set-server=utf8mb4 --skip-name-resolve \
+            </dev/null >"$dir/server.log" 2>&1 &
+        server=$!
+        for _ in $(seq 1 300); do
+            if mariadb-admin --no-defaults -S "$dir/server.sock" -u "$admin" ping >/dev/null 2>&1; then break; fi
+            kill -0 "$server" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$server" 2>/dev/null || ! grep -q "Address already in use" "$dir/server.log"; then break; fi
+        echo "port $port was taken (attempt $attempt)"
     done
     mariadb-admin --no-defaults -S "$dir/server.sock" -u "$admin" ping >/dev/null
     password="test-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"

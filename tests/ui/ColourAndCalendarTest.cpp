@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "tests/support/ClockBracket.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
@@ -249,11 +250,12 @@ TEST_F (CalendarTest, specialDaysRecurYearlyAndTheExactDateComesFirst)
 TEST_F (DatePropertyTest, aNewPropertyShowsTodayButReportsTheDateAsNotSet)
 {
     juce::Component form;
+    ClockBracket making;
     CalendarButtonPropertyComponent date ("Date", &form, 1);
-    const auto now = juce::Time::getCurrentTime();
+    making.close();
 
-    EXPECT_EQ (date.getButtonText(), now.formatted ("%Y-%m-%d"));
-    EXPECT_TRUE (date.getDateValue().toString().startsWith (now.formatted ("%Y-%m-%d ")));
+    EXPECT_TRUE (making.shows (date.getButtonText(), "%Y-%m-%d"));
+    EXPECT_TRUE (making.contains (date.getDateValue().toString()));
     EXPECT_FALSE (date.isDateSet());
     date.getDateTime();
     EXPECT_TRUE (log.contains ("Datum v kolendarju ni nastavljen vzamemo trenutni:"));

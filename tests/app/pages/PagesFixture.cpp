@@ -95,10 +95,10 @@ bool PagesTest::chooseInList (MWindow* w, int id)
         if (list->getRow (i)->getIntAttribute ("id") == id)
         {
             list->getTable().selectRow (i);
+            const auto now = juce::Time::getCurrentTime();
             list->cellClicked (i, 2,
                                juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
-                                                 0.0f, 0.0f, 0.0f, list, list, juce::Time::getCurrentTime(), {},
-                                                 juce::Time::getCurrentTime(), 1, false));
+                                                 0.0f, 0.0f, 0.0f, list, list, now, {}, now, 1, false));
             return true;
         }
     }

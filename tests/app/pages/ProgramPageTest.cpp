@@ -6,6 +6,7 @@
 #include "app/pages/PropertiesMostrel2.h"
 #include "app/pages/PropertiesMostrel3.h"
 #include "data/SettingsStore.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
 
 TEST_F (PagesTest, theMainWindowEnablesTheCompanyAndProgramTabs)
@@ -53,10 +54,8 @@ TEST_F (PagesTest, theProgramPageShowsTheVersionAndTellsWhatTheFeedHolds)
     {
         SCOPED_TRACE (c.text);
         FeedServer server (FeedServer::feedWith (c.versions));
-        juce::StreamingSocket closed;
-        closed.createListener (0, "127.0.0.1");
-        const auto closedUrl = "https://127.0.0.1:" + juce::String (closed.getBoundPort()) + "/appcast.xml";
-        closed.close();
+        const ClosedPort closed;
+        const auto closedUrl = closed.url ("/appcast.xml", "https");
         SettingsStore::current().setValue ("update_feed_url", c.feed == Feed::served        ? server.url()
                                                               : c.feed == Feed::unreachable ? closedUrl
                                                                                             : juce::String());

@@ -4,6 +4,7 @@
 #include "data/SettingsStore.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
+#include "tests/support/ClockBracket.h"
 
 namespace
 {
@@ -61,10 +62,12 @@ protected:
 
 TEST_F (HarvestForm, theVintageTakesOneTo2499AndOtherwiseWarnsAndPutsTheLastOneBack)
 {
+    ClockBracket opening;
     auto* editor = open<Trgatev>();
+    opening.close();
     ASSERT_NE (editor, nullptr);
-    const int thisYear = juce::Time::getCurrentTime().getYear();
-    EXPECT_EQ (editor->getLetnik(), thisYear);
+    const int thisYear = editor->getLetnik();
+    EXPECT_TRUE (opening.shows (juce::String (thisYear), "%Y"));
 
     struct Case
     {

@@ -7,6 +7,7 @@
 #include "data/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
+#include "tests/support/ClockBracket.h"
 
 namespace
 {
@@ -116,18 +117,18 @@ TEST_F (Batches, theDisplayTextShowsVarietyBottleVintageAndLabelWithAPoint)
 
 TEST_F (Batches, aNewFormStartsWithTheMinimumVintageOrElseTheCurrentYear)
 {
-    struct Case
+    for (int given : {2015, -1})
     {
-        int given;
-        int shown;
-    };
-    const int year = juce::Time::getCurrentTime().getYear();
-    for (auto c : {Case{2015, 2015}, Case{-1, year}})
-    {
-        CreateSerijaAction form (c.given);
+        ClockBracket making;
+        CreateSerijaAction form (given);
         pump();
-        EXPECT_EQ (textRow (form, "Letnik")->getText(), juce::String (c.shown));
-        EXPECT_EQ (form.getAcceptedLetnik(), c.shown);
+        making.close();
+        const auto shown = textRow (form, "Letnik")->getText();
+        if (given > 0)
+            EXPECT_EQ (shown, juce::String (given));
+        else
+            EXPECT_TRUE (making.shows (shown, "%Y"));
+        EXPECT_EQ (juce::String (form.getAcceptedLetnik()), shown);
     }
     EXPECT_FALSE (warnedAboutTheVintage());
 }

@@ -1,5 +1,7 @@
 #include "ClosingFixture.h"
 
+#include "tests/support/ClockBracket.h"
+
 #include "data/SettingsStore.h"
 #include "invoices/documents/CashFinalize.h"
 #include "invoices/racun.h"
@@ -105,13 +107,14 @@ TEST_F (CashFinalizeTest, thePeriodStartsAtTheLastClosingWhichCannotBeChanged)
     invoice (2, "2024-03-31 17:59:59", "1", "10.00", exempt, "10.00");
     invoice (2, "2024-03-31 18:00:00", "1", "20.00", exempt, "20.00");
     {
-        // No closing yet: every document since 1970.
+        // No closing yet: every document since 1970, up to the moment the window opened.
+        ClockBracket opening;
         CashFinalize window (1, 3, 5);
+        opening.close();
         EXPECT_EQ (window.getPeriodStart(), "1970:01:01 12:00:00");
         EXPECT_EQ (window.getStartPicker()->getTime().formatted ("%Y-%m-%d"), "1970-01-01");
         EXPECT_EQ (rowsOf (window, 0), 2);
-        const auto now = juce::Time::getCurrentTime();
-        EXPECT_LE (std::abs ((now - window.getEndPicker()->getTime()).inSeconds()), 5.0);
+        EXPECT_TRUE (opening.contains (window.getEndPicker()->getTime()));
         EXPECT_EQ (window.getPeriodEnd(), sqlTime (window.getEndPicker()->getTime()));
     }
 
@@ -144,15 +147,16 @@ TEST_F (CashFinalizeTest, aPickedEndReloadsTheTabsAndAFutureOneEndsNow)
     EXPECT_EQ (rowsOf (window, 0), 1);
     EXPECT_TRUE (dialogs.getShown().empty());
 
-    const auto future = sqlTime (juce::Time::getCurrentTime() + juce::RelativeTime::days (3));
+    const auto future = sqlTime (now + juce::RelativeTime::days (3));
+    ClockBracket picking;
     setCalendarDate (*end, future);
     pump();
+    picking.close();
     ASSERT_EQ (dialogs.getShown().size(), 1u);
     EXPECT_EQ (dialogs.getShown()[0].title, juce::translate ("Opozorilo"));
     EXPECT_EQ (dialogs.getShown()[0].text, juce::translate ("Obdobje ne sme biti daljse od sedaj"));
     EXPECT_EQ (rowsOf (window, 0), 2);
-    DateTime periodEnd (window.getPeriodEnd());
-    EXPECT_LE (periodEnd.time, juce::Time::getCurrentTime());
+    EXPECT_TRUE (picking.contains (window.getPeriodEnd())) << "the period ends when the date was picked";
     EXPECT_EQ (sqlTime (end->getTime()), future) << "the calendar keeps the picked date";
     auto* condition = dynamic_cast<PorociloPogoj*> (window.getTabs()->getContent (1));
     ASSERT_NE (condition, nullptr);
@@ -165,9 +169,11 @@ TEST_F (CashFinalizeTest, aPickedEndReloadsTheTabsAndAFutureOneEndsNow)
     EXPECT_EQ (settings.getValue ("CashFinalize:startdate"), "1970-01-01 12:00:00");
 
     // The remembered dates fill the calendars, never the period.
+    ClockBracket reopening;
     CashFinalize reopened (1, 3, 5);
+    reopening.close();
     EXPECT_EQ (reopened.getPeriodStart(), "1970:01:01 12:00:00");
-    EXPECT_LE (DateTime (reopened.getPeriodEnd()).time, juce::Time::getCurrentTime());
+    EXPECT_TRUE (reopening.contains (reopened.getPeriodEnd()));
     EXPECT_TRUE (log.contains ("nalozeno startdate:1970-01-01 12:00:00"));
 }
 
@@ -304,15 +310,17 @@ TEST_F (CashFinalizeTest, aClosingWaitsForAnIssueUnderWayAndCountsItsDocument)
     invoice (2, daysAgo (2), "1", "10.00", exempt, "10.00");
     CashFinalize window (1, 3, 5);
 
-    // Another workstation issues a document: its tables stay locked while it writes.
+    // Another workstation issues a document: its tables stay locked while it
+    // writes, until the closing is seen waiting for them.
     std::promise<void> locked;
+    bool waited = false;
     std::thread issue (
         [&]
         {
             db.exec ("SET autocommit=0");
             db.exec ("LOCK TABLES racun WRITE, postavka WRITE, zakljucek WRITE");
             locked.set_value();
-            std::this_thread::sleep_for (std::chrono::milliseconds (500));
+            waited = db.waitForLockWaiter();
             invoice (2, daysAgo (1), "1", "4.50", exempt, "4.50");
             db.exec ("COMMIT");
             db.exec ("UNLOCK TABLES");
@@ -322,6 +330,7 @@ TEST_F (CashFinalizeTest, aClosingWaitsForAnIssueUnderWayAndCountsItsDocument)
     dialogs.thenAnswer (1);
     const bool closed = window.okAction();
     issue.join();
+    EXPECT_TRUE (waited) << "the closing waited for the issue's locks";
     EXPECT_TRUE (closed);
     const auto row = lastClosing();
     ASSERT_EQ (row.size(), 8u);

@@ -45,9 +45,7 @@ void ClosingTest::closing (int tip, int prem, int reg, const std::string& datum)
              + datum + "', '')");
 }
 
-std::string daysAgo (int days)
+std::string ClosingTest::daysAgo (int days) const
 {
-    return (juce::Time::getCurrentTime() - juce::RelativeTime::days (days))
-        .formatted ("%Y-%m-%d %H:%M:%S")
-        .toStdString();
+    return (now - juce::RelativeTime::days (days)).formatted ("%Y-%m-%d %H:%M:%S").toStdString();
 }

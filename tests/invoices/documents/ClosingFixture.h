@@ -5,9 +5,6 @@
 
 #include <string>
 
-/** The time that many days before now, as the server writes a DATETIME. */
-std::string daysAgo (int days);
-
 /**
     A fresh schema with the business premises 3 (registers 5 and 6) and 4
     (register 7), a buyer, and helpers that write issued documents with one
@@ -31,6 +28,12 @@ protected:
     void closing (int tip, int prem, int reg, const std::string& datum);
 
     int lastId() { return std::stoi (db.value ("SELECT LAST_INSERT_ID()")); }
+
+    /** The time that many days before the test's start, as the server writes a
+        DATETIME: every date a test writes and expects derives from one reading. */
+    std::string daysAgo (int days) const;
+
+    const juce::Time now = juce::Time::getCurrentTime();
 
     TestDatabase db;
     int buyer = 0;

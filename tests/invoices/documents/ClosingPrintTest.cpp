@@ -1,6 +1,7 @@
 #include "ClosingFixture.h"
 
 #include "tests/print/GhostscriptPeer.h"
+#include "tests/support/ClockBracket.h"
 
 #include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
@@ -30,6 +31,7 @@ class ClosingPrintTest : public ClosingTest
 {
 public:
     /** For the documents of the cases. */
+    using ClosingTest::daysAgo;
     using ClosingTest::invoice;
 
 protected:
@@ -85,13 +87,16 @@ protected:
         return s;
     }
 
-    /** Prints in preview: the blocks of the drawing pass and the pages counted. */
+    /** Prints in preview: the blocks of the drawing pass and the pages counted;
+        printing brackets the clock the print read for its date. */
     std::vector<PagedPrint::Placed> printed (CashFinalize& window, int& countedPages)
     {
         seen.clear();
         pass = 0;
         auto settings = options();
+        printing = ClockBracket();
         EXPECT_TRUE (window.printAction (settings)) << window.getErrorMessage();
+        printing.close();
         std::vector<PagedPrint::Placed> drawn;
         countedPages = 0;
         for (const auto& s : seen)
@@ -136,6 +141,7 @@ protected:
     juce::File folder;
     std::vector<Seen> seen;
     int pass = 0;
+    ClockBracket printing;
 };
 
 TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
@@ -146,12 +152,12 @@ TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
         int mode;
         std::function<void (ClosingPrintTest&)> documents;
         const char* place;
-        std::function<void (const std::vector<PagedPrint::Placed>&, int pages)> check;
+        std::function<void (const std::vector<PagedPrint::Placed>&, int pages, const ClockBracket& printing)> check;
     };
 
     const Case cases[] = {
         {"every tab empty", 1, [] (ClosingPrintTest&) {}, "Nova Gorica",
-         [] (const std::vector<PagedPrint::Placed>& blocks, int pages)
+         [] (const std::vector<PagedPrint::Placed>& blocks, int pages, const ClockBracket& printing)
          {
              EXPECT_EQ (pages, 1);
              EXPECT_NE (blockOf (blocks, header), nullptr);
@@ -160,19 +166,20 @@ TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
                  EXPECT_EQ (blockOf (blocks, heading + tab), nullptr) << tab;
              const auto* sign = blockOf (blocks, signatures);
              ASSERT_NE (sign, nullptr);
-             EXPECT_EQ (sign->texts,
-                        juce::StringArray (TRANS ("Print_Racun_Kraj"),
-                                           "Nova Gorica, " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d"),
-                                           TRANS ("Porocilo pripravil"), juce::String ("Ana Novak")));
+             ASSERT_EQ (sign->texts.size(), 4);
+             EXPECT_EQ (sign->texts[0], TRANS ("Print_Racun_Kraj"));
+             EXPECT_TRUE (printing.shows (sign->texts[1], "Nova Gorica, %Y-%m-%d"));
+             EXPECT_EQ (sign->texts[2], TRANS ("Porocilo pripravil"));
+             EXPECT_EQ (sign->texts[3], "Ana Novak");
          }},
         {"rows, an empty tab, rows", 1,
          [] (ClosingPrintTest& t)
          {
-             t.invoice (2, daysAgo (2), "1", "100.00", general, "122.00");
-             t.invoice (1, daysAgo (1), "1", "20.00", general, "0");
+             t.invoice (2, t.daysAgo (2), "1", "100.00", general, "122.00");
+             t.invoice (1, t.daysAgo (1), "1", "20.00", general, "0");
          },
          "Nova Gorica",
-         [] (const std::vector<PagedPrint::Placed>& blocks, int pages)
+         [] (const std::vector<PagedPrint::Placed>& blocks, int pages, const ClockBracket&)
          {
              EXPECT_EQ (pages, 1);
              const auto *cash = blockOf (blocks, heading), *cheque = blockOf (blocks, heading + 2);
@@ -195,10 +202,10 @@ TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
          [] (ClosingPrintTest& t)
          {
              for (int i = 0; i < 70; ++i)
-                 t.invoice (2, daysAgo (2), "1", "10.00", general, "12.20");
+                 t.invoice (2, t.daysAgo (2), "1", "10.00", general, "12.20");
          },
          "Nova Gorica",
-         [] (const std::vector<PagedPrint::Placed>& blocks, int pages)
+         [] (const std::vector<PagedPrint::Placed>& blocks, int pages, const ClockBracket&)
          {
              EXPECT_GT (pages, 1);
              int headings = 0;
@@ -212,12 +219,12 @@ TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
              EXPECT_EQ (blockOf (blocks, title)->page, 0);
          }},
         {"the other invoices, a company without a place", 2,
-         [] (ClosingPrintTest& t) { t.invoice (5, daysAgo (1), "1", "100.00", exempt, "0"); }, "",
-         [] (const std::vector<PagedPrint::Placed>& blocks, int)
+         [] (ClosingPrintTest& t) { t.invoice (5, t.daysAgo (1), "1", "100.00", exempt, "0"); }, "",
+         [] (const std::vector<PagedPrint::Placed>& blocks, int, const ClockBracket& printing)
          {
              EXPECT_EQ (blockOf (blocks, title)->texts[0], TRANS ("PregledCashReport_Fakture"));
-             EXPECT_EQ (blockOf (blocks, signatures)->texts[1],
-                        TRANS ("Print_Racun_Kraj_manjka") + ", " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
+             EXPECT_TRUE (printing.shows (blockOf (blocks, signatures)->texts[1],
+                                          TRANS ("Print_Racun_Kraj_manjka") + ", %Y-%m-%d"));
          }},
     };
 
@@ -241,7 +248,7 @@ TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
                 EXPECT_EQ (b.texts[0], myPrint::getFooterText (b.page + 1, counted, true));
         }
         EXPECT_EQ (pages, counted);
-        c.check (blocks, pages);
+        c.check (blocks, pages, printing);
 
         const auto rendering = GhostscriptPeer::render (myPS::getPreviewFile ("blagajna"));
         ASSERT_EQ (rendering.exitCode, 0) << rendering.output;

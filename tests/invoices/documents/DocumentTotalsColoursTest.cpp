@@ -5,9 +5,9 @@
 
 namespace
 {
-    juce::String sqlDay (int daysFromToday)
+    juce::String sqlDay (juce::Time today, int daysFromToday)
     {
-        return (juce::Time::getCurrentTime() + juce::RelativeTime::days (daysFromToday)).formatted ("%Y-%m-%d");
+        return (today + juce::RelativeTime::days (daysFromToday)).formatted ("%Y-%m-%d");
     }
 
     struct Totals
@@ -49,12 +49,13 @@ TEST_F (BrowserTest, theTotalsSplitEachDocumentIntoPaidOpenAndInTime)
         {"no lines, no net", 30, "10", -1, false, {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}},
     };
 
+    const auto now = juce::Time::getCurrentTime();
     PregledBazeRacun browser (true);
     for (const auto& c : cases)
     {
-        const int id =
-            addDocument (0, c.status, ", placanavrednost, datumvalute",
-                         ", " + std::string (c.placano) + ", '" + sqlDay (c.dueInDays).toStdString() + " 08:00:00'");
+        const int id = addDocument (0, c.status, ", placanavrednost, datumvalute",
+                                    ", " + std::string (c.placano) + ", '" + sqlDay (now, c.dueInDays).toStdString()
+                                        + " 08:00:00'");
         if (c.withLine)
             addLine (id, "1", "100", 7);
         browser.sqlQuery (PregledBazeRacun::getListQuery() + " WHERE r.id=" + juce::String (id));
