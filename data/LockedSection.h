@@ -50,6 +50,11 @@ public:
         returns false. */
     bool commit();
 
+    /** Ends the section now as the destructor would: what it stored is rolled
+        back (with the outer section it joined). For work that must see the
+        rows as they were before it goes on; nothing happens after commit(). */
+    void rollBack();
+
     /** The data object the section's statements run on. */
     SQLtoXml& getData() const noexcept { return *data; }
 
@@ -59,8 +64,6 @@ public:
     static void refuseCommitsForTesting (bool shouldRefuse) noexcept;
 
 private:
-    void rollBack();
-
     SQLtoXml* data = nullptr;
     bool owner = false;
     bool joined = false;

@@ -67,11 +67,8 @@ bool PregledBazePostavkaPrenos::failLine (const char* tag)
 {
     MostrelLog::write (tag, "ERROR:Prenos artiklov ni uspel");
 
-    // Lines handled before this one must not be stored without it: end the
-    // editor's locked section, so the server rolls the note back and the
-    // editor's unlock() reports the failure.
-    if (isLockedSection() && getSessionState() == SessionState::open)
-        disconnectAll();
+    // Lines handled before this one must not be stored without it: the
+    // editor's locked section is not committed after a false.
     return false;
 }
 

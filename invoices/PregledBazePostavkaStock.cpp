@@ -5,6 +5,7 @@
 
 #include "cellar/ItemTransfer.h"
 #include "cellar/WineTransfer.h"
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "warehouse/ArtikelLookup.h"
 
@@ -73,37 +74,37 @@ namespace
 } // namespace
 
 //==============================================================================
-void PregledBazePostavka::addLockTables (SQLtoXml& connection, LockedOperation operation)
+void PregledBazePostavka::addLockTables (TableLocks& tables, LockedOperation operation)
 {
-    auto add = [&connection] (std::initializer_list<const char*> names)
+    auto add = [&tables] (std::initializer_list<const char*> names)
     {
         for (auto* name : names)
-            connection.addWriteLock (name);
+            tables.addWriteLock (name);
     };
 
     switch (operation)
     {
         case LockedOperation::razknjizi:
             add ({"zaloga", "hramba", "prenos", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
             break;
         case LockedOperation::vknjizi:
             add ({"hramba", "prenos", "artikel", "zaloga", "zaloga AS z1", "vino AS v1", "vino AS v2", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
             break;
         case LockedOperation::vrni:
             add ({"artikel", "hramba", "prenos", "zaloga", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
-            addLockTables (connection, LockedOperation::reload);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
+            addLockTables (tables, LockedOperation::reload);
             break;
         case LockedOperation::vzemi:
             add ({"hramba", "prenos", "zaloga", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
-            addLockTables (connection, LockedOperation::reload);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
+            addLockTables (tables, LockedOperation::reload);
             break;
         case LockedOperation::prepareForSaving:
             add ({"hramba"});
@@ -116,7 +117,7 @@ void PregledBazePostavka::addLockTables (SQLtoXml& connection, LockedOperation o
             add ({"postavka AS p", "artikel AS a", "ddv AS d", "racun AS r", "hramba AS h1", "hramba AS h2",
                   "hramba AS h3", "hramba AS h4", "zaloga AS z"});
             // The reload ends with the stock check.
-            addLockTables (connection, LockedOperation::preveri);
+            addLockTables (tables, LockedOperation::preveri);
             break;
     }
 }
@@ -214,12 +215,8 @@ bool PregledBazePostavka::failPosting (const char* tag, const char* text)
 {
     MostrelLog::write (tag, text);
 
-    // The lines moved before this one must not be stored without it: end the
-    // caller's locked section, so the server rolls the whole posting back and
-    // the caller's unlock() reports the failure. A movement the engine refused
-    // before sending a statement would otherwise leave the section open.
-    if (isLockedSection() && getSessionState() == SessionState::open)
-        disconnectAll();
+    // The lines moved before this one must not be stored without it: the
+    // caller's locked section is not committed after a false.
     return false;
 }
 
