@@ -3,6 +3,7 @@
 #include "DocumentLineKind.h"
 
 #include "cellar/ItemTransfer.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 
 #include <cmath>
@@ -63,12 +64,24 @@ bool PregledBazePostavkaPrenos::refuseWineLines (const juce::Array<juce::XmlElem
     return false;
 }
 
+namespace
+{
+    /** What the note's movements and their reload lock when no editor's
+        section holds them already: a caller's section they join. Lines
+        handled before a failed one are then not stored without it. */
+    TableLocks noteLocks()
+    {
+        TableLocks tables;
+        ItemTransfer::addLockTables (tables);
+        PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::reload);
+        return tables;
+    }
+} // namespace
+
 bool PregledBazePostavkaPrenos::failLine (const char* tag)
 {
     MostrelLog::write (tag, "ERROR:Prenos artiklov ni uspel");
 
-    // Lines handled before this one must not be stored without it: the
-    // editor's locked section is not committed after a false.
     return false;
 }
 
@@ -79,6 +92,7 @@ bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
     if (refuseWithoutWarehouse (tag) || refuseWineLines (lines, tag))
         return false;
 
+    LockedSection section (*this, noteLocks());
     ItemTransfer items (glavna, this);
     for (int i = lines.size(); --i >= 0;)
     {
@@ -92,7 +106,7 @@ bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
                                 line.getIntAttribute ("kosovnica")))
             return failLine (tag);
     }
-    return true;
+    return section.commit();
 }
 
 bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
@@ -121,6 +135,7 @@ bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
         addTo (receiving, 0, artikel, kosovnica, count);
     }
 
+    LockedSection section (*this, noteLocks());
     ItemTransfer items (glavna, this);
     for (auto& lot : issuing)
         if (!items.reverseOutTransfer (lot.key, lot.count))
@@ -135,5 +150,5 @@ bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
     }
 
     reloadPostavke();
-    return getRoot() != nullptr;
+    return getRoot() != nullptr && section.commit();
 }

@@ -5,6 +5,7 @@
 
 #include "cellar/ItemTransfer.h"
 #include "cellar/WineTransfer.h"
+#include "data/LockedSection.h"
 #include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "warehouse/ArtikelLookup.h"
@@ -215,8 +216,6 @@ bool PregledBazePostavka::failPosting (const char* tag, const char* text)
 {
     MostrelLog::write (tag, text);
 
-    // The lines moved before this one must not be stored without it: the
-    // caller's locked section is not committed after a false.
     return false;
 }
 
@@ -301,6 +300,11 @@ bool PregledBazePostavka::razknjiziZaloge (int glavna)
     WineTransfer wines (glavna, this);
     items.setAllowZero (true);
     wines.setAllowZero (true);
+    // A step of the caller's posting: it joins the caller's section, and a
+    // failed line leaves it without the commit, which rolls the posting back.
+    TableLocks tables;
+    addLockTables (tables, LockedOperation::razknjizi);
+    LockedSection section (*this, tables);
 
     const auto lines = getLivePostavke();
     for (int i = lines.size(); --i >= 0;)
@@ -317,7 +321,7 @@ bool PregledBazePostavka::razknjiziZaloge (int glavna)
             return failPosting (tag, wineOutFailure);
         }
     }
-    return true;
+    return section.commit();
 }
 
 bool PregledBazePostavka::vknjiziZaloge (int glavna)
@@ -327,6 +331,11 @@ bool PregledBazePostavka::vknjiziZaloge (int glavna)
     WineTransfer wines (glavna, this);
     items.setAllowZero (true);
     wines.setAllowZero (true);
+    // A step of the caller's posting: it joins the caller's section, and a
+    // failed line leaves it without the commit, which rolls the posting back.
+    TableLocks tables;
+    addLockTables (tables, LockedOperation::vknjizi);
+    LockedSection section (*this, tables);
 
     const auto lines = getLivePostavke();
     for (int i = lines.size(); --i >= 0;)
@@ -348,7 +357,7 @@ bool PregledBazePostavka::vknjiziZaloge (int glavna)
             return failPosting (tag, wineInFailure);
         }
     }
-    return true;
+    return section.commit();
 }
 
 //==============================================================================
@@ -357,6 +366,11 @@ bool PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char*
     ItemTransfer items (glavna, this);
     WineTransfer wines (glavna, this);
     const auto lines = getLivePostavke();
+    // A step of the caller's posting: it joins the caller's section, and a
+    // failed line leaves it without the commit, which rolls the posting back.
+    TableLocks tables;
+    addLockTables (tables, outPosting ? LockedOperation::vrni : LockedOperation::vzemi);
+    LockedSection section (*this, tables);
 
     // Several lines on one lot were moved under the one journal row, and the
     // engine undoes all of that row's movements of a lot at once: each lot is
@@ -381,7 +395,7 @@ bool PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char*
     }
 
     reloadPostavke();
-    return getRoot() != nullptr;
+    return getRoot() != nullptr && section.commit();
 }
 
 bool PregledBazePostavka::vrniZaloge (int glavna)

@@ -48,10 +48,13 @@ namespace
 std::string PostingRollback::dump (TestDatabase& db, const std::vector<std::string>& tables)
 {
     const auto& server = TestDatabase::server();
-    juce::StringArray args ({"mariadb-dump", "--no-defaults", "--skip-dump-date", "--skip-triggers", "--skip-comments",
-                             "--order-by-primary", "--socket=" + juce::String (server.socket),
-                             "--user=" + juce::String (server.user), "--password=" + juce::String (server.password),
-                             juce::String (db.getName())});
+    juce::StringArray args;
+    for (auto argument :
+         {juce::String ("mariadb-dump"), juce::String ("--no-defaults"), juce::String ("--skip-dump-date"),
+          juce::String ("--skip-triggers"), juce::String ("--skip-comments"), juce::String ("--order-by-primary"),
+          "--socket=" + juce::String (server.socket), "--user=" + juce::String (server.user),
+          "--password=" + juce::String (server.password), juce::String (db.getName())})
+        args.add (argument);
     for (auto& table : tables)
         args.add (table);
 
