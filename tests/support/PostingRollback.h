@@ -9,14 +9,10 @@
 #include <vector>
 
 /**
-    Proves of one posting that it is stored whole or not at all. The posting
-    runs once with its commit refused, which also counts the rows it writes,
-    then once each with the server refusing its first, its middle and its last
-    row; every time a dump of the tables it writes must be what it was, and
-    the user must be told why. Then it must post once, writing the same rows.
-
-    The rows are counted by triggers on the written tables that keep their
-    count in a table outside any transaction.
+    Proves of one posting that it is stored whole or not at all: it runs once
+    to its end and gives up before its commit, as an early return does; a dump
+    of the tables it writes must then be what it was, and the user must be
+    told why. Then it must post.
 */
 struct PostingRollback
 {
