@@ -2,6 +2,7 @@
 
 #include "BankaText.h"
 
+#include "data/LockedSection.h"
 #include "data/DateTime.h"
 #include "data/Decimal.h"
 #include "data/MostrelLog.h"
@@ -161,10 +162,10 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
 
     // The whole file is one transaction: a failure anywhere rolls it back.
     SQLtoXml database;
-    for (auto* written : {"bizpisek", "transakcija", "iban", "banka", "stranka"})
-        database.addWriteLock (written);
-    database.addReadLock ("drzava");
-    if (!database.lock())
+    TableLocks tables{"bizpisek", "transakcija", "iban", "banka", "stranka"};
+    tables.addReadLock ("drzava");
+    LockedSection section (database, tables);
+    if (!section.isLocked())
         failSection (database);
 
     try
@@ -180,7 +181,7 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
             ++equalBefore;
         }
 
-        if (!database.unlock())
+        if (!section.commit())
             failSection (database);
     }
     catch (...)

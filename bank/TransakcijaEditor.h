@@ -63,7 +63,7 @@ private:
     void takeFormValues();
     bool writeRow (SQLtoXml& data);
     bool relink (SQLtoXml& data, bool& relinked);
-    bool giveUp (SQLtoXml& data);
+    bool giveUp();
 
     transakcija edited, loaded;
     bool isNew;

@@ -3,6 +3,7 @@
 
 #include "BankaText.h"
 
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "invoices/RacunPlacaj.h"
@@ -72,22 +73,24 @@ bool TransakcijaEditor::save()
     // link are one transaction on one connection: a refusal anywhere leaves
     // the row, both invoices and the link as they were.
     SQLtoXml data;
-    Racun::Placaj::addLocks (data, true);
-    const bool locked = data.lock();
+    TableLocks tables;
+    Racun::Placaj::addLocks (tables, true);
+    LockedSection section (data, tables);
+    const bool locked = section.isLocked();
 
     bool relinked = false;
     if (!locked || !writeRow (data))
     {
         setErrorMessage (rowFailure);
         edited = before;
-        return giveUp (data);
+        return giveUp();
     }
     if (!relink (data, relinked))
     {
         edited = before;
-        return giveUp (data);
+        return giveUp();
     }
-    if (!data.unlock())
+    if (!section.commit())
     {
         MostrelLog::write (editorSaveTag, "ERROR: the transaction could not be committed");
         setErrorMessage (rowFailure);
@@ -134,13 +137,9 @@ bool TransakcijaEditor::relink (SQLtoXml& data, bool& relinked)
     return true;
 }
 
-bool TransakcijaEditor::giveUp (SQLtoXml& data)
+bool TransakcijaEditor::giveUp()
 {
-    // A refused statement has dropped the connection, and the server has
-    // rolled the section back with it; a refusal of the payment code has not.
-    if (data.isInLockedSection() && data.isConnected())
-        data.sqlQueryNA ("ROLLBACK", true);
-    data.unlock();
+    // The section is left without its commit, which rolls it back.
     MostrelLog::write (editorSaveTag, "nothing stored: " + getErrorMessage());
     return false;
 }

@@ -18,6 +18,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
 #include "data/DatabaseSchema.h"
+#include "data/LockedSection.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 
@@ -147,15 +148,17 @@ int main (int argc, char** argv)
         auto start = Clock::now();
         for (int i = 0; i < perRound; ++i)
         {
-            WineTransfer::addLockTables (*data);
-            Glavna::addLockTables (*data);
+            TableLocks tables;
+            WineTransfer::addLockTables (tables);
+            Glavna::addLockTables (tables);
             const auto locked = Clock::now();
-            bool ok = data->lock();
+            LockedSection section (*data, tables);
+            bool ok = section.isLocked();
             Glavna journal;
             const int id = ok ? journal.vknjizi (data.get(), DateTime ("2025-10-01"), 9, "pretok") : 0;
             WineTransfer wine (id, data.get());
             ok = id > 0 && wine.transfer (2, 1, 1.25, 1, 0) && wine.transfer (1, 2, 1.25, 1, 0);
-            ok = data->unlock() && ok;
+            ok = ok && section.commit();
             held.push_back (microsecondsBetween (locked, Clock::now()));
             failures += ok ? 0 : 1;
         }

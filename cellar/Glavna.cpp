@@ -3,6 +3,7 @@
 #include "SingleValue.h"
 #include "Workstation.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -20,10 +21,10 @@ namespace
     }
 } // namespace
 
-void Glavna::addLockTables (SQLtoXml& connection)
+void Glavna::addLockTables (TableLocks& tables)
 {
-    connection.addWriteLock ("glavna");
-    connection.addWriteLock ("host");
+    tables.addWriteLock ("glavna");
+    tables.addWriteLock ("host");
 }
 
 int Glavna::findOrRegisterHost (SQLtoXml& connection, const Workstation* from)

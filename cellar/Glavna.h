@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 class SQLtoXml;
+class TableLocks;
 class Workstation;
 
 /**
@@ -17,12 +18,11 @@ class Workstation;
 
     Posting an operation: add the lock lists of the movements it runs
     (WineTransfer::addLockTables, ItemTransfer::addLockTables), addLockTables
-    and the operation's own tables to one SQLtoXml, lock() it, vknjizi on it,
-    run the movements with the returned id, then unlock(). The locked section
-    is one transaction, so unlock() returning false means nothing of the
-    posting was stored. A step that refuses without a failed statement leaves
-    the section open; a caller that then gives the posting up ends the section
-    with disconnectAll() (the server rolls it back) instead of committing it.
+    and the operation's own tables to one TableLocks, make a LockedSection
+    with it on one SQLtoXml, vknjizi on that object, run the movements with
+    the returned id, then commit(). The section is one transaction: a commit
+    that fails means nothing of the posting was stored, and a posting that
+    gives up before its commit is rolled back.
 */
 class Glavna
 {
@@ -44,7 +44,7 @@ public:
                  const Workstation& from);
 
     /** Adds "glavna" and "host" to the data object's write-lock list; locks nothing. */
-    static void addLockTables (SQLtoXml& connection);
+    static void addLockTables (TableLocks& tables);
 
     //==============================================================================
     int id = 0;

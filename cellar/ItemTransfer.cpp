@@ -3,6 +3,7 @@
 #include "Quantity.h"
 #include "SingleValue.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -29,10 +30,10 @@ namespace
     }
 } // namespace
 
-void ItemTransfer::addLockTables (SQLtoXml& data)
+void ItemTransfer::addLockTables (TableLocks& tables)
 {
-    data.addWriteLock ("hramba");
-    data.addWriteLock ("prenos");
+    tables.addWriteLock ("hramba");
+    tables.addWriteLock ("prenos");
 }
 
 //==============================================================================

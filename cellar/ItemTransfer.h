@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Transfer.h"
+#include "data/TableLocks.h"
 
 #include <juce_core/juce_core.h>
 
@@ -66,7 +67,7 @@ public:
 
     /** Adds "hramba" and "prenos" to the data object's write-lock list; a caller
         whose inflow may create a lot adds "artikel" as well. Locks nothing. */
-    static void addLockTables (SQLtoXml& connection);
+    static void addLockTables (TableLocks& tables);
 
 private:
     bool reverse (int hramba, double kolicina, int smer, const char* tag);

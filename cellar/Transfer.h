@@ -15,7 +15,7 @@ class SQLtoXml;
     before it writes anything, and stops at the first statement the server
     refuses; either way it returns false, and it never reports success after a
     failed step. Inside the caller's locked section a refused statement breaks
-    the section, so the caller's unlock() fails and nothing of the posting is
+    the section, so the caller's commit() fails and nothing of the posting is
     stored; outside one, what was written before the refusal stays.
 
     Direction: 1 into the vessel or lot, 2 out of it.

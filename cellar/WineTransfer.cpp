@@ -3,6 +3,7 @@
 #include "Quantity.h"
 #include "SingleValue.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 
@@ -30,12 +31,12 @@ namespace
     }
 } // namespace
 
-void WineTransfer::addLockTables (SQLtoXml& data)
+void WineTransfer::addLockTables (TableLocks& tables)
 {
     for (auto* table : {"zaloga", "zaloga AS z1", "zaloga AS z2", "zaloga AS z3", "vino", "vino AS v1", "vino AS v2",
                         "vino AS v3", "sorta", "sorta AS s1", "sorta AS s2", "pretok", "artikel", "posoda", "glavna",
                         "tipizacija", "prenosposode", "kvaliteta", "kalo"})
-        data.addWriteLock (table);
+        tables.addWriteLock (table);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Transfer.h"
+#include "data/TableLocks.h"
 
 #include <juce_core/juce_core.h>
 
@@ -51,7 +52,7 @@ public:
 
     /** Adds every table and alias a wine posting and its editor's checks name
         under the lock to the data object's write-lock list; locks nothing. */
-    static void addLockTables (SQLtoXml& connection);
+    static void addLockTables (TableLocks& tables);
 
 private:
     struct Moved;

@@ -14,8 +14,8 @@ namespace juce
     deletion of flagged rows, the taking over of another object's result, the
     query behind a progress window and small row helpers.
 
-    Locks: name the tables with addWriteLock, then lock(), run the statements on
-    this same object, then unlock() (or let the destructor do it). A locked
+    Locks: a posting makes a LockedSection on this object, which drives the
+    lists, lock() and unlock() below. A locked
     section is one transaction: it is committed by unlock() and rolled back by
     the server when any statement in it fails, which also drops the connection.
     From such a failure until unlock() every statement is refused, and unlock()
@@ -106,6 +106,9 @@ public:
         that section: it must not lock() again, which would commit the section
         so far. */
     bool isInLockedSection() const noexcept { return isLockedSection(); }
+
+    /** Whether a locked section is open and nothing of it has failed so far. */
+    bool isLockedSectionIntact() const noexcept { return isLockedSection() && getSessionState() == SessionState::open; }
 
     const juce::StringArray& getReadLocks() const noexcept { return readLocks; }
     const juce::StringArray& getWriteLocks() const noexcept { return writeLocks; }

@@ -3,6 +3,7 @@
 
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
+#include "data/LockedSection.h"
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -162,9 +163,8 @@ bool AddProstor::writeVersion (SQLtoXml& data, const std::vector<Column>& column
 
     // One locked section is one transaction: the edited row stays current,
     // with its registers, unless its successor is stored too.
-    data.addWriteLock ("fubprem");
-    data.addWriteLock ("blagajna");
-    bool written = data.lock();
+    LockedSection section (data, {"fubprem", "blagajna"});
+    bool written = section.isLocked();
     if (written && id >= 1)
         written = data.sqlQueryNA ("UPDATE fubprem SET active=0 WHERE id=" + juce::String (id), true);
     if (written)
@@ -177,11 +177,9 @@ bool AddProstor::writeVersion (SQLtoXml& data, const std::vector<Column>& column
     if (written && id >= 1)
         written = moveBlagajne (id, newId, &data);
 
-    // A step that failed without the server refusing a statement must not
-    // leave the steps before it stored.
-    if (!written)
-        data.sqlQueryNA ("ROLLBACK", true);
-    return data.unlock() && written;
+    // A step that failed without the server refusing a statement leaves the
+    // section without its commit, which rolls back the steps before it.
+    return written && section.commit();
 }
 
 bool AddProstor::save()

@@ -3,6 +3,7 @@
 #include "OpenSslProviders.h"
 #include "XmlLibraries.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 #include "data/PrivateFiles.h"
@@ -169,9 +170,9 @@ void Furs::prepareTransfer()
     curl_easy_setopt (handle, CURLOPT_SSL_VERIFYHOST, 2L);
 }
 
-void Furs::addLockTables (SQLtoXml& dataObject)
+void Furs::addLockTables (TableLocks& tables)
 {
-    dataObject.addWriteLock ("fumessage");
+    tables.addWriteLock ("fumessage");
 }
 
 bool Furs::writeNote (const juce::String& note)

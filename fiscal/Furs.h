@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SQLtoXml.h"
+#include "data/TableLocks.h"
 
 #include <curl/curl.h>
 #include <libxml/tree.h>
@@ -50,7 +51,7 @@ public:
 
     /** Adds "fumessage" to the data object's write-lock list, for callers that
         send messages while they hold table locks. */
-    static void addLockTables (SQLtoXml& data);
+    static void addLockTables (TableLocks& tables);
 
     /** Tax number of the certificate's holder (its last organizational unit). */
     const juce::String& getTaxNumber() const noexcept { return taxNumber; }

@@ -2,6 +2,7 @@
 #include "ESlog.h"
 #include "Invoice.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 
@@ -36,9 +37,9 @@ void FursFiscalService::writeEInvoice (const ERacunPodatki& record)
     const ESlog eslog (record);
 }
 
-void FursFiscalService::addLockTables (SQLtoXml& data)
+void FursFiscalService::addLockTables (TableLocks& tables)
 {
-    Invoice::addLockTables (data);
+    Invoice::addLockTables (tables);
 }
 
 void FursFiscalService::discard (FiscalMessage& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoices/FiscalServiceUnavailable.h"
+#include "data/TableLocks.h"
 
 /**
     The fiscal-verification client behind the invoice editor's seam: invoice
@@ -27,7 +28,7 @@ public:
     void writeEInvoice (const ERacunPodatki& record) override;
 
     /** Invoice::addLockTables. */
-    void addLockTables (SQLtoXml& data) override;
+    void addLockTables (TableLocks& tables) override;
 
     /** Deletes the message's filled, signed and reply files. */
     void discard (FiscalMessage& message) override;

@@ -3,8 +3,12 @@
 #include "FursTime.h"
 #include "FursXml.h"
 
+#include "data/LockedSection.h"
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
+
+#include <optional>
 
 namespace
 {
@@ -108,6 +112,13 @@ Invoice::Invoice (const InvoiceData& record, SQLtoXml* dataObject) : Invoice_bas
     const auto envelope = buildRequest (record, invoice, sellers);
     const int blocks = record.invt == 2 ? 2 : 1;
 
+    // The journal rows belong to the issue's section: a refused issue must
+    // leave no rows of a message that will never be sent, so the rows written
+    // so far go back with the issue's section.
+    std::optional<LockedSection> issue;
+    if (data != nullptr && data->isInLockedSection())
+        issue.emplace (*data, TableLocks());
+
     try
     {
         journal (invoice, sellers, blocks);
@@ -115,25 +126,23 @@ Invoice::Invoice (const InvoiceData& record, SQLtoXml* dataObject) : Invoice_bas
     }
     catch (const myexceptions::myException&)
     {
-        // A refused issue must leave no journal rows of a message that will never
-        // be sent: the rows written so far go back with the issue's section. A
-        // refused statement has dropped the connection already, and with it the
-        // server has rolled the section back.
-        if (data != nullptr && data->isInLockedSection() && data->isConnected() && data->sqlQueryNA ("ROLLBACK", true))
+        if (issue && issue->isLocked())
             MostrelLog::write (invoiceTag, "the journal rows of the failed message were rolled back");
         throw;
     }
+    if (issue)
+        issue->commit();
 
     MostrelLog::write (invoiceTag, "data set");
 }
 
 Invoice::~Invoice() = default;
 
-void Invoice::addLockTables (SQLtoXml& dataObject)
+void Invoice::addLockTables (TableLocks& tables)
 {
-    Furs::addLockTables (dataObject);
+    Furs::addLockTables (tables);
     for (const auto* table : {"fuinvoice", "fubprem", "fuSBinvoice", "fuseller", "racun", "glavna"})
-        dataObject.addWriteLock (table);
+        tables.addWriteLock (table);
 }
 
 std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& record, Row& row,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Invoice_base.h"
+#include "data/TableLocks.h"
 
 #include "invoices/InvoiceData.h"
 
@@ -56,7 +57,7 @@ public:
 
     /** Adds the write locks the message needs: "fumessage", "fuinvoice",
         "fubprem", "fuSBinvoice", "fuseller", "racun" and "glavna". */
-    static void addLockTables (SQLtoXml& data);
+    static void addLockTables (TableLocks& tables);
 
     juce::String getEOR() const override { return EOR; }
     /** The protective mark, 32 lower-case hexadecimal digits. */

@@ -3,6 +3,7 @@
 #include "FursXml.h"
 #include "Invoice.h"
 
+#include "data/LockedSection.h"
 #include "data/Decimal.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -134,13 +135,12 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
         invoice->insertChildElement (element, at);
     }
 
-    Invoice::addLockTables (*data);
-    data->addReadLock ("fuinvoice AS earlier");
-    if (!data->lock())
-    {
-        data->unlock();
+    TableLocks tables;
+    Invoice::addLockTables (tables);
+    tables.addReadLock ("fuinvoice AS earlier");
+    LockedSection section (*data, tables);
+    if (!section.isLocked())
         fail ("Cannot write message to databse!");
-    }
 
     try
     {
@@ -149,17 +149,16 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
     }
     catch (const myexceptions::myException&)
     {
-        // The message will never be sent: its rows go, so no half-corrected
-        // copy stands as the invoice's current fiscal row.
-        if (data->isConnected() && data->sqlQueryNA ("ROLLBACK", true))
-            MostrelLog::write (resendTag, "the journal rows of the failed resend were rolled back");
-        data->unlock();
+        // The message will never be sent: its rows go with the section, so no
+        // half-corrected copy stands as the invoice's current fiscal row.
+        section.rollBack();
+        MostrelLog::write (resendTag, "the journal rows of the failed resend were rolled back");
         messageID = 0;
         recordID = 0;
         throw;
     }
 
-    if (!data->unlock())
+    if (!section.commit())
     {
         messageID = 0;
         recordID = 0;

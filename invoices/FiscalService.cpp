@@ -2,6 +2,7 @@
 
 #include "invoices/FiscalServiceUnavailable.h"
 
+#include "data/TableLocks.h"
 #include "data/SQLtoXml.h"
 
 std::unique_ptr<FiscalService>& FiscalService::installed()
@@ -24,8 +25,8 @@ FiscalService& FiscalService::get()
     return unavailable;
 }
 
-void FiscalService::addLockTables (SQLtoXml& data)
+void FiscalService::addLockTables (TableLocks& tables)
 {
     for (const auto* table : {"fumessage", "fuinvoice", "fubprem", "fuSBinvoice", "fuseller", "racun", "glavna"})
-        data.addWriteLock (table);
+        tables.addWriteLock (table);
 }

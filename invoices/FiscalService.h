@@ -7,6 +7,7 @@
 #include <memory>
 
 class SQLtoXml;
+class TableLocks;
 
 /**
     How documents reach fiscal verification and the e-invoice writer, which
@@ -53,7 +54,7 @@ public:
     /** Adds the write locks an invoice message needs to the data object's lock
         list: "fumessage", "fuinvoice", "fubprem", "fuSBinvoice", "fuseller",
         "racun" and "glavna". */
-    virtual void addLockTables (SQLtoXml& data);
+    virtual void addLockTables (TableLocks& tables);
 
     /** Removes the files of a message built in a locked section that rolled
         back, so no request of an issue that did not happen stays behind. The

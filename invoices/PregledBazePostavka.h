@@ -2,6 +2,7 @@
 
 #include "DocumentAmounts.h"
 #include "racun.h"
+#include "data/TableLocks.h"
 
 #include "cellar/plan/PosodaListener.h"
 #include "records/SkladisceListener.h"
@@ -133,8 +134,8 @@ public:
         2 and 3) move counts of their stored lots, wine lines (kind 4) volumes
         of the wines in their vessels; free lines move nothing. Each returns
         true when every line was posted. A posting stops at its first failed
-        movement and returns false; inside a locked section it then ends the
-        section, so the caller's unlock() fails and nothing of it is stored.
+        movement and returns false; the caller then leaves its locked section
+        without the commit, so nothing of the posting is stored.
 
         razknjiziZaloge takes the lines out (types 0, 6 and 12; the minus
         quantities of type 12 leave as positive amounts); a wine line leaves its
@@ -193,7 +194,7 @@ public:
         operation names on the grid's data object: its own names, the lists of
         the movement engine it drives and, for the reversals, those of the line
         query that reloads the lines. Locks nothing. */
-    static void addLockTables (SQLtoXml& connection, LockedOperation operation);
+    static void addLockTables (TableLocks& tables, LockedOperation operation);
 
     /** The id of the document whose lines the grid shows. */
     int getRacunId() const noexcept;

@@ -3,6 +3,7 @@
 #include "DocumentLineKind.h"
 
 #include "cellar/ItemTransfer.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 
 #include <cmath>
@@ -63,15 +64,24 @@ bool PregledBazePostavkaPrenos::refuseWineLines (const juce::Array<juce::XmlElem
     return false;
 }
 
+namespace
+{
+    /** What the note's movements and their reload lock when no editor's
+        section holds them already: a caller's section they join. Lines
+        handled before a failed one are then not stored without it. */
+    TableLocks noteLocks()
+    {
+        TableLocks tables;
+        ItemTransfer::addLockTables (tables);
+        PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::reload);
+        return tables;
+    }
+} // namespace
+
 bool PregledBazePostavkaPrenos::failLine (const char* tag)
 {
     MostrelLog::write (tag, "ERROR:Prenos artiklov ni uspel");
 
-    // Lines handled before this one must not be stored without it: end the
-    // editor's locked section, so the server rolls the note back and the
-    // editor's unlock() reports the failure.
-    if (isLockedSection() && getSessionState() == SessionState::open)
-        disconnectAll();
     return false;
 }
 
@@ -82,6 +92,7 @@ bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
     if (refuseWithoutWarehouse (tag) || refuseWineLines (lines, tag))
         return false;
 
+    LockedSection section (*this, noteLocks());
     ItemTransfer items (glavna, this);
     for (int i = lines.size(); --i >= 0;)
     {
@@ -95,7 +106,7 @@ bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
                                 line.getIntAttribute ("kosovnica")))
             return failLine (tag);
     }
-    return true;
+    return section.commit();
 }
 
 bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
@@ -124,6 +135,7 @@ bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
         addTo (receiving, 0, artikel, kosovnica, count);
     }
 
+    LockedSection section (*this, noteLocks());
     ItemTransfer items (glavna, this);
     for (auto& lot : issuing)
         if (!items.reverseOutTransfer (lot.key, lot.count))
@@ -138,5 +150,5 @@ bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
     }
 
     reloadPostavke();
-    return getRoot() != nullptr;
+    return getRoot() != nullptr && section.commit();
 }

@@ -11,8 +11,8 @@
     the document editor took on it: "hramba", "prenos", "artikel", the journal's
     tables and those of the line query. A note is moved or returned whole or
     not at all: lines are checked before anything moves, and a line that fails
-    later ends the editor's locked section without storing it, so the editor's
-    unlock() reports the failure. A wine line (kind 4) cannot go on a transfer
+    later makes the editor leave its locked section without the commit, so
+    nothing of the note is stored. A wine line (kind 4) cannot go on a transfer
     note: such a note is refused, with the error text "Prenosnica vina ne prenasa".
     Message thread only.
 */

@@ -5,6 +5,8 @@
 
 #include "cellar/ItemTransfer.h"
 #include "cellar/WineTransfer.h"
+#include "data/LockedSection.h"
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "warehouse/ArtikelLookup.h"
 
@@ -73,37 +75,37 @@ namespace
 } // namespace
 
 //==============================================================================
-void PregledBazePostavka::addLockTables (SQLtoXml& connection, LockedOperation operation)
+void PregledBazePostavka::addLockTables (TableLocks& tables, LockedOperation operation)
 {
-    auto add = [&connection] (std::initializer_list<const char*> names)
+    auto add = [&tables] (std::initializer_list<const char*> names)
     {
         for (auto* name : names)
-            connection.addWriteLock (name);
+            tables.addWriteLock (name);
     };
 
     switch (operation)
     {
         case LockedOperation::razknjizi:
             add ({"zaloga", "hramba", "prenos", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
             break;
         case LockedOperation::vknjizi:
             add ({"hramba", "prenos", "artikel", "zaloga", "zaloga AS z1", "vino AS v1", "vino AS v2", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
             break;
         case LockedOperation::vrni:
             add ({"artikel", "hramba", "prenos", "zaloga", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
-            addLockTables (connection, LockedOperation::reload);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
+            addLockTables (tables, LockedOperation::reload);
             break;
         case LockedOperation::vzemi:
             add ({"hramba", "prenos", "zaloga", "pretok"});
-            ItemTransfer::addLockTables (connection);
-            WineTransfer::addLockTables (connection);
-            addLockTables (connection, LockedOperation::reload);
+            ItemTransfer::addLockTables (tables);
+            WineTransfer::addLockTables (tables);
+            addLockTables (tables, LockedOperation::reload);
             break;
         case LockedOperation::prepareForSaving:
             add ({"hramba"});
@@ -116,7 +118,7 @@ void PregledBazePostavka::addLockTables (SQLtoXml& connection, LockedOperation o
             add ({"postavka AS p", "artikel AS a", "ddv AS d", "racun AS r", "hramba AS h1", "hramba AS h2",
                   "hramba AS h3", "hramba AS h4", "zaloga AS z"});
             // The reload ends with the stock check.
-            addLockTables (connection, LockedOperation::preveri);
+            addLockTables (tables, LockedOperation::preveri);
             break;
     }
 }
@@ -214,12 +216,6 @@ bool PregledBazePostavka::failPosting (const char* tag, const char* text)
 {
     MostrelLog::write (tag, text);
 
-    // The lines moved before this one must not be stored without it: end the
-    // caller's locked section, so the server rolls the whole posting back and
-    // the caller's unlock() reports the failure. A movement the engine refused
-    // before sending a statement would otherwise leave the section open.
-    if (isLockedSection() && getSessionState() == SessionState::open)
-        disconnectAll();
     return false;
 }
 
@@ -304,6 +300,11 @@ bool PregledBazePostavka::razknjiziZaloge (int glavna)
     WineTransfer wines (glavna, this);
     items.setAllowZero (true);
     wines.setAllowZero (true);
+    // A step of the caller's posting: it joins the caller's section, and a
+    // failed line leaves it without the commit, which rolls the posting back.
+    TableLocks tables;
+    addLockTables (tables, LockedOperation::razknjizi);
+    LockedSection section (*this, tables);
 
     const auto lines = getLivePostavke();
     for (int i = lines.size(); --i >= 0;)
@@ -320,7 +321,7 @@ bool PregledBazePostavka::razknjiziZaloge (int glavna)
             return failPosting (tag, wineOutFailure);
         }
     }
-    return true;
+    return section.commit();
 }
 
 bool PregledBazePostavka::vknjiziZaloge (int glavna)
@@ -330,6 +331,11 @@ bool PregledBazePostavka::vknjiziZaloge (int glavna)
     WineTransfer wines (glavna, this);
     items.setAllowZero (true);
     wines.setAllowZero (true);
+    // A step of the caller's posting: it joins the caller's section, and a
+    // failed line leaves it without the commit, which rolls the posting back.
+    TableLocks tables;
+    addLockTables (tables, LockedOperation::vknjizi);
+    LockedSection section (*this, tables);
 
     const auto lines = getLivePostavke();
     for (int i = lines.size(); --i >= 0;)
@@ -351,7 +357,7 @@ bool PregledBazePostavka::vknjiziZaloge (int glavna)
             return failPosting (tag, wineInFailure);
         }
     }
-    return true;
+    return section.commit();
 }
 
 //==============================================================================
@@ -360,6 +366,11 @@ bool PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char*
     ItemTransfer items (glavna, this);
     WineTransfer wines (glavna, this);
     const auto lines = getLivePostavke();
+    // A step of the caller's posting: it joins the caller's section, and a
+    // failed line leaves it without the commit, which rolls the posting back.
+    TableLocks tables;
+    addLockTables (tables, outPosting ? LockedOperation::vrni : LockedOperation::vzemi);
+    LockedSection section (*this, tables);
 
     // Several lines on one lot were moved under the one journal row, and the
     // engine undoes all of that row's movements of a lot at once: each lot is
@@ -384,7 +395,7 @@ bool PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char*
     }
 
     reloadPostavke();
-    return getRoot() != nullptr;
+    return getRoot() != nullptr && section.commit();
 }
 
 bool PregledBazePostavka::vrniZaloge (int glavna)

@@ -6,6 +6,7 @@
 #include "racun.h"
 
 #include "data/DateTime.h"
+#include "data/TableLocks.h"
 #include "partners/DDVVrstica.h"
 #include "partners/StrankaListener.h"
 #include "records/stranka.h"
@@ -254,7 +255,7 @@ public:
 
     /** Adds to the data object's write-lock list every table and alias that
         saveAction names there. Locks nothing. */
-    static void addSaveLockTables (SQLtoXml& connection);
+    static void addSaveLockTables (TableLocks& tables);
 
     /** Issues the document (the OK command): checks the head and the lines,
         refuses a closed period, asks whether it is paid, then in one locked

@@ -8,6 +8,7 @@
 
 #include "app/MostrelApplication.h"
 #include "cellar/Glavna.h"
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
@@ -240,23 +241,23 @@ bool Racun::bookIssue (bool odbijDDV)
     auto& grid = *tableitems;
     SQLtoXml& data = grid;
 
+    TableLocks tables;
     for (const auto* name : issueLocks)
-        data.addWriteLock (name);
-    FiscalService::get().addLockTables (data);
-    Glavna::addLockTables (data);
-    addSaveLockTables (data);
-    PregledBazePostavka::addLockTables (data, PregledBazePostavka::LockedOperation::razknjizi);
-    PregledBazePostavka::addLockTables (data, PregledBazePostavka::LockedOperation::vknjizi);
-    const bool locked = data.lock();
+        tables.addWriteLock (name);
+    FiscalService::get().addLockTables (tables);
+    Glavna::addLockTables (tables);
+    addSaveLockTables (tables);
+    PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::razknjizi);
+    PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::vknjizi);
+    LockedSection section (data, tables);
+    const bool locked = section.isLocked();
 
     bool messageBuilt = false;
     auto fail = [&] (const char* key)
     {
         if (key != nullptr)
             setErrorMessage (TRANS (key));
-        // Nothing of the booking may stay: the server rolls the section back.
-        data.disconnectAll();
-        data.unlock();
+        // Nothing of the booking stays: the section is left without its commit.
         if (messageBuilt && fiscalMessage != nullptr)
             FiscalService::get().discard (*fiscalMessage);
         fiscalMessage.reset();
@@ -357,7 +358,7 @@ bool Racun::bookIssue (bool odbijDDV)
     if (m_correctmode && !Racun::Placaj::updateRacunStatus (head.id, odbijDDV, &data))
         return fail (bookingFailed);
 
-    if (!data.unlock())
+    if (!section.commit())
     {
         setErrorMessage (TRANS (bookingFailed) + "\n" + data.getLastError());
         return fail (nullptr);

@@ -122,7 +122,7 @@ public:
     /** Adds what the operations read and write to a lock list: `racun`, the
         aliases of the amount query and of the VAT-deduction query, `fuinvoice`,
         and `transakcija` for the bank forms. */
-    static void addLocks (SQLtoXml& section, bool bank);
+    static void addLocks (TableLocks& tables, bool bank);
 
     /** The amount query: every column of the document with its VAT
         (`znesekddv`) and net amount (`znesek`) by its method; the condition

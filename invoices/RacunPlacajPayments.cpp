@@ -7,14 +7,14 @@
 #include "data/MostrelLog.h"
 
 //==============================================================================
-void Racun::Placaj::addLocks (SQLtoXml& section, bool bank)
+void Racun::Placaj::addLocks (TableLocks& tables, bool bank)
 {
-    section.addWriteLock ("racun");
+    tables.addWriteLock ("racun");
     for (auto* name : {"racun AS r", "racun AS ra1", "racun AS ra2", "postavka AS po1", "postavka AS po2",
                        "ddv AS ddv1", "ddv AS ddv2", "stranka AS s", "drzava AS d", "fuinvoice"})
-        section.addReadLock (name);
+        tables.addReadLock (name);
     if (bank)
-        section.addWriteLock ("transakcija");
+        tables.addWriteLock ("transakcija");
 }
 
 juce::String Racun::Placaj::getAmountQuery()

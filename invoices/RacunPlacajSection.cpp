@@ -29,23 +29,24 @@ RacunPlacajSection::RacunPlacajSection (SQLtoXml* callersSection, bool bank)
     if (callersSection != nullptr && callersSection->isInLockedSection())
     {
         database = callersSection;
-        open = true;
-        return;
+    }
+    else
+    {
+        own = std::make_unique<SQLtoXml>();
+        database = own.get();
     }
 
-    own = std::make_unique<SQLtoXml>();
-    Racun::Placaj::addLocks (*own, bank);
-    database = own.get();
-    open = own->lock();
+    TableLocks tables;
+    Racun::Placaj::addLocks (tables, bank);
+    section.emplace (*database, tables);
+    open = section->isJoined() || section->isLocked();
     if (!open)
         MostrelLog::write ("Racun::Placaj", "ERROR: ni povezave z bazo");
 }
 
 bool RacunPlacajSection::finish()
 {
-    if (own == nullptr)
-        return database->isInLockedSection();
-    return own->unlock();
+    return section->commit();
 }
 
 std::unique_ptr<juce::XmlElement> RacunPlacajSection::fetchAmounts (const juce::String& condition)

@@ -3,9 +3,11 @@
 #include "racun.h"
 
 #include "data/Decimal.h"
+#include "data/LockedSection.h"
 #include "data/SQLtoXml.h"
 
 #include <memory>
+#include <optional>
 
 class MostrelWindowAction;
 
@@ -23,7 +25,8 @@ public:
     /** Whether the section could be opened. */
     bool isOpen() const noexcept { return open; }
 
-    /** Commits an own section (a caller's stays open); false when it failed. */
+    /** Commits an own section (a caller's stays open); false when it failed.
+        A section never finished is rolled back, with the caller's section. */
     bool finish();
 
     SQLtoXml& getDatabase() noexcept { return *database; }
@@ -68,5 +71,6 @@ private:
 
     std::unique_ptr<SQLtoXml> own;
     SQLtoXml* database = nullptr;
+    std::optional<LockedSection> section;
     bool open = false;
 };

@@ -3,6 +3,7 @@
 #include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
@@ -47,7 +48,7 @@ namespace
     }
 } // namespace
 
-void Racun::addSaveLockTables (SQLtoXml& connection)
+void Racun::addSaveLockTables (TableLocks& tables)
 {
     // The head's own writes and reads, the document query that gives the
     // head's columns (with the derived tables of its total) and the claim
@@ -55,9 +56,9 @@ void Racun::addSaveLockTables (SQLtoXml& connection)
     for (auto* name :
          {"racun", "postavka", "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np", "postavka AS po1",
           "racun AS ra1", "ddv AS ddv1", "postavka AS po2", "racun AS ra2", "ddv AS ddv2", "glavna AS g"})
-        connection.addWriteLock (name);
-    PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::prepareForSaving);
-    PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::reload);
+        tables.addWriteLock (name);
+    PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::prepareForSaving);
+    PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::reload);
 }
 
 std::unique_ptr<juce::XmlElement> Racun::makeHeadRow() const
@@ -234,25 +235,27 @@ bool Racun::saveAction()
 
     SQLtoXml own;
     SQLtoXml& data = tableitems != nullptr ? static_cast<SQLtoXml&> (*tableitems) : own;
-    const bool ownSection = !data.isInLockedSection();
-    if (ownSection)
-    {
-        addSaveLockTables (data);
-        data.lock(); // a refused lock fails the section, and so every statement of the save
-    }
-
     const auto headBefore = head;
     const auto linesBefore = tableitems != nullptr ? rememberLines (*tableitems) : std::vector<LineBefore>();
 
     bool changedMeanwhile = false;
-    bool stored = writeHead (data, changedMeanwhile) && writeLines (head.id);
-    const auto serverText = data.getLastError();
+    bool stored = false;
+    juce::String serverText;
+    {
+        // Inside the section the save joins it; a refused lock fails
+        // every statement of the save.
+        TableLocks tables;
+        addSaveLockTables (tables);
+        LockedSection section (data, tables);
+        stored = writeHead (data, changedMeanwhile) && writeLines (head.id);
+        serverText = data.getLastError();
 
-    // Nothing of a failed save may be stored, in our section or in the caller's.
-    if (!stored && !changedMeanwhile && data.isInLockedSection())
-        data.disconnectAll();
-    if (ownSection)
-        stored = data.unlock() && stored;
+        // Nothing of a failed save may be stored, in our section or in the
+        // caller's; a head changed meanwhile was not written, and the caller's
+        // section goes on. The section ends before the lines are put back.
+        if (stored || changedMeanwhile)
+            stored = section.commit() && stored;
+    }
 
     if (!stored)
     {

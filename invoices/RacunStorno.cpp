@@ -2,6 +2,7 @@
 
 #include "PregledBazePostavka.h"
 
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 
@@ -32,20 +33,23 @@ namespace
     bool runLocked (PregledBazePostavka& grid, const std::vector<Operation>& operations, bool withHead,
                     const std::function<bool()>& work)
     {
-        // Inside a caller's section the work belongs to that section.
-        if (grid.isInLockedSection())
-            return work();
-
+        TableLocks tables;
         for (auto operation : operations)
-            PregledBazePostavka::addLockTables (grid, operation);
+            PregledBazePostavka::addLockTables (tables, operation);
         if (withHead)
-            grid.addWriteLock ("racun");
-        grid.lock(); // a refused lock fails the section, and so every statement of the work
+            tables.addWriteLock ("racun");
 
-        bool done = work();
-        if (!done && grid.isInLockedSection())
-            grid.disconnectAll(); // a refusal before any statement must not commit what moved
-        done = grid.unlock() && done;
+        // Inside a caller's section the work belongs to that section. A refused
+        // lock fails every statement of the work; work that gives up leaves the
+        // section without its commit, so nothing of what moved is stored.
+        bool done = false, joined = false;
+        {
+            LockedSection section (grid, tables);
+            joined = section.isJoined();
+            done = work() && section.commit();
+        }
+        if (joined)
+            return done;
 
         if (!done)
         {

@@ -3,6 +3,7 @@
 #include "IBANButtonPropertyComponent.h"
 #include "PregledBazeIBAN.h"
 
+#include "data/LockedSection.h"
 #include "data/SQLtoXml.h"
 #include "records/stranka.h"
 #include "ui/MostrelPropertyPanel.h"
@@ -89,11 +90,13 @@ protected:
     std::optional<Entry> readEntry (SQLtoXml& data, const juce::String& questionTitle);
 
     /** Opens the save's locked section on data. */
-    static bool lockForSave (SQLtoXml& data);
+    static LockedSection lockForSave (SQLtoXml& data);
 
-    /** Ends the section: false when anything in it failed (nothing is then
-        stored, and the account row is put back as it was before). */
-    bool endSave (SQLtoXml& data, bool stored, const IBANButtonPropertyComponent::State& before);
+    /** Ends the section, committing it when stored: false when anything in it
+        failed (nothing is then stored, and the account row is put back as it
+        was before). */
+    bool endSave (SQLtoXml& data, LockedSection& section, bool stored,
+                  const IBANButtonPropertyComponent::State& before);
 
     juce::Value& value (const juce::String& attribute);
 

@@ -3,6 +3,7 @@
 
 #include "PregledBazeStranka.h"
 
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
@@ -122,23 +123,21 @@ std::optional<AddStranka::Entry> AddStranka::readEntry (SQLtoXml& data, const ju
     return entry;
 }
 
-bool AddStranka::lockForSave (SQLtoXml& data)
+LockedSection AddStranka::lockForSave (SQLtoXml& data)
 {
-    data.addWriteLock ("stranka");
-    data.addWriteLock ("iban");
-    data.addWriteLock ("banka");
-    data.addReadLock ("drzava");
-    return data.lock();
+    TableLocks tables{"stranka", "iban", "banka"};
+    tables.addReadLock ("drzava");
+    return LockedSection (data, tables);
 }
 
-bool AddStranka::endSave (SQLtoXml& data, bool stored, const IBANButtonPropertyComponent::State& before)
+bool AddStranka::endSave (SQLtoXml& data, LockedSection& section, bool stored,
+                          const IBANButtonPropertyComponent::State& before)
 {
-    // A step that failed without the server refusing a statement still must
-    // not leave the steps before it stored.
-    if (!stored)
-        data.sqlQueryNA ("ROLLBACK", true);
-    if (data.unlock() && stored)
+    // A step that failed without the server refusing a statement leaves the
+    // section without its commit, which rolls back the steps before it.
+    if (stored && section.commit())
         return true;
+    section.rollBack();
 
     if (ibanButton != nullptr)
         ibanButton->restoreState (before);
@@ -163,7 +162,8 @@ bool AddStranka::save()
 
     // The partner, its new accounts and its main account: stored together or
     // not at all.
-    bool stored = lockForSave (data) && data.sqlQueryNA (entry->insertStatement(), true);
+    auto section = lockForSave (data);
+    bool stored = section.isLocked() && data.sqlQueryNA (entry->insertStatement(), true);
     const int newId = stored ? data.lastInsertedID() : -1;
     stored = stored && newId > 0;
 
@@ -181,7 +181,7 @@ bool AddStranka::save()
                 "UPDATE stranka SET iban=" + juce::String (account) + " WHERE id=" + juce::String (newId), true);
     }
 
-    if (!endSave (data, stored, before))
+    if (!endSave (data, section, stored, before))
         return false;
 
     strankaRec.id = newId;

@@ -3,6 +3,7 @@
 #include "app/CompanyRecord.h"
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
@@ -38,7 +39,8 @@ bool EditStranka::save()
 
     // The accounts found meanwhile and the partner row: stored together or
     // not at all.
-    bool stored = lockForSave (data);
+    auto section = lockForSave (data);
+    bool stored = section.isLocked();
     if (stored && ibanButton != nullptr)
     {
         stored = ibanButton->shraniVseIBAN (data);
@@ -48,7 +50,7 @@ bool EditStranka::save()
     entry->set ("iban", juce::String (account));
     stored = stored && data.sqlQueryNA (entry->updateStatement (id), true);
 
-    if (!endSave (data, stored, before))
+    if (!endSave (data, section, stored, before))
         return false;
 
     strankaRec.id = id;

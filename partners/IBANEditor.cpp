@@ -2,6 +2,7 @@
 
 #include "ColumnWidths.h"
 
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/PaymentReference.h"
 #include "data/SQLtoXml.h"
@@ -64,12 +65,11 @@ bool IBANEditor::save()
     // The bank and the account go in together: a bank added for an account
     // that the database then refuses is not left behind.
     SQLtoXml data;
-    data.addWriteLock ("iban");
-    data.addWriteLock ("banka");
-    data.addReadLock ("stranka");
-    if (!data.lock())
+    TableLocks tables{"iban", "banka"};
+    tables.addReadLock ("stranka");
+    LockedSection section (data, tables);
+    if (!section.isLocked())
     {
-        data.unlock();
         setErrorMessage (TRANS ("Napaka pri spreminjanju IBAN z imenom ") + clean);
         return false;
     }
@@ -79,8 +79,6 @@ bool IBANEditor::save()
     {
         // Stored with bank 1 the account would lose the SWIFT the user typed.
         MostrelLog::write (saveTag, "ERROR: the bank of SWIFT " + swift + " was neither found nor stored");
-        data.sqlQueryNA ("ROLLBACK", true);
-        data.unlock();
         setErrorMessage (TRANS ("Napaka pri shranjevanju banke s SWIFT ") + swift);
         return false;
     }
@@ -105,9 +103,7 @@ bool IBANEditor::save()
                              true);
     }
 
-    if (!stored)
-        data.sqlQueryNA ("ROLLBACK", true);
-    if (!data.unlock() || !stored)
+    if (!stored || !section.commit())
     {
         setErrorMessage (TRANS ("Napaka pri spreminjanju IBAN z imenom ") + clean);
         return false;

@@ -64,6 +64,15 @@ public:
     virtual void notifyMWindowListener();
 
     void setErrorMessage (const juce::String& text) { errorText = text; }
+
+    /** How a screen reports the outcome of a posting: a failure's text becomes
+        the error text the button bar shows. Returns whether it went through. */
+    bool showResult (const juce::Result& outcome)
+    {
+        if (outcome.failed())
+            setErrorMessage (outcome.getErrorMessage());
+        return outcome.wasOk();
+    }
     const juce::String& getErrorMessage() const noexcept { return errorText; }
     void setCloseWindow (bool shouldClose) { closeWindow = shouldClose; }
     bool getCloseWindow() const noexcept { return closeWindow; }

@@ -2,6 +2,7 @@
 #include "SkladisceGUI.h"
 
 #include "app/MostrelApplication.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -209,9 +210,8 @@ bool Artikel::setActive (SQLtoXml* data)
     // The lot is read again where no other workstation can fill it, and the
     // lot and its article go together or not at all.
     stockFound = false;
-    data->addWriteLock ("hramba");
-    data->addWriteLock ("artikel");
-    bool done = data->lock();
+    LockedSection section (*data, {"hramba", "artikel"});
+    bool done = section.isLocked();
     const int pieces = done ? data->sqlQueryOneInt ("SELECT stevilo FROM hramba WHERE id = " + lotId) : 0;
     done = done && data->isOk();
     stockFound = done && pieces > 0;
@@ -226,7 +226,7 @@ bool Artikel::setActive (SQLtoXml* data)
         MostrelLog::write (tag, "ni vec aktivnih hramb za ta artikel. Deaktiviramo artikel");
         done = data->sqlQueryNA ("UPDATE artikel SET active=0 WHERE id = " + articleId, true);
     }
-    const bool stored = data->unlock() && done;
+    const bool stored = done && section.commit();
 
     if (!stored)
     {

@@ -1,5 +1,6 @@
 #include "Hramba.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 
@@ -145,11 +146,11 @@ juce::String Hramba::getSelect (int skladisceId, int hrambaId)
     return sql;
 }
 
-void Hramba::addLockTables (SQLtoXml& data)
+void Hramba::addLockTables (TableLocks& tables)
 {
     for (auto* table : {"hramba AS h", "artikel AS a", "skladisce AS s", "enota AS e", "stranka AS st", "tip", "serija",
                         "sorta", "model AS m", "enota AS me", "ddv"})
-        data.addWriteLock (table);
+        tables.addWriteLock (table);
 }
 
 bool Hramba::reload (SQLtoXml* data)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class SQLtoXml;
+class TableLocks;
 
 namespace juce
 {
@@ -44,7 +45,7 @@ public:
         object's write locks, so that the query can run inside its locked
         section. A caller that writes `hramba` or `artikel` under their own
         names adds those itself. */
-    static void addLockTables (SQLtoXml& data);
+    static void addLockTables (TableLocks& tables);
 
     /** Reads this lot again by its id (active or not, but only while its
         article's type is below 4) on the data object's connection, or on one

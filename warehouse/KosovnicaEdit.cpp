@@ -7,6 +7,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
@@ -136,10 +137,9 @@ bool KosovnicaEdit::post (const Hramba& kit, const Hramba& component, int count,
     // The movement, the journal row, the kit head and its line go in together
     // or not at all.
     SQLtoXml data;
-    ItemTransfer::addLockTables (data);
-    Glavna::addLockTables (data);
-    for (auto* table : {"kosovnica", "pkosovnica", "artikel"})
-        data.addWriteLock (table);
+    TableLocks tables{"kosovnica", "pkosovnica", "artikel"};
+    ItemTransfer::addLockTables (tables);
+    Glavna::addLockTables (tables);
 
     juce::String failure;
     auto fail = [&] (const juce::String& text, const char* logLine)
@@ -150,9 +150,10 @@ bool KosovnicaEdit::post (const Hramba& kit, const Hramba& component, int count,
         return false;
     };
 
+    LockedSection section (data, tables);
     auto run = [&]
     {
-        if (!data.lock())
+        if (!section.isLocked())
             return fail (addFailed, nullptr);
 
         // The kit as it is now: an earlier Insert may have given the lot its
@@ -209,10 +210,8 @@ bool KosovnicaEdit::post (const Hramba& kit, const Hramba& component, int count,
         return true;
     };
 
-    const bool stored = run();
-    if (!stored && data.isInLockedSection())
-        data.disconnectAll();
-    if (!data.unlock() || !stored)
+    // A step that gives up leaves the section without its commit, which rolls it back.
+    if (!run() || !section.commit())
     {
         setErrorMessage (failure.isNotEmpty() ? failure : kitFailed);
         return false;

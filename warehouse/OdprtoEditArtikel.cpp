@@ -5,6 +5,7 @@
 
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -425,13 +426,12 @@ bool OdprtoEditArtikel::save()
     // record is put back as it was so that the next OK starts afresh.
     const auto before = newArtikel;
     SQLtoXml data;
-    for (auto* table : {"artikel", "posoda", "vino"})
-        data.addWriteLock (table);
-    for (auto* table : {"enota", "ddv"})
-        data.addReadLock (table);
+    TableLocks tables{"artikel", "posoda", "vino"};
+    tables.addReadLock ("enota").addReadLock ("ddv");
+    LockedSection section (data, tables);
 
     const auto price = sqlPrice (newArtikel.cena);
-    bool stored = data.lock() && writeArticle (data, price)
+    bool stored = section.isLocked() && writeArticle (data, price)
                   && data.sqlQueryNA ("UPDATE posoda SET cena=" + price + ",ddv=" + juce::String (newArtikel.ddv.id)
                                       + " WHERE id = " + juce::String (vessel.id));
     if (!stored && getErrorMessage().isEmpty())
@@ -447,9 +447,7 @@ bool OdprtoEditArtikel::save()
             stored = grid->shraniNovoVinoVArtikle (newArtikel, data);
     }
 
-    if (!stored && data.isInLockedSection())
-        data.disconnectAll();
-    if (!data.unlock() || !stored)
+    if (!stored || !section.commit())
     {
         if (stored || getErrorMessage().isEmpty())
             setErrorMessage (TRANS ("Napaka pri kreiranju artikla z imenom ") + before.ime);

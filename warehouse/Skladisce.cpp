@@ -1,6 +1,7 @@
 #include "Skladisce.h"
 #include "SkladisceGUI.h"
 
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -182,11 +183,11 @@ bool Skladisce::updateNewPositionsToDB()
 
     // All positions of one save go together: a refused statement rolls back
     // the others, and every lot keeps its move for the next save.
-    addWriteLock ("hramba");
-    bool ok = lock();
+    LockedSection section (*this, {"hramba"});
+    bool ok = section.isLocked();
     for (auto* item : written)
         ok = ok && item->writePosition (*this);
-    ok = unlock() && ok;
+    ok = ok && section.commit();
 
     if (!ok)
     {

@@ -1,5 +1,6 @@
 #include "SkladisceAdd.h"
 
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
@@ -83,8 +84,7 @@ bool SkladisceAdd::save()
         return false;
     }
 
-    addWriteLock ("skladisce");
-    lock();
+    LockedSection section (*this, {"skladisce"});
 
     const int k = (!isConsignment || record.konsig.id < 2) ? noPartner : record.konsig.id;
     record.konsig.id = k;
@@ -101,7 +101,6 @@ bool SkladisceAdd::save()
         {
             MostrelLog::write (tag, "Skladisce z imenom ze obstaja:" + ime + " id:" + juce::String (id));
             setErrorMessage (TRANS ("Skladisce z imenom ") + ime + TRANS (" ze obstaja!"));
-            unlock();
             return false;
         }
 
@@ -109,8 +108,7 @@ bool SkladisceAdd::save()
         {
             written = sqlQueryNA ("UPDATE skladisce SET konsig=" + juce::String (k)
                                   + ",active=1 WHERE id=" + juce::String (id));
-            const bool committed = unlock();
-            if (written && committed)
+            if (written && section.commit())
             {
                 record.id = id;
                 return true;
@@ -135,8 +133,7 @@ bool SkladisceAdd::save()
     }
 
     // A section the server rolled back stored nothing, whatever the statement said.
-    const bool committed = unlock();
-    if (!(written && committed))
+    if (!(written && section.commit()))
     {
         setErrorMessage (TRANS ("Napaka pri shranjevanju skladisca"));
         return false;

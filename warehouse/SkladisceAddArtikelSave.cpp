@@ -5,6 +5,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/treatments/PregledBazeSerija.h"
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
@@ -133,29 +134,24 @@ bool SkladisceAddArtikel::save()
         makeNew = true;
     }
 
-    serija::addLockTables (*this);
-    Hramba::addLockTables (*this);
-    ItemTransfer::addLockTables (*this);
-    Glavna::addLockTables (*this);
+    TableLocks tables;
+    serija::addLockTables (tables);
+    Hramba::addLockTables (tables);
+    ItemTransfer::addLockTables (tables);
+    Glavna::addLockTables (tables);
     for (auto* table : {"artikel", "artikel AS ar", "hramba", "glavna", "prepakiranje"})
-        addWriteLock (table);
+        tables.addWriteLock (table);
 
-    // From the lock on, a refusal gives the whole section up: the server rolls
-    // back what it wrote, so a retry meets no row of this attempt.
-    auto abandon = [this, &refuse] (const juce::String& text)
-    {
-        if (isInLockedSection())
-            disconnectAll();
-        unlock();
-        return refuse (text);
-    };
+    // From the lock on, a refusal leaves the section without its commit, which
+    // rolls back what it wrote, so a retry meets no row of this attempt.
     const auto warehouseName = lot.skladisce.ime;
     const auto writeFailed =
         TRANS ("Napaka pri dodajanju artikla z imenom ") + name + TRANS (" v skladisce ") + warehouseName;
     const auto changed = TRANS ("Hramba se je med urejanjem spremenila. Preverite.");
 
-    if (!lock())
-        return abandon (writeFailed);
+    LockedSection section (*this, tables);
+    if (!section.isLocked())
+        return refuse (writeFailed);
 
     const int again = findArtikel (article, this);
     if (again != found)
@@ -164,21 +160,21 @@ bool SkladisceAddArtikel::save()
                                     + " ce je poz. je aktiven, ce je neg. je neaktiven, ce je 0 ga ni ali pa napaka z "
                                       "bazo. prejsni id:"
                                     + juce::String (found));
-        return abandon (changed);
+        return refuse (changed);
     }
 
     if (article.tip.id == batchType && PregledBazeSerija::reloadCompareSet (lot.serija, this, this))
-        return abandon (TRANS ("Serija se je med urejanjem spremenila. Preverite."));
+        return refuse (TRANS ("Serija se je med urejanjem spremenila. Preverite."));
 
     if (edit && Hramba::reloadCompareSet (held, this, this))
-        return abandon (changed);
+        return refuse (changed);
 
     if (revive)
     {
         const int stored = sqlQueryOneInt ("SELECT COUNT(id) FROM hramba WHERE active=1 AND artikel="
                                            + juce::String (-found) + " AND skladisce=" + juce::String (warehouseId));
         if (isOk() && stored > 0)
-            return abandon (changed);
+            return refuse (changed);
     }
 
     const auto vatId = juce::String (article.ddv.id);
@@ -189,7 +185,7 @@ bool SkladisceAddArtikel::save()
         revivedId = -found;
         if (!sqlQueryNA ("UPDATE artikel SET cena='" + articleSqlPrice (price) + "',ddv='" + vatId
                          + "',active=" + (received ? "0" : "1") + " WHERE id='" + juce::String (revivedId) + "'"))
-            return abandon (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
+            return refuse (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
         article.active = !received;
     }
     else if (version)
@@ -199,14 +195,14 @@ bool SkladisceAddArtikel::save()
                          "ar.ime,ar.link,ar.link2,ar.cena,ar.ddv,ar.enota,ar.tip,ar.parent,ar.datumkreiranja,0 FROM "
                          "artikel AS ar WHERE ar.id="
                          + id))
-            return abandon (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
+            return refuse (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
         copyId = lastInsertedID();
         if (copyId < 1
             || !sqlQueryNA ("UPDATE artikel SET ime='" + escapeSQL (name) + "',link=" + juce::String (article.link)
                             + ",link2=" + juce::String (article.link2) + ",cena=" + articleSqlPrice (price)
                             + ",ddv=" + vatId + ",enota=" + juce::String (article.enota.id)
                             + ",tip=" + juce::String (article.tip.id) + ",parent=1,active=1 WHERE id=" + id))
-            return abandon (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
+            return refuse (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
     }
     else if (makeNew)
     {
@@ -217,16 +213,16 @@ bool SkladisceAddArtikel::save()
                          + "," + articleSqlPrice (price) + "," + vatId + "," + juce::String (article.enota.id) + ","
                          + juce::String (article.tip.id) + ",1,'" + article.datumkreiranja.toSqlString() + "',"
                          + (received ? "0" : "1") + ")"))
-            return abandon (TRANS ("Napaka pri kreiranju artikla z imenom ") + name);
+            return refuse (TRANS ("Napaka pri kreiranju artikla z imenom ") + name);
         newId = lastInsertedID();
         if (newId < 1)
-            return abandon (TRANS ("Napaka pri kreiranju artikla z imenom ") + name);
+            return refuse (TRANS ("Napaka pri kreiranju artikla z imenom ") + name);
         article.active = !received;
     }
     else if (!sqlQueryNA ("UPDATE artikel SET cena='" + articleSqlPrice (price) + "',ddv='" + vatId + "' WHERE id='"
                           + juce::String (article.id) + "'"))
     {
-        return abandon (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
+        return refuse (TRANS ("Napaka pri spreminjanju artikla z imenom ") + name);
     }
 
     if (!received)
@@ -239,7 +235,7 @@ bool SkladisceAddArtikel::save()
         Glavna journal;
         const int journalId = journal.vknjizi (this, DateTime(), operation, opombe.toString());
         if (journalId < 1)
-            return abandon (writeFailed);
+            return refuse (writeFailed);
 
         ItemTransfer movement (journalId, this);
         movement.setAllowZero (true);
@@ -262,7 +258,7 @@ bool SkladisceAddArtikel::save()
                                    : movement.transfer (StockDirection::outOf, lot.id, -difference, 0, 0);
         }
         if (!moved)
-            return abandon (writeFailed);
+            return refuse (writeFailed);
 
         if (copyId > 0)
         {
@@ -272,11 +268,11 @@ bool SkladisceAddArtikel::save()
                                 + juce::String (journalId) + "," + juce::String (copyId) + "," + id + ","
                                 + juce::String (held.skladisce.id) + "," + juce::String (warehouseId) + ","
                                 + juce::String (oldCount) + "," + juce::String (count) + ")"))
-                return abandon (writeFailed + " Koda 065");
+                return refuse (writeFailed + " Koda 065");
         }
     }
 
-    if (!unlock())
+    if (!section.commit())
         return refuse (writeFailed);
 
     if (newId > 0)

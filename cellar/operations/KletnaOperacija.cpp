@@ -3,6 +3,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/Posoda.h"
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -119,14 +120,14 @@ double KletnaOperacija::readPrice() const
     return parseNumber2 (cena.toString().trim());
 }
 
-void KletnaOperacija::addLockTables (SQLtoXml& data)
+void KletnaOperacija::addLockTables (TableLocks& tables)
 {
-    WineTransfer::addLockTables (data);
-    Glavna::addLockTables (data);
-    Posoda::addLockTables (data);
+    WineTransfer::addLockTables (tables);
+    Glavna::addLockTables (tables);
+    Posoda::addLockTables (tables);
     for (auto* kind : TreatmentKind::all())
-        kind->addLockTables (data);
-    analiza::addLockTables (data);
+        kind->addLockTables (tables);
+    analiza::addLockTables (tables);
 }
 
 juce::String KletnaOperacija::writeTreatments (SQLtoXml& data, double volumen, int glavna,
@@ -147,24 +148,14 @@ juce::String KletnaOperacija::writeTreatments (SQLtoXml& data, double volumen, i
     return {};
 }
 
-bool KletnaOperacija::fail (SQLtoXml& data, const juce::String& reason)
+juce::Result KletnaOperacija::refuse (const juce::String& reason)
 {
-    // A step may refuse without a failed statement, and the unlock would then
-    // commit what came before it: dropping the connection rolls it back.
-    if (data.isInLockedSection())
-        data.disconnectAll();
-    return refuse (reason);
-}
-
-bool KletnaOperacija::refuse (const juce::String& reason)
-{
-    setErrorMessage (juce::translate (reason));
-    return false;
+    return juce::Result::fail (juce::translate (reason));
 }
 
 bool KletnaOperacija::okAction()
 {
-    const bool posted = post();
+    const bool posted = showResult (post());
     setCloseWindow (posted);
     if (posted)
         notifyMWindowListener();

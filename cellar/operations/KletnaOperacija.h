@@ -14,6 +14,7 @@
 
 class CalendarButtonPropertyComponent;
 class SQLtoXml;
+class TableLocks;
 class SortaButtonPropertyComponent;
 
 /**
@@ -41,8 +42,8 @@ class KletnaOperacija : public juce::Component,
 public:
     ~KletnaOperacija() override;
 
-    /** Posts the operation; false with the translated reason as the error text. */
-    virtual bool post() = 0;
+    /** Posts the operation; a failure carries the translated reason. */
+    virtual juce::Result post() = 0;
 
     /** Posts: success closes the window and tells the opener; failure keeps
         it open with every value as entered. */
@@ -95,19 +96,16 @@ protected:
     /** Adds to the lock list every table the posting writes or reads: the
         wine movements, the journal, the vessel's change record, the nine
         treatment tables and the analysis. */
-    static void addLockTables (SQLtoXml& data);
+    static void addLockTables (TableLocks& tables);
 
     /** Writes the treatments of every kind with an agent, then the analysis,
         on the posting's data object. Empty on success, otherwise the
         translation key of what failed (the analysis: failureKey). */
     juce::String writeTreatments (SQLtoXml& data, double volumen, int glavna, const juce::String& failureKey);
 
-    /** Gives up a posting: a locked section is dropped unstored, and the
-        reason becomes the error text. Returns false. */
-    bool fail (SQLtoXml& data, const juce::String& reason);
-
-    /** Gives up before anything was locked. Returns false. */
-    bool refuse (const juce::String& reason);
+    /** Gives up a posting with the translated reason; a locked section the
+        posting made is rolled back when it goes out of scope. */
+    static juce::Result refuse (const juce::String& reason);
 
     std::unique_ptr<MostrelPropertyPanel> panel;
     SortaButtonPropertyComponent* typingPicker = nullptr;

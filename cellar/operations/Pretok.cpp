@@ -8,6 +8,7 @@
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/Dialogs.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -122,7 +123,7 @@ void Pretok::valueChanged (juce::Value& value)
         limitQuantity();
 }
 
-bool Pretok::savePretok()
+juce::Result Pretok::savePretok()
 {
     const auto source = getPosoda (1);
     const auto target = getPosoda (2);
@@ -161,20 +162,22 @@ bool Pretok::savePretok()
         }
     }
 
-    addLockTables (data);
-    if (!data.lock())
-        return fail (data, pretokFailed);
+    TableLocks tables;
+    addLockTables (tables);
+    LockedSection section (data, tables);
+    if (!section.isLocked())
+        return refuse (pretokFailed);
 
     if (Posoda::reloadCompareSet (source, &data, this, 1) || Posoda::reloadCompareSet (target, &data, this, 2))
-        return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+        return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
     const double stock = source.zaloga;
     double loss = rounded (kalo);
     if (loss > stock + 1e-9)
-        return fail (data, "Kalo je vecji od zaloge");
+        return refuse ("Kalo je vecji od zaloge");
     const double rest = stock - quantity - loss;
     if (rest < -1e-9)
-        return fail (data, "Volumen pretoka je vecji od zaloge");
+        return refuse ("Volumen pretoka je vecji od zaloge");
     if (rest < 0.01 && rest > 0)
     {
         loss += rest;
@@ -182,22 +185,22 @@ bool Pretok::savePretok()
     }
 
     if (Quantity::hundredths (quantity) > Quantity::hundredths (target.volumen) - Quantity::hundredths (target.zaloga))
-        return fail (data, "Volumen pretoka je vecji od placa");
+        return refuse ("Volumen pretoka je vecji od placa");
 
     const double price = readPrice();
     if (price < 0)
-        return fail (data, "Cena artikla ni podana!");
+        return refuse ("Cena artikla ni podana!");
     auto& settings = SettingsStore::current();
     settings.setValue (priceKey, price);
     const int vat = (int) ddv.getValue();
     if (vat < 1)
-        return fail (data, "DDV artikla ni podan!");
+        return refuse ("DDV artikla ni podan!");
     settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
 
     // The shares are known before anything is written: a split that cannot
     // be made posts nothing.
     if (data.sqlQueryDirect (sourceWinesSql (source.id)) == nullptr)
-        return fail (data, pretokFailed);
+        return refuse (pretokFailed);
     std::vector<int> wines;
     std::vector<double> volumes;
     for (auto* row : data.getRows())
@@ -209,14 +212,14 @@ bool Pretok::savePretok()
     if (parts.empty())
     {
         MostrelLog::writeFormatted (pretokTag, "ERROR: razmerje je %e", stock > 0 ? quantity / stock : 0.0);
-        return fail (data, pretokFailed);
+        return refuse (pretokFailed);
     }
 
     const auto note = opombe.toString();
     Glavna journal;
     const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), transferOperation, note);
     if (glavna < 1)
-        return fail (data, pretokFailed);
+        return refuse (pretokFailed);
 
     WineTransfer transfer (glavna, &data);
     transfer.setAllowZero (true);
@@ -227,20 +230,20 @@ bool Pretok::savePretok()
         {
             MostrelLog::write (pretokTag,
                                "ERROR Pretok ni uspel. Nismo uspeli napolniti vino v posodo. (vnos v tabelo pretok)");
-            return fail (data, pretokFailed);
+            return refuse (pretokFailed);
         }
         if (!transfer.transfer (2, source.id, part.ven, wines[i], 0))
         {
             MostrelLog::write (pretokTag,
                                "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
-            return fail (data, pretokFailed);
+            return refuse (pretokFailed);
         }
         if (Quantity::hundredths (part.kalo) > 0
             && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
                                  + juce::String (wines[i]) + "','" + Quantity::toSql2 (part.kalo) + "');"))
         {
             MostrelLog::write (pretokTag, "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
-            return fail (data, pretokFailed);
+            return refuse (pretokFailed);
         }
     }
 
@@ -255,15 +258,15 @@ bool Pretok::savePretok()
                              + " WHERE id=" + juce::String (target.id)))
     {
         MostrelLog::write (pretokTag, "Spememba tipizacije ni uspela");
-        return fail (data, pretokFailed);
+        return refuse (pretokFailed);
     }
 
     const auto treated = writeTreatments (data, quantity, glavna, pretokFailed);
     if (treated.isNotEmpty())
-        return fail (data, treated);
+        return refuse (treated);
 
     // The section is one transaction: only its commit makes the transfer real.
-    if (!data.unlock())
+    if (!section.commit())
         return refuse (pretokFailed);
-    return true;
+    return juce::Result::ok();
 }

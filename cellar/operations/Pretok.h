@@ -36,10 +36,10 @@ public:
         beside it, within the target's free space. */
     void valueChanged (juce::Value& value) override;
 
-    bool post() override { return savePretok(); }
+    juce::Result post() override { return savePretok(); }
 
     /** The posting; false with the reason as the error text. */
-    bool savePretok();
+    juce::Result savePretok();
 
     juce::Value stanjeIz, stanjeV, kolicina, kalo;
 

@@ -8,6 +8,7 @@
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/DateTime.h"
 #include "data/Dialogs.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -118,7 +119,7 @@ void Trgatev::valueChanged (juce::Value& value)
         MostrelLog::write ("Trgatev::valueChanged", "value changed");
 }
 
-bool Trgatev::saveTrgatev()
+juce::Result Trgatev::saveTrgatev()
 {
     const auto vessel = getPosoda (1);
     if (vessel.id < 1)
@@ -153,16 +154,18 @@ bool Trgatev::saveTrgatev()
         MostrelLog::writeFormatted (trgatevTag, "DDV je %d", vat);
 
     SQLtoXml data;
-    addLockTables (data);
-    data.addWriteLock ("trgatev");
-    if (!data.lock())
-        return fail (data, "belezenje trgatev ni uspela");
+    TableLocks tables;
+    addLockTables (tables);
+    tables.addWriteLock ("trgatev");
+    LockedSection section (data, tables);
+    if (!section.isLocked())
+        return refuse ("belezenje trgatev ni uspela");
 
     if (Posoda::reloadCompareSet (vessel, &data, this, 1))
-        return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+        return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
     if (Quantity::hundredths (juice) > Quantity::hundredths (vessel.volumen) - Quantity::hundredths (vessel.zaloga))
-        return fail (data, "Volumen pretoka je vecji od placa");
+        return refuse ("Volumen pretoka je vecji od placa");
 
     const int others = data.sqlQueryOneInt (otherVarietiesSql (vessel.id, variety.id));
 
@@ -170,33 +173,33 @@ bool Trgatev::saveTrgatev()
     vhod.drugeSorte = others;
     const auto decision = TipizacijaOdlocitev::odloci (vhod);
     if (!decision.ok())
-        return fail (data, decision.napaka);
+        return refuse (decision.napaka);
 
     const auto note = opombe.toString();
     Glavna journal;
     const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), harvestOperation, note);
     if (glavna < 1)
-        return fail (data, "belezenje pretok ni uspela");
+        return refuse ("belezenje pretok ni uspela");
 
     // A failed lookup is no missing wine: a second wine of the same triple
     // would split its stock.
     auto* found = data.sqlQueryDirect (wineSql (plot.id, variety.id, letnik));
     if (found == nullptr)
-        return fail (data, "belezenje pretok ni uspela");
+        return refuse ("belezenje pretok ni uspela");
     int wine = data.getNumRows() > 0 ? data.getRows().front()->getIntAttribute ("id") : 0;
     if (wine < 1)
     {
         if (!data.sqlQueryNA (newWineSql (plot.id, variety.id, letnik)))
-            return fail (data, "belezenje pretok ni uspela");
+            return refuse ("belezenje pretok ni uspela");
         wine = data.lastInsertedID();
     }
 
     WineTransfer transfer (glavna, &data);
     transfer.setAllowZero (true);
     if (!transfer.transfer (1, vessel.id, juice, wine, 0))
-        return fail (data, "belezenje pretok ni uspela");
+        return refuse ("belezenje pretok ni uspela");
     if (others > 0 && !transfer.deactivateLinkedArticles (vessel.id))
-        return fail (data, "belezenje pretok ni uspela");
+        return refuse ("belezenje pretok ni uspela");
 
     // A vessel without a VAT rate stores none: the rate is a key of `ddv`.
     auto changed = vessel;
@@ -207,22 +210,22 @@ bool Trgatev::saveTrgatev()
                              + " WHERE id=" + juce::String (vessel.id)))
     {
         MostrelLog::write (trgatevTag, "ERROR:Spememba tipizacije ni uspela");
-        return fail (data, "belezenje pretok ni uspela");
+        return refuse ("belezenje pretok ni uspela");
     }
 
     if (!data.sqlQueryNA ("INSERT INTO trgatev(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","
                           + juce::String (wine) + "," + Quantity::toSql2 (grapes) + ",1)"))
     {
         MostrelLog::write (trgatevTag, "ERROR:belezenje trgatev ni uspela");
-        return fail (data, "belezenje trgatev ni uspela");
+        return refuse ("belezenje trgatev ni uspela");
     }
 
     const auto treated = writeTreatments (data, juice, glavna, "belezenje trgatev ni uspela");
     if (treated.isNotEmpty())
-        return fail (data, treated);
+        return refuse (treated);
 
     // The section is one transaction: only its commit makes the harvest real.
-    if (!data.unlock())
+    if (!section.commit())
         return refuse ("belezenje trgatev ni uspela");
-    return true;
+    return juce::Result::ok();
 }

@@ -35,10 +35,10 @@ public:
         the last one back; "Opombe" becomes the note. */
     void valueChanged (juce::Value& value) override;
 
-    bool post() override { return saveTrgatev(); }
+    juce::Result post() override { return saveTrgatev(); }
 
     /** The posting; false with the reason as the error text. */
-    bool saveTrgatev();
+    juce::Result saveTrgatev();
 
     /** The last vintage accepted in "Letnik". */
     int getLetnik() const noexcept { return letnik; }

@@ -7,6 +7,7 @@
 #include "cellar/plan/Posoda.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -77,7 +78,7 @@ void VinskoOpravilo::setPosodaIDN (posoda vessel, int which)
     prefill (vessel);
 }
 
-bool VinskoOpravilo::saveVinskoOpravilo()
+juce::Result VinskoOpravilo::saveVinskoOpravilo()
 {
     const auto vessel = getPosoda (1);
     if (vessel.id < 1)
@@ -96,39 +97,41 @@ bool VinskoOpravilo::saveVinskoOpravilo()
     if (!decision.ok())
         return refuse (decision.napaka);
 
-    addLockTables (data);
-    data.addWriteLock ("vinopravilo");
-    if (!data.lock())
-        return fail (data, opraviloFailed);
+    TableLocks tables;
+    addLockTables (tables);
+    tables.addWriteLock ("vinopravilo");
+    LockedSection section (data, tables);
+    if (!section.isLocked())
+        return refuse (opraviloFailed);
 
     if (Posoda::reloadCompareSet (vessel, &data, this, 1))
-        return fail (data, "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+        return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
     const double loss = parseNumber2 (formatNumber2 (parseNumber2 (kalo.toString())));
     if (loss > vessel.zaloga + 1e-9)
     {
         MostrelLog::writeFormatted (opraviloTag, "WARNING: kalo %f je večje od volumna %f", loss, vessel.zaloga);
-        return fail (data, "Kalo je vecji od zaloge");
+        return refuse ("Kalo je vecji od zaloge");
     }
 
     const double price = readPrice();
     if (price < 0)
-        return fail (data, "Cena artikla ni podana!");
+        return refuse ("Cena artikla ni podana!");
     auto& settings = SettingsStore::current();
     settings.setValue (priceKey, price);
     const int vat = (int) ddv.getValue();
     if (vat < 1)
-        return fail (data, "DDV artikla ni podan!");
+        return refuse ("DDV artikla ni podan!");
     settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
 
     const auto note = opombe.toString();
     Glavna journal;
     const int glavna = journal.vknjizi (&data, datePicker->getDateTime(), workOperation, note);
     if (glavna < 1)
-        return fail (data, opraviloFailed);
+        return refuse (opraviloFailed);
 
     if (data.sqlQueryDirect (vesselWinesSql (vessel.id)) == nullptr)
-        return fail (data, opraviloFailed);
+        return refuse (opraviloFailed);
     std::vector<int> wines;
     std::vector<double> volumes;
     for (auto* row : data.getRows())
@@ -148,7 +151,7 @@ bool VinskoOpravilo::saveVinskoOpravilo()
         {
             MostrelLog::write (opraviloTag,
                                "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
-            return fail (data, opraviloFailed);
+            return refuse (opraviloFailed);
         }
 
         if (Quantity::hundredths (share) > 0
@@ -157,7 +160,7 @@ bool VinskoOpravilo::saveVinskoOpravilo()
         {
             MostrelLog::write (opraviloTag,
                                "ERROR: Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
-            return fail (data, opraviloFailed);
+            return refuse (opraviloFailed);
         }
 
         if (!data.sqlQueryNA ("INSERT INTO vinopravilo(glavna,posoda,volumen,vino) VALUES(" + juce::String (glavna)
@@ -165,7 +168,7 @@ bool VinskoOpravilo::saveVinskoOpravilo()
                               + juce::String (wines[i]) + ")"))
         {
             MostrelLog::write (opraviloTag, "ERROR Vinsko opravilo ni uspel -  vnos v tabelo vinopravilo");
-            return fail (data, opraviloFailed);
+            return refuse (opraviloFailed);
         }
     }
 
@@ -176,15 +179,15 @@ bool VinskoOpravilo::saveVinskoOpravilo()
                              + " WHERE id=" + juce::String (vessel.id)))
     {
         MostrelLog::write (opraviloTag, "ERROR:Spememba tipizacije ni uspela");
-        return fail (data, opraviloFailed);
+        return refuse (opraviloFailed);
     }
 
     const auto treated = writeTreatments (data, vessel.zaloga, glavna, opraviloFailed);
     if (treated.isNotEmpty())
-        return fail (data, treated);
+        return refuse (treated);
 
     // The section is one transaction: only its commit makes the work real.
-    if (!data.unlock())
+    if (!section.commit())
         return refuse (opraviloFailed);
-    return true;
+    return juce::Result::ok();
 }

@@ -29,10 +29,10 @@ public:
 
     void valueChanged (juce::Value&) override {}
 
-    bool post() override { return saveVinskoOpravilo(); }
+    juce::Result post() override { return saveVinskoOpravilo(); }
 
     /** The posting; false with the reason as the error text. */
-    bool saveVinskoOpravilo();
+    juce::Result saveVinskoOpravilo();
 
     juce::Value stanje, kalo;
 

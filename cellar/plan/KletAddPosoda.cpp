@@ -2,6 +2,7 @@
 #include "Posoda.h"
 
 #include "cellar/Quantity.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "ui/MostrelTextPropertyComponent.h"
@@ -49,13 +50,14 @@ bool KletAddPosoda::save()
 
     // The label check, the vessel row and its change record are one section:
     // a refused record leaves no vessel behind.
-    Posoda::addLockTables (*this);
-    bool ok = lock();
+    TableLocks tables;
+    Posoda::addLockTables (tables);
+    LockedSection section (*this, tables);
+    bool ok = section.isLocked();
     const int existing = sqlQueryOneInt ("SELECT id FROM posoda WHERE active=1 AND oznaka = '" + escapeSQL (label)
                                          + "' AND klet = '" + cellar + "'");
     if (existing != 0)
     {
-        unlock();
         MostrelLog::write (tag, "Posoda z imenom ze obstaja:" + label);
         setErrorMessage (TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + kletValue.toString()
                          + TRANS (" ze obstaja!"));
@@ -64,7 +66,6 @@ bool KletAddPosoda::save()
 
     if (capacity <= 0)
     {
-        unlock();
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od 0!");
         setErrorMessage (TRANS ("Posoda mora imeti prostornino vecjo od 0!"));
         return false;
@@ -80,9 +81,6 @@ bool KletAddPosoda::save()
     const int id = ok ? lastInsertedID() : 0;
     if (id < 1)
     {
-        if (isInLockedSection())
-            disconnectAll();
-        unlock();
         setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
         return false;
     }
@@ -106,7 +104,7 @@ bool KletAddPosoda::save()
     added.active = true;
 
     const bool recorded = Posoda::prenosPosode (this, this, before, added, opomba.toString(), -1);
-    const bool stored = unlock() && recorded;
+    const bool stored = recorded && section.commit();
     if (!stored)
     {
         if (recorded)

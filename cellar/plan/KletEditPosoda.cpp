@@ -3,6 +3,7 @@
 
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -93,21 +94,21 @@ bool KletEditPosoda::save()
 
     // The vessel is read again where nobody can change it before it is
     // written: the stock it must hold is the stock it holds now.
-    Posoda::addLockTables (*this);
-    WineTransfer::addLockTables (*this);
-    bool ok = lock();
+    TableLocks tables;
+    Posoda::addLockTables (tables);
+    WineTransfer::addLockTables (tables);
+    LockedSection section (*this, tables);
+    bool ok = section.isLocked();
     auto fresh = kept;
     ok = ok && Posoda::reloadPosoda (fresh, this);
     if (!ok)
     {
-        unlock();
         setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
         return false;
     }
 
     if (!unchanged (kept, fresh))
     {
-        unlock();
         MostrelLog::write (tag, "ERROR: the vessel was changed meanwhile");
         fresh.klet.ime = kept.klet.id == fresh.klet.id ? kept.klet.ime : juce::String();
         setPosoda (fresh);
@@ -119,7 +120,6 @@ bool KletEditPosoda::save()
                                           + "' AND klet = '" + juce::String (chosenCellar) + "'");
     if (sameLabel != 0 && chosenCellar != kept.klet.id)
     {
-        unlock();
         MostrelLog::write (tag, TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + juce::String (chosenCellar)
                                     + TRANS (" ž obstaja!"));
         setErrorMessage (TRANS ("Posoda z oznako ") + label + TRANS (" v izbrani kleti ")
@@ -129,7 +129,6 @@ bool KletEditPosoda::save()
 
     if (capacity < fresh.zaloga)
     {
-        unlock();
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od zaloge vina!");
         setErrorMessage (TRANS ("Posoda mora imeti prostornino vecjo od zaloge vina v posodi, ki znasa ")
                          + formatNumber2 (fresh.zaloga) + TRANS (" litrov!"));
@@ -143,7 +142,6 @@ bool KletEditPosoda::save()
                      true);
     if (!ok)
     {
-        unlock();
         setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
         return false;
     }
@@ -160,7 +158,7 @@ bool KletEditPosoda::save()
     updated.tipizacija = typing;
 
     const bool recorded = Posoda::prenosPosode (this, this, old, updated, opomba.toString(), -1);
-    const bool stored = unlock() && recorded;
+    const bool stored = recorded && section.commit();
     if (!stored)
     {
         if (recorded)

@@ -1,5 +1,6 @@
 #include "KletGUI.h"
 
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -213,9 +214,11 @@ KletGUI::Deletion KletGUI::setKletActive (bool active)
 
     // The vessels are counted where no other workstation can add one before
     // the cellar is deleted.
-    addWriteLock ("klet");
-    addReadLock ("posoda");
-    bool ok = lock();
+    TableLocks tables;
+    tables.addWriteLock ("klet");
+    tables.addReadLock ("posoda");
+    LockedSection section (*this, tables);
+    bool ok = section.isLocked();
     const int vessels = ok ? sqlQueryOneInt ("SELECT COUNT(*) FROM posoda WHERE active=1 AND klet=" + id) : 0;
     ok = ok && isOk();
     const bool empty = ok && vessels == 0;
@@ -223,7 +226,7 @@ KletGUI::Deletion KletGUI::setKletActive (bool active)
         ok = sqlQueryNA ("UPDATE klet SET active=0 WHERE id=" + id, true);
     else if (empty)
         ok = sqlQueryNA ("UPDATE klet SET active=1 WHERE id=" + id, true);
-    ok = unlock() && ok;
+    ok = ok && section.commit();
 
     if (!ok)
     {

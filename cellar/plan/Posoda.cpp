@@ -5,6 +5,7 @@
 #include "KletGUI.h"
 
 #include "app/MostrelApplication.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 #include "ui/MostrelWindowAction.h"
@@ -238,9 +239,11 @@ bool Posoda::setActive()
     // The deletion and its journal record are one locked step, and the stock
     // is read in it: wine put in elsewhere since the plan was loaded counts.
     stockFound = false;
-    addLockTables (*this);
-    addReadLock ("zaloga");
-    bool done = lock();
+    TableLocks tables;
+    addLockTables (tables);
+    tables.addReadLock ("zaloga");
+    LockedSection section (*this, tables);
+    bool done = section.isLocked();
     const double stock =
         done
             ? sqlQueryOneDouble ("SELECT COALESCE(SUM(volumen),0) FROM zaloga WHERE posoda=" + juce::String (posoda.id))
@@ -250,7 +253,7 @@ bool Posoda::setActive()
     done = done && !stockFound;
     done = done && sqlQueryNA ("UPDATE posoda SET active=0 WHERE id = " + juce::String (posoda.id), true);
     done = done && prenosPosode (this, this, old, deleted, {}, -1);
-    const bool stored = unlock() && done;
+    const bool stored = done && section.commit();
 
     if (!stored)
     {

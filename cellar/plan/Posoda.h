@@ -1,6 +1,7 @@
 #pragma once
 
 #include "posoda.h"
+#include "data/TableLocks.h"
 
 #include "data/SQLtoXml.h"
 #include "ui/MostrelWindowSetup.h"
@@ -133,7 +134,7 @@ public:
 
     /** Adds the tables prenosPosode writes (glavna, host, prenosposode,
         tipizacija, posoda) to the data object's write-lock list; locks nothing. */
-    static void addLockTables (SQLtoXml& data);
+    static void addLockTables (TableLocks& tables);
 
     //==============================================================================
     /** The position or stacking order changed and is not yet stored. */

@@ -4,6 +4,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "data/DateTime.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "ui/MostrelWindowAction.h"
@@ -38,12 +39,12 @@ namespace
     }
 } // namespace
 
-void Posoda::addLockTables (SQLtoXml& data)
+void Posoda::addLockTables (TableLocks& tables)
 {
-    Glavna::addLockTables (data);
-    data.addWriteLock ("prenosposode");
-    data.addWriteLock ("tipizacija");
-    data.addWriteLock ("posoda");
+    Glavna::addLockTables (tables);
+    tables.addWriteLock ("prenosposode");
+    tables.addWriteLock ("tipizacija");
+    tables.addWriteLock ("posoda");
 }
 
 bool Posoda::reloadPosoda (::posoda& vessel, SQLtoXml* data)
@@ -120,17 +121,12 @@ bool Posoda::prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posod
 
     // Inside the caller's section the change is part of the caller's posting;
     // otherwise it is a posting of its own.
-    const bool ownSection = !data->isInLockedSection();
+    TableLocks tables;
+    addLockTables (tables);
+    LockedSection section (*data, tables);
     const auto asGiven = nova;
-    const char* error = nullptr;
+    const char* error = section.isLocked() ? nullptr : journalFailed;
     const char* lastStep = journalFailed;
-
-    if (ownSection)
-    {
-        addLockTables (*data);
-        if (!data->lock())
-            error = journalFailed;
-    }
 
     if (error == nullptr && glavna < 0)
     {
@@ -188,13 +184,9 @@ bool Posoda::prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posod
         }
     }
 
-    // A step that failed without a refused statement leaves the section open:
-    // dropping the connection rolls it back, so nothing of the change is
-    // committed, by us or by the caller's unlock.
-    if (error != nullptr && data->isInLockedSection())
-        data->disconnectAll();
-
-    if (ownSection && !data->unlock() && error == nullptr)
+    // A failed step leaves the section without its commit, which rolls back
+    // the change and, inside a caller's section, the caller's posting too.
+    if (error == nullptr && !section.commit())
         error = lastStep;
 
     if (error == nullptr)

@@ -192,12 +192,11 @@ bool UrediZalog::save()
     p.tipizacija.letnik = tipLetnik.toString().trim();
     p.tipizacija.kvalitetaid = (int) kvaliteta.getValue();
 
-    const auto reason = UrediZalogPosting::shrani (p, this);
-    if (reason.isNotEmpty())
+    const auto posted = UrediZalogPosting::shrani (p, this);
+    if (posted.failed())
     {
-        MostrelLog::write (tag, "ERROR: " + reason);
-        setErrorMessage (TRANS (reason));
-        return false;
+        MostrelLog::write (tag, "ERROR: " + posted.getErrorMessage());
+        return showResult (posted);
     }
 
     // The opener reloads the vessel it showed, wherever the wine went.

@@ -5,6 +5,7 @@
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
 #include "data/DateTime.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 
@@ -33,28 +34,24 @@ int UrediZalogPosting::opravilo (const Popravek& p)
     return 0;
 }
 
-juce::String UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
+juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
 {
     constexpr const char* tag = "UrediZalog::save";
 
     SQLtoXml data;
-    WineTransfer::addLockTables (data);
-    Glavna::addLockTables (data);
-    Posoda::addLockTables (data);
-    data.addWriteLock ("razknjizenjevino");
-    data.addWriteLock ("starovino");
+    TableLocks tables;
+    WineTransfer::addLockTables (tables);
+    Glavna::addLockTables (tables);
+    Posoda::addLockTables (tables);
+    tables.addWriteLock ("razknjizenjevino");
+    tables.addWriteLock ("starovino");
 
-    // A step may fail without a refused statement, and the destructor's unlock
-    // would then commit what came before it: dropping the connection rolls the
-    // section back instead.
-    auto fail = [&data] (const juce::String& reason)
-    {
-        if (data.isInLockedSection())
-            data.disconnectAll();
-        return reason;
-    };
+    // Whatever the section stored so far is rolled back when it goes out of
+    // scope without its commit.
+    auto fail = [] (const juce::String& reason) { return juce::Result::fail (juce::translate (reason)); };
 
-    if (!data.lock())
+    LockedSection section (data, tables);
+    if (!section.isLocked())
         return fail (failed);
 
     if (Posoda::reloadCompareSet (p.posoda, &data, owner, 1))
@@ -154,9 +151,9 @@ juce::String UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
         return fail (failed);
 
     // The section is one transaction: only its commit makes the correction real.
-    if (!data.unlock())
+    if (!section.commit())
         return fail (failed);
 
     p.posoda = nova;
-    return {};
+    return juce::Result::ok();
 }

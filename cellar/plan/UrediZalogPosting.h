@@ -41,8 +41,7 @@ public:
         hundredths of a litre. */
     static int opravilo (const Popravek& popravek);
 
-    /** Posts the correction. Empty on success; otherwise the translation key
-        of the reason. A vessel that changed since the form read it is handed
-        to owner (a PosodaListener) in slot 1 when it is the chosen one. */
-    static juce::String shrani (Popravek& popravek, juce::Component* owner);
+    /** Posts the correction; a failure carries the translated reason. A vessel that changed since the form read it is
+       handed to owner (a PosodaListener) in slot 1 when it is the chosen one. */
+    static juce::Result shrani (Popravek& popravek, juce::Component* owner);
 };

@@ -169,14 +169,13 @@ bool VnosZalog::save()
                                 + " idparcela:" + juce::String (vnos.parcela) + ", idsorta:" + juce::String (vnos.sorta)
                                 + " tipizacija:" + juce::String (vnos.tipizacija.sorta.id));
 
-    const auto reason = VnosZalogPosting::vknjizi (vnos, this);
-    if (reason.isNotEmpty())
+    const auto posted = VnosZalogPosting::vknjizi (vnos, this);
+    if (posted.failed())
     {
-        if (reason == "Tipizacija ni izbrana")
+        if (posted.getErrorMessage() == TRANS ("Tipizacija ni izbrana"))
             MostrelLog::writeFormatted (tag, "WARNING: tipizacija id is %d", vnos.tipizacija.sorta.id);
-        MostrelLog::write (tag, "ERROR: " + reason);
-        setErrorMessage (TRANS (reason));
-        return false;
+        MostrelLog::write (tag, "ERROR: " + posted.getErrorMessage());
+        return showResult (posted);
     }
 
     // Straight into the slot: the opener reads the vessel with its new stock,

@@ -5,6 +5,7 @@
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
 #include "data/DateTime.h"
+#include "data/LockedSection.h"
 #include "data/SQLtoXml.h"
 
 namespace
@@ -12,25 +13,21 @@ namespace
     constexpr int vnosStaroVino = 26;
 }
 
-juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
+juce::Result VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
 {
     SQLtoXml data;
-    WineTransfer::addLockTables (data);
-    Glavna::addLockTables (data);
-    Posoda::addLockTables (data);
-    data.addWriteLock ("starovino");
+    TableLocks tables;
+    WineTransfer::addLockTables (tables);
+    Glavna::addLockTables (tables);
+    Posoda::addLockTables (tables);
+    tables.addWriteLock ("starovino");
 
-    // A step may fail without a refused statement, and the destructor's unlock
-    // would then commit what came before it: dropping the connection rolls the
-    // section back instead.
-    auto fail = [&data] (const juce::String& reason)
-    {
-        if (data.isInLockedSection())
-            data.disconnectAll();
-        return reason;
-    };
+    // Whatever the section stored so far is rolled back when it goes out of
+    // scope without its commit.
+    auto fail = [] (const juce::String& reason) { return juce::Result::fail (juce::translate (reason)); };
 
-    if (!data.lock())
+    LockedSection section (data, tables);
+    if (!section.isLocked())
         return fail (NEEDS_TRANS ("belezenje vinopravilo ni uspela"));
 
     if (Posoda::reloadCompareSet (vnos.posoda, &data, owner, 1))
@@ -77,10 +74,10 @@ juce::String VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
         return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     // The section is one transaction: only its commit makes the entry real.
-    if (!data.unlock())
+    if (!section.commit())
         return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     nova.zaloga += vnos.kolicina;
     vnos.posoda = nova;
-    return {};
+    return juce::Result::ok();
 }

@@ -31,8 +31,7 @@ public:
     };
 
     /** Posts the entry. On success the vessel of the entry holds the new typing
-        and the increased stock and the result is empty; otherwise it is the
-        translation key of the reason. A changed vessel is handed to owner (a
+        and the increased stock; a failure carries the translated reason. A changed vessel is handed to owner (a
         PosodaListener) in slot 1. */
-    static juce::String vknjizi (Vnos& vnos, juce::Component* owner);
+    static juce::Result vknjizi (Vnos& vnos, juce::Component* owner);
 };

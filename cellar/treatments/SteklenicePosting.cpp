@@ -10,6 +10,7 @@
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/Posoda.h"
 #include "data/Dialogs.h"
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -111,29 +112,28 @@ bool Steklenice::saveSteklenice()
     }
 
     SQLtoXml data;
-    WineTransfer::addLockTables (data);
-    Glavna::addLockTables (data);
-    data.addWriteLock ("steklenicenje");
-    data.addWriteLock ("kompozicija");
-    serija::addLockTables (data);
-    data.addWriteLock ("hramba");
-    data.addWriteLock ("prenos");
-    analiza::addLockTables (data);
+    TableLocks tables;
+    WineTransfer::addLockTables (tables);
+    Glavna::addLockTables (tables);
+    tables.addWriteLock ("steklenicenje");
+    tables.addWriteLock ("kompozicija");
+    serija::addLockTables (tables);
+    tables.addWriteLock ("hramba");
+    tables.addWriteLock ("prenos");
+    analiza::addLockTables (tables);
 
     saving = true;
-    // A step that gives up without a refused statement would otherwise be
-    // committed by the unlock: dropping the connection rolls the section back.
-    const auto fail = [this, &data] (const juce::String& text)
+    // A step that gives up leaves the section without its commit, which rolls it back.
+    const auto fail = [this] (const juce::String& text)
     {
-        if (data.isInLockedSection())
-            data.disconnectAll();
         saving = false;
         setErrorMessage (text);
         return false;
     };
     const auto failed = TRANS ("belezenje steklenicenja ni uspela");
 
-    if (!data.lock())
+    LockedSection section (data, tables);
+    if (!section.isLocked())
         return fail (failed);
 
     if (Posoda::reloadCompareSet (vessel, &data, this, 1))
@@ -145,7 +145,7 @@ bool Steklenice::saveSteklenice()
         return fail (getErrorMessage().isNotEmpty() ? getErrorMessage() : failed);
 
     // The section is one transaction: only its commit makes the bottling real.
-    if (!data.unlock())
+    if (!section.commit())
         return fail (failed);
 
     saving = false;

@@ -2,6 +2,7 @@
 
 #include "SredstvoValButton.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
@@ -129,7 +130,7 @@ Treatment TreatmentKind::saveFromValues (Values& values, int agent, double volum
     return treatment;
 }
 
-void TreatmentKind::addLockTables (SQLtoXml& connection) const
+void TreatmentKind::addLockTables (TableLocks& tables) const
 {
-    connection.addWriteLock (name);
+    tables.addWriteLock (name);
 }

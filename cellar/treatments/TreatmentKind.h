@@ -7,6 +7,7 @@
 #include <vector>
 
 class SQLtoXml;
+class TableLocks;
 
 /**
     One of the nine kinds of treatment an operation records on its wine:
@@ -72,7 +73,7 @@ public:
                               SQLtoXml* connection = nullptr) const;
 
     /** Adds the table this kind writes to the data object's write-lock list. */
-    void addLockTables (SQLtoXml& connection) const;
+    void addLockTables (TableLocks& tables) const;
 
     /** The kind's table and record name. */
     const char* name;

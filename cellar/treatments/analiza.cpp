@@ -2,6 +2,7 @@
 
 #include "StoredRow.h"
 
+#include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
@@ -141,9 +142,9 @@ analiza analiza::saveFromValues (Values& values, int glavna, SQLtoXml* connectio
     return record;
 }
 
-void analiza::addLockTables (SQLtoXml& connection)
+void analiza::addLockTables (TableLocks& tables)
 {
-    connection.addWriteLock ("analiza");
+    tables.addWriteLock ("analiza");
 }
 
 bool analiza::storeToDB (SQLtoXml* connection)

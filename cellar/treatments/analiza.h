@@ -5,6 +5,7 @@
 #include <array>
 
 class SQLtoXml;
+class TableLocks;
 
 /**
     The analysis of a wine that an operation records, a row of table `analiza`
@@ -79,7 +80,7 @@ public:
     static analiza saveFromValues (Values& values, int glavna, SQLtoXml* connection = nullptr);
 
     /** Adds `analiza` to the data object's write-lock list. */
-    static void addLockTables (SQLtoXml& connection);
+    static void addLockTables (TableLocks& tables);
 
     /** Writes the row: inserts when id is below 1 or names no row (id becomes
         the new key), else updates it. True when it was written. */

@@ -1,5 +1,6 @@
 #include "serija.h"
 
+#include "data/TableLocks.h"
 #include "data/NumberFormat.h"
 #include "data/SQLtoXml.h"
 
@@ -31,8 +32,8 @@ juce::String serija::getText (const serija& batch)
            + batch.oznaka;
 }
 
-void serija::addLockTables (SQLtoXml& data)
+void serija::addLockTables (TableLocks& tables)
 {
     for (auto* table : {"serija", "sorta", "model", "enota", "kvaliteta"})
-        data.addWriteLock (table);
+        tables.addWriteLock (table);
 }

@@ -5,6 +5,7 @@
 #include "records/sorta.h"
 
 class SQLtoXml;
+class TableLocks;
 
 /**
     One batch of table `serija`: a bottled lot of wine with its label,
@@ -34,7 +35,7 @@ public:
     /** Adds "serija", "sorta", "model", "enota" and "kvaliteta" to the data
         object's write-lock list, so that a batch can be re-read and its count
         raised inside the caller's locked section; locks nothing. */
-    static void addLockTables (SQLtoXml& data);
+    static void addLockTables (TableLocks& tables);
 
     /** -1 in the empty batch. */
     int id = -1;

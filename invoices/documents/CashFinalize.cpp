@@ -2,6 +2,7 @@
 
 #include "CashTabbedComponent.h"
 
+#include "data/LockedSection.h"
 #include "data/Decimal.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -216,16 +217,15 @@ bool CashFinalize::writeClosing()
     // The totals must be those of the documents stored when the row goes in:
     // the tables are read again on the locked connection itself (a table's own
     // connection would wait behind an issue that waits for this section).
-    SQLtoXml closing;
-    closing.addWriteLock ("zakljucek");
+    TableLocks tables{"zakljucek"};
     for (int i = 0; i < tabs->getNumContents(); ++i)
         for (auto& table : tablesReadBy (tabs->getContent (i)->sql))
-            if (!closing.getReadLocks().contains (table))
-                closing.addReadLock (table);
+            tables.addReadLock (table);
 
-    if (!closing.lock())
+    SQLtoXml closing;
+    LockedSection section (closing, tables);
+    if (!section.isLocked())
     {
-        closing.unlock();
         MostrelLog::write (tag, "ERROR: tabel zakljucka ni mogoce zakleniti");
         return false;
     }
@@ -262,7 +262,7 @@ bool CashFinalize::writeClosing()
             << placano.toString2() << ",'" << MySQLtoXml::escapeString (endValue.toString()) << "','')";
         stored = closing.sqlQueryNA (sql);
     }
-    return closing.unlock() && stored;
+    return stored && section.commit();
 }
 
 bool CashFinalize::printAction()

@@ -1,6 +1,7 @@
 #include "Opomin.h"
 
 #include "cellar/Glavna.h"
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
@@ -369,12 +370,13 @@ bool Opomin::book()
     operationDate = DateTime();
 
     SQLtoXml& data = *table;
-    Glavna::addLockTables (data);
-    data.addWriteLock ("opomin");
-    data.addWriteLock ("opominpostavke");
-    if (!data.lock())
+    TableLocks tables;
+    Glavna::addLockTables (tables);
+    tables.addWriteLock ("opomin");
+    tables.addWriteLock ("opominpostavke");
+    LockedSection section (data, tables);
+    if (!section.isLocked())
     {
-        data.unlock();
         setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
         return false;
     }
@@ -383,8 +385,6 @@ bool Opomin::book()
     const int glavna = journal.vknjizi (&data, operationDate, 35, {});
     if (glavna <= 0)
     {
-        data.disconnectAll();
-        data.unlock();
         setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
         return false;
     }
@@ -396,7 +396,6 @@ bool Opomin::book()
         << MySQLtoXml::escapeString (besedilo.toString()) << "')";
     if (!data.sqlQueryNA (sql, true))
     {
-        data.unlock();
         setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
         return false;
     }
@@ -416,13 +415,11 @@ bool Opomin::book()
     if (!stored)
     {
         MostrelLog::write (tag, "ERROR: the reminder's invoices were not stored; nothing of it is kept");
-        data.disconnectAll();
-        data.unlock();
         setErrorMessage (TRANS ("Napaka pri shranjevanju opomina2"));
         return false;
     }
 
-    if (!data.unlock())
+    if (!section.commit())
     {
         setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
         return false;

@@ -1,5 +1,6 @@
 #include "PregledBazeRacun.h"
 
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "invoices/Racun.h"
@@ -247,11 +248,9 @@ bool PregledBazeRacun::deleteStored (const juce::Array<int>& ids)
     // on another workstation since the list was loaded is not deleted under it.
     // Its lines go with it, as the lines' foreign key asks.
     SQLtoXml data;
-    data.addWriteLock ("racun");
-    data.addWriteLock ("postavka");
-    if (!data.lock())
+    LockedSection section (data, {"racun", "postavka"});
+    if (!section.isLocked())
     {
-        data.unlock();
         setErrorMessage (TRANS ("Napaka pri brisanju"));
         return false;
     }
@@ -267,7 +266,6 @@ bool PregledBazeRacun::deleteStored (const juce::Array<int>& ids)
 
     if (refused)
     {
-        data.unlock();
         MostrelLog::write ("PregledBazeRacun::deleteAction", "WARNING: izdanih racunov ne brisemo " + list);
         setErrorMessage (TRANS ("Izdanih racunov ne brisemo"));
         return false;
@@ -275,7 +273,7 @@ bool PregledBazeRacun::deleteStored (const juce::Array<int>& ids)
 
     const bool ok = data.sqlQueryNA ("DELETE FROM postavka WHERE racun IN " + list)
                     && data.sqlQueryNA ("DELETE FROM racun WHERE id IN " + list);
-    if (!data.unlock() || !ok)
+    if (!ok || !section.commit())
     {
         setErrorMessage (TRANS ("Napaka pri brisanju"));
         return false;

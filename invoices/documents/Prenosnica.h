@@ -128,8 +128,8 @@ private:
     MWindow* openWindowOf (int slot) const;
     juce::String receivingProblem() const;
     bool postNote (bool newJournalRow);
-    bool runLocked (const std::function<bool (SQLtoXml&)>& section);
-    static void addNoteLockTables (SQLtoXml& connection);
+    bool runLocked (const std::function<bool (SQLtoXml&)>& steps);
+    static void addNoteLockTables (TableLocks& tables);
     bool printPartnerBlocks (PagedPrint& layout, int checkpoint);
 
     juce::Component::SafePointer<SkladisceChoicePropertyComponent> skladisceChoice;

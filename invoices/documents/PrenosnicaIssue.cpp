@@ -2,6 +2,7 @@
 
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
+#include "data/LockedSection.h"
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
@@ -26,33 +27,29 @@ namespace
     }
 } // namespace
 
-void Prenosnica::addNoteLockTables (SQLtoXml& connection)
+void Prenosnica::addNoteLockTables (TableLocks& tables)
 {
     // The head and lines as a save names them (with the line reload that the
     // return runs), the journal, the lot movements, and the closing periods
     // that no closing may change while a document is issued.
-    addSaveLockTables (connection);
-    Glavna::addLockTables (connection);
-    ItemTransfer::addLockTables (connection);
-    PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::reload);
-    connection.addWriteLock ("artikel");
-    connection.addWriteLock ("zakljucek");
+    addSaveLockTables (tables);
+    Glavna::addLockTables (tables);
+    ItemTransfer::addLockTables (tables);
+    PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::reload);
+    tables.addWriteLock ("artikel");
+    tables.addWriteLock ("zakljucek");
 }
 
-bool Prenosnica::runLocked (const std::function<bool (SQLtoXml&)>& section)
+bool Prenosnica::runLocked (const std::function<bool (SQLtoXml&)>& steps)
 {
     auto& data = static_cast<SQLtoXml&> (*tableitems);
-    addNoteLockTables (data);
-    data.lock(); // a refused lock fails the section, and the unlock reports it
+    TableLocks tables;
+    addNoteLockTables (tables);
 
-    bool done = section (data);
-
-    // A step that gave up without a failed statement would otherwise commit
-    // what the steps before it wrote.
-    if (!done && data.isInLockedSection())
-        data.disconnectAll();
-    done = data.unlock() && done;
-    return done;
+    // A refused lock fails every step; steps that give up leave the section
+    // without its commit, which rolls back what the steps before wrote.
+    LockedSection section (data, tables);
+    return steps (data) && section.commit();
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "RowAmount.h"
 
+#include "data/LockedSection.h"
 #include "data/DateTime.h"
 #include "data/Decimal.h"
 #include "data/Dialogs.h"
@@ -217,11 +218,12 @@ bool QERTable::bookRow (juce::XmlElement& row)
     // The reversal and the new payment are one locked section: when the
     // payment is refused, the document keeps what it had paid.
     SQLtoXml data;
-    Racun::Placaj::addLocks (data, false);
-    if (!data.lock())
+    TableLocks tables;
+    Racun::Placaj::addLocks (tables, false);
+    LockedSection section (data, tables);
+    if (!section.isLocked())
     {
         setErrorMessage (TRANS ("Ni uspelo shraniti placila"));
-        data.unlock();
         return false;
     }
 
@@ -236,16 +238,12 @@ bool QERTable::bookRow (juce::XmlElement& row)
 
     if (!booked)
     {
-        // A refused statement has dropped the connection and the server has
-        // rolled back; a refusal of the payment code has not.
-        if (data.isInLockedSection() && data.isConnected())
-            data.sqlQueryNA ("ROLLBACK", true);
-        data.unlock();
+        // The section is left without its commit: nothing of the reversal stays.
         MostrelLog::write (qerTableTag, "racun " + juce::String (document.id) + " ni placan: " + getErrorMessage());
         return false;
     }
 
-    if (!data.unlock())
+    if (!section.commit())
     {
         setErrorMessage (TRANS ("Ni uspelo shraniti placila"));
         return false;

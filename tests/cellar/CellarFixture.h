@@ -3,6 +3,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/WineTransfer.h"
+#include "data/LockedSection.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "tests/support/LogCapture.h"
@@ -32,21 +33,23 @@ protected:
 
     /** The lock lists of a cellar posting that also moves articles, exactly as
         the movements and the journal give them. */
-    static void addPostingLocks (SQLtoXml& data)
+    static TableLocks postingLocks()
     {
-        WineTransfer::addLockTables (data);
-        ItemTransfer::addLockTables (data);
-        Glavna::addLockTables (data);
+        TableLocks tables;
+        WineTransfer::addLockTables (tables);
+        ItemTransfer::addLockTables (tables);
+        Glavna::addLockTables (tables);
+        return tables;
     }
 
     /** Runs a step as a posting does, inside a locked section built from those
         lists, and returns its result; the section must end well. */
     template <typename Step> static bool locked (SQLtoXml& data, Step&& step)
     {
-        addPostingLocks (data);
-        EXPECT_TRUE (data.lock());
+        LockedSection section (data, postingLocks());
+        EXPECT_TRUE (section.isLocked());
         const bool result = step();
-        EXPECT_TRUE (data.unlock()) << "a step left its locked section broken";
+        EXPECT_TRUE (section.commit()) << "a step left its locked section broken";
         return result;
     }
 

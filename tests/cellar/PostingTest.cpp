@@ -45,15 +45,15 @@ TEST_F (PostingTest, theLockListsCoverAWholePostingAndOthersWaitForIt)
     LogCapture log;
 
     SQLtoXml data;
-    addPostingLocks (data);
-    ASSERT_TRUE (data.lock());
+    LockedSection section (data, postingLocks());
+    ASSERT_TRUE (section.isLocked());
     ASSERT_TRUE (post (data));
 
     // Another workstation reading the stock waits for the posting's unlock.
     auto reader = std::async (std::launch::async, [this] { return text ("SELECT volumen FROM zaloga ORDER BY id"); });
     EXPECT_EQ (reader.wait_for (std::chrono::milliseconds (500)), std::future_status::timeout);
 
-    EXPECT_TRUE (data.unlock());
+    EXPECT_TRUE (section.commit());
     EXPECT_EQ (reader.get(), "40 59.5 20");
     EXPECT_FALSE (log.contains ("was not locked")) << log.getText();
     EXPECT_FALSE (log.contains ("SQL error"));
@@ -93,10 +93,10 @@ TEST_F (PostingTest, aStepTheServerRefusesLeavesNothingOfThePosting)
         const auto before = stockTables(); // this workstation has no host row yet
 
         SQLtoXml data;
-        addPostingLocks (data);
-        ASSERT_TRUE (data.lock());
+        LockedSection section (data, postingLocks());
+        ASSERT_TRUE (section.isLocked());
         EXPECT_FALSE (post (data));
-        EXPECT_FALSE (data.unlock());
+        EXPECT_FALSE (section.commit());
         EXPECT_EQ (stockTables(), before);
         EXPECT_EQ (db.value ("SELECT COUNT(*) FROM kalo"), "0");
         allow (c.table);

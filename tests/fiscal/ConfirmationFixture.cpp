@@ -2,6 +2,7 @@
 
 #include "PremisesFixture.h"
 
+#include "data/LockedSection.h"
 #include "data/MyExceptions.h"
 
 void ConfirmationFixture::SetUp()
@@ -13,8 +14,10 @@ void ConfirmationFixture::SetUp()
 ConfirmationFixture::Issued ConfirmationFixture::issue (const InvoiceData& record)
 {
     Issued issued;
-    fiscal.addLockTables (data);
-    EXPECT_TRUE (data.lock());
+    TableLocks tables;
+    fiscal.addLockTables (tables);
+    LockedSection section (data, tables);
+    EXPECT_TRUE (section.isLocked());
     try
     {
         issued.message = fiscal.buildInvoice (record, data);
@@ -23,7 +26,7 @@ ConfirmationFixture::Issued ConfirmationFixture::issue (const InvoiceData& recor
     {
         issued.thrown = juce::String::fromUTF8 (e.what());
     }
-    EXPECT_TRUE (data.unlock());
+    EXPECT_TRUE (section.commit());
     return issued;
 }
 

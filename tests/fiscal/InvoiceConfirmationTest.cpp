@@ -1,6 +1,7 @@
 #include "ConfirmationFixture.h"
 #include "PremisesFixture.h"
 
+#include "data/LockedSection.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
 
@@ -204,8 +205,10 @@ TEST_F (InvoiceConfirmation, twoInvoicesKeepTheirIdentifiersInTheirOwnRows)
 TEST_F (InvoiceConfirmation, theInstalledServiceDiscardsARolledBackIssueAndShowsItsRow)
 {
     const auto before = journalRows();
-    fiscal.addLockTables (data);
-    ASSERT_TRUE (data.lock());
+    TableLocks tables;
+    fiscal.addLockTables (tables);
+    LockedSection section (data, tables);
+    ASSERT_TRUE (section.isLocked());
     std::unique_ptr<FiscalMessage> message;
     try
     {
@@ -219,7 +222,7 @@ TEST_F (InvoiceConfirmation, theInstalledServiceDiscardsARolledBackIssueAndShows
     ASSERT_EQ (1, settings.signedDir.getNumberOfChildFiles (juce::File::findFiles));
     // A later step of the issue fails: the section goes back, and so must the request.
     EXPECT_FALSE (data.sqlQueryNA ("INSERT INTO no_such_table VALUES(1)", true));
-    EXPECT_FALSE (data.unlock());
+    EXPECT_FALSE (section.commit());
     fiscal.discard (*message);
     EXPECT_EQ (before, journalRows());
     EXPECT_EQ (0, filledFiles());

@@ -2,6 +2,7 @@
 
 #include "PremisesFixture.h"
 
+#include "data/LockedSection.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
 
@@ -59,8 +60,10 @@ InvoiceData InvoiceFixture::validRecord()
 BuiltInvoice InvoiceFixture::build (const InvoiceData& record)
 {
     BuiltInvoice built;
-    Invoice::addLockTables (data);
-    EXPECT_TRUE (data.lock());
+    TableLocks tables;
+    Invoice::addLockTables (tables);
+    LockedSection section (data, tables);
+    EXPECT_TRUE (section.isLocked());
     try
     {
         built.message = std::make_unique<Invoice> (record, &data);
@@ -80,7 +83,7 @@ BuiltInvoice InvoiceFixture::build (const InvoiceData& record)
         built.thrown = juce::String::fromUTF8 (e.what());
         built.kind = "other";
     }
-    built.unlocked = data.unlock();
+    built.unlocked = section.commit();
     return built;
 }
 

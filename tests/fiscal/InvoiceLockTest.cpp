@@ -1,5 +1,6 @@
 #include "InvoiceFixture.h"
 
+#include "data/LockedSection.h"
 #include "data/MyExceptions.h"
 
 #include <atomic>
@@ -13,8 +14,10 @@ TEST_F (InvoiceLocks, anotherWorkstationWaitsForTheIssueAndTheMessageKeepsItsOwn
     SQLtoXml other;
     ASSERT_TRUE (other.checkconnection());
 
-    Invoice::addLockTables (data);
-    ASSERT_TRUE (data.lock());
+    TableLocks tables;
+    Invoice::addLockTables (tables);
+    LockedSection section (data, tables);
+    ASSERT_TRUE (section.isLocked());
     std::unique_ptr<Invoice> message;
     try
     {
@@ -35,7 +38,7 @@ TEST_F (InvoiceLocks, anotherWorkstationWaitsForTheIssueAndTheMessageKeepsItsOwn
         });
     EXPECT_TRUE (db.waitForLockWaiter()) << "the other insert waits for the issue's locks";
     EXPECT_FALSE (inserted);
-    EXPECT_TRUE (data.unlock());
+    EXPECT_TRUE (section.commit());
     workstation.join();
     EXPECT_TRUE (inserted);
 

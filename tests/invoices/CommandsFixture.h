@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/invoices/EditorFixture.h"
+#include "data/LockedSection.h"
 
 #include "invoices/PregledBazePostavka.h"
 #include "ui/MostrelWindow.h"
@@ -96,10 +97,12 @@ protected:
         {
             PregledBazePostavka grid (nullptr, id);
             using Op = PregledBazePostavka::LockedOperation;
-            PregledBazePostavka::addLockTables (grid, in ? Op::vknjizi : Op::razknjizi);
-            EXPECT_TRUE (grid.lock());
+            TableLocks tables;
+            PregledBazePostavka::addLockTables (tables, in ? Op::vknjizi : Op::razknjizi);
+            LockedSection section (grid, tables);
+            EXPECT_TRUE (section.isLocked());
             EXPECT_TRUE (in ? grid.vknjiziZaloge (journal) : grid.razknjiziZaloge (journal));
-            EXPECT_TRUE (grid.unlock());
+            EXPECT_TRUE (section.commit());
         }
         return id;
     }

@@ -1,6 +1,7 @@
 #include "invoices/FiscalService.h"
 #include "invoices/FiscalServiceUnavailable.h"
 
+#include "data/TableLocks.h"
 #include "data/MyExceptions.h"
 #include "data/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
@@ -12,7 +13,7 @@ namespace
     class StubService : public FiscalServiceUnavailable
     {
     public:
-        void addLockTables (SQLtoXml& data) override { data.addWriteLock ("stub"); }
+        void addLockTables (TableLocks& tables) override { tables.addWriteLock ("stub"); }
     };
 
     // Puts the unavailable service back whatever the test installed.
@@ -53,9 +54,10 @@ TEST_F (FiscalServiceSeam, withoutAClientNoMessageIsBuiltAndNoEInvoiceWritten)
     EXPECT_EQ ("e-invoice: ERacun ni na voljo", refusal ([&] { service.writeEInvoice (ERacunPodatki{}); }));
 
     // The issue locks and reads the journal tables all the same.
-    service.addLockTables (data);
+    TableLocks tables;
+    service.addLockTables (tables);
     EXPECT_EQ (juce::StringArray ({"fumessage", "fuinvoice", "fubprem", "fuSBinvoice", "fuseller", "racun", "glavna"}),
-               data.getWriteLocks());
+               tables.getWriteLocks());
 }
 
 TEST_F (FiscalServiceSeam, theInstalledServiceServesUntilItIsRemoved)

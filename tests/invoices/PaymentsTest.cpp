@@ -1,6 +1,8 @@
 #include "tests/invoices/PaymentsFixture.h"
 
+#include "data/LockedSection.h"
 #include "data/SQLtoXml.h"
+#include "tests/support/PostingRollback.h"
 
 #include <latch>
 #include <thread>
@@ -298,19 +300,43 @@ TEST_F (PaymentsTest, twoWorkstationsPayingOneDocumentAtOnceLoseNothing)
     }
 }
 
+TEST_F (PaymentsTest, aPaymentAndItsReversalAreStoredWholeOrNotAtAll)
+{
+    int id = 0;
+    for (auto operation : {Operation::pay, Operation::reverse})
+    {
+        const bool paying = operation == Operation::pay;
+        PostingRollback::check (
+            db, {paying ? "payment" : "reversal",
+                 {"racun"},
+                 [&] { id = addHundred (0, paying ? 30 : 60, paying ? "0" : "122"); },
+                 [&]
+                 {
+                     MostrelWindowAction action;
+                     auto document = documentOf (id, 0, "122");
+                     const auto amount = Decimal::fromText ("40");
+                     const bool stored = paying ? Racun::Placaj::placajRacun (document, amount, false, &action)
+                                                : Racun::Placaj::zbrisiPlacajRacun (document, amount, false, &action);
+                     return stored ? juce::Result::ok() : juce::Result::fail (action.getErrorMessage());
+                 }});
+    }
+}
+
 TEST_F (PaymentsTest, aCallersLockedSectionCarriesThePaymentAndItsRollback)
 {
     const int id = addHundred (0, 41);
     {
-        SQLtoXml section;
-        Racun::Placaj::addLocks (section, false);
-        ASSERT_TRUE (section.lock());
+        SQLtoXml data;
+        TableLocks tables;
+        Racun::Placaj::addLocks (tables, false);
+        LockedSection section (data, tables);
+        ASSERT_TRUE (section.isLocked());
         auto document = documentOf (id, 0, "122");
-        EXPECT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("122"), false, nullptr, &section));
-        EXPECT_TRUE (Racun::Placaj::updateRacunStatus (id, &section));
-        EXPECT_TRUE (section.isInLockedSection()) << "the caller's section stays open";
-        EXPECT_FALSE (section.sqlQueryNA ("UPDATE racun SET no_such_column=1"));
-        EXPECT_FALSE (section.unlock());
+        EXPECT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("122"), false, nullptr, &data));
+        EXPECT_TRUE (Racun::Placaj::updateRacunStatus (id, &data));
+        EXPECT_TRUE (section.isLocked()) << "the caller's section stays open";
+        EXPECT_FALSE (data.sqlQueryNA ("UPDATE racun SET no_such_column=1"));
+        EXPECT_FALSE (section.commit());
     }
     EXPECT_EQ (status (id), 41) << "the payment went with the caller's failed section";
     EXPECT_EQ (paid (id), "0.00");

@@ -1,6 +1,7 @@
 #include "tests/invoices/EditorFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include "data/LockedSection.h"
 #include "data/SettingsStore.h"
 
 namespace
@@ -283,11 +284,13 @@ TEST_F (Saving, insideTheCallersLockedSectionTheSaveIsPartOfIt)
         if (refused)
             refuse ("postavka");
 
-        Racun::addSaveLockTables (grid);
-        ASSERT_TRUE (grid.lock());
+        TableLocks tables;
+        Racun::addSaveLockTables (tables);
+        LockedSection section (grid, tables);
+        ASSERT_TRUE (section.isLocked());
         EXPECT_EQ (editor->saveAction(), !refused);
         EXPECT_TRUE (grid.isInLockedSection()) << "the caller's section is the caller's to end";
-        EXPECT_EQ (grid.unlock(), !refused) << "a failed save must fail the caller's section";
+        EXPECT_EQ (section.commit(), !refused) << "a failed save must fail the caller's section";
 
         // Only the accepted document was stored, head and line.
         EXPECT_EQ (text ("SELECT COUNT(*) FROM racun"), "1");

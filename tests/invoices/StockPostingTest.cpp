@@ -1,4 +1,5 @@
 #include "tests/cellar/CellarFixture.h"
+#include "data/LockedSection.h"
 #include "tests/invoices/DocumentWindow.h"
 
 #include "invoices/PregledBazePostavka.h"
@@ -110,10 +111,12 @@ namespace
             list for it; the unlock's verdict goes to stored. */
         bool post (Operation operation, bool& stored)
         {
-            PregledBazePostavka::addLockTables (*grid, operation);
-            EXPECT_TRUE (grid->lock());
+            TableLocks tables;
+            PregledBazePostavka::addLockTables (tables, operation);
+            LockedSection section (*grid, tables);
+            EXPECT_TRUE (section.isLocked());
             const bool posted = call (*grid, operation, glavna);
-            stored = grid->unlock();
+            stored = section.commit();
             return posted;
         }
 
@@ -425,14 +428,16 @@ TEST_F (StockPosting, aSecondWorkstationWaitsForThePostingsLocks)
 {
     addLines ({{2, 501, 12, "3"}, {4, 503, 601, "100"}});
     open (0);
-    PregledBazePostavka::addLockTables (*grid, Operation::razknjizi);
-    ASSERT_TRUE (grid->lock());
+    TableLocks tables;
+    PregledBazePostavka::addLockTables (tables, Operation::razknjizi);
+    LockedSection section (*grid, tables);
+    ASSERT_TRUE (section.isLocked());
     ASSERT_TRUE (grid->razknjiziZaloge (glavna));
 
     auto other =
         std::async (std::launch::async, [this] { return db.value ("SELECT ROUND(SUM(volumen),2) FROM zaloga"); });
     EXPECT_EQ (other.wait_for (std::chrono::milliseconds (400)), std::future_status::timeout);
-    EXPECT_TRUE (grid->unlock());
+    EXPECT_TRUE (section.commit());
     EXPECT_EQ (other.get(), "850.00") << "read after the posting";
 }
 
@@ -532,10 +537,12 @@ TEST_F (StockPosting, savingGivesEveryArticleLineWithoutALotItsLot)
     for (auto* row : g.getRows())
         row->removeAttribute ("modified");
 
-    PregledBazePostavka::addLockTables (g, Operation::prepareForSaving);
-    ASSERT_TRUE (g.lock());
+    TableLocks tables;
+    PregledBazePostavka::addLockTables (tables, Operation::prepareForSaving);
+    LockedSection section (g, tables);
+    ASSERT_TRUE (section.isLocked());
     g.prepareForSaving();
-    ASSERT_TRUE (g.unlock());
+    ASSERT_TRUE (section.commit());
 
     const auto made = text ("SELECT id FROM hramba WHERE skladisce=3");
     EXPECT_EQ (text ("SELECT stevilo, active FROM hramba WHERE id=" + made), "0:0") << "made empty and inactive";

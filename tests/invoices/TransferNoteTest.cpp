@@ -1,4 +1,5 @@
 #include "tests/cellar/CellarFixture.h"
+#include "data/LockedSection.h"
 #include "tests/invoices/DocumentWindow.h"
 
 #include "cellar/Glavna.h"
@@ -29,35 +30,37 @@ namespace
 
         /** The lists the editor locks with: the journal's, the article movements',
             "artikel", and the names the line query uses for the reload. */
-        static void lockAsTheEditor (SQLtoXml& grid)
+        static TableLocks editorLocks()
         {
-            Glavna::addLockTables (grid);
-            ItemTransfer::addLockTables (grid);
-            grid.addWriteLock ("artikel");
+            TableLocks tables;
+            Glavna::addLockTables (tables);
+            ItemTransfer::addLockTables (tables);
+            tables.addWriteLock ("artikel");
             for (auto* name : {"postavka AS p", "artikel AS a", "ddv AS d", "racun AS r", "hramba AS h1",
                                "hramba AS h2", "hramba AS h3", "hramba AS h4", "zaloga AS z"})
-                grid.addWriteLock (name);
+                tables.addWriteLock (name);
+            return tables;
         }
 
-        /** Posts the note's journal row and moves its stock; the unlock's verdict
+        /** Posts the note's journal row and moves its stock; the commit's verdict
             goes to stored. */
         bool issue (PregledBazePostavkaPrenos& grid, bool& stored)
         {
-            lockAsTheEditor (grid);
-            EXPECT_TRUE (grid.lock());
+            LockedSection section (grid, editorLocks());
+            EXPECT_TRUE (section.isLocked());
             Glavna journal;
             posting = journal.vknjizi (&grid, DateTime ("2025-06-01"), 17, "");
             const bool moved = posting > 0 && grid.razknjiziZaloge (posting);
-            stored = grid.unlock();
+            stored = section.commit();
             return moved;
         }
 
         bool giveBack (PregledBazePostavkaPrenos& grid, bool& stored)
         {
-            lockAsTheEditor (grid);
-            EXPECT_TRUE (grid.lock());
+            LockedSection section (grid, editorLocks());
+            EXPECT_TRUE (section.isLocked());
             const bool returned = grid.vrniZaloge (posting);
-            stored = grid.unlock();
+            stored = section.commit();
             return returned;
         }
 

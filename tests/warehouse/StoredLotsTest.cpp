@@ -1,5 +1,6 @@
 #include "WarehouseFixture.h"
 
+#include "data/LockedSection.h"
 #include "data/SQLtoXml.h"
 #include "warehouse/Hramba.h"
 
@@ -205,19 +206,21 @@ TEST_F (StoredLots, aChangeOnAnotherWorkstationIsFoundAndHandedToTheRequester)
 
 TEST_F (StoredLots, theQueryRunsUnderALockOfExactlyItsTables)
 {
-    SQLtoXml data;
-    Hramba::addLockTables (data);
-    EXPECT_EQ (data.getWriteLocks(),
+    TableLocks tables;
+    Hramba::addLockTables (tables);
+    EXPECT_EQ (tables.getWriteLocks(),
                juce::StringArray ({"hramba AS h", "artikel AS a", "skladisce AS s", "enota AS e", "stranka AS st",
                                    "tip", "serija", "sorta", "model AS m", "enota AS me", "ddv"}));
-    EXPECT_TRUE (data.getReadLocks().isEmpty());
+    EXPECT_TRUE (tables.getReadLocks().isEmpty());
 
-    ASSERT_TRUE (data.lock());
+    SQLtoXml data;
+    LockedSection section (data, tables);
+    ASSERT_TRUE (section.isLocked());
     auto held = lotWith (lot);
     EXPECT_TRUE (held.reload (&data)) << data.getLastError();
     EXPECT_EQ (held.artikel.ime, "Belo 2016");
     EXPECT_FALSE (Hramba::reloadCompareSet (held, &data, nullptr));
-    EXPECT_TRUE (data.unlock());
+    EXPECT_TRUE (section.commit());
 }
 
 TEST_F (StoredLots, theLotSlotsRefuseNumbersOutsideThem)

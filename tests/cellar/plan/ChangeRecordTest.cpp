@@ -2,11 +2,13 @@
 
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
+#include "data/LockedSection.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -166,10 +168,12 @@ TEST_F (ChangeRecord, insideTheCallersSectionItWritesThereAndLocksNothing)
         nova.tipizacija.kvalitetaid = 1;
 
         SQLtoXml posting;
-        WineTransfer::addLockTables (posting);
-        Glavna::addLockTables (posting);
+        TableLocks tables;
+        WineTransfer::addLockTables (tables);
+        Glavna::addLockTables (tables);
         LogCapture log;
-        ASSERT_TRUE (posting.lock());
+        LockedSection section (posting, tables);
+        ASSERT_TRUE (section.isLocked());
         ASSERT_TRUE (posting.sqlQueryNA ("UPDATE posoda SET oznaka='B1x' WHERE id=" + std::to_string (vessel)));
         EXPECT_TRUE (Posoda::prenosPosode (nullptr, &posting, old, nova, "", -1));
         EXPECT_EQ (log.count ("locking tables"), 1) << "a second lock would have committed the section";
@@ -178,7 +182,7 @@ TEST_F (ChangeRecord, insideTheCallersSectionItWritesThereAndLocksNothing)
         {
             EXPECT_FALSE (posting.sqlQueryNA ("INSERT INTO posoda (id) VALUES (" + std::to_string (vessel) + ")"));
         }
-        EXPECT_EQ (posting.unlock(), !callerFails);
+        EXPECT_EQ (section.commit(), !callerFails);
 
         if (callerFails)
         {
@@ -230,17 +234,20 @@ TEST_F (ChangeRecord, aChangeIsStoredWholeOrNotAtAllAndTheOwnerIsTold)
             VesselEditor editor;
             editor.setCloseWindow (true);
             SQLtoXml posting;
+            std::optional<LockedSection> section;
             if (inCallersSection)
             {
-                WineTransfer::addLockTables (posting);
-                Glavna::addLockTables (posting);
-                ASSERT_TRUE (posting.lock());
+                TableLocks tables;
+                WineTransfer::addLockTables (tables);
+                Glavna::addLockTables (tables);
+                section.emplace (posting, tables);
+                ASSERT_TRUE (section->isLocked());
             }
 
             EXPECT_FALSE (Posoda::prenosPosode (&editor, &posting, old, nova, "", -1));
-            if (inCallersSection)
+            if (section)
             {
-                EXPECT_FALSE (posting.unlock()) << "the caller's section must not commit a half change";
+                EXPECT_FALSE (section->commit()) << "the caller's section must not commit a half change";
             }
 
             data.db.exec (std::string ("DROP TRIGGER refuse_") + c.table + "_" + c.event);

@@ -1,5 +1,6 @@
 #include "PlanFixture.h"
 
+#include "data/LockedSection.h"
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
 #include "tests/support/LogCapture.h"
@@ -215,8 +216,10 @@ TEST_F (VesselRecord, theVesselQueryRunsUnderTheLockOfAWinePosting)
     data.setTyping (vessel, data.addTyping (data.merlot, 2022, 2));
 
     SQLtoXml posting;
-    WineTransfer::addLockTables (posting);
-    ASSERT_TRUE (posting.lock());
+    TableLocks tables;
+    WineTransfer::addLockTables (tables);
+    LockedSection section (posting, tables);
+    ASSERT_TRUE (section.isLocked());
     posoda record;
     record.id = vessel;
     EXPECT_TRUE (Posoda::reloadPosoda (record, &posting));
@@ -224,5 +227,5 @@ TEST_F (VesselRecord, theVesselQueryRunsUnderTheLockOfAWinePosting)
     EXPECT_DOUBLE_EQ (record.zaloga, 120.0);
     EXPECT_EQ (record.sorta, "Merlot");
     EXPECT_FALSE (Posoda::reloadCompareSet (record, &posting, nullptr, 1));
-    EXPECT_TRUE (posting.unlock()) << "the query broke the posting's section";
+    EXPECT_TRUE (section.commit()) << "the query broke the posting's section";
 }

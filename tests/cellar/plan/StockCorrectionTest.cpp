@@ -70,7 +70,7 @@ TEST_F (StockCorrection, theQuantityDifferenceIsBookedByItsOperation)
         p.vino.volumen = c.after;
         p.vino.letnik = 2021;
 
-        ASSERT_EQ (UrediZalogPosting::shrani (p, nullptr), "");
+        ASSERT_EQ (UrediZalogPosting::shrani (p, nullptr).getErrorMessage(), "");
         EXPECT_EQ (data.text ("SELECT letnik, active FROM vino WHERE id=" + std::to_string (wine)), "2021:1")
             << "the wine is rewritten in every case";
 
@@ -112,13 +112,13 @@ TEST_F (StockCorrection, aVesselOfTwoVarietiesIsCorrectedOnlyWhenTyped)
 
     auto p = correction (vessel, rebula, 100);
     p.vino.volumen = 90;
-    EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr), "Tipizacija ni izbrana");
+    EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr).getErrorMessage(), TRANS ("Tipizacija ni izbrana"));
     EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE vino=" + std::to_string (rebula)), "100");
 
     p.tipizacija.odprta = true;
     p.tipizacija.sorta.id = data.rebula;
     p.tipizacija.letnik = "2020";
-    ASSERT_EQ (UrediZalogPosting::shrani (p, nullptr), "");
+    ASSERT_EQ (UrediZalogPosting::shrani (p, nullptr).getErrorMessage(), "");
     EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE vino=" + std::to_string (rebula)), "90");
     EXPECT_EQ (data.read (vessel).tipizacija.sorta.id, data.rebula);
 }
@@ -156,8 +156,8 @@ TEST_F (StockCorrection, aVesselChangedAtAnotherWorkstationIsRefused)
         data.setStock (changed, data.addWine (data.rebula, 2019), "5");
         const int journal = data.count ("glavna");
 
-        EXPECT_EQ (UrediZalogPosting::shrani (p, &form),
-                   "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+        EXPECT_EQ (UrediZalogPosting::shrani (p, &form).getErrorMessage(),
+                   TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
         EXPECT_EQ (data.count ("glavna"), journal);
         EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE vino=" + std::to_string (wine)), "200");
         if (!c.moved)
@@ -173,8 +173,8 @@ TEST_F (StockCorrection, aWineWhoseQuantityChangedSinceTheFormReadItIsRefused)
     auto p = correction (vessel, wine, 520); // as an older list showed it
     p.vino.volumen = 400;
 
-    EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr),
-               "Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+    EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr).getErrorMessage(),
+               TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
     EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE posoda=" + std::to_string (vessel)), "500");
     EXPECT_EQ (data.count ("razknjizenjevino"), 0);
 }
@@ -190,7 +190,7 @@ TEST_F (StockCorrection, aRefusedMovementLeavesTheWineAndItsStock)
     auto p = correction (vessel, wine, 500);
     p.vino.volumen = 350;
     p.vino.letnik = 2022;
-    EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr), "Urejanja ni uspelo shraniti");
+    EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr).getErrorMessage(), TRANS ("Urejanja ni uspelo shraniti"));
     EXPECT_EQ (data.text ("SELECT letnik FROM vino WHERE id=" + std::to_string (wine)), "2020");
     EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE posoda=" + std::to_string (vessel)), "500");
     EXPECT_EQ (data.count ("glavna"), journal);

@@ -88,7 +88,7 @@ TEST_F (WineJournal, aListWithoutAnIdGivesNoJournal)
     {
         auto journal = createDnevnikVino (list);
         ASSERT_NE (journal, nullptr) << list;
-        EXPECT_EQ (journal->getVina(), (std::vector<int> {3, 5})) << list;
+        EXPECT_EQ (journal->getVina(), (std::vector<int>{3, 5})) << list;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "AgentsFixture.h"
 
+#include "data/LockedSection.h"
 #include "cellar/Glavna.h"
 #include "cellar/treatments/TreatmentKind.h"
 #include "cellar/treatments/analiza.h"
@@ -21,11 +22,13 @@ TEST_F (PostingSection, treatmentsAndTheAnalysisAreStoredWithThePostingOrNotAtAl
                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'");
 
         SQLtoXml posting;
-        Glavna::addLockTables (posting);
+        TableLocks tables;
+        Glavna::addLockTables (tables);
         for (auto* kind : TreatmentKind::all())
-            kind->addLockTables (posting);
-        analiza::addLockTables (posting);
-        ASSERT_TRUE (posting.lock());
+            kind->addLockTables (tables);
+        analiza::addLockTables (tables);
+        LockedSection section (posting, tables);
+        ASSERT_TRUE (section.isLocked());
 
         Glavna journal;
         const int glavna = journal.vknjizi (&posting, DateTime(), 1, "pretok");
@@ -46,7 +49,7 @@ TEST_F (PostingSection, treatmentsAndTheAnalysisAreStoredWithThePostingOrNotAtAl
         else
             EXPECT_GT (analysis, 0);
 
-        EXPECT_EQ (posting.unlock(), !refused);
+        EXPECT_EQ (section.commit(), !refused);
         const int stored = refused ? 0 : 1;
         EXPECT_EQ (count ("sladkanje WHERE glavna=" + std::to_string (glavna)), stored) << "refused " << refused;
         EXPECT_EQ (count ("maceracija WHERE glavna=" + std::to_string (glavna)), stored) << "refused " << refused;
@@ -62,14 +65,16 @@ TEST_F (PostingSection, aTableMissingFromTheLockListBreaksTheSection)
 {
     const int agent = addAgent ("Kvas", "", 4);
     SQLtoXml posting;
-    Glavna::addLockTables (posting);
-    ASSERT_TRUE (posting.lock());
+    TableLocks tables;
+    Glavna::addLockTables (tables);
+    LockedSection section (posting, tables);
+    ASSERT_TRUE (section.isLocked());
     const int glavna = Glavna().vknjizi (&posting, DateTime(), 1, "");
     ASSERT_GT (glavna, 0);
 
     TreatmentKind::Values values;
     EXPECT_EQ (TreatmentKind::find ("kvasovke")->saveFromValues (values, agent, 1.0, glavna, &posting).id, -2);
-    EXPECT_FALSE (posting.unlock());
+    EXPECT_FALSE (section.commit());
     EXPECT_EQ (count ("glavna WHERE id=" + std::to_string (glavna)), 0);
     EXPECT_EQ (count ("kvasovke"), 0);
 }

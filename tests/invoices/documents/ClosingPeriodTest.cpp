@@ -1,5 +1,6 @@
 #include "ClosingFixture.h"
 
+#include "data/LockedSection.h"
 #include "data/MostrelLanguage.h"
 #include "data/SQLtoXml.h"
 #include "invoices/ClosingPeriod.h"
@@ -99,19 +100,18 @@ TEST_F (ClosingPeriodTest, withoutAClosingADocumentIsOpenButAnUnreadableTableClo
 TEST_F (ClosingPeriodTest, aGivenDataObjectRunsTheQueryInsideItsLockedSection)
 {
     SQLtoXml issue;
-    issue.addWriteLock ("zakljucek");
-    ASSERT_TRUE (issue.lock());
+    LockedSection section (issue, {"zakljucek"});
+    ASSERT_TRUE (section.isLocked());
     EXPECT_FALSE (ClosingPeriod::isOpen (document (0, 2, "2024-03-31 17:00:00"), &issue));
     EXPECT_TRUE (ClosingPeriod::isOpen (document (0, 2, "2024-03-31 19:00:00"), &issue));
     EXPECT_TRUE (issue.isInLockedSection());
-    EXPECT_TRUE (issue.unlock());
+    EXPECT_TRUE (section.commit());
 
     // A section the server refused refuses the query too: the document stays closed.
     SQLtoXml broken;
-    broken.addReadLock ("no_such_table");
-    EXPECT_FALSE (broken.lock());
+    LockedSection refused (broken, TableLocks().addReadLock ("no_such_table"));
+    EXPECT_FALSE (refused.isLocked());
     EXPECT_FALSE (ClosingPeriod::isOpen (document (0, 2, "2030-01-01 10:00:00"), &broken));
-    broken.unlock();
 }
 
 TEST_F (ClosingPeriodTest, theLastClosingDateOfAKindPremisesAndRegister)

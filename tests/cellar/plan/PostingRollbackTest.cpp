@@ -1,0 +1,74 @@
+#include "PlanFixture.h"
+
+#include "cellar/plan/UrediZalogPosting.h"
+#include "cellar/plan/VnosZalogPosting.h"
+#include "tests/support/PostingRollback.h"
+
+#include <gtest/gtest.h>
+
+// Each posting of the cellar plan, refused at its first, middle and last row
+// and stopped before its commit, leaves its tables as they were.
+TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
+{
+    PlanData data;
+    const std::vector<std::string> stockTables = {
+        "glavna",           "host",         "vino",       "pretok", "zaloga", "starovino",
+        "razknjizenjevino", "prenosposode", "tipizacija", "posoda"};
+    int vessel = 0, other = 0, wine = 0;
+
+    const PostingRollback::Case cases[] = {
+        {"stock entry", stockTables, [&] { vessel = data.addVessel ("E1"); },
+         [&]
+         {
+             VnosZalogPosting::Vnos vnos;
+             vnos.posoda = data.read (vessel);
+             vnos.sorta = data.merlot;
+             vnos.letnik = 2023;
+             vnos.kolicina = 200;
+             return VnosZalogPosting::vknjizi (vnos, nullptr);
+         }},
+        {"stock correction into another vessel", stockTables,
+         [&]
+         {
+             vessel = data.addVessel ("C1");
+             other = data.addVessel ("C2");
+             wine = data.addWine (data.rebula, 2020);
+             data.setStock (vessel, wine, "300");
+         },
+         [&]
+         {
+             UrediZalogPosting::Popravek p;
+             p.odprta = data.read (vessel);
+             p.posoda = data.read (other);
+             p.vinoOdprto.id = wine;
+             p.vinoOdprto.volumen = 300;
+             p.vinoOdprto.sorta.id = data.rebula;
+             p.vinoOdprto.letnik = 2020;
+             p.vinoOdprto.parcela.id = 1;
+             p.vino = p.vinoOdprto;
+             p.vino.volumen = 280;
+             p.vino.letnik = 2021;
+             return UrediZalogPosting::shrani (p, nullptr);
+         }},
+        {"vessel change with a new typing",
+         {"glavna", "host", "prenosposode", "tipizacija", "posoda"},
+         [&] { vessel = data.addVessel ("V1"); },
+         [&]
+         {
+             auto old = data.read (vessel);
+             auto nova = old;
+             nova.volumen = 800;
+             nova.tipizacija.id = -1;
+             nova.tipizacija.sorta.id = data.rebula;
+             nova.tipizacija.letnik = 2024;
+             nova.tipizacija.kvalitetaid = 2;
+             VesselEditor editor;
+             return Posoda::prenosPosode (&editor, nullptr, old, nova, "", -1)
+                        ? juce::Result::ok()
+                        : juce::Result::fail (editor.getErrorMessage());
+         }},
+    };
+
+    for (auto& c : cases)
+        PostingRollback::check (data.db, c);
+}

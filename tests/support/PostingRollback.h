@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tests/support/TestDatabase.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+/**
+    Proves of one posting that it is stored whole or not at all: it runs once
+    to its end and gives up before its commit, as an early return does; a dump
+    of the tables it writes must then be what it was, and the user must be
+    told why. Then it must post.
+*/
+struct PostingRollback
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> writes;   ///< every table the posting writes
+        std::function<void()> setUp;       ///< run once, before the first attempt
+        std::function<juce::Result()> run; ///< one attempt; the text is what the user is shown
+    };
+
+    /** Runs every check on the case; failures are reported through GoogleTest. */
+    static void check (TestDatabase& db, const Case& c);
+
+    /** The tables as mariadb-dump writes them, without their AUTO_INCREMENT counters. */
+    static std::string dump (TestDatabase& db, const std::vector<std::string>& tables);
+};
