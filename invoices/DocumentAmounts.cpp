@@ -22,10 +22,38 @@ namespace
                + " ELSE NULL END";
     }
 
-    const char* const net = "metodapostavke.znesek";
-    const char* const vat0 = "metodapostavke.ddvdrugo";
-    const char* const vat1 = "metodapostavke.ddvpostavke";
-    const char* const vat2 = "metodaosnove.ddv";
+    /** A scalar of sums over the document's lines "po2" (their rates "ddv2"). */
+    juce::String overLines (const juce::String& sums)
+    {
+        return "(SELECT " + sums
+               + " FROM postavka AS po2 LEFT JOIN ddv AS ddv2 ON ddv2.id=po2.ddv WHERE po2.racun=r.id)";
+    }
+
+    const juce::String& roundedNet()
+    {
+        static const juce::String text = Decimal::sqlCents (lineNet ("po2", "r"));
+        return text;
+    }
+
+    juce::String netSum()
+    {
+        return "SUM(" + roundedNet() + ")";
+    }
+
+    juce::String vat0Sum()
+    {
+        return "SUM(" + Decimal::sqlCents (lineNet ("po2", "r") + "*" + Decimal::sqlPercent ("ddv2.stopnja")) + ")";
+    }
+
+    juce::String vat1Sum()
+    {
+        return Decimal::sqlCents ("SUM(" + roundedNet() + "*" + Decimal::sqlPercent ("ddv2.stopnja") + ")");
+    }
+
+    juce::String vat2()
+    {
+        return DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet ("po1", "r")), {}, "po1", "ddv1");
+    }
 } // namespace
 
 //==============================================================================
@@ -123,53 +151,36 @@ int DocumentAmounts::getMetodaObracuna()
 }
 
 //==============================================================================
-const juce::String& DocumentAmounts::metodaosnove()
+juce::String DocumentAmounts::getPerRateVat (const juce::String& lineAmount, const juce::String& rateCondition,
+                                             const juce::String& line, const juce::String& rate)
 {
-    static const juce::String text =
-        "(SELECT mo.rid AS rid,SUM(mo.locenddv) AS ddv FROM (SELECT po1.racun AS rid,"
-        + Decimal::sqlCents ("SUM(" + Decimal::sqlCents (lineNet ("po1", "ra1")) + ")*"
-                             + Decimal::sqlPercent ("ddv1.stopnja"))
-        + " AS locenddv FROM postavka AS po1 LEFT JOIN racun AS ra1 ON ra1.id=po1.racun LEFT JOIN ddv AS ddv1 ON "
-          "ddv1.id=po1.ddv GROUP BY po1.ddv,po1.racun) AS mo GROUP BY mo.rid) AS metodaosnove ON metodaosnove.rid=r.id";
-    return text;
-}
-
-const juce::String& DocumentAmounts::metodapostavke()
-{
-    static const juce::String text = []
-    {
-        const auto n = lineNet ("po2", "ra2");
-        const auto rate = Decimal::sqlPercent ("ddv2.stopnja");
-        return "(SELECT po2.racun AS rid," + Decimal::sqlCents ("SUM(" + Decimal::sqlCents (n) + "*" + rate + ")")
-               + " AS ddvpostavke,SUM(" + Decimal::sqlCents (n) + ") AS znesek,SUM("
-               + Decimal::sqlCents (n + "*" + rate)
-               + ") AS ddvdrugo FROM postavka AS po2 LEFT JOIN racun AS ra2 ON ra2.id=po2.racun LEFT JOIN ddv AS "
-                 "ddv2 ON ddv2.id=po2.ddv GROUP BY po2.racun) AS metodapostavke ON metodapostavke.rid=r.id";
-    }();
-    return text;
-}
-
-const juce::String& DocumentAmounts::joins()
-{
-    static const juce::String text = "LEFT JOIN " + metodaosnove() + " LEFT JOIN " + metodapostavke();
-    return text;
+    // Correlated on the document: the server reads only its lines, by the
+    // index on their document, once per rate the document uses.
+    const auto ofDocument = line + ".racun=r.id";
+    const auto rateSum = "(SELECT SUM(" + lineAmount + ") FROM postavka AS " + line + " WHERE " + ofDocument + " AND "
+                         + line + ".ddv=" + rate + ".id)";
+    return "(SELECT SUM(" + Decimal::sqlCents (rateSum + "*" + Decimal::sqlPercent (rate + ".stopnja"))
+           + ") FROM ddv AS " + rate + " WHERE "
+           + (rateCondition.isNotEmpty() ? "(" + rateCondition + ") AND " : juce::String()) + rate + ".id IN (SELECT "
+           + line + ".ddv FROM postavka AS " + line + " WHERE " + ofDocument + "))";
 }
 
 juce::String DocumentAmounts::getVatExpression (UnknownMethod unknown)
 {
-    return byMethod (vat0, vat1, vat2, unknown);
+    return byMethod (overLines (vat0Sum()), overLines (vat1Sum()), vat2(), unknown);
 }
 
 juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
 {
+    const auto net = overLines (netSum());
     if (unknown == UnknownMethod::asMethod0)
         return net;
-    return "CASE WHEN r.metoda IN (0,1,2) THEN " + juce::String (net) + " ELSE NULL END";
+    return "CASE WHEN r.metoda IN (0,1,2) THEN " + net + " ELSE NULL END";
 }
 
 juce::String DocumentAmounts::getTotalExpression (UnknownMethod unknown)
 {
-    const juce::String n (net);
-    return byMethod (juce::String (vat0) + "+" + n, juce::String (vat1) + "+" + n, juce::String (vat2) + "+" + n,
-                     unknown);
+    // One pass over the lines gives both the VAT and the net of methods 0 and 1.
+    return byMethod (overLines (vat0Sum() + "+" + netSum()), overLines (vat1Sum() + "+" + netSum()),
+                     vat2() + "+" + overLines (netSum()), unknown);
 }

@@ -21,8 +21,7 @@ juce::String Racun::Placaj::getAmountQuery()
 {
     using Unknown = DocumentAmounts::UnknownMethod;
     return "SELECT *," + DocumentAmounts::getVatExpression (Unknown::asNone) + " AS znesekddv,"
-           + DocumentAmounts::getNetExpression (Unknown::asNone) + " AS znesek FROM racun AS r  "
-           + DocumentAmounts::joins() + " ";
+           + DocumentAmounts::getNetExpression (Unknown::asNone) + " AS znesek FROM racun AS r ";
 }
 
 juce::String Racun::Placaj::whereId (int racunId, bool quoted)

@@ -50,7 +50,7 @@ namespace
 void Racun::addSaveLockTables (SQLtoXml& connection)
 {
     // The head's own writes and reads, the document query that gives the
-    // head's columns (with the derived tables of its total) and the claim
+    // head's columns (with the subqueries of its total) and the claim
     // memo's query; then the lines' writes, their lots and their reload.
     for (auto* name :
          {"racun", "postavka", "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np", "postavka AS po1",
