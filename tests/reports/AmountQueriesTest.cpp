@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "cellar/treatments/DnevnikSerija.h"
 #include "invoices/Racun.h"
 #include "invoices/RacunPlacaj.h"
 #include "invoices/documents/PregledBazeRacun.h"
@@ -17,7 +18,8 @@
 
 /*
     Every list and report that shows document amounts asks the server only for
-    the lines of the documents it selects. The earlier statements aggregated
+    the lines of the documents it selects, and a batch's history only for the
+    journal rows of its wines and batch. The earlier statements aggregated
     every line of the database first; they stand in expected/amount-queries as
     the reference, and each present statement must give exactly their rows and
     values on a database with documents of every type, status and VAT method
@@ -82,6 +84,41 @@ namespace
             "FROM seq_1_to_900 AS d JOIN seq_1_to_5 AS l ON l.seq <= d.seq % 6");
     }
 
+    /** A cellar's journal beside the documents: transfers into and out of
+        vessels, harvests, losses, old wine, cellar work and bottlings of
+        three batches, and article movements and document lines that take
+        from holdings of the batches' articles. Each journal row moves wine
+        into and out of at most one vessel, so its history row is one. */
+    void fillCellar (TestDatabase& db)
+    {
+        db.exec ("SET FOREIGN_KEY_CHECKS=0");
+        db.exec ("INSERT INTO glavna (id, opravilo, datum, dt) SELECT 6000 + seq, ELT(1 + seq % 5, 6, 11, 15, 5, 6), "
+                 "DATE_ADD('2023-01-01 07:00:00', INTERVAL seq * 7 HOUR), '2023-01-01' FROM seq_1_to_600");
+        db.exec (
+            "INSERT INTO pretok (glavna, posoda, vino, smer, volumen) SELECT 6000 + seq, 1 + seq % 9, 1 + seq % 7, 1, "
+            "10 FROM seq_1_to_600 WHERE seq % 3 <> 0");
+        db.exec (
+            "INSERT INTO pretok (glavna, posoda, vino, smer, volumen) SELECT 6000 + seq, 1 + (seq + 4) % 9, 1 + (seq "
+            "* 3) % 7, 2, 10 FROM seq_1_to_600 WHERE seq % 4 <> 0");
+        db.exec (
+            "INSERT INTO trgatev (glavna, vino) SELECT 6000 + seq, 1 + seq % 7 FROM seq_1_to_600 WHERE seq % 10 = 0");
+        db.exec ("INSERT INTO kalo (glavna, vino) SELECT 6000 + seq, 1 + seq % 7 FROM seq_1_to_600 WHERE seq % 11 = 0");
+        db.exec (
+            "INSERT INTO starovino (glavna, vino) SELECT 6000 + seq, 1 + seq % 7 FROM seq_1_to_600 WHERE seq % 13 = 0");
+        db.exec (
+            "INSERT INTO vinopravilo (glavna, vino, posoda) SELECT 6000 + seq, 1 + (seq * 5) % 7, 1 + seq % 9 FROM "
+            "seq_1_to_600 WHERE seq % 5 = 0");
+        db.exec ("INSERT INTO steklenicenje (glavna, serija) SELECT 6000 + seq, 1 + seq % 3 FROM seq_1_to_600 WHERE "
+                 "seq % 17 = 0");
+        db.exec (
+            "INSERT INTO artikel (id, ime, link) SELECT 500 + seq, CONCAT('Vino ', seq), 1 + seq % 4 FROM seq_1_to_10");
+        db.exec ("INSERT INTO hramba (id, artikel) SELECT 700 + seq, 500 + seq FROM seq_1_to_10");
+        db.exec ("INSERT INTO prenos (glavna, hramba, smer, kolicina) SELECT 6000 + seq, 701 + seq % 10, 1, 1 FROM "
+                 "seq_1_to_600 WHERE seq % 7 = 0");
+        db.exec ("UPDATE postavka SET link=701 + id % 10 WHERE id % 4 = 0");
+        db.exec ("SET FOREIGN_KEY_CHECKS=1");
+    }
+
     Rows sorted (Rows rows)
     {
         std::sort (rows.begin(), rows.end());
@@ -93,6 +130,7 @@ TEST (AmountQueries, GiveTheRowsAndValuesOfTheStatementsOverEveryLine)
 {
     TestDatabase db;
     fill (db);
+    fillCellar (db);
     ASSERT_EQ (db.value ("SELECT COUNT(*) FROM postavka"), "2250");
 
     const auto march = vatDateBetween ("2023-03-01", "2023-04-01");
@@ -109,6 +147,15 @@ TEST (AmountQueries, GiveTheRowsAndValuesOfTheStatementsOverEveryLine)
         juce::String (*prepare) (const juce::String&);
     };
     const auto same = [] (const juce::String& sql) { return sql; };
+    const auto history = [] (const char* serije, const char* vina)
+    {
+        return DnevnikSerija::getSql() + " WHERE " + DnevnikSerija::getCondition (serije, vina)
+               + " GROUP BY g.id ORDER BY g.datum DESC ";
+    };
+    const auto batch1 = [] (const juce::String& sql)
+    { return sql.replace ("{serijaid}", "(1)").replace ("{vinoid}", "(2,5)"); };
+    const auto batch2 = [] (const juce::String& sql)
+    { return sql.replace ("{serijaid}", "(2)").replace ("{vinoid}", "(NULL)"); };
     const Case cases[] = {
         {"document-list.sql", PregledBazeRacun::getListQuery(), " WHERE r.leto=2023 ORDER BY r.id DESC", same},
         {"document-list.sql", PregledBazeRacun::getListQuery(),
@@ -137,6 +184,9 @@ TEST (AmountQueries, GiveTheRowsAndValuesOfTheStatementsOverEveryLine)
         {"tax-audit-heads.sql", DavcnaPorocilo::sqlTemplate(),
          " WHERE r.status>=30 AND np.furs AND r.tip IN (0,2) AND " + year + " ORDER BY r.leto,r.zaporedna",
          withTaxNumber},
+        // The history of a batch, which finds its journal rows by the batch and its wines.
+        {"batch-history.sql", history ("(1)", "(2,5)"), {}, batch1},
+        {"batch-history.sql", history ("(2)", "(NULL)"), {}, batch2},
     };
 
     for (const auto& c : cases)
