@@ -131,10 +131,10 @@ namespace
         }
 
         const auto n = std::to_string (documents), y = std::to_string (years);
-        const auto day = [&y] (int offset) {
-            return "DATE_ADD(MAKEDATE(2020 + seq % " + y + ", 1), INTERVAL " + std::to_string (offset)
-                   + " + seq % 365 DAY)";
-        };
+        // Numbered in the order they were written, a year after the other, as a winery's are.
+        const auto year = "2020 + (seq - 1) * " + y + " DIV " + n;
+        const auto day = [&year] (int offset)
+        { return "DATE_ADD(MAKEDATE(" + year + ", 1), INTERVAL " + std::to_string (offset) + " + seq % 365 DAY)"; };
         run (bare, "INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
         run (bare, "INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
         run (bare, "INSERT INTO stranka (id, ime, drzava, tipstranke, active) SELECT 100 + seq, CONCAT('Kupec ', seq), "
@@ -142,8 +142,8 @@ namespace
         // Documents of every kind, as many in each year, three lines each at the two domestic rates.
         run (bare, "INSERT INTO racun (id, tip, leto, zaporedna, oznaka, status, metoda, kupecracun, kupecdostava, "
                    "fubprem, blagajna, datum, datumopravila, datumvalute, datumprejeto, placanavrednost) "
-                   "SELECT seq, ELT(1 + seq % 8, 0, 0, 0, 2, 1, 6, 10, 12), 2020 + seq % "
-                       + y
+                   "SELECT seq, ELT(1 + seq % 8, 0, 0, 0, 2, 1, 6, 10, 12), "
+                       + year
                        + ", seq, "
                          "CONCAT('PP1-B2-', seq), ELT(1 + seq % 6, 30, 40, 50, 60, 26, 10), seq % 3, 101 + seq % 200, "
                          "101 + seq % 200, 3, 5, "
