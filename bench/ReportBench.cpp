@@ -3,19 +3,19 @@
     received documents of one year, a third of them under each VAT method,
     ten lines each), loaded for one month and for the whole year
     as the report window loads it (query, result tree, sorting, totals), against
-    one plain pass of the server over the same lines (the sum of every line's
-    net, grouped by document), the least that any report of these lines costs.
-    The VAT of method 2 documents comes from subqueries that aggregate every
-    line of the database on each run; the ratio shows what they cost. On the
-    shared build machine: the pass 284 ms, March (1 705 documents) 6.4 s, the
-    year (20 000 documents) 16.3 s.
+    one plain pass of the server over every line (the sum of every line's net,
+    grouped by document) and over the month's lines alone, the least that any
+    report of these lines costs. Each document's amounts are read from its own
+    lines, so the month costs what its documents hold; the plans of the month's
+    VAT return, VAT books, tax-audit invoice heads and cash-register closing
+    are printed.
 
     Then the general-ledger extract over a journal of 200 000 entries of the
     five booking operations, each booking a document of two lines: its
     reloadData for the whole year (query, result tree, sorting, table) against
     the bare client library storing and fetching every row of the same SQL
-    text, the least that showing those rows can cost. On the shared build
-    machine: the bare client 8.1 s, reloadData 12.0 s (1.49 x, 16 700 rows/s).
+    text, the least that showing those rows can cost, and against a pass over
+    the lines of the year's booked documents; its plan is printed.
 
     First the wine stock on a date one year back over a cellar of 500 vessels
     and 200 000 movements (20 000 stock rows, the last year's movements undone),
