@@ -22,37 +22,38 @@ namespace
                + " ELSE NULL END";
     }
 
-    /** A scalar of sums over the document's lines "po2" (their rates "ddv2"). */
-    juce::String overLines (const juce::String& sums)
+    // A statement run under table locks may name each alias once, so every
+    // expression reads the lines under aliases of its own.
+
+    /** A scalar over the document's lines `line` with their rates `rate`. */
+    juce::String overLines (const juce::String& value, const char* line, const char* rate)
     {
-        return "(SELECT " + sums
-               + " FROM postavka AS po2 LEFT JOIN ddv AS ddv2 ON ddv2.id=po2.ddv WHERE po2.racun=r.id)";
+        const juce::String l (line), v (rate);
+        return "(SELECT " + value + " FROM postavka AS " + l + " LEFT JOIN ddv AS " + v + " ON " + v + ".id=" + l
+               + ".ddv WHERE " + l + ".racun=r.id)";
     }
 
-    const juce::String& roundedNet()
+    juce::String netSum (const char* line)
     {
-        static const juce::String text = Decimal::sqlCents (lineNet ("po2", "r"));
-        return text;
+        return "SUM(" + Decimal::sqlCents (lineNet (line, "r")) + ")";
     }
 
-    juce::String netSum()
+    juce::String vat0Sum (const char* line, const char* rate)
     {
-        return "SUM(" + roundedNet() + ")";
+        return "SUM("
+               + Decimal::sqlCents (lineNet (line, "r") + "*" + Decimal::sqlPercent (juce::String (rate) + ".stopnja"))
+               + ")";
     }
 
-    juce::String vat0Sum()
+    juce::String vat1Sum (const char* line, const char* rate)
     {
-        return "SUM(" + Decimal::sqlCents (lineNet ("po2", "r") + "*" + Decimal::sqlPercent ("ddv2.stopnja")) + ")";
+        return Decimal::sqlCents ("SUM(" + Decimal::sqlCents (lineNet (line, "r")) + "*"
+                                  + Decimal::sqlPercent (juce::String (rate) + ".stopnja") + ")");
     }
 
-    juce::String vat1Sum()
+    juce::String vat2 (const char* line, const char* rate)
     {
-        return Decimal::sqlCents ("SUM(" + roundedNet() + "*" + Decimal::sqlPercent ("ddv2.stopnja") + ")");
-    }
-
-    juce::String vat2()
-    {
-        return DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet ("po1", "r")), {}, "po1", "ddv1");
+        return DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet (line, "r")), {}, line, rate);
     }
 } // namespace
 
@@ -155,24 +156,31 @@ juce::String DocumentAmounts::getPerRateVat (const juce::String& lineAmount, con
                                              const juce::String& line, const juce::String& rate)
 {
     // Correlated on the document: the server reads only its lines, by the
-    // index on their document, once per rate the document uses.
-    const auto ofDocument = line + ".racun=r.id";
-    const auto rateSum = "(SELECT SUM(" + lineAmount + ") FROM postavka AS " + line + " WHERE " + ofDocument + " AND "
-                         + line + ".ddv=" + rate + ".id)";
+    // index on their document, once per rate; a rate it does not use gives
+    // NULL, which the sum leaves out.
+    const auto rateSum = "(SELECT SUM(" + lineAmount + ") FROM postavka AS " + line + " WHERE " + line
+                         + ".racun=r.id AND " + line + ".ddv=" + rate + ".id)";
     return "(SELECT SUM(" + Decimal::sqlCents (rateSum + "*" + Decimal::sqlPercent (rate + ".stopnja"))
-           + ") FROM ddv AS " + rate + " WHERE "
-           + (rateCondition.isNotEmpty() ? "(" + rateCondition + ") AND " : juce::String()) + rate + ".id IN (SELECT "
-           + line + ".ddv FROM postavka AS " + line + " WHERE " + ofDocument + "))";
+           + ") FROM ddv AS " + rate + (rateCondition.isNotEmpty() ? " WHERE " + rateCondition : juce::String()) + ")";
+}
+
+const juce::StringArray& DocumentAmounts::getTables()
+{
+    static const juce::StringArray tables{"postavka AS po1", "ddv AS ddv1",     "postavka AS po2",
+                                          "postavka AS po3", "ddv AS ddv3",     "postavka AS po4",
+                                          "ddv AS ddv4",     "postavka AS po5", "ddv AS ddv5"};
+    return tables;
 }
 
 juce::String DocumentAmounts::getVatExpression (UnknownMethod unknown)
 {
-    return byMethod (overLines (vat0Sum()), overLines (vat1Sum()), vat2(), unknown);
+    return overLines (byMethod (vat0Sum ("po1", "ddv1"), vat1Sum ("po1", "ddv1"), vat2 ("po3", "ddv3"), unknown), "po1",
+                      "ddv1");
 }
 
 juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
 {
-    const auto net = overLines (netSum());
+    const auto net = "(SELECT " + netSum ("po2") + " FROM postavka AS po2 WHERE po2.racun=r.id)";
     if (unknown == UnknownMethod::asMethod0)
         return net;
     return "CASE WHEN r.metoda IN (0,1,2) THEN " + net + " ELSE NULL END";
@@ -180,7 +188,8 @@ juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
 
 juce::String DocumentAmounts::getTotalExpression (UnknownMethod unknown)
 {
-    // One pass over the lines gives both the VAT and the net of methods 0 and 1.
-    return byMethod (overLines (vat0Sum() + "+" + netSum()), overLines (vat1Sum() + "+" + netSum()),
-                     vat2() + "+" + overLines (netSum()), unknown);
+    const auto net = "+" + netSum ("po4");
+    return overLines (
+        byMethod (vat0Sum ("po4", "ddv4") + net, vat1Sum ("po4", "ddv4") + net, vat2 ("po5", "ddv5") + net, unknown),
+        "po4", "ddv4");
 }

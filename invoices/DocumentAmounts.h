@@ -20,8 +20,8 @@
     The SQL expressions compute the same on the server for the caller's
     "racun AS r", each a subquery over that document's lines alone, so a list
     or report pays for the lines of the documents it shows, not for every line
-    of the database. They read "postavka AS po1", "ddv AS ddv1", "postavka AS
-    po2" and "ddv AS ddv2", which a lock held while they run must list.
+    of the database. They read the tables of getTables(), which a lock held
+    while they run must list.
     Safe on any thread.
 */
 class DocumentAmounts
@@ -81,10 +81,14 @@ public:
         empty), the sum of lineAmount over its lines at that rate, times the
         rate, rounded to cents; the sum of these, NULL when there is none. A
         scalar subquery on the caller's "racun AS r", reading "postavka AS
-        line" and "ddv AS rate"; lineAmount may name those and the caller's
-        tables of the same document. */
+        line" and "ddv AS rate" once each; lineAmount may name those and the
+        caller's tables of the same document. */
     static juce::String getPerRateVat (const juce::String& lineAmount, const juce::String& rateCondition,
                                        const juce::String& line, const juce::String& rate);
+
+    /** The tables and aliases ("postavka AS po1", ...) that the VAT, net and
+        total expressions read, each alias named once in a statement. */
+    static const juce::StringArray& getTables();
 
     /** How a statement treats a document whose method is none of 0, 1 and 2. */
     enum class UnknownMethod

@@ -10,8 +10,9 @@
 void Racun::Placaj::addLocks (SQLtoXml& section, bool bank)
 {
     section.addWriteLock ("racun");
-    for (auto* name : {"racun AS r", "racun AS ra1", "racun AS ra2", "postavka AS po1", "postavka AS po2",
-                       "ddv AS ddv1", "ddv AS ddv2", "stranka AS s", "drzava AS d", "fuinvoice"})
+    for (auto* name : {"racun AS r", "stranka AS s", "drzava AS d", "fuinvoice"})
+        section.addReadLock (name);
+    for (const auto& name : DocumentAmounts::getTables())
         section.addReadLock (name);
     if (bank)
         section.addWriteLock ("transakcija");

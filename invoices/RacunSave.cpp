@@ -1,5 +1,7 @@
 #include "Racun.h"
 
+#include "DocumentAmounts.h"
+
 #include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
@@ -53,8 +55,9 @@ void Racun::addSaveLockTables (SQLtoXml& connection)
     // head's columns (with the subqueries of its total) and the claim
     // memo's query; then the lines' writes, their lots and their reload.
     for (auto* name :
-         {"racun", "postavka", "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np", "postavka AS po1",
-          "racun AS ra1", "ddv AS ddv1", "postavka AS po2", "racun AS ra2", "ddv AS ddv2", "glavna AS g"})
+         {"racun", "postavka", "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np", "glavna AS g"})
+        connection.addWriteLock (name);
+    for (const auto& name : DocumentAmounts::getTables())
         connection.addWriteLock (name);
     PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::prepareForSaving);
     PregledBazePostavka::addLockTables (connection, PregledBazePostavka::LockedOperation::reload);
