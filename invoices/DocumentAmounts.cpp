@@ -51,9 +51,9 @@ namespace
                                   + Decimal::sqlPercent (juce::String (rate) + ".stopnja") + ")");
     }
 
-    juce::String vat2 (const char* line, const char* rate)
+    juce::String vat2 (const char* line, const char* rate, const char* rateLine)
     {
-        return DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet (line, "r")), {}, line, rate);
+        return DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet (line, "r")), {}, line, rate, rateLine);
     }
 } // namespace
 
@@ -153,15 +153,17 @@ int DocumentAmounts::getMetodaObracuna()
 
 //==============================================================================
 juce::String DocumentAmounts::getPerRateVat (const juce::String& lineAmount, const juce::String& rateCondition,
-                                             const juce::String& line, const juce::String& rate)
+                                             const juce::String& line, const juce::String& rate,
+                                             const juce::String& rateLine)
 {
     // Correlated on the document: the server reads only its lines, by the
-    // index on their document, once per rate; a rate it does not use gives
-    // NULL, which the sum leaves out.
+    // index on their document, once per rate they use.
     const auto rateSum = "(SELECT SUM(" + lineAmount + ") FROM postavka AS " + line + " WHERE " + line
                          + ".racun=r.id AND " + line + ".ddv=" + rate + ".id)";
     return "(SELECT SUM(" + Decimal::sqlCents (rateSum + "*" + Decimal::sqlPercent (rate + ".stopnja"))
-           + ") FROM ddv AS " + rate + (rateCondition.isNotEmpty() ? " WHERE " + rateCondition : juce::String()) + ")";
+           + ") FROM ddv AS " + rate + " WHERE "
+           + (rateCondition.isNotEmpty() ? "(" + rateCondition + ") AND " : juce::String()) + rate + ".id IN (SELECT "
+           + rateLine + ".ddv FROM postavka AS " + rateLine + " WHERE " + rateLine + ".racun=r.id))";
 }
 
 const juce::StringArray& DocumentAmounts::getTables()
@@ -174,8 +176,8 @@ const juce::StringArray& DocumentAmounts::getTables()
 
 juce::String DocumentAmounts::getVatExpression (UnknownMethod unknown)
 {
-    return overLines (byMethod (vat0Sum ("po1", "ddv1"), vat1Sum ("po1", "ddv1"), vat2 ("po3", "ddv3"), unknown), "po1",
-                      "ddv1");
+    return overLines (byMethod (vat0Sum ("po1", "ddv1"), vat1Sum ("po1", "ddv1"), vat2 ("po3", "ddv3", "po6"), unknown),
+                      "po1", "ddv1");
 }
 
 juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
@@ -189,7 +191,7 @@ juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
 juce::String DocumentAmounts::getTotalExpression (UnknownMethod unknown)
 {
     const auto net = "+" + netSum ("po4");
-    return overLines (
-        byMethod (vat0Sum ("po4", "ddv4") + net, vat1Sum ("po4", "ddv4") + net, vat2 ("po5", "ddv5") + net, unknown),
-        "po4", "ddv4");
+    return overLines (byMethod (vat0Sum ("po4", "ddv4") + net, vat1Sum ("po4", "ddv4") + net,
+                                vat2 ("po5", "ddv5", "po7") + net, unknown),
+                      "po4", "ddv4");
 }

@@ -81,10 +81,12 @@ public:
         empty), the sum of lineAmount over its lines at that rate, times the
         rate, rounded to cents; the sum of these, NULL when there is none. A
         scalar subquery on the caller's "racun AS r", reading "postavka AS
-        line" and "ddv AS rate" once each; lineAmount may name those and the
-        caller's tables of the same document. */
+        line", "ddv AS rate" and "postavka AS rateLine" (which finds the
+        rates the document uses) once each; lineAmount may name the line, its
+        rate and the caller's tables of the same document. */
     static juce::String getPerRateVat (const juce::String& lineAmount, const juce::String& rateCondition,
-                                       const juce::String& line, const juce::String& rate);
+                                       const juce::String& line, const juce::String& rate,
+                                       const juce::String& rateLine);
 
     /** The tables and aliases ("postavka AS po1", ...) that the VAT, net and
         total expressions read, each alias named once in a statement. */

@@ -66,7 +66,7 @@ namespace
         // lines "p" and rates "ddv" belong to the same document as the row's.
         const auto method2 = "COALESCE("
                              + DocumentAmounts::getPerRateVat (Decimal::sqlCents (net (selector)),
-                                                               "ddv.tip IN (" + vatKinds + ")", "p", "ddv")
+                                                               "ddv.tip IN (" + vatKinds + ")", "p", "ddv", "pd")
                              + ",0)";
         const auto method0 = "SUM(" + Decimal::sqlCents (net (selector) + "*" + rateOfVatKinds (vatKinds)) + ")";
         return "CASE WHEN r.metoda=1 THEN " + method1 + " WHEN r.metoda=2 THEN " + method2 + " ELSE " + method0

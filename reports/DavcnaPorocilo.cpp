@@ -51,7 +51,7 @@ namespace
                + overLinesOfKinds (Decimal::sqlCents ("SUM(" + roundedNet() + "*" + rate + ")"), k) + " WHEN 0 THEN "
                + overLinesOfKinds ("SUM(" + Decimal::sqlCents (lineNet ("p", "r") + "*" + rate) + ")", k) + " ELSE "
                + DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet ("po3", "r")), "ddv3.tip=" + k, "po3",
-                                                 "ddv3")
+                                                 "ddv3", "pr3")
                + " END";
     }
 

@@ -59,7 +59,7 @@ juce::String KnjigaDDV::vat (const juce::String& kinds, const juce::String& vatK
     const auto perRate = "COALESCE("
                          + DocumentAmounts::getPerRateVat ("CASE WHEN p2.tip IN (" + kinds + ") THEN "
                                                                + cents (lineNet ("p2", "r")) + " ELSE 0 END",
-                                                           "v2.tip IN (" + vatKinds + ")", "p2", "v2")
+                                                           "v2.tip IN (" + vatKinds + ")", "p2", "v2", "p3")
                          + ",0)";
 
     return "CASE r.metoda WHEN 1 THEN " + roundedOnce + " WHEN 2 THEN " + perRate + " ELSE " + perLine + " END";
