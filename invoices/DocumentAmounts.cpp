@@ -168,9 +168,9 @@ juce::String DocumentAmounts::getPerRateVat (const juce::String& lineAmount, con
 
 const juce::StringArray& DocumentAmounts::getTables()
 {
-    static const juce::StringArray tables{"postavka AS po1", "ddv AS ddv1",     "postavka AS po2",
-                                          "postavka AS po3", "ddv AS ddv3",     "postavka AS po4",
-                                          "ddv AS ddv4",     "postavka AS po5", "ddv AS ddv5"};
+    static const juce::StringArray tables{"postavka AS po1", "ddv AS ddv1",     "postavka AS po2", "postavka AS po3",
+                                          "postavka AS po6", "ddv AS ddv3",     "postavka AS po4", "ddv AS ddv4",
+                                          "postavka AS po5", "postavka AS po7", "ddv AS ddv5"};
     return tables;
 }
 
