@@ -1,5 +1,8 @@
 #pragma once
 
+#include <mysql.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -20,4 +23,28 @@ inline std::map<std::string, std::string> readBenchServerInfo()
         if (auto eq = line.find ('='); eq != std::string::npos)
             info[line.substr (0, eq)] = line.substr (eq + 1);
     return info;
+}
+
+/** Prints the server's plan of a statement, one line per table, after a caption. */
+inline void printBenchPlan (MYSQL* bare, const char* caption, const std::string& sql)
+{
+    const auto explain = "EXPLAIN " + sql;
+    if (mysql_query (bare, explain.c_str()) != 0)
+    {
+        std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), explain.c_str());
+        return;
+    }
+    MYSQL_RES* result = mysql_store_result (bare);
+    const unsigned int fields = mysql_num_fields (result);
+    MYSQL_FIELD* names = mysql_fetch_fields (result);
+    std::printf ("  plan of %s:\n", caption);
+    while (MYSQL_ROW row = mysql_fetch_row (result))
+    {
+        std::printf ("   ");
+        for (unsigned int i = 0; i < fields; ++i)
+            if (row[i] != nullptr)
+                std::printf (" %s=%s", names[i].name, row[i]);
+        std::printf ("\n");
+    }
+    mysql_free_result (result);
 }

@@ -3,19 +3,19 @@
     received documents of one year, a third of them under each VAT method,
     ten lines each), loaded for one month and for the whole year
     as the report window loads it (query, result tree, sorting, totals), against
-    one plain pass of the server over the same lines (the sum of every line's
-    net, grouped by document), the least that any report of these lines costs.
-    The VAT of method 2 documents comes from subqueries that aggregate every
-    line of the database on each run; the ratio shows what they cost. On the
-    shared build machine: the pass 284 ms, March (1 705 documents) 6.4 s, the
-    year (20 000 documents) 16.3 s.
+    one plain pass of the server over every line (the sum of every line's net,
+    grouped by document) and over the month's lines alone, the least that any
+    report of these lines costs. Each document's amounts are read from its own
+    lines, so the month costs what its documents hold; the plans of the month's
+    VAT return, VAT books, tax-audit invoice heads and cash-register closing
+    are printed.
 
     Then the general-ledger extract over a journal of 200 000 entries of the
     five booking operations, each booking a document of two lines: its
     reloadData for the whole year (query, result tree, sorting, table) against
     the bare client library storing and fetching every row of the same SQL
-    text, the least that showing those rows can cost. On the shared build
-    machine: the bare client 8.1 s, reloadData 12.0 s (1.49 x, 16 700 rows/s).
+    text, the least that showing those rows can cost, and against a pass over
+    the lines of the year's booked documents; its plan is printed.
 
     First the wine stock on a date one year back over a cellar of 500 vessels
     and 200 000 movements (20 000 stock rows, the last year's movements undone),
@@ -35,8 +35,13 @@
 #include "data/DatabaseSchema.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
+#include "invoices/Racun.h"
+#include "reports/CashReport.h"
 #include "reports/DDVPregled.h"
+#include "reports/DavcnaPorocilo.h"
 #include "reports/PorociloGlavna.h"
+#include "reports/RacuniIzdani.h"
+#include "reports/RacuniPrejeti.h"
 #include "reports/WinePlaceholders.h"
 #include "reports/ZalogaVina.h"
 
@@ -247,8 +252,11 @@ int main (int argc, char** argv)
     SQLtoXml peer;
     const juce::String scan = "SELECT r.id, SUM(ROUND(CAST(p.kolicina AS DECIMAL(20,6))*CAST(p.cena AS "
                               "DECIMAL(20,6)),2)) FROM postavka AS p LEFT JOIN racun AS r ON p.racun=r.id WHERE "
-                              "r.status>=30 GROUP BY r.id";
-    const double scanMs = best (3, [&] { peer.sqlQuery (scan); });
+                              "r.status>=30";
+    const double scanMs = best (3, [&] { peer.sqlQuery (scan + " GROUP BY r.id"); });
+    const auto march = Racun::getSqlDatumDDV (">=", "2026-03-01 00:00:00", "r") + " AND "
+                       + Racun::getSqlDatumDDV ("<", "2026-04-01 00:00:00", "r");
+    const double monthScanMs = best (3, [&] { peer.sqlQuery (scan + " AND " + march + " GROUP BY r.id"); });
 
     DDVPregled report;
     auto load = [&report] (const char* from, const char* to)
@@ -265,10 +273,29 @@ int main (int argc, char** argv)
     const int yearRows = report.getNumRows();
 
     std::printf ("one pass over every line, by document:  %9.1f ms\n", scanMs);
-    std::printf ("VAT return of March (%5d documents):  %9.1f ms  %6.1f x the pass\n", monthRows, monthMs,
-                 monthMs / scanMs);
+    std::printf ("one pass over March's lines:             %9.1f ms\n", monthScanMs);
+    std::printf ("VAT return of March (%5d documents):  %9.1f ms  %6.1f x the pass over its lines\n", monthRows,
+                 monthMs, monthMs / monthScanMs);
     std::printf ("VAT return of the year (%5d documents): %8.1f ms  %6.1f x the pass\n", yearRows, yearMs,
                  yearMs / scanMs);
+
+    // The plans of March as the reports that give document amounts send it.
+    const juce::String where = " WHERE " + march + " AND r.status>=30 AND ";
+    printBenchPlan (
+        bare, "the VAT return",
+        (DDVPregled::sqlTemplate() + where + "r.tip IN (0,2,10,12) GROUP BY r.id ORDER BY datumddv ASC").toStdString());
+    printBenchPlan (bare, "the book of issued invoices",
+                    (RacuniIzdani::sqlTemplate() + where + "r.tip IN (0,2) GROUP BY r.id").toStdString());
+    printBenchPlan (bare, "the book of received invoices",
+                    (RacuniPrejeti::sqlTemplate() + where + "r.tip IN (10,12) GROUP BY r.id").toStdString());
+    printBenchPlan (bare, "the invoice heads of the tax audit",
+                    (DavcnaPorocilo::sqlTemplate() + where + "np.furs AND r.tip IN (0,2) ORDER BY r.leto,r.zaporedna")
+                        .toStdString());
+    printBenchPlan (bare, "the cash-register closing",
+                    (CashReport::sqlTemplate()
+                     + " WHERE r.datum>='2026-03-01' AND r.datum<'2026-04-01' AND r.status>=30 AND r.tip IN (0,2) "
+                       "ORDER BY r.leto,r.zaporedna")
+                        .toStdString());
 
     // The ledger's journal replaces the VAT return's documents; its entries
     // follow the schema's own (which other tables refer to).
@@ -333,9 +360,20 @@ int main (int argc, char** argv)
     const double ledgerMs = best (2, loadLedger);
     const int ledgerRows = ledger.getNumRows();
 
+    // A pass over the lines of the year's booked documents, summed by document.
+    const auto ledgerLines =
+        "SELECT r.id, SUM(ROUND(CAST(p.kolicina AS DECIMAL(20,6))*CAST(p.cena AS DECIMAL(20,6)),2)) FROM postavka AS p "
+        "JOIN racun AS r ON p.racun=r.id JOIN glavna AS g ON g.id=r.glavna WHERE "
+        + Racun::getSqlDatumDDV (">=", yearStart, "r") + " AND " + Racun::getSqlDatumDDV ("<", yearEnd, "r")
+        + " AND r.status>20 GROUP BY r.id";
+    const double linesMs = best (2, [&] { peer.sqlQuery (ledgerLines); });
+    printBenchPlan (bare, "the ledger", ledgerSql);
+
+    std::printf ("ledger, a pass over its lines:         %9.1f ms\n", linesMs);
     std::printf ("ledger, bare client (%lld rows):        %9.1f ms\n", fetched, bareMs);
-    std::printf ("ledger, reloadData  (%d rows):        %9.1f ms  %6.2f x the bare client, %.0f rows/s\n", ledgerRows,
-                 ledgerMs, ledgerMs / bareMs, ledgerRows / (ledgerMs / 1000.0));
+    std::printf ("ledger, reloadData  (%d rows):        %9.1f ms  %6.2f x the bare client, %6.2f x the pass, %.0f "
+                 "rows/s\n",
+                 ledgerRows, ledgerMs, ledgerMs / bareMs, ledgerMs / linesMs, ledgerRows / (ledgerMs / 1000.0));
 
     run ("DROP DATABASE mostrel_report_bench");
     mysql_close (bare);

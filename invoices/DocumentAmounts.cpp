@@ -22,10 +22,39 @@ namespace
                + " ELSE NULL END";
     }
 
-    const char* const net = "metodapostavke.znesek";
-    const char* const vat0 = "metodapostavke.ddvdrugo";
-    const char* const vat1 = "metodapostavke.ddvpostavke";
-    const char* const vat2 = "metodaosnove.ddv";
+    // A statement run under table locks may name each alias once, so every
+    // expression reads the lines under aliases of its own.
+
+    /** A scalar over the document's lines `line` with their rates `rate`. */
+    juce::String overLines (const juce::String& value, const char* line, const char* rate)
+    {
+        const juce::String l (line), v (rate);
+        return "(SELECT " + value + " FROM postavka AS " + l + " LEFT JOIN ddv AS " + v + " ON " + v + ".id=" + l
+               + ".ddv WHERE " + l + ".racun=r.id)";
+    }
+
+    juce::String netSum (const char* line)
+    {
+        return "SUM(" + Decimal::sqlCents (lineNet (line, "r")) + ")";
+    }
+
+    juce::String vat0Sum (const char* line, const char* rate)
+    {
+        return "SUM("
+               + Decimal::sqlCents (lineNet (line, "r") + "*" + Decimal::sqlPercent (juce::String (rate) + ".stopnja"))
+               + ")";
+    }
+
+    juce::String vat1Sum (const char* line, const char* rate)
+    {
+        return Decimal::sqlCents ("SUM(" + Decimal::sqlCents (lineNet (line, "r")) + "*"
+                                  + Decimal::sqlPercent (juce::String (rate) + ".stopnja") + ")");
+    }
+
+    juce::String vat2 (const char* line, const char* rate, const char* rateLine)
+    {
+        return DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet (line, "r")), {}, line, rate, rateLine);
+    }
 } // namespace
 
 //==============================================================================
@@ -123,53 +152,46 @@ int DocumentAmounts::getMetodaObracuna()
 }
 
 //==============================================================================
-const juce::String& DocumentAmounts::metodaosnove()
+juce::String DocumentAmounts::getPerRateVat (const juce::String& lineAmount, const juce::String& rateCondition,
+                                             const juce::String& line, const juce::String& rate,
+                                             const juce::String& rateLine)
 {
-    static const juce::String text =
-        "(SELECT mo.rid AS rid,SUM(mo.locenddv) AS ddv FROM (SELECT po1.racun AS rid,"
-        + Decimal::sqlCents ("SUM(" + Decimal::sqlCents (lineNet ("po1", "ra1")) + ")*"
-                             + Decimal::sqlPercent ("ddv1.stopnja"))
-        + " AS locenddv FROM postavka AS po1 LEFT JOIN racun AS ra1 ON ra1.id=po1.racun LEFT JOIN ddv AS ddv1 ON "
-          "ddv1.id=po1.ddv GROUP BY po1.ddv,po1.racun) AS mo GROUP BY mo.rid) AS metodaosnove ON metodaosnove.rid=r.id";
-    return text;
+    // Correlated on the document: the server reads only its lines, by the
+    // index on their document, once per rate they use.
+    const auto rateSum = "(SELECT SUM(" + lineAmount + ") FROM postavka AS " + line + " WHERE " + line
+                         + ".racun=r.id AND " + line + ".ddv=" + rate + ".id)";
+    return "(SELECT SUM(" + Decimal::sqlCents (rateSum + "*" + Decimal::sqlPercent (rate + ".stopnja"))
+           + ") FROM ddv AS " + rate + " WHERE "
+           + (rateCondition.isNotEmpty() ? "(" + rateCondition + ") AND " : juce::String()) + rate + ".id IN (SELECT "
+           + rateLine + ".ddv FROM postavka AS " + rateLine + " WHERE " + rateLine + ".racun=r.id))";
 }
 
-const juce::String& DocumentAmounts::metodapostavke()
+const juce::StringArray& DocumentAmounts::getTables()
 {
-    static const juce::String text = []
-    {
-        const auto n = lineNet ("po2", "ra2");
-        const auto rate = Decimal::sqlPercent ("ddv2.stopnja");
-        return "(SELECT po2.racun AS rid," + Decimal::sqlCents ("SUM(" + Decimal::sqlCents (n) + "*" + rate + ")")
-               + " AS ddvpostavke,SUM(" + Decimal::sqlCents (n) + ") AS znesek,SUM("
-               + Decimal::sqlCents (n + "*" + rate)
-               + ") AS ddvdrugo FROM postavka AS po2 LEFT JOIN racun AS ra2 ON ra2.id=po2.racun LEFT JOIN ddv AS "
-                 "ddv2 ON ddv2.id=po2.ddv GROUP BY po2.racun) AS metodapostavke ON metodapostavke.rid=r.id";
-    }();
-    return text;
-}
-
-const juce::String& DocumentAmounts::joins()
-{
-    static const juce::String text = "LEFT JOIN " + metodaosnove() + " LEFT JOIN " + metodapostavke();
-    return text;
+    static const juce::StringArray tables{"postavka AS po1", "ddv AS ddv1",     "postavka AS po2", "postavka AS po3",
+                                          "postavka AS po6", "ddv AS ddv3",     "postavka AS po4", "ddv AS ddv4",
+                                          "postavka AS po5", "postavka AS po7", "ddv AS ddv5"};
+    return tables;
 }
 
 juce::String DocumentAmounts::getVatExpression (UnknownMethod unknown)
 {
-    return byMethod (vat0, vat1, vat2, unknown);
+    return overLines (byMethod (vat0Sum ("po1", "ddv1"), vat1Sum ("po1", "ddv1"), vat2 ("po3", "ddv3", "po6"), unknown),
+                      "po1", "ddv1");
 }
 
 juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
 {
+    const auto net = "(SELECT " + netSum ("po2") + " FROM postavka AS po2 WHERE po2.racun=r.id)";
     if (unknown == UnknownMethod::asMethod0)
         return net;
-    return "CASE WHEN r.metoda IN (0,1,2) THEN " + juce::String (net) + " ELSE NULL END";
+    return "CASE WHEN r.metoda IN (0,1,2) THEN " + net + " ELSE NULL END";
 }
 
 juce::String DocumentAmounts::getTotalExpression (UnknownMethod unknown)
 {
-    const juce::String n (net);
-    return byMethod (juce::String (vat0) + "+" + n, juce::String (vat1) + "+" + n, juce::String (vat2) + "+" + n,
-                     unknown);
+    const auto net = "+" + netSum ("po4");
+    return overLines (byMethod (vat0Sum ("po4", "ddv4") + net, vat1Sum ("po4", "ddv4") + net,
+                                vat2 ("po5", "ddv5", "po7") + net, unknown),
+                      "po4", "ddv4");
 }

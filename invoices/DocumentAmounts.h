@@ -17,12 +17,11 @@
     the rounded nets rounded once, R(Σ R(N) × s%); 2 per VAT id the VAT of the
     summed rounded nets rounded, Σ R(Σ R(N) × s%). The net total is Σ R(N).
 
-    The SQL texts compute the same on the server, per document, in the derived
-    tables `metodaosnove` (column `ddv`: method 2) and `metodapostavke`
-    (`znesek`: the net total, `ddvpostavke`: method 1, `ddvdrugo`: method 0),
-    both joined on "rid=r.id" to the caller's "racun AS r". They read
-    "postavka AS po1", "racun AS ra1", "ddv AS ddv1", "postavka AS po2",
-    "racun AS ra2" and "ddv AS ddv2", which a lock held while they run must list.
+    The SQL expressions compute the same on the server for the caller's
+    "racun AS r", each a subquery over that document's lines alone, so a list
+    or report pays for the lines of the documents it shows, not for every line
+    of the database. They read the tables of getTables(), which a lock held
+    while they run must list.
     Safe on any thread.
 */
 class DocumentAmounts
@@ -77,14 +76,21 @@ public:
     static int getMetodaObracuna();
 
     //==============================================================================
-    /** "(SELECT ...) AS metodaosnove ON metodaosnove.rid=r.id", to follow "LEFT JOIN ". */
-    static const juce::String& metodaosnove();
+    /** The VAT of a document rounded per rate, as method 2 takes it: for each
+        rate of its lines that meets rateCondition (on the rate row, may be
+        empty), the sum of lineAmount over its lines at that rate, times the
+        rate, rounded to cents; the sum of these, NULL when there is none. A
+        scalar subquery on the caller's "racun AS r", reading "postavka AS
+        line", "ddv AS rate" and "postavka AS rateLine" (which finds the
+        rates the document uses) once each; lineAmount may name the line, its
+        rate and the caller's tables of the same document. */
+    static juce::String getPerRateVat (const juce::String& lineAmount, const juce::String& rateCondition,
+                                       const juce::String& line, const juce::String& rate,
+                                       const juce::String& rateLine);
 
-    /** "(SELECT ...) AS metodapostavke ON metodapostavke.rid=r.id", to follow "LEFT JOIN ". */
-    static const juce::String& metodapostavke();
-
-    /** Both, in this order: "LEFT JOIN " metodaosnove " LEFT JOIN " metodapostavke. */
-    static const juce::String& joins();
+    /** The tables and aliases ("postavka AS po1", ...) that the VAT, net and
+        total expressions read, each alias named once in a statement. */
+    static const juce::StringArray& getTables();
 
     /** How a statement treats a document whose method is none of 0, 1 and 2. */
     enum class UnknownMethod
@@ -93,10 +99,10 @@ public:
         asNone     ///< NULL (the amount due of the payments)
     };
 
-    /** The document's VAT by `r.metoda` from the two derived tables. */
+    /** The document's VAT by `r.metoda`. */
     static juce::String getVatExpression (UnknownMethod unknown);
 
-    /** The document's net total (`metodapostavke.znesek`). */
+    /** The document's net total. */
     static juce::String getNetExpression (UnknownMethod unknown);
 
     /** The document's total with VAT by `r.metoda`: VAT + net. */

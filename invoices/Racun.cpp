@@ -22,9 +22,8 @@ const juce::String& Racun::documentQuery()
         "AS seznamplacil,r.opombaplacila AS opombaplacila,"
         + DocumentAmounts::getTotalExpression (DocumentAmounts::UnknownMethod::asMethod0)
         + " AS skupaj, r.fubprem AS fubprem,pp.oznakapp AS oznakapp, r.sklic AS sklic, r.metoda AS metoda, r.kopija AS "
-          "kopija FROM racun AS r "
-        + DocumentAmounts::joins()
-        + " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN fubprem AS pp ON pp.id=r.fubprem LEFT JOIN "
+          "kopija FROM racun AS r"
+          " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN fubprem AS pp ON pp.id=r.fubprem LEFT JOIN "
           "nacinplacila AS np ON np.id=r.nacinplacila ";
     return text;
 }

@@ -51,7 +51,7 @@ public:
         `racun`, `skupaj` being the document's total with VAT by its method
         (DocumentAmounts). The caller appends " WHERE " and a condition. It names
         "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np" and
-        the six tables of DocumentAmounts' derived tables, which a lock held
+        the tables that DocumentAmounts' expressions read, which a lock held
         while it runs must list. */
     static const juce::String& documentQuery();
 

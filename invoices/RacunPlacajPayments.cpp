@@ -10,8 +10,9 @@
 void Racun::Placaj::addLocks (TableLocks& tables, bool bank)
 {
     tables.addWriteLock ("racun");
-    for (auto* name : {"racun AS r", "racun AS ra1", "racun AS ra2", "postavka AS po1", "postavka AS po2",
-                       "ddv AS ddv1", "ddv AS ddv2", "stranka AS s", "drzava AS d", "fuinvoice"})
+    for (auto* name : {"racun AS r", "stranka AS s", "drzava AS d", "fuinvoice"})
+        tables.addReadLock (name);
+    for (const auto& name : DocumentAmounts::getTables())
         tables.addReadLock (name);
     if (bank)
         tables.addWriteLock ("transakcija");
@@ -21,8 +22,7 @@ juce::String Racun::Placaj::getAmountQuery()
 {
     using Unknown = DocumentAmounts::UnknownMethod;
     return "SELECT *," + DocumentAmounts::getVatExpression (Unknown::asNone) + " AS znesekddv,"
-           + DocumentAmounts::getNetExpression (Unknown::asNone) + " AS znesek FROM racun AS r  "
-           + DocumentAmounts::joins() + " ";
+           + DocumentAmounts::getNetExpression (Unknown::asNone) + " AS znesek FROM racun AS r ";
 }
 
 juce::String Racun::Placaj::whereId (int racunId, bool quoted)

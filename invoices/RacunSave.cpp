@@ -1,5 +1,7 @@
 #include "Racun.h"
 
+#include "DocumentAmounts.h"
+
 #include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
@@ -51,11 +53,12 @@ namespace
 void Racun::addSaveLockTables (TableLocks& tables)
 {
     // The head's own writes and reads, the document query that gives the
-    // head's columns (with the derived tables of its total) and the claim
+    // head's columns (with the subqueries of its total) and the claim
     // memo's query; then the lines' writes, their lots and their reload.
     for (auto* name :
-         {"racun", "postavka", "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np", "postavka AS po1",
-          "racun AS ra1", "ddv AS ddv1", "postavka AS po2", "racun AS ra2", "ddv AS ddv2", "glavna AS g"})
+         {"racun", "postavka", "racun AS r", "blagajna AS b", "fubprem AS pp", "nacinplacila AS np", "glavna AS g"})
+        tables.addWriteLock (name);
+    for (const auto& name : DocumentAmounts::getTables())
         tables.addWriteLock (name);
     PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::prepareForSaving);
     PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::reload);

@@ -24,9 +24,8 @@ const juce::String& CashReport::sqlTemplate()
         + DocumentAmounts::getNetExpression (U::asMethod0) + " AS Znesek,"
         + DocumentAmounts::getTotalExpression (U::asMethod0)
         + " AS Skupaj,r.placanavrednost AS Placano,r.datumplacila AS DatumPlacila,r.sklic AS sklic,r.kopija AS kopija "
-          "FROM racun AS r "
-        + DocumentAmounts::joins()
-        + " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN stranka AS s3 ON s3.id=r.avtor LEFT JOIN stranka "
+          "FROM racun AS r"
+          " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN stranka AS s3 ON s3.id=r.avtor LEFT JOIN stranka "
           "AS s1 ON s1.id=r.kupecracun LEFT JOIN stranka AS s2 ON s2.id=r.kupecdostava LEFT JOIN nacindostave AS nd "
           "ON nd.id=r.nacindostave LEFT JOIN nacinplacila AS np ON np.id=r.nacinplacila LEFT JOIN fubprem AS pp ON "
           "pp.id=r.fubprem";

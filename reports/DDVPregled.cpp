@@ -3,6 +3,7 @@
 #include "DavcniIzvoz.h"
 
 #include "data/MostrelLog.h"
+#include "invoices/DocumentAmounts.h"
 #include "invoices/Racun.h"
 #include "ui/browser/Statistika.h"
 
@@ -56,20 +57,17 @@ namespace
 
     /** The document's VAT of the kinds by its own method: 1 the rounded nets'
         VAT rounded once, 2 per VAT rate the rate's rounded net total taxed and
-        rounded (over every line of the database, then this document's groups
-        summed), any other each line's VAT rounded. */
+        rounded and summed, any other each line's VAT rounded. */
     juce::String vatByMethod (const juce::String& selector, const juce::String& vatKinds)
     {
         const auto method1 =
             Decimal::sqlCents ("SUM(" + Decimal::sqlCents (net (selector)) + "*" + rateOfVatKinds (vatKinds) + ")");
-        const auto method2 =
-            "COALESCE((SELECT SUM(loceno) FROM (SELECT "
-            + Decimal::sqlCents ("SUM(" + Decimal::sqlCents (net (selector)) + ")*"
-                                 + Decimal::sqlPercent ("ddv.stopnja"))
-            + " AS loceno,r.id AS raid FROM postavka AS p LEFT JOIN racun AS r ON r.id=p.racun LEFT JOIN ddv ON "
-              "ddv.id=p.ddv LEFT JOIN stranka AS s ON s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava "
-              "WHERE ddv.tip IN ("
-            + vatKinds + ") GROUP BY p.ddv,p.racun) AS ddvloceno WHERE raid=p.racun),0)";
+        // The selector may name the document's partner (s, d): the subquery's
+        // lines "p" and rates "ddv" belong to the same document as the row's.
+        const auto method2 = "COALESCE("
+                             + DocumentAmounts::getPerRateVat (Decimal::sqlCents (net (selector)),
+                                                               "ddv.tip IN (" + vatKinds + ")", "p", "ddv", "pd")
+                             + ",0)";
         const auto method0 = "SUM(" + Decimal::sqlCents (net (selector) + "*" + rateOfVatKinds (vatKinds)) + ")";
         return "CASE WHEN r.metoda=1 THEN " + method1 + " WHEN r.metoda=2 THEN " + method2 + " ELSE " + method0
                + " END";

@@ -40,35 +40,19 @@ namespace
     }
 
     /** The VAT of one VAT kind by the invoice's method. Any method but 0 and 1
-        rounds per VAT rate and sums (metodavrste), as the invoice's own VAT
-        under method 2 does: a kind with lines at two rates (the old and the
-        current general rate) must not take one line's rate for all. */
+        rounds per VAT rate and sums, as the invoice's own VAT under method 2
+        does: a kind with lines at two rates (the old and the current general
+        rate) must not take one line's rate for all. */
     juce::String vat (int kind)
     {
         const auto rate = Decimal::sqlPercent ("d.stopnja");
         const juce::String k (kind);
         return "CASE r.metoda WHEN 1 THEN "
                + overLinesOfKinds (Decimal::sqlCents ("SUM(" + roundedNet() + "*" + rate + ")"), k) + " WHEN 0 THEN "
-               + overLinesOfKinds ("SUM(" + Decimal::sqlCents (lineNet ("p", "r") + "*" + rate) + ")", k)
-               + " ELSE metodavrste.ddv" + k + " END";
-    }
-
-    /** Per invoice the VAT of each of the kinds 1 to 3, rounded per VAT rate and summed. */
-    const juce::String& metodavrste()
-    {
-        static const juce::String text = []
-        {
-            const auto perRate = Decimal::sqlCents ("SUM(" + Decimal::sqlCents (lineNet ("po3", "ra3")) + ")*"
-                                                    + Decimal::sqlPercent ("ddv3.stopnja"));
-            juce::String sums;
-            for (int kind : {1, 2, 3})
-                sums << ",SUM(CASE WHEN mv.tip=" << kind << " THEN mv.ddv END) AS ddv" << kind;
-            return "(SELECT mv.rid AS rid" + sums + " FROM (SELECT po3.racun AS rid,ddv3.tip AS tip," + perRate
-                   + " AS ddv FROM postavka AS po3 LEFT JOIN racun AS ra3 ON ra3.id=po3.racun LEFT JOIN ddv AS ddv3 "
-                     "ON ddv3.id=po3.ddv GROUP BY po3.racun,po3.ddv) AS mv GROUP BY mv.rid) AS metodavrste ON "
-                     "metodavrste.rid=r.id";
-        }();
-        return text;
+               + overLinesOfKinds ("SUM(" + Decimal::sqlCents (lineNet ("p", "r") + "*" + rate) + ")", k) + " ELSE "
+               + DocumentAmounts::getPerRateVat (Decimal::sqlCents (lineNet ("po3", "r")), "ddv3.tip=" + k, "po3",
+                                                 "ddv3", "pr3")
+               + " END";
     }
 
     juce::String ofReferenced (const juce::String& value, const juce::String& join)
@@ -145,9 +129,9 @@ const juce::String& DavcnaPorocilo::sqlTemplate()
             columns.add ("NULL AS a" + juce::String (i));
         columns.add ("fui.opombe AS a45");
 
-        return "SELECT " + columns.joinIntoString (",") + " FROM racun AS r " + DocumentAmounts::joins() + " LEFT JOIN "
-               + metodavrste()
-               + " LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN "
+        return "SELECT " + columns.joinIntoString (",")
+               + " FROM racun AS r LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN blagajna AS b ON b.id=r.blagajna "
+                 "LEFT JOIN "
                  "fubprem AS pp ON pp.id=r.fubprem LEFT JOIN stranka AS s1 ON s1.id=r.kupecracun LEFT JOIN drzava "
                  "AS d1 ON d1.id=s1.drzava LEFT JOIN stranka AS s3 ON s3.id=r.avtor LEFT JOIN fuinvoice AS fui ON "
                  "fui.racunid=r.id LEFT JOIN nacinplacila AS np ON np.id=r.nacinplacila ";

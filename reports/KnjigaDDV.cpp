@@ -3,6 +3,7 @@
 #include "DavcniIzvoz.h"
 
 #include "data/Decimal.h"
+#include "invoices/DocumentAmounts.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace
@@ -55,13 +56,11 @@ juce::String KnjigaDDV::vat (const juce::String& kinds, const juce::String& vatK
     const auto perLine =
         "SUM(CASE WHEN " + counted + " THEN " + cents (lineNet ("p", "r") + "*" + rate ("ddv")) + " ELSE 0 END)";
 
-    // Each rate's rounded VAT of every document, taken for the row's document.
-    const auto perRate = "(SELECT COALESCE(SUM(x.loceno),0) FROM (SELECT p2.racun AS raid,"
-                         + cents ("SUM(CASE WHEN p2.tip IN (" + kinds + ") THEN " + cents (lineNet ("p2", "r2"))
-                                  + " ELSE 0 END)*" + rate ("v2"))
-                         + " AS loceno FROM postavka AS p2 LEFT JOIN racun AS r2 ON p2.racun=r2.id LEFT JOIN ddv AS v2 "
-                           "ON p2.ddv=v2.id WHERE v2.tip IN ("
-                         + vatKinds + ") GROUP BY p2.ddv,p2.racun) AS x WHERE x.raid=r.id)";
+    const auto perRate = "COALESCE("
+                         + DocumentAmounts::getPerRateVat ("CASE WHEN p2.tip IN (" + kinds + ") THEN "
+                                                               + cents (lineNet ("p2", "r")) + " ELSE 0 END",
+                                                           "v2.tip IN (" + vatKinds + ")", "p2", "v2", "p3")
+                         + ",0)";
 
     return "CASE r.metoda WHEN 1 THEN " + roundedOnce + " WHEN 2 THEN " + perRate + " ELSE " + perLine + " END";
 }

@@ -73,9 +73,8 @@ const juce::String& PorociloGlavna::sqlTemplate()
             K::vatDate() + " AS datumddv",
         };
         return "SELECT " + columns.joinIntoString (",")
-               + " FROM glavna AS g LEFT JOIN opravilo AS o ON o.id=g.opravilo LEFT JOIN racun AS r ON r.glavna=g.id "
-               + DocumentAmounts::joins()
-               + " LEFT JOIN stranka AS s ON s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava";
+               + " FROM glavna AS g LEFT JOIN opravilo AS o ON o.id=g.opravilo LEFT JOIN racun AS r ON r.glavna=g.id"
+                 " LEFT JOIN stranka AS s ON s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava";
     }();
     return text;
 }

@@ -41,6 +41,18 @@ namespace
         "{vinoid} OR vo.vino IN {vinoid} OR stek.serija IN {serijaid} OR rpoart.link IN {serijaid} OR peart.link IN "
         "{serijaid}";
 
+    /** The journal rows that the condition can find, read through the indexes
+        of the tables that name the wines and the batch: the history then joins
+        its tables only for these rows, not for the whole journal. */
+    const char* const historyRows =
+        "g.id IN (SELECT h.id FROM (SELECT glavna AS id FROM trgatev WHERE vino IN {vinoid} UNION SELECT glavna FROM "
+        "pretok WHERE vino IN {vinoid} UNION SELECT glavna FROM kalo WHERE vino IN {vinoid} UNION SELECT glavna FROM "
+        "starovino WHERE vino IN {vinoid} UNION SELECT glavna FROM vinopravilo WHERE vino IN {vinoid} UNION SELECT "
+        "glavna FROM steklenicenje WHERE serija IN {serijaid} UNION SELECT hr.glavna FROM artikel AS ha JOIN hramba AS "
+        "hh ON hh.artikel=ha.id JOIN postavka AS hp ON hp.link=hh.id JOIN racun AS hr ON hr.id=hp.racun WHERE ha.link "
+        "IN {serijaid} UNION SELECT he.glavna FROM artikel AS ha JOIN hramba AS hh ON hh.artikel=ha.id JOIN prenos AS "
+        "he ON he.hramba=hh.id WHERE ha.link IN {serijaid}) AS h)";
+
     constexpr int datumColumn = 2;
 
     /** A list of ids as SQL: "(" ids joined by "," ")"; only whole numbers get in. */
@@ -135,9 +147,16 @@ void DnevnikSerija::setSerijaIDN (const serija& picked, int which)
     vinoIds = hasWines ? sqlList (wines) : juce::String ("(NULL)");
 }
 
+juce::String DnevnikSerija::getCondition (const juce::String& serije, const juce::String& vina)
+{
+    return ("(" + juce::String (historyCondition) + ") AND " + historyRows)
+        .replace ("{serijaid}", serije)
+        .replace ("{vinoid}", vina);
+}
+
 juce::String DnevnikSerija::getPogoj()
 {
-    conditions.add (juce::String (historyCondition).replace ("{serijaid}", serijaIds).replace ("{vinoid}", vinoIds));
+    conditions.add (getCondition (serijaIds, vinoIds));
     return PorociloPogoj::getPogoj() + " GROUP BY g.id ORDER BY g.datum DESC " + getLimit();
 }
 

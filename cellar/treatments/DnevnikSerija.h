@@ -42,6 +42,10 @@ public:
         lead to it. Without a batch the table keeps its rows. */
     void reloadData() override;
 
+    /** This history's own condition for the lists of batch ids and wine ids
+        ("(1,2)"): the journal rows that name one of the wines or the batch. */
+    static juce::String getCondition (const juce::String& serije, const juce::String& vina);
+
     /** The WHERE part: the conditions, then this history's own. */
     juce::String getPogoj() override;
 

@@ -289,7 +289,8 @@ CREATE TABLE `kalo` (
   `glavna` int(11) DEFAULT NULL,
   `vino` int(11) DEFAULT NULL,
   `volumen` double DEFAULT NULL,
-  KEY `glavna` (`glavna`)
+  KEY `glavna` (`glavna`),
+  KEY `vino` (`vino`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
 
 CREATE TABLE `trgatev` (
@@ -308,7 +309,8 @@ CREATE TABLE `vinopravilo` (
   `posoda` int(11) DEFAULT NULL,
   `volumen` double DEFAULT NULL,
   `vino` int(11) DEFAULT NULL,
-  KEY `glavna` (`glavna`)
+  KEY `glavna` (`glavna`),
+  KEY `vino` (`vino`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
 
 CREATE TABLE `starovino` (
@@ -317,7 +319,8 @@ CREATE TABLE `starovino` (
   `vino` int(11) DEFAULT NULL,
   `volumen` double DEFAULT NULL,
   `active` int(11) NOT NULL DEFAULT '1',
-  KEY `glavna` (`glavna`)
+  KEY `glavna` (`glavna`),
+  KEY `vino` (`vino`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
 
 CREATE TABLE `razknjizenjevino` (
@@ -516,7 +519,8 @@ CREATE TABLE `steklenicenje` (
   `skladisce` int(11) DEFAULT NULL,
   `stevilo` int(11) DEFAULT NULL,
   `artikel` int(11) DEFAULT NULL,
-  KEY `glavna` (`glavna`)
+  KEY `glavna` (`glavna`),
+  KEY `serija` (`serija`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
 
 -- ---------------------------------------------------------------- warehouse and articles
@@ -664,7 +668,11 @@ CREATE TABLE `racun` (
   `kopija` int(11) DEFAULT '0',
   `AcctSvcrRef` text,
   KEY `glavna` (`glavna`),
-  KEY `tip_leto` (`tip`,`leto`)
+  KEY `tip_leto` (`tip`,`leto`),
+  KEY `leto` (`leto`),
+  KEY `tip_datumopravila` (`tip`,`datumopravila`),
+  KEY `tip_datumprejeto` (`tip`,`datumprejeto`),
+  KEY `tip_datum` (`tip`,`datum`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
 
 CREATE TABLE `postavka` (
@@ -680,6 +688,7 @@ CREATE TABLE `postavka` (
   `cena` double DEFAULT NULL,
   `popust` double DEFAULT NULL,
   `ddv` int(11) DEFAULT NULL,
+  KEY `link` (`link`),
   CONSTRAINT `postavka_ibfk_1` FOREIGN KEY (`racun`) REFERENCES `racun` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `postavka_ibfk_2` FOREIGN KEY (`artikel`) REFERENCES `artikel` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `postavka_ibfk_3` FOREIGN KEY (`ddv`) REFERENCES `ddv` (`id`) ON UPDATE CASCADE
@@ -880,7 +889,7 @@ CREATE TABLE `transakcija` (
 -- ---------------------------------------------------------------- rows every database starts with
 
 INSERT INTO `settings` (`ime`,`val_s`,`val_i`) VALUES
-('dbversion','',37),
+('dbversion','',38),
 ('dbmanteinance','',3);
 
 -- Operation catalogue. tabela names the detail table whose rows carry the

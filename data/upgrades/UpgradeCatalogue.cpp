@@ -76,6 +76,8 @@ UpgradeCatalogue::SchemaStep UpgradeCatalogue::schemaStep (int fromVersion)
             return update_from_35_to_36;
         case 36:
             return update_from_36_to_37;
+        case 37:
+            return update_from_37_to_38;
         default:
             return {};
     }

@@ -551,3 +551,20 @@ bool update_from_36_to_37()
     step.reshape ("glavna", glavnaShape(), Others::drop);
     return step.finish();
 }
+
+bool update_from_37_to_38()
+{
+    UpgradeStep step ("update_from_37_to_38", UpgradeStep::Kind::schema, 37);
+    // Lists and reports choose documents by year and by VAT date, whose column
+    // follows the type; without these keys each of them reads every document.
+    step.send ("ALTER TABLE racun ADD KEY IF NOT EXISTS `leto` (`leto`), ADD KEY IF NOT EXISTS `tip_datumopravila` "
+               "(`tip`,`datumopravila`), ADD KEY IF NOT EXISTS `tip_datumprejeto` (`tip`,`datumprejeto`), ADD KEY IF "
+               "NOT EXISTS `tip_datum` (`tip`,`datum`)");
+    // A batch's history finds its journal rows by its wines, by the batch and
+    // by the stored holdings that document lines take from.
+    for (const char* table : {"kalo", "starovino", "vinopravilo"})
+        step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " ADD KEY IF NOT EXISTS `vino` (`vino`)");
+    step.send ("ALTER TABLE steklenicenje ADD KEY IF NOT EXISTS `serija` (`serija`)");
+    step.send ("ALTER TABLE postavka ADD KEY IF NOT EXISTS `link` (`link`)");
+    return step.finish();
+}

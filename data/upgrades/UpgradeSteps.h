@@ -39,3 +39,6 @@ bool update_from_35_to_36();
 
 /** Workstations; journal authors become partners; journal dates taken from the documents. */
 bool update_from_36_to_37();
+
+/** The keys that choose documents by year and by VAT date, and the journal rows of a batch's history. */
+bool update_from_37_to_38();

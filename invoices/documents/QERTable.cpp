@@ -39,9 +39,8 @@ const juce::String& QERTable::getListQuery()
           "drzava.id AS drzavaid,drzava.eu AS drzavaeu,"
           "IF(r.tip=0 OR r.tip=2,r.datumopravila,r.datumprejeto) AS datumddv,0 AS placaj,"
           "r.placanavrednost AS PlacanoBackup,r.datumplacila AS DatumPlacilaBackup,r.seznamplacil AS seznamplacil "
-          "FROM racun AS r "
-        + DocumentAmounts::joins()
-        + " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN stranka AS s1 ON s1.id=r.kupecracun"
+          "FROM racun AS r"
+          " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN stranka AS s1 ON s1.id=r.kupecracun"
           " LEFT JOIN fubprem AS pp ON pp.id=r.fubprem LEFT JOIN drzava ON drzava.id=s1.drzava";
     return text;
 }

@@ -21,7 +21,7 @@ namespace
         int id = 0;
     };
 
-    /** What the server computes for a document from DocumentAmounts' derived tables. */
+    /** What the server computes for a document from DocumentAmounts' expressions. */
     struct ServerFigures
     {
         std::string znesek, ddv, skupaj;
@@ -115,8 +115,7 @@ protected:
         using U = DocumentAmounts::UnknownMethod;
         const auto sql = "SELECT r.id, " + DocumentAmounts::getNetExpression (U::asMethod0) + ", "
                          + DocumentAmounts::getVatExpression (U::asMethod0) + ", "
-                         + DocumentAmounts::getTotalExpression (U::asMethod0) + " FROM racun AS r "
-                         + DocumentAmounts::joins();
+                         + DocumentAmounts::getTotalExpression (U::asMethod0) + " FROM racun AS r";
         std::map<int, ServerFigures> figures;
         for (const auto& row : db.rows (sql.toStdString()))
             figures[std::stoi (*row[0])] = {row[1].value_or ("NULL"), row[2].value_or ("NULL"),

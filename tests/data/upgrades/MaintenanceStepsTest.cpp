@@ -27,7 +27,7 @@ namespace
 
     void buildAtLevel (TestDatabase& db, int level)
     {
-        UpgradeFixture::build (db, 37, {"artikel", "posoda", "iban", "stranka", "drzava", "sorta", "tipizacija"});
+        UpgradeFixture::build (db, 38, {"artikel", "posoda", "iban", "stranka", "drzava", "sorta", "tipizacija"});
         db.exec ("UPDATE settings SET val_i=" + std::to_string (level) + " WHERE ime='dbmanteinance'");
     }
 

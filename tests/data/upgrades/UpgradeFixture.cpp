@@ -33,7 +33,7 @@ namespace
     }
 
     /** What the step from `version` changed, undone: applying the entries of
-        36, 35, ... down to v takes tables of the current form to version v. An
+        37, 36, ... down to v takes tables of the current form to version v. An
         entry is applied only when its table is part of the fixture. */
     struct Undo
     {
@@ -43,6 +43,15 @@ namespace
     };
 
     const Undo undoSteps[] = {
+        // 37 -> 38: without the keys by year and by VAT date, and those of a batch's history.
+        {37, "racun",
+         "ALTER TABLE racun DROP KEY leto, DROP KEY tip_datumopravila, DROP KEY tip_datumprejeto, DROP KEY "
+         "tip_datum"},
+        {37, "kalo", "ALTER TABLE kalo DROP KEY vino"},
+        {37, "starovino", "ALTER TABLE starovino DROP KEY vino"},
+        {37, "vinopravilo", "ALTER TABLE vinopravilo DROP KEY vino"},
+        {37, "steklenicenje", "ALTER TABLE steklenicenje DROP KEY serija"},
+        {37, "postavka", "ALTER TABLE postavka DROP KEY link"},
         // 36 -> 37: no workstations; the journal names its author; the keys that
         // point at the journal had the actions their steps gave them.
         {36, "host", "DROP TABLE host"},
@@ -167,7 +176,7 @@ namespace UpgradeFixture
             if (s.sql.rfind ("SET FOREIGN_KEY_CHECKS", 0) != 0 && (s.table.empty() || tables.count (s.table) > 0))
                 statements.push_back (s.sql);
 
-        for (int v = 36; v >= version; --v)
+        for (int v = DatabaseSchema::currentVersion - 1; v >= version; --v)
             for (const auto& undo : undoSteps)
                 if (undo.version == v && tables.count (undo.table) > 0)
                     statements.push_back (undo.sql);
@@ -178,7 +187,7 @@ namespace UpgradeFixture
 
     void buildCurrent (TestDatabase& db)
     {
-        build (db, 37);
+        build (db, DatabaseSchema::currentVersion);
     }
 
     void fillEveryTable (TestDatabase& db)
@@ -257,6 +266,16 @@ namespace UpgradeFixture
                       "COLUMN_DEFAULT,EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE()"))
             result[*c[0] + "." + *c[1]] =
                 "#" + *c[2] + " " + *c[3] + " null:" + *c[4] + " default:" + text (c[5]) + " " + *c[6];
+        return result;
+    }
+
+    std::vector<std::string> keyCatalogue (TestDatabase& db, const std::string& table)
+    {
+        std::vector<std::string> result;
+        for (const auto& k : db.rows ("SELECT INDEX_NAME,GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                                      "information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='"
+                                      + table + "' GROUP BY INDEX_NAME ORDER BY INDEX_NAME"))
+            result.push_back (*k[0] + " (" + *k[1] + ")");
         return result;
     }
 

@@ -47,6 +47,9 @@ namespace UpgradeFixture
     /** Every foreign key: table, name, column, referenced table and rules. */
     std::vector<std::string> foreignKeyCatalogue (TestDatabase& db);
 
+    /** The indexes of a table, each as "name (column,column)", by name. */
+    std::vector<std::string> keyCatalogue (TestDatabase& db, const std::string& table);
+
     /** The first field of the first row, or "NULL" when it is NULL or absent. */
     std::string field (TestDatabase& db, const std::string& sql);
 

@@ -415,3 +415,26 @@ TEST (UpgradeSteps, from36RefusedKeepsTheJournalAndCanRunAgain)
     EXPECT_EQ (field (db, "SELECT s.ime FROM glavna AS g JOIN stranka AS s ON s.id=g.stranka WHERE g.id=10"), "Horvat");
     EXPECT_EQ (version (db), "37");
 }
+
+TEST (UpgradeSteps, from37AddsTheKeysOfDocumentsAndBatchHistoriesOnceAndKeepsTheRows)
+{
+    const std::vector<std::string> tables{"racun", "postavka", "kalo", "starovino", "vinopravilo", "steklenicenje"};
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::build (fresh, 38, tables);
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 37, tables);
+    execUnchecked (db, {"INSERT INTO racun(id,tip,leto,datum) VALUES(4,0,2024,'2024-05-02')"});
+    for (const auto& table : tables)
+        ASSERT_NE (UpgradeFixture::keyCatalogue (db, table), UpgradeFixture::keyCatalogue (fresh, table)) << table;
+
+    ASSERT_TRUE (update_from_37_to_38());
+    for (const auto& table : tables)
+        EXPECT_EQ (UpgradeFixture::keyCatalogue (db, table), UpgradeFixture::keyCatalogue (fresh, table)) << table;
+    EXPECT_EQ (version (db), "38");
+    EXPECT_EQ (field (db, "SELECT CONCAT_WS(' ',tip,leto,datum) FROM racun WHERE id=4"), "0 2024 2024-05-02 00:00:00");
+
+    // A step stopped after its keys were made runs again.
+    execUnchecked (db, {"UPDATE settings SET val_i=37 WHERE ime='dbversion'"});
+    ASSERT_TRUE (update_from_37_to_38());
+    EXPECT_EQ (version (db), "38");
+}
