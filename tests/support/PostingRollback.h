@@ -9,10 +9,14 @@
 #include <vector>
 
 /**
-    Proves of one posting that it is stored whole or not at all: it runs once
-    to its end and gives up before its commit, as an early return does; a dump
-    of the tables it writes must then be what it was, and the user must be
-    told why. Then it must post.
+    Proves of one posting that it is stored whole or not at all. A trigger on
+    every table it writes counts the rows it inserts, changes and deletes; the
+    posting runs to its end and gives up before its commit, as an early return
+    does, which gives the number of rows it writes; then the server refuses its
+    first, its middle and its last row. After each attempt a dump of the
+    written tables must be what it was and the user must have been told once,
+    by the result's text or by one box. Then it must post once: the same rows,
+    and the tables changed.
 */
 struct PostingRollback
 {
