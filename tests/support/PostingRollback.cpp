@@ -6,8 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
+
+std::vector<std::string> PostingRollback::written (const TableLocks& tables)
+{
+    std::vector<std::string> names;
+    for (auto& lock : tables.getWriteLocks())
+    {
+        const auto table = lock.upToFirstOccurrenceOf (" ", false, false).toStdString();
+        if (std::find (names.begin(), names.end(), table) == names.end())
+            names.push_back (table);
+    }
+    return names;
+}
 
 std::string PostingRollback::dump (TestDatabase& db, const std::vector<std::string>& tables)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TableLocks.h"
 #include "tests/support/TestDatabase.h"
 
 #include <juce_core/juce_core.h>
@@ -30,6 +31,9 @@ struct PostingRollback
 
     /** Runs every check on the case; failures are reported through GoogleTest. */
     static void check (TestDatabase& db, const Case& c);
+
+    /** The tables of a posting's WRITE list (an alias names its table). */
+    static std::vector<std::string> written (const TableLocks& tables);
 
     /** The tables as mariadb-dump writes them, without their AUTO_INCREMENT counters. */
     static std::string dump (TestDatabase& db, const std::vector<std::string>& tables);
