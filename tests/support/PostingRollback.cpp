@@ -139,6 +139,8 @@ void PostingRollback::check (TestDatabase& db, const Case& c)
     {
         SCOPED_TRACE (how);
         ScriptedDialogs dialogs;
+        for (int answer : c.answers)
+            dialogs.thenAnswer (answer);
         CommitWatch watch (refuseCommit);
         const auto result = c.run();
         EXPECT_TRUE (result.failed());
@@ -159,6 +161,8 @@ void PostingRollback::check (TestDatabase& db, const Case& c)
 
     refusal.refuseRow (0);
     ScriptedDialogs dialogs;
+    for (int answer : c.answers)
+        dialogs.thenAnswer (answer);
     CommitWatch watch (false);
     const auto result = c.run();
     EXPECT_TRUE (result.wasOk()) << result.getErrorMessage() << " (the next run posts)";

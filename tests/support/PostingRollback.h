@@ -27,6 +27,7 @@ struct PostingRollback
         std::vector<std::string> writes;   ///< every table the posting writes
         std::function<void()> setUp;       ///< run once, before the first attempt
         std::function<juce::Result()> run; ///< one attempt; the text is what the user is shown
+        std::vector<int> answers = {};     ///< the answers to the questions of each attempt
     };
 
     /** Runs every check on the case; failures are reported through GoogleTest. */
