@@ -117,12 +117,21 @@ namespace
         std::vector<int> rows;
     };
 
-    /** How often an attempt told the user: its result's text and each box. */
-    int timesTold (const juce::Result& result, const ScriptedDialogs& dialogs)
+    juce::String boxTexts (const ScriptedDialogs& dialogs)
     {
-        int told = result.getErrorMessage().isNotEmpty() ? 1 : 0;
+        juce::StringArray texts;
         for (auto& box : dialogs.getShown())
-            if (box.kind == DialogScript::Kind::message)
+            texts.add (box.text);
+        return texts.joinIntoString (" | ");
+    }
+
+    /** How often an attempt told the user that it failed: by the result's
+        text and every box, or by the screen's failure box. */
+    int timesTold (const juce::Result& result, const ScriptedDialogs& dialogs, const juce::String& failureBox)
+    {
+        int told = failureBox.isEmpty() && result.getErrorMessage().isNotEmpty() ? 1 : 0;
+        for (auto& box : dialogs.getShown())
+            if (box.kind == DialogScript::Kind::message && (failureBox.isEmpty() || box.text == failureBox))
                 ++told;
         return told;
     }
@@ -144,7 +153,8 @@ void PostingRollback::check (TestDatabase& db, const Case& c)
         CommitWatch watch (refuseCommit);
         const auto result = c.run();
         EXPECT_TRUE (result.failed());
-        EXPECT_EQ (timesTold (result, dialogs), 1) << "the user is told once";
+        EXPECT_EQ (timesTold (result, dialogs, c.failureBox), 1)
+            << "the user is told once: " << result.getErrorMessage() << " / " << boxTexts (dialogs);
         EXPECT_EQ (dump (db, c.writes), before) << "nothing of the posting is stored";
         return watch.rowsOfFirstCommit();
     };

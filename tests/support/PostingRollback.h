@@ -16,7 +16,7 @@
     does, which gives the number of rows it writes; then the server refuses its
     first, its middle and its last row. After each attempt a dump of the
     written tables must be what it was and the user must have been told once,
-    by the result's text or by one box. Then it must post once: the same rows,
+    by the result's text or by the failure box of its screen. Then it must post once: the same rows,
     and the tables changed.
 */
 struct PostingRollback
@@ -28,6 +28,10 @@ struct PostingRollback
         std::function<void()> setUp;       ///< run once, before the first attempt
         std::function<juce::Result()> run; ///< one attempt; the text is what the user is shown
         std::vector<int> answers = {};     ///< the answers to the questions of each attempt
+        /** For a posting whose screen tells of a failure in a box (the result
+            then only says it failed): that box's text, which must come once. A
+            box with the reason may come before it. */
+        juce::String failureBox = {};
     };
 
     /** Runs every check on the case; failures are reported through GoogleTest. */
