@@ -93,16 +93,19 @@ namespace
         std::vector<Trigger> triggers;
     };
 
-    /** While it lives, the commit of every section is seen: the rows its
-        connection wrote are noted, and with refuse the commit is refused. */
+    /** While it lives, the commit of every section (that locks the table
+        given) is seen: the rows its connection wrote are noted, and with
+        refuse the commit is refused. */
     class CommitWatch
     {
     public:
-        explicit CommitWatch (bool refuse)
+        CommitWatch (bool refuse, const juce::String& locking)
         {
             LockedSection::watchCommitsForTesting (
-                [this, refuse] (SQLtoXml& data)
+                [this, refuse, locking] (SQLtoXml& data)
                 {
+                    if (locking.isNotEmpty() && !data.getWriteLocks().contains (locking))
+                        return true;
                     rows.push_back (data.sqlQueryOneInt ("SELECT IFNULL(@posting_rows, 0)"));
                     return !refuse;
                 });
@@ -150,7 +153,7 @@ void PostingRollback::check (TestDatabase& db, const Case& c)
         ScriptedDialogs dialogs;
         for (int answer : c.answers)
             dialogs.thenAnswer (answer);
-        CommitWatch watch (refuseCommit);
+        CommitWatch watch (refuseCommit, c.ownSectionLocks);
         const auto result = c.run();
         EXPECT_TRUE (result.failed());
         EXPECT_EQ (timesTold (result, dialogs, c.failureBox), 1)
@@ -173,7 +176,7 @@ void PostingRollback::check (TestDatabase& db, const Case& c)
     ScriptedDialogs dialogs;
     for (int answer : c.answers)
         dialogs.thenAnswer (answer);
-    CommitWatch watch (false);
+    CommitWatch watch (false, c.ownSectionLocks);
     const auto result = c.run();
     EXPECT_TRUE (result.wasOk()) << result.getErrorMessage() << " (the next run posts)";
     EXPECT_EQ (watch.rowsOfFirstCommit(), rows) << "the next run posts once";

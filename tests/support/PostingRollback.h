@@ -32,6 +32,11 @@ struct PostingRollback
             then only says it failed): that box's text, which must come once. A
             box with the reason may come before it. */
         juce::String failureBox = {};
+
+        /** For a posting that saves its document in a section of its own first:
+            a table only the posting's own section locks. Only that section's
+            commit is refused; the save is stored as it was. */
+        juce::String ownSectionLocks = {};
     };
 
     /** Runs every check on the case; failures are reported through GoogleTest. */
