@@ -1,6 +1,8 @@
 #include "PlanFixture.h"
 
+#include "cellar/WineTransfer.h"
 #include "cellar/plan/KletAddPosoda.h"
+#include "cellar/plan/KletEditPosoda.h"
 #include "cellar/plan/UrediZalogPosting.h"
 #include "cellar/plan/VnosZalogPosting.h"
 #include "partners/SortaButtonPropertyComponent.h"
@@ -18,6 +20,10 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
         "razknjizenjevino", "prenosposode", "tipizacija", "posoda"};
     int vessel = 0, other = 0, wine = 0;
     std::unique_ptr<KletAddPosoda> form;
+    std::unique_ptr<KletEditPosoda> editForm;
+    TableLocks editLocks;
+    Posoda::addLockTables (editLocks);
+    WineTransfer::addLockTables (editLocks);
 
     const PostingRollback::Case cases[] = {
         {"stock entry", stockTables, [&] { vessel = data.addVessel ("E1"); },
@@ -89,6 +95,23 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
          {
              form->setErrorMessage ({});
              return form->save() ? juce::Result::ok() : juce::Result::fail (form->getErrorMessage());
+         }},
+        {"vessel edited into another cellar", PostingRollback::written (editLocks),
+         [&]
+         {
+             vessel = data.addVessel ("E2");
+             auto edited = data.read (vessel);
+             edited.klet.ime = "Klet A";
+             editForm = std::make_unique<KletEditPosoda>();
+             editForm->setPosoda (edited);
+             editForm->kletValue = 2;
+             editForm->oznaka = "E2b";
+             editForm->volumen = "900";
+         },
+         [&]
+         {
+             editForm->setErrorMessage ({});
+             return editForm->save() ? juce::Result::ok() : juce::Result::fail (editForm->getErrorMessage());
          }},
     };
 
