@@ -1,9 +1,5 @@
 #include "OperationsFixture.h"
 
-#include "cellar/Glavna.h"
-#include "cellar/WineTransfer.h"
-#include "cellar/plan/Posoda.h"
-#include "cellar/treatments/analiza.h"
 #include "tests/support/PostingRollback.h"
 
 using OperationPostings = OperationsTest;
@@ -14,12 +10,7 @@ using OperationPostings = OperationsTest;
 TEST_F (OperationPostings, eachIsStoredWholeOrNotAtAll)
 {
     TableLocks locks;
-    WineTransfer::addLockTables (locks);
-    Glavna::addLockTables (locks);
-    Posoda::addLockTables (locks);
-    for (auto* kind : TreatmentKind::all())
-        kind->addLockTables (locks);
-    analiza::addLockTables (locks);
+    KletnaOperacija::addLockTables (locks);
     const auto tables = PostingRollback::written (locks);
 
     KletnaOperacija* editor = nullptr;
