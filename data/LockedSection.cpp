@@ -2,13 +2,13 @@
 #include "MostrelLog.h"
 #include "SQLtoXml.h"
 
-#include <atomic>
 #include <utility>
 
 namespace
 {
-    std::atomic<bool> commitsRefused{false};
-}
+    // Set and cleared by a test between postings, never while one runs.
+    std::function<bool (SQLtoXml&)> commitWatch;
+} // namespace
 
 LockedSection::LockedSection (SQLtoXml& database, const TableLocks& tables) : data (&database)
 {
@@ -76,7 +76,7 @@ bool LockedSection::commit()
         return false;
     }
 
-    if (commitsRefused.load())
+    if (commitWatch && !commitWatch (*data))
     {
         MostrelLog::write ("LockedSection::commit", "ERROR: commit refused for a test");
         rollBack();
@@ -111,7 +111,7 @@ void LockedSection::rollBack()
         database.unlock();
 }
 
-void LockedSection::refuseCommitsForTesting (bool shouldRefuse) noexcept
+void LockedSection::watchCommitsForTesting (std::function<bool (SQLtoXml&)> watch)
 {
-    commitsRefused = shouldRefuse;
+    commitWatch = std::move (watch);
 }

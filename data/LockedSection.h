@@ -2,6 +2,8 @@
 
 #include "TableLocks.h"
 
+#include <functional>
+
 class SQLtoXml;
 
 /**
@@ -58,10 +60,12 @@ public:
     /** The data object the section's statements run on. */
     SQLtoXml& getData() const noexcept { return *data; }
 
-    /** Tests only: while set, every section that locked itself refuses its
-        commit and ends as one left without it, so that a posting's way out
-        after a refusal can be run at will. */
-    static void refuseCommitsForTesting (bool shouldRefuse) noexcept;
+    /** Tests only: while set, the watch sees the data object of every section
+        that locked itself just before its commit, with the section's work in
+        it; when the watch says no, the section refuses its commit and ends as
+        one left without it, so that a posting's way out after a refusal can be
+        run at will. An empty watch ends the watching. */
+    static void watchCommitsForTesting (std::function<bool (SQLtoXml&)> watch);
 
 private:
     SQLtoXml* data = nullptr;

@@ -49,6 +49,11 @@ public:
         it open with every value as entered. */
     bool okAction() override;
 
+    /** Adds to the lock list every table the posting writes or reads: the
+        wine movements, the journal, the vessel's change record, the nine
+        treatment tables and the analysis. */
+    static void addLockTables (TableLocks& tables);
+
     /** Closes without posting or storing anything. */
     bool cancelAction() override;
 
@@ -92,11 +97,6 @@ protected:
 
     /** The price as typed (cut to two decimals). */
     double readPrice() const;
-
-    /** Adds to the lock list every table the posting writes or reads: the
-        wine movements, the journal, the vessel's change record, the nine
-        treatment tables and the analysis. */
-    static void addLockTables (TableLocks& tables);
 
     /** Writes the treatments of every kind with an agent, then the analysis,
         on the posting's data object. Empty on success, otherwise the

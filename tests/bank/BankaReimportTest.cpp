@@ -1,5 +1,8 @@
 #include "BankImportFixture.h"
 
+#include "data/MyExceptions.h"
+#include "tests/support/PostingRollback.h"
+
 namespace
 {
     CamtEntry payment (const char* amount, const juce::String& text, const char* reference = "SI00201815")
@@ -205,4 +208,31 @@ TEST_F (BankReimport, textsLongerThanTheirColumnsAreFoundAgainAsStored)
 
     import (write (statement));
     EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + std::to_string (id)), "2");
+}
+
+TEST_F (BankReimport, aStatementIsStoredWholeOrNotAtAll)
+{
+    juce::File file;
+    PostingRollback::check (db, {"statement of a known and a new counter-party",
+                                 {"bizpisek", "transakcija", "iban", "banka", "stranka"},
+                                 [&]
+                                 {
+                                     CamtStatement statement;
+                                     statement.entries = {payment ("10", "Prvo"), payment ("20", "Drugo")};
+                                     statement.entries[1].counterParty = newParty();
+                                     file = write (statement);
+                                 },
+                                 [&]
+                                 {
+                                     try
+                                     {
+                                         import (file);
+                                         return juce::Result::ok();
+                                     }
+                                     catch (const myexceptions::BankaException& e)
+                                     {
+                                         return juce::Result::fail (e.what());
+                                     }
+                                 }});
+    EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka ORDER BY id) FROM transakcija"), "Prvo,Drugo");
 }

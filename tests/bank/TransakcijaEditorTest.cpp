@@ -1,6 +1,8 @@
 #include "tests/bank/TransactionFixture.h"
 
+#include "invoices/RacunPlacaj.h"
 #include "partners/IBANButtonPropertyComponent.h"
+#include "tests/support/PostingRollback.h"
 
 namespace
 {
@@ -153,4 +155,29 @@ TEST_F (TransactionTest, savingStoresTheRowAndRelinksAsOneStep)
             db.exec ("DROP TRIGGER refuse_second");
     }
     EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (TransactionTest, aRelinkIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks;
+    Racun::Placaj::addLocks (locks, true);
+
+    TransakcijaEditor* editor = nullptr;
+    PostingRollback::check (
+        db, {"payment moved to another invoice", PostingRollback::written (locks),
+             [&]
+             {
+                 const int paidBefore = addInvoice(), other = addInvoice();
+                 const int source = addTransaction ("50", paidBefore);
+                 db.exec ("UPDATE racun SET placanavrednost=50, status=50 WHERE id=" + std::to_string (paidBefore));
+                 editor = screenOf<TransakcijaEditor> (openEditor (recordOf (source), false));
+                 ASSERT_NE (editor, nullptr);
+                 pick (*editor, other);
+                 pump();
+             },
+             [&]
+             {
+                 editor->setErrorMessage ({});
+                 return editor->save() ? juce::Result::ok() : juce::Result::fail (editor->getErrorMessage());
+             }});
 }

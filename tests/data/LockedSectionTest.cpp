@@ -99,9 +99,9 @@ TEST_F (LockedSectionTest, storesOnlyWhatItCommits)
          {
              LockedSection section (data, {"t"});
              data.saveInserted ("id", false);
-             LockedSection::refuseCommitsForTesting (true);
+             LockedSection::watchCommitsForTesting ([] (SQLtoXml&) { return false; });
              const bool committed = section.commit();
-             LockedSection::refuseCommitsForTesting (false);
+             LockedSection::watchCommitsForTesting ({});
              return committed;
          },
          false},

@@ -8,6 +8,7 @@
 #include "fiscal/AddProstor.h"
 #include "fiscal/PregledBazeProstor.h"
 #include "tests/support/ClockBracket.h"
+#include "tests/support/PostingRollback.h"
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
@@ -556,6 +557,31 @@ TEST_F (PremisesForm, aVersionThatCannotBeWrittenLeavesEverythingAsItWasAndCanBe
         EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), c.newId);
         EXPECT_EQ ((int) requestsSince (before).size(), c.registering ? 2 : 0);
     }
+}
+
+TEST_F (PremisesForm, aNewVersionIsStoredWholeOrNotAtAll)
+{
+    juce::Component::SafePointer<MostrelWindow> window;
+    AddProstor* form = nullptr;
+    PostingRollback::check (*db, {"version of premises with registers",
+                                  {"fubprem", "blagajna"},
+                                  [&]
+                                  {
+                                      window = open (10, false);
+                                      form = formOf (window);
+                                      ASSERT_NE (form, nullptr);
+                                      setSwitch (*form, false);
+                                  },
+                                  [&]
+                                  {
+                                      form->setErrorMessage ({});
+                                      return form->save() ? juce::Result::ok()
+                                                          : juce::Result::fail (form->getErrorMessage());
+                                  }});
+    EXPECT_EQ (registers(), "1:" + db->value ("SELECT MAX(id) FROM fubprem") + " 2:12 3:1") << "moved to the version";
+    if (window != nullptr)
+        window->closeMW();
+    pump();
 }
 
 TEST_F (PremisesForm, theRepairOfDuplicatesReachesEveryRowOfALongList)

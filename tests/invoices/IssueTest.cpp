@@ -1,7 +1,10 @@
 #include "tests/invoices/DocumentWindow.h"
 #include "tests/invoices/IssueFixture.h"
 
+#include "cellar/Glavna.h"
 #include "data/SQLtoXml.h"
+#include "invoices/FiscalService.h"
+#include "tests/support/PostingRollback.h"
 
 #include <atomic>
 #include <functional>
@@ -599,4 +602,34 @@ TEST_F (Issuing, withoutAFiscalClientOnlyInvoicesWithoutVerificationIssue)
     ScriptedDialogs dialogs;
     EXPECT_TRUE (second->okAction()) << second->getErrorMessage();
     EXPECT_EQ (text ("SELECT zaporedna, status FROM racun WHERE id=" + std::to_string (transfer)), "1:30");
+}
+
+TEST_F (Issuing, anIssueIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks;
+    locks.addWriteLock ("racun");
+    FiscalService::get().addLockTables (locks);
+    Glavna::addLockTables (locks);
+    Racun::addSaveLockTables (locks);
+    PregledBazePostavka::addLockTables (locks, PregledBazePostavka::LockedOperation::razknjizi);
+    PregledBazePostavka::addLockTables (locks, PregledBazePostavka::LockedOperation::vknjizi);
+
+    std::unique_ptr<IssuingEditor> editor;
+    PostingRollback::check (db, {"cash invoice of two lines",
+                                 PostingRollback::written (locks),
+                                 [&]
+                                 {
+                                     const int id = storeDocument (0, 2);
+                                     addArticleLine (id, 501, "3");
+                                     addArticleLine (id, 502, "2");
+                                     editor = openEditor (id);
+                                 },
+                                 [&]
+                                 {
+                                     editor->setErrorMessage ({});
+                                     return editor->okAction() ? juce::Result::ok()
+                                                               : juce::Result::fail (editor->getErrorMessage());
+                                 },
+                                 {2, 1}});
+    EXPECT_EQ (lots(), "17 18 20");
 }

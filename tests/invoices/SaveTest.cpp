@@ -3,6 +3,7 @@
 
 #include "data/LockedSection.h"
 #include "data/SettingsStore.h"
+#include "tests/support/PostingRollback.h"
 
 namespace
 {
@@ -297,4 +298,26 @@ TEST_F (Saving, insideTheCallersLockedSectionTheSaveIsPartOfIt)
         EXPECT_EQ (text ("SELECT COUNT(*) FROM postavka"), "1");
         db.exec ("DROP TRIGGER IF EXISTS refuse_postavka");
     }
+}
+
+TEST_F (Saving, aSaveIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks;
+    Racun::addSaveLockTables (locks);
+
+    std::unique_ptr<SavingEditor> editor;
+    PostingRollback::check (db, {"new document with a service and an article line", PostingRollback::written (locks),
+                                 [&]
+                                 {
+                                     editor = openEditor (0, 0);
+                                     ASSERT_TRUE (editor->grid().insertAction (5, "STOR", "Prevoz"));
+                                     addArticleLine (*editor, lot (12, 501, 1, 2), "3");
+                                 },
+                                 [&]
+                                 {
+                                     editor->setErrorMessage ({});
+                                     return editor->saveAction() ? juce::Result::ok()
+                                                                 : juce::Result::fail (editor->getErrorMessage());
+                                 }});
+    EXPECT_EQ (text ("SELECT COUNT(*) FROM postavka WHERE racun=" + std::to_string (editor->getId())), "2");
 }

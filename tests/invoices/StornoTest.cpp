@@ -1,4 +1,5 @@
 #include "tests/invoices/CommandsFixture.h"
+#include "tests/support/PostingRollback.h"
 
 TEST_F (CommandsTest, stornoIsRefusedOrCancelsTheDocumentWithItsStockInOneStep)
 {
@@ -80,4 +81,31 @@ TEST_F (CommandsTest, stornoOfAnIssuedDocumentWithoutJournalRowOnlyLogs)
     EXPECT_TRUE (dialogs.getShown().empty());
     EXPECT_TRUE (log.contains ("ERROR: napaka pri correct racuna, glavna id:0"));
     EXPECT_EQ (status (id), "30");
+}
+
+TEST_F (CommandsTest, aStornoIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks;
+    locks.addWriteLock ("racun");
+    PregledBazePostavka::addLockTables (locks, PregledBazePostavka::LockedOperation::vrni);
+    PregledBazePostavka::addLockTables (locks, PregledBazePostavka::LockedOperation::reload);
+
+    int id = 0;
+    CommandsEditor* editor = nullptr;
+    PostingRollback::check (db, {"invoice with its stock",
+                                 PostingRollback::written (locks),
+                                 [&]
+                                 {
+                                     id = issued (0, 5);
+                                     editor = &launch (id);
+                                 },
+                                 [&]
+                                 {
+                                     editor->click ("CancelInvoice");
+                                     pump();
+                                     return status (id) == "26" ? juce::Result::ok() : juce::Result::fail ({});
+                                 },
+                                 {1},
+                                 TRANS ("storniranje glavne knjige problem")});
+    EXPECT_EQ (lot(), "20");
 }

@@ -3,6 +3,7 @@
 #include "partners/IBANButtonPropertyComponent.h"
 #include "partners/IBANEditor.h"
 #include "partners/PregledBazeIBAN.h"
+#include "tests/support/PostingRollback.h"
 
 namespace
 {
@@ -352,4 +353,24 @@ TEST_F (BankAccounts, theListenerRefusesSlotsItDoesNotHave)
     EXPECT_EQ (listener.getIBAN().id, -1);
     listener.setIDN (account, 1);
     EXPECT_EQ (listener.getIBAN().id, 4);
+}
+
+TEST_F (BankAccounts, anAccountWithANewBankIsStoredWholeOrNotAtAll)
+{
+    std::unique_ptr<IBANEditor> editor;
+    PostingRollback::check (db, {"account of a bank not known yet",
+                                 {"iban", "banka"},
+                                 [&]
+                                 {
+                                     editor = std::make_unique<IBANEditor> (accountOf (addPartner ("Vinar", 8)), true);
+                                     text (*editor, "iban_iban")->setText ("SI56191000000123438");
+                                     text (*editor, "iban_swift")->setText ("LJBASI2X");
+                                 },
+                                 [&]
+                                 {
+                                     editor->setErrorMessage ({});
+                                     return editor->okAction() ? juce::Result::ok()
+                                                               : juce::Result::fail (editor->getErrorMessage());
+                                 }});
+    EXPECT_EQ (count ("banka WHERE swift='LJBASI2X'"), "1");
 }

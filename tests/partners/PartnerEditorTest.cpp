@@ -6,6 +6,7 @@
 #include "partners/EditStranka.h"
 #include "partners/IBANButtonPropertyComponent.h"
 #include "partners/PregledBazeStranka.h"
+#include "tests/support/PostingRollback.h"
 
 namespace
 {
@@ -337,4 +338,28 @@ TEST_F (PartnerEditor, aTextRowTakesNoMoreThanItsColumnHolds)
     EXPECT_EQ (typeInto (text (*form, "stranka_hisnastdod"), "abcdefghij"), "abcdefgh");
     EXPECT_EQ (typeInto (text (*form, "stranka_ime"), juce::String::repeatedString ("x", 150)).length(), 100);
     EXPECT_EQ (typeInto (text (*form, "stranka_dolgoime"), juce::String::repeatedString ("x", 250)).length(), 200);
+}
+
+TEST_F (PartnerEditor, aNewPartnerWithItsAccountIsStoredWholeOrNotAtAll)
+{
+    AddStranka* form = nullptr;
+    PostingRollback::check (db, {"copy of a partner with a new account",
+                                 {"stranka", "iban", "banka"},
+                                 [&]
+                                 {
+                                     const int template_ = addPartner ("Vzor", 8, {{"tipdavka", "0"}});
+                                     form = openAdd (8, template_);
+                                     ASSERT_NE (form, nullptr);
+                                     accounts (*form)->dodajIBAN ({"SI56 0110 0000 0000 011"});
+                                     text (*form, "stranka_ime")->setText ("Kopija");
+                                 },
+                                 [&]
+                                 {
+                                     form->setErrorMessage ({});
+                                     return form->save() ? juce::Result::ok()
+                                                         : juce::Result::fail (form->getErrorMessage());
+                                 }});
+    const auto id = db.value ("SELECT id FROM stranka WHERE ime='Kopija'");
+    EXPECT_EQ (db.value ("SELECT i.iban FROM stranka s JOIN iban i ON i.id=s.iban WHERE s.id=" + id),
+               "SI56011000000000011");
 }

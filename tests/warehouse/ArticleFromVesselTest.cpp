@@ -1,5 +1,7 @@
 #include "WarehouseFixture.h"
 
+#include "tests/support/PostingRollback.h"
+
 #include "cellar/plan/Posoda.h"
 #include "cellar/plan/VnosZalogXml.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
@@ -301,4 +303,25 @@ TEST_F (ArticleFromVessel, closingTheFormClosesTheWineEntryThatEditsItsGrid)
     window->closeButtonPressed();
     settle();
     EXPECT_EQ (openWindows(), 0);
+}
+
+TEST_F (ArticleFromVessel, anArticleIsStoredWholeOrNotAtAll)
+{
+    std::unique_ptr<OdprtoEditArtikel> form;
+    PostingRollback::check (db, {"article of a vessel's wine", PostingRollback::written ({"artikel", "posoda", "vino"}),
+                                 [&]
+                                 {
+                                     const int vessel = addVessel (1000);
+                                     addWine (vessel, 200);
+                                     form = formOn (vessel, false, true);
+                                     form->kolicinaValue = "12,75";
+                                     pump();
+                                 },
+                                 [&]
+                                 {
+                                     form->setErrorMessage ({});
+                                     return form->save() ? juce::Result::ok()
+                                                         : juce::Result::fail (form->getErrorMessage());
+                                 }});
+    EXPECT_EQ (form->getHramba().stevilo, 12);
 }

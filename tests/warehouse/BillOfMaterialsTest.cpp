@@ -1,5 +1,9 @@
 #include "WarehouseFixture.h"
 
+#include "cellar/Glavna.h"
+#include "cellar/ItemTransfer.h"
+#include "tests/support/PostingRollback.h"
+
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "ui/browser/Statistika.h"
 #include "warehouse/KosovnicaEdit.h"
@@ -251,4 +255,29 @@ TEST_F (BillOfMaterials, oneFormAtATimeAndOnlyAnAddedComponentReloads)
     EXPECT_EQ (browser->childWindow.get(), nullptr);
     ASSERT_EQ (browser->getNumRows(), 1);
     EXPECT_EQ (browser->getRow (0)->getStringAttribute ("stevilo"), "2");
+}
+
+TEST_F (BillOfMaterials, anInsertIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks{"kosovnica", "pkosovnica", "artikel"};
+    ItemTransfer::addLockTables (locks);
+    Glavna::addLockTables (locks);
+
+    std::unique_ptr<PregledBazeKosovnica> browser;
+    std::unique_ptr<KosovnicaEdit> form;
+    PostingRollback::check (db, {"two components into the kit", PostingRollback::written (locks),
+                                 [&]
+                                 {
+                                     browser = PregledBazeKosovnica::create (loaded (kitLot));
+                                     form = std::make_unique<KosovnicaEdit> (browser.get());
+                                     form->setIDN (loaded (partLot), 1);
+                                     form->countValue = 2;
+                                 },
+                                 [&]
+                                 {
+                                     form->setErrorMessage ({});
+                                     return form->insertAction() ? juce::Result::ok()
+                                                                 : juce::Result::fail (form->getErrorMessage());
+                                 }});
+    EXPECT_EQ (lotCount (partLot), "5");
 }

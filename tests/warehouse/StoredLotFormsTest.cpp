@@ -1,5 +1,11 @@
 #include "WarehouseFixture.h"
 
+#include "cellar/Glavna.h"
+#include "cellar/ItemTransfer.h"
+#include "cellar/treatments/serija.h"
+#include "warehouse/Hramba.h"
+#include "tests/support/PostingRollback.h"
+
 #include "data/SettingsStore.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "warehouse/SkladisceAddArtikel.h"
@@ -347,4 +353,23 @@ TEST_F (StoredLotForms, aRefusedRepackingLeavesNothingAndARetryMakesOneCopy)
     ASSERT_TRUE (form.save()) << form.getErrorMessage();
     EXPECT_EQ (rows ("artikel"), articles + 1) << "exactly one copy";
     EXPECT_EQ (db.value ("SELECT ime FROM artikel WHERE id=" + std::to_string (article)), "Preimenovan");
+}
+
+TEST_F (StoredLotForms, aNewArticleIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks{"artikel", "hramba", "glavna", "prepakiranje"};
+    serija::addLockTables (locks);
+    Hramba::addLockTables (locks);
+    ItemTransfer::addLockTables (locks);
+    Glavna::addLockTables (locks);
+
+    std::unique_ptr<SkladisceAddArtikel> form;
+    PostingRollback::check (
+        db, {"new article with its lot", PostingRollback::written (locks), [&] { form = newForm ("Novi artikel"); },
+             [&]
+             {
+                 form->setErrorMessage ({});
+                 return form->save() ? juce::Result::ok() : juce::Result::fail (form->getErrorMessage());
+             }});
+    EXPECT_EQ (count (form->getHramba().artikel.id, klet), "1");
 }

@@ -1,6 +1,12 @@
 #include "OperationsFixture.h"
 
+#include "cellar/operations/Pretok.h"
+#include "cellar/operations/Trgatev.h"
+#include "cellar/operations/VinskoOpravilo.h"
+#include "cellar/treatments/sredstvo.h"
 #include "data/SettingsStore.h"
+#include "partners/ParcelaButtonPropertyComponent.h"
+#include "partners/SortaButtonPropertyComponent.h"
 #include "partners/DDV.h"
 #include "ui/Gumbi.h"
 
@@ -84,6 +90,66 @@ int OperationsTest::addAgent (const std::string& label)
 {
     data.db.exec ("INSERT INTO sredstvo(oznaka,opis,tip,active) VALUES('" + label + "','',1023,1)");
     return std::stoi (data.db.value ("SELECT MAX(id) FROM sredstvo"));
+}
+
+KletnaOperacija* OperationsTest::openFilled (Filled operation)
+{
+    sorta rebula;
+    rebula.id = data.rebula;
+    KletnaOperacija* editor = nullptr;
+    int agentSlot = 1, typingSection = 2;
+    switch (operation)
+    {
+        case Filled::harvest:
+        {
+            const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2023, "200"}});
+            auto* harvest = open<Trgatev>();
+            harvest->setPosodaIDN (data.read (vessel), 1);
+            harvest->getVarietyPicker()->setIDN (rebula);
+            parcela plot;
+            plot.id = 3;
+            harvest->getPlotPicker()->setIDN (plot);
+            harvest->grozdje = "300";
+            harvest->most = 100.0;
+            editor = harvest;
+            break;
+        }
+        case Filled::transfer:
+        {
+            const int source = vesselWith ("Iz", 1000, {{data.rebula, 2020, "300"}, {data.rebula, 2021, "100"}});
+            const int target = data.addVessel ("V", 1000);
+            auto* transfer = open<Pretok>();
+            transfer->setPosodaIDN (data.read (source), 1);
+            transfer->setPosodaIDN (data.read (target), 2);
+            transfer->kolicina = 100.0;
+            transfer->kalo = 8.0;
+            editor = transfer;
+            agentSlot = 5;
+            break;
+        }
+        case Filled::cellarWork:
+        {
+            const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2020, "10"}, {data.rebula, 2021, "10"}});
+            auto* work = open<VinskoOpravilo>();
+            work->setPosodaIDN (data.read (vessel), 1);
+            work->kalo = "1";
+            editor = work;
+            typingSection = 1;
+            break;
+        }
+    }
+    if (editor == nullptr)
+        return nullptr;
+
+    editor->ddv = 3;
+    editor->getPanel().setSectionOpen (typingSection, true);
+    editor->getTypingPicker()->setIDN (rebula);
+    editor->typingLetnik = "2024";
+    sredstvo agent;
+    agent.id = addAgent ("Sredstvo");
+    editor->setSredstvoIDN (agent, agentSlot);
+    editor->analysis.value[analiza::alkohol] = "12,5";
+    return editor;
 }
 
 std::string OperationsTest::snapshot()

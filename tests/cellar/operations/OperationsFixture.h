@@ -65,6 +65,19 @@ protected:
     /** A treatment agent offered for every kind. */
     int addAgent (const std::string& label);
 
+    /** An operation's editor filled for a posting that writes every part: a
+        harvest of 300 kg of Rebula into a vessel holding 200 l, a transfer of
+        100 l with 8 l of loss out of a vessel of two vintages, or cellar work
+        on such a vessel; each with an agent, the typing Rebula 2024 and an
+        analysis. */
+    enum class Filled
+    {
+        harvest,
+        transfer,
+        cellarWork
+    };
+    KletnaOperacija* openFilled (Filled operation);
+
     /** Every table an operation writes, with its row count, and the stock and
         vessels as text: equal before and after a posting that stored nothing. */
     std::string snapshot();

@@ -1,12 +1,5 @@
 #include "OperationsFixture.h"
 
-#include "cellar/operations/Pretok.h"
-#include "cellar/operations/Trgatev.h"
-#include "cellar/operations/VinskoOpravilo.h"
-#include "cellar/treatments/sredstvo.h"
-#include "partners/ParcelaButtonPropertyComponent.h"
-#include "partners/SortaButtonPropertyComponent.h"
-
 #include <functional>
 
 using RefusedStatement = OperationsTest;
@@ -23,84 +16,20 @@ TEST_F (RefusedStatement, aStatementTheServerRefusesAfterTheJournalRowLeavesNoth
         int rows;
     };
 
-    auto agent = [this]
-    {
-        sredstvo chosen;
-        chosen.id = addAgent ("Sredstvo");
-        return chosen;
-    };
-    auto typed = [this] (KletnaOperacija& editor, int section)
-    {
-        sorta rebula;
-        rebula.id = data.rebula;
-        editor.getPanel().setSectionOpen (section, true);
-        editor.getTypingPicker()->setIDN (rebula);
-        editor.typingLetnik = "2024";
-    };
-
     const Case cases[] = {
         {"harvest",
          "CREATE TRIGGER refuse_harvest BEFORE INSERT ON trgatev FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'",
-         "belezenje trgatev ni uspela",
-         [&]() -> KletnaOperacija*
-         {
-             const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2023, "200"}});
-             auto* editor = open<Trgatev>();
-             editor->setPosodaIDN (data.read (vessel), 1);
-             sorta rebula;
-             rebula.id = data.rebula;
-             editor->getVarietyPicker()->setIDN (rebula);
-             parcela plot;
-             plot.id = 3;
-             editor->getPlotPicker()->setIDN (plot);
-             editor->grozdje = "300";
-             editor->most = 100.0;
-             editor->ddv = 3;
-             typed (*editor, 2);
-             editor->setSredstvoIDN (agent(), 1);
-             editor->analysis.value[analiza::alkohol] = "12,5";
-             return editor;
-         },
-         "trgatev", 1},
+         "belezenje trgatev ni uspela", [this] { return openFilled (Filled::harvest); }, "trgatev", 1},
         {"transfer",
          "CREATE TRIGGER refuse_second_loss BEFORE INSERT ON kalo FOR EACH ROW BEGIN "
          "IF (SELECT COUNT(*) FROM kalo WHERE glavna = NEW.glavna) > 0 THEN "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF; END",
-         "belezenje pretok ni uspela",
-         [&]() -> KletnaOperacija*
-         {
-             const int source = vesselWith ("Iz", 1000, {{data.rebula, 2020, "300"}, {data.rebula, 2021, "100"}});
-             const int target = data.addVessel ("V", 1000);
-             auto* editor = open<Pretok>();
-             editor->setPosodaIDN (data.read (source), 1);
-             editor->setPosodaIDN (data.read (target), 2);
-             editor->kolicina = 100.0;
-             editor->kalo = 8.0;
-             editor->ddv = 3;
-             typed (*editor, 2);
-             editor->setSredstvoIDN (agent(), 5);
-             editor->analysis.value[analiza::alkohol] = "12,5";
-             return editor;
-         },
-         "kalo", 2},
+         "belezenje pretok ni uspela", [this] { return openFilled (Filled::transfer); }, "kalo", 2},
         {"cellar work",
          "CREATE TRIGGER refuse_treatment BEFORE INSERT ON sladkanje FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'",
-         "sladkanje_napakainsert",
-         [&]() -> KletnaOperacija*
-         {
-             const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2020, "10"}, {data.rebula, 2021, "10"}});
-             auto* editor = open<VinskoOpravilo>();
-             editor->setPosodaIDN (data.read (vessel), 1);
-             editor->kalo = "1";
-             editor->ddv = 3;
-             typed (*editor, 1);
-             editor->setSredstvoIDN (agent(), 1);
-             editor->analysis.value[analiza::alkohol] = "12,5";
-             return editor;
-         },
-         "vinopravilo", 2},
+         "sladkanje_napakainsert", [this] { return openFilled (Filled::cellarWork); }, "vinopravilo", 2},
     };
 
     for (const auto& c : cases)

@@ -1,12 +1,16 @@
 #include "PlanFixture.h"
 
+#include "cellar/WineTransfer.h"
+#include "cellar/plan/KletAddPosoda.h"
+#include "cellar/plan/KletEditPosoda.h"
 #include "cellar/plan/UrediZalogPosting.h"
 #include "cellar/plan/VnosZalogPosting.h"
+#include "partners/SortaButtonPropertyComponent.h"
 #include "tests/support/PostingRollback.h"
 
 #include <gtest/gtest.h>
 
-// Each posting of the cellar plan, refused at its first, middle and last row
+// Each posting of the cellar plan (the stock, the vessels), refused at its first, middle and last row
 // and stopped before its commit, leaves its tables as they were.
 TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
 {
@@ -15,6 +19,11 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
         "glavna",           "host",         "vino",       "pretok", "zaloga", "starovino",
         "razknjizenjevino", "prenosposode", "tipizacija", "posoda"};
     int vessel = 0, other = 0, wine = 0;
+    std::unique_ptr<KletAddPosoda> form;
+    std::unique_ptr<KletEditPosoda> editForm;
+    TableLocks editLocks;
+    Posoda::addLockTables (editLocks);
+    WineTransfer::addLockTables (editLocks);
 
     const PostingRollback::Case cases[] = {
         {"stock entry", stockTables, [&] { vessel = data.addVessel ("E1"); },
@@ -66,6 +75,43 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
              return Posoda::prenosPosode (&editor, nullptr, old, nova, "", -1)
                         ? juce::Result::ok()
                         : juce::Result::fail (editor.getErrorMessage());
+         }},
+        {"new vessel with its first typing",
+         {"glavna", "host", "prenosposode", "tipizacija", "posoda"},
+         [&]
+         {
+             form = std::make_unique<KletAddPosoda>();
+             form->setKlet (2, "Klet B");
+             form->oznaka = "N1";
+             form->volumen = "250";
+             form->getPanel().setSectionOpen (0, true);
+             sorta rebula;
+             rebula.id = data.rebula;
+             form->getSortaPicker()->setIDN (rebula);
+             form->letnik = "2021";
+             form->kvaliteta = 3;
+         },
+         [&]
+         {
+             form->setErrorMessage ({});
+             return form->save() ? juce::Result::ok() : juce::Result::fail (form->getErrorMessage());
+         }},
+        {"vessel edited into another cellar", PostingRollback::written (editLocks),
+         [&]
+         {
+             vessel = data.addVessel ("E2");
+             auto edited = data.read (vessel);
+             edited.klet.ime = "Klet A";
+             editForm = std::make_unique<KletEditPosoda>();
+             editForm->setPosoda (edited);
+             editForm->kletValue = 2;
+             editForm->oznaka = "E2b";
+             editForm->volumen = "900";
+         },
+         [&]
+         {
+             editForm->setErrorMessage ({});
+             return editForm->save() ? juce::Result::ok() : juce::Result::fail (editForm->getErrorMessage());
          }},
     };
 

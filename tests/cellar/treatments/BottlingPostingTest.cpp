@@ -1,5 +1,10 @@
 #include "BottlingFormFixture.h"
 
+#include "cellar/Glavna.h"
+#include "cellar/WineTransfer.h"
+#include "cellar/treatments/analiza.h"
+#include "tests/support/PostingRollback.h"
+
 #include <functional>
 
 namespace
@@ -241,4 +246,24 @@ TEST_F (BottlingForm, aRefusedBottlingRowLeavesNothingOfTheBottling)
     EXPECT_EQ (form->getErrorMessage(), juce::translate ("belezenje steklenicenja ni uspela"));
     EXPECT_EQ (counts(), before);
     EXPECT_EQ (text ("SELECT volumen FROM zaloga"), "100");
+}
+
+TEST_F (BottlingForm, aBottlingIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks;
+    WineTransfer::addLockTables (locks);
+    Glavna::addLockTables (locks);
+    serija::addLockTables (locks);
+    analiza::addLockTables (locks);
+    for (auto* table : {"steklenicenje", "kompozicija", "hramba", "prenos"})
+        locks.addWriteLock (table);
+
+    std::unique_ptr<Steklenice> form;
+    PostingRollback::check (db, {"bottling", PostingRollback::written (locks), [&] { form = makeForm (10, 0.5); },
+                                 [&]
+                                 {
+                                     form->setErrorMessage ({});
+                                     return form->saveSteklenice() ? juce::Result::ok()
+                                                                   : juce::Result::fail (form->getErrorMessage());
+                                 }});
 }

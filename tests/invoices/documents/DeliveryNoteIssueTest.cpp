@@ -1,5 +1,8 @@
 #include "DeliveryNoteFixture.h"
 
+#include "cellar/Glavna.h"
+#include "cellar/ItemTransfer.h"
+#include "tests/support/PostingRollback.h"
 #include "ui/MostrelWindow.h"
 
 /** Notes of 5 pieces of lot A and 2 of lot A2, issued, reopened and corrected. */
@@ -292,4 +295,29 @@ TEST_F (DeliveryNoteIssue, aCorrectionReturnsTheStockAndPostsTheEditedLinesUnder
     EXPECT_EQ (held (inB), 13);
     EXPECT_EQ (text ("SELECT COUNT(*) FROM prenos WHERE glavna=" + std::to_string (journal)), "4");
     EXPECT_EQ (row (noteId, "status, glavna"), "30:" + std::to_string (journal));
+}
+
+TEST_F (DeliveryNoteIssue, anIssueIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks;
+    Racun::addSaveLockTables (locks);
+    Glavna::addLockTables (locks);
+    ItemTransfer::addLockTables (locks);
+    PregledBazePostavka::addLockTables (locks, PregledBazePostavka::LockedOperation::reload);
+    locks.addWriteLock ("artikel");
+    locks.addWriteLock ("zakljucek");
+
+    std::unique_ptr<Prenosnica> note;
+    PostingRollback::Case issue{
+        "saved note into warehouse B", PostingRollback::written (locks),
+        [&]
+        {
+            note = std::make_unique<Prenosnica> (0, 6, false);
+            fill (*note, b);
+            ASSERT_TRUE (note->saveAction()) << note->getErrorMessage();
+        },
+        [&] { return note->okAction() ? juce::Result::ok() : juce::Result::fail (note->getErrorMessage()); }};
+    issue.ownSectionLocks = "zakljucek";
+    PostingRollback::check (db, issue);
+    EXPECT_EQ (note->getRacun().status, 30);
 }

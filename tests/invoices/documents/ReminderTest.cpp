@@ -1,7 +1,9 @@
 #include "BrowserFixture.h"
 
 #include "invoices/documents/Opomin.h"
+#include "cellar/Glavna.h"
 #include "partners/PregledBazeKlavzule.h"
+#include "tests/support/PostingRollback.h"
 #include "partners/PregledBazeStranka.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelWindow.h"
@@ -282,6 +284,32 @@ TEST_F (ReminderTest, aFailedBookingStoresNothingAndTheNextOkBooksOnce)
     EXPECT_EQ (count ("SELECT COUNT(*) FROM glavna WHERE opravilo=35"), 1);
     EXPECT_EQ (count ("SELECT COUNT(*) FROM opomin"), 1);
     EXPECT_EQ (count ("SELECT COUNT(*) FROM opominpostavke"), 2);
+}
+
+TEST_F (ReminderTest, aReminderIsStoredWholeOrNotAtAll)
+{
+    TableLocks locks{"opomin", "opominpostavke"};
+    Glavna::addLockTables (locks);
+
+    Opomin* reminder = nullptr;
+    PostingRollback::check (db, {"reminder of two invoices", PostingRollback::written (locks),
+                                 [&]
+                                 {
+                                     select ({older, newer});
+                                     browser->buttonClicked (browser->buttons[4]);
+                                     reminder = screenOf<Opomin> (browser->buttonWindows[4].get());
+                                     ASSERT_NE (reminder, nullptr);
+                                     settle();
+                                 },
+                                 [&]
+                                 {
+                                     reminder->setErrorMessage ({});
+                                     return reminder->okAction() ? juce::Result::ok()
+                                                                 : juce::Result::fail (reminder->getErrorMessage());
+                                 }});
+    EXPECT_EQ (count ("SELECT COUNT(*) FROM opominpostavke"), 2);
+    reminder->closeAllChildWindows();
+    settle();
 }
 
 TEST_F (ReminderTest, aPickedClauseGoesOnALineOfItsOwn)
