@@ -43,19 +43,11 @@ SkladisceGUI* ArtikelButtonPropertyComponent::screenOf (MWindow& window)
 
 void ArtikelButtonPropertyComponent::declareButtons (bool editing)
 {
-    clearButtons();
+    PickerRow::declareButtons (editing);
     if (editing)
     {
-        addButton (TRANS ("Cancel"), exitClosed, true, false);
-        addButton (TRANS ("Edit"), exitEdit, true, false);
-        addButton (TRANS ("Delete"), 5, true, false);
-        addButton (TRANS ("Insert"), 6, true, false);
-    }
-    else
-    {
-        addButton (TRANS ("Close"), exitClosed, true, false);
-        addButton (TRANS ("Editing"), exitEdit, true, false);
-        addButton (TRANS ("Select"), exitSelect, false, true);
+        dropButton (exitSaved);
+        relabelButton (exitClosed, TRANS ("Cancel"));
     }
 }
 

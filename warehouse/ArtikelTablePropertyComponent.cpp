@@ -32,20 +32,11 @@ juce::String ArtikelTablePropertyComponent::getButtonText() const
 
 void ArtikelTablePropertyComponent::declareButtons (bool editing)
 {
-    clearButtons();
+    PickerRow::declareButtons (editing);
     if (editing)
-    {
-        addButton (TRANS ("Cancel"), exitClosed, true, false);
-        addButton (TRANS ("Save"), exitSaved, true, false);
-        addButton (TRANS ("Edit"), exitEdit, true, false);
-        addButton (TRANS ("Delete"), 5, true, false);
-        addButton (TRANS ("Insert"), 6, true, false);
-    }
+        relabelButton (exitClosed, TRANS ("Cancel"));
     else
-    {
-        addButton (TRANS ("Close"), exitClosed, true, false);
-        addButton (TRANS ("Select"), exitSelect, false, true);
-    }
+        dropButton (exitEdit);
 }
 
 void ArtikelTablePropertyComponent::openList (bool editing)

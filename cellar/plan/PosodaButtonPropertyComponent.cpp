@@ -40,19 +40,9 @@ void PosodaButtonPropertyComponent::setPosoda (const posoda& vessel)
 
 void PosodaButtonPropertyComponent::declareButtons (bool editing)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), exitClosed, true, false);
+    PickerRow::declareButtons (editing);
     if (editing)
-    {
-        addButton (TRANS ("Edit"), exitEdit, true, false);
-        addButton (TRANS ("Delete"), 5, true, false);
-        addButton (TRANS ("Insert"), 6, true, false);
-    }
-    else
-    {
-        addButton (TRANS ("Editing"), exitEdit, true, false);
-        addButton (TRANS ("Select"), exitSelect, false, true);
-    }
+        dropButton (exitSaved);
 }
 
 void PosodaButtonPropertyComponent::openList (bool editing)

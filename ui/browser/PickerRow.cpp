@@ -50,6 +50,18 @@ void PickerRow::declareButtons (bool editing)
     }
 }
 
+void PickerRow::dropButton (int command)
+{
+    std::erase_if (declarations, [command] (const ButtonDeclaration& b) { return b.command == command; });
+}
+
+void PickerRow::relabelButton (int command, const juce::String& label)
+{
+    for (auto& declaration : declarations)
+        if (declaration.command == command)
+            declaration.label = label;
+}
+
 void PickerRow::launchSelect()
 {
     declareButtons (false);

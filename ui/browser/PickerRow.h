@@ -51,6 +51,12 @@ protected:
     /** Declares the buttons of the list's window about to open. */
     virtual void declareButtons (bool editing);
 
+    /** Leaves the declared button of that command out of the next window. */
+    void dropButton (int command);
+
+    /** Gives the declared button of that command another (translated) label. */
+    void relabelButton (int command, const juce::String& label);
+
     /** Opens the list's window (childWindow) with the buttons declared. */
     virtual void openList (bool editing) = 0;
 
