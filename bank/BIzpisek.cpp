@@ -34,11 +34,9 @@ const juce::String& BIzpisek::getQueryTemplate()
 
 const ColumnSpec& BIzpisek::getLayout()
 {
-    static const char* const hidden[] = {"id", ""};
-    static const char* const shown[] = {"oznaka", "datum", "datumuvoza", "stranka", "iban", "banka", "swift", ""};
-    static const int codes[] = {2, 22, 22, 6, 3, 6, 2, 0};
-    static const int widths[] = {10, 15, 15, 25, 15, 25, 10, 0};
-    static const ColumnSpec layout ("bizpisek_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("bizpisek_", {"id"},
+                                    {"oznaka", "datum", "datumuvoza", "stranka", "iban", "banka", "swift"},
+                                    {2, 22, 22, 6, 3, 6, 2}, {10, 15, 15, 25, 15, 25, 10});
     return layout;
 }
 

@@ -34,13 +34,10 @@ juce::String PregledBazeTransakcija::getQuery (int bizpisekId)
 
 const ColumnSpec& PregledBazeTransakcija::getLayout()
 {
-    static const char* const hidden[] = {"id",          "ibanid", "racunid",        "bizpisekid",
-                                         "ibannosilec", "active", "bizpisekoznaka", ""};
-    static const char* const shown[] = {"nosilec", "oznaka", "datum", "sklic", "racun", "bizpisek",
-                                        "iban",    "swift",  "dobro", "breme", ""};
-    static const int codes[] = {6, 6, 22, 6, 6, 2, 3, 2, 11, 11, 0};
-    static const int widths[] = {15, 30, 15, 25, 15, 10, 20, 10, 15, 15, 0};
-    static const ColumnSpec layout ("transakcija_", hidden, shown, codes, widths);
+    static const ColumnSpec layout (
+        "transakcija_", {"id", "ibanid", "racunid", "bizpisekid", "ibannosilec", "active", "bizpisekoznaka"},
+        {"nosilec", "oznaka", "datum", "sklic", "racun", "bizpisek", "iban", "swift", "dobro", "breme"},
+        {6, 6, 22, 6, 6, 2, 3, 2, 11, 11}, {15, 30, 15, 25, 15, 10, 20, 10, 15, 15});
     return layout;
 }
 

@@ -45,33 +45,44 @@ void TransakcijaEditor::buildRows()
 {
     panel = std::make_unique<MostrelPropertyPanel> (this);
 
-    auto* oznaka = new MostrelTextPropertyComponent (oznakaValue, TRANS ("transakcija_oznaka"), textRowLimit, false);
+    juce::Array<juce::PropertyComponent*> rows;
+    auto* oznaka =
+        MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                                oznakaValue, TRANS ("transakcija_oznaka"), textRowLimit, false));
 
-    datumField = new CalendarButtonPropertyComponent (TRANS ("transakcija_datum"), this, 1);
+    datumField = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("transakcija_datum"), this, 1));
     setCalendarDate (*datumField, edited.datum);
 
-    auto* sklic = new MostrelTextPropertyComponent (sklicValue, TRANS ("transakcija_sklic"), textRowLimit, false);
+    auto* sklic = MostrelPropertyPanel::addRow (
+        rows,
+        std::make_unique<MostrelTextPropertyComponent> (sklicValue, TRANS ("transakcija_sklic"), textRowLimit, false));
 
-    ibanField = new IBANButtonPropertyComponent (formatIBAN (edited.account.IBAN), TRANS ("transakcija_iban"), this);
+    ibanField =
+        MostrelPropertyPanel::addRow (rows, std::make_unique<IBANButtonPropertyComponent> (
+                                                formatIBAN (edited.account.IBAN), TRANS ("transakcija_iban"), this));
     ibanField->fixNosilec (edited.account.holder);
     ibanField->setIBAN (edited.account);
 
-    auto* dobro = new MostrelNumberPropertyComponent (dobroValue, TRANS ("transakcija_dobro"), textRowLimit,
-                                                      MostrelNumberPropertyComponent::Kind::decimal);
-    auto* breme = new MostrelNumberPropertyComponent (bremeValue, TRANS ("transakcija_breme"), textRowLimit,
-                                                      MostrelNumberPropertyComponent::Kind::decimal);
+    auto* dobro = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelNumberPropertyComponent> (dobroValue, TRANS ("transakcija_dobro"), textRowLimit,
+                                                                MostrelNumberPropertyComponent::Kind::decimal));
+    auto* breme = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelNumberPropertyComponent> (bremeValue, TRANS ("transakcija_breme"), textRowLimit,
+                                                                MostrelNumberPropertyComponent::Kind::decimal));
 
     // Without a link the search starts on the account holder's invoices.
     auto start = edited.invoice;
     if (start.id < 1)
         start.kupecracun = edited.account.holder.id;
-    invoiceField = new TVB (racunValue, TRANS ("transakcija_racun"), start, this);
+    invoiceField = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<TVB> (racunValue, TRANS ("transakcija_racun"), start, this));
 
     for (juce::PropertyComponent* row :
          std::initializer_list<juce::PropertyComponent*>{oznaka, datumField, sklic, ibanField, dobro, breme})
         row->setEnabled (isNew);
 
-    panel->addProperties ({oznaka, datumField, sklic, ibanField, dobro, breme, invoiceField});
+    panel->addProperties (rows);
     addAndMakeVisible (*panel);
 }
 

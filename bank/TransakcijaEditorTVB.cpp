@@ -33,12 +33,11 @@ void TransakcijaEditor::TVB::buttonClicked()
     refresh();
 }
 
-void TransakcijaEditor::TVB::launchSelect()
+void TransakcijaEditor::TVB::declareButtons (bool)
 {
     clearButtons();
     addButton (TRANS ("Close"), exitClosed, true, false);
     addButton (TRANS ("Select"), exitSelect, false, true);
-    openList (false);
 }
 
 void TransakcijaEditor::TVB::openList (bool)

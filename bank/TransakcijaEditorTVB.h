@@ -30,17 +30,17 @@ public:
     /** "...". */
     juce::String getButtonText() const override;
 
-    /** Declares "Close" (0) and a hidden "Select" (7), opens a new search titled
-        "SearchRacun" over the parent and remembers its window. Select takes the
-        search's selected row as the picked invoice and closes the search;
-        without a row it logs "WARNING: row pointer is empty" and changes
-        nothing. */
-    void launchSelect() override;
-
     /** The open search window, or null. */
     MWindow* getSearchWindow() const { return childWindow.get(); }
 
 private:
+    /** "Close" (0) and a hidden "Select" (7) only: the search edits nothing. */
+    void declareButtons (bool editing) override;
+
+    /** A new search titled "SearchRacun" over the parent. Select takes the
+        search's selected row as the picked invoice and closes the search;
+        without a row it logs "WARNING: row pointer is empty" and changes
+        nothing. */
     void openList (bool editing) override;
     void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 

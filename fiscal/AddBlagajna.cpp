@@ -13,10 +13,11 @@ namespace
 
     // The server of the program's connections cuts a longer text without a
     // word: a row takes no more than its column holds.
-    juce::PropertyComponent* blagajnaTextRow (juce::Value& value, const char* column, const juce::String& caption)
+    std::unique_ptr<MostrelTextPropertyComponent> blagajnaTextRow (juce::Value& value, const char* column,
+                                                                   const juce::String& caption)
     {
-        return new MostrelTextPropertyComponent (value, caption,
-                                                 ColumnWidths::limit ("blagajna", column, blagajnaTextLimit), false);
+        return std::make_unique<MostrelTextPropertyComponent> (
+            value, caption, ColumnWidths::limit ("blagajna", column, blagajnaTextLimit), false);
     }
 } // namespace
 
@@ -50,11 +51,12 @@ AddBlagajna::AddBlagajna (const juce::XmlElement* row, juce::Component* parentCo
         id = -1;
     }
 
-    panel.addProperties ({
-        blagajnaTextRow (oznaka, "oznaka", TRANS ("blagajna_oznaka")),
-        blagajnaTextRow (opis, "opis", TRANS ("blagajna_opis")),
-        new PoslovniprostorButtonPropertyComponent (this, premises.oznakapp, premises.id, this),
-    });
+    juce::Array<juce::PropertyComponent*> rows;
+    MostrelPropertyPanel::addRow (rows, blagajnaTextRow (oznaka, "oznaka", TRANS ("blagajna_oznaka")));
+    MostrelPropertyPanel::addRow (rows, blagajnaTextRow (opis, "opis", TRANS ("blagajna_opis")));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<PoslovniprostorButtonPropertyComponent> (this, premises.oznakapp, premises.id, this));
+    panel.addProperties (rows);
     addAndMakeVisible (panel);
     setSize (400, 300);
 

@@ -16,10 +16,11 @@ namespace
 
     // The server of the program's connections cuts a longer text without a
     // word: a row takes no more than its column holds.
-    juce::PropertyComponent* prostorTextRow (juce::Value& value, const char* column, const char* caption)
+    std::unique_ptr<MostrelTextPropertyComponent> prostorTextRow (juce::Value& value, const char* column,
+                                                                  const char* caption)
     {
-        return new MostrelTextPropertyComponent (value, TRANS (caption),
-                                                 ColumnWidths::limit ("fubprem", column, prostorTextLimit), false);
+        return std::make_unique<MostrelTextPropertyComponent> (
+            value, TRANS (caption), ColumnWidths::limit ("fubprem", column, prostorTextLimit), false);
     }
 } // namespace
 
@@ -77,28 +78,36 @@ AddProstor::AddProstor (const juce::XmlElement* row, bool asNew)
         }
     }
 
-    auto* labelRow = prostorTextRow (oznakapp, "oznakapp", "prostor_oznakapp");
+    juce::Array<juce::PropertyComponent*> rows;
+    auto* labelRow = MostrelPropertyPanel::addRow (rows, prostorTextRow (oznakapp, "oznakapp", "prostor_oznakapp"));
     // A label cannot change once saved: the tax administration knows it.
     labelRow->setEnabled (id < 1);
 
-    panel.addProperties ({
-        labelRow,
-        prostorTextRow (kataster, "kataster", "prostor_kataster"),
-        prostorTextRow (stavba, "stavba", "prostor_stavba"),
-        prostorTextRow (delstavbe, "delstavbe", "prostor_delstavbe"),
-        prostorTextRow (ulica, "ulica", "prostor_ulica"),
-        prostorTextRow (hisna, "hisna", "prostor_hisna"),
-        prostorTextRow (hisnadodatno, "hisnadodatno", "prostor_hisnadodatno"),
-        prostorTextRow (obcina, "obcina", "prostor_obcina"),
-        prostorTextRow (mesto, "mesto", "prostor_mesto"),
-        prostorTextRow (postna, "postna", "prostor_postna"),
-        new MostrelTextPropertyComponent (opombe, TRANS ("prostor_opombe"), notesLimit, true),
-        new MostrelChoicePropertyComponent (
-            tip, TRANS ("Tipprostora"), {TRANS ("N-bprem"), TRANS ("A-bprem"), TRANS ("B-bprem"), TRANS ("C-bprem")},
-            {"N", "A", "B", "C"}),
-        prostorTextRow (taxnumber, "taxnumber", "taxnumber_fubprem"),
-        new MostrelBooleanPropertyComponent (prijava, TRANS ("registerFurs1"), TRANS ("registerFurs2")),
-    });
+    const std::tuple<juce::Value*, const char*, const char*> address[] = {
+        {&kataster, "kataster", "prostor_kataster"},
+        {&stavba, "stavba", "prostor_stavba"},
+        {&delstavbe, "delstavbe", "prostor_delstavbe"},
+        {&ulica, "ulica", "prostor_ulica"},
+        {&hisna, "hisna", "prostor_hisna"},
+        {&hisnadodatno, "hisnadodatno", "prostor_hisnadodatno"},
+        {&obcina, "obcina", "prostor_obcina"},
+        {&mesto, "mesto", "prostor_mesto"},
+        {&postna, "postna", "prostor_postna"},
+    };
+    for (auto& [value, column, caption] : address)
+        MostrelPropertyPanel::addRow (rows, prostorTextRow (*value, column, caption));
+
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (opombe, TRANS ("prostor_opombe"), notesLimit, true));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelChoicePropertyComponent> (
+                  tip, TRANS ("Tipprostora"),
+                  juce::StringArray{TRANS ("N-bprem"), TRANS ("A-bprem"), TRANS ("B-bprem"), TRANS ("C-bprem")},
+                  juce::Array<juce::var>{"N", "A", "B", "C"}));
+    MostrelPropertyPanel::addRow (rows, prostorTextRow (taxnumber, "taxnumber", "taxnumber_fubprem"));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelBooleanPropertyComponent> (
+                                            prijava, TRANS ("registerFurs1"), TRANS ("registerFurs2")));
+    panel.addProperties (rows);
     addAndMakeVisible (panel);
     setSize (400, 300);
 

@@ -17,11 +17,8 @@ juce::String PregledBazeBlagajna::listQuery (int premisesId)
 
 const ColumnSpec& PregledBazeBlagajna::getListLayout()
 {
-    static const char* const hidden[] = {"id", "prostor", "active", ""};
-    static const char* const shown[] = {"oznaka", "opis", "oznakapp", ""};
-    static const int codes[] = {2, 6, 2, 0};
-    static const int widths[] = {8, 20, 15, 0};
-    static const ColumnSpec layout ("blagajna_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("blagajna_", {"id", "prostor", "active"}, {"oznaka", "opis", "oznakapp"}, {2, 6, 2},
+                                    {8, 20, 15});
     return layout;
 }
 

@@ -21,13 +21,11 @@ const juce::String& PregledBazeProstor::listQuery()
 
 const ColumnSpec& PregledBazeProstor::getListLayout()
 {
-    static const char* const hidden[] = {"id", "taxnumber", "tip", "mesid", "active", ""};
-    static const char* const shown[] = {"oznakapp", "status",  "kataster",     "stavba",  "delstavbe",
-                                        "ulica",    "hisna",   "hisnadodatno", "obcina",  "mesto",
-                                        "postna",   "veljava", "opombe",       "prijava", ""};
-    static const int codes[] = {2, 25, 2, 2, 2, 2, 2, 2, 2, 2, 2, 22, 6, 25, 0};
-    static const int widths[] = {10, 4, 6, 5, 5, 8, 5, 5, 8, 8, 5, 11, 20, 4, 0};
-    static const ColumnSpec layout ("prostor_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("prostor_", {"id", "taxnumber", "tip", "mesid", "active"},
+                                    {"oznakapp", "status", "kataster", "stavba", "delstavbe", "ulica", "hisna",
+                                     "hisnadodatno", "obcina", "mesto", "postna", "veljava", "opombe", "prijava"},
+                                    {2, 25, 2, 2, 2, 2, 2, 2, 2, 2, 2, 22, 6, 25},
+                                    {10, 4, 6, 5, 5, 8, 5, 5, 8, 8, 5, 11, 20, 4});
     return layout;
 }
 

@@ -20,13 +20,11 @@ namespace
 {
     const ColumnSpec& lineLayout()
     {
-        static const char* hidden[] = {"id",   "racun", "artikel",   "link",      "zaloga", "atip",
-                                       "rtip", "ddvid", "skladisce", "kosovnica", ""};
-        static const char* shown[] = {"Ident",    "Naziv",  "Kolicina",       "EM", "Cena", "R", "DDV",
-                                      "Vrednost", "Popust", "VrednostPopust", ""};
-        static const int codes[] = {2, 6, 14, 2, 11, 16, 16, 11, 11, 11, 0};
-        static const int widths[] = {8, 25, 8, 4, 8, 5, 8, 10, 10, 10, 0};
-        static const ColumnSpec layout ("postavka_", hidden, shown, codes, widths);
+        static const ColumnSpec layout (
+            "postavka_",
+            {"id", "racun", "artikel", "link", "zaloga", "atip", "rtip", "ddvid", "skladisce", "kosovnica"},
+            {"Ident", "Naziv", "Kolicina", "EM", "Cena", "R", "DDV", "Vrednost", "Popust", "VrednostPopust"},
+            {2, 6, 14, 2, 11, 16, 16, 11, 11, 11}, {8, 25, 8, 4, 8, 5, 8, 10, 10, 10});
         return layout;
     }
 

@@ -47,18 +47,18 @@ namespace
 
     /** A text row that lets no more be typed than the column stores; the
         payment term and the discount take numbers only. */
-    juce::PropertyComponent* textRow (juce::Value& value, const TextRow& row)
+    std::unique_ptr<juce::PropertyComponent> textRow (juce::Value& value, const TextRow& row)
     {
         const auto caption = juce::translate (row.caption);
         const int limit = ColumnWidths::limit ("stranka", row.attribute, textLimit);
         const juce::String attribute (row.attribute);
         if (attribute == "rokplacila")
-            return new MostrelNumberPropertyComponent (value, caption, limit,
-                                                       MostrelNumberPropertyComponent::Kind::whole);
+            return std::make_unique<MostrelNumberPropertyComponent> (value, caption, limit,
+                                                                     MostrelNumberPropertyComponent::Kind::whole);
         if (attribute == "popust")
-            return new MostrelNumberPropertyComponent (value, caption, limit,
-                                                       MostrelNumberPropertyComponent::Kind::decimal);
-        return new MostrelTextPropertyComponent (value, caption, limit, false);
+            return std::make_unique<MostrelNumberPropertyComponent> (value, caption, limit,
+                                                                     MostrelNumberPropertyComponent::Kind::decimal);
+        return std::make_unique<MostrelTextPropertyComponent> (value, caption, limit, false);
     }
 
     bool readFlag (const juce::XmlElement& row, const char* name)
@@ -83,12 +83,16 @@ AddStranka::AddStranka (const juce::XmlElement* row, int mask, juce::Component* 
 
     juce::Array<juce::PropertyComponent*> rows;
     for (auto& r : namesAndAddress)
-        rows.add (textRow (value (r.attribute), r));
+        MostrelPropertyPanel::addRow (rows, textRow (value (r.attribute), r));
 
-    rows.add (new PostaValButton ("stevilka", value ("postnast"), TRANS ("stranka_postnast"), this, "ime",
-                                  value ("postaime"), ColumnWidths::limit ("stranka", "postnast", textLimit)));
-    rows.add (new PostaValButton ("ime", value ("postaime"), TRANS ("stranka_postaime"), this, "stevilka",
-                                  value ("postnast"), ColumnWidths::limit ("stranka", "postaime", textLimit)));
+    MostrelPropertyPanel::addRow (
+        rows,
+        std::make_unique<PostaValButton> ("stevilka", value ("postnast"), TRANS ("stranka_postnast"), this, "ime",
+                                          value ("postaime"), ColumnWidths::limit ("stranka", "postnast", textLimit)));
+    MostrelPropertyPanel::addRow (
+        rows,
+        std::make_unique<PostaValButton> ("ime", value ("postaime"), TRANS ("stranka_postaime"), this, "stevilka",
+                                          value ("postnast"), ColumnWidths::limit ("stranka", "postaime", textLimit)));
 
     // Every country, also a deactivated one, so that a partner keeps the
     // country it has.
@@ -103,32 +107,36 @@ AddStranka::AddStranka (const juce::XmlElement* row, int mask, juce::Component* 
         }
         int country = value ("drzava").toString().getIntValue();
         value ("drzava") = country < 1 ? homeCountry : country;
-        rows.add (new MostrelChoicePropertyComponent (value ("drzava"), TRANS ("stranka_Drzava"), names, ids));
+        MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelChoicePropertyComponent> (
+                                                value ("drzava"), TRANS ("stranka_Drzava"), names, ids));
     }
 
     for (auto& r : contactAndNumbers)
-        rows.add (textRow (value (r.attribute), r));
+        MostrelPropertyPanel::addRow (rows, textRow (value (r.attribute), r));
 
     const auto accountText = value ("IBAN").toString();
-    ibanButton = new IBANButtonPropertyComponent (
-        accountText.isEmpty() ? TRANS ("Izberi IBAN") : formatIBAN (accountText), TRANS ("stranka_IBAN"), this);
-    rows.add (ibanButton);
+    ibanButton = MostrelPropertyPanel::addRow (
+        rows,
+        std::make_unique<IBANButtonPropertyComponent> (
+            accountText.isEmpty() ? TRANS ("Izberi IBAN") : formatIBAN (accountText), TRANS ("stranka_IBAN"), this));
     stranka holder;
     holder.id = value ("id").toString().getIntValue();
     holder.ime = value ("ime").toString();
     ibanButton->fixNosilec (holder);
 
-    rows.add (new MostrelChoicePropertyComponent (value ("tipdavka"), TRANS ("stranka_DDV"),
-                                                  {TRANS ("DDV zavezanec"), TRANS ("ni DDV zavezanec")},
-                                                  {true, false}));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelChoicePropertyComponent> (
+                                            value ("tipdavka"), TRANS ("stranka_DDV"),
+                                            juce::StringArray{TRANS ("DDV zavezanec"), TRANS ("ni DDV zavezanec")},
+                                            juce::Array<juce::var>{true, false}));
     panel.addProperties (rows);
 
     juce::Array<juce::PropertyComponent*> kinds;
     for (int i = 0; i < 5; ++i)
     {
         tipFlags[i] = (mask & (1 << i)) != 0;
-        kinds.add (new MostrelBooleanPropertyComponent (tipFlags[i], juce::translate ("tipstranke" + juce::String (i)),
-                                                        TRANS ("ON")));
+        MostrelPropertyPanel::addRow (
+            kinds, std::make_unique<MostrelBooleanPropertyComponent> (
+                       tipFlags[i], juce::translate ("tipstranke" + juce::String (i)), TRANS ("ON")));
     }
     panel.addSection (TRANS ("Tip stranke"), kinds, false);
 

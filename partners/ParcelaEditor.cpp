@@ -32,17 +32,20 @@ ParcelaEditor::ParcelaEditor (const parcela& r, bool isNewPlot)
     : StrankaListener (1), record (r), ime (r.ime), vinogradnikIme (r.vinogradnik.ime), gerkpid (r.gerkpid),
       isNew (isNewPlot)
 {
-    growerRow = new StrankaValButton (growerKind, vinogradnikIme, TRANS ("parcela_vime"), this, 1, 0);
-    countryRow =
-        new DrzavaTableButtonPropertyComponent (TRANS ("drzava_naslov_okna"), record.drzava.ime, "drzava", this, 0);
-    countryRow->setIDN (record.drzava, 1);
-
+    juce::Array<juce::PropertyComponent*> rows;
     // The server would cut a longer name without a word: the row takes no more.
-    panel.addProperties ({new MostrelTextPropertyComponent (ime, TRANS ("parcela_parcela"),
-                                                            ColumnWidths::limit ("parcela", "ime", formLimit), false),
-                          growerRow,
-                          new MostrelTextPropertyComponent (gerkpid, TRANS ("parcela_gerkpid"), formLimit, false),
-                          countryRow});
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (
+                  ime, TRANS ("parcela_parcela"), ColumnWidths::limit ("parcela", "ime", formLimit), false));
+    growerRow = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<StrankaValButton> (growerKind, vinogradnikIme, TRANS ("parcela_vime"), this, 1, 0));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (gerkpid, TRANS ("parcela_gerkpid"), formLimit, false));
+    countryRow =
+        MostrelPropertyPanel::addRow (rows, std::make_unique<DrzavaTableButtonPropertyComponent> (
+                                                TRANS ("drzava_naslov_okna"), record.drzava.ime, "drzava", this, 0));
+    countryRow->setIDN (record.drzava, 1);
+    panel.addProperties (rows);
     addAndMakeVisible (panel);
     setSize (400, 300);
 }

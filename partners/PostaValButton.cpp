@@ -25,11 +25,7 @@ PostaValButton::~PostaValButton() = default;
 
 const ColumnSpec& PostaValButton::getLayout()
 {
-    static const char* const hidden[] = {"id", ""};
-    static const char* const shown[] = {"stevilka", "ime", ""};
-    static const int codes[] = {2, 6, 0};
-    static const int widths[] = {10, 20, 0};
-    static const ColumnSpec layout ("posta_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("posta_", {"id"}, {"stevilka", "ime"}, {2, 6}, {10, 20});
     return layout;
 }
 

@@ -12,11 +12,7 @@ namespace
 
 const ColumnSpec& PregledBazeDDV::getLayout()
 {
-    static const char* const hidden[] = {"id", "active", ""};
-    static const char* const shown[] = {"opis", "stopnja", "tip", ""};
-    static const int codes[] = {6, 16, 6, 0};
-    static const int widths[] = {15, 10, 15, 0};
-    static const ColumnSpec layout ("ddv_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("ddv_", {"id", "active"}, {"opis", "stopnja", "tip"}, {6, 16, 6}, {15, 10, 15});
     return layout;
 }
 

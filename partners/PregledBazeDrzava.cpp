@@ -31,11 +31,7 @@ drzava PregledBazeDrzava::Listener::getDrzava() const
 
 const ColumnSpec& PregledBazeDrzava::getLayout()
 {
-    static const char* const hidden[] = {"id", "active", ""};
-    static const char* const shown[] = {"ime", "kratica", "eu", ""};
-    static const int codes[] = {6, 2, 25, 0};
-    static const int widths[] = {15, 10, 5, 0};
-    static const ColumnSpec layout ("drzava_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("drzava_", {"id", "active"}, {"ime", "kratica", "eu"}, {6, 2, 25}, {15, 10, 5});
     return layout;
 }
 

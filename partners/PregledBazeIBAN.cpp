@@ -35,11 +35,8 @@ iban PregledBazeIBAN::Listener::getIBAN() const
 
 const ColumnSpec& PregledBazeIBAN::getLayout()
 {
-    static const char* const hidden[] = {"id", "active", "nosilecid", "bankaid", ""};
-    static const char* const shown[] = {"nosilecime", "iban", "swift", ""};
-    static const int codes[] = {6, 3, 2, 0};
-    static const int widths[] = {15, 15, 10, 0};
-    static const ColumnSpec layout ("iban_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("iban_", {"id", "active", "nosilecid", "bankaid"}, {"nosilecime", "iban", "swift"},
+                                    {6, 3, 2}, {15, 15, 10});
     return layout;
 }
 

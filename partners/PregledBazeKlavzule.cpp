@@ -50,11 +50,7 @@ void PregledBazeKlavzule::EditWindow::resized()
 //==============================================================================
 const ColumnSpec& PregledBazeKlavzule::getLayout()
 {
-    static const char* const hidden[] = {"id", "active", ""};
-    static const char* const shown[] = {"besedilo", ""};
-    static const int codes[] = {9, 0};
-    static const int widths[] = {200, 0};
-    static const ColumnSpec layout ("klavzule_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("klavzule_", {"id", "active"}, {"besedilo"}, {9}, {200});
     return layout;
 }
 

@@ -25,12 +25,9 @@ const juce::String& PregledBazeParcela::getQuery()
 
 const ColumnSpec& PregledBazeParcela::getLayout()
 {
-    static const char* const hidden[] = {"parcelaid", "strankaid", "active", "drzavaid", ""};
-    static const char* const shown[] = {"parcela",   "vime",          "vnaslov",  "gerkpid",
-                                        "drzavaime", "drzavakratica", "drzavaeu", ""};
-    static const int codes[] = {6, 2, 2, 2, 2, 2, 25, 0};
-    static const int widths[] = {10, 10, 10, 10, 15, 10, 5, 0};
-    static const ColumnSpec layout ("parcela_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("parcela_", {"parcelaid", "strankaid", "active", "drzavaid"},
+                                    {"parcela", "vime", "vnaslov", "gerkpid", "drzavaime", "drzavakratica", "drzavaeu"},
+                                    {6, 2, 2, 2, 2, 2, 25}, {10, 10, 10, 10, 15, 10, 5});
     return layout;
 }
 

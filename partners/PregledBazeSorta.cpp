@@ -16,11 +16,8 @@ namespace
 
 const ColumnSpec& PregledBazeSorta::getLayout()
 {
-    static const char* const hidden[] = {"id", "active", ""};
-    static const char* const shown[] = {"sorta", "okrajsano", "barva", "tip", ""};
-    static const int codes[] = {6, 2, 2, 26, 0};
-    static const int widths[] = {20, 5, 5, 5, 0};
-    static const ColumnSpec layout ("sorta_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("sorta_", {"id", "active"}, {"sorta", "okrajsano", "barva", "tip"}, {6, 2, 2, 26},
+                                    {20, 5, 5, 5});
     return layout;
 }
 

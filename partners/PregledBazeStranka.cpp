@@ -29,15 +29,14 @@ namespace
 
 const ColumnSpec& PregledBazeStranka::getLayout()
 {
-    static const char* const hidden[] = {
-        "id",       "ulica",      "hisnast", "hisnastdod",  "naselje",  "postnast", "postaime", "drzava",
-        "tipdavka", "tipstranke", "active",  "DrzavaDolgo", "DrzavaEU", "ibanid",   "swift",    ""};
-    static const char* const shown[] = {
-        "ime",   "dolgoime",   "naslov", "posta",  "Drzava",  "telefon", "telefon2", "mobi", "faks", "web",
-        "email", "rokplacila", "popust", "davcna", "maticna", "IBAN",    "kmgmid",   "gln",  ""};
-    static const int codes[] = {6, 6, 6, 6, 2, 2, 2, 2, 2, 2, 2, 20, 16, 2, 2, 3, 2, 2, 0};
-    static const int widths[] = {5, 5, 5, 5, 1, 5, 5, 5, 5, 5, 5, 2, 3, 5, 5, 5, 5, 5, 0};
-    static const ColumnSpec layout ("stranka_", hidden, shown, codes, widths);
+    static const ColumnSpec layout (
+        "stranka_",
+        {"id", "ulica", "hisnast", "hisnastdod", "naselje", "postnast", "postaime", "drzava", "tipdavka", "tipstranke",
+         "active", "DrzavaDolgo", "DrzavaEU", "ibanid", "swift"},
+        {"ime", "dolgoime", "naslov", "posta", "Drzava", "telefon", "telefon2", "mobi", "faks", "web", "email",
+         "rokplacila", "popust", "davcna", "maticna", "IBAN", "kmgmid", "gln"},
+        {6, 6, 6, 6, 2, 2, 2, 2, 2, 2, 2, 20, 16, 2, 2, 3, 2, 2},
+        {5, 5, 5, 5, 1, 5, 5, 5, 5, 5, 5, 2, 3, 5, 5, 5, 5, 5});
     return layout;
 }
 

@@ -11,11 +11,8 @@ namespace
 
 const ColumnSpec& PregledRacuniDDV::getLayout()
 {
-    static const char* const hidden[] = {"id", "Opis", "tip", "active", ""};
-    static const char* const shown[] = {"Stopnja", "Osnova", "Znesek", ""};
-    static const int codes[] = {16, 11, 11, 0};
-    static const int widths[] = {10, 10, 10, 0};
-    static const ColumnSpec layout ("racuniddv_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("racuniddv_", {"id", "Opis", "tip", "active"}, {"Stopnja", "Osnova", "Znesek"},
+                                    {16, 11, 11}, {10, 10, 10});
     return layout;
 }
 

@@ -29,14 +29,19 @@ SortaEdit::SortaEdit (bool isNewVariety) : isNew (isNewVariety)
     shortName = record.okrajsano;
     kind = record.tip;
 
-    colourRow = new MostrelColorButtonPropertyComponent (TRANS ("sorta_barva"), this);
+    juce::Array<juce::PropertyComponent*> rows;
+    MostrelPropertyPanel::addRow (rows,
+                                  std::make_unique<MostrelTextPropertyComponent> (name, TRANS ("sorta"), 200, false));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (shortName, TRANS ("okrajsano"), 200, false));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelChoicePropertyComponent> (
+                                            kind, TRANS ("vrstavina"),
+                                            juce::StringArray{TRANS ("belovino"), TRANS ("rdecevino")},
+                                            juce::Array<juce::var>{1, 0}));
+    colourRow = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelColorButtonPropertyComponent> (TRANS ("sorta_barva"), this));
     colourRow->setColour ((juce::uint32) record.barva);
-
-    panel.addProperties ({new MostrelTextPropertyComponent (name, TRANS ("sorta"), 200, false),
-                          new MostrelTextPropertyComponent (shortName, TRANS ("okrajsano"), 200, false),
-                          new MostrelChoicePropertyComponent (kind, TRANS ("vrstavina"),
-                                                              {TRANS ("belovino"), TRANS ("rdecevino")}, {1, 0}),
-                          colourRow});
+    panel.addProperties (rows);
     addAndMakeVisible (panel);
 
     name.addListener (this);

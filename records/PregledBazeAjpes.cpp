@@ -9,11 +9,8 @@ namespace
 
 const ColumnSpec& PregledBazeAjpes::getLayout()
 {
-    static const char* const hidden[] = {"ajpesid", ""};
-    static const char* const shown[] = {"ime", "kratko_ime", "naslov", "maticna", "davcna", ""};
-    static const int codes[] = {6, 6, 6, 2, 2, 0};
-    static const int widths[] = {30, 10, 10, 8, 8, 0};
-    static const ColumnSpec layout ("ajpes_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("ajpes_", {"ajpesid"}, {"ime", "kratko_ime", "naslov", "maticna", "davcna"},
+                                    {6, 6, 6, 2, 2}, {30, 10, 10, 8, 8});
     return layout;
 }
 

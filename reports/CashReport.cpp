@@ -34,17 +34,14 @@ const juce::String& CashReport::sqlTemplate()
 
 const ColumnSpec& CashReport::columnSpec()
 {
-    static const char* hidden[] = {""};
-    static const char* shown[] = {"oznakapp", "Blagajna", "Leto",         "Zaporedna",    "oznakaracuna", "Dobavnica",
-                                  "Datum",    "DatumOpr", "Rok",          "datumprejeto", "Avtor",        "Kupec",
-                                  "Naslov",   "Dostava",  "Placilo",      "Popust",       "DDV",          "Znesek",
-                                  "Skupaj",   "Placano",  "DatumPlacila", "sklic",        "kopija",       ""};
-    static const int codes[] = {2, 2, 20, 20, 2, 2, 22, 22, 22, 22, 2, 8, 2, 2, 2, 16, 11, 11, 11, 11, 22, 2, 20, 0};
-    static const int widths[] = {5,  5,  5,  5, 10, 5,  15, 15, 15, 15, 15, 25,
-                                 15, 10, 10, 5, 15, 15, 15, 15, 15, 10, 5,  0};
-    static const char* measures[] = {"oznakapp", "DDV", "Znesek", "Skupaj", "Placano", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("cashreport_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("cashreport_", {},
+                                  {"oznakapp", "Blagajna", "Leto",         "Zaporedna",    "oznakaracuna", "Dobavnica",
+                                   "Datum",    "DatumOpr", "Rok",          "datumprejeto", "Avtor",        "Kupec",
+                                   "Naslov",   "Dostava",  "Placilo",      "Popust",       "DDV",          "Znesek",
+                                   "Skupaj",   "Placano",  "DatumPlacila", "sklic",        "kopija"},
+                                  {2, 2, 20, 20, 2, 2, 22, 22, 22, 22, 2, 8, 2, 2, 2, 16, 11, 11, 11, 11, 22, 2, 20},
+                                  {5, 5, 5, 5, 10, 5, 15, 15, 15, 15, 15, 25, 15, 10, 10, 5, 15, 15, 15, 15, 15, 10, 5},
+                                  {"oznakapp", "DDV", "Znesek", "Skupaj", "Placano"}, {2, 3, 3, 3, 3});
     return spec;
 }
 

@@ -142,32 +142,29 @@ const juce::StringArray& DDVPregled::fieldColumns()
 
 const ColumnSpec& DDVPregled::columnSpec()
 {
-    static const char* hidden[] = {""};
-    static const char* shown[] = {"datumddv", "datumknjizenja",
-                                  "dokument", "kupec",
-                                  "davcna",   "p11",
-                                  "p11a",     "p12",
-                                  "p13",      "p14",
-                                  "p15",      "p21",
-                                  "p22",      "p23",
-                                  "p23a",     "p24",
-                                  "p24a",     "p25",
-                                  "p25a",     "p26",
-                                  "p31",      "p31a",
-                                  "p32",      "p32a",
-                                  "p33",      "p34",
-                                  "p35",      "p41",
-                                  "p42",      "p43",
-                                  ""};
-    static const int codes[] = {22, 22, 2,  6,  2,  12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12,
-                                12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 0};
-    static const int widths[] = {15, 15, 15, 25, 15, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-                                 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 0};
-    static const char* measures[] = {"davcna", "p11",  "p11a", "p12",  "p13", "p14",  "p15", "p21", "p22",
-                                     "p23",    "p23a", "p24",  "p24a", "p25", "p25a", "p26", "p31", "p31a",
-                                     "p32",    "p32a", "p33",  "p34",  "p35", "p41",  "p42", "p43", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("ddvizdaniracuni_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("ddvizdaniracuni_", {}, {"datumddv", "datumknjizenja",
+                                                           "dokument", "kupec",
+                                                           "davcna",   "p11",
+                                                           "p11a",     "p12",
+                                                           "p13",      "p14",
+                                                           "p15",      "p21",
+                                                           "p22",      "p23",
+                                                           "p23a",     "p24",
+                                                           "p24a",     "p25",
+                                                           "p25a",     "p26",
+                                                           "p31",      "p31a",
+                                                           "p32",      "p32a",
+                                                           "p33",      "p34",
+                                                           "p35",      "p41",
+                                                           "p42",      "p43"},
+                                  {22, 22, 2,  6,  2,  12, 12, 12, 12, 12, 12, 12, 12, 12, 12,
+                                   12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+                                  {15, 15, 15, 25, 15, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
+                                   10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
+                                  {"davcna", "p11",  "p11a", "p12",  "p13", "p14",  "p15", "p21", "p22",
+                                   "p23",    "p23a", "p24",  "p24a", "p25", "p25a", "p26", "p31", "p31a",
+                                   "p32",    "p32a", "p33",  "p34",  "p35", "p41",  "p42", "p43"},
+                                  {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
     return spec;
 }
 

@@ -60,10 +60,6 @@ namespace
         return "(SELECT " + value + " FROM racun AS rr " + join + " WHERE rr.id=fui.ReferenceInvoiceIdentifier)";
     }
 
-    const char* const taxReportShown[] = {
-        "a1",  "a2",  "a3",  "a4",  "a5",  "a6",  "a7",  "a8",  "a9",  "a10", "a11", "a12", "a13", "a14", "a15", "a16",
-        "a17", "a18", "a19", "a20", "a21", "a22", "a23", "a24", "a25", "a26", "a27", "a28", "a29", "a30", "a31", "a32",
-        "a33", "a34", "a35", "a36", "a37", "a38", "a39", "a40", "a41", "a42", "a43", "a44", "a45", ""};
 } // namespace
 
 std::unique_ptr<DavcnaPorocilo> DavcnaPorocilo::create()
@@ -149,12 +145,15 @@ juce::String DavcnaPorocilo::withCompanyTaxNumber (const juce::String& select)
 
 const ColumnSpec& DavcnaPorocilo::columnSpec()
 {
-    static const int codes[] = {6,  6,  6,  6,  6, 6, 19, 6, 6, 11, 11, 11, 11, 11, 11, 6, 11, 11, 11, 11, 11, 11, 11,
-                                11, 11, 11, 11, 6, 6, 6,  6, 6, 6,  6,  10, 6,  6,  6,  6, 6,  6,  6,  6,  10, 6,  0};
-    static const int widths[] = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
-                                 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0};
-    static const char* const hidden[] = {""};
-    static const ColumnSpec spec ("davcnaporocilo_", hidden, taxReportShown, codes, widths);
+    static const ColumnSpec spec (
+        "davcnaporocilo_", {},
+        {"a1",  "a2",  "a3",  "a4",  "a5",  "a6",  "a7",  "a8",  "a9",  "a10", "a11", "a12", "a13", "a14", "a15",
+         "a16", "a17", "a18", "a19", "a20", "a21", "a22", "a23", "a24", "a25", "a26", "a27", "a28", "a29", "a30",
+         "a31", "a32", "a33", "a34", "a35", "a36", "a37", "a38", "a39", "a40", "a41", "a42", "a43", "a44", "a45"},
+        {6,  6,  6,  6,  6, 6, 19, 6, 6, 11, 11, 11, 11, 11, 11, 6, 11, 11, 11, 11, 11, 11, 11,
+         11, 11, 11, 11, 6, 6, 6,  6, 6, 6,  6,  10, 6,  6,  6,  6, 6,  6,  6,  6,  10, 6},
+        {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
+         5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     return spec;
 }
 

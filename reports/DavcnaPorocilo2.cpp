@@ -22,9 +22,6 @@ namespace
                + Decimal::sqlCents (discounted (true) + "*" + Decimal::sqlPercent ("ddv.stopnja")) + " ELSE NULL END";
     }
 
-    const char* const taxReport2Shown[] = {"b1",  "b2",  "b3",  "b4",  "b5",  "b6",  "b7",  "b8",
-                                           "b9",  "b10", "b11", "b12", "b13", "b14", "b15", "b16",
-                                           "b17", "b18", "b19", "b20", "b21", "b22", "b23", ""};
 } // namespace
 
 std::unique_ptr<DavcnaPorocilo2> DavcnaPorocilo2::create()
@@ -71,10 +68,11 @@ const juce::String& DavcnaPorocilo2::sqlTemplate()
 
 const ColumnSpec& DavcnaPorocilo2::columnSpec()
 {
-    static const int codes[] = {6, 6, 6, 6, 6, 19, 6, 6, 6, 11, 6, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 19, 6, 0};
-    static const int widths[] = {5, 5, 5, 5, 5, 5, 5, 10, 20, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0};
-    static const char* const hidden[] = {""};
-    static const ColumnSpec spec ("davcnaporocilo_", hidden, taxReport2Shown, codes, widths);
+    static const ColumnSpec spec ("davcnaporocilo_", {},
+                                  {"b1",  "b2",  "b3",  "b4",  "b5",  "b6",  "b7",  "b8",  "b9",  "b10", "b11", "b12",
+                                   "b13", "b14", "b15", "b16", "b17", "b18", "b19", "b20", "b21", "b22", "b23"},
+                                  {6, 6, 6, 6, 6, 19, 6, 6, 6, 11, 6, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 19, 6},
+                                  {5, 5, 5, 5, 5, 5, 5, 10, 20, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     return spec;
 }
 

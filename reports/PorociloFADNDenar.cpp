@@ -65,14 +65,12 @@ const juce::String& PorociloFADNDenar::sqlTemplate()
 
 const ColumnSpec& PorociloFADNDenar::columnSpec()
 {
-    static const char* const hidden[] = {"pridx", "rid", "pid", ""};
-    static const char* const shown[] = {"_rownumber_", "rtip", "oznaka",   "datum",   "opis",    "vrstavina", "ddv",
-                                        "kolicina",    "em",   "prejemek", "izdatek", "razlika", "dejavnost", ""};
-    static const int codes[] = {20, 4, 6, 22, 9, 26, 16, 14, 2, 11, 11, 11, 5, 0};
-    static const int widths[] = {3, 7, 10, 12, 30, 8, 6, 7, 4, 13, 13, 13, 20, 0};
-    static const char* const measures[] = {"oznaka", "prejemek", "izdatek", "razlika:prejemek:izdatek", ""};
-    static const int kinds[] = {2, 3, 3, 7, 0};
-    static const ColumnSpec spec ("porocilofadndenar_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("porocilofadndenar_", {"pridx", "rid", "pid"},
+                                  {"_rownumber_", "rtip", "oznaka", "datum", "opis", "vrstavina", "ddv", "kolicina",
+                                   "em", "prejemek", "izdatek", "razlika", "dejavnost"},
+                                  {20, 4, 6, 22, 9, 26, 16, 14, 2, 11, 11, 11, 5},
+                                  {3, 7, 10, 12, 30, 8, 6, 7, 4, 13, 13, 13, 20},
+                                  {"oznaka", "prejemek", "izdatek", "razlika:prejemek:izdatek"}, {2, 3, 3, 7});
     return spec;
 }
 

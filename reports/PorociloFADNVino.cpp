@@ -57,17 +57,14 @@ const juce::String& PorociloFADNVino::sqlTemplate()
 
 const ColumnSpec& PorociloFADNVino::columnSpec()
 {
-    static const char* const hidden[] = {"oid", "pvmax", "pamax", ""};
-    static const char* const shown[] = {
-        "_rownumber_", "gid",       "datum",   "opravilo",   "mostrel", "oznaka",     "vrstavina", "em",
-        "zacetno",     "pridelano", "prodano", "turisticna", "poraba",  "pokrmljeno", "predelava", "seme",
-        "kalo",        "koncno",    ""};
-    static const int codes[] = {20, 20, 22, 7, 2, 9, 26, 2, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 0};
-    static const int widths[] = {4, 5, 15, 10, 10, 25, 5, 4, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 0};
-    static const char* const measures[] = {"oznaka",     "pridelano", "prodano", "turisticna", "poraba",
-                                           "pokrmljeno", "predelava", "seme",    "kalo",       ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("porocilofadnvino_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec (
+        "porocilofadnvino_", {"oid", "pvmax", "pamax"},
+        {"_rownumber_", "gid", "datum", "opravilo", "mostrel", "oznaka", "vrstavina", "em", "zacetno", "pridelano",
+         "prodano", "turisticna", "poraba", "pokrmljeno", "predelava", "seme", "kalo", "koncno"},
+        {20, 20, 22, 7, 2, 9, 26, 2, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11},
+        {4, 5, 15, 10, 10, 25, 5, 4, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15},
+        {"oznaka", "pridelano", "prodano", "turisticna", "poraba", "pokrmljeno", "predelava", "seme", "kalo"},
+        {2, 3, 3, 3, 3, 3, 3, 3, 3});
     return spec;
 }
 

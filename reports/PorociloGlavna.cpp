@@ -20,8 +20,8 @@ namespace
     // The four account codes of the issued side; the received side's start with 2.
     const char* const accounts[] = {"1200", "1201", "1210", "1211", "2200", "2201", "2210", "2211"};
 
-    const char* const ledgerShown[] = {"id", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10", ""};
-    const char* const ledgerHidden[] = {"datumddv", ""};
+    const std::vector<const char*> ledgerShown{"id", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10"};
+    const std::vector<const char*> ledgerHidden{"datumddv"};
 
     /** The account category of the row's document; account(code) gives the
         SQL value that stands for a code. Another document type gives NULL. */
@@ -93,19 +93,16 @@ juce::String PorociloGlavna::withAccounts (const juce::String& sql)
 
 const ColumnSpec& PorociloGlavna::columnSpec()
 {
-    static const int codes[] = {20, 20, 6, 23, 23, 2, 2, 7, 11, 11, 6, 0};
-    static const int widths[] = {7, 7, 50, 15, 15, 15, 3, 15, 10, 10, 160, 0};
-    static const char* const measures[] = {"id", "p8", "p9", ""};
-    static const int kinds[] = {2, 3, 3, 0};
-    static const ColumnSpec spec ("furs_glavnaknjiga_", ledgerHidden, ledgerShown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("furs_glavnaknjiga_", ledgerHidden, ledgerShown,
+                                  {20, 20, 6, 23, 23, 2, 2, 7, 11, 11, 6}, {7, 7, 50, 15, 15, 15, 3, 15, 10, 10, 160},
+                                  {"id", "p8", "p9"}, {2, 3, 3});
     return spec;
 }
 
 const ColumnSpec& PorociloGlavna::exportColumnSpec()
 {
-    static const int codes[] = {20, 21, 6, 6, 6, 6, 6, 7, 12, 12, 6, 0};
-    static const int widths[] = {10, 10, 50, 8, 8, 30, 3, 50, 16, 16, 160, 0};
-    static const ColumnSpec spec ("furs_glavnaknjiga_export_", ledgerHidden, ledgerShown, codes, widths);
+    static const ColumnSpec spec ("furs_glavnaknjiga_export_", ledgerHidden, ledgerShown,
+                                  {20, 21, 6, 6, 6, 6, 6, 7, 12, 12, 6}, {10, 10, 50, 8, 8, 30, 3, 50, 16, 16, 160});
     return spec;
 }
 

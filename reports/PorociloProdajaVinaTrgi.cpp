@@ -105,13 +105,10 @@ const juce::String& PorociloProdajaVinaTrgi::sqlKosovnice()
 
 const ColumnSpec& PorociloProdajaVinaTrgi::columnSpec()
 {
-    static const char* const hidden[] = {""};
-    static const char* const shown[] = {"kakovost", "barva", "trg", "drzava", "volumen", "znesek", "pcena", ""};
-    static const int codes[] = {2, 2, 6, 6, 14, 14, 15, 0};
-    static const int widths[] = {15, 10, 10, 10, 15, 15, 15, 0};
-    static const char* const measures[] = {"kakovost", "volumen", "znesek", "pcena:znesek:volumen", ""};
-    static const int kinds[] = {2, 3, 3, 8, 0};
-    static const ColumnSpec spec ("porocilo_prodajavina_potrgih_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("porocilo_prodajavina_potrgih_", {},
+                                  {"kakovost", "barva", "trg", "drzava", "volumen", "znesek", "pcena"},
+                                  {2, 2, 6, 6, 14, 14, 15}, {15, 10, 10, 10, 15, 15, 15},
+                                  {"kakovost", "volumen", "znesek", "pcena:znesek:volumen"}, {2, 3, 3, 8});
     return spec;
 }
 

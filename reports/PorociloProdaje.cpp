@@ -24,7 +24,7 @@ namespace
     constexpr const char* joins = "LEFT JOIN racunstatus AS rs ON rs.id=r.status LEFT JOIN stranka AS s ON "
                                   "s.id=r.kupecracun LEFT JOIN ddv ON ddv.id=p.ddv";
 
-    const char* const hiddenArticle[] = {"id", "link", "link2", "addv", "enota", "parent", "tip", "active", ""};
+    const std::vector<const char*> hiddenArticle{"id", "link", "link2", "addv", "enota", "parent", "tip", "active"};
 } // namespace
 
 PorociloProdaje::PorociloProdaje (const juce::String& selectText, const ColumnSpec& layout, const Description& d)
@@ -100,23 +100,23 @@ juce::String PorociloProdaje::documentTemplate (const char* dateColumn)
 
 const ColumnSpec& PorociloProdaje::lineLayout()
 {
-    static const char* const shown[] = {"leto",    "oznaka", "kupec",  "datum", "aime",   "lot",     "volumen",
-                                        "stevilo", "cena",   "znesek", "ddv",   "skupaj", "rstatus", ""};
-    static const int codes[] = {20, 6, 9, 22, 9, 6, 14, 20, 11, 11, 11, 11, 7, 0};
-    static const int widths[] = {5, 10, 25, 12, 10, 30, 10, 10, 10, 10, 10, 10, 10, 0};
-    static const char* const measures[] = {"oznaka", "volumen", "stevilo", "znesek", "ddv", "skupaj", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("pregledbazeartikel_p_", hiddenArticle, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("pregledbazeartikel_p_", hiddenArticle,
+                                  {"leto", "oznaka", "kupec", "datum", "aime", "lot", "volumen", "stevilo", "cena",
+                                   "znesek", "ddv", "skupaj", "rstatus"},
+                                  {20, 6, 9, 22, 9, 6, 14, 20, 11, 11, 11, 11, 7},
+                                  {5, 10, 25, 12, 10, 30, 10, 10, 10, 10, 10, 10, 10},
+                                  {"oznaka", "volumen", "stevilo", "znesek", "ddv", "skupaj"}, {2, 3, 3, 3, 3, 3});
     return spec;
 }
 
 const ColumnSpec& PorociloProdaje::documentLayout (bool purchases)
 {
-    static const char* const shown[] = {"leto", "oznaka", "kupec", "datum", "znesek", "ddv", "skupaj", "placano", ""};
-    static const int codes[] = {2, 6, 9, 22, 11, 11, 11, 11, 0};
-    static const int widths[] = {5, 10, 25, 15, 10, 10, 10, 10, 0};
-    static const char* const measures[] = {"oznaka", "znesek", "ddv", "skupaj", "placano", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 0};
+    static const std::vector<const char*> shown{"leto",   "oznaka", "kupec",  "datum",
+                                                "znesek", "ddv",    "skupaj", "placano"};
+    static const std::vector<int> codes{2, 6, 9, 22, 11, 11, 11, 11};
+    static const std::vector<int> widths{5, 10, 25, 15, 10, 10, 10, 10};
+    static const std::vector<const char*> measures{"oznaka", "znesek", "ddv", "skupaj", "placano"};
+    static const std::vector<int> kinds{2, 3, 3, 3, 3};
     static const ColumnSpec sales ("pregledbazeartikel_k_", hiddenArticle, shown, codes, widths, measures, kinds);
     static const ColumnSpec bought ("pregledbazeartikel_d_", hiddenArticle, shown, codes, widths, measures, kinds);
     return purchases ? bought : sales;

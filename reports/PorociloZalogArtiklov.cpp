@@ -19,14 +19,11 @@ PorociloZalogArtiklov::PorociloZalogArtiklov()
 
 const ColumnSpec& PorociloZalogArtiklov::columnSpec()
 {
-    static const char* const hidden[] = {"aid", "skid", ""};
-    static const char* const shown[] = {"artikelime", "skladisceime", "lastnik", "serija", "steklenica",
-                                        "kvaliteta",  "volumen",      "stevilo", "hid",    ""};
-    static const int codes[] = {6, 2, 2, 2, 2, 2, 14, 14, 20, 0};
-    static const int widths[] = {20, 10, 15, 10, 15, 10, 15, 15, 3, 0};
-    static const char* const measures[] = {"artikelime", "volumen", "stevilo", ""};
-    static const int kinds[] = {2, 3, 3, 0};
-    static const ColumnSpec spec ("porocilozalogartiklov_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec (
+        "porocilozalogartiklov_", {"aid", "skid"},
+        {"artikelime", "skladisceime", "lastnik", "serija", "steklenica", "kvaliteta", "volumen", "stevilo", "hid"},
+        {6, 2, 2, 2, 2, 2, 14, 14, 20}, {20, 10, 15, 10, 15, 10, 15, 15, 3}, {"artikelime", "volumen", "stevilo"},
+        {2, 3, 3});
     return spec;
 }
 

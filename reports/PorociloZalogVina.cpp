@@ -28,15 +28,10 @@ PorociloZalogVina::PorociloZalogVina()
 
 const ColumnSpec& PorociloZalogVina::columnSpec()
 {
-    static const char* const hidden[] = {"zid",   "vinoid",   "kletid",     "tipsortaid",
-                                         "sorta", "sortatip", "vinoletnik", ""};
-    static const char* const shown[] = {"posodaoznaka", "kletime", "tipizacija", "tip", "letnik",
-                                        "count",        "volumen", "posodaid",   ""};
-    static const int codes[] = {2, 2, 2, 2, 20, 20, 14, 20, 0};
-    static const int widths[] = {15, 15, 25, 5, 10, 5, 15, 3, 0};
-    static const char* const measures[] = {"posodaoznaka", "volumen", ""};
-    static const int kinds[] = {2, 3, 0};
-    static const ColumnSpec spec ("porocilozalogvina_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec (
+        "porocilozalogvina_", {"zid", "vinoid", "kletid", "tipsortaid", "sorta", "sortatip", "vinoletnik"},
+        {"posodaoznaka", "kletime", "tipizacija", "tip", "letnik", "count", "volumen", "posodaid"},
+        {2, 2, 2, 2, 20, 20, 14, 20}, {15, 15, 25, 5, 10, 5, 15, 3}, {"posodaoznaka", "volumen"}, {2, 3});
     return spec;
 }
 

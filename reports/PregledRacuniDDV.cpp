@@ -26,11 +26,8 @@ const juce::String& PregledRacuniDDV::sqlTemplate()
 
 const ColumnSpec& PregledRacuniDDV::columnSpec()
 {
-    static const char* hidden[] = {"id", "Opis", "tip", "active", ""};
-    static const char* shown[] = {"Stopnja", "Osnova", "Znesek", ""};
-    static const int codes[] = {16, 11, 11, 0};
-    static const int widths[] = {10, 15, 15, 0};
-    static const ColumnSpec spec ("racuniddv_", hidden, shown, codes, widths);
+    static const ColumnSpec spec ("racuniddv_", {"id", "Opis", "tip", "active"}, {"Stopnja", "Osnova", "Znesek"},
+                                  {16, 11, 11}, {10, 15, 15});
     return spec;
 }
 

@@ -76,11 +76,9 @@ const juce::String& PrijavaZalogVina::sqlZaloga()
 
 const ColumnSpec& PrijavaZalogVina::columnSpec()
 {
-    static const char* const hidden[] = {"kakovostid", ""};
-    static const char* const shown[] = {"opis", "trg", "kakovost", "leto", "barva", "volumen", ""};
-    static const int codes[] = {6, 6, 2, 20, 2, 14, 0};
-    static const int widths[] = {15, 15, 15, 5, 8, 15, 0};
-    static const ColumnSpec spec ("porocilo_prijavazalogvina_", hidden, shown, codes, widths);
+    static const ColumnSpec spec ("porocilo_prijavazalogvina_", {"kakovostid"},
+                                  {"opis", "trg", "kakovost", "leto", "barva", "volumen"}, {6, 6, 2, 20, 2, 14},
+                                  {15, 15, 15, 5, 8, 15});
     return spec;
 }
 

@@ -12,10 +12,10 @@ namespace
     constexpr const char* issued = "0,2";
     constexpr const char* received = "10,12";
 
-    const char* const issuedBookShown[] = {"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",  "p9",
-                                           "p10", "p11", "p12", "p13", "p14", "p15", "p16", "p17", "p18",
-                                           "p19", "p20", "p21", "p22", "p23", "p24", ""};
-    const char* const issuedBookHidden[] = {"datumddv", ""};
+    const std::vector<const char*> issuedBookShown{"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",
+                                                   "p9",  "p10", "p11", "p12", "p13", "p14", "p15", "p16",
+                                                   "p17", "p18", "p19", "p20", "p21", "p22", "p23", "p24"};
+    const std::vector<const char*> issuedBookHidden{"datumddv"};
 
     // Grouped like the loaded book: the sums of an ungrouped empty result
     // would still give one row of NULLs.
@@ -70,24 +70,22 @@ const juce::String& RacuniIzdani::sqlTemplate()
 
 const ColumnSpec& RacuniIzdani::columnSpec()
 {
-    static const int codes[] = {2,  23, 2,  23, 6,  2,  11, 11, 11, 11, 11, 11, 11,
-                                11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 6,  0};
-    static const int widths[] = {4,  15, 15, 15, 25, 10, 10, 10, 10, 10, 10,  10, 10,
-                                 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 160, 0};
-    static const char* const measures[] = {"p1",  "p7",  "p8",  "p9",  "p10", "p11", "p12", "p13", "p14", "p15",
-                                           "p16", "p17", "p18", "p19", "p20", "p21", "p22", "p23", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("obracun_ddv_", issuedBookHidden, issuedBookShown, codes, widths, measures, kinds);
+    static const ColumnSpec spec (
+        "obracun_ddv_", issuedBookHidden, issuedBookShown,
+        {2, 23, 2, 23, 6, 2, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 6},
+        {4, 15, 15, 15, 25, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 160},
+        {"p1", "p7", "p8", "p9", "p10", "p11", "p12", "p13", "p14", "p15", "p16", "p17", "p18", "p19", "p20", "p21",
+         "p22", "p23"},
+        {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
     return spec;
 }
 
 const ColumnSpec& RacuniIzdani::exportColumnSpec()
 {
-    static const int codes[] = {6,  6,  6,  6,  6,  6,  12, 12, 12, 12, 12, 12, 12,
-                                12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6,  0};
-    static const int widths[] = {4,  8,  30, 8,  50, 20, 16, 16, 16, 16, 16,  16, 16,
-                                 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
-    static const ColumnSpec spec ("obracun_ddv_export_", issuedBookHidden, issuedBookShown, codes, widths);
+    static const ColumnSpec spec (
+        "obracun_ddv_export_", issuedBookHidden, issuedBookShown,
+        {6, 6, 6, 6, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6},
+        {4, 8, 30, 8, 50, 20, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160});
     return spec;
 }
 

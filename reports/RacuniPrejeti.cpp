@@ -9,9 +9,9 @@ namespace
 {
     constexpr const char* deductible = "101,102,103,104,107,115";
 
-    const char* const receivedBookShown[] = {"p1",  "p2",  "p3",  "p4",  "p5",   "p6",  "p7",  "p8",
-                                             "p9",  "p10", "p11", "p12", "p13",  "p14", "p15", "p16",
-                                             "p17", "p18", "p19", "p20", "p20a", "p21", ""};
+    const std::vector<const char*> receivedBookShown{"p1",  "p2",  "p3",  "p4",  "p5",   "p6",  "p7",  "p8",
+                                                     "p9",  "p10", "p11", "p12", "p13",  "p14", "p15", "p16",
+                                                     "p17", "p18", "p19", "p20", "p20a", "p21"};
 
     // Grouped like the loaded book: the sums of an ungrouped empty result
     // would still give one row of NULLs.
@@ -63,15 +63,12 @@ const juce::String& RacuniPrejeti::sqlTemplate()
 
 const ColumnSpec& RacuniPrejeti::columnSpec()
 {
-    static const char* const hidden[] = {"datumddv", ""};
-    static const int codes[] = {2,  23, 23, 2,  23, 6,  2,  11, 11, 11, 11, 11,
-                                11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 6,  0};
-    static const int widths[] = {4,  15, 15, 15, 15, 25, 10, 10, 10, 10,  10, 10,
-                                 10, 10, 10, 10, 10, 10, 10, 10, 10, 160, 0};
-    static const char* const measures[] = {"p1",  "p8",  "p9",  "p10", "p11", "p12", "p13",  "p14",
-                                           "p15", "p16", "p17", "p18", "p19", "p20", "p20a", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("odbitek_ddv_", hidden, receivedBookShown, codes, widths, measures, kinds);
+    static const ColumnSpec spec (
+        "odbitek_ddv_", {"datumddv"}, receivedBookShown,
+        {2, 23, 23, 2, 23, 6, 2, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 6},
+        {4, 15, 15, 15, 15, 25, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 160},
+        {"p1", "p8", "p9", "p10", "p11", "p12", "p13", "p14", "p15", "p16", "p17", "p18", "p19", "p20", "p20a"},
+        {2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
     return spec;
 }
 
@@ -80,11 +77,10 @@ const ColumnSpec& RacuniPrejeti::exportColumnSpec()
     // p20a is listed as hidden, yet the export shows every column, so it is
     // written too; as an amount like the others (the translated decimal
     // separator, empty for zero), so no field of a record reads differently.
-    static const char* const hidden[] = {"datumddv", "p20a", ""};
-    static const int codes[] = {6, 6, 6, 6, 6, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6, 0};
-    static const int widths[] = {4,  8,  8,  30, 8,  50, 20, 16, 16, 16,  16, 16,
-                                 16, 16, 16, 16, 16, 16, 16, 16, 16, 160, 0};
-    static const ColumnSpec spec ("odbitek_ddv_export_", hidden, receivedBookShown, codes, widths);
+    static const ColumnSpec spec (
+        "odbitek_ddv_export_", {"datumddv", "p20a"}, receivedBookShown,
+        {6, 6, 6, 6, 6, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6},
+        {4, 8, 8, 30, 8, 50, 20, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160});
     return spec;
 }
 

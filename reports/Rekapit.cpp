@@ -54,14 +54,10 @@ const juce::String& Rekapit::sqlTemplate()
 
 const ColumnSpec& Rekapit::columnSpec()
 {
-    static const char* hidden[] = {""};
-    static const char* shown[] = {
-        "datumddv", "datumknjizenja", "dokument", "kupec", "a1", "davcna", "a3", "a4", "a5", "a6", ""};
-    static const int codes[] = {22, 22, 2, 6, 6, 6, 12, 12, 12, 12, 0};
-    static const int widths[] = {15, 15, 15, 25, 15, 15, 10, 10, 10, 10, 0};
-    static const char* measures[] = {"davcna", "a3", "a4", "a5", "a6", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 0};
-    static const ColumnSpec spec ("rekapit_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec (
+        "rekapit_", {}, {"datumddv", "datumknjizenja", "dokument", "kupec", "a1", "davcna", "a3", "a4", "a5", "a6"},
+        {22, 22, 2, 6, 6, 6, 12, 12, 12, 12}, {15, 15, 15, 25, 15, 15, 10, 10, 10, 10},
+        {"davcna", "a3", "a4", "a5", "a6"}, {2, 3, 3, 3, 3});
     return spec;
 }
 

@@ -29,14 +29,11 @@ const juce::String& TrgatevPorocilo::sqlTemplate()
 
 const ColumnSpec& TrgatevPorocilo::columnSpec()
 {
-    static const char* const hidden[] = {"tid", "pid", "parid", "sid", ""};
-    static const char* const shown[] = {"kmgmid", "naziv",   "parcela", "sorta",  "datum",
-                                        "masa",   "volumen", "ratio",   "opomba", ""};
-    static const int codes[] = {2, 6, 6, 2, 22, 17, 17, 16, 9, 0};
-    static const int widths[] = {10, 25, 15, 10, 12, 15, 15, 12, 25, 0};
-    static const char* const measures[] = {"kmgmid", "masa", "volumen", "ratio:volumen:masa", ""};
-    static const int kinds[] = {2, 3, 3, 8, 0};
-    static const ColumnSpec spec ("porocilo_trgatevporocilo_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec (
+        "porocilo_trgatevporocilo_", {"tid", "pid", "parid", "sid"},
+        {"kmgmid", "naziv", "parcela", "sorta", "datum", "masa", "volumen", "ratio", "opomba"},
+        {2, 6, 6, 2, 22, 17, 17, 16, 9}, {10, 25, 15, 10, 12, 15, 15, 12, 25},
+        {"kmgmid", "masa", "volumen", "ratio:volumen:masa"}, {2, 3, 3, 8});
     return spec;
 }
 

@@ -2,19 +2,23 @@
 #include "SkladisceEditor.h"
 #include "SkladisceViewer.h"
 
-#include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 
 ArtikelButtonPropertyComponent::ArtikelButtonPropertyComponent (const juce::String& text, const juce::String& label,
                                                                 juce::Component* parentComponent)
-    : MostrelButtonPropertyComponent (label), parent (parentComponent), buttonText (text)
+    : ArtikelButtonPropertyComponent ("ArtikelButtonPropertyComponent::changeListenerCallback", text, label,
+                                      parentComponent, TRANS ("Artikel"), "artikel")
 {
-    refresh();
 }
 
-ArtikelButtonPropertyComponent::~ArtikelButtonPropertyComponent()
+ArtikelButtonPropertyComponent::ArtikelButtonPropertyComponent (const char* logTag, const juce::String& text,
+                                                                const juce::String& label,
+                                                                juce::Component* parentComponent,
+                                                                const juce::String& title, const juce::String& name)
+    : MostrelButtonPropertyComponent (label), PickerRow (logTag, true), parent (parentComponent), buttonText (text),
+      windowTitle (title), screenName (name)
 {
-    closeChild();
+    refresh();
 }
 
 juce::String ArtikelButtonPropertyComponent::getButtonText() const
@@ -29,100 +33,55 @@ juce::String ArtikelButtonPropertyComponent::getLotText (const juce::String& war
 
 void ArtikelButtonPropertyComponent::buttonClicked()
 {
-    if (auto* open = dynamic_cast<juce::Component*> (childWindow.get()))
-    {
-        open->toFront (true);
-        return;
-    }
-    launchSelect();
+    showPicker();
 }
 
-SkladisceGUI* ArtikelButtonPropertyComponent::getChildScreen() const
+SkladisceGUI* ArtikelButtonPropertyComponent::screenOf (MWindow& window)
 {
-    auto* child = childWindow.get();
-    return child != nullptr ? dynamic_cast<SkladisceGUI*> (child->getWindowAction()) : nullptr;
+    return dynamic_cast<SkladisceGUI*> (window.getWindowAction());
 }
 
-void ArtikelButtonPropertyComponent::closeChild()
+void ArtikelButtonPropertyComponent::declareButtons (bool editing)
 {
-    if (auto* child = childWindow.get())
+    PickerRow::declareButtons (editing);
+    if (editing)
     {
-        childWindow = nullptr;
-        child->closeMW();
+        dropButton (exitSaved);
+        relabelButton (exitClosed, TRANS ("Cancel"));
     }
 }
 
-void ArtikelButtonPropertyComponent::launchSelect()
+void ArtikelButtonPropertyComponent::openList (bool editing)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    auto viewer = std::make_unique<SkladisceViewer>();
-    viewer->setName ("artikel");
-    childWindow = MostrelWindow::launchNormal (TRANS ("Artikel"), std::move (viewer), parent.getComponent(), this);
+    std::unique_ptr<MostrelWindowAction> screen;
+    if (editing)
+    {
+        screen = SkladisceEditor::launch();
+    }
+    else
+    {
+        auto viewer = std::make_unique<SkladisceViewer>();
+        viewer->setName (screenName);
+        screen = std::move (viewer);
+    }
+    childWindow = MostrelWindow::launchNormal (windowTitle, std::move (screen), parent.getComponent(), this);
 }
 
-void ArtikelButtonPropertyComponent::launchEdit()
+bool ArtikelButtonPropertyComponent::takePick (MWindow& window)
 {
-    clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    childWindow =
-        MostrelWindow::launchNormal (TRANS ("Artikel"), SkladisceEditor::launch(), parent.getComponent(), this);
-}
-
-void ArtikelButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    constexpr const char* tag = "ArtikelButtonPropertyComponent::changeListenerCallback";
-    MostrelLog::write (tag, "inside");
-    auto* child = childWindow.get();
-    if (source == nullptr || child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
+    auto* screen = screenOf (window);
+    auto* plan = screen != nullptr ? screen->getPlan() : nullptr;
+    if (plan == nullptr || plan->empty)
     {
-        MostrelLog::write (tag, "going out");
-        return;
+        buttonText = TRANS ("Noben artikel ni izbrana!");
     }
-
-    MostrelLog::write (tag, "SkladisceViewer emitted change");
-    switch (child->getExitValue())
+    else
     {
-        case 7:
-        {
-            auto* screen = getChildScreen();
-            auto* plan = screen != nullptr ? screen->getPlan() : nullptr;
-            if (plan == nullptr || plan->empty)
-            {
-                buttonText = TRANS ("Noben artikel ni izbrana!");
-            }
-            else
-            {
-                const auto lot = plan->getSelectedHramba();
-                if (auto* listener = dynamic_cast<Hramba::Listener*> (parent.getComponent()))
-                    listener->setIDN (lot, slot);
-                buttonText = getLotText (lot.skladisce.ime, lot.artikel.ime);
-            }
-            refresh();
-            closeChild();
-            break;
-        }
-        case 3:
-            MostrelLog::write (tag, "edit action");
-            MostrelLog::write (tag, "closing window to open new one");
-            closeChild();
-            launchEdit();
-            break;
-        case 4:
-            MostrelLog::write (tag, "save action");
-            closeChild();
-            launchSelect();
-            break;
-        case 0:
-            childWindow = nullptr;
-            break;
-        default:
-            break;
+        const auto lot = plan->getSelectedHramba();
+        if (auto* listener = dynamic_cast<Hramba::Listener*> (parent.getComponent()))
+            listener->setIDN (lot, slot);
+        buttonText = getLotText (lot.skladisce.ime, lot.artikel.ime);
     }
-    MostrelLog::write (tag, "going out");
+    refresh();
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/MostrelButtonPropertyComponent.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/browser/PickerRow.h"
 
 class SkladisceGUI;
 
@@ -16,7 +16,7 @@ class SkladisceGUI;
     front. The window opens over the parent and closes with the row. Message
     thread only.
 */
-class ArtikelButtonPropertyComponent : public MostrelButtonPropertyComponent, public MostrelWindowSetup
+class ArtikelButtonPropertyComponent : public MostrelButtonPropertyComponent, public PickerRow
 {
 public:
     /** buttonText: shown until a lot is picked; label: the row's label;
@@ -24,33 +24,39 @@ public:
         (not owned). */
     ArtikelButtonPropertyComponent (const juce::String& buttonText, const juce::String& label, juce::Component* parent);
 
-    /** Closes the row's window when it is still open. */
-    ~ArtikelButtonPropertyComponent() override;
-
+    /** Brings the open window to the front, or opens the plan. */
     void buttonClicked() override;
+
     juce::String getButtonText() const override;
-
-    /** Opens the plan for picking ("Close" 0, "Editing" 3, hidden "Select" 7). */
-    virtual void launchSelect();
-
-    /** Opens the warehouse editor ("Cancel" 0, "Edit" 3, "Delete" 5, "Insert" 6). */
-    virtual void launchEdit();
-
-    /** The window's report: 7 takes the plan's selected lot and closes the
-        window, 3 opens the editor instead, 4 the plan again, 0 forgets it. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** The text of a picked lot: its warehouse and article. */
     static juce::String getLotText (const juce::String& warehouse, const juce::String& article);
 
 protected:
-    /** The plan screen shown in the child window, or null. */
-    SkladisceGUI* getChildScreen() const;
+    /** tag names the row in the log lines; windowTitle and screenName name
+        the window and the plan screen. */
+    ArtikelButtonPropertyComponent (const char* tag, const juce::String& buttonText, const juce::String& label,
+                                    juce::Component* parent, const juce::String& windowTitle,
+                                    const juce::String& screenName);
 
-    /** Closes and forgets the child window. */
-    void closeChild();
+    /** The plan: "Close" 0, "Editing" 3, hidden "Select" 7; the editor:
+        "Cancel" 0, "Edit" 3, "Delete" 5, "Insert" 6. */
+    void declareButtons (bool editing) override;
+
+    /** The plan (SkladisceViewer) for picking, the warehouse editor for editing. */
+    void openList (bool editing) override;
+
+    /** The plan's selected lot; a window without a plan or a lot leaves
+        "Noben artikel ni izbrana!" on the button. Closes either way. */
+    bool takePick (MWindow& window) override;
+
+    /** The plan screen shown in a window, or null. */
+    static SkladisceGUI* screenOf (MWindow& window);
 
     juce::Component::SafePointer<juce::Component> parent;
     const int slot = 1;
     juce::String buttonText;
+
+private:
+    juce::String windowTitle, screenName;
 };

@@ -2,7 +2,8 @@
 
 #include "artikel.h"
 
-#include "ui/browser/TableButtonPropertyComponent.h"
+#include "ui/MostrelButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     A form row whose button shows the chosen article's name and opens the
@@ -12,27 +13,32 @@
     browser window is open the button brings it to the front. Message thread
     only.
 */
-class ArtikelTablePropertyComponent : public TableButtonPropertyComponent
+class ArtikelTablePropertyComponent : public MostrelButtonPropertyComponent, public PickerRow
 {
 public:
     /** parent: the component under which the browser opens (not owned). */
     ArtikelTablePropertyComponent (const juce::String& buttonText, const juce::String& label, juce::Component* parent);
 
+    /** Brings the open browser to the front, or opens it for choosing. */
+    void buttonClicked() override;
+
     /** The chosen article's name, or the text given at construction. */
     juce::String getButtonText() const override;
-
-    void launchSelect() override;
-    void launchEdit() override;
-
-    /** Select takes the browser's selected article and closes the window (a
-        Select without a selected row leaves it open); Edit and Save switch
-        between the two browsers; Close and Cancel forget the window. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     const artikel& getChosen() const noexcept { return chosen; }
     MWindow* getChildWindow() const { return childWindow.get(); }
 
 private:
+    /** Choosing: "Close" 0 and a hidden "Select" 7; editing: "Cancel" 0,
+        "Save" 4, "Edit" 3, "Delete" 5, "Insert" 6. */
+    void declareButtons (bool editing) override;
+
+    void openList (bool editing) override;
+
+    /** Keeps the article and hands it to the parent's slot 1. */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
+    juce::Component::SafePointer<juce::Component> parent;
     artikel chosen;
     juce::String shownText;
 };

@@ -18,9 +18,9 @@ namespace
 {
     constexpr int opKosovnica = 36;
 
-    juce::PropertyComponent* readOnlyRow (juce::Value& value, const char* label)
+    std::unique_ptr<MostrelTextPropertyComponent> readOnlyRow (juce::Value& value, const char* label)
     {
-        auto* row = new MostrelTextPropertyComponent (value, TRANS (label), 200, false);
+        auto row = std::make_unique<MostrelTextPropertyComponent> (value, TRANS (label), 200, false);
         row->setEnabled (false);
         return row;
     }
@@ -30,12 +30,13 @@ KosovnicaEdit::KosovnicaEdit (PregledBazeKosovnica* browser) : kitBrowser (brows
 {
     countValue = 0;
     juce::Array<juce::PropertyComponent*> rows;
-    rows.add (new ArtikelButtonPropertyComponent (TRANS ("Artikel"), TRANS ("Izberi artikel"), this));
-    rows.add (readOnlyRow (nameValue, "pregledbazeartikel_ime"));
-    rows.add (readOnlyRow (batchValue, "pregledbazekompozicija_serija"));
-    rows.add (readOnlyRow (warehouseValue, "pregledbazeartikel_skime"));
-    countSlider = new VolumeSliderPropertyComponent (countValue, TRANS ("pregledbazekosovnica_stevilo"), true);
-    rows.add (countSlider);
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<ArtikelButtonPropertyComponent> (TRANS ("Artikel"), TRANS ("Izberi artikel"), this));
+    MostrelPropertyPanel::addRow (rows, readOnlyRow (nameValue, "pregledbazeartikel_ime"));
+    MostrelPropertyPanel::addRow (rows, readOnlyRow (batchValue, "pregledbazekompozicija_serija"));
+    MostrelPropertyPanel::addRow (rows, readOnlyRow (warehouseValue, "pregledbazeartikel_skime"));
+    countSlider = MostrelPropertyPanel::addRow (rows, std::make_unique<VolumeSliderPropertyComponent> (
+                                                          countValue, TRANS ("pregledbazekosovnica_stevilo"), true));
     panel.addProperties (rows);
     addAndMakeVisible (panel);
     setSize (800, 600);

@@ -55,28 +55,30 @@ OdprtoEditArtikel::OdprtoEditArtikel (bool addsWine, bool textKolicina) : Posoda
     kolicinaValue = "0";
 
     juce::Array<juce::PropertyComponent*> rows;
-    posodaRow = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 1);
-    rows.add (posodaRow);
-    auto* stanje = new MostrelTextPropertyComponent (stanjeValue, TRANS ("Stanje posode"), 200, false);
+    posodaRow = MostrelPropertyPanel::addRow (rows, std::make_unique<PosodaButtonPropertyComponent> (
+                                                        TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 1));
+    auto* stanje = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (stanjeValue, TRANS ("Stanje posode"), 200, false));
     stanje->setEnabled (false);
-    rows.add (stanje);
     const auto quantityLabel = TRANS (dodajVinoNovo ? "QuantityDodajvino" : "Quantity");
     if (textKolicina)
     {
-        rows.add (new MostrelNumberPropertyComponent (kolicinaValue, quantityLabel, 200,
-                                                      MostrelNumberPropertyComponent::Kind::decimal));
+        MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelNumberPropertyComponent> (kolicinaValue, quantityLabel, 200,
+                                                                    MostrelNumberPropertyComponent::Kind::decimal));
     }
     else
     {
-        kolicinaSlider = new VolumeSliderPropertyComponent (kolicinaValue, quantityLabel, true);
+        kolicinaSlider = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<VolumeSliderPropertyComponent> (kolicinaValue, quantityLabel, true));
         kolicinaSlider->setMaxVolume (0.0, -1.0);
-        rows.add (kolicinaSlider);
     }
-    imeRow = new OdprtoNamePropertyComponent (imeValue, TRANS ("postavka_Naziv"), this);
-    rows.add (imeRow);
-    rows.add (DDVChoicePropertyComponent::loadAndCreate (ddvValue, TRANS ("DDV izdelka")).release());
-    rows.add (new MostrelNumberPropertyComponent (cenaValue, TRANS ("Cena izdelka"), 200,
-                                                  MostrelNumberPropertyComponent::Kind::decimal));
+    imeRow = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<OdprtoNamePropertyComponent> (imeValue, TRANS ("postavka_Naziv"), this));
+    MostrelPropertyPanel::addRow (rows, DDVChoicePropertyComponent::loadAndCreate (ddvValue, TRANS ("DDV izdelka")));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelNumberPropertyComponent> (cenaValue, TRANS ("Cena izdelka"), 200,
+                                                                MostrelNumberPropertyComponent::Kind::decimal));
     panel.addProperties (rows);
     addAndMakeVisible (panel);
 

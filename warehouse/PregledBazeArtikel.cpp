@@ -12,7 +12,7 @@ namespace
         return juce::String (value);
     }
 
-    const char* const hidden[] = {"id", "link", "link2", "ddv", "enota", "parent", "tip", "active", ""};
+    const std::vector<const char*> hidden{"id", "link", "link2", "ddv", "enota", "parent", "tip", "active"};
 } // namespace
 
 PregledBazeArtikel::PregledBazeArtikel (const juce::String& sql, int editMode, const ColumnSpec& layout)
@@ -74,32 +74,26 @@ const juce::String& PregledBazeArtikel::getProdajaQuery()
 
 const ColumnSpec& PregledBazeArtikel::getArtikelLayout()
 {
-    static const char* const shown[] = {"ime", "datumkreiranja", "cena", "skime", "stevilo", "serijalabel", ""};
-    static const int codes[] = {6, 22, 11, 2, 20, 6, 0};
-    static const int widths[] = {25, 15, 10, 15, 10, 20, 0};
-    static const ColumnSpec layout ("pregledbazeartikel_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("pregledbazeartikel_", hidden,
+                                    {"ime", "datumkreiranja", "cena", "skime", "stevilo", "serijalabel"},
+                                    {6, 22, 11, 2, 20, 6}, {25, 15, 10, 15, 10, 20});
     return layout;
 }
 
 const ColumnSpec& PregledBazeArtikel::getArtikelStatsLayout()
 {
-    static const char* const shown[] = {"ime", "datumkreiranja", "cena", "skime", "stevilo", "serijalabel", ""};
-    static const int codes[] = {6, 22, 11, 2, 20, 6, 0};
-    static const int widths[] = {25, 15, 10, 15, 10, 20, 0};
-    static const char* const measures[] = {"ime", "stevilo", ""};
-    static const int kinds[] = {2, 3, 0};
-    static const ColumnSpec layout ("pregledbazeartikel_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec layout ("pregledbazeartikel_", hidden,
+                                    {"ime", "datumkreiranja", "cena", "skime", "stevilo", "serijalabel"},
+                                    {6, 22, 11, 2, 20, 6}, {25, 15, 10, 15, 10, 20}, {"ime", "stevilo"}, {2, 3});
     return layout;
 }
 
 const ColumnSpec& PregledBazeArtikel::getProdajaLayout()
 {
-    static const char* const shown[] = {"rtip", "oznaka", "kupec",     "datum",  "stevilo",
-                                        "cena", "znesek", "ddvznesek", "skupaj", ""};
-    static const int codes[] = {4, 6, 9, 22, 20, 11, 11, 11, 11, 0};
-    static const int widths[] = {5, 10, 25, 15, 10, 10, 10, 10, 10, 0};
-    static const char* const measures[] = {"oznaka", "stevilo", "znesek", "ddvznesek", "skupaj", ""};
-    static const int kinds[] = {2, 3, 3, 3, 3, 0};
-    static const ColumnSpec layout ("pregledbazeartikel_p_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec layout (
+        "pregledbazeartikel_p_", hidden,
+        {"rtip", "oznaka", "kupec", "datum", "stevilo", "cena", "znesek", "ddvznesek", "skupaj"},
+        {4, 6, 9, 22, 20, 11, 11, 11, 11}, {5, 10, 25, 15, 10, 10, 10, 10, 10},
+        {"oznaka", "stevilo", "znesek", "ddvznesek", "skupaj"}, {2, 3, 3, 3, 3});
     return layout;
 }

@@ -7,13 +7,9 @@
 
 const ColumnSpec& PregledBazeKosovnica::getLayout()
 {
-    static const char* const hidden[] = {"id", "glavna", ""};
-    static const char* const shown[] = {"ime", "datumkreiranja", "cena", "stevilo", "cenaskupaj", ""};
-    static const int codes[] = {6, 22, 11, 17, 11, 0};
-    static const int widths[] = {25, 15, 10, 10, 15, 0};
-    static const char* const measures[] = {"ime", "stevilo", "cenaskupaj", ""};
-    static const int kinds[] = {2, 3, 3, 0};
-    static const ColumnSpec spec ("pregledbazekosovnica_", hidden, shown, codes, widths, measures, kinds);
+    static const ColumnSpec spec ("pregledbazekosovnica_", {"id", "glavna"},
+                                  {"ime", "datumkreiranja", "cena", "stevilo", "cenaskupaj"}, {6, 22, 11, 17, 11},
+                                  {25, 15, 10, 10, 15}, {"ime", "stevilo", "cenaskupaj"}, {2, 3, 3});
     return spec;
 }
 

@@ -18,18 +18,23 @@ SkladisceAdd::SkladisceAdd (bool editing) : StrankaListener (1), edit (editing)
 {
     addAndMakeVisible (panel);
 
-    partnerRow = new StrankaButtonPropertyComponent (partnerKinds, TRANS ("Izberi stranko"), TRANS ("Stranka"), this);
+    juce::Array<juce::PropertyComponent*> rows;
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (
+                  name, edit ? TRANS ("Ime skladisca") : TRANS ("Ime nove skladisca"), nameLimit, false));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelBooleanPropertyComponent> (consignment, TRANS ("Konsignacijsko"),
+                                                                 TRANS ("Skladisce je konsignacijsko")));
+    partnerRow =
+        MostrelPropertyPanel::addRow (rows, std::make_unique<StrankaButtonPropertyComponent> (
+                                                partnerKinds, TRANS ("Izberi stranko"), TRANS ("Stranka"), this));
 
     // Toggling the flag runs its listener, so the partner row starts disabled.
     consignment = true;
     consignment = false;
     partnerRow->setEnabled (false);
 
-    panel.addProperties ({new MostrelTextPropertyComponent (
-                              name, edit ? TRANS ("Ime skladisca") : TRANS ("Ime nove skladisca"), nameLimit, false),
-                          new MostrelBooleanPropertyComponent (consignment, TRANS ("Konsignacijsko"),
-                                                               TRANS ("Skladisce je konsignacijsko")),
-                          partnerRow});
+    panel.addProperties (rows);
     setSize (800, 600);
 }
 

@@ -48,28 +48,25 @@ SkladisceAddArtikel::SkladisceAddArtikel (bool editing, bool receivedGoods) : ed
     lot.stevilo = 0;
     Hramba::Listener::setIDN (lot, 1);
 
-    auto warehouse = SkladisceChoicePropertyComponent::loadAndCreate (skladisceId, TRANS ("Skladisce"));
-    warehouseRow = warehouse.get();
-    juce::Array<juce::PropertyComponent*> rows{warehouse.release(),
-                                               new MostrelTextPropertyComponent (ime, TRANS ("Ime"), textLimit, false)};
+    juce::Array<juce::PropertyComponent*> rows;
+    warehouseRow = MostrelPropertyPanel::addRow (
+        rows, SkladisceChoicePropertyComponent::loadAndCreate (skladisceId, TRANS ("Skladisce")));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (ime, TRANS ("Ime"), textLimit, false));
+    if (!received)
+        countRow = MostrelPropertyPanel::addRow (
+            rows, ValUnitPropertyComponent::loadAndCreate (kolicina, enota, TRANS ("Kolicina"), articleUnitMask, 0.3f));
+    typeRow = MostrelPropertyPanel::addRow (rows, TipChoicePropertyComponent::create (tip, TRANS ("Tip izdelka")));
+    batchRow = MostrelPropertyPanel::addRow (rows, std::make_unique<SerijaButtonPropertyComponent> (
+                                                       TRANS ("Izberi serijo"), TRANS ("Serija"), this, false, true));
     if (!received)
     {
-        auto count =
-            ValUnitPropertyComponent::loadAndCreate (kolicina, enota, TRANS ("Kolicina"), articleUnitMask, 0.3f);
-        countRow = count.get();
-        rows.add (count.release());
-    }
-    auto type = TipChoicePropertyComponent::create (tip, TRANS ("Tip izdelka"));
-    typeRow = type.get();
-    rows.add (type.release());
-    batchRow = new SerijaButtonPropertyComponent (TRANS ("Izberi serijo"), TRANS ("Serija"), this, false, true);
-    rows.add (batchRow);
-    if (!received)
-    {
-        rows.add (DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")).release());
-        rows.add (new MostrelNumberPropertyComponent (cena, TRANS ("Cena izdelka"), textLimit,
-                                                      MostrelNumberPropertyComponent::Kind::decimal));
-        rows.add (new MostrelTextPropertyComponent (opombe, TRANS ("Opombe"), notesLimit, true));
+        MostrelPropertyPanel::addRow (rows, DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")));
+        MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelNumberPropertyComponent> (cena, TRANS ("Cena izdelka"), textLimit,
+                                                                    MostrelNumberPropertyComponent::Kind::decimal));
+        MostrelPropertyPanel::addRow (
+            rows, std::make_unique<MostrelTextPropertyComponent> (opombe, TRANS ("Opombe"), notesLimit, true));
     }
     panel.addProperties (rows);
     addAndMakeVisible (panel);

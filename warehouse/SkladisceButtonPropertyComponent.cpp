@@ -1,85 +1,41 @@
 #include "SkladisceButtonPropertyComponent.h"
-#include "SkladisceEditor.h"
-#include "SkladisceViewer.h"
+#include "SkladisceGUI.h"
 
 #include "data/MostrelLog.h"
 #include "records/SkladisceListener.h"
-#include "ui/MostrelWindow.h"
 
 SkladisceButtonPropertyComponent::SkladisceButtonPropertyComponent (const juce::String& text, const juce::String& label,
                                                                     juce::Component* parentComponent)
-    : ArtikelButtonPropertyComponent (text, label, parentComponent)
+    : ArtikelButtonPropertyComponent ("SkladisceButtonPropertyComponent::changeListenerCallback", text, label,
+                                      parentComponent, TRANS ("Skladisce"), "skladisce")
 {
 }
 
-void SkladisceButtonPropertyComponent::launchSelect()
+void SkladisceButtonPropertyComponent::declareButtons (bool editing)
 {
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, true, false);
-    auto viewer = std::make_unique<SkladisceViewer>();
-    viewer->setName ("skladisce");
-    childWindow = MostrelWindow::launchNormal (TRANS ("Skladisce"), std::move (viewer), parent.getComponent(), this);
+    addButton (TRANS ("Close"), exitClosed, true, false);
+    if (editing)
+        addButton (TRANS ("Save"), exitSaved, true, false);
+    else
+        addButton (TRANS ("Editing"), exitEdit, true, false);
+    addButton (TRANS ("Select"), exitSelect, true, false);
 }
 
-void SkladisceButtonPropertyComponent::launchEdit()
+bool SkladisceButtonPropertyComponent::takePick (MWindow& window)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Save"), 4, true, false);
-    addButton (TRANS ("Select"), 7, true, false);
-    childWindow =
-        MostrelWindow::launchNormal (TRANS ("Skladisce"), SkladisceEditor::launch(), parent.getComponent(), this);
-}
-
-void SkladisceButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    constexpr const char* tag = "SkladisceButtonPropertyComponent::changeListenerCallback";
-    MostrelLog::write (tag, "inside");
-    auto* child = childWindow.get();
-    if (source == nullptr || child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
+    if (auto* screen = screenOf (window))
     {
-        MostrelLog::write (tag, "going out");
-        return;
+        const auto warehouse = screen->getSkladisce();
+        if (auto* listener = dynamic_cast<SkladisceListener*> (parent.getComponent()))
+            listener->setSkladisceIDN (warehouse, slot);
+        buttonText = warehouse.ime;
     }
-
-    MostrelLog::write (tag, "SkladisceViewer emitted change");
-    switch (child->getExitValue())
+    else
     {
-        case 7:
-            if (auto* screen = getChildScreen())
-            {
-                const auto warehouse = screen->getSkladisce();
-                if (auto* listener = dynamic_cast<SkladisceListener*> (parent.getComponent()))
-                    listener->setSkladisceIDN (warehouse, slot);
-                buttonText = warehouse.ime;
-            }
-            else
-            {
-                MostrelLog::write (tag, "ni izbranega skladisca");
-                buttonText = {};
-            }
-            refresh();
-            closeChild();
-            break;
-        case 3:
-            MostrelLog::write (tag, "edit action");
-            MostrelLog::write (tag, "closing window to open new one");
-            closeChild();
-            launchEdit();
-            break;
-        case 4:
-            MostrelLog::write (tag, "save action");
-            closeChild();
-            launchSelect();
-            break;
-        case 0:
-            MostrelLog::write (tag, "cancel action");
-            childWindow = nullptr;
-            break;
-        default:
-            break;
+        MostrelLog::write (tag, "ni izbranega skladisca");
+        buttonText = {};
     }
-    MostrelLog::write (tag, "going out");
+    refresh();
+    return true;
 }

@@ -16,11 +16,12 @@ public:
     SkladisceButtonPropertyComponent (const juce::String& buttonText, const juce::String& label,
                                       juce::Component* parent);
 
-    /** Opens the plan ("Close" 0, "Editing" 3, "Select" 7). */
-    void launchSelect() override;
+private:
+    /** The plan: "Close" 0, "Editing" 3, "Select" 7; the editor: "Close" 0,
+        "Save" 4, "Select" 7. */
+    void declareButtons (bool editing) override;
 
-    /** Opens the warehouse editor ("Close" 0, "Save" 4, "Select" 7). */
-    void launchEdit() override;
-
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** The warehouse the window's plan shows, whether a lot is selected or
+        not; a window without a plan clears the button. Closes either way. */
+    bool takePick (MWindow& window) override;
 };

@@ -45,11 +45,8 @@ juce::String DnevnikVino::journalQuery (const std::vector<int>& ids)
 
 const ColumnSpec& DnevnikVino::getLayout()
 {
-    static const char* const hidden[] = {"id", "opraviloid", ""};
-    static const char* const shown[] = {"datum", "ime", "opomba", "mostrel", ""};
-    static const int codes[] = {22, 7, 9, 9, 0};
-    static const int widths[] = {15, 15, 100, 10, 0};
-    static const ColumnSpec layout ("dnevnikvino_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("dnevnikvino_", {"id", "opraviloid"}, {"datum", "ime", "opomba", "mostrel"},
+                                    {22, 7, 9, 9}, {15, 15, 100, 10});
     return layout;
 }
 

@@ -2,7 +2,8 @@
 
 #include "posoda.h"
 
-#include "ui/browser/TableButtonPropertyComponent.h"
+#include "ui/MostrelButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     A form row whose button opens the read-only cellar plan (KletViewer) to pick
@@ -15,7 +16,7 @@
     At most one window at a time; while it is open the button brings it to the
     front. Message thread only.
 */
-class PosodaButtonPropertyComponent : public TableButtonPropertyComponent
+class PosodaButtonPropertyComponent : public MostrelButtonPropertyComponent, public PickerRow
 {
 public:
     /** buttonText: shown until a vessel is picked (callers pass the translated
@@ -24,20 +25,10 @@ public:
         owner's slot it fills. */
     PosodaButtonPropertyComponent (const juce::String& buttonText, const juce::String& label, juce::Component* owner,
                                    int slot);
-    ~PosodaButtonPropertyComponent() override;
+    /** Brings the open window to the front, or opens the plan. */
+    void buttonClicked() override;
 
     juce::String getButtonText() const override;
-
-    /** Opens the plan for picking ("Close" 0, "Editing" 3, hidden "Select" 7). */
-    void launchSelect() override;
-
-    /** Opens the cellar editor ("Close" 0, "Edit" 3, "Delete" 5, "Insert" 6). */
-    void launchEdit() override;
-
-    /** The open window's report: 7 takes the plan's selected vessel and closes
-        the window, 3 opens the editor instead of the picker, 4 the picker
-        again, 0 forgets the window. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Shows the vessel on the button without handing it to the owner. */
     void setPosoda (const posoda& vessel);
@@ -48,7 +39,18 @@ public:
     int getSlot() const noexcept { return slot; }
 
 private:
+    /** The plan: "Close" 0, "Editing" 3, hidden "Select" 7; the editor:
+        "Close" 0, "Edit" 3, "Delete" 5, "Insert" 6. */
+    void declareButtons (bool editing) override;
+
+    /** The plan for picking, the cellar editor for editing. */
+    void openList (bool editing) override;
+
+    /** The plan's selected vessel; a window without a plan or a selection
+        leaves "Nobena posoda ni izbrana!" on the button. Closes either way. */
+    bool takePick (MWindow& window) override;
+
     int slot;
-    juce::Component* owner;
+    juce::Component::SafePointer<juce::Component> owner;
     juce::String buttonText;
 };

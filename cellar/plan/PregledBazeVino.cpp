@@ -34,11 +34,9 @@ const juce::String& PregledBazeVino::wineQuery()
 
 const ColumnSpec& PregledBazeVino::getLayout()
 {
-    static const char* const hidden[] = {"sortaid", "parcelaid", "vinoid", "vactive", "sactive", "pactive", ""};
-    static const char* const shown[] = {"sorta", "letnik", "volumen", "razmerje", "vime", "parcela", ""};
-    static const int codes[] = {6, 20, 17, 16, 2, 2, 0};
-    static const int widths[] = {10, 5, 8, 5, 10, 10, 0};
-    static const ColumnSpec layout ("odprtoaddartikel_", hidden, shown, codes, widths);
+    static const ColumnSpec layout (
+        "odprtoaddartikel_", {"sortaid", "parcelaid", "vinoid", "vactive", "sactive", "pactive"},
+        {"sorta", "letnik", "volumen", "razmerje", "vime", "parcela"}, {6, 20, 17, 16, 2, 2}, {10, 5, 8, 5, 10, 10});
     return layout;
 }
 

@@ -80,20 +80,10 @@ juce::String DnevnikSerija::getSql()
 
 const ColumnSpec& DnevnikSerija::getLayout()
 {
-    static const char* const hidden[] = {"id",
-                                         "opraviloid",
-                                         "serijaid",
-                                         "pretokinid",
-                                         "pretokoutid",
-                                         "vinopraviloid",
-                                         "pretokinposoda",
-                                         "pretokoutposoda",
-                                         "vinopraviloposoda",
-                                         ""};
-    static const char* const shown[] = {"datum", "ime", "opomba", "mostrel", ""};
-    static const int codes[] = {22, 7, 9, 9, 0};
-    static const int widths[] = {15, 15, 100, 10, 0};
-    static const ColumnSpec layout ("dnevnikserija_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("dnevnikserija_",
+                                    {"id", "opraviloid", "serijaid", "pretokinid", "pretokoutid", "vinopraviloid",
+                                     "pretokinposoda", "pretokoutposoda", "vinopraviloposoda"},
+                                    {"datum", "ime", "opomba", "mostrel"}, {22, 7, 9, 9}, {15, 15, 100, 10});
     return layout;
 }
 

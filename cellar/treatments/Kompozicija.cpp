@@ -34,13 +34,11 @@ juce::String Kompozicija::getSql()
 
 const ColumnSpec& Kompozicija::getLayout()
 {
-    static const char* const hidden[] = {"serijaid", "vinoid", "posodaid", "modelid", ""};
-    static const char* const shown[] = {"sorta",          "vletnik",       "parcela",  "vinogradnik", "razmerje",
-                                        "volumen",        "serija",        "seletnik", "model",       "modelvolumen",
-                                        "datumpolnjenja", "steviloserije", "posoda",   "klet",        ""};
-    static const int codes[] = {6, 20, 6, 6, 16, 14, 2, 20, 2, 2, 22, 20, 2, 2, 0};
-    static const int widths[] = {15, 5, 10, 15, 10, 10, 5, 10, 15, 10, 15, 15, 15, 15, 0};
-    static const ColumnSpec layout ("pregledbazekompozicija_", hidden, shown, codes, widths);
+    static const ColumnSpec layout (
+        "pregledbazekompozicija_", {"serijaid", "vinoid", "posodaid", "modelid"},
+        {"sorta", "vletnik", "parcela", "vinogradnik", "razmerje", "volumen", "serija", "seletnik", "model",
+         "modelvolumen", "datumpolnjenja", "steviloserije", "posoda", "klet"},
+        {6, 20, 6, 6, 16, 14, 2, 20, 2, 2, 22, 20, 2, 2}, {15, 5, 10, 15, 10, 10, 5, 10, 15, 10, 15, 15, 15, 15});
     return layout;
 }
 

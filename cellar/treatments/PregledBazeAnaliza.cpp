@@ -62,14 +62,13 @@ juce::String PregledBazeAnaliza::buildQuery (const juce::String& decisionFilter)
 
 const ColumnSpec& PregledBazeAnaliza::getLayout()
 {
-    static const char* const hidden[] = {"id", "glavna", "active", ""};
-    static const char* const shown[] = {
-        "datum",    "odlocba",    "datumodlocba", "gostota", "alkohol", "salkohol", "ekstrakt",
-        "rsladkor", "ekstraktbs", "skis",         "hkis",    "nkis",    "ph",       "prosto",
-        "szveplo",  "pepel",      "drugo",        "ocena",   "vino",    "posoda",   ""};
-    static const int codes[] = {22, 6, 22, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 6, 6, 0};
-    static const int widths[] = {12, 10, 12, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 15, 10, 15, 15, 0};
-    static const ColumnSpec layout ("analiza_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("analiza_", {"id", "glavna", "active"},
+                                    {"datum",    "odlocba",  "datumodlocba", "gostota",    "alkohol",
+                                     "salkohol", "ekstrakt", "rsladkor",     "ekstraktbs", "skis",
+                                     "hkis",     "nkis",     "ph",           "prosto",     "szveplo",
+                                     "pepel",    "drugo",    "ocena",        "vino",       "posoda"},
+                                    {22, 6, 22, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 6, 6},
+                                    {12, 10, 12, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 15, 10, 15, 15});
     return layout;
 }
 

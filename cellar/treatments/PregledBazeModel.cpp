@@ -19,11 +19,8 @@ namespace
 
 const ColumnSpec& PregledBazeModel::getLayout()
 {
-    static const char* const hidden[] = {"id", "enotaid", "active", ""};
-    static const char* const shown[] = {"oznaka", "volumen", "enota", ""};
-    static const int codes[] = {6, 18, 2, 0};
-    static const int widths[] = {15, 10, 5, 0};
-    static const ColumnSpec layout ("model_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("model_", {"id", "enotaid", "active"}, {"oznaka", "volumen", "enota"}, {6, 18, 2},
+                                    {15, 10, 5});
     return layout;
 }
 

@@ -27,12 +27,9 @@ namespace
 
 const ColumnSpec& PregledBazeSerija::getLayout()
 {
-    static const char* const hidden[] = {"id",         "sortaid",      "modelid", "kvalitetaid", "active", "volumen",
-                                         "modelenota", "modelenotaSI", ""};
-    static const char* const shown[] = {"oznaka", "letnik", "stevilo", "sorta", "model", "kvaliteta", ""};
-    static const int codes[] = {2, 20, 20, 2, 2, 2, 0};
-    static const int widths[] = {5, 5, 5, 8, 8, 5, 0};
-    static const ColumnSpec layout ("serija_", hidden, shown, codes, widths);
+    static const ColumnSpec layout (
+        "serija_", {"id", "sortaid", "modelid", "kvalitetaid", "active", "volumen", "modelenota", "modelenotaSI"},
+        {"oznaka", "letnik", "stevilo", "sorta", "model", "kvaliteta"}, {2, 20, 20, 2, 2, 2}, {5, 5, 5, 8, 8, 5});
     return layout;
 }
 

@@ -16,11 +16,7 @@ namespace
 
 const ColumnSpec& PregledBazeSredstvo::getLayout()
 {
-    static const char* const hidden[] = {"id", "tip", "active", ""};
-    static const char* const shown[] = {"oznaka", "opis", ""};
-    static const int codes[] = {6, 6, 0};
-    static const int widths[] = {10, 20, 0};
-    static const ColumnSpec layout ("sredstvo_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("sredstvo_", {"id", "tip", "active"}, {"oznaka", "opis"}, {6, 6}, {10, 20});
     return layout;
 }
 

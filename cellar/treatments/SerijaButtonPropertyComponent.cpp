@@ -7,9 +7,10 @@
 #include "ui/MostrelWindow.h"
 
 SerijaButtonPropertyComponent::SerijaButtonPropertyComponent (const juce::String& text, const juce::String& name,
-                                                              juce::Component* target, bool isEditable, bool withCount)
-    : TableButtonPropertyComponent (name, "serija", target, isEditable ? 1 : 0), countForm (withCount),
-      buttonText (text)
+                                                              juce::Component* targetComponent, bool isEditable,
+                                                              bool withCount)
+    : MostrelButtonPropertyComponent (name), PickerRow ("SerijaButtonPropertyComponent::changeListenerCallback", true),
+      target (targetComponent), editable (isEditable), countForm (withCount), buttonText (text)
 {
     refresh();
 }
@@ -34,61 +35,40 @@ juce::String SerijaButtonPropertyComponent::getButtonText() const
     return buttonText;
 }
 
-void SerijaButtonPropertyComponent::launchSelect()
+void SerijaButtonPropertyComponent::buttonClicked()
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Nova Serija"), 6, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    auto browser = std::make_unique<PregledBazeSerija> (minimumLetnik > 0 ? minimumLetnik : -1, 0, countForm);
-    childWindow = MostrelWindow::launchNormal ("serija", std::move (browser), parentComponent.getComponent(), this);
+    showPicker (editable);
+    refresh();
 }
 
-void SerijaButtonPropertyComponent::launchEdit()
+void SerijaButtonPropertyComponent::declareButtons (bool editing)
 {
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("ZgodovinaSerije"), 16, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    auto browser = std::make_unique<PregledBazeSerija> (-1, 1, countForm);
-    childWindow = MostrelWindow::launchNormal ("serija", std::move (browser), parentComponent.getComponent(), this);
-}
-
-void SerijaButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    constexpr const char* tag = "SerijaButtonPropertyComponent::changeListenerCallback";
-    MostrelLog::write (tag, "doing action");
-
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-        return;
-
-    switch (child->getExitValue())
+    addButton (TRANS ("Close"), exitClosed, true, false);
+    if (editing)
     {
-        case 7:
-        {
-            MostrelLog::write (tag, "serija comp:select action");
-            auto* browser = dynamic_cast<PregledBaze*> (child->getWindowAction());
-            auto* row = browser != nullptr ? browser->getSelectedRow() : nullptr;
-            if (row == nullptr)
-            {
-                MostrelLog::write (tag, "WARNING: row pointer is empty");
-                return;
-            }
-            const auto picked = serija::fromXml (row);
-            setSerija (picked);
-            if (auto* listener = dynamic_cast<SerijaListener*> (parentComponent.getComponent()))
-                listener->setSerijaIDN (picked, 1);
-            MostrelLog::write (tag, "closing window");
-            applyCloseMode (3);
-            refresh();
-            return;
-        }
-        case 0:
-            childWindow = nullptr;
-            return;
-        default:
-            return;
+        addButton (TRANS ("Edit"), exitEdit, true, false);
+        addButton (TRANS ("ZgodovinaSerije"), 16, true, false);
+        addButton (TRANS ("Insert"), 6, true, false);
     }
+    else
+    {
+        addButton (TRANS ("Nova Serija"), 6, true, false);
+        addButton (TRANS ("Select"), exitSelect, false, true);
+    }
+}
+
+void SerijaButtonPropertyComponent::openList (bool editing)
+{
+    auto browser = editing ? std::make_unique<PregledBazeSerija> (-1, 1, countForm)
+                           : std::make_unique<PregledBazeSerija> (minimumLetnik > 0 ? minimumLetnik : -1, 0, countForm);
+    childWindow = MostrelWindow::launchNormal ("serija", std::move (browser), target.getComponent(), this);
+}
+
+void SerijaButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
+{
+    const auto picked = serija::fromXml (&row);
+    setSerija (picked);
+    if (auto* listener = dynamic_cast<SerijaListener*> (target.getComponent()))
+        listener->setSerijaIDN (picked, 1);
 }

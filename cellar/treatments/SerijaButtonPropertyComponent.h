@@ -2,7 +2,8 @@
 
 #include "serija.h"
 
-#include "ui/browser/TableButtonPropertyComponent.h"
+#include "ui/MostrelButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     A form row that picks a batch: its button opens the batch browser, for
@@ -12,7 +13,7 @@
     slot 1, and the browser closes. At most one browser at a time; while it is
     open the button brings it to the front. Message thread only.
 */
-class SerijaButtonPropertyComponent : public TableButtonPropertyComponent
+class SerijaButtonPropertyComponent : public MostrelButtonPropertyComponent, public PickerRow
 {
 public:
     /** buttonText: shown until a batch is picked; name: the row's label;
@@ -32,14 +33,24 @@ public:
     serija getSerija() const { return batch; }
     int getSerijaLetnik() const noexcept { return minimumLetnik; }
 
-    juce::String getButtonText() const override;
-    void launchSelect() override;
-    void launchEdit() override;
+    /** Brings the open browser to the front, or opens it (for editing when
+        the row is editable). */
+    void buttonClicked() override;
 
-    /** Select takes the browser's row; Close forgets the browser. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    juce::String getButtonText() const override;
 
 private:
+    /** Picking: "Close" 0, "Nova Serija" 6 and a hidden "Select" 7; editing:
+        "Close" 0, "Edit" 3, "ZgodovinaSerije" 16 and "Insert" 6. */
+    void declareButtons (bool editing) override;
+
+    void openList (bool editing) override;
+
+    /** Shows the batch and hands it to the target's slot 1. */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
+    juce::Component::SafePointer<juce::Component> target;
+    bool editable;
     bool countForm;
     int minimumLetnik = -1;
     serija batch;

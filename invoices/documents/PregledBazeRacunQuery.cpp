@@ -33,18 +33,18 @@ const juce::String& PregledBazeRacun::getListQuery()
 
 const ColumnSpec& PregledBazeRacun::getLayout (bool issued)
 {
-    static const char* const hidden[] = {
+    static const std::vector<const char*> hidden{
         "glavna",   "tip",    "avtor",    "kupecracun", "nacinplacila", "kupecdostava", "nacindostave",
-        "besedilo", "status", "drzavaid", "drzavaeu",   "dnicezrok",    "datumddv",     ""};
-    static const char* const shown[] = {
-        "id",      "oznakapp", "Blagajna", "Leto",         "Zaporedna", "oznaka",  "Dobavnica",    "narocilnica",
-        "Datum",   "DatumOpr", "Rok",      "datumprejeto", "Avtor",     "Kupec",   "Naslov",       "Dostava",
-        "Placilo", "Popust",   "DDV",      "Znesek",       "Skupaj",    "Placano", "DatumPlacila", "sklic",
-        "kopija",  ""};
-    static const int codes[] = {20, 2, 2, 20, 20, 2,  2,  2,  22, 22, 22, 22, 6,
-                                6,  6, 2, 2,  16, 11, 11, 11, 11, 22, 2,  20, 0};
-    static const int widths[] = {3,  5,  5,  5,  5, 15, 10, 10, 15, 15, 15, 15, 15,
-                                 15, 15, 10, 10, 5, 15, 15, 15, 15, 15, 10, 5,  0};
+        "besedilo", "status", "drzavaid", "drzavaeu",   "dnicezrok",    "datumddv"};
+    static const std::vector<const char*> shown{"id",      "oznakapp",     "Blagajna",     "Leto",  "Zaporedna",
+                                                "oznaka",  "Dobavnica",    "narocilnica",  "Datum", "DatumOpr",
+                                                "Rok",     "datumprejeto", "Avtor",        "Kupec", "Naslov",
+                                                "Dostava", "Placilo",      "Popust",       "DDV",   "Znesek",
+                                                "Skupaj",  "Placano",      "DatumPlacila", "sklic", "kopija"};
+    static const std::vector<int> codes{20, 2, 2, 20, 20, 2,  2,  2,  22, 22, 22, 22, 6,
+                                        6,  6, 2, 2,  16, 11, 11, 11, 11, 22, 2,  20};
+    static const std::vector<int> widths{3,  5,  5,  5,  5, 15, 10, 10, 15, 15, 15, 15, 15,
+                                         15, 15, 10, 10, 5, 15, 15, 15, 15, 15, 10, 5};
     static const ColumnSpec izdani ("izdaniracuni_", hidden, shown, codes, widths);
     static const ColumnSpec prejeti ("prejetiracuni_", hidden, shown, codes, widths);
     return issued ? izdani : prejeti;

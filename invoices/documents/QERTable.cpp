@@ -47,14 +47,13 @@ const juce::String& QERTable::getListQuery()
 
 const ColumnSpec& QERTable::getLayout()
 {
-    static const char* const hidden[] = {"id",           "glavna",   "tip",      "kupecracun",    "status",
-                                         "drzavaid",     "drzavaeu", "datumddv", "PlacanoBackup", "DatumPlacilaBackup",
-                                         "seznamplacil", ""};
-    static const char* const shown[] = {"oznakapp", "Blagajna", "Leto",         "Zaporedna", "oznaka", "Datum", "Kupec",
-                                        "Skupaj",   "Placano",  "DatumPlacila", "sklic",     "placaj", ""};
-    static const int codes[] = {2, 2, 20, 20, 2, 22, 6, 11, 11, 24, 2, 25, 0};
-    static const int widths[] = {5, 5, 5, 5, 15, 15, 25, 15, 15, 15, 15, 8, 0};
-    static const ColumnSpec layout ("izdaniracuni_", hidden, shown, codes, widths);
+    static const ColumnSpec layout ("izdaniracuni_",
+                                    {"id", "glavna", "tip", "kupecracun", "status", "drzavaid", "drzavaeu", "datumddv",
+                                     "PlacanoBackup", "DatumPlacilaBackup", "seznamplacil"},
+                                    {"oznakapp", "Blagajna", "Leto", "Zaporedna", "oznaka", "Datum", "Kupec", "Skupaj",
+                                     "Placano", "DatumPlacila", "sklic", "placaj"},
+                                    {2, 2, 20, 20, 2, 22, 6, 11, 11, 24, 2, 25},
+                                    {5, 5, 5, 5, 15, 15, 25, 15, 15, 15, 15, 8});
     return layout;
 }
 

@@ -134,3 +134,42 @@ TEST_F (PlanPickers, theBottlingFormPicksItsWarehouseOnThePlan)
     EXPECT_EQ (bottling.SkladisceListener::getSkladisce().id, vinoteka);
     EXPECT_EQ (row->getButtonText(), "Vinoteka");
 }
+
+TEST_F (PlanPickers, eachPickerOffersItsOwnButtonsOnThePlanAndInTheEditor)
+{
+    struct Case
+    {
+        const char* name;
+        bool warehouse, editing;
+        std::vector<std::pair<const char*, int>> buttons;
+    };
+    const Case cases[] = {
+        {"article plan", false, false, {{"Close", 0}, {"Editing", 3}, {"Select", 7}}},
+        {"article editor", false, true, {{"Cancel", 0}, {"Edit", 3}, {"Delete", 5}, {"Insert", 6}}},
+        {"warehouse plan", true, false, {{"Close", 0}, {"Editing", 3}, {"Select", 7}}},
+        {"warehouse editor", true, true, {{"Close", 0}, {"Save", 4}, {"Select", 7}}},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<ArtikelButtonPropertyComponent> row;
+        if (c.warehouse)
+            row = std::make_unique<SkladisceButtonPropertyComponent> ("Izberi", "Skladisce", &form);
+        else
+            row = std::make_unique<ArtikelButtonPropertyComponent> ("Izberi", "Artikel", &form);
+        if (c.editing)
+            row->launchEdit();
+        else
+            row->launchSelect();
+        pump();
+
+        std::vector<std::pair<juce::String, int>> declared, expected;
+        for (auto& d : row->declarations)
+            declared.emplace_back (d.label, d.command);
+        for (auto& [label, command] : c.buttons)
+            expected.emplace_back (juce::translate (label), command);
+        EXPECT_EQ (declared, expected) << c.name;
+        row.reset();
+        pump();
+        EXPECT_EQ (openWindows(), 0) << c.name << ": the window goes with its row";
+    }
+}

@@ -19,6 +19,19 @@ namespace
                 result.add (*list);
         return result;
     }
+
+    juce::StringArray readTexts (const std::vector<const char*>& list)
+    {
+        juce::StringArray result;
+        for (auto* text : list)
+            result.add (juce::String::fromUTF8 (text));
+        return result;
+    }
+
+    juce::Array<int> readNumbers (const std::vector<int>& list)
+    {
+        return juce::Array<int> (list.data(), (int) list.size());
+    }
 } // namespace
 
 ColumnSpec::ColumnSpec() = default;
@@ -37,6 +50,16 @@ ColumnSpec::ColumnSpec (const char* prefixText, const char* const* hidden, const
 {
     measureNames = readTexts (names);
     measureKinds = readUntil (kinds, false);
+}
+
+ColumnSpec::ColumnSpec (const char* prefixText, const std::vector<const char*>& hidden,
+                        const std::vector<const char*>& shown, const std::vector<int>& codes,
+                        const std::vector<int>& widths, const std::vector<const char*>& names,
+                        const std::vector<int>& kinds)
+    : valid (true), prefix (juce::String::fromUTF8 (prefixText)), hiddenColumns (readTexts (hidden)),
+      shownColumns (readTexts (shown)), displayCodes (readNumbers (codes)), widthsInChars (readNumbers (widths)),
+      measureNames (readTexts (names)), measureKinds (readNumbers (kinds))
+{
 }
 
 int ColumnSpec::indexOfShown (const juce::String& name) const

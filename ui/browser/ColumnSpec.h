@@ -2,14 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /**
     How a table browser shows the columns of its result: the prefix of the
     header translation keys, the columns that are never shown, the columns shown
     with their own display code and width in characters, and the measures of
     the statistics bar.
 
-    Each screen keeps one static layout; the browser keeps a copy, so a layout
-    is a plain value. Lookups compare names exactly and take the first match.
+    Each screen keeps one static layout, written as lists; the browser keeps a
+    copy, so a layout is a plain value. Lookups compare names exactly and take the first match.
     The lists are independent: a position beyond the end of the code, width or
     kind list reads as 0.
 */
@@ -29,6 +31,13 @@ public:
         kinds with 0). */
     ColumnSpec (const char* prefix, const char* const* hidden, const char* const* shown, const int* codes,
                 const int* widths, const char* const* measureNames, const int* measureKinds);
+
+    /** A layout written as lists, without end marks: the hidden columns, the
+        shown columns with their display codes and widths in characters, and
+        the statistics measures with their kinds. Texts are UTF-8. */
+    ColumnSpec (const char* prefix, const std::vector<const char*>& hidden, const std::vector<const char*>& shown,
+                const std::vector<int>& codes, const std::vector<int>& widths,
+                const std::vector<const char*>& measureNames = {}, const std::vector<int>& measureKinds = {});
 
     /** Position of a name among the shown columns, -1 when absent. */
     int indexOfShown (const juce::String& name) const;

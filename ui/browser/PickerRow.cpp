@@ -4,35 +4,90 @@
 
 #include "data/MostrelLog.h"
 
-PickerRow::PickerRow (const char* logTag) : tag (logTag) {}
+PickerRow::PickerRow (const char* logTag, bool closeWithRow) : tag (logTag), closesWithRow (closeWithRow) {}
 
-void PickerRow::showPicker()
+PickerRow::~PickerRow()
+{
+    if (closesWithRow)
+        closeList();
+}
+
+void PickerRow::showPicker (bool editing)
 {
     if (auto* window = dynamic_cast<juce::Component*> (childWindow.get()))
         window->toFront (true);
+    else if (editing)
+        launchEdit();
     else
         launchSelect();
 }
 
-void PickerRow::launchSelect()
+void PickerRow::closeList()
+{
+    // Forgotten before it closes, so that a report the closing sends finds no window.
+    if (auto* child = childWindow.get())
+    {
+        childWindow = nullptr;
+        child->closeMW();
+    }
+}
+
+void PickerRow::declareButtons (bool editing)
 {
     clearButtons();
     addButton (TRANS ("Close"), exitClosed, true, false);
-    addButton (TRANS ("Editing"), exitEdit, true, false);
-    addButton (TRANS ("Select"), exitSelect, false, true);
+    if (editing)
+    {
+        addButton (TRANS ("Save"), exitSaved, true, false);
+        addButton (TRANS ("Edit"), exitEdit, true, false);
+        addButton (TRANS ("Delete"), 5, true, false);
+        addButton (TRANS ("Insert"), 6, true, false);
+    }
+    else
+    {
+        addButton (TRANS ("Editing"), exitEdit, true, false);
+        addButton (TRANS ("Select"), exitSelect, false, true);
+    }
+}
+
+void PickerRow::dropButton (int command)
+{
+    std::erase_if (declarations, [command] (const ButtonDeclaration& b) { return b.command == command; });
+}
+
+void PickerRow::relabelButton (int command, const juce::String& label)
+{
+    for (auto& declaration : declarations)
+        if (declaration.command == command)
+            declaration.label = label;
+}
+
+void PickerRow::launchSelect()
+{
+    declareButtons (false);
     openList (false);
 }
 
 void PickerRow::launchEdit()
 {
-    clearButtons();
-    addButton (TRANS ("Close"), exitClosed, true, false);
-    addButton (TRANS ("Save"), exitSaved, true, false);
-    addButton (TRANS ("Edit"), exitEdit, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
+    declareButtons (true);
     openList (true);
 }
+
+bool PickerRow::takePick (MWindow& window)
+{
+    auto* list = dynamic_cast<PregledBaze*> (window.getWindowAction());
+    auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
+    if (row == nullptr)
+    {
+        MostrelLog::write (tag, "WARNING: row pointer is empty");
+        return false;
+    }
+    deliverPick (*row, *list);
+    return true;
+}
+
+void PickerRow::deliverPick (const juce::XmlElement&, PregledBaze&) {}
 
 void PickerRow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
@@ -44,31 +99,20 @@ void PickerRow::changeListenerCallback (juce::ChangeBroadcaster* source)
     switch (child->getExitValue())
     {
         case exitSelect:
-        {
             MostrelLog::write (tag, "select action");
-            auto* list = dynamic_cast<PregledBaze*> (child->getWindowAction());
-            auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
-            if (row == nullptr)
-            {
-                MostrelLog::write (tag, "WARNING: row pointer is empty");
+            if (!takePick (*child))
                 return;
-            }
-            deliverPick (*row, *list);
             MostrelLog::write (tag, "closing window");
-            childWindow = nullptr;
-            child->closeMW();
+            closeList();
             break;
-        }
         case exitEdit:
             MostrelLog::write (tag, "edit action");
-            childWindow = nullptr;
-            child->closeMW();
+            closeList();
             launchEdit();
             break;
         case exitSaved:
             MostrelLog::write (tag, "save action");
-            childWindow = nullptr;
-            child->closeMW();
+            closeList();
             launchSelect();
             break;
         case exitClosed:

@@ -7,10 +7,10 @@ class PregledBaze;
 /**
     The opener's side of a form row that picks a record from a list in a
     window of its own: the row owns that one window and answers its exit
-    values. Select takes the list's selected row (the window stays open when
-    none is selected), Editing reopens the list for editing, Save reopens it
-    for picking, Close forgets the window. A row says only how it opens its
-    list and where the picked record goes. Message thread only.
+    values. Select takes the window's pick, Editing reopens the list for
+    editing, Save reopens it for picking, Close forgets the window. A row says
+    only how it opens its list and where the picked record goes. Message
+    thread only.
 */
 class PickerRow : public MostrelWindowSetup
 {
@@ -24,29 +24,54 @@ public:
         exitSelect = 7
     };
 
-    /** tag names the row in the log lines. */
-    explicit PickerRow (const char* tag);
+    /** tag names the row in the log lines; closesWithRow: the row's going
+        closes a list window that is still open (otherwise the window stays
+        and reports to nobody). */
+    explicit PickerRow (const char* tag, bool closesWithRow = false);
+
+    ~PickerRow() override;
 
     /** The list's window reports one of the exit values. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    /** Opens the list for picking, with Close, Editing and Select. */
+    /** Opens the list for picking (by default with Close, Editing and a hidden Select). */
     virtual void launchSelect();
 
-    /** Opens the list for editing, with Close, Save, Edit, Delete and Insert. */
+    /** Opens the list for editing (by default with Close, Save, Edit, Delete and Insert). */
     virtual void launchEdit();
 
 protected:
-    /** Brings the open window to the front, or opens the list for picking. */
-    void showPicker();
+    /** Brings the open window to the front, or opens the list, for editing
+        when asked. */
+    void showPicker (bool editing = false);
+
+    /** Closes and forgets the list's window, when one is open. */
+    void closeList();
+
+    /** Declares the buttons of the list's window about to open. */
+    virtual void declareButtons (bool editing);
+
+    /** Leaves the declared button of that command out of the next window. */
+    void dropButton (int command);
+
+    /** Gives the declared button of that command another (translated) label. */
+    void relabelButton (int command, const juce::String& label);
 
     /** Opens the list's window (childWindow) with the buttons declared. */
     virtual void openList (bool editing) = 0;
 
+    /** The window reported Select: takes its pick and says whether the window
+        closes. By default the pick is the list's selected row, handed to
+        deliverPick; without one the window stays open and a warning is logged. */
+    virtual bool takePick (MWindow& window);
+
     /** Takes the picked row of the list (owned by the list, alive until its
-        window is deleted) and delivers it. */
-    virtual void deliverPick (const juce::XmlElement& row, PregledBaze& list) = 0;
+        window is deleted) and delivers it. Rows whose window shows no list
+        take their pick in takePick instead. */
+    virtual void deliverPick (const juce::XmlElement& row, PregledBaze& list);
+
+    const char* const tag;
 
 private:
-    const char* tag;
+    const bool closesWithRow;
 };

@@ -145,3 +145,37 @@ TEST (StatCore, sumsAddTheShownAmountsExactly)
     EXPECT_EQ (results.getDoubleAttribute ("masa"), 1.0);
     EXPECT_EQ (results.getDoubleAttribute ("volumen"), 0.05);
 }
+
+TEST (StatCore, aLayoutWrittenAsListsReadsAsTheSameLayoutWithEndMarks)
+{
+    static const char* hidden[] = {"id", ""};
+    static const char* shown[] = {"oznaka", "masa", "volumen", ""};
+    static const int codes[] = {6, 11, 14, 0};
+    static const int widths[] = {10, 8, 12, 0};
+    static const char* names[] = {"oznaka", "masa", "volumen", ""};
+    static const int kinds[] = {2, 3, 3, 0};
+    const ColumnSpec marked ("test_", hidden, shown, codes, widths, names, kinds);
+    const ColumnSpec listed ("test_", {"id"}, {"oznaka", "masa", "volumen"}, {6, 11, 14}, {10, 8, 12},
+                             {"oznaka", "masa", "volumen"}, {2, 3, 3});
+
+    for (const auto* layout : {&marked, &listed})
+    {
+        EXPECT_TRUE (layout->valid);
+        EXPECT_TRUE (layout->isHidden ("id"));
+        EXPECT_EQ (layout->indexOfShown ("volumen"), 2);
+        EXPECT_EQ (layout->getTitleKey(), "test_stats_oznaka");
+    }
+    for (int i = 0; i <= 3; ++i)
+    {
+        EXPECT_EQ (listed.getDisplayCode (i), marked.getDisplayCode (i)) << i;
+        EXPECT_EQ (listed.getWidthInChars (i), marked.getWidthInChars (i)) << i;
+        EXPECT_EQ (listed.getMeasureKind (i), marked.getMeasureKind (i)) << i;
+    }
+    EXPECT_EQ (listed.getDisplayCode (3), 0) << "a position beyond the list reads as 0";
+
+    juce::String title;
+    StatCore core;
+    core.initMeasures (listed, title);
+    EXPECT_EQ (title, "test_stats_oznaka");
+    EXPECT_TRUE (core.hasStats ("masa"));
+}
