@@ -22,12 +22,24 @@ library=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1 || t
 
 # Every process of the run reads the offset from the real clock in one file,
 # which is read again each second: the server, started with the real clock,
-# moves with the tests once the offset is written. The monotonic clock moves
-# too: Python's sleeps fail when only the wall clock is moved.
+# moves with the tests once the offset is written. Only the wall clock moves:
+# with a moved monotonic clock a timed wait (a condition variable's wait_for)
+# gets a deadline the kernel reaches only after the offset, and hangs.
+# The local peers run in Python, whose sleeps fail under faketime whichever
+# clocks it moves; they need no date of their own, so they run on the real clock.
 clock=$(mktemp)
-trap 'rm -f "$clock" "$clock.log"' EXIT
+peers=$(mktemp -d)
+trap 'rm -rf "$clock" "$clock.log" "$peers"' EXIT
 echo "+0" >"$clock"
-export LD_PRELOAD=$library FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_CACHE_DURATION=1
+real_python=$(command -v python3)
+cat >"$peers/python3" <<PEER
+#!/bin/sh
+unset LD_PRELOAD
+exec "$real_python" "\$@"
+PEER
+chmod +x "$peers/python3"
+export PATH=$peers:$PATH MOSTREL_TEST_PYTHON=$peers/python3
+export LD_PRELOAD=$library FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1
 
 server_time() {
     local info=$build/testdb/server.info socket

@@ -26,8 +26,11 @@ HttpsPeer::HttpsPeer (const juce::File& script, const juce::StringArray& argumen
     }
     folder = juce::File (juce::String (pattern));
 
-    const auto python =
-        juce::File ("/usr/bin/python3").existsAsFile() ? juce::String ("/usr/bin/python3") : juce::String ("python3");
+    // A run may name its own interpreter (scripts/test-clock.sh keeps the peers on the real clock).
+    const auto chosen = juce::SystemStats::getEnvironmentVariable ("MOSTREL_TEST_PYTHON", {});
+    const auto python = chosen.isNotEmpty()                               ? chosen
+                        : juce::File ("/usr/bin/python3").existsAsFile() ? juce::String ("/usr/bin/python3")
+                                                                          : juce::String ("python3");
     juce::StringArray command{python, script.getFullPathName(), "--folder", folder.getFullPathName()};
     command.addArray (arguments);
 
