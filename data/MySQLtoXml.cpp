@@ -628,7 +628,9 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
         return {};
     }
 
-    MYSQL_RES* result = mysql_store_result (connection);
+    // The rows are read as they arrive, so the tree grows while the server is
+    // still sending: a large result costs about the longer of the two, not both.
+    MYSQL_RES* result = mysql_use_result (connection);
     if (result == nullptr)
     {
         failStatement (tag, 2, true);
@@ -636,6 +638,12 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
     }
 
     auto tree = buildTree (result);
+    if (mysql_errno (connection) != 0)
+    {
+        // The rows stopped before their end (a lost connection, a killed query).
+        failStatement (tag, 2, true);
+        tree.reset();
+    }
     mysql_free_result (result);
     return tree;
 }
