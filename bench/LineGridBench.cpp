@@ -4,8 +4,8 @@
     costs) against building the same result tree from the grid's own rows,
     the least any pass over the lines costs. A refresh is meant to stay within
     a small multiple of the tree build: it must never visit the lines once per
-    line. On the shared build machine: the tree build 1.9 ms, the refresh
-    4.3 ms (2.2 times), before any stock check is part of the refresh.
+    line, and it aims at most at 1.5 times the tree build (exit status 1
+    above that).
 
     It needs a server it may create a database on; the test kit's private one:
 
@@ -119,6 +119,7 @@ int main (int argc, char** argv)
          "seq % 3, ELT(1 + seq % 2, 7, 3) FROM seq_1_to_"
          + std::to_string (lines));
 
+    bool withinAim = false;
     {
         PregledBazePostavka grid (nullptr, 1);
         grid.setEditMode (1);
@@ -132,13 +133,14 @@ int main (int argc, char** argv)
                                         copy.copyData (grid.getRoot());
                                     });
 
-        std::printf ("%d lines: tree build %8.2f ms, refresh %8.2f ms, %6.1f x the tree build\n", grid.getNumRows(),
-                     treeMs, refreshMs, refreshMs / treeMs);
+        std::printf ("%d lines: tree build %8.2f ms, refresh %8.2f ms, %6.1f x the tree build (aim at most 1.5)\n",
+                     grid.getNumRows(), treeMs, refreshMs, refreshMs / treeMs);
+        withinAim = refreshMs <= 1.5 * treeMs;
     }
 
     run ("DROP DATABASE mostrel_grid_bench");
     mysql_close (bare);
     SettingsStore::install (nullptr);
     settingsFolder.deleteRecursively();
-    return 0;
+    return withinAim ? 0 : 1;
 }

@@ -12,7 +12,8 @@
         MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/posting_bench [postings]
         tests/support/testdb.sh stop /tmp/benchdb
 
-    Exit status 1 when the postings take more than twice the bare writes.
+    Exit status 1 when, in the median round, the postings take more than twice
+    the bare writes.
 */
 
 #include "cellar/Glavna.h"
@@ -40,13 +41,14 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    /** Log lines are not what is measured; it only counts the statements the
-        data layer sends. */
+    /** Log lines are not what is measured; it only counts the round trips the
+        data layer makes (a batch of statements is one). */
     struct CountingLogger : juce::Logger
     {
         void logMessage (const juce::String& line) override
         {
-            if ((line.contains ("<MySQLtoXml::sqlQueryNA> ") || line.contains ("<MySQLtoXml::sqlFetch> "))
+            if ((line.contains ("<MySQLtoXml::sqlQueryNA> ") || line.contains ("<MySQLtoXml::sqlFetch> ")
+                 || line.contains ("<MySQLtoXml::sqlBatch> "))
                 && !line.contains ("> query returned") && !line.contains ("> SQL error"))
                 ++statements;
         }
@@ -69,7 +71,7 @@ namespace
 int main (int argc, char** argv)
 {
     const int postings = argc > 1 ? std::atoi (argv[1]) : 2000;
-    const int rounds = 4; // the two sides take turns, so drift of the machine hits both alike
+    const int rounds = 10; // the two sides take turns, so drift of the machine hits both alike
 
     auto info = readBenchServerInfo();
     if (info.empty())
@@ -138,6 +140,7 @@ int main (int argc, char** argv)
     std::vector<double> held;
     held.reserve ((size_t) postings);
     double oursUs = 0, bareUs = 0;
+    std::vector<double> roundRatios;
     int failures = 0;
     double statementsPerPosting = 0;
 
@@ -162,7 +165,8 @@ int main (int argc, char** argv)
             held.push_back (microsecondsBetween (locked, Clock::now()));
             failures += ok ? 0 : 1;
         }
-        oursUs += microsecondsBetween (start, Clock::now());
+        const double oursRoundUs = microsecondsBetween (start, Clock::now());
+        oursUs += oursRoundUs;
         statementsPerPosting = (double) (counter.statements - statementsBefore) / perRound;
 
         // What a hand-written posting needs: the rows, in one transaction.
@@ -180,18 +184,21 @@ int main (int argc, char** argv)
             run ("INSERT INTO pretok(glavna,posoda,smer,volumen,vino) VALUES('" + id + "','2','1','1.25','1')");
             run ("COMMIT");
         }
-        bareUs += microsecondsBetween (start, Clock::now());
+        const double bareRoundUs = microsecondsBetween (start, Clock::now());
+        bareUs += bareRoundUs;
+        roundRatios.push_back (oursRoundUs / bareRoundUs);
     }
 
     const int done = perRound * rounds;
-    const double ratio = oursUs / bareUs;
+    const double ratio = percentile (roundRatios, 0.5);
     std::printf ("postings %d (%d rounds, the sides taking turns), failed %d\n", done, rounds, failures);
     std::printf ("bare client library, one transaction each: %8.1f ms  %7.1f us per posting\n", bareUs / 1000,
                  bareUs / done);
     std::printf ("Glavna + WineTransfer under their locks:   %8.1f ms  %7.1f us per posting\n", oursUs / 1000,
                  oursUs / done);
-    std::printf ("ratio postings / bare:                     %8.2f (aim at most 2)\n", ratio);
-    std::printf ("statements per posting:                    %8.1f , bare 7\n", statementsPerPosting);
+    std::printf ("ratio postings / bare, median of rounds:   %8.2f (aim at most 2), of the totals %.2f\n", ratio,
+                 oursUs / bareUs);
+    std::printf ("round trips per posting:                   %8.1f , bare 7\n", statementsPerPosting);
     std::printf ("locks held per posting (lock to unlock):   median %.1f us, 99%% %.1f us, longest %.1f us\n",
                  percentile (held, 0.5), percentile (held, 0.99), percentile (held, 1.0));
     std::printf ("stock check: %s L in A, %s L in B\n",

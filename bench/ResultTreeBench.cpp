@@ -9,7 +9,7 @@
         MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/result_tree_bench [rows [order-by]]
         tests/support/testdb.sh stop /tmp/benchdb
 
-    Exit status 1 when the tree takes more than three times the bare read.
+    Exit status 1 when the tree takes more than twice the bare read.
 
     Measure an optimised build (the project's default, RelWithDebInfo): built
     without optimisation the tree code runs two to three times slower while the
@@ -196,7 +196,7 @@ int main (int argc, char** argv)
     std::printf ("rows %d, columns 8, %d rounds (median), %zu value bytes read\n", numRows, rounds, touched / rounds);
     std::printf ("bare client library (store + fetch_row): %8.1f ms\n", bareMs);
     std::printf ("result tree (sqlFetch):                  %8.1f ms\n", treeMs);
-    std::printf ("ratio tree / bare:                       %8.2f (limit 3)\n", ratio);
+    std::printf ("ratio tree / bare:                       %8.2f (limit 2)\n", ratio);
     std::printf ("deleting the tree:                       %8.1f ms\n", median (freeTimes));
     std::printf ("tree memory:                             %8.1f bytes per cell\n", bytesPerCell);
 
@@ -205,5 +205,5 @@ int main (int argc, char** argv)
     juce::Logger::setCurrentLogger (nullptr);
     SettingsStore::install (nullptr);
     settingsFolder.deleteRecursively();
-    return ratio <= 3.0 ? 0 : 1;
+    return ratio <= 2.0 ? 0 : 1;
 }

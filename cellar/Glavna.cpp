@@ -19,6 +19,35 @@ namespace
     {
         return escapeSQL (text.substring (0, hostTextLength));
     }
+
+    /** The ids of the journal row an insert wrote, as its RETURNING clause reads them back. */
+    struct PostedRow
+    {
+        bool failed = true;
+        int id = 0;
+        int host = 0;
+
+        bool found() const noexcept { return !failed && id > 0 && host > 0; }
+
+        /** Runs the insert; with shouldRun false, the outcome of an insert that wrote no row. */
+        static PostedRow insert (SQLtoXml& connection, const juce::String& sql, bool shouldRun = true)
+        {
+            PostedRow row;
+            row.failed = false;
+            if (!shouldRun)
+                return row;
+
+            const auto tree = connection.sqlFetch (sql + " RETURNING id,host");
+            const auto* rows = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
+            row.failed = rows == nullptr;
+            if (const auto* first = rows != nullptr ? rows->getFirstChildElement() : nullptr)
+            {
+                row.id = first->getIntAttribute ("id");
+                row.host = first->getIntAttribute ("host");
+            }
+            return row;
+        }
+    };
 } // namespace
 
 void Glavna::addLockTables (TableLocks& tables)
@@ -27,20 +56,8 @@ void Glavna::addLockTables (TableLocks& tables)
     tables.addWriteLock ("host");
 }
 
-int Glavna::findOrRegisterHost (SQLtoXml& connection, const Workstation* from)
+int Glavna::registerHost (SQLtoXml& connection, const juce::String& identifier, const Workstation* from)
 {
-    const auto identifier = hostText (from != nullptr ? from->identifier : Workstation::getIdentifier());
-
-    // Looked up only by a real identifier: the placeholder row 1 has an empty one.
-    if (identifier.isNotEmpty())
-    {
-        const auto found = SingleValue::fetch (connection, "SELECT id FROM host WHERE hash='" + identifier + "'");
-        if (found.failed())
-            return 0;
-        if (found.found() && found.asInt() > 0)
-            return found.asInt();
-    }
-
     const auto name = from != nullptr ? from->computerName : Workstation::getComputerName();
     const auto addresses = from != nullptr ? from->addressList : Workstation::getAddressList();
     if (!connection.sqlQueryNA ("INSERT INTO host(hostname,address,hash,active) VALUES('" + hostText (name) + "','"
@@ -91,25 +108,31 @@ int Glavna::post (SQLtoXml* connection, const DateTime& date, int operation, con
     stranka = userId > 0 ? userId : 1;
     uporabnik = userName.isNotEmpty() ? userName : juce::String ("neznani");
 
-    host = findOrRegisterHost (*connection, from);
-    if (host < 1)
+    // The journal insert finds the workstation's row itself and returns the
+    // ids it wrote, so that a known workstation posts in one round trip. Only a
+    // real identifier is looked up: the placeholder row 1 has an empty one.
+    const auto identifier = hostText (from != nullptr ? from->identifier : Workstation::getIdentifier());
+    const juce::String insert ("INSERT INTO glavna(opravilo,datum,dt,opomba,stranka,host) ");
+    const auto values = "'" + juce::String (opravilo) + "','" + escapeSQL (datum) + "','" + escapeSQL (dt) + "','"
+                        + escapeSQL (opomba) + "'," + juce::String (stranka) + ",";
+    auto posted = PostedRow::insert (
+        *connection, insert + "SELECT " + values + "id FROM host WHERE hash='" + identifier + "' LIMIT 1",
+        identifier.isNotEmpty());
+    if (!posted.failed && !posted.found())
+    {
+        const int newHost = registerHost (*connection, identifier, from);
+        posted = newHost > 0
+                     ? PostedRow::insert (*connection, insert + "VALUES(" + values + juce::String (newHost) + ")")
+                     : PostedRow{};
+    }
+
+    if (!posted.found())
     {
         MostrelLog::write (tag, "ERROR: pri vknjizbi je prislo do napake.");
         return 0;
     }
 
-    const bool inserted = connection->sqlQueryNA ("INSERT INTO glavna(opravilo,datum,dt,opomba,stranka,host) VALUES('"
-                                                      + juce::String (opravilo) + "','" + escapeSQL (datum) + "','"
-                                                      + escapeSQL (dt) + "','" + escapeSQL (opomba) + "',"
-                                                      + juce::String (stranka) + "," + juce::String (host) + ")",
-                                                  true);
-    const int newId = inserted ? connection->lastInsertedID() : 0;
-    if (newId < 1)
-    {
-        MostrelLog::write (tag, "ERROR: pri vknjizbi je prislo do napake.");
-        return 0;
-    }
-
-    id = newId;
+    host = posted.host;
+    id = posted.id;
     return id;
 }

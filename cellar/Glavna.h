@@ -60,7 +60,7 @@ private:
     int post (SQLtoXml* connection, const DateTime& date, int opravilo, const juce::String& opomba,
               const Workstation* from);
 
-    /** The workstation's `host` id (this computer's without one given),
-        registering it when it has none; 0 on failure. */
-    static int findOrRegisterHost (SQLtoXml& connection, const Workstation* from);
+    /** Inserts the workstation's row into `host` (this computer's without one
+        given) and returns its id; 0 on failure. */
+    static int registerHost (SQLtoXml& connection, const juce::String& identifier, const Workstation* from);
 };

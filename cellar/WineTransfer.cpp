@@ -67,7 +67,7 @@ bool WineTransfer::transfer (int smer, int posoda, double kolicina, int vino, in
     if (stock.failed())
         return false;
 
-    bool stored = false;
+    juce::String change;
     if (!stock.found())
     {
         if (smer == 2)
@@ -75,14 +75,12 @@ bool WineTransfer::transfer (int smer, int posoda, double kolicina, int vino, in
             MostrelLog::writeFormatted (tag, "ERROR: vina %d ni v posodi %d in ga zelimo tocit ven", vino, posoda);
             return false;
         }
-        stored = connection->sqlQueryNA ("INSERT INTO zaloga(posoda,vino,volumen) VALUES('" + juce::String (posoda)
-                                             + "','" + juce::String (vino) + "','" + Quantity::toSql2 (r) + "')",
-                                         true);
+        change = "INSERT INTO zaloga(posoda,vino,volumen) VALUES('" + juce::String (posoda) + "','"
+                 + juce::String (vino) + "','" + Quantity::toSql2 (r) + "')";
     }
     else if (smer == 1)
     {
-        stored = connection->sqlQueryNA ("UPDATE zaloga SET volumen=" + Quantity::toSql2 (stock.asDouble() + r) + where,
-                                         true);
+        change = "UPDATE zaloga SET volumen=" + Quantity::toSql2 (stock.asDouble() + r) + where;
     }
     else
     {
@@ -98,19 +96,17 @@ bool WineTransfer::transfer (int smer, int posoda, double kolicina, int vino, in
         }
 
         const double rest = held - r;
-        stored = Quantity::isUnderOneHundredth (rest)
-                     ? connection->sqlQueryNA ("DELETE FROM zaloga" + where, true)
-                     : connection->sqlQueryNA ("UPDATE zaloga SET volumen=" + Quantity::toSql2 (rest) + where, true);
+        change = Quantity::isUnderOneHundredth (rest) ? "DELETE FROM zaloga" + where
+                                                      : "UPDATE zaloga SET volumen=" + Quantity::toSql2 (rest) + where;
     }
 
-    if (!stored)
-        return false;
-
-    return connection->sqlQueryNA ("INSERT INTO pretok(glavna,posoda,smer,volumen,vino) VALUES('"
-                                       + juce::String (glavna) + "','" + juce::String (posoda) + "','"
-                                       + juce::String (smer) + "','" + Quantity::toSql2 (r) + "','"
-                                       + juce::String (vino) + "')",
-                                   true);
+    // One round trip for both: the server runs the movement row only after the
+    // stock change was accepted.
+    const juce::StringArray statements{change, "INSERT INTO pretok(glavna,posoda,smer,volumen,vino) VALUES('"
+                                                   + juce::String (glavna) + "','" + juce::String (posoda) + "','"
+                                                   + juce::String (smer) + "','" + Quantity::toSql2 (r) + "','"
+                                                   + juce::String (vino) + "')"};
+    return connection->sqlBatch (statements) == statements.size();
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "Decimal.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -46,8 +47,31 @@ namespace
         return juce::jlimit (smallest, largest, sum);
     }
 
-    /** Reads "[sign]digits[separator digits][e[sign]digits]" into millionths. */
-    bool readNumber (const juce::String& input, juce::juce_wchar separator, juce::int64& result)
+    /** 10^n for n from 0 to 18, the powers an int64 holds. */
+    constexpr juce::int64 smallPowerOfTen (int n) noexcept
+    {
+        juce::int64 result = 1;
+        while (n-- > 0)
+            result *= 10;
+        return result;
+    }
+
+    /** n / d with halves away from zero, d above 0, in plain integers: what
+        divideRounded computes, for the values that need no big integer. */
+    juce::int64 divideRoundedSmall (juce::int64 n, juce::int64 d) noexcept
+    {
+        juce::int64 q = n / d;
+        const juce::int64 r = n % d;
+        if (2 * (__int128) (r < 0 ? -r : r) >= d)
+            q += n < 0 ? -1 : 1;
+        return q;
+    }
+
+    /** Reads "[sign]digits[separator digits][e[sign]digits]" into millionths.
+        The separator is asked for only when a character is neither a digit
+        nor a point, as the lines of a document come as the server wrote them. */
+    template <typename Separator>
+    bool readNumber (const juce::String& input, Separator&& separatorOf, juce::int64& result)
     {
         const auto text = input.trim();
         auto p = text.getCharPointer();
@@ -56,6 +80,10 @@ namespace
         if (*p == '-' || *p == '+')
             negative = *p++ == '-';
 
+        // Up to 18 digits the mantissa is a plain integer; a longer one goes on
+        // as a big one.
+        constexpr int plainDigits = 18;
+        juce::int64 plain = 0;
         Big mantissa = 0;
         int digits = 0, fractionDigits = 0;
         bool inFraction = false;
@@ -65,12 +93,15 @@ namespace
             const auto c = *p;
             if (c >= '0' && c <= '9')
             {
-                mantissa = mantissa * 10 + (int) (c - '0');
+                if (digits < plainDigits)
+                    plain = plain * 10 + (int) (c - '0');
+                else
+                    mantissa = (digits == plainDigits ? Big (plain) : mantissa) * 10 + (int) (c - '0');
                 ++digits;
                 if (inFraction)
                     ++fractionDigits;
             }
-            else if (!inFraction && (c == '.' || c == separator))
+            else if (!inFraction && (c == '.' || (c != 0 && c == separatorOf())))
             {
                 inFraction = true;
             }
@@ -109,6 +140,18 @@ namespace
             return false;
 
         const int shift = exponent - fractionDigits + 6;
+        if (digits <= plainDigits && shift >= -plainDigits && shift <= plainDigits)
+        {
+            // |plain| < 10^18, so plain × 10^shift fits 128 bits.
+            const __int128 value = shift >= 0 ? (__int128) plain * smallPowerOfTen (shift)
+                                              : divideRoundedSmall (plain, smallPowerOfTen (-shift));
+            const __int128 bounded = value > largest ? largest : value;
+            result = (juce::int64) (negative ? -bounded : bounded);
+            return true;
+        }
+        if (digits <= plainDigits)
+            mantissa = plain;
+
         Big value;
         if (mantissa == 0)
             value = 0;
@@ -141,7 +184,7 @@ Decimal Decimal::fromInt (juce::int64 whole) noexcept
 Decimal Decimal::fromText (const juce::String& text, bool* ok)
 {
     juce::int64 result = 0;
-    const bool read = readNumber (text, translatedSeparator(), result);
+    const bool read = readNumber (text, translatedSeparator, result);
     if (ok != nullptr)
         *ok = read;
     return Decimal (read ? result : 0);
@@ -159,7 +202,8 @@ Decimal Decimal::fromDouble (double value)
     *end.ptr = 0;
 
     juce::int64 result = 0;
-    readNumber (juce::String (buffer), '.', result);
+    readNumber (
+        juce::String (buffer), [] { return (juce::juce_wchar) '.'; }, result);
     return Decimal (result);
 }
 
@@ -207,17 +251,17 @@ Decimal Decimal::share (Decimal a, Decimal b, Decimal c)
 juce::String Decimal::toString (int decimals) const
 {
     decimals = juce::jlimit (0, 6, decimals);
-    const auto step = tenTo<juce::int64> (6 - decimals);
-    const auto scaled = divideRounded<Big> (units, step); // the value in 10^-decimals
+    // |units| is at most the largest int64, so the rounding and the parts fit one.
+    const auto scaled = divideRoundedSmall (units, smallPowerOfTen (6 - decimals)); // the value in 10^-decimals
 
     const bool negative = scaled < 0;
-    const auto magnitude = negative ? Big (-scaled) : scaled;
-    const auto one = tenTo<Big> (decimals);
+    const auto magnitude = negative ? -scaled : scaled;
+    const auto one = smallPowerOfTen (decimals);
 
     juce::String text (negative ? "-" : "");
-    text << juce::String (Big (magnitude / one).str());
+    text << juce::String (magnitude / one);
     if (decimals > 0)
-        text << "." << juce::String (Big (magnitude % one).str()).paddedLeft ('0', decimals);
+        text << "." << juce::String (magnitude % one).paddedLeft ('0', decimals);
     return text;
 }
 
@@ -263,7 +307,18 @@ Decimal::Product::Product (Decimal value) : numerator (value.units), decimals (6
 
 Decimal::Product::Integer Decimal::Product::powerOfTen (int exponent)
 {
-    return tenTo<Integer> (exponent);
+    // Every sum and rounding of products asks for these; made once, they cost
+    // a look-up instead of a chain of wide multiplications.
+    static const auto powers = []
+    {
+        std::array<Integer, 64> table;
+        table[0] = 1;
+        for (size_t i = 1; i < table.size(); ++i)
+            table[i] = table[i - 1] * 10;
+        return table;
+    }();
+    return juce::isPositiveAndBelow (exponent, (int) powers.size()) ? powers[(size_t) exponent]
+                                                                    : tenTo<Integer> (exponent);
 }
 
 Decimal::Product& Decimal::Product::times (Decimal value)

@@ -275,7 +275,7 @@ bool MySQLtoXml::connect (bool withoutDatabase)
 
     const char* database = (withoutDatabase || name.isEmpty()) ? nullptr : name.toRawUTF8();
     if (mysql_real_connect (handle, host.isEmpty() ? nullptr : host.toRawUTF8(), user.toRawUTF8(), password.toRawUTF8(),
-                            database, (unsigned int) juce::jmax (0, port), nullptr, 0)
+                            database, (unsigned int) juce::jmax (0, port), nullptr, CLIENT_MULTI_STATEMENTS)
         == nullptr)
     {
         MostrelLog::write (tag, juce::String::fromUTF8 (mysql_error (handle)));
@@ -416,8 +416,89 @@ st_mysql_res* MySQLtoXml::storeResult()
     return mysql_store_result (connection);
 }
 
+bool MySQLtoXml::holdsOneStatement (const juce::String& sql)
+{
+    const char* p = sql.toRawUTF8();
+    const char* const end = p + sql.getNumBytesAsUTF8();
+    const auto isBlank = [] (char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+
+    // Comments are skipped as the server skips them, or a quote inside one
+    // would hide a later semicolon from this scan; a semicolon in a comment
+    // still ends the statement here, which only ever refuses too much.
+    bool ended = false, stacked = false;
+    const auto skipComment = [&] (const char* closing)
+    {
+        const auto length = (ptrdiff_t) std::strlen (closing);
+        while (p < end && !(end - p >= length && std::memcmp (p, closing, (size_t) length) == 0))
+        {
+            stacked = stacked || (ended && *p != ';' && !isBlank (*p));
+            ended = ended || *p == ';';
+            ++p;
+        }
+        p += length;
+    };
+
+    while (p < end)
+    {
+        const char c = *p;
+        if (ended && c != ';' && !isBlank (c))
+            return false;
+
+        const auto next = [&] (ptrdiff_t i) { return end - p > i ? p[i] : '\0'; };
+        if (c == '\'' || c == '"' || c == '`')
+        {
+            for (++p; p < end; ++p)
+            {
+                if (*p == '\\' && c != '`')
+                    ++p;
+                else if (*p == c && next (1) == c)
+                    ++p;
+                else if (*p == c)
+                    break;
+            }
+            ++p;
+            continue;
+        }
+
+        if (c == '#' || (c == '-' && next (1) == '-' && ((unsigned char) next (2) <= ' ' || next (2) == 0x7f)))
+        {
+            skipComment ("\n");
+            continue;
+        }
+
+        // The server runs what stands in /*! and /*M! comments, so it is read as code.
+        if (c == '/' && next (1) == '*' && next (2) != '!' && !(next (2) == 'M' && next (3) == '!'))
+        {
+            p += 2;
+            skipComment ("*/");
+            continue;
+        }
+
+        ended = ended || c == ';';
+        ++p;
+    }
+    return !stacked;
+}
+
+bool MySQLtoXml::refuseStackedStatements (const juce::String& sql, const char* tag)
+{
+    if (holdsOneStatement (sql))
+        return false;
+
+    MostrelLog::write (tag, "ERROR: the text holds more than one statement, nothing is sent");
+    lastError = TRANS ("SQL error 1:") + "more than one statement";
+    lastErrorCode = 0;
+    // Refused like a statement the server refuses, so a locked operation ends here too.
+    if (isLockedSection())
+        dropConnection();
+    return true;
+}
+
 bool MySQLtoXml::sendStatement (const juce::String& sql, const char* tag, bool maskValues)
 {
+    if (refuseStackedStatements (sql, tag))
+        return false;
+
     discardPendingResult();
     if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
     {
@@ -472,6 +553,61 @@ bool MySQLtoXml::sqlQueryNA (const juce::String& sql, bool logIt)
     return sendStatement (sql, tag, !logIt);
 }
 
+int MySQLtoXml::sqlBatch (const juce::StringArray& statements, const std::function<void (int)>& afterEach)
+{
+    static constexpr const char* tag = "MySQLtoXml::sqlBatch";
+    juce::StringArray texts;
+    for (auto& statement : statements)
+    {
+        // An empty statement between two semicolons is one the server refuses.
+        auto text = statement.trimEnd();
+        while (text.endsWithChar (';'))
+            text = text.dropLastCharacters (1).trimEnd();
+        if (refuseStackedStatements (text, tag))
+            return 0;
+        if (text.isNotEmpty())
+            texts.add (text);
+    }
+    if (texts.isEmpty())
+        return 0;
+
+    const auto batch = texts.joinIntoString (";");
+    MostrelLog::write (tag, batch);
+    if (!checkconnection())
+        return 0;
+
+    discardPendingResult();
+    if (mysql_real_query (connection, batch.toRawUTF8(), (unsigned long) batch.getNumBytesAsUTF8()) != 0)
+    {
+        failStatement (tag, 1, true);
+        return 0;
+    }
+
+    for (int done = 0;;)
+    {
+        MYSQL_RES* rows = mysql_store_result (connection);
+        if (rows != nullptr)
+            mysql_free_result (rows);
+        else if (mysql_field_count (connection) > 0)
+        {
+            failStatement (tag, 2, true);
+            return done;
+        }
+
+        ++done;
+        if (afterEach != nullptr)
+            afterEach (done - 1);
+
+        const int status = mysql_next_result (connection);
+        if (status != 0)
+        {
+            if (status > 0)
+                failStatement (tag, 1, true);
+            return done;
+        }
+    }
+}
+
 std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
 {
     static constexpr const char* tag = "MySQLtoXml::sqlFetch";
@@ -482,6 +618,9 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
     if (!checkconnection())
         return {};
 
+    if (refuseStackedStatements (sql, tag))
+        return {};
+
     discardPendingResult();
     if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
     {
@@ -489,7 +628,9 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
         return {};
     }
 
-    MYSQL_RES* result = mysql_store_result (connection);
+    // The rows are read as they arrive, so the tree grows while the server is
+    // still sending: a large result costs about the longer of the two, not both.
+    MYSQL_RES* result = mysql_use_result (connection);
     if (result == nullptr)
     {
         failStatement (tag, 2, true);
@@ -497,6 +638,12 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
     }
 
     auto tree = buildTree (result);
+    if (mysql_errno (connection) != 0)
+    {
+        // The rows stopped before their end (a lost connection, a killed query).
+        failStatement (tag, 2, true);
+        tree.reset();
+    }
     mysql_free_result (result);
     return tree;
 }

@@ -121,6 +121,23 @@ public:
         a refused statement closes the connection. */
     bool sqlQueryNA (const juce::String& sql, bool logIt = true);
 
+    /** Sends the statements in one round trip. The server carries them out in
+        order and stops at the first it refuses, which is then handled as a
+        refused sqlQueryNA statement (the connection is closed); rows a
+        statement returns are dropped. afterEach, when given, is called with
+        the index of each statement as soon as the server has carried it out.
+        Returns the number carried out, all of them when every one was
+        accepted; nothing is sent when one of the texts holds more than one
+        statement. The batch is logged as one line. */
+    int sqlBatch (const juce::StringArray& statements, const std::function<void (int)>& afterEach = nullptr);
+
+    /** Whether the text is at most one statement as the server splits a text:
+        a semicolon outside quotes and backticks (one inside a comment counts
+        too) may only be followed by blanks and further semicolons. The
+        one-statement functions above refuse any other text, since the
+        connection also takes the batches of sqlBatch. */
+    static bool holdsOneStatement (const juce::String& sql);
+
     /** Runs a query and returns its result tree, which belongs to the caller; the
         current result is not touched. Null on failure; a refused query keeps the
         connection open. */
@@ -321,6 +338,7 @@ private:
     struct RemovedRow;
 
     bool sendStatement (const juce::String& sql, const char* tag, bool maskValues);
+    bool refuseStackedStatements (const juce::String& sql, const char* tag);
     void discardPendingResult();
     void failStatement (const char* tag, int errorKind, bool closeConnection, bool maskValues = false);
     void replaceRoot (std::unique_ptr<juce::XmlElement> newRoot);

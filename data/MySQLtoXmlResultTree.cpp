@@ -359,11 +359,8 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
     for (auto it = columnElements.rbegin(); it != columnElements.rend(); ++it)
         columnsElement->prependChildElement (*it);
 
-    const auto numRows = (size_t) mysql_num_rows (result);
-    MostrelLog::write ("MySQLtoXml::sqlFetch", "query returned " + juce::String ((juce::int64) numRows) + " rows");
-
     std::vector<juce::XmlElement*> rows;
-    rows.reserve (numRows);
+    rows.reserve ((size_t) mysql_num_rows (result)); // 0 for rows that are still arriving
     const auto& itemTag = ResultTreeIds::item;
     std::vector<ColumnValues> values (numFields);
 
@@ -380,6 +377,8 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::buildTree (st_mysql_res* result)
 
         rows.push_back (item);
     }
+
+    MostrelLog::write ("MySQLtoXml::sqlFetch", "query returned " + juce::String ((juce::int64) rows.size()) + " rows");
 
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         dataElement->prependChildElement (*it);

@@ -331,18 +331,33 @@ bool SQLtoXml::lock()
 
     // Locking again ends the section so far (the server commits it) and starts
     // a new one, as LOCK TABLES itself does.
-    const bool connected = checkconnection();
+    const bool relocking = isLockedSection();
     closeSession();
-    openSession ("locked operation", true);
-    HeldMessages::begin (this);
-    if (!connected)
+
+    // No ping first, which would cost every posting a round trip: a connection
+    // the lock itself finds lost is replaced and the lock sent again, which is
+    // safe as long as nothing of the section has run on it.
+    for (int attempt = 0;; ++attempt)
     {
-        // Callers go on without testing the lock: their statements must not run
-        // unlocked on a connection opened later.
-        breakSession();
-        return false;
+        const bool connected = isConnected() || connect (false);
+        openSession ("locked operation", true);
+        HeldMessages::begin (this);
+        if (!connected)
+        {
+            // Callers go on without testing the lock: their statements must not
+            // run unlocked on a connection opened later.
+            breakSession();
+            return false;
+        }
+
+        if (sqlBatch ({"SET autocommit=0", getLockStatement()}) == 2)
+            return true;
+        if (relocking || attempt > 0 || !isConnectionLostError (getLastErrorCode()))
+            return false;
+
+        MostrelLog::write (tag, "the connection was lost before the lock, locking on a new one");
+        closeSession();
     }
-    return sqlQueryNA ("SET autocommit=0", true) && sqlQueryNA (getLockStatement(), true);
 }
 
 bool SQLtoXml::unlock()
@@ -362,16 +377,21 @@ bool SQLtoXml::unlock()
 
         case SessionState::open:
         {
-            if (!sqlQueryNA ("COMMIT", true))
-            {
+            // Once the commit is through the work is stored: a refusal after it
+            // must not give the saved rows their flags back.
+            bool committed = false;
+            const int done = sqlBatch ({"COMMIT", "UNLOCK TABLES", "SET autocommit=1"},
+                                       [this, &committed] (int statement)
+                                       {
+                                           if (statement == 0)
+                                           {
+                                               committed = true;
+                                               closeSession();
+                                           }
+                                       });
+            if (!committed)
                 closeSession();
-                return false;
-            }
-            closeSession();
-            const bool unlocked = sqlQueryNA ("UNLOCK TABLES", true);
-            if (isConnected())
-                sqlQueryNA ("SET autocommit=1", true);
-            return unlocked;
+            return done >= 2;
         }
 
         case SessionState::none:

@@ -17,6 +17,9 @@ namespace
 {
     constexpr int out = 2, in = 1;
 
+    /** The mark of a line its stock does not cover, made once for every line it is checked on. */
+    const juce::Identifier shortOfStockFlag ("nizaloge");
+
     const char* const articleFailure = "ERROR:Prenos artiklov ni uspel";
     const char* const wineOutFailure =
         "ERROR:Pretok ni uspel. Nismo uspeli izprazniti vina iz posode. (vnos v tabelo pretok)";
@@ -135,23 +138,26 @@ bool PregledBazePostavka::preveriZaloge (juce::XmlElement* row)
     if (row == nullptr)
         return true;
 
+    // The rest of the line is read only for a line that moves stock: every
+    // refresh checks every line.
     const int atip = row->getIntAttribute ("atip", 0);
+    const bool movesStock = atip == DocumentLineKind::wine || DocumentLineKind::isArticle (*row);
+    if (!movesStock)
+    {
+        row->removeAttribute (shortOfStockFlag);
+        return true;
+    }
+
     const int artikel = row->getIntAttribute ("artikel", 0);
     const int link = row->getIntAttribute ("link", 0);
     const int rtip = row->getIntAttribute ("rtip", 0);
-    const bool movesStock = DocumentLineKind::isArticle (*row) || atip == DocumentLineKind::wine;
-    if (!movesStock)
-    {
-        row->removeAttribute ("nizaloge");
-        return true;
-    }
     const bool claim = isClaimDocument();
 
     // An article of kind 4 stands for the wine a vessel held when it was made and
     // goes out of use when that wine changes: its line can no longer be covered.
     if (atip == DocumentLineKind::wine && !claim && isArtikelInactive (artikel, this))
     {
-        row->setAttribute ("nizaloge", 1);
+        row->setAttribute (shortOfStockFlag, 1);
         return false;
     }
 
@@ -167,12 +173,12 @@ bool PregledBazePostavka::preveriZaloge (juce::XmlElement* row)
                                     row->getStringAttribute ("Naziv").toRawUTF8(), toDouble (stock), toDouble (needed));
         if (needed > stock)
         {
-            row->setAttribute ("nizaloge", 1);
+            row->setAttribute (shortOfStockFlag, 1);
             return false;
         }
     }
 
-    row->removeAttribute ("nizaloge");
+    row->removeAttribute (shortOfStockFlag);
     return true;
 }
 

@@ -5,6 +5,10 @@
 
 namespace
 {
+    /** Made once: an attribute named by a text would look its name up in the
+        string pool on every line. */
+    const juce::Identifier lineValueAttribute ("Vrednost");
+
     /** A line's rate: the number in "DDV", or, where the VAT chooser left its
         label there, the rate of the line's VAT id. */
     Decimal rateOf (const juce::XmlElement& row)
@@ -88,7 +92,7 @@ void PregledBazePostavka::recalculateBy (int m)
             continue;
 
         lines.push_back (lineOf (row));
-        row.setAttribute ("Vrednost", DocumentAmounts::getVrednost (lines.back()).toString2());
+        row.setAttribute (lineValueAttribute, DocumentAmounts::getVrednost (lines.back()).toString2());
     }
 
     totals = DocumentAmounts::calculate (m, lines, getRacun().popust);

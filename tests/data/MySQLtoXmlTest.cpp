@@ -429,3 +429,63 @@ TEST (EscapeTest, everyCharacterSurvivesTheServerBetweenEitherQuote)
         EXPECT_EQ (db.value ("SELECT v FROM e WHERE id=" + std::to_string (id)), all.toStdString()) << id;
     }
 }
+
+TEST (BatchTest, aTextHoldsOneStatementAsTheServerSplitsIt)
+{
+    struct Case
+    {
+        const char* sql;
+        bool one;
+    };
+    for (auto c : {Case{"", true},
+                   {"DELETE FROM t WHERE id=1;", true},
+                   {"COMMIT ; ;\n", true},
+                   {"SELECT ';', \"a;b\", `c;d`, 'it''s; \\' ;'", true},
+                   {"SELECT 1; SELECT 2", false},
+                   {"SELECT 1;-- a comment after the end", false},
+                   {"INSERT INTO t VALUES ('x\\\\'); DROP TABLE t; -- ')", false},
+                   // A quote inside a comment opens no text: the semicolon after it is the server's.
+                   {"SELECT 1 -- it's\n; DROP TABLE t", false},
+                   {"SELECT 1 # it's\n; DROP TABLE t", false},
+                   {"SELECT 1 /* it's */; DROP TABLE t", false},
+                   // Without a blank after the dashes they are two minus signs, and the quote opens a text.
+                   {"SELECT 5--'\n;'", true},
+                   {"SELECT 5--'\n' ; DROP TABLE t", false},
+                   // What stands in an executable comment is code to the server.
+                   {"SELECT 1 /*! ,'*/' ; DROP TABLE t", false},
+                   {"SELECT 1 /* a; b */", false}})
+    {
+        SCOPED_TRACE (c.sql);
+        EXPECT_EQ (MySQLtoXml::holdsOneStatement (c.sql), c.one);
+    }
+}
+
+TEST (BatchTest, aBatchRunsInOrderAndStopsAtTheFirstRefusal)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+    LogCapture log;
+    MySQLtoXml data;
+
+    std::vector<int> reported;
+    const auto note = [&reported] (int statement) { reported.push_back (statement); };
+    EXPECT_EQ (data.sqlBatch ({"INSERT INTO t VALUES (1)", "SELECT id FROM t;", "INSERT INTO t VALUES (2)"}, note), 3);
+    EXPECT_EQ (reported, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ (log.count ("<MySQLtoXml::sqlBatch> "), 1);
+    EXPECT_EQ (data.sqlQueryOneInt ("SELECT COUNT(*) FROM t"), 2); // the rows of the SELECT were read away
+
+    reported.clear();
+    EXPECT_EQ (
+        data.sqlBatch ({"INSERT INTO t VALUES (3)", "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (4)"}, note), 1);
+    EXPECT_EQ (reported, std::vector<int>{0});
+    EXPECT_TRUE (data.getLastError().contains ("Duplicate"));
+    EXPECT_FALSE (data.isConnected());
+    EXPECT_EQ (db.value ("SELECT GROUP_CONCAT(id ORDER BY id) FROM t"), "1,2,3");
+
+    // A text of two statements goes out neither alone nor in a batch.
+    EXPECT_FALSE (data.sqlQueryNA ("INSERT INTO t VALUES (5); INSERT INTO t VALUES (6)"));
+    EXPECT_EQ (data.sqlFetch ("SELECT 1; INSERT INTO t VALUES (7)"), nullptr);
+    EXPECT_EQ (data.sqlBatch ({"INSERT INTO t VALUES (8)", "INSERT INTO t VALUES (9); DO 1"}), 0);
+    EXPECT_EQ (log.count ("ERROR: the text holds more than one statement, nothing is sent"), 3);
+    EXPECT_EQ (db.value ("SELECT GROUP_CONCAT(id ORDER BY id) FROM t"), "1,2,3");
+}

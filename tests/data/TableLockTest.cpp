@@ -63,6 +63,34 @@ TEST (TableLockTest, anotherConnectionWaitsWhileTheLockIsHeld)
     EXPECT_EQ (db.value ("SELECT COUNT(*) FROM t"), "2");
 }
 
+TEST (TableLockTest, aConnectionLostBeforeTheLockIsReplacedAndLocked)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY) ENGINE=InnoDB");
+    LogCapture log;
+
+    SQLtoXml posting;
+    ASSERT_TRUE (posting.sqlQueryNA ("INSERT INTO t VALUES ()"));
+    const auto first = posting.getConnectionId();
+    db.exec ("KILL " + std::to_string (first));
+
+    posting.addWriteLock ("t");
+    ASSERT_TRUE (posting.lock());
+    EXPECT_TRUE (log.contains ("the connection was lost before the lock, locking on a new one"));
+    EXPECT_NE (posting.getConnectionId(), first);
+    ASSERT_TRUE (posting.sqlQueryNA ("INSERT INTO t VALUES ()"));
+    EXPECT_TRUE (posting.unlock());
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM t"), "2");
+
+    // Lost inside the section, the connection is not replaced: the section fails.
+    posting.addWriteLock ("t");
+    ASSERT_TRUE (posting.lock());
+    db.exec ("KILL " + std::to_string (posting.getConnectionId()));
+    EXPECT_FALSE (posting.sqlQueryNA ("INSERT INTO t VALUES ()"));
+    EXPECT_FALSE (posting.unlock());
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM t"), "2");
+}
+
 TEST (TableLockTest, failedPostingStoresNothingAndItsRowsStayPending)
 {
     TestDatabase db (TestDatabase::Contents::empty);
