@@ -22,6 +22,12 @@ fi
 cmake --build "$build" -j "$jobs" --target Mostrel
 # scripts/install.sh builds through this script and starts nothing.
 [ -z "${MOSTREL_NO_START:-}" ] || exit 0
+# Without a display the program could not show even its first question.
+if [ -z "${DISPLAY:-}" ]; then
+    echo "Mostrel is built, but it opens a window and no display was found (DISPLAY is not set):" \
+         "run scripts/run.sh in a terminal of the desktop session." >&2
+    exit 1
+fi
 
 # The program's translation files and pictures, where it looks for them first.
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
