@@ -104,7 +104,9 @@ TEST (ProgramLog, otherModesAndUnwritableFoldersGiveNoFile)
     ::chmod (locked.getFullPathName().toRawUTF8(), 0500);
     if (::geteuid() != 0) // root writes anywhere
     {
-        EXPECT_EQ (ProgramLogger::create (2, locked, "w"), nullptr);
+        // A folder of the user's own would be made private again and written,
+        // so the log's folder is one that cannot be made inside the locked one.
+        EXPECT_EQ (ProgramLogger::create (2, locked.getChildFile ("log"), "w"), nullptr);
     }
 }
 
