@@ -22,11 +22,12 @@ library=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -n 1 || t
 
 # Every process of the run reads the offset from the real clock in one file,
 # which is read again each second: the server, started with the real clock,
-# moves with the tests once the offset is written. Only the wall clock moves:
-# with a moved monotonic clock a timed wait (a condition variable's wait_for)
-# gets a deadline the kernel reaches only after the offset, and hangs.
-# The local peers run in Python, whose sleeps fail under faketime whichever
-# clocks it moves; they need no date of their own, so they run on the real clock.
+# moves with the tests once the offset is written. Only the wall clock moves
+# for the programs: with a moved monotonic clock a timed wait (a condition
+# variable's wait_for) gets a deadline the kernel reaches only after the offset,
+# and hangs. The local peers, in Python, keep both clocks moved: their sleeps
+# fail when only the wall clock moves, and they must check certificates made
+# at the moved date.
 clock=$(mktemp)
 peers=$(mktemp -d)
 trap 'rm -rf "$clock" "$clock.log" "$peers"' EXIT
@@ -34,7 +35,7 @@ echo "+0" >"$clock"
 real_python=$(command -v python3)
 cat >"$peers/python3" <<PEER
 #!/bin/sh
-unset LD_PRELOAD
+unset FAKETIME_DONT_FAKE_MONOTONIC
 exec "$real_python" "\$@"
 PEER
 chmod +x "$peers/python3"
