@@ -39,7 +39,7 @@ unset FAKETIME_DONT_FAKE_MONOTONIC
 exec "$real_python" "\$@"
 PEER
 chmod +x "$peers/python3"
-export PATH=$peers:$PATH MOSTREL_TEST_PYTHON=$peers/python3
+export MOSTREL_TEST_PYTHON=$peers/python3
 export LD_PRELOAD=$library FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1
 
 server_time() {
