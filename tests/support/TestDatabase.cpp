@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -48,26 +49,32 @@ namespace
         return s;
     }
 
-    MYSQL* connect (const std::string& database)
+    struct CloseConnection
+    {
+        void operator() (MYSQL* m) const { mysql_close (m); }
+    };
+
+    // Closed however the statements on it end: a statement that throws must not
+    // leave its connection open (the sanitizer build counts it as a leak).
+    using Connection = std::unique_ptr<MYSQL, CloseConnection>;
+
+    Connection connect (const std::string& database)
     {
         const auto& s = TestDatabase::server();
-        MYSQL* m = mysql_init (nullptr);
-        mysql_options (m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        if (mysql_real_connect (m, s.host.c_str(), s.user.c_str(), s.password.c_str(),
+        Connection m (mysql_init (nullptr));
+        mysql_options (m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (mysql_real_connect (m.get(), s.host.c_str(), s.user.c_str(), s.password.c_str(),
                                 database.empty() ? nullptr : database.c_str(), s.port, nullptr, 0)
             == nullptr)
-        {
-            std::string error = mysql_error (m);
-            mysql_close (m);
-            throw std::runtime_error ("test server connection failed: " + error);
-        }
+            throw std::runtime_error ("test server connection failed: " + std::string (mysql_error (m.get())));
         return m;
     }
 
-    void run (MYSQL* m, const std::string& sql)
+    void run (const Connection& m, const std::string& sql)
     {
-        if (mysql_query (m, sql.c_str()) != 0)
-            throw std::runtime_error ("test server statement failed: " + std::string (mysql_error (m)) + " in " + sql);
+        if (mysql_query (m.get(), sql.c_str()) != 0)
+            throw std::runtime_error ("test server statement failed: " + std::string (mysql_error (m.get())) + " in "
+                                      + sql);
     }
 } // namespace
 
@@ -81,24 +88,21 @@ std::string TestDatabase::createDatabase (const std::string& prefix)
 {
     static std::atomic<int> counter{0};
     const std::string name = prefix + "_" + std::to_string (::getpid()) + "_" + std::to_string (++counter);
-    MYSQL* m = connect ({});
+    const auto m = connect ({});
     run (m, "DROP DATABASE IF EXISTS `" + name + "`");
     run (m, "CREATE DATABASE `" + name + "` DEFAULT CHARACTER SET utf8");
-    mysql_close (m);
     return name;
 }
 
 void TestDatabase::dropDatabase (const std::string& name)
 {
-    MYSQL* m = connect ({});
-    run (m, "DROP DATABASE IF EXISTS `" + name + "`");
-    mysql_close (m);
+    run (connect ({}), "DROP DATABASE IF EXISTS `" + name + "`");
 }
 
 TestDatabase::TestDatabase (Contents contents)
 {
     name = createDatabase ("t");
-    connection = connect (name);
+    connection = connect (name).release();
     pointSettingsHere();
     if (contents == Contents::schema)
     {
@@ -117,8 +121,10 @@ TestDatabase::~TestDatabase()
     {
         dropDatabase (name);
     }
-    catch (...)
+    catch (const std::exception& e)
     {
+        // A database left behind costs nothing on the private server, but say why.
+        std::cerr << "the test database " << name << " was not dropped: " << e.what() << "\n";
     }
 }
 
