@@ -5,8 +5,9 @@
     as the report window loads it (query, result tree, sorting, totals), against
     one plain pass of the server over every line (the sum of every line's net,
     grouped by document) and over the month's lines alone, the least that any
-    report of these lines costs. Each document's amounts are read from its own
-    lines, so the month costs what its documents hold; the plans of the month's
+    report of these lines costs, and beside them the bare client storing and
+    fetching March's return from the same SQL text. Each document's amounts
+    are read from its own lines, so the month costs what its documents hold; the plans of the month's
     VAT return, VAT books, tax-audit invoice heads and cash-register closing
     are printed.
 
@@ -269,6 +270,22 @@ int main (int argc, char** argv)
     };
     const double monthMs = best (3, [&] { load ("2026-03-01 00:00:00", "2026-04-01 00:00:00"); });
     const int monthRows = report.getNumRows();
+    // The bare client storing and fetching the very rows of March's return.
+    const auto monthSql = (DDVPregled::sqlTemplate() + " WHERE " + report.getPogoj()).toStdString();
+    const double monthBareMs = best (3,
+                                     [&]
+                                     {
+                                         if (mysql_query (bare, monthSql.c_str()) != 0)
+                                         {
+                                             std::fprintf (stderr, "%s\n", mysql_error (bare));
+                                             std::exit (2);
+                                         }
+                                         MYSQL_RES* result = mysql_store_result (bare);
+                                         while (mysql_fetch_row (result) != nullptr)
+                                         {
+                                         }
+                                         mysql_free_result (result);
+                                     });
     const double yearMs = best (2, [&] { load ("2026-01-01 00:00:00", "2027-01-01 00:00:00"); });
     const int yearRows = report.getNumRows();
 
@@ -276,6 +293,8 @@ int main (int argc, char** argv)
     std::printf ("one pass over March's lines:             %9.1f ms\n", monthScanMs);
     std::printf ("VAT return of March (%5d documents):  %9.1f ms  %6.1f x the pass over its lines\n", monthRows,
                  monthMs, monthMs / monthScanMs);
+    std::printf ("VAT return of March, bare client:        %9.1f ms  %6.1f x the pass over its lines\n", monthBareMs,
+                 monthBareMs / monthScanMs);
     std::printf ("VAT return of the year (%5d documents): %8.1f ms  %6.1f x the pass\n", yearRows, yearMs,
                  yearMs / scanMs);
 

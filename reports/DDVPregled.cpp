@@ -3,7 +3,6 @@
 #include "DavcniIzvoz.h"
 
 #include "data/MostrelLog.h"
-#include "invoices/DocumentAmounts.h"
 #include "invoices/Racun.h"
 #include "ui/browser/Statistika.h"
 
@@ -20,29 +19,77 @@ namespace
     const char* const issuedTypes = "(0,2)";
     const char* const receivedTypes = "(10,12)";
 
-    const char* const issuedKinds = "2,3,4,5,6";
-    const char* const purchaseKinds = "101,102,103,104,107,115";
-
-    juce::String kindSelector (const juce::String& kinds)
+    /** The line kinds the return tells apart, each in one class only, so that
+        a field over several of them adds up their sums. */
+    struct LineClass
     {
-        return "CASE WHEN p.tip IN (" + kinds + ") THEN 1 ELSE 0 END";
-    }
+        const char* name;
+        const char* kinds;
+    };
+    const LineClass lineClasses[] = {
+        {"sale", "2,3,4,5,6"}, {"own", "7"},     {"goods", "101,103"}, {"nonEu", "104,107"},
+        {"service", "102"},    {"other", "115"}, {"selfTaxed", "118"}, {"exempt", "106,113,114,116"},
+    };
 
-    // Deductible VAT: the self-taxed purchases only from a partner at home or
-    // one not registered for VAT.
-    juce::String deductibleSelector()
-    {
-        return "CASE WHEN p.tip IN (" + juce::String (purchaseKinds)
-               + ") THEN 1 WHEN p.tip IN (118) AND (d.kratica='SI' OR NOT s.tipdavka) THEN 1 ELSE 0 END";
-    }
+    // What the fields take, as sums of the classes above.
+    const char* const issued = "sale";
+    const char* const purchasesWithoutServices = "goods,nonEu,other";
+    const char* const services = "service";
+    const char* const selfTaxedPurchase = "selfTaxed";
+    const char* const purchases = "goods,nonEu,other,service";
 
-    /** A line's exact net restricted to the kinds of the selector (the integer
-        factors 1 and 0 keep it exact). */
-    juce::String net (const juce::String& selector)
+    // Deductible VAT takes the self-taxed purchases only from a partner at
+    // home or one not registered for VAT.
+    const char* const deductiblePartner = "(d.kratica='SI' OR NOT s.tipdavka)";
+
+    /** A line's exact net. */
+    juce::String net()
     {
         return Decimal::sqlValue ("p.kolicina") + "*" + Decimal::sqlValue ("p.cena") + "*"
-               + Decimal::sqlRemainderOfPercent ("r.popust") + "*" + Decimal::sqlRemainderOfPercent ("p.popust") + "*("
-               + selector + ")";
+               + Decimal::sqlRemainderOfPercent ("rp.popust") + "*" + Decimal::sqlRemainderOfPercent ("p.popust");
+    }
+
+    /** What a line of the class adds, zero for the other lines: the server
+        evaluates the amount only for the one class a line is of. */
+    juce::String ofClass (const LineClass& c, const juce::String& amount)
+    {
+        return "CASE WHEN p.tip IN (" + juce::String (c.kinds) + ") THEN " + amount + " ELSE 0 END";
+    }
+
+    /** The lines of each document summed per VAT rate and class: the rounded
+        nets (n_) and each line's VAT rounded on its own (v_). Grouped by the
+        document, the server computes it for the documents the outer condition
+        selects only, reading their lines by the index on their document. */
+    juce::String linesPerRate()
+    {
+        const auto roundedNet = Decimal::sqlCents (net());
+        const auto roundedVat = Decimal::sqlCents (net() + "*" + Decimal::sqlPercent ("dv.stopnja"));
+        juce::StringArray sums;
+        for (const auto& c : lineClasses)
+        {
+            sums.add ("SUM(" + ofClass (c, roundedNet) + ") AS n_" + c.name);
+            sums.add ("SUM(" + ofClass (c, roundedVat) + ") AS v_" + c.name);
+        }
+        return "SELECT p.racun, p.ddv, " + sums.joinIntoString (",")
+               + " FROM postavka AS p JOIN racun AS rp ON rp.id=p.racun LEFT JOIN ddv AS dv ON dv.id=p.ddv "
+                 "GROUP BY p.racun, p.ddv";
+    }
+
+    /** The sum of one kind of per-rate column over the classes named. */
+    juce::String perRate (const char* prefix, const juce::String& classes)
+    {
+        juce::StringArray names;
+        names.addTokens (classes, ",", {});
+        for (auto& name : names)
+            name = "x." + juce::String (prefix) + name;
+        return "(" + names.joinIntoString ("+") + ")";
+    }
+
+    /** Deductible purchases: the purchases and, from such a partner, the self-taxed ones. */
+    juce::String deductible (const char* prefix)
+    {
+        return "(" + perRate (prefix, purchases) + "+CASE WHEN " + deductiblePartner + " THEN "
+               + perRate (prefix, selfTaxedPurchase) + " ELSE 0 END)";
     }
 
     juce::String rateOfVatKinds (const juce::String& vatKinds)
@@ -50,27 +97,27 @@ namespace
         return "(CASE WHEN ddv.tip IN (" + vatKinds + ") THEN " + Decimal::sqlPercent ("ddv.stopnja") + " ELSE 0 END)";
     }
 
-    juce::String roundedNetSum (const juce::String& selector)
+    juce::String roundedNetSum (const juce::String& nets)
     {
-        return "SUM(" + Decimal::sqlCents (net (selector)) + ")";
+        return "SUM(" + nets + ")";
     }
 
     /** The document's VAT of the kinds by its own method: 1 the rounded nets'
         VAT rounded once, 2 per VAT rate the rate's rounded net total taxed and
-        rounded and summed, any other each line's VAT rounded. */
-    juce::String vatByMethod (const juce::String& selector, const juce::String& vatKinds)
+        rounded and summed, any other each line's VAT rounded. One row of x is
+        one rate of the document. */
+    juce::String vatByMethod (const juce::String& nets, const juce::String& lineVats, const juce::String& vatKinds)
     {
-        const auto method1 =
-            Decimal::sqlCents ("SUM(" + Decimal::sqlCents (net (selector)) + "*" + rateOfVatKinds (vatKinds) + ")");
-        // The selector may name the document's partner (s, d): the subquery's
-        // lines "p" and rates "ddv" belong to the same document as the row's.
-        const auto method2 = "COALESCE("
-                             + DocumentAmounts::getPerRateVat (Decimal::sqlCents (net (selector)),
-                                                               "ddv.tip IN (" + vatKinds + ")", "p", "ddv", "pd")
-                             + ",0)";
-        const auto method0 = "SUM(" + Decimal::sqlCents (net (selector) + "*" + rateOfVatKinds (vatKinds)) + ")";
+        const auto method1 = Decimal::sqlCents ("SUM(" + nets + "*" + rateOfVatKinds (vatKinds) + ")");
+        const auto method2 = "SUM(" + Decimal::sqlCents (nets + "*" + rateOfVatKinds (vatKinds)) + ")";
+        const auto method0 = "SUM(CASE WHEN ddv.tip IN (" + vatKinds + ") THEN " + lineVats + " ELSE 0 END)";
         return "CASE WHEN r.metoda=1 THEN " + method1 + " WHEN r.metoda=2 THEN " + method2 + " ELSE " + method0
                + " END";
+    }
+
+    juce::String vatByMethod (const char* classes, const juce::String& vatKinds)
+    {
+        return vatByMethod (perRate ("n_", classes), perRate ("v_", classes), vatKinds);
     }
 
     juce::String field (const juce::String& partners, const char* types, const juce::String& shape, const char* column)
@@ -85,12 +132,9 @@ const juce::String& DDVPregled::sqlTemplate()
 {
     static const juce::String text = []
     {
-        const auto issued = kindSelector (issuedKinds);
-        const auto purchases = kindSelector (purchaseKinds);
-        const auto purchasesWithoutServices = kindSelector ("101,103,104,107,115");
-        const auto services = kindSelector ("102");
-        const auto selfTaxedPurchase = kindSelector ("118");
-        const auto deductible = deductibleSelector();
+        auto nets = [] (const char* classes) { return roundedNetSum (perRate ("n_", classes)); };
+        const auto deductibleVat = [] (const char* vatKinds)
+        { return vatByMethod (deductible ("n_"), deductible ("v_"), vatKinds); };
 
         juce::StringArray columns{
             "CASE WHEN r.tip IN (0,2) THEN r.datumopravila ELSE r.datumprejeto END AS datumddv",
@@ -98,9 +142,9 @@ const juce::String& DDVPregled::sqlTemplate()
             "r.oznaka AS dokument",
             "s.ime AS kupec",
             "s.davcna AS davcna",
-            field (homeOrUnregistered, issuedTypes, roundedNetSum (issued), "p11"),
-            field (selfTaxed, issuedTypes, roundedNetSum (kindSelector ("7")), "p11a"),
-            field (euRegistered, issuedTypes, roundedNetSum (issued), "p12"),
+            field (homeOrUnregistered, issuedTypes, nets (issued), "p11"),
+            field (selfTaxed, issuedTypes, nets ("own"), "p11a"),
+            field (euRegistered, issuedTypes, nets (issued), "p12"),
             "0.0 AS p13",
             "0.0 AS p14",
             "0.0 AS p15",
@@ -113,21 +157,20 @@ const juce::String& DDVPregled::sqlTemplate()
             field (selfTaxed, receivedTypes, vatByMethod (selfTaxedPurchase, "1"), "p25"),
             field (selfTaxed, receivedTypes, vatByMethod (selfTaxedPurchase, "2"), "p25a"),
             field (outsideEu, receivedTypes, vatByMethod (purchases, "1,2"), "p26"),
-            field (homeRegistered, receivedTypes, roundedNetSum (purchases), "p31"),
-            field (selfTaxed, receivedTypes, roundedNetSum (selfTaxedPurchase), "p31a"),
-            field (otherEuRegistered, receivedTypes, roundedNetSum (kindSelector ("101,103,104,107")), "p32"),
-            field (otherEuRegistered, receivedTypes, roundedNetSum (services), "p32a"),
-            field ({}, receivedTypes, roundedNetSum (kindSelector ("106,113,114,116")), "p33"),
-            field ({}, receivedTypes, roundedNetSum (kindSelector ("115")), "p34"),
-            field ({}, receivedTypes, roundedNetSum (kindSelector ("104,107")), "p35"),
-            field ({}, receivedTypes, vatByMethod (deductible, "1"), "p41"),
-            field ({}, receivedTypes, vatByMethod (deductible, "2"), "p42"),
+            field (homeRegistered, receivedTypes, nets (purchases), "p31"),
+            field (selfTaxed, receivedTypes, nets (selfTaxedPurchase), "p31a"),
+            field (otherEuRegistered, receivedTypes, nets ("goods,nonEu"), "p32"),
+            field (otherEuRegistered, receivedTypes, nets (services), "p32a"),
+            field ({}, receivedTypes, nets ("exempt"), "p33"),
+            field ({}, receivedTypes, nets ("other"), "p34"),
+            field ({}, receivedTypes, nets ("nonEu"), "p35"),
+            field ({}, receivedTypes, deductibleVat ("1"), "p41"),
+            field ({}, receivedTypes, deductibleVat ("2"), "p42"),
             field ({}, receivedTypes, vatByMethod (purchases, "3"), "p43"),
         };
-        return "SELECT " + columns.joinIntoString (",")
-               + " FROM postavka AS p LEFT JOIN racun AS r ON p.racun=r.id LEFT JOIN glavna AS g ON g.id=r.glavna "
-                 "LEFT JOIN stranka AS s ON s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava LEFT JOIN ddv "
-                 "ON p.ddv=ddv.id";
+        return "SELECT " + columns.joinIntoString (",") + " FROM racun AS r JOIN (" + linesPerRate()
+               + ") AS x ON x.racun=r.id LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN stranka AS s ON "
+                 "s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava LEFT JOIN ddv ON x.ddv=ddv.id";
     }();
     return text;
 }

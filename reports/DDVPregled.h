@@ -29,7 +29,9 @@ public:
 
     /** The SELECT without WHERE: datumddv, datumknjizenja, dokument, kupec,
         davcna and the 25 fields p11 ... p43, NULL where a field's condition
-        does not apply to the document. */
+        does not apply to the document. The caller's condition names the
+        document as r, its partner as s and d; the lines are summed per rate
+        in x, for the selected documents only. */
     static const juce::String& sqlTemplate();
 
     /** Headers "ddvizdaniracuni_" + column; every field column is totalled
