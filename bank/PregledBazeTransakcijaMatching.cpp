@@ -25,16 +25,12 @@ bool PregledBazeTransakcija::okAction()
         const auto dobro = Decimal::fromText (row->getStringAttribute ("dobro", "0"));
         const int id = row->getStringAttribute ("id").getIntValue();
 
-        // A declined question leaves no error text of its own; the line must
-        // not carry the previous row's.
-        setErrorMessage ({});
-        if (Racun::Placaj::placajRacun (id, sklic, dobro, breme, datum, this))
+        const auto paid = Racun::Placaj::placajRacun (id, sklic, dobro, breme, datum, this);
+        if (paid.wasOk())
             continue;
 
-        if (getErrorMessage().isEmpty())
-            setErrorMessage (TRANS ("placilo ni potrjeno") + " '" + sklic + "'");
         ++failures;
-        text << "\n" << failures << ". " << getErrorMessage();
+        text << "\n" << failures << ". " << paid.getErrorMessage();
     }
 
     showMessage (3, title, text, this);

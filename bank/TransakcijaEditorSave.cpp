@@ -125,12 +125,12 @@ bool TransakcijaEditor::relink (SQLtoXml& data, bool& relinked)
         return true;
 
     if (!isNew
-        && !Racun::Placaj::zbrisiPlacajRacun (loaded.id, loaded.invoice, loaded.dobro, loaded.breme, loaded.datum, this,
-                                              &data))
+        && !showResult (Racun::Placaj::zbrisiPlacajRacun (loaded.id, loaded.invoice, loaded.dobro, loaded.breme,
+                                                          loaded.datum, &data)))
         return false;
 
     edited.invoice = chosen;
-    if (!Racun::Placaj::placajRacun (edited.id, chosen, edited.dobro, edited.breme, edited.datum, this, &data))
+    if (!showResult (Racun::Placaj::placajRacun (edited.id, chosen, edited.dobro, edited.breme, edited.datum, &data)))
         return false;
 
     relinked = true;

@@ -10,6 +10,7 @@
 #include "ui/browser/PregledBaze.h"
 #include "warehouse/Hramba.h"
 
+class LockedSection;
 class Racun;
 class WineTransfer;
 
@@ -133,9 +134,10 @@ public:
         caller holds on it (its lists from addLockTables). Article lines (kinds
         2 and 3) move counts of their stored lots, wine lines (kind 4) volumes
         of the wines in their vessels; free lines move nothing. Each returns
-        true when every line was posted. A posting stops at its first failed
-        movement and returns false; the caller then leaves its locked section
-        without the commit, so nothing of the posting is stored.
+        ok when every line was posted. A posting stops at its first failed
+        movement and fails, its text the grid's own reason or the server's (by
+        default "Napaka pri knizenju racuna"); the caller then leaves its locked
+        section without the commit, so nothing of the posting is stored.
 
         razknjiziZaloge takes the lines out (types 0, 6 and 12; the minus
         quantities of type 12 leave as positive amounts); a wine line leaves its
@@ -154,10 +156,10 @@ public:
         the lines. vrniZaloge refuses before anything moves when a wine line's
         article is out of use; vzemiZaloge refuses when a lot no longer holds
         what came in. */
-    virtual bool vrniZaloge (int glavna);
-    virtual bool vzemiZaloge (int glavna);
-    virtual bool razknjiziZaloge (int glavna);
-    virtual bool vknjiziZaloge (int glavna);
+    virtual juce::Result vrniZaloge (int glavna);
+    virtual juce::Result vzemiZaloge (int glavna);
+    virtual juce::Result razknjiziZaloge (int glavna);
+    virtual juce::Result vknjiziZaloge (int glavna);
 
     /** The stock check of one line: flags it "nizaloge" and returns false when
         the stock does not cover it, else clears the flag. A wine line whose
@@ -284,6 +286,12 @@ protected:
     /** The lines not flagged deleted, in grid order. */
     juce::Array<juce::XmlElement*> getLivePostavke() const;
 
+    /** A failed stock posting: the server's text, or "Napaka pri knizenju racuna". */
+    juce::Result stockFailure() const;
+
+    /** The commit of a posting's section, or its failure. */
+    juce::Result commitPosting (LockedSection& section) const;
+
 private:
     int applySignRule();
     void appendNewLine (std::unique_ptr<juce::XmlElement> line, const char* editorColumn);
@@ -291,10 +299,10 @@ private:
     void moveLinesToKind (int tip);
     void setRate (juce::XmlElement& row, int rowIndex, int ddvid);
     bool isClaimDocument() const;
-    bool failPosting (const char* tag, const char* text);
+    juce::Result failPosting (const char* tag, const char* text);
     bool moveWineByShares (WineTransfer&, int smer, const juce::XmlElement& line, Decimal q, const char* tag);
     bool moveWineOfArticle (WineTransfer&, const juce::XmlElement& line, Decimal q, const char* tag);
-    bool reverseLines (int glavna, bool outPosting, const char* tag);
+    juce::Result reverseLines (int glavna, bool outPosting, const char* tag);
 
     Racun* owner = nullptr;
     Hramba currentHramba;

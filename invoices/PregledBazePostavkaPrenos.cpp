@@ -40,16 +40,14 @@ PregledBazePostavkaPrenos::PregledBazePostavkaPrenos (Racun* document, int docum
     MostrelLog::write ("PregledBazePostavkaPrenos::PregledBazePostavkaPrenos", "tukaj -------------------------------");
 }
 
-bool PregledBazePostavkaPrenos::refuseWithoutWarehouse (const char* tag) const
+juce::Result PregledBazePostavkaPrenos::checkLines (const juce::Array<juce::XmlElement*>& lines, const char* tag) const
 {
-    if (skladisceprejemnika >= 1)
-        return false;
-    MostrelLog::writeFormatted (tag, "ERROR: skladisce prejemnika ni doloceno:%d", skladisceprejemnika);
-    return true;
-}
+    if (skladisceprejemnika < 1)
+    {
+        MostrelLog::writeFormatted (tag, "ERROR: skladisce prejemnika ni doloceno:%d", skladisceprejemnika);
+        return stockFailure();
+    }
 
-bool PregledBazePostavkaPrenos::refuseWineLines (const juce::Array<juce::XmlElement*>& lines, const char* tag)
-{
     for (auto* line : lines)
         if (line->getIntAttribute ("atip") == DocumentLineKind::wine)
         {
@@ -58,10 +56,9 @@ bool PregledBazePostavkaPrenos::refuseWineLines (const juce::Array<juce::XmlElem
             // stock does not match its lines.
             MostrelLog::write (tag, "ERROR: vrstica z vinom iz posode " + line->getStringAttribute ("link")
                                         + " na prenosnici");
-            setErrorMessage (TRANS ("Prenosnica vina ne prenasa"));
-            return true;
+            return juce::Result::fail (TRANS ("Prenosnica vina ne prenasa"));
         }
-    return false;
+    return juce::Result::ok();
 }
 
 namespace
@@ -78,19 +75,18 @@ namespace
     }
 } // namespace
 
-bool PregledBazePostavkaPrenos::failLine (const char* tag)
+juce::Result PregledBazePostavkaPrenos::failLine (const char* tag) const
 {
     MostrelLog::write (tag, "ERROR:Prenos artiklov ni uspel");
-
-    return false;
+    return stockFailure();
 }
 
-bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
+juce::Result PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
 {
     static constexpr const char* tag = "PregledBazePostavkaPrenos::razknjiziZaloge";
     const auto lines = getLivePostavke();
-    if (refuseWithoutWarehouse (tag) || refuseWineLines (lines, tag))
-        return false;
+    if (const auto checked = checkLines (lines, tag); checked.failed())
+        return checked;
 
     LockedSection section (*this, noteLocks());
     ItemTransfer items (glavna, this);
@@ -106,20 +102,20 @@ bool PregledBazePostavkaPrenos::razknjiziZaloge (int glavna)
                                 line.getIntAttribute ("kosovnica")))
             return failLine (tag);
     }
-    return section.commit();
+    return commitPosting (section);
 }
 
-bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
+juce::Result PregledBazePostavkaPrenos::vrniZaloge (int glavna)
 {
     static constexpr const char* tag = "PregledBazePostavkaPrenos::vrniZaloge";
     const auto lines = getLivePostavke();
     if (lines.isEmpty())
     {
         MostrelLog::write (tag, "INFO: in artiklov za vrnit");
-        return true;
+        return juce::Result::ok();
     }
-    if (refuseWithoutWarehouse (tag) || refuseWineLines (lines, tag))
-        return false;
+    if (const auto checked = checkLines (lines, tag); checked.failed())
+        return checked;
 
     // Lines on one lot were moved under one posting id; each lot is returned
     // once, with the sum of the whole counts its movement rows hold.
@@ -150,5 +146,5 @@ bool PregledBazePostavkaPrenos::vrniZaloge (int glavna)
     }
 
     reloadPostavke();
-    return getRoot() != nullptr && section.commit();
+    return getRoot() != nullptr ? commitPosting (section) : stockFailure();
 }

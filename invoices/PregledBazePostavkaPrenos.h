@@ -13,7 +13,7 @@
     not at all: lines are checked before anything moves, and a line that fails
     later makes the editor leave its locked section without the commit, so
     nothing of the note is stored. A wine line (kind 4) cannot go on a transfer
-    note: such a note is refused, with the error text "Prenosnica vina ne prenasa".
+    note: such a note is refused with "Prenosnica vina ne prenasa".
     Message thread only.
 */
 class PregledBazePostavkaPrenos : public PregledBazePostavka
@@ -24,13 +24,13 @@ public:
 
     /** Moves every live article line's count out of its lot ("link") and into the
         receiving warehouse's lot of the same article and kit (created at the next
-        free place when missing), under the note's posting id. False, with
+        free place when missing), under the note's posting id. Refused, with
         nothing moved, without a receiving warehouse or with a wine line. */
-    bool razknjiziZaloge (int glavna) override;
+    juce::Result razknjiziZaloge (int glavna) override;
 
     /** Undoes what razknjiziZaloge moved under that posting id, then reloads the
-        lines. True at once when no line is live. */
-    bool vrniZaloge (int glavna) override;
+        lines. Ok at once when no line is live. */
+    juce::Result vrniZaloge (int glavna) override;
 
     /** The receiving warehouse; the note's window sets it whenever it is loaded
         or changed. */
@@ -38,9 +38,9 @@ public:
     int getSkladisceprejemnika() const noexcept { return skladisceprejemnika; }
 
 private:
-    bool refuseWithoutWarehouse (const char* tag) const;
-    bool refuseWineLines (const juce::Array<juce::XmlElement*>& lines, const char* tag);
-    bool failLine (const char* tag);
+    /** Refuses a note without a receiving warehouse or with a wine line. */
+    juce::Result checkLines (const juce::Array<juce::XmlElement*>& lines, const char* tag) const;
+    juce::Result failLine (const char* tag) const;
 
     int skladisceprejemnika = 0;
 

@@ -218,11 +218,20 @@ void PregledBazePostavka::prepareForSaving()
 }
 
 //==============================================================================
-bool PregledBazePostavka::failPosting (const char* tag, const char* text)
+juce::Result PregledBazePostavka::failPosting (const char* tag, const char* text)
 {
     MostrelLog::write (tag, text);
+    return stockFailure();
+}
 
-    return false;
+juce::Result PregledBazePostavka::stockFailure() const
+{
+    return juce::Result::fail (getLastError().isNotEmpty() ? getLastError() : TRANS ("Napaka pri knizenju racuna"));
+}
+
+juce::Result PregledBazePostavka::commitPosting (LockedSection& section) const
+{
+    return section.commit() ? juce::Result::ok() : stockFailure();
 }
 
 bool PregledBazePostavka::moveWineByShares (WineTransfer& wines, int smer, const juce::XmlElement& line, Decimal q,
@@ -299,7 +308,7 @@ bool PregledBazePostavka::moveWineOfArticle (WineTransfer& wines, const juce::Xm
     return true;
 }
 
-bool PregledBazePostavka::razknjiziZaloge (int glavna)
+juce::Result PregledBazePostavka::razknjiziZaloge (int glavna)
 {
     static constexpr const char* tag = "PregledBazePostavka::razknjiziZaloge";
     ItemTransfer items (glavna, this);
@@ -327,10 +336,10 @@ bool PregledBazePostavka::razknjiziZaloge (int glavna)
             return failPosting (tag, wineOutFailure);
         }
     }
-    return section.commit();
+    return commitPosting (section);
 }
 
-bool PregledBazePostavka::vknjiziZaloge (int glavna)
+juce::Result PregledBazePostavka::vknjiziZaloge (int glavna)
 {
     static constexpr const char* tag = "PregledBazePostavka::vknjiziZaloge";
     ItemTransfer items (glavna, this);
@@ -363,11 +372,11 @@ bool PregledBazePostavka::vknjiziZaloge (int glavna)
             return failPosting (tag, wineInFailure);
         }
     }
-    return section.commit();
+    return commitPosting (section);
 }
 
 //==============================================================================
-bool PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char* tag)
+juce::Result PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char* tag)
 {
     ItemTransfer items (glavna, this);
     WineTransfer wines (glavna, this);
@@ -401,22 +410,22 @@ bool PregledBazePostavka::reverseLines (int glavna, bool outPosting, const char*
     }
 
     reloadPostavke();
-    return getRoot() != nullptr && section.commit();
+    return getRoot() != nullptr ? commitPosting (section) : stockFailure();
 }
 
-bool PregledBazePostavka::vrniZaloge (int glavna)
+juce::Result PregledBazePostavka::vrniZaloge (int glavna)
 {
     const auto lines = getLivePostavke();
     for (int i = lines.size(); --i >= 0;)
     {
         const auto& line = *lines.getUnchecked (i);
         if (isWineLine (line) && isArtikelInactive (line.getIntAttribute ("artikel"), this))
-            return false;
+            return stockFailure();
     }
     return reverseLines (glavna, true, "PregledBazePostavka::vrniZaloge");
 }
 
-bool PregledBazePostavka::vzemiZaloge (int glavna)
+juce::Result PregledBazePostavka::vzemiZaloge (int glavna)
 {
     return reverseLines (glavna, false, "PregledBazePostavka::vzemiZaloge");
 }

@@ -140,9 +140,10 @@ public:
         copied as new lines) that okAction issues; the cancelled invoice keeps
         its row, and the source id names it. Any other document gets its stock
         undone and status 26 in one locked section, stored whole or not at
-        all. False when the document has no id or journal row, or when a step
-        failed. */
-    virtual bool storno();
+        all; stock that cannot go back is told in a box of its own. Refused
+        with "storniranje glavne knjige problem" when the document has no id
+        or journal row, or when a step failed. */
+    virtual juce::Result storno();
 
     /** Opens the received-goods window (SkladiscePrejeti) as an ordinary
         document window of parent, reporting to listener; the window manager
@@ -237,6 +238,12 @@ public:
         given. Issuing takes the number once more under its table locks. */
     int getNextZaporedna (int type, MySQLtoXml* connection);
 
+    //==============================================================================
+    /** The Save command: outside edit mode it shows "Racuna ni mogoce urejati"
+        and returns true without writing; otherwise it runs save() and shows
+        its result. */
+    virtual bool saveAction();
+
     /** Writes the document to the database in one locked section on the line
         grid's data object (inside the caller's section when one is open there):
         the head (inserted at the first save, which gives the document its id and,
@@ -248,13 +255,13 @@ public:
         written as they are stored. Any refused statement fails the save
         ("Napaka pri shranjevanju racuna" and the server's text): nothing of it is
         stored and the head and the lines stay as they were, flags included.
-        After a save, lines short of stock give false with "artiklov ni na
-        zalogi" (not for a claim or liability). Outside edit mode it shows
-        "Racuna ni mogoce urejati" and returns true without writing. */
-    virtual bool saveAction();
+        After a save, lines short of stock fail with "artiklov ni na zalogi"
+        (not for a claim or liability). A failure's text is the one the user
+        is shown. */
+    juce::Result save();
 
     /** Adds to the data object's write-lock list every table and alias that
-        saveAction names there. Locks nothing. */
+        save names there. Locks nothing. */
     static void addSaveLockTables (TableLocks& tables);
 
     /** Issues the document (the OK command): checks the head and the lines,
@@ -550,10 +557,10 @@ private:
 
     /** The locked section of okAction, from the lock to the commit; on a
         refusal it rolls the section back and discards a message built in it. */
-    bool bookIssue (bool odbijDDV);
+    juce::Result bookIssue (bool odbijDDV);
 
     /** The stock, label, reference and status of the document's type. */
-    bool bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference);
+    juce::Result bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference);
 
     /** What follows the commit: confirmation, e-invoice, payment, the ending. */
     bool finishIssue (bool paid);
@@ -573,8 +580,10 @@ private:
     void cancelDocument();
     bool stornoFiscal();
     bool stornoOther();
-    bool undoStock();
-    bool repostStock();
+    /** Undo or post again the document's stock in a locked section of their
+        own (or the caller's); refused with "ne morem vrniti zalog". */
+    juce::Result undoStock();
+    juce::Result repostStock();
     void repostOnClose();
 
     /** The correction command undid the document's stock, which must go back

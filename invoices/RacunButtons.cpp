@@ -127,9 +127,9 @@ void Racun::correctDocument()
         return;
     }
 
-    if (!claim && !undoStock())
+    if (const auto undone = claim ? juce::Result::ok() : undoStock(); undone.failed())
     {
-        showMessage (2, TRANS ("Opozorilo"), TRANS ("ne morem vrniti zalog"), this);
+        showMessage (2, TRANS ("Opozorilo"), undone.getErrorMessage(), this);
         return;
     }
 
@@ -167,9 +167,9 @@ void Racun::cancelDocument()
     if (askYesNoCancel (2, TRANS ("okno storno racun"), TRANS (question), this) != 1)
         return;
 
-    if (!storno())
+    if (const auto cancelled = storno(); cancelled.failed())
     {
-        showMessage (2, TRANS ("Opozorilo"), TRANS ("storniranje glavne knjige problem"), this);
+        showMessage (2, TRANS ("Opozorilo"), cancelled.getErrorMessage(), this);
         return;
     }
 

@@ -95,13 +95,10 @@ bool Racun::cancelAction()
     }
 
     MostrelLog::write (tag, "moramo spraviti nazaj");
-    const bool reposted = repostStock();
+    const bool reposted = showResult (repostStock());
     setCloseWindow (reposted);
     if (!reposted)
-    {
-        setErrorMessage (TRANS ("ne morem vrniti zalog"));
         return false;
-    }
 
     m_correctmode = false;
     correctionStockUndone = false;
@@ -135,9 +132,10 @@ void Racun::repostOnClose()
     MostrelLog::write (tag, "moramo spraviti nazaj");
     m_correctmode = false;
     correctionStockUndone = false;
-    if (repostStock())
+    const auto reposted = repostStock();
+    if (reposted.wasOk())
         return;
 
     MostrelLog::write (tag, "ERROR: zaloge racuna " + head.oznaka + " niso vrnjene");
-    showMessage (2, TRANS ("Opozorilo"), TRANS ("ne morem vrniti zalog") + "\n" + head.oznaka, nullptr);
+    showMessage (2, TRANS ("Opozorilo"), reposted.getErrorMessage() + "\n" + head.oznaka, nullptr);
 }

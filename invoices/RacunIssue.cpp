@@ -206,7 +206,7 @@ bool Racun::okAction()
     // answer from here.
     const bool odbijDDV = m_correctmode && Racun::Placaj::getOdbijDDV (head.id, &grid);
 
-    if (!bookIssue (odbijDDV))
+    if (!showResult (bookIssue (odbijDDV)))
     {
         giveBack();
         return false;
@@ -236,7 +236,7 @@ void Racun::renumberAtIssue (SQLtoXml& data)
     showHeadNumber();
 }
 
-bool Racun::bookIssue (bool odbijDDV)
+juce::Result Racun::bookIssue (bool odbijDDV)
 {
     auto& grid = *tableitems;
     SQLtoXml& data = grid;
@@ -253,22 +253,18 @@ bool Racun::bookIssue (bool odbijDDV)
     const bool locked = section.isLocked();
 
     bool messageBuilt = false;
-    auto fail = [&] (const char* key)
+    auto failWith = [&] (const juce::String& text)
     {
-        if (key != nullptr)
-            setErrorMessage (TRANS (key));
         // Nothing of the booking stays: the section is left without its commit.
         if (messageBuilt && fiscalMessage != nullptr)
             FiscalService::get().discard (*fiscalMessage);
         fiscalMessage.reset();
-        return false;
+        return juce::Result::fail (text);
     };
+    auto fail = [&] (const char* key) { return failWith (TRANS (key)); };
 
     if (!locked)
-    {
-        setErrorMessage (TRANS ("Napaka pri zaklepanju racuna") + "\n" + data.getLastError());
-        return fail (nullptr);
-    }
+        return failWith (TRANS ("Napaka pri zaklepanju racuna") + "\n" + data.getLastError());
 
     if (!ClosingPeriod::isOpen (head, &data))
     {
@@ -285,10 +281,10 @@ bool Racun::bookIssue (bool odbijDDV)
     auto label = oznakaValue.toString();
     auto reference = sklicValue.toString();
 
-    if (!saveAction())
+    if (const auto saved = save(); saved.failed())
     {
         MostrelLog::write (okActionTag, "WARNING: saveAction() je vrnil false");
-        return fail (nullptr);
+        return failWith (saved.getErrorMessage());
     }
 
     issueTime = DateTime();
@@ -351,40 +347,34 @@ bool Racun::bookIssue (bool odbijDDV)
         reference = head.sklic;
     }
 
-    if (!bookByType (data, label, reference))
-        return fail (nullptr);
+    if (const auto booked = bookByType (data, label, reference); booked.failed())
+        return failWith (booked.getErrorMessage());
 
     // A corrected document keeps what was paid on it.
-    if (m_correctmode && !Racun::Placaj::updateRacunStatus (head.id, odbijDDV, &data))
+    if (m_correctmode && Racun::Placaj::updateRacunStatus (head.id, odbijDDV, &data).failed())
         return fail (bookingFailed);
 
     if (!section.commit())
-    {
-        setErrorMessage (TRANS (bookingFailed) + "\n" + data.getLastError());
-        return fail (nullptr);
-    }
+        return failWith (TRANS (bookingFailed) + "\n" + data.getLastError());
 
     if (m_correctmode)
         head.status = data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id);
-    return true;
+    return juce::Result::ok();
 }
 
-bool Racun::bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference)
+juce::Result Racun::bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference)
 {
     const bool claim = jeTerjatevObveznost (head);
     auto& grid = *tableitems;
     const auto where = " WHERE id=" + juce::String (head.id);
 
-    auto refuse = [this] (const char* key)
-    {
-        setErrorMessage (TRANS (key));
-        return false;
-    };
+    auto refuse = [] (const char* key) { return juce::Result::fail (TRANS (key)); };
+    // A failed stock posting is told as the booking's own failure; its reason is in the log.
     auto post = [&] (bool out)
     {
         if (claim)
             return true;
-        return out ? grid.razknjiziZaloge (head.glavna) : grid.vknjiziZaloge (head.glavna);
+        return (out ? grid.razknjiziZaloge (head.glavna) : grid.vknjiziZaloge (head.glavna)).wasOk();
     };
 
     switch (head.tip)
@@ -403,7 +393,7 @@ bool Racun::bookByType (SQLtoXml& data, const juce::String& label, const juce::S
             head.status = head.nacinplacilafurs && companyRegisteredForVat() ? 41 : 30;
             if (!data.sqlQueryNA ("UPDATE racun SET status=" + juce::String (head.status) + where, true))
                 return refuse (bookingFailed);
-            return true;
+            return juce::Result::ok();
         }
         case 1:
         case 6:
@@ -421,7 +411,7 @@ bool Racun::bookByType (SQLtoXml& data, const juce::String& label, const juce::S
                                       + MySQLtoXml::escapeString (head.sklic) + status + where,
                                   true))
                 return refuse (bookingFailed);
-            return true;
+            return juce::Result::ok();
         }
         default:
             MostrelLog::write (okActionTag, "ERROR: nepoznani tip dokumenta:" + juce::String (head.tip));
@@ -460,7 +450,7 @@ bool Racun::finishIssue (bool paid)
     if (result && paid)
     {
         MostrelLog::writeFormatted (okActionTag, "status ans:%s", "true");
-        result = Racun::Placaj::placajVse (head.id, this);
+        result = showResult (Racun::Placaj::placajVse (head.id));
         MostrelLog::writeFormatted (okActionTag, "status ans:%s", result ? "true" : "false");
         if (result)
         {

@@ -200,7 +200,7 @@ bool Racun::Placaj::okAction()
         current.datumplacila = datumField->getDateTime().toSqlString();
     current.opombaplacila = opombaValue.toString();
 
-    bool result = true;
+    auto result = juce::Result::ok();
     const auto edited = current.placanavrednost;
     if (edited.toDisplayString2() != loaded.placanavrednost.toDisplayString2())
     {
@@ -209,7 +209,7 @@ bool Racun::Placaj::okAction()
         else
             result = placajRacun (current, edited - loaded.placanavrednost, !hasPayment, this);
 
-        if (!result)
+        if (result.failed())
             MostrelLog::write (tag, "ERROR pri spremembi placane vrednosti");
         else
         {
@@ -225,10 +225,11 @@ bool Racun::Placaj::okAction()
         result = placajRacun (current, payment, true, this);
     }
 
-    setCloseWindow (result);
-    if (result)
+    const bool saved = showResult (result);
+    setCloseWindow (saved);
+    if (saved)
         notifyMWindowListener();
-    return result;
+    return saved;
 }
 
 bool Racun::Placaj::cancelAction()

@@ -28,8 +28,9 @@ class SQLtoXml;
     paid with negative amounts, and every comparison is made after multiplying
     by that sign. Only issued documents (status 30 and above) take payments.
 
-    Where an operation takes a window action, every refusal becomes that
-    action's error text; with none it fails silently. Message thread only
+    Every operation reports its outcome as one result, a refusal with the text
+    the user is shown; a window action given to it is only the component its
+    boxes come up over. Message thread only
     (the operations without a window action or result message run on any
     thread, each on its own connection).
 */
@@ -73,14 +74,15 @@ public:
     /** Records one payment of amount (in the document's sign). The caller fills
         `id`, `tip`, `skupaj`, `datumplacila` and `opombaplacila`; the status,
         paid total, payment list and label are read from the database into the
-        record. With showResult a box says whether the document is now paid. */
-    static bool placajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
-                             SQLtoXml* lockedSection = nullptr);
+        record. With showResult a box over the action's component says whether
+        the document is now paid. A refusal's text is the one the user is shown. */
+    static juce::Result placajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
+                                     SQLtoXml* lockedSection = nullptr);
 
     /** Reverses (subtracts) amount from the paid total; the same contract. A
         reversal above the paid total is refused. */
-    static bool zbrisiPlacajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
-                                   SQLtoXml* lockedSection = nullptr);
+    static juce::Result zbrisiPlacajRacun (racun& document, Decimal amount, bool showResult,
+                                           MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
 
     /** The amount due (not less what is paid): the record's `skupaj`, or the net
         amount of the amount query when VAT is deducted on payment. */
@@ -92,31 +94,33 @@ public:
     static bool getOdbijDDV (int racunId, MySQLtoXml* connection);
 
     /** Recomputes and writes the status of an issued document from its paid
-        total and amount due. */
-    static bool updateRacunStatus (int racunId, SQLtoXml* lockedSection = nullptr);
+        total and amount due; a document not found or not issued is refused. */
+    static juce::Result updateRacunStatus (int racunId, SQLtoXml* lockedSection = nullptr);
 
     /** The same with the VAT-deduction answer read beforehand, for a caller
         whose locked section cannot also name the partner and country tables. */
-    static bool updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection);
+    static juce::Result updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection);
 
-    /** Records the whole amount due as one payment dated now. */
-    static bool placajVse (int racunId, MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
+    /** Records the whole amount due as one payment dated now, without a box. */
+    static juce::Result placajVse (int racunId, SQLtoXml* lockedSection = nullptr);
 
     /** Pays the document that carries the payment reference from a bank
-        transaction, after asking the user, and links the transaction to it. */
-    static bool placajRacun (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
-                             const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
+        transaction, after asking the user over the action's component, and
+        links the transaction to it; a declined question is refused with
+        "placilo ni potrjeno" and the reference. */
+    static juce::Result placajRacun (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
+                                     const juce::String& datum, MostrelWindowAction* action,
+                                     SQLtoXml* lockedSection = nullptr);
 
     /** The same for a document chosen by hand (only its `id` counts), without the
         question and the result box. */
-    static bool placajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme, const juce::String& datum,
-                             MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
+    static juce::Result placajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme,
+                                     const juce::String& datum, SQLtoXml* lockedSection = nullptr);
 
     /** Reverses what the transaction paid on the document and unlinks the
-        transaction; true at once for a document id below 1. */
-    static bool zbrisiPlacajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme,
-                                   const juce::String& datum, MostrelWindowAction* action,
-                                   SQLtoXml* lockedSection = nullptr);
+        transaction; ok at once for a document id below 1. */
+    static juce::Result zbrisiPlacajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme,
+                                           const juce::String& datum, SQLtoXml* lockedSection = nullptr);
 
     //==============================================================================
     /** Adds what the operations read and write to a lock list: `racun`, the
@@ -143,7 +147,7 @@ public:
     static bool covers (Decimal paid, Decimal due, int tip);
 
 private:
-    static bool updateRacunStatusWith (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection);
+    static juce::Result updateRacunStatusWith (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection);
     void buildFields();
     static Decimal readAmount (const juce::Value& value);
     static Decimal readAmount (const juce::String& text);

@@ -17,8 +17,8 @@ namespace
 
     /** Pays or reverses the document of the row inside the section and writes the
         transaction's link in the same section, so both are stored or neither. */
-    bool payAndLink (RacunPlacajSection& section, racun& document, Decimal amount, bool reversal, int transakcijaId,
-                     MostrelWindowAction* action, bool& paid)
+    juce::Result payAndLink (RacunPlacajSection& section, racun& document, Decimal amount, bool reversal,
+                             int transakcijaId, bool& paid)
     {
         const char* tag = reversal ? "Racun::Placaj::zbrisiPlacajRacun" : "Racun::Placaj::placajRacun";
         const auto outcome = reversal ? section.reverse (document, amount) : section.pay (document, amount);
@@ -26,7 +26,7 @@ namespace
         if (outcome.refusal.isNotEmpty())
         {
             section.finish();
-            return RacunPlacajSection::refuse (action, outcome.refusal);
+            return RacunPlacajSection::refuse (outcome.refusal);
         }
 
         const auto link = reversal ? "UPDATE transakcija SET racun=NULL WHERE id=" + juce::String (transakcijaId)
@@ -37,32 +37,33 @@ namespace
         if (!linked || !committed)
         {
             MostrelLog::write (tag, writeFailed);
-            return RacunPlacajSection::refuse (action, TRANS ("Cannot write transakcija to databse"));
+            return RacunPlacajSection::refuse (TRANS ("Cannot write transakcija to databse"));
         }
-        return true;
+        return juce::Result::ok();
     }
 
     /** The one document of that id for a by-document bank form, or a refusal. */
-    bool findById (RacunPlacajSection& section, int racunId, racun& document, MostrelWindowAction* action)
+    juce::Result findById (RacunPlacajSection& section, int racunId, racun& document)
     {
         if (!section.isOpen())
-            return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
+            return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
 
         const auto tree = section.fetchAmounts (Racun::Placaj::whereId (racunId, false));
         const auto rows = RacunPlacajSection::rowsOf (tree.get());
         if (rows.size() != 1)
         {
             section.finish();
-            return RacunPlacajSection::refuse (action, TRANS ("placilu ustreza vec racunov"));
+            return RacunPlacajSection::refuse (TRANS ("placilu ustreza vec racunov"));
         }
         document = RacunPlacajSection::fromAmountRow (*rows[0]);
-        return true;
+        return juce::Result::ok();
     }
 } // namespace
 
 //==============================================================================
-bool Racun::Placaj::placajRacun (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
-                                 const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::placajRacun (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
+                                         const juce::String& datum, MostrelWindowAction* action,
+                                         SQLtoXml* lockedSection)
 {
     racun document;
     {
@@ -79,9 +80,9 @@ bool Racun::Placaj::placajRacun (int transakcijaId, const juce::String& sklic, D
         const auto tree = database->sqlFetch (getAmountQuery() + whereSklic (sklic));
         const auto rows = RacunPlacajSection::rowsOf (tree.get());
         if (rows.isEmpty())
-            return RacunPlacajSection::refuse (action, TRANS ("ni racuna s tem sklicem") + " '" + sklic + "'");
+            return RacunPlacajSection::refuse (TRANS ("ni racuna s tem sklicem") + " '" + sklic + "'");
         if (rows.size() > 1)
-            return RacunPlacajSection::refuse (action, TRANS ("placilu ustreza vec racunov"));
+            return RacunPlacajSection::refuse (TRANS ("placilu ustreza vec racunov"));
 
         const auto linked =
             database->sqlQueryOneInt ("SELECT racun FROM transakcija WHERE id=" + juce::String (transakcijaId));
@@ -89,7 +90,7 @@ bool Racun::Placaj::placajRacun (int transakcijaId, const juce::String& sklic, D
         {
             MostrelLog::write ("Racun::Placaj::placajRacun",
                                "Transakcija ze zabelelzena. Njena ID je " + juce::String (transakcijaId));
-            return RacunPlacajSection::refuse (action, TRANS ("nakazilo ze zabelezeno"));
+            return RacunPlacajSection::refuse (TRANS ("nakazilo ze zabelezeno"));
         }
         document = RacunPlacajSection::fromAmountRow (*rows[0]);
     }
@@ -99,54 +100,55 @@ bool Racun::Placaj::placajRacun (int transakcijaId, const juce::String& sklic, D
                                        TRANS ("vprasanje_zabelezi_placan_racun st:") + document.oznaka,
                                        action != nullptr ? action->getComponent() : nullptr);
     if (answer != 1)
-        return false;
+        return RacunPlacajSection::refuse (TRANS ("placilo ni potrjeno") + " '" + sklic + "'");
 
     RacunPlacajSection section (lockedSection, true);
     if (!section.isOpen())
-        return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
+        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
     if (section.isLinked (transakcijaId))
     {
         section.finish();
-        return RacunPlacajSection::refuse (action, TRANS ("nakazilo ze zabelezeno"));
+        return RacunPlacajSection::refuse (TRANS ("nakazilo ze zabelezeno"));
     }
 
     bool paid = false;
-    if (!payAndLink (section, document, amountOf (document.tip, dobro, breme), false, transakcijaId, action, paid))
-        return false;
-    RacunPlacajSection::showResult (document, paid, action);
-    return true;
+    const auto posted =
+        payAndLink (section, document, amountOf (document.tip, dobro, breme), false, transakcijaId, paid);
+    if (posted.wasOk())
+        RacunPlacajSection::showResult (document, paid, action);
+    return posted;
 }
 
-bool Racun::Placaj::placajRacun (int transakcijaId, racun chosen, Decimal dobro, Decimal breme,
-                                 const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::placajRacun (int transakcijaId, racun chosen, Decimal dobro, Decimal breme,
+                                         const juce::String& datum, SQLtoXml* lockedSection)
 {
     RacunPlacajSection section (lockedSection, true);
     racun document;
-    if (!findById (section, chosen.id, document, action))
-        return false;
+    if (const auto found = findById (section, chosen.id, document); found.failed())
+        return found;
     if (section.isLinked (transakcijaId))
     {
         section.finish();
-        return RacunPlacajSection::refuse (action, TRANS ("nakazilo ze zabelezeno"));
+        return RacunPlacajSection::refuse (TRANS ("nakazilo ze zabelezeno"));
     }
 
     document.datumplacila = datum;
     bool paid = false;
-    return payAndLink (section, document, amountOf (document.tip, dobro, breme), false, transakcijaId, action, paid);
+    return payAndLink (section, document, amountOf (document.tip, dobro, breme), false, transakcijaId, paid);
 }
 
-bool Racun::Placaj::zbrisiPlacajRacun (int transakcijaId, racun chosen, Decimal dobro, Decimal breme,
-                                       const juce::String& datum, MostrelWindowAction* action, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::zbrisiPlacajRacun (int transakcijaId, racun chosen, Decimal dobro, Decimal breme,
+                                               const juce::String& datum, SQLtoXml* lockedSection)
 {
     if (chosen.id < 1)
-        return true;
+        return juce::Result::ok();
 
     RacunPlacajSection section (lockedSection, true);
     racun document;
-    if (!findById (section, chosen.id, document, action))
-        return false;
+    if (const auto found = findById (section, chosen.id, document); found.failed())
+        return found;
 
     document.datumplacila = datum;
     bool paid = false;
-    return payAndLink (section, document, amountOf (document.tip, dobro, breme), true, transakcijaId, action, paid);
+    return payAndLink (section, document, amountOf (document.tip, dobro, breme), true, transakcijaId, paid);
 }

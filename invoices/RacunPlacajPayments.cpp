@@ -109,56 +109,56 @@ Decimal Racun::Placaj::getZaPlacat (const racun& document, MySQLtoXml* connectio
 }
 
 //==============================================================================
-bool Racun::Placaj::placajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
-                                 SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::placajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
+                                         SQLtoXml* lockedSection)
 {
     RacunPlacajSection section (lockedSection, false);
     const auto outcome = section.pay (document, amount);
     if (!section.finish() && outcome.refusal.isEmpty())
-        return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
+        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
     if (outcome.refusal.isNotEmpty())
-        return RacunPlacajSection::refuse (action, outcome.refusal);
+        return RacunPlacajSection::refuse (outcome.refusal);
 
     if (showResult)
         RacunPlacajSection::showResult (document, outcome.paid, action);
-    return true;
+    return juce::Result::ok();
 }
 
-bool Racun::Placaj::zbrisiPlacajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
-                                       SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::zbrisiPlacajRacun (racun& document, Decimal amount, bool showResult,
+                                               MostrelWindowAction* action, SQLtoXml* lockedSection)
 {
     RacunPlacajSection section (lockedSection, false);
     const auto outcome = section.reverse (document, amount);
     if (!section.finish() && outcome.refusal.isEmpty())
-        return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
+        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
     if (outcome.refusal.isNotEmpty())
-        return RacunPlacajSection::refuse (action, outcome.refusal);
+        return RacunPlacajSection::refuse (outcome.refusal);
 
     if (showResult)
         RacunPlacajSection::showResult (document, outcome.paid, action);
-    return true;
+    return juce::Result::ok();
 }
 
-bool Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::updateRacunStatus (int racunId, SQLtoXml* lockedSection)
 {
     return updateRacunStatusWith (racunId, nullptr, lockedSection);
 }
 
-bool Racun::Placaj::updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::updateRacunStatus (int racunId, bool odbijDDV, SQLtoXml* lockedSection)
 {
     return updateRacunStatusWith (racunId, &odbijDDV, lockedSection);
 }
 
-bool Racun::Placaj::updateRacunStatusWith (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::updateRacunStatusWith (int racunId, const bool* odbijDDV, SQLtoXml* lockedSection)
 {
     const char* tag = "Racun::Placaj::updateRacunStatus";
     MostrelLog::write (tag, "bom posodobil racun:" + juce::String (racunId));
     if (racunId < 1)
-        return false;
+        return RacunPlacajSection::refuse (TRANS ("Racun ni izbran"));
 
     RacunPlacajSection section (lockedSection, false);
     if (!section.isOpen())
-        return false;
+        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
 
     auto& database = section.getDatabase();
     const auto tree = section.fetchAmounts (whereId (racunId, true));
@@ -167,7 +167,9 @@ bool Racun::Placaj::updateRacunStatusWith (int racunId, const bool* odbijDDV, SQ
     {
         MostrelLog::write (tag, "ERROR: obstaja vec racunov z istim id:" + juce::String (racunId));
         section.finish();
-        return false;
+        return RacunPlacajSection::refuse (rows.isEmpty()
+                                               ? TRANS ("ni racuna s tem id") + " '" + juce::String (racunId) + "'"
+                                               : TRANS ("placilu ustreza vec racunov"));
     }
 
     const auto& row = *rows[0];
@@ -177,7 +179,7 @@ bool Racun::Placaj::updateRacunStatusWith (int racunId, const bool* odbijDDV, SQ
     {
         MostrelLog::write (tag, "ERROR: " + TRANS ("Racun ni izdan"));
         section.finish();
-        return false;
+        return RacunPlacajSection::refuse (TRANS ("Racun ni izdan"));
     }
 
     const bool deducted = odbijDDV != nullptr ? *odbijDDV : getOdbijDDV (racunId, &database);
@@ -200,14 +202,15 @@ bool Racun::Placaj::updateRacunStatusWith (int racunId, const bool* odbijDDV, SQ
     const bool written = database.sqlQueryNA ("UPDATE racun SET status=" + juce::String (newStatus)
                                               + " WHERE id=" + juce::String (racunId));
     const bool committed = section.finish();
-    return written && committed;
+    return written && committed ? juce::Result::ok()
+                                : RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
 }
 
-bool Racun::Placaj::placajVse (int racunId, MostrelWindowAction* action, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::placajVse (int racunId, SQLtoXml* lockedSection)
 {
     RacunPlacajSection section (lockedSection, false);
     if (!section.isOpen())
-        return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
+        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
 
     const auto tree = section.fetchAmounts (whereId (racunId, true));
     const auto rows = RacunPlacajSection::rowsOf (tree.get());
@@ -219,19 +222,18 @@ bool Racun::Placaj::placajVse (int racunId, MostrelWindowAction* action, SQLtoXm
     if (refusal.isNotEmpty())
     {
         section.finish();
-        return RacunPlacajSection::refuse (action, refusal);
+        return RacunPlacajSection::refuse (refusal);
     }
 
     auto document = RacunPlacajSection::fromAmountRow (*rows[0]);
     document.datumplacila = DateTime().toSqlString();
     const auto amount = RacunPlacajSection::dueOf (*rows[0], getOdbijDDV (racunId, &section.getDatabase()));
 
-    // Its own refusals are not shown: issuing reports the outcome of the issue.
     const auto outcome = section.pay (document, amount);
     const bool committed = section.finish();
     if (outcome.refusal.isNotEmpty())
-        return RacunPlacajSection::refuse (nullptr, outcome.refusal);
+        return RacunPlacajSection::refuse (outcome.refusal);
     if (!committed)
-        return RacunPlacajSection::refuse (action, TRANS ("Ni uspelo shraniti placila"));
-    return true;
+        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
+    return juce::Result::ok();
 }

@@ -95,12 +95,10 @@ Decimal RacunPlacajSection::dueOf (const juce::XmlElement& row, bool odbijDDV)
     return odbijDDV ? net : net + Decimal::fromText (row.getStringAttribute ("znesekddv"));
 }
 
-bool RacunPlacajSection::refuse (MostrelWindowAction* action, const juce::String& text)
+juce::Result RacunPlacajSection::refuse (const juce::String& text)
 {
     MostrelLog::write ("Racun::Placaj", "refused: " + text);
-    if (action != nullptr)
-        action->setErrorMessage (text);
-    return false;
+    return juce::Result::fail (text);
 }
 
 void RacunPlacajSection::showResult (const racun& document, bool paid, MostrelWindowAction* action)

@@ -57,9 +57,9 @@ public:
     /** The rows of a result tree. */
     static juce::Array<juce::XmlElement*> rowsOf (const juce::XmlElement* tree);
 
-    /** Stores the refusal as the action's error text (when there is an action)
-        and gives false. */
-    static bool refuse (MostrelWindowAction* action, const juce::String& text);
+    /** Logs the refusal and gives it as a failed result, its text the one the
+        user is shown. */
+    static juce::Result refuse (const juce::String& text);
 
     /** The box that says the document is now paid or partly paid. */
     static void showResult (const racun& document, bool paid, MostrelWindowAction* action);

@@ -227,7 +227,6 @@ bool Racun::writeLines (int documentId)
 
 bool Racun::saveAction()
 {
-    static constexpr const char* tag = "Racun::saveAction";
     setCloseWindow (false);
 
     if (!editing)
@@ -235,6 +234,12 @@ bool Racun::saveAction()
         showMessage (2, TRANS ("Message"), TRANS ("Racuna ni mogoce urejati"), this);
         return true;
     }
+    return showResult (save());
+}
+
+juce::Result Racun::save()
+{
+    static constexpr const char* tag = "Racun::saveAction";
 
     SQLtoXml own;
     SQLtoXml& data = tableitems != nullptr ? static_cast<SQLtoXml&> (*tableitems) : own;
@@ -267,27 +272,22 @@ bool Racun::saveAction()
         if (tableitems != nullptr)
             restoreLines (*tableitems, linesBefore);
 
-        if (changedMeanwhile)
-            setErrorMessage (TRANS ("Racun je bil medtem spremenjen"));
-        else
-            setErrorMessage (TRANS (saveFailure) + "\n" + serverText);
         MostrelLog::write (tag, "ERROR: racun ni shranjen");
-        return false;
+        if (changedMeanwhile)
+            return juce::Result::fail (TRANS ("Racun je bil medtem spremenjen"));
+        return juce::Result::fail (TRANS (saveFailure) + "\n" + serverText);
     }
 
     storedStatus = head.status;
     showHeadNumber();
     if (tableitems == nullptr)
-        return true;
+        return juce::Result::ok();
 
     tableitems->reloadPostavke();
     if (!jeTerjatevObveznost (head) && tableitems->preveriZaloge() > 0)
-    {
-        setErrorMessage (TRANS ("artiklov ni na zalogi"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("artiklov ni na zalogi"));
 
     tableitems->updateTableContent();
     tableitems->repaint();
-    return true;
+    return juce::Result::ok();
 }

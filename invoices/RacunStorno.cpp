@@ -30,8 +30,8 @@ namespace
         tables of the operations (and `racun` for a status statement), so that
         the movements and the status are stored whole or not at all. A failed
         section leaves the server as it was and the lines are read again. */
-    bool runLocked (PregledBazePostavka& grid, const std::vector<Operation>& operations, bool withHead,
-                    const std::function<bool()>& work)
+    juce::Result runLocked (PregledBazePostavka& grid, const std::vector<Operation>& operations, bool withHead,
+                            const std::function<juce::Result()>& work)
     {
         TableLocks tables;
         for (auto operation : operations)
@@ -42,16 +42,19 @@ namespace
         // Inside a caller's section the work belongs to that section. A refused
         // lock fails every statement of the work; work that gives up leaves the
         // section without its commit, so nothing of what moved is stored.
-        bool done = false, joined = false;
+        auto done = juce::Result::ok();
+        bool joined = false;
         {
             LockedSection section (grid, tables);
             joined = section.isJoined();
-            done = work() && section.commit();
+            done = work();
+            if (done.wasOk() && !section.commit())
+                done = juce::Result::fail (TRANS ("Napaka pri knizenju racuna") + "\n" + grid.getLastError());
         }
         if (joined)
             return done;
 
-        if (!done)
+        if (done.failed())
         {
             MostrelLog::write ("Racun::runLocked", "ERROR: zaloge niso premaknjene, nic ni shranjeno");
             grid.reloadPostavke();
@@ -61,27 +64,30 @@ namespace
 } // namespace
 
 //==============================================================================
-bool Racun::undoStock()
+juce::Result Racun::undoStock()
 {
+    const auto refused = juce::Result::fail (TRANS ("ne morem vrniti zalog"));
     if (tableitems == nullptr)
-        return false;
+        return refused;
     auto& grid = *tableitems;
     const int glavna = head.glavna;
 
     // Received goods are always taken back: the engine refuses when they are no
     // longer there, and so the correction or storno is refused too, rather than
     // booking them in a second time at the re-issue.
+    auto undone = juce::Result::ok();
     if (receivesStock (head.tip))
-        return runLocked (grid, {Operation::vzemi}, false, [&] { return grid.vzemiZaloge (glavna); });
-    if (issuesStock (head.tip))
-        return runLocked (grid, {Operation::vrni}, false, [&] { return grid.vrniZaloge (glavna); });
-    return true;
+        undone = runLocked (grid, {Operation::vzemi}, false, [&] { return grid.vzemiZaloge (glavna); });
+    else if (issuesStock (head.tip))
+        undone = runLocked (grid, {Operation::vrni}, false, [&] { return grid.vrniZaloge (glavna); });
+    return undone.wasOk() ? undone : refused;
 }
 
-bool Racun::repostStock()
+juce::Result Racun::repostStock()
 {
+    const auto refused = juce::Result::fail (TRANS ("ne morem vrniti zalog"));
     if (tableitems == nullptr)
-        return false;
+        return refused;
     auto& grid = *tableitems;
     const int glavna = head.glavna;
     const bool claim = jeTerjatevObveznost (head);
@@ -89,10 +95,10 @@ bool Racun::repostStock()
     if (claim || head.tip == 1)
     {
         grid.reloadPostavke();
-        return true;
+        return juce::Result::ok();
     }
 
-    std::function<bool()> post;
+    std::function<juce::Result()> post;
     Operation operation;
     if (issuesStock (head.tip))
     {
@@ -107,28 +113,26 @@ bool Racun::repostStock()
     else
     {
         MostrelLog::writeFormatted ("Racun::cancelAction", "ERROR: tip racuna %d ne pozna zalog", head.tip);
-        return false;
+        return refused;
     }
 
     // The stored lines, not the edited ones, go back into stock.
-    return runLocked (grid, {Operation::reload, operation}, false,
-                      [&]
-                      {
-                          grid.reloadPostavke();
-                          return grid.getRoot() != nullptr && post();
-                      });
+    const auto reposted = runLocked (grid, {Operation::reload, operation}, false,
+                                     [&]
+                                     {
+                                         grid.reloadPostavke();
+                                         return grid.getRoot() != nullptr ? post() : refused;
+                                     });
+    return reposted.wasOk() ? reposted : refused;
 }
 
 //==============================================================================
-bool Racun::storno()
+juce::Result Racun::storno()
 {
     MostrelLog::writeFormatted ("Racun::storno", "id:%d glavna:%d", head.id, head.glavna);
-    if (head.id < 1 || head.glavna < 1)
-        return false;
-
-    if (head.nacinplacilafurs && head.tip == 0)
-        return stornoFiscal();
-    return stornoOther();
+    const bool cancelled =
+        head.id >= 1 && head.glavna >= 1 && (head.nacinplacilafurs && head.tip == 0 ? stornoFiscal() : stornoOther());
+    return cancelled ? juce::Result::ok() : juce::Result::fail (TRANS ("storniranje glavne knjige problem"));
 }
 
 bool Racun::stornoFiscal()
@@ -189,7 +193,7 @@ bool Racun::stornoOther()
     bool stockFailed = false;
 
     std::vector<Operation> operations;
-    std::function<bool()> moveStock = [] { return true; };
+    std::function<juce::Result()> moveStock = [] { return juce::Result::ok(); };
     if (receivesStock (head.tip))
     {
         operations = {Operation::vzemi};
@@ -201,18 +205,17 @@ bool Racun::stornoOther()
         moveStock = [&] { return grid.vrniZaloge (glavna); };
     }
 
-    const bool done = runLocked (grid, operations, true,
+    const auto done = runLocked (grid, operations, true,
                                  [&]
                                  {
-                                     if (!moveStock())
-                                     {
-                                         stockFailed = true;
-                                         return false;
-                                     }
-                                     return grid.sqlQueryNA (statusSql, true);
+                                     auto moved = moveStock();
+                                     stockFailed = moved.failed();
+                                     if (moved.wasOk() && !grid.sqlQueryNA (statusSql, true))
+                                         moved = juce::Result::fail (TRANS ("storniranje glavne knjige problem"));
+                                     return moved;
                                  });
 
-    if (!done)
+    if (done.failed())
     {
         MostrelLog::write (tag, "ERROR: racun " + head.oznaka + " ni storniran");
         if (stockFailed)

@@ -203,14 +203,13 @@ bool CashFinalize::okAction()
     if (askYesNoCancel (1, TRANS ("Finalizing"), TRANS ("Zelis zakljuciti Zakljucek?"), this) != 1)
         return cancelAction();
 
-    bool result = writeClosing();
-    if (result)
-        result = printAction();
+    const bool written = showResult (writeClosing());
+    const bool result = written && printAction();
     closeWindow = false;
     return result;
 }
 
-bool CashFinalize::writeClosing()
+juce::Result CashFinalize::writeClosing()
 {
     constexpr const char* tag = "CashFinalize::writeClosing";
 
@@ -223,11 +222,14 @@ bool CashFinalize::writeClosing()
             tables.addReadLock (table);
 
     SQLtoXml closing;
+    auto fail = [&closing]
+    { return juce::Result::fail (TRANS ("Zakljucka ni mogoce zapisati") + "\n" + closing.getLastError()); };
+
     LockedSection section (closing, tables);
     if (!section.isLocked())
     {
         MostrelLog::write (tag, "ERROR: tabel zakljucka ni mogoce zakleniti");
-        return false;
+        return fail();
     }
 
     Decimal skupaj, placano;
@@ -262,7 +264,7 @@ bool CashFinalize::writeClosing()
             << placano.toString2() << ",'" << MySQLtoXml::escapeString (endValue.toString()) << "','')";
         stored = closing.sqlQueryNA (sql);
     }
-    return stored && section.commit();
+    return stored && section.commit() ? juce::Result::ok() : fail();
 }
 
 bool CashFinalize::printAction()

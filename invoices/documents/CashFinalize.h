@@ -72,7 +72,8 @@ public:
     /** Closes the period: with no document in any tab, or without Yes to the
         question, the window closes and nothing is written; otherwise the row is
         written and the print dialog opens, the window staying open. False when
-        the row could not be written (nothing is stored, nothing printed). */
+        the row could not be written (nothing is stored, nothing printed), with
+        "Zakljucka ni mogoce zapisati" and the server's text as the error text. */
     bool okAction() override;
     bool cancelAction() override;
 
@@ -112,7 +113,9 @@ public:
     juce::Value pickedEndValue;
 
 private:
-    bool writeClosing();
+    /** Writes the closing row in one locked section over the tabs' tables; a
+        failure's text is the screen's message and the server's reason. */
+    juce::Result writeClosing();
 
     const int tip, poslovni, blagajna;
     MostrelPropertyPanel panel{this};

@@ -349,7 +349,7 @@ bool Opomin::okAction()
         return false;
     }
 
-    if (!book())
+    if (!showResult (book()))
     {
         closeWindow = false;
         return false;
@@ -364,30 +364,25 @@ bool Opomin::okAction()
 // The journal row, the reminder and its invoice rows are one locked section:
 // a statement refused on the way rolls all of them back, so a failed OK
 // leaves nothing behind and the next OK books the reminder once.
-bool Opomin::book()
+juce::Result Opomin::book()
 {
     constexpr const char* tag = "Opomin::okAction";
     operationDate = DateTime();
 
     SQLtoXml& data = *table;
+    auto fail = [] (const char* key) { return juce::Result::fail (TRANS (key)); };
     TableLocks tables;
     Glavna::addLockTables (tables);
     tables.addWriteLock ("opomin");
     tables.addWriteLock ("opominpostavke");
     LockedSection section (data, tables);
     if (!section.isLocked())
-    {
-        setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
-        return false;
-    }
+        return fail ("Napaka pri shranjevanju opomina");
 
     Glavna journal;
     const int glavna = journal.vknjizi (&data, operationDate, 35, {});
     if (glavna <= 0)
-    {
-        setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
-        return false;
-    }
+        return fail ("Napaka pri shranjevanju opomina");
 
     juce::String sql ("INSERT INTO opomin(glavna,oznaka,stroski,obresti,datum,rok,opomba1,opomba2) VALUES(");
     sql << glavna << ",'" << MySQLtoXml::escapeString (oznaka.toString()) << "','" << typedAmount (stroski).toString2()
@@ -395,10 +390,7 @@ bool Opomin::book()
         << dueCalendar->getDateTime().toSqlString() << "','" << MySQLtoXml::escapeString (opombe.toString()) << "','"
         << MySQLtoXml::escapeString (besedilo.toString()) << "')";
     if (!data.sqlQueryNA (sql, true))
-    {
-        setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
-        return false;
-    }
+        return fail ("Napaka pri shranjevanju opomina");
 
     const int reminder = data.lastInsertedID();
     bool stored = reminder > 0;
@@ -415,16 +407,12 @@ bool Opomin::book()
     if (!stored)
     {
         MostrelLog::write (tag, "ERROR: the reminder's invoices were not stored; nothing of it is kept");
-        setErrorMessage (TRANS ("Napaka pri shranjevanju opomina2"));
-        return false;
+        return fail ("Napaka pri shranjevanju opomina2");
     }
 
     if (!section.commit())
-    {
-        setErrorMessage (TRANS ("Napaka pri shranjevanju opomina"));
-        return false;
-    }
-    return true;
+        return fail ("Napaka pri shranjevanju opomina");
+    return juce::Result::ok();
 }
 
 //==============================================================================

@@ -170,7 +170,9 @@ public:
     static constexpr int printEntry = 1;
 
 private:
-    bool book();
+    /** The journal row, the reminder and its invoice rows in one locked
+        section; a failure's text is the one the user is shown. */
+    juce::Result book();
     void filterSelection (PregledBaze& browser);
     void showColumns();
     bool printAddressees (PagedPrint& layout, int checkpoint);

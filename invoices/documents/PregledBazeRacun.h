@@ -229,7 +229,10 @@ private:
     bool resendOne (SQLtoXml& data, int id, const juce::String& label);
     void openDocumentWindow (std::unique_ptr<MostrelWindowAction> window);
     std::unique_ptr<MostrelWindowAction> makeDocument (bool received, int id, int mode) const;
-    bool deleteStored (const juce::Array<int>& ids);
+    /** Deletes the documents and their lines in one locked section, unless one
+        of them was issued or journalled meanwhile; a failure's text is the
+        one the user is shown. */
+    juce::Result deleteStored (const juce::Array<int>& ids);
     juce::String settingKey (const char* suffix) const;
 
     MostrelPropertyPanel filterPanel{this};

@@ -236,13 +236,13 @@ bool PregledBazeRacun::deleteAction()
         if (SQLtoXml::isDeleted (row) && row->getIntAttribute ("id", 0) > 0)
             ids.add (row->getIntAttribute ("id"));
 
-    const bool deleted = !ids.isEmpty() && deleteStored (ids);
+    const bool deleted = !ids.isEmpty() && showResult (deleteStored (ids));
     reload();
     updateTableContent();
     return deleted;
 }
 
-bool PregledBazeRacun::deleteStored (const juce::Array<int>& ids)
+juce::Result PregledBazeRacun::deleteStored (const juce::Array<int>& ids)
 {
     // The heads are read again under the lock: a document issued or journalled
     // on another workstation since the list was loaded is not deleted under it.
@@ -250,10 +250,7 @@ bool PregledBazeRacun::deleteStored (const juce::Array<int>& ids)
     SQLtoXml data;
     LockedSection section (data, {"racun", "postavka"});
     if (!section.isLocked())
-    {
-        setErrorMessage (TRANS ("Napaka pri brisanju"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("Napaka pri brisanju"));
 
     const auto list = idList (ids);
     auto heads = data.sqlFetch ("SELECT id, status, glavna FROM racun WHERE id IN " + list);
@@ -267,18 +264,14 @@ bool PregledBazeRacun::deleteStored (const juce::Array<int>& ids)
     if (refused)
     {
         MostrelLog::write ("PregledBazeRacun::deleteAction", "WARNING: izdanih racunov ne brisemo " + list);
-        setErrorMessage (TRANS ("Izdanih racunov ne brisemo"));
-        return false;
+        return juce::Result::fail (TRANS ("Izdanih racunov ne brisemo"));
     }
 
     const bool ok = data.sqlQueryNA ("DELETE FROM postavka WHERE racun IN " + list)
                     && data.sqlQueryNA ("DELETE FROM racun WHERE id IN " + list);
     if (!ok || !section.commit())
-    {
-        setErrorMessage (TRANS ("Napaka pri brisanju"));
-        return false;
-    }
-    return true;
+        return juce::Result::fail (TRANS ("Napaka pri brisanju"));
+    return juce::Result::ok();
 }
 
 //==============================================================================
@@ -300,7 +293,7 @@ MWindow* PregledBazeRacun::payAction()
 
     // The listed status may be old: another workstation may have paid or
     // issued it, and the paid total may have changed without its status.
-    if (Racun::Placaj::updateRacunStatus (id))
+    if (Racun::Placaj::updateRacunStatus (id).wasOk())
     {
         SQLtoXml data;
         data.sqlQuery (getListQuery() + " WHERE r.id=" + juce::String (id));

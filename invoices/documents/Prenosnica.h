@@ -127,8 +127,13 @@ private:
     void showPartners();
     MWindow* openWindowOf (int slot) const;
     juce::String receivingProblem() const;
-    bool postNote (bool newJournalRow);
-    bool runLocked (const std::function<bool (SQLtoXml&)>& steps);
+    /** The locked section of the issue, after the note was saved; a failure's
+        text is the one the user is shown. */
+    juce::Result postNote (bool newJournalRow);
+
+    /** Runs the steps in one locked section over the note's tables, committed
+        only when they went through. */
+    juce::Result runLocked (const std::function<juce::Result (SQLtoXml&)>& steps);
     static void addNoteLockTables (TableLocks& tables);
     bool printPartnerBlocks (PagedPrint& layout, int checkpoint);
 

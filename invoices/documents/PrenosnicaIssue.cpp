@@ -18,12 +18,10 @@ namespace
 
     constexpr int answerYes = 1;
 
-    /** Why the lines could not be moved: the grid's own reason (a wine line),
-        else the server's text. */
-    juce::String postingFailure (const PregledBazePostavkaPrenos& grid)
+    /** A failed issue with its reason: the grid's own (a wine line) or the server's. */
+    juce::Result postingFailure (const juce::String& reason)
     {
-        const auto reason = grid.getErrorMessage().isNotEmpty() ? grid.getErrorMessage() : grid.getLastError();
-        return TRANS ("Napaka pri izdaji prenosnice") + "\n" + reason;
+        return juce::Result::fail (TRANS ("Napaka pri izdaji prenosnice") + "\n" + reason);
     }
 } // namespace
 
@@ -40,7 +38,7 @@ void Prenosnica::addNoteLockTables (TableLocks& tables)
     tables.addWriteLock ("zakljucek");
 }
 
-bool Prenosnica::runLocked (const std::function<bool (SQLtoXml&)>& steps)
+juce::Result Prenosnica::runLocked (const std::function<juce::Result (SQLtoXml&)>& steps)
 {
     auto& data = static_cast<SQLtoXml&> (*tableitems);
     TableLocks tables;
@@ -49,7 +47,10 @@ bool Prenosnica::runLocked (const std::function<bool (SQLtoXml&)>& steps)
     // A refused lock fails every step; steps that give up leave the section
     // without its commit, which rolls back what the steps before wrote.
     LockedSection section (data, tables);
-    return steps (data) && section.commit();
+    const auto done = steps (data);
+    if (done.failed())
+        return done;
+    return section.commit() ? done : postingFailure (data.getLastError());
 }
 
 //==============================================================================
@@ -70,23 +71,24 @@ juce::String Prenosnica::receivingProblem() const
     return {};
 }
 
-bool Prenosnica::postNote (bool newJournalRow)
+juce::Result Prenosnica::postNote (bool newJournalRow)
 {
     static constexpr const char* tag = "Prenosnica::okAction";
     auto* grid = getGrid();
     auto after = head;
     const juce::String where = " WHERE id=" + juce::String (head.id);
 
-    const bool posted = runLocked (
+    const auto posted = runLocked (
         [&] (SQLtoXml& data)
         {
+            auto failed = [&data] { return postingFailure (data.getLastError()); };
+
             // Issued, corrected or deleted elsewhere since this window saved it.
             const int status = data.sqlQueryOneInt ("SELECT status FROM racun" + where);
             if (!data.isOk() || status != storedStatus)
             {
                 MostrelLog::writeFormatted (tag, "ERROR: status prenosnice je %d, pricakovan %d", status, storedStatus);
-                setErrorMessage (TRANS ("Racun je bil medtem spremenjen"));
-                return false;
+                return juce::Result::fail (TRANS ("Racun je bil medtem spremenjen"));
             }
 
             if (newJournalRow)
@@ -95,50 +97,45 @@ bool Prenosnica::postNote (bool newJournalRow)
                 // this one was numbered.
                 const int next = getNextZaporedna (after.tip, &data);
                 if (!data.isOk() || next < 1)
-                    return false;
+                    return failed();
                 if (next != after.zaporedna)
                 {
                     after.zaporedna = next;
                     after.dobavnica = getDobavnica (after);
                     if (!data.sqlQueryNA ("UPDATE racun SET zaporedna=" + juce::String (next) + ", dobavnica='"
                                           + escapeSQL (after.dobavnica) + "'" + where))
-                        return false;
+                        return failed();
                 }
 
                 if (!data.sqlQueryNA ("UPDATE racun SET status=" + juce::String (beingIssued) + where))
-                {
-                    setErrorMessage (TRANS ("Napaka pri zaklepanju racuna"));
-                    return false;
-                }
+                    return juce::Result::fail (TRANS ("Napaka pri zaklepanju racuna"));
 
                 const auto date = datumField != nullptr ? datumField->getDateTime() : DateTime (after.datum);
                 Glavna journal;
                 after.glavna = journal.vknjizi (&data, date, noteOperation, {});
                 if (after.glavna < 1
                     || !data.sqlQueryNA ("UPDATE racun SET glavna=" + juce::String (after.glavna) + where))
-                    return false;
+                    return failed();
             }
             else if (!data.sqlQueryNA ("UPDATE racun SET kopija=0" + where))
-            {
-                return false;
-            }
+                return failed();
 
-            if (!grid->razknjiziZaloge (after.glavna))
-                return false;
+            if (const auto moved = grid->razknjiziZaloge (after.glavna); moved.failed())
+                return postingFailure (moved.getErrorMessage());
 
             after.oznaka = getOznaka (after, true);
             after.sklic = getSklic (after);
             after.status = issued;
-            return data.sqlQueryNA ("UPDATE racun SET oznaka='" + escapeSQL (after.oznaka) + "', sklic='"
-                                    + escapeSQL (after.sklic) + "', status='" + juce::String (issued) + "'" + where);
+            if (!data.sqlQueryNA ("UPDATE racun SET oznaka='" + escapeSQL (after.oznaka) + "', sklic='"
+                                  + escapeSQL (after.sklic) + "', status='" + juce::String (issued) + "'" + where))
+                return failed();
+            return juce::Result::ok();
         });
 
-    if (!posted)
+    if (posted.failed())
     {
         MostrelLog::write (tag, "ERROR: prenosnica ni izdana");
-        if (getErrorMessage().isEmpty())
-            setErrorMessage (postingFailure (*grid));
-        return false;
+        return posted;
     }
 
     if (!newJournalRow)
@@ -149,7 +146,7 @@ bool Prenosnica::postNote (bool newJournalRow)
     oznakaValue = head.oznaka;
     sklicValue = head.sklic;
     statusValue = head.status;
-    return true;
+    return juce::Result::ok();
 }
 
 bool Prenosnica::okAction()
@@ -197,10 +194,7 @@ bool Prenosnica::okAction()
     // The note is stored as it is shown before the posting, so a posting
     // that fails leaves a saved note to issue again rather than lines that
     // exist only in the window.
-    if (!saveAction())
-        return false;
-
-    if (!postNote (!m_correctmode))
+    if (!showResult (save()) || !showResult (postNote (!m_correctmode)))
         return false;
 
     m_correctmode = false;
@@ -226,7 +220,7 @@ void Prenosnica::correctNote()
 
     const int journal = head.glavna;
     auto* grid = getGrid();
-    if (!runLocked ([grid, journal] (SQLtoXml&) { return grid->vrniZaloge (journal); }))
+    if (runLocked ([grid, journal] (SQLtoXml&) { return grid->vrniZaloge (journal); }).failed())
     {
         showMessage (2, TRANS ("Opozorilo"), TRANS ("ne morem vrniti zalog"), this);
         return;
@@ -249,10 +243,15 @@ bool Prenosnica::cancelAction()
     grid->reloadPostavke();
     grid->updateTableContent();
     const int journal = head.glavna;
-    if (!runLocked ([grid, journal] (SQLtoXml&) { return grid->razknjiziZaloge (journal); }))
+    const auto reposted = runLocked (
+        [grid, journal] (SQLtoXml&)
+        {
+            const auto moved = grid->razknjiziZaloge (journal);
+            return moved.wasOk() ? moved : postingFailure (moved.getErrorMessage());
+        });
+    if (!showResult (reposted))
     {
         MostrelLog::write (tag, "ERROR: zaloge prenosnice niso ponovno knjizene");
-        setErrorMessage (postingFailure (*grid));
         return false;
     }
 

@@ -173,29 +173,53 @@ bool QERTable::okAction()
 {
     // A save reports only its own failure, not that of a save before it.
     setErrorMessage ({});
-    int count = 0;
-    const auto rows = getRows();
-    for (int i = (int) rows.size(); --i >= 0;)
-    {
-        auto* row = rows[(size_t) i];
-        if (row == nullptr || SQLtoXml::isDeleted (row) || !isModified (*row))
-            continue;
-        if (!bookRow (*row))
-        {
-            updateTableContent();
-            return false;
-        }
-        ++count;
-    }
-
-    MostrelLog::write (qerTableTag, "nasel " + juce::String (count) + " sprememb.");
+    const bool saved = showResult (bookRows());
     updateTableContent();
+    if (!saved)
+        return false;
+
     setCloseWindow (true);
     notifyMWindowListener();
     return true;
 }
 
-bool QERTable::bookRow (juce::XmlElement& row)
+juce::Result QERTable::bookRows()
+{
+    juce::Array<juce::XmlElement*> changed;
+    const auto rows = getRows();
+    for (int i = (int) rows.size(); --i >= 0;)
+    {
+        auto* row = rows[(size_t) i];
+        if (row != nullptr && !SQLtoXml::isDeleted (row) && isModified (*row))
+            changed.add (row);
+    }
+    MostrelLog::write (qerTableTag, "nasel " + juce::String (changed.size()) + " sprememb.");
+    if (changed.isEmpty())
+        return juce::Result::ok();
+
+    // One Save is one posting: the reversals and payments of every changed
+    // row share one locked section, so a refused row leaves none of the rows
+    // before it booked, and the next Save books them all once.
+    SQLtoXml data;
+    TableLocks tables;
+    Racun::Placaj::addLocks (tables, false);
+    LockedSection section (data, tables);
+    if (!section.isLocked())
+        return juce::Result::fail (TRANS ("Ni uspelo shraniti placila"));
+
+    for (auto* row : changed)
+        if (const auto booked = bookRow (*row, data); booked.failed())
+            return booked;
+
+    if (!section.commit())
+        return juce::Result::fail (TRANS ("Ni uspelo shraniti placila"));
+
+    for (auto* row : changed)
+        renewRow (*row, data, row->getStringAttribute ("id").getIntValue());
+    return juce::Result::ok();
+}
+
+juce::Result QERTable::bookRow (juce::XmlElement& row, SQLtoXml& data)
 {
     racun document;
     document.id = row.getStringAttribute ("id").getIntValue();
@@ -213,42 +237,21 @@ bool QERTable::bookRow (juce::XmlElement& row)
     if (row.getStringAttribute ("placaj").getIntValue() == 1)
         amount = document.skupaj;
 
-    // The reversal and the new payment are one locked section: when the
+    // The reversal and the new payment join the Save's section: when the
     // payment is refused, the document keeps what it had paid.
-    SQLtoXml data;
-    TableLocks tables;
-    Racun::Placaj::addLocks (tables, false);
-    LockedSection section (data, tables);
-    if (!section.isLocked())
-    {
-        setErrorMessage (TRANS ("Ni uspelo shraniti placila"));
-        return false;
-    }
-
-    bool booked = true;
+    auto booked = juce::Result::ok();
     if (isSet (loaded))
         booked = Racun::Placaj::zbrisiPlacajRacun (document, loaded, false, this, &data);
-    if (booked && isSet (amount))
+    if (booked.wasOk() && isSet (amount))
     {
         document.datumplacila = datum.toSqlString();
         booked = Racun::Placaj::placajRacun (document, amount, false, this, &data);
     }
 
-    if (!booked)
-    {
-        // The section is left without its commit: nothing of the reversal stays.
-        MostrelLog::write (qerTableTag, "racun " + juce::String (document.id) + " ni placan: " + getErrorMessage());
-        return false;
-    }
-
-    if (!section.commit())
-    {
-        setErrorMessage (TRANS ("Ni uspelo shraniti placila"));
-        return false;
-    }
-
-    renewRow (row, data, document.id);
-    return true;
+    if (booked.failed())
+        MostrelLog::write (qerTableTag,
+                           "racun " + juce::String (document.id) + " ni placan: " + booked.getErrorMessage());
+    return booked;
 }
 
 void QERTable::renewRow (juce::XmlElement& row, SQLtoXml& data, int id)

@@ -37,8 +37,9 @@ public:
     explicit QERTable (const juce::String& sql);
     ~QERTable() override;
 
-    /** Save: books the changed rows from the last to the first; false at the
-        first refused one, with its reason as the error text. */
+    /** Save: books the changed rows from the last to the first in one locked
+        section; at the first refused one nothing of the Save is stored, and
+        the answer is false with its reason as the error text. */
     bool okAction() override;
 
     /** Close: at once without changed rows, otherwise after the question. */
@@ -55,7 +56,12 @@ public:
     void invertPlacaj();
 
 private:
-    bool bookRow (juce::XmlElement& row);
+    /** The Save's posting: every changed row, stored whole or not at all;
+        the booked rows then take the figures as stored. */
+    juce::Result bookRows();
+
+    /** The reversal and the payment of one row, on the Save's locked data object. */
+    juce::Result bookRow (juce::XmlElement& row, SQLtoXml& data);
     void renewRow (juce::XmlElement& row, SQLtoXml& data, int id);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QERTable)

@@ -44,7 +44,7 @@ TEST_F (BankPaymentTest, aReferencePaysTheOneDocumentThatCarriesItAfterYes)
         {"a reference with a quote no document carries", "SI00'2024", 0, false,
          juce::translate ("ni racuna s tem sklicem") + " 'SI00'2024'"},
         {"an empty reference", "", 0, false, juce::translate ("ni racuna s tem sklicem") + " ''"},
-        {"No to the question", "SI00'2025", 2, false, {}},
+        {"No to the question", "SI00'2025", 2, false, juce::translate ("placilo ni potrjeno") + " 'SI00'2025'"},
         {"Yes to the question", "SI00'2025", 1, true, {}},
         {"the same transaction once more", "SI00'2025", 0, false, juce::translate ("nakazilo ze zabelezeno")},
     };
@@ -55,11 +55,10 @@ TEST_F (BankPaymentTest, aReferencePaysTheOneDocumentThatCarriesItAfterYes)
             dialogs.thenAnswer (c.answer);
         const auto shownBefore = dialogs.getShown().size();
         MostrelWindowAction action;
-        EXPECT_EQ (Racun::Placaj::placajRacun (transakcija, c.sklic, Decimal::fromText ("130"), Decimal::fromText ("8"),
-                                               "2024-05-06 10:00:00", &action),
-                   c.result)
-            << c.name;
-        EXPECT_EQ (action.getErrorMessage(), c.error) << c.name;
+        const auto paid = Racun::Placaj::placajRacun (transakcija, c.sklic, Decimal::fromText ("130"),
+                                                      Decimal::fromText ("8"), "2024-05-06 10:00:00", &action);
+        EXPECT_EQ (paid.wasOk(), c.result) << c.name;
+        EXPECT_EQ (paid.getErrorMessage(), c.error) << c.name;
         const size_t boxes = c.answer == 0 ? 0 : c.answer == 1 ? 2 : 1;
         ASSERT_EQ (dialogs.getShown().size() - shownBefore, boxes)
             << c.name << ": the question, and after Yes the result box";
@@ -84,30 +83,33 @@ TEST_F (BankPaymentTest, aChosenDocumentIsPaidAndReversedWithItsLink)
     const int incoming = addTransaction ("", "0", "122");
     const int linked = addTransaction ("", "0", "50", std::to_string (received));
 
-    MostrelWindowAction action;
-    EXPECT_FALSE (Racun::Placaj::placajRacun (linked, chosen (received), {}, Decimal::fromText ("50"),
-                                              "2024-05-06 10:00:00", &action));
-    EXPECT_EQ (action.getErrorMessage(), juce::translate ("nakazilo ze zabelezeno"));
+    EXPECT_EQ (
+        Racun::Placaj::placajRacun (linked, chosen (received), {}, Decimal::fromText ("50"), "2024-05-06 10:00:00")
+            .getErrorMessage(),
+        juce::translate ("nakazilo ze zabelezeno"));
     EXPECT_EQ (paid (received), "0.00");
 
-    EXPECT_TRUE (Racun::Placaj::placajRacun (incoming, chosen (received), {}, Decimal::fromText ("122"),
-                                             "2024-05-06 10:00:00", &action));
+    EXPECT_TRUE (
+        Racun::Placaj::placajRacun (incoming, chosen (received), {}, Decimal::fromText ("122"), "2024-05-06 10:00:00")
+            .wasOk());
     EXPECT_EQ (paid (received), "122.00") << "debit less credit for a received invoice";
     EXPECT_EQ (status (received), 60);
     EXPECT_EQ (linkOf (incoming), std::to_string (received));
 
     EXPECT_TRUE (Racun::Placaj::zbrisiPlacajRacun (incoming, chosen (received), {}, Decimal::fromText ("122"),
-                                                   "2024-05-07 10:00:00", &action));
+                                                   "2024-05-07 10:00:00")
+                     .wasOk());
     EXPECT_EQ (paid (received), "0.00");
     EXPECT_EQ (status (received), 30);
     EXPECT_EQ (linkOf (incoming), "NULL");
 
-    EXPECT_TRUE (Racun::Placaj::zbrisiPlacajRacun (incoming, chosen (0), {}, Decimal::fromText ("122"),
-                                                   "2024-05-07 10:00:00", &action))
+    EXPECT_TRUE (
+        Racun::Placaj::zbrisiPlacajRacun (incoming, chosen (0), {}, Decimal::fromText ("122"), "2024-05-07 10:00:00")
+            .wasOk())
         << "no previous document: nothing to reverse";
-    EXPECT_FALSE (Racun::Placaj::placajRacun (incoming, chosen (999), {}, Decimal::fromText ("122"),
-                                              "2024-05-07 10:00:00", &action));
-    EXPECT_EQ (action.getErrorMessage(), juce::translate ("placilu ustreza vec racunov"));
+    EXPECT_EQ (Racun::Placaj::placajRacun (incoming, chosen (999), {}, Decimal::fromText ("122"), "2024-05-07 10:00:00")
+                   .getErrorMessage(),
+               juce::translate ("placilu ustreza vec racunov"));
     EXPECT_TRUE (dialogs.getShown().empty()) << "the by-document forms ask nothing and show no result";
 }
 
@@ -119,15 +121,17 @@ TEST_F (BankPaymentTest, aLinkTheServerRefusesStoresNoPayment)
     db.exec ("CREATE TRIGGER refuse_link BEFORE UPDATE ON transakcija FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no link'");
 
-    MostrelWindowAction action;
-    EXPECT_FALSE (Racun::Placaj::placajRacun (transakcija, chosen (invoice), Decimal::fromText ("122"), {},
-                                              "2024-05-06 10:00:00", &action));
-    EXPECT_EQ (action.getErrorMessage(), juce::translate ("Cannot write transakcija to databse"));
+    EXPECT_EQ (
+        Racun::Placaj::placajRacun (transakcija, chosen (invoice), Decimal::fromText ("122"), {}, "2024-05-06 10:00:00")
+            .getErrorMessage(),
+        juce::translate ("Cannot write transakcija to databse"));
 
+    MostrelWindowAction action;
     dialogs.thenAnswer (1);
-    EXPECT_FALSE (Racun::Placaj::placajRacun (transakcija, "SI00-7", Decimal::fromText ("122"), {},
-                                              "2024-05-06 10:00:00", &action));
-    EXPECT_EQ (action.getErrorMessage(), juce::translate ("Cannot write transakcija to databse"));
+    EXPECT_EQ (Racun::Placaj::placajRacun (transakcija, "SI00-7", Decimal::fromText ("122"), {}, "2024-05-06 10:00:00",
+                                           &action)
+                   .getErrorMessage(),
+               juce::translate ("Cannot write transakcija to databse"));
 
     EXPECT_EQ (paid (invoice), "0.00");
     EXPECT_EQ (status (invoice), 40);
@@ -139,6 +143,7 @@ TEST_F (BankPaymentTest, aLinkTheServerRefusesStoresNoPayment)
     db.exec ("DROP TRIGGER refuse_link");
     dialogs.thenAnswer (1);
     EXPECT_TRUE (Racun::Placaj::placajRacun (transakcija, "SI00-7", Decimal::fromText ("122"), {},
-                                             "2024-05-06 10:00:00", &action));
+                                             "2024-05-06 10:00:00", &action)
+                     .wasOk());
     EXPECT_EQ (paid (invoice), "122.00");
 }

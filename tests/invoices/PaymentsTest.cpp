@@ -81,7 +81,7 @@ TEST_F (PaymentsTest, statusMovesByThePaymentReversalAndRecomputationTables)
 
         MostrelWindowAction action;
         auto document = documentOf (id, 0, "122");
-        bool done = false;
+        auto done = juce::Result::ok();
         switch (c.operation)
         {
             case Operation::pay:
@@ -95,14 +95,14 @@ TEST_F (PaymentsTest, statusMovesByThePaymentReversalAndRecomputationTables)
                 break;
         }
 
-        EXPECT_EQ (done, c.refusal == nullptr) << c.name;
+        EXPECT_EQ (done.wasOk(), c.refusal == nullptr) << c.name;
         EXPECT_EQ (status (id), c.after) << c.name;
         EXPECT_EQ (paid (id), c.paidAfter) << c.name;
         if (c.refusal != nullptr)
         {
             if (c.operation != Operation::recompute)
             {
-                EXPECT_EQ (action.getErrorMessage(), juce::translate (c.refusal)) << c.name;
+                EXPECT_EQ (done.getErrorMessage(), juce::translate (c.refusal)) << c.name;
             }
             EXPECT_EQ (list (id), listBefore) << c.name;
         }
@@ -172,21 +172,20 @@ TEST_F (PaymentsTest, singleFullPaymentsLeaveTheListEmptyAndEmptyAmountsAreRefus
         const int id = addHundred (c.tip, 30);
         MostrelWindowAction action;
         auto document = documentOf (id, c.tip, c.skupaj);
-        EXPECT_EQ (Racun::Placaj::placajRacun (document, Decimal::fromText (c.amount), false, &action),
-                   c.refusal == nullptr)
-            << c.name;
+        const auto done = Racun::Placaj::placajRacun (document, Decimal::fromText (c.amount), false, &action);
+        EXPECT_EQ (done.wasOk(), c.refusal == nullptr) << c.name;
         EXPECT_EQ (status (id), c.after) << c.name;
         EXPECT_EQ (paid (id), c.paidAfter) << c.name;
         EXPECT_EQ (list (id), c.entryAmount != nullptr ? " " + entry ("Placaj_znesek", c.entryAmount) : juce::String())
             << c.name;
-        EXPECT_EQ (action.getErrorMessage(), c.refusal != nullptr ? juce::translate (c.refusal) : juce::String())
+        EXPECT_EQ (done.getErrorMessage(), c.refusal != nullptr ? juce::translate (c.refusal) : juce::String())
             << c.name;
     }
 
     MostrelWindowAction action;
     auto none = documentOf (-1, 0, "122");
-    EXPECT_FALSE (Racun::Placaj::placajRacun (none, Decimal::fromText ("10"), false, &action));
-    EXPECT_EQ (action.getErrorMessage(), juce::translate ("Racun ni izbran"));
+    EXPECT_EQ (Racun::Placaj::placajRacun (none, Decimal::fromText ("10"), false, &action).getErrorMessage(),
+               juce::translate ("Racun ni izbran"));
 }
 
 TEST_F (PaymentsTest, theAmountDueIsTheTotalTheEditorPrintsByTheDocumentsMethod)
@@ -213,7 +212,7 @@ TEST_F (PaymentsTest, theAmountDueIsTheTotalTheEditorPrintsByTheDocumentsMethod)
     for (const auto& c : recomputed)
     {
         const int id = addV (c.metoda, c.paid, 50);
-        EXPECT_TRUE (Racun::Placaj::updateRacunStatus (id));
+        EXPECT_TRUE (Racun::Placaj::updateRacunStatus (id).wasOk());
         EXPECT_EQ (status (id), c.after) << "method " << c.metoda << " paid " << c.paid;
     }
 
@@ -225,16 +224,14 @@ TEST_F (PaymentsTest, theAmountDueIsTheTotalTheEditorPrintsByTheDocumentsMethod)
     for (const auto& c : whole)
     {
         const int id = addV (c.metoda, "0", 40);
-        MostrelWindowAction action;
-        EXPECT_TRUE (Racun::Placaj::placajVse (id, &action)) << action.getErrorMessage();
+        const auto done = Racun::Placaj::placajVse (id);
+        EXPECT_TRUE (done.wasOk()) << done.getErrorMessage();
         EXPECT_EQ (paid (id), c.paid) << "method " << c.metoda;
         EXPECT_EQ (status (id), 60) << "method " << c.metoda;
         EXPECT_EQ (list (id), "") << "method " << c.metoda;
     }
 
-    MostrelWindowAction action;
-    EXPECT_FALSE (Racun::Placaj::placajVse (999, &action));
-    EXPECT_EQ (action.getErrorMessage(), juce::translate ("ni racuna s tem id") + " '999'");
+    EXPECT_EQ (Racun::Placaj::placajVse (999).getErrorMessage(), juce::translate ("ni racuna s tem id") + " '999'");
 }
 
 TEST_F (PaymentsTest, vatIsDeductedOnPaymentOnlyForReceivedInvoicesFromRegisteredPartnersOfOtherEuCountries)
@@ -265,8 +262,8 @@ TEST_F (PaymentsTest, vatIsDeductedOnPaymentOnlyForReceivedInvoicesFromRegistere
         EXPECT_EQ (Racun::Placaj::getOdbijDDV (id, &database), c.deducted) << c.name;
         EXPECT_EQ (Racun::Placaj::getZaPlacat (documentOf (id, c.tip, "244"), &database).toString2(), c.due) << c.name;
 
-        MostrelWindowAction action;
-        EXPECT_TRUE (Racun::Placaj::placajVse (id, &action)) << c.name << ": " << action.getErrorMessage();
+        const auto done = Racun::Placaj::placajVse (id);
+        EXPECT_TRUE (done.wasOk()) << c.name << ": " << done.getErrorMessage();
         EXPECT_EQ (paid (id), c.due) << c.name;
         EXPECT_EQ (status (id), 60) << c.name;
     }
@@ -278,7 +275,7 @@ TEST_F (PaymentsTest, twoWorkstationsPayingOneDocumentAtOnceLoseNothing)
     {
         const int id = addHundred (0, 40);
         std::latch start (2);
-        bool results[2] = {false, false};
+        juce::Result results[2] = {juce::Result::ok(), juce::Result::ok()};
         auto payment = [&] (int which, const char* amount)
         {
             auto document = documentOf (id, 0, "122");
@@ -290,7 +287,7 @@ TEST_F (PaymentsTest, twoWorkstationsPayingOneDocumentAtOnceLoseNothing)
         first.join();
         second.join();
 
-        EXPECT_TRUE (results[0] && results[1]) << "round " << round;
+        EXPECT_TRUE (results[0].wasOk() && results[1].wasOk()) << "round " << round;
         EXPECT_EQ (paid (id), "122.00") << "round " << round;
         EXPECT_EQ (status (id), 60) << "round " << round;
         const auto shown = list (id);
@@ -306,19 +303,17 @@ TEST_F (PaymentsTest, aPaymentAndItsReversalAreStoredWholeOrNotAtAll)
     for (auto operation : {Operation::pay, Operation::reverse})
     {
         const bool paying = operation == Operation::pay;
-        PostingRollback::check (
-            db, {paying ? "payment" : "reversal",
-                 {"racun"},
-                 [&] { id = addHundred (0, paying ? 30 : 60, paying ? "0" : "122"); },
-                 [&]
-                 {
-                     MostrelWindowAction action;
-                     auto document = documentOf (id, 0, "122");
-                     const auto amount = Decimal::fromText ("40");
-                     const bool stored = paying ? Racun::Placaj::placajRacun (document, amount, false, &action)
-                                                : Racun::Placaj::zbrisiPlacajRacun (document, amount, false, &action);
-                     return stored ? juce::Result::ok() : juce::Result::fail (action.getErrorMessage());
-                 }});
+        PostingRollback::check (db, {paying ? "payment" : "reversal",
+                                     {"racun"},
+                                     [&] { id = addHundred (0, paying ? 30 : 60, paying ? "0" : "122"); },
+                                     [&]
+                                     {
+                                         auto document = documentOf (id, 0, "122");
+                                         const auto amount = Decimal::fromText ("40");
+                                         return paying ? Racun::Placaj::placajRacun (document, amount, false, nullptr)
+                                                       : Racun::Placaj::zbrisiPlacajRacun (document, amount, false,
+                                                                                           nullptr);
+                                     }});
     }
 }
 
@@ -332,8 +327,8 @@ TEST_F (PaymentsTest, aCallersLockedSectionCarriesThePaymentAndItsRollback)
         LockedSection section (data, tables);
         ASSERT_TRUE (section.isLocked());
         auto document = documentOf (id, 0, "122");
-        EXPECT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("122"), false, nullptr, &data));
-        EXPECT_TRUE (Racun::Placaj::updateRacunStatus (id, &data));
+        EXPECT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("122"), false, nullptr, &data).wasOk());
+        EXPECT_TRUE (Racun::Placaj::updateRacunStatus (id, &data).wasOk());
         EXPECT_TRUE (section.isLocked()) << "the caller's section stays open";
         EXPECT_FALSE (data.sqlQueryNA ("UPDATE racun SET no_such_column=1"));
         EXPECT_FALSE (section.commit());

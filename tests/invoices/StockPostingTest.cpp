@@ -94,13 +94,13 @@ namespace
             switch (operation)
             {
                 case Operation::razknjizi:
-                    return g.razknjiziZaloge (posting);
+                    return g.razknjiziZaloge (posting).wasOk();
                 case Operation::vknjizi:
-                    return g.vknjiziZaloge (posting);
+                    return g.vknjiziZaloge (posting).wasOk();
                 case Operation::vrni:
-                    return g.vrniZaloge (posting);
+                    return g.vrniZaloge (posting).wasOk();
                 case Operation::vzemi:
-                    return g.vzemiZaloge (posting);
+                    return g.vzemiZaloge (posting).wasOk();
                 default:
                     ADD_FAILURE() << "not a posting";
                     return false;

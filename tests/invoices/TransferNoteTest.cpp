@@ -44,22 +44,22 @@ namespace
 
         /** Posts the note's journal row and moves its stock; the commit's verdict
             goes to stored. */
-        bool issue (PregledBazePostavkaPrenos& grid, bool& stored)
+        juce::Result issue (PregledBazePostavkaPrenos& grid, bool& stored)
         {
             LockedSection section (grid, editorLocks());
             EXPECT_TRUE (section.isLocked());
             Glavna journal;
             posting = journal.vknjizi (&grid, DateTime ("2025-06-01"), 17, "");
-            const bool moved = posting > 0 && grid.razknjiziZaloge (posting);
+            const auto moved = posting > 0 ? grid.razknjiziZaloge (posting) : juce::Result::fail ("no journal row");
             stored = section.commit();
             return moved;
         }
 
-        bool giveBack (PregledBazePostavkaPrenos& grid, bool& stored)
+        juce::Result giveBack (PregledBazePostavkaPrenos& grid, bool& stored)
         {
             LockedSection section (grid, editorLocks());
             EXPECT_TRUE (section.isLocked());
-            const bool returned = grid.vrniZaloge (posting);
+            const auto returned = grid.vrniZaloge (posting);
             stored = section.commit();
             return returned;
         }
@@ -152,13 +152,14 @@ TEST_F (TransferNoteTest, refusedNotesMoveNothing)
         LogCapture log;
 
         const auto before = snapshot ({"hramba", "prenos", "zaloga", "pretok"});
-        EXPECT_FALSE (issue (grid, stored));
+        const auto issued = issue (grid, stored);
+        EXPECT_TRUE (issued.failed());
         EXPECT_EQ (snapshot ({"hramba", "prenos", "zaloga", "pretok"}), before);
-        EXPECT_FALSE (grid.vrniZaloge (posting));
+        EXPECT_TRUE (grid.vrniZaloge (posting).failed());
         EXPECT_EQ (snapshot ({"hramba", "prenos", "zaloga", "pretok"}), before);
 
         if (c.wineLine)
-            EXPECT_EQ (grid.getErrorMessage(), TRANS ("Prenosnica vina ne prenasa"));
+            EXPECT_EQ (issued.getErrorMessage(), TRANS ("Prenosnica vina ne prenasa"));
         else
             EXPECT_TRUE (log.contains ("ERROR: skladisce prejemnika ni doloceno:0"));
     }
@@ -167,7 +168,7 @@ TEST_F (TransferNoteTest, refusedNotesMoveNothing)
     db.exec ("DELETE FROM postavka");
     PregledBazePostavkaPrenos empty (nullptr, 40);
     LogCapture log;
-    EXPECT_TRUE (empty.vrniZaloge (posting));
+    EXPECT_TRUE (empty.vrniZaloge (posting).wasOk());
     EXPECT_TRUE (log.contains ("INFO: in artiklov za vrnit"));
 }
 

@@ -1,6 +1,7 @@
 #include "ClosingFixture.h"
 
 #include "tests/support/ClockBracket.h"
+#include "tests/support/PostingRollback.h"
 
 #include "data/SettingsStore.h"
 #include "invoices/documents/CashFinalize.h"
@@ -272,9 +273,33 @@ TEST_F (CashFinalizeTest, okClosesThePeriodOnlyOnYesAndKeepsTheWindowOpenAfterIt
             EXPECT_EQ (settings.getValue (juce::Identifier ("printname")).toString(), "blagajna");
             EXPECT_EQ ((int) settings.getValue (juce::Identifier ("papersize")).getValue(), 1);
         }
+        if (!c.result)
+            EXPECT_TRUE (window.getErrorMessage().startsWith (TRANS ("Zakljucka ni mogoce zapisati") + "\n"))
+                << c.what << ": " << window.getErrorMessage();
         closeChildren (window);
     }
     EXPECT_TRUE (log.contains ("SQL error"));
+}
+
+TEST_F (CashFinalizeTest, aClosingIsStoredWholeOrNotAtAll)
+{
+    std::unique_ptr<CashFinalize> window;
+    PostingRollback::check (db, {"closing of a cash and a card invoice",
+                                 {"zakljucek"},
+                                 [&]
+                                 {
+                                     invoice (2, daysAgo (2), "1", "10.00", exempt, "10.00");
+                                     invoice (3, daysAgo (1), "1", "7.25", exempt, "7.25");
+                                 },
+                                 [&]
+                                 {
+                                     window = std::make_unique<CashFinalize> (1, 3, 5);
+                                     return window->okAction() ? juce::Result::ok()
+                                                               : juce::Result::fail (window->getErrorMessage());
+                                 },
+                                 {1}});
+    EXPECT_EQ (lastClosing().at (4), "17.25");
+    closeChildren (*window);
 }
 
 TEST_F (CashFinalizeTest, aDocumentIssuedElsewhereWhileTheWindowIsOpenIsCounted)

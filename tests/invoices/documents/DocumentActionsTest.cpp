@@ -1,5 +1,7 @@
 #include "BrowserFixture.h"
 
+#include "tests/support/PostingRollback.h"
+
 #include "app/MainContentComponent.h"
 #include "app/MainScreens.h"
 #include "app/MostrelApplication.h"
@@ -228,6 +230,32 @@ TEST_F (ActionsTest, onlyNeverIssuedDocumentsAreDeletedAndWithTheirLines)
         EXPECT_EQ (lines, c.deleted ? 0 : (int) ids.size()) << c.name;
         browser->setErrorMessage ({});
     }
+}
+
+TEST_F (ActionsTest, aDeletionIsStoredWholeOrNotAtAll)
+{
+    std::vector<int> ids;
+    PostingRollback::check (db, {"two never-issued documents with their lines",
+                                 {"racun", "postavka"},
+                                 [&]
+                                 {
+                                     for (int status : {10, 20})
+                                     {
+                                         ids.push_back (addDocument (0, status, ", glavna", ", 0"));
+                                         addLine (ids.back(), "1", "10", 7);
+                                         addLine (ids.back(), "2", "5", 7);
+                                     }
+                                 },
+                                 [&]
+                                 {
+                                     auto browser = openBrowser (0);
+                                     for (int id : ids)
+                                         select (*browser, id);
+                                     return browser->deleteAction() ? juce::Result::ok()
+                                                                    : juce::Result::fail (browser->getErrorMessage());
+                                 },
+                                 {1}});
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM racun"), "0");
 }
 
 TEST_F (ActionsTest, payingDependsOnTheStatusAndTheFilter)

@@ -1,6 +1,7 @@
 #include "tests/invoices/PaymentsFixture.h"
 
 #include "invoices/documents/QERTable.h"
+#include "tests/support/PostingRollback.h"
 #include "ui/MostrelWindow.h"
 
 namespace
@@ -202,7 +203,7 @@ TEST_F (QuickPaymentTable, aDocumentNeverIssuedIsNotMarkedPaid)
     EXPECT_TRUE (rowOf (*table, draft)->getBoolAttribute ("modified")) << "the row stays to be booked";
 }
 
-TEST_F (QuickPaymentTable, aRefusedPaymentLeavesItsDocumentAsItWasAndASecondSaveBooksEachRowOnce)
+TEST_F (QuickPaymentTable, aRefusedPaymentLeavesEveryDocumentOfTheSaveAsItWasAndASecondSaveBooksEachRowOnce)
 {
     // Saving runs from the last row up: 1 (zaporedna 3), then 2, then 3.
     const int first = addInvoice (50, "40", 1), second = addInvoice (50, "40", 2), third = addInvoice (50, "40", 3);
@@ -220,8 +221,10 @@ TEST_F (QuickPaymentTable, aRefusedPaymentLeavesItsDocumentAsItWasAndASecondSave
     EXPECT_FALSE (table->okAction());
     EXPECT_TRUE (table->getErrorMessage().isNotEmpty());
     EXPECT_FALSE (table->getCloseWindow());
-    EXPECT_EQ (paid (first), "122.00");
-    EXPECT_EQ (status (first), 60);
+    // The row booked before the refused one went with it.
+    EXPECT_EQ (paid (first), "40.00");
+    EXPECT_EQ (status (first), 50);
+    EXPECT_EQ (entries (first, "Storniraj_znesek"), 0);
     // The reversal of 40 went with the refused payment.
     EXPECT_EQ (paid (second), "40.00");
     EXPECT_EQ (status (second), 50);
@@ -242,7 +245,27 @@ TEST_F (QuickPaymentTable, aRefusedPaymentLeavesItsDocumentAsItWasAndASecondSave
         EXPECT_TRUE (list (id).contains (juce::translate ("Storniraj_znesek") + ":40,00 ")) << list (id);
         EXPECT_TRUE (list (id).contains (juce::translate ("Placaj_znesek") + ":122,00 ")) << list (id);
     }
-    EXPECT_TRUE (log.contains ("nasel 2 sprememb."));
+    EXPECT_TRUE (log.contains ("nasel 3 sprememb."));
+}
+
+TEST_F (QuickPaymentTable, aSaveIsStoredWholeOrNotAtAll)
+{
+    std::unique_ptr<QERTable> table;
+    int partly = 0, unpaid = 0;
+    PostingRollback::check (
+        db, {"a corrected and a new payment",
+             {"racun"},
+             [&]
+             {
+                 partly = addInvoice (50, "40", 1);
+                 unpaid = addInvoice (30, "0", 2);
+                 table = tableOver ({partly, unpaid});
+                 edit (*table, partly, "Placano", "100.00");
+                 doubleClickPlacaj (*table, unpaid);
+             },
+             [&] { return table->okAction() ? juce::Result::ok() : juce::Result::fail (table->getErrorMessage()); }});
+    EXPECT_EQ (paid (partly), "100.00");
+    EXPECT_EQ (paid (unpaid), "122.00");
 }
 
 TEST_F (QuickPaymentTable, closingAsksOnlyWhenARowWasChanged)
