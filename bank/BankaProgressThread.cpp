@@ -50,7 +50,11 @@ void BankaProgressThread::run()
                 return;
             MostrelLog::write ("BankaProgressThread::run", "Uvazam IZBRAN IZPISEK iz datoteke " + path);
             Banka banka (path);
-            banka.saveNakazila (counter, total, this, entryWait);
+            if (const auto stored = banka.saveNakazila (counter, total, this, entryWait); stored.failed())
+            {
+                showFailure (stored.getErrorMessage());
+                return;
+            }
             if (banka.getIzpisekID() > 0)
                 izpisekIds.add (banka.getIzpisekID());
         }
@@ -59,10 +63,15 @@ void BankaProgressThread::run()
     {
         const juce::String message (e.what());
         MostrelLog::write ("BankaProgressThread::run", "TUKAJ:" + message);
-        errorText = myexceptions::myException::translateMessage (message);
-        error = true;
-        setStatusMessage (errorText);
+        showFailure (myexceptions::myException::translateMessage (message));
     }
+}
+
+void BankaProgressThread::showFailure (const juce::String& text)
+{
+    errorText = text;
+    error = true;
+    setStatusMessage (errorText);
 }
 
 void BankaProgressThread::threadComplete (bool userPressedCancel)

@@ -251,7 +251,8 @@ TEST_F (BankRefusal, aRefusedInsertRollsBackTheWholeFileAndNamesItsEntry)
     {
         db.exec (std::string ("CREATE TRIGGER refuse_marked BEFORE INSERT ON ") + c.table + " FOR EACH ROW IF "
                  + c.condition + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
-        check ({c.name, [&] { return write (statement); }, c.message, true, false});
+        check ({c.name, [&] { return write (statement); },
+                myexceptions::myException::translateMessage (c.message).toStdString(), true, false});
         db.exec ("DROP TRIGGER refuse_marked");
     }
 
