@@ -61,7 +61,7 @@ void BankaProgressThread::run()
     }
     catch (const myexceptions::BankaException& e)
     {
-        const juce::String message (e.what());
+        const auto message = juce::String::fromUTF8 (e.what());
         MostrelLog::write ("BankaProgressThread::run", "TUKAJ:" + message);
         showFailure (myexceptions::myException::translateMessage (message));
     }

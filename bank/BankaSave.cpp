@@ -190,7 +190,8 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     catch (const myexceptions::BankaException& e)
     {
         izpisekID = 0;
-        return juce::Result::fail (myexceptions::myException::translateMessage (juce::String (e.what())));
+        // The message names the entry in the statement's own letters.
+        return juce::Result::fail (myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())));
     }
     catch (...)
     {
