@@ -189,9 +189,7 @@ juce::Result AddProstor::save()
 
     const auto label = oznakapp.toString().trim();
     if (label.isEmpty())
-    {
         return juce::Result::fail (TRANS ("napaka oznakapp prazna"));
-    }
 
     SQLtoXml data;
     if (const auto checked = checkLabel (data, label); checked.failed())

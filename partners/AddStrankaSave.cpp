@@ -47,9 +47,7 @@ juce::Result AddStranka::readEntry (SQLtoXml& data, const juce::String& question
     const bool registered = (bool) value ("tipdavka").getValue();
     auto taxNumber = field ("davcna");
     if (registered && taxNumber.isEmpty())
-    {
         return juce::Result::fail (TRANS ("Missing Tax Number!"));
-    }
 
     // The rule needs the country's code and EU flag; a deactivated country has
     // neither, so its partners' numbers are never changed.
@@ -88,9 +86,7 @@ juce::Result AddStranka::readEntry (SQLtoXml& data, const juce::String& question
     if (shortName.isEmpty() && longName.isNotEmpty())
         shortName = longName;
     if (shortName.isEmpty())
-    {
         return juce::Result::fail (TRANS ("stranka_manjka ime"));
-    }
     if (longName.isEmpty())
         longName = shortName;
 
