@@ -31,9 +31,10 @@ class SQLtoXml;
     payments in one file are both kept. A statement or entry without a date
     is stored without one (NULL).
 
-    Every failure is a myexceptions::BankaException whose message is a list of
-    translation keys joined by "*". One import runs on one thread (the import
-    worker's); nothing here shows a window.
+    Every failure of the reading is a myexceptions::BankaException whose
+    message is a list of translation keys joined by "*"; the writing reports
+    its failure as a result that carries the translated text. One import runs
+    on one thread (the import worker's); nothing here shows a window.
 */
 class Banka
 {
@@ -63,11 +64,13 @@ public:
         the caller's count of entries handled, across files; total the sum of
         the announced counts of all files; the worker (may be null) gets the
         progress of each entry after the section is stored, then waits
-        waitMilliseconds. Throws myexceptions::BankaException, with nothing of
-        the file stored, when the section cannot be locked or committed, the
-        statement row cannot be written or an entry cannot be written (the
-        message names the entry). */
-    void saveNakazila (int& counter, int total, BankaProgress* worker, int waitMilliseconds = entryWaitMilliseconds);
+        waitMilliseconds. A failure, with nothing of the file stored, when the
+        section cannot be locked or committed, the statement row cannot be
+        written or an entry cannot be written (the text names the entry): its
+        text is the translation of the pieces of its message (see
+        myexceptions::myException::translateMessage). */
+    juce::Result saveNakazila (int& counter, int total, BankaProgress* worker,
+                               int waitMilliseconds = entryWaitMilliseconds);
 
     /** The id of the statement's `bizpisek` row once saveNakazila has stored
         it (new or found); 0 before. */

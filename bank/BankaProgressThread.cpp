@@ -50,19 +50,28 @@ void BankaProgressThread::run()
                 return;
             MostrelLog::write ("BankaProgressThread::run", "Uvazam IZBRAN IZPISEK iz datoteke " + path);
             Banka banka (path);
-            banka.saveNakazila (counter, total, this, entryWait);
+            if (const auto stored = banka.saveNakazila (counter, total, this, entryWait); stored.failed())
+            {
+                showFailure (stored.getErrorMessage());
+                return;
+            }
             if (banka.getIzpisekID() > 0)
                 izpisekIds.add (banka.getIzpisekID());
         }
     }
     catch (const myexceptions::BankaException& e)
     {
-        const juce::String message (e.what());
+        const auto message = juce::String::fromUTF8 (e.what());
         MostrelLog::write ("BankaProgressThread::run", "TUKAJ:" + message);
-        errorText = myexceptions::myException::translateMessage (message);
-        error = true;
-        setStatusMessage (errorText);
+        showFailure (myexceptions::myException::translateMessage (message));
     }
+}
+
+void BankaProgressThread::showFailure (const juce::String& text)
+{
+    errorText = text;
+    error = true;
+    setStatusMessage (errorText);
 }
 
 void BankaProgressThread::threadComplete (bool userPressedCancel)

@@ -57,6 +57,9 @@ public:
     static BIzpisek* findStatementBrowser (juce::Component* component);
 
 private:
+    /** Ends the import with that text for the user. */
+    void showFailure (const juce::String& text);
+
     juce::StringArray paths;
     juce::Component::SafePointer<juce::Component> component;
     const int entryWait;

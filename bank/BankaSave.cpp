@@ -152,12 +152,12 @@ namespace
 } // namespace
 
 //==============================================================================
-void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int waitMilliseconds)
+juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int waitMilliseconds)
 {
     if (data == nullptr)
     {
         MostrelLog::write (bankaSaveTag, "ERROR: izpisek je null");
-        return;
+        return juce::Result::ok();
     }
 
     // The whole file is one transaction: a failure anywhere rolls it back.
@@ -165,11 +165,14 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
     TableLocks tables{"bizpisek", "transakcija", "iban", "banka", "stranka"};
     tables.addReadLock ("drzava");
     LockedSection section (database, tables);
-    if (!section.isLocked())
-        failSection (database);
 
+    // The steps give up by throwing, which unwinds them all at once; here the
+    // failure becomes the one result of the posting.
     try
     {
+        if (!section.isLocked())
+            failSection (database);
+
         storeStatement (database);
 
         std::map<EntryKey, int> shownBefore;
@@ -184,6 +187,12 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
         if (!section.commit())
             failSection (database);
     }
+    catch (const myexceptions::BankaException& e)
+    {
+        izpisekID = 0;
+        // The message names the entry in the statement's own letters.
+        return juce::Result::fail (myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())));
+    }
     catch (...)
     {
         izpisekID = 0;
@@ -191,7 +200,7 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
     }
 
     if (worker == nullptr)
-        return;
+        return juce::Result::ok();
 
     // Reported once the file is stored: waiting while the tables are locked
     // would hold up every other workstation.
@@ -204,6 +213,7 @@ void Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int wa
                                  + TRANS ("ImportBank_trIme") + row->getStringAttribute ("trIme"));
         worker->waitAfterEntry (waitMilliseconds);
     }
+    return juce::Result::ok();
 }
 
 void Banka::storeStatement (SQLtoXml& database)

@@ -88,7 +88,7 @@ void TransakcijaEditor::buildRows()
 
 bool TransakcijaEditor::okAction()
 {
-    if (save())
+    if (showResult (save()))
     {
         closeWindow = true;
         notifyMWindowListener();

@@ -38,8 +38,8 @@ public:
     ~TransakcijaEditor() override;
 
     /** Writes the transaction and, when another invoice was picked, relinks
-        it; false (nothing stored) with the reason as the error text. */
-    bool save();
+        it; a failure (nothing stored) carries the reason. */
+    juce::Result save();
 
     /** Save: closes the window and tells the opener when save succeeds;
         otherwise the window stays open. */
@@ -62,8 +62,8 @@ private:
     void buildRows();
     void takeFormValues();
     bool writeRow (SQLtoXml& data);
-    bool relink (SQLtoXml& data, bool& relinked);
-    bool giveUp();
+    juce::Result relink (SQLtoXml& data, bool& relinked);
+    juce::Result giveUp (const juce::Result& reason);
 
     transakcija edited, loaded;
     bool isNew;

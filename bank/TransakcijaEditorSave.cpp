@@ -61,13 +61,13 @@ void TransakcijaEditor::takeFormValues()
     edited.account = ibanField->getIBANDetails();
 }
 
-bool TransakcijaEditor::save()
+juce::Result TransakcijaEditor::save()
 {
     takeFormValues();
     const auto before = edited;
-    const auto rowFailure = isNew ? TRANS ("Napaka pri dodajanju transakcije ") + edited.oznaka
-                                  : TRANS ("Napaka pri spreminjanju transakcije oznaka:") + edited.oznaka
-                                        + " id:" + juce::String (edited.id);
+    const auto rowFailure = juce::Result::fail (isNew ? TRANS ("Napaka pri dodajanju transakcije ") + edited.oznaka
+                                                      : TRANS ("Napaka pri spreminjanju transakcije oznaka:")
+                                                            + edited.oznaka + " id:" + juce::String (edited.id));
 
     // The row, the taking back of the earlier payment, the new payment and the
     // link are one transaction on one connection: a refusal anywhere leaves
@@ -81,27 +81,25 @@ bool TransakcijaEditor::save()
     bool relinked = false;
     if (!locked || !writeRow (data))
     {
-        setErrorMessage (rowFailure);
         edited = before;
-        return giveUp();
+        return giveUp (rowFailure);
     }
-    if (!relink (data, relinked))
+    if (const auto linked = relink (data, relinked); linked.failed())
     {
         edited = before;
-        return giveUp();
+        return giveUp (linked);
     }
     if (!section.commit())
     {
         MostrelLog::write (editorSaveTag, "ERROR: the transaction could not be committed");
-        setErrorMessage (rowFailure);
         edited = before;
-        return false;
+        return rowFailure;
     }
 
     MostrelLog::write (editorSaveTag, "stored id:" + juce::String (edited.id)
                                           + (relinked ? " racun:" + juce::String (edited.invoice.id)
                                                       : juce::String (" without relink")));
-    return true;
+    return juce::Result::ok();
 }
 
 bool TransakcijaEditor::writeRow (SQLtoXml& data)
@@ -116,30 +114,34 @@ bool TransakcijaEditor::writeRow (SQLtoXml& data)
     return data.sqlQueryNA (transactionUpdate (edited), true);
 }
 
-bool TransakcijaEditor::relink (SQLtoXml& data, bool& relinked)
+juce::Result TransakcijaEditor::relink (SQLtoXml& data, bool& relinked)
 {
     // A new transaction has no link of its own yet, whatever row it was filled from.
     const int linkedBefore = isNew ? 0 : loaded.invoice.id;
     const auto chosen = invoiceField != nullptr ? invoiceField->getRacun() : racun();
     if (invoiceField == nullptr || edited.id <= 0 || chosen.id == linkedBefore || chosen.id <= 0)
-        return true;
+        return juce::Result::ok();
 
-    if (!isNew
-        && !showResult (Racun::Placaj::zbrisiPlacajRacun (loaded.id, loaded.invoice, loaded.dobro, loaded.breme,
-                                                          loaded.datum, &data)))
-        return false;
+    if (!isNew)
+    {
+        const auto undone = Racun::Placaj::zbrisiPlacajRacun (loaded.id, loaded.invoice, loaded.dobro, loaded.breme,
+                                                              loaded.datum, &data);
+        if (undone.failed())
+            return undone;
+    }
 
     edited.invoice = chosen;
-    if (!showResult (Racun::Placaj::placajRacun (edited.id, chosen, edited.dobro, edited.breme, edited.datum, &data)))
-        return false;
+    const auto paid = Racun::Placaj::placajRacun (edited.id, chosen, edited.dobro, edited.breme, edited.datum, &data);
+    if (paid.failed())
+        return paid;
 
     relinked = true;
-    return true;
+    return juce::Result::ok();
 }
 
-bool TransakcijaEditor::giveUp()
+juce::Result TransakcijaEditor::giveUp (const juce::Result& reason)
 {
     // The section is left without its commit, which rolls it back.
-    MostrelLog::write (editorSaveTag, "nothing stored: " + getErrorMessage());
-    return false;
+    MostrelLog::write (editorSaveTag, "nothing stored: " + reason.getErrorMessage());
+    return reason;
 }

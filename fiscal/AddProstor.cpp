@@ -123,7 +123,7 @@ void AddProstor::resized()
 
 bool AddProstor::okAction()
 {
-    if (!save())
+    if (!showResult (save()))
     {
         closeWindow = false;
         return false;

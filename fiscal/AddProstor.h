@@ -43,9 +43,10 @@ public:
 
     void resized() override;
 
-    /** Registers (when the switch is on) and writes the new version; true
-        when it was written. False with the error text set, nothing written. */
-    bool save();
+    /** Registers (when the switch is on) and writes the new version; ok
+        when it was written, otherwise a failure with the reason and nothing
+        written. */
+    juce::Result save();
 
     /** Moves the cash registers of one premises version to another. Runs on
         the given data object (inside its locked section, if it holds one), or
@@ -59,8 +60,8 @@ private:
     struct Column;
     std::vector<Column> insertColumns() const;
     BusinessPremiseData messageRecord() const;
-    bool checkLabel (SQLtoXml& data, const juce::String& label);
-    bool repairDuplicates (SQLtoXml& data, const juce::String& label);
+    juce::Result checkLabel (SQLtoXml& data, const juce::String& label);
+    juce::Result repairDuplicates (SQLtoXml& data, const juce::String& label);
     bool writeVersion (SQLtoXml& data, const std::vector<Column>& columns, int& newId);
 
     MostrelPropertyPanel panel;

@@ -115,28 +115,24 @@ std::vector<AddProstor::Column> AddProstor::insertColumns() const
     return columns;
 }
 
-bool AddProstor::checkLabel (SQLtoXml& data, const juce::String& label)
+juce::Result AddProstor::checkLabel (SQLtoXml& data, const juce::String& label)
 {
     const int first = data.sqlQueryOneInt (firstActiveQuery (label));
     if (!data.isOk() || first <= 0 || first == id)
-        return true;
+        return juce::Result::ok();
 
     if (id < 1)
-    {
-        setErrorMessage (TRANS ("napaka isto oznakapp"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("napaka isto oznakapp"));
     return repairDuplicates (data, label);
 }
 
-bool AddProstor::repairDuplicates (SQLtoXml& data, const juce::String& label)
+juce::Result AddProstor::repairDuplicates (SQLtoXml& data, const juce::String& label)
 {
     const auto ids = data.sqlQueryOneString (duplicatesQuery()).trim();
     if (ids.isEmpty() || !data.sqlQueryNA (deactivateStatement (ids), true))
     {
         MostrelLog::write (prostorSaveTag, "ERROR: napaka ko je deaktiviralo dvojnike");
-        setErrorMessage (TRANS ("Cannot write Business Premise to database!"));
-        return false;
+        return juce::Result::fail (TRANS ("Cannot write Business Premise to database!"));
     }
 
     const int found = data.sqlQueryOneInt (firstActiveQuery (label));
@@ -144,10 +140,9 @@ bool AddProstor::repairDuplicates (SQLtoXml& data, const juce::String& label)
     {
         MostrelLog::write (prostorSaveTag, "prostor ki ga urejamo je id:" + juce::String (id)
                                                + " prostor ki smo ga nasli je id:" + juce::String (found));
-        setErrorMessage (TRANS ("napaka isto oznakapp"));
-        return false;
+        return juce::Result::fail (TRANS ("napaka isto oznakapp"));
     }
-    return true;
+    return juce::Result::ok();
 }
 
 bool AddProstor::writeVersion (SQLtoXml& data, const std::vector<Column>& columns, int& newId)
@@ -182,7 +177,7 @@ bool AddProstor::writeVersion (SQLtoXml& data, const std::vector<Column>& column
     return written && section.commit();
 }
 
-bool AddProstor::save()
+juce::Result AddProstor::save()
 {
     MostrelLog::write (prostorSaveTag, "add BusinessPremise");
 
@@ -194,14 +189,11 @@ bool AddProstor::save()
 
     const auto label = oznakapp.toString().trim();
     if (label.isEmpty())
-    {
-        setErrorMessage (TRANS ("napaka oznakapp prazna"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("napaka oznakapp prazna"));
 
     SQLtoXml data;
-    if (!checkLabel (data, label))
-        return false;
+    if (const auto checked = checkLabel (data, label); checked.failed())
+        return checked;
 
     const bool registering = prijava.getValue();
     if (id >= 1)
@@ -210,14 +202,12 @@ bool AddProstor::save()
         if (!data.isOk())
         {
             MostrelLog::write (prostorSaveTag, "Cannot check status of BP! 2");
-            setErrorMessage (TRANS ("Cannot check status of BP!"));
-            return false;
+            return juce::Result::fail (TRANS ("Cannot check status of BP!"));
         }
         if (registering && stored != 0)
         {
             MostrelLog::write (prostorSaveTag, "Already registered on FURS!");
-            setErrorMessage (TRANS ("Already registered on FURS!"));
-            return false;
+            return juce::Result::fail (TRANS ("Already registered on FURS!"));
         }
     }
 
@@ -233,8 +223,8 @@ bool AddProstor::save()
         catch (const myexceptions::myException& e)
         {
             MostrelLog::write (prostorSaveTag, juce::String::fromUTF8 (e.what()));
-            setErrorMessage (myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())).trim());
-            return false;
+            return juce::Result::fail (
+                myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())).trim());
         }
 
         for (auto& column : columns)
@@ -254,10 +244,9 @@ bool AddProstor::save()
         MostrelLog::write (prostorSaveTag, "Cannot write Business Premise to database!");
         // The tax administration knows the premises now; only a new save
         // stores it (and registers it again).
-        setErrorMessage (registering
-                             ? TRANS ("Business Premise registered on FURS but not written to database! Save it again.")
-                             : TRANS ("Cannot write Business Premise to database!"));
-        return false;
+        return juce::Result::fail (
+            registering ? TRANS ("Business Premise registered on FURS but not written to database! Save it again.")
+                        : TRANS ("Cannot write Business Premise to database!"));
     }
 
     // Only a stored version may be the workstation's premises.
@@ -266,5 +255,5 @@ bool AddProstor::save()
         settings.setValue ("oznakapp.id", newId);
 
     MostrelLog::write (prostorSaveTag, "nov fubprem id:" + juce::String (newId));
-    return true;
+    return juce::Result::ok();
 }

@@ -194,7 +194,7 @@ bool AddStranka::buttonAction (int command)
 
 bool AddStranka::okAction()
 {
-    if (!save())
+    if (!showResult (save()))
     {
         closeWindow = false;
         return false;

@@ -11,7 +11,6 @@
 #include "ui/MostrelWindowSetup.h"
 
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,9 +52,9 @@ public:
     bool okAction() override;
     bool cancelAction() override;
 
-    /** Checks and stores the partner with its accounts; false with the error
-        text set, and nothing stored. */
-    virtual bool save();
+    /** Checks and stores the partner with its accounts; a failure carries the
+        text shown to the user, and nothing is stored. */
+    virtual juce::Result save();
 
     /** Searches the business register with what the form holds and shows the
         hits for choosing (or a warning box). Always true. */
@@ -85,18 +84,18 @@ protected:
         juce::String updateStatement (int id) const;
     };
 
-    /** The checks and questions of a save, read through data: the entry, or
-        nothing with the error text set. */
-    std::optional<Entry> readEntry (SQLtoXml& data, const juce::String& questionTitle);
+    /** The checks and questions of a save, read through data: ok with the
+        entry filled, or the refusal. */
+    juce::Result readEntry (SQLtoXml& data, const juce::String& questionTitle, Entry& entry);
 
     /** Opens the save's locked section on data. */
     static LockedSection lockForSave (SQLtoXml& data);
 
-    /** Ends the section, committing it when stored: false when anything in it
-        failed (nothing is then stored, and the account row is put back as it
-        was before). */
-    bool endSave (SQLtoXml& data, LockedSection& section, bool stored,
-                  const IBANButtonPropertyComponent::State& before);
+    /** Ends the section, committing it when stored: a failure, with the
+        server's reason, when anything in it failed (nothing is then stored,
+        and the account row is put back as it was before). */
+    juce::Result endSave (SQLtoXml& data, LockedSection& section, bool stored,
+                          const IBANButtonPropertyComponent::State& before);
 
     juce::Value& value (const juce::String& attribute);
 

@@ -42,15 +42,12 @@ juce::String AddStranka::Entry::updateStatement (int id) const
 }
 
 //==============================================================================
-std::optional<AddStranka::Entry> AddStranka::readEntry (SQLtoXml& data, const juce::String& questionTitle)
+juce::Result AddStranka::readEntry (SQLtoXml& data, const juce::String& questionTitle, Entry& entry)
 {
     const bool registered = (bool) value ("tipdavka").getValue();
     auto taxNumber = field ("davcna");
     if (registered && taxNumber.isEmpty())
-    {
-        setErrorMessage (TRANS ("Missing Tax Number!"));
-        return std::nullopt;
-    }
+        return juce::Result::fail (TRANS ("Missing Tax Number!"));
 
     // The rule needs the country's code and EU flag; a deactivated country has
     // neither, so its partners' numbers are never changed.
@@ -74,8 +71,7 @@ std::optional<AddStranka::Entry> AddStranka::readEntry (SQLtoXml& data, const ju
             case 2:
                 break;
             default:
-                setErrorMessage (TRANS ("fix tax number2"));
-                return std::nullopt;
+                return juce::Result::fail (TRANS ("fix tax number2"));
         }
     }
 
@@ -90,17 +86,14 @@ std::optional<AddStranka::Entry> AddStranka::readEntry (SQLtoXml& data, const ju
     if (shortName.isEmpty() && longName.isNotEmpty())
         shortName = longName;
     if (shortName.isEmpty())
-    {
-        setErrorMessage (TRANS ("stranka_manjka ime"));
-        return std::nullopt;
-    }
+        return juce::Result::fail (TRANS ("stranka_manjka ime"));
     if (longName.isEmpty())
         longName = shortName;
 
     const int paymentTerm = juce::jmax (0, field ("rokplacila").getIntValue());
     const double discount = juce::jlimit (0.0, 100.0, stringToDouble (field ("popust")));
 
-    Entry entry;
+    entry = {};
     entry.shortName = shortName;
     entry.longName = longName;
     entry.taxNumber = taxNumber;
@@ -120,7 +113,7 @@ std::optional<AddStranka::Entry> AddStranka::readEntry (SQLtoXml& data, const ju
     entry.set ("gln", field ("gln"));
     entry.set ("tipdavka", registered ? "1" : "0");
     entry.set ("tipstranke", juce::String (kinds));
-    return entry;
+    return juce::Result::ok();
 }
 
 LockedSection AddStranka::lockForSave (SQLtoXml& data)
@@ -130,31 +123,30 @@ LockedSection AddStranka::lockForSave (SQLtoXml& data)
     return LockedSection (data, tables);
 }
 
-bool AddStranka::endSave (SQLtoXml& data, LockedSection& section, bool stored,
-                          const IBANButtonPropertyComponent::State& before)
+juce::Result AddStranka::endSave (SQLtoXml& data, LockedSection& section, bool stored,
+                                  const IBANButtonPropertyComponent::State& before)
 {
     // A step that failed without the server refusing a statement leaves the
     // section without its commit, which rolls back the steps before it.
     if (stored && section.commit())
-        return true;
+        return juce::Result::ok();
     section.rollBack();
 
     if (ibanButton != nullptr)
         ibanButton->restoreState (before);
     const auto reason = data.getLastError();
-    setErrorMessage (reason.isNotEmpty() ? reason : juce::String ("database error"));
-    return false;
+    return juce::Result::fail (reason.isNotEmpty() ? reason : juce::String ("database error"));
 }
 
-bool AddStranka::save()
+juce::Result AddStranka::save()
 {
     constexpr const char* tag = "AddStranka::save";
     MostrelLog::write (tag, "save Stranka");
 
     SQLtoXml data;
-    auto entry = readEntry (data, TRANS ("Dodaj stranko"));
-    if (!entry)
-        return false;
+    Entry entry;
+    if (const auto read = readEntry (data, TRANS ("Dodaj stranko"), entry); read.failed())
+        return read;
 
     if (ibanButton != nullptr)
         ibanButton->askAboutAccountsOfOthers (data, 0);
@@ -163,7 +155,7 @@ bool AddStranka::save()
     // The partner, its new accounts and its main account: stored together or
     // not at all.
     auto section = lockForSave (data);
-    bool stored = section.isLocked() && data.sqlQueryNA (entry->insertStatement(), true);
+    bool stored = section.isLocked() && data.sqlQueryNA (entry.insertStatement(), true);
     const int newId = stored ? data.lastInsertedID() : -1;
     stored = stored && newId > 0;
 
@@ -171,7 +163,7 @@ bool AddStranka::save()
     {
         stranka holder;
         holder.id = newId;
-        holder.ime = entry->shortName;
+        holder.ime = entry.shortName;
         ibanButton->fixNosilec (holder);
         stored = ibanButton->shraniVseIBAN (data);
 
@@ -181,9 +173,9 @@ bool AddStranka::save()
                 "UPDATE stranka SET iban=" + juce::String (account) + " WHERE id=" + juce::String (newId), true);
     }
 
-    if (!endSave (data, section, stored, before))
-        return false;
+    if (const auto ended = endSave (data, section, stored, before); ended.failed())
+        return ended;
 
     strankaRec.id = newId;
-    return true;
+    return juce::Result::ok();
 }

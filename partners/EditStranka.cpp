@@ -21,14 +21,14 @@ EditStranka::EditStranka (const juce::XmlElement& row, int mask, juce::Component
         tipFlags[i] = (kinds & (1 << i)) != 0;
 }
 
-bool EditStranka::save()
+juce::Result EditStranka::save()
 {
     MostrelLog::write ("EditStranka::save", "save EditStranka");
 
     SQLtoXml data;
-    auto entry = readEntry (data, TRANS ("Uredi stranko"));
-    if (!entry)
-        return false;
+    Entry entry;
+    if (const auto read = readEntry (data, TRANS ("Uredi stranko"), entry); read.failed())
+        return read;
 
     const int id = value ("id").toString().getIntValue();
     int account = juce::jmax (1, value ("ibanid").toString().getIntValue());
@@ -47,11 +47,11 @@ bool EditStranka::save()
         if (stored && ibanButton->getIBANDetails().id > 0)
             account = ibanButton->getIBANDetails().id;
     }
-    entry->set ("iban", juce::String (account));
-    stored = stored && data.sqlQueryNA (entry->updateStatement (id), true);
+    entry.set ("iban", juce::String (account));
+    stored = stored && data.sqlQueryNA (entry.updateStatement (id), true);
 
-    if (!endSave (data, section, stored, before))
-        return false;
+    if (const auto ended = endSave (data, section, stored, before); ended.failed())
+        return ended;
 
     strankaRec.id = id;
 
@@ -61,8 +61,8 @@ bool EditStranka::save()
     auto& settings = SettingsStore::current();
     if (settings.getIntValue ("uporabnik:id", 0) == id)
     {
-        settings.setValue ("uporabnikdolgoime", entry->longName);
-        settings.setValue ("uporabnik:tax", StartUp::stripVatPrefix (entry->taxNumber));
+        settings.setValue ("uporabnikdolgoime", entry.longName);
+        settings.setValue ("uporabnik:tax", StartUp::stripVatPrefix (entry.taxNumber));
     }
-    return true;
+    return juce::Result::ok();
 }

@@ -16,5 +16,5 @@ public:
     /** row: the partner's row of the browser (copied); kindMask: the opener's. */
     EditStranka (const juce::XmlElement& row, int kindMask, juce::Component* opener);
 
-    bool save() override;
+    juce::Result save() override;
 };

@@ -47,15 +47,14 @@ void IBANEditor::resized()
     panel.setBounds (getLocalBounds());
 }
 
-bool IBANEditor::save()
+juce::Result IBANEditor::save()
 {
     const auto clean = cleanIBAN (ibanText.toString());
     account.IBAN = clean;
     if (clean.isEmpty())
     {
         MostrelLog::write (saveTag, "Empty IBAN!");
-        setErrorMessage (TRANS ("IBAN nima vnosa"));
-        return false;
+        return juce::Result::fail (TRANS ("IBAN nima vnosa"));
     }
 
     if (account.holder.id < 1)
@@ -68,19 +67,16 @@ bool IBANEditor::save()
     TableLocks tables{"iban", "banka"};
     tables.addReadLock ("stranka");
     LockedSection section (data, tables);
+    const auto failed = juce::Result::fail (TRANS ("Napaka pri spreminjanju IBAN z imenom ") + clean);
     if (!section.isLocked())
-    {
-        setErrorMessage (TRANS ("Napaka pri spreminjanju IBAN z imenom ") + clean);
-        return false;
-    }
+        return failed;
 
     const int bankId = findOrAddBank (data, swift);
     if (bankId < 1)
     {
         // Stored with bank 1 the account would lose the SWIFT the user typed.
         MostrelLog::write (saveTag, "ERROR: the bank of SWIFT " + swift + " was neither found nor stored");
-        setErrorMessage (TRANS ("Napaka pri shranjevanju banke s SWIFT ") + swift);
-        return false;
+        return juce::Result::fail (TRANS ("Napaka pri shranjevanju banke s SWIFT ") + swift);
     }
 
     const auto holderId = juce::String (account.holder.id);
@@ -104,21 +100,18 @@ bool IBANEditor::save()
     }
 
     if (!stored || !section.commit())
-    {
-        setErrorMessage (TRANS ("Napaka pri spreminjanju IBAN z imenom ") + clean);
-        return false;
-    }
+        return failed;
 
     account.id = newId;
     account.bank.id = bankId;
     account.bank.swift = swift;
     account.active = true;
-    return true;
+    return juce::Result::ok();
 }
 
 bool IBANEditor::okAction()
 {
-    if (!save())
+    if (!showResult (save()))
     {
         closeWindow = false;
         return false;

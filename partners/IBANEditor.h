@@ -29,9 +29,9 @@ public:
 
     void resized() override;
 
-    /** Checks and writes the account; false with the error text set. A new
-        account gets its id. */
-    virtual bool save();
+    /** Checks and writes the account; a failure carries the translated
+        reason. A new account gets its id. */
+    virtual juce::Result save();
 
     /** save, then closes the window (exit value 1) when it succeeded. */
     bool okAction() override;

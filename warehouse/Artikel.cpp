@@ -193,15 +193,16 @@ bool Artikel::writePosition (SQLtoXml& data)
     return true;
 }
 
-bool Artikel::setActive (SQLtoXml* data)
+juce::Result Artikel::setActive (SQLtoXml* data)
 {
     constexpr const char* tag = "Artikel::setActive";
+    const auto failed = juce::Result::fail (TRANS ("Pri brisanju artikla je prislo do napake"));
     if (data == nullptr)
-        return false;
+        return failed;
     if (!editable)
     {
         MostrelLog::write (tag, "Can't edit in viewer mode!");
-        return true;
+        return juce::Result::ok();
     }
 
     const auto lotId = juce::String (hramba.id);
@@ -231,11 +232,11 @@ bool Artikel::setActive (SQLtoXml* data)
     if (!stored)
     {
         MostrelLog::write (tag, "ERROR: lot " + lotId + " was not deleted");
-        return false;
+        return stockFound ? juce::Result::fail (TRANS ("artikel se polna ne brisem")) : failed;
     }
 
     hramba.active = false;
-    return true;
+    return juce::Result::ok();
 }
 
 //==============================================================================

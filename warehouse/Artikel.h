@@ -60,11 +60,13 @@ public:
 
     /** Deletes the lot (active 0), and with the last active lot of its article
         the article too, in one locked section on the data object, after the
-        lot was read again there and found empty. True when that was stored,
-        and outside edit mode (nothing done); false when there is no data
-        object, when the lot holds pieces now (see heldStock) or when the
-        server refused a step (nothing changed, lastError of data says why). */
-    bool setActive (SQLtoXml* data);
+        lot was read again there and found empty. Ok when that was stored, and
+        outside edit mode (nothing done). A failure, with nothing changed,
+        says "artikel se polna ne brisem" when the lot holds pieces now (see
+        heldStock), otherwise "Pri brisanju artikla je prislo do napake" (no
+        data object, or the server refused a step: lastError of data says
+        why). */
+    juce::Result setActive (SQLtoXml* data);
 
     /** Whether the last setActive refused because the lot held pieces. */
     bool heldStock() const noexcept { return stockFound; }

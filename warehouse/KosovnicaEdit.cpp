@@ -117,7 +117,7 @@ bool KosovnicaEdit::insertAction()
     if (needed > component.stevilo)
         return refuse (TRANS ("Kolicina polizdelkov prevelika"));
 
-    if (!post (kit, component, (int) count, needed))
+    if (!showResult (post (kit, component, (int) count, needed)))
     {
         setCloseWindow (false);
         return false;
@@ -127,7 +127,7 @@ bool KosovnicaEdit::insertAction()
     return true;
 }
 
-bool KosovnicaEdit::post (const Hramba& kit, const Hramba& component, int count, double needed)
+juce::Result KosovnicaEdit::post (const Hramba& kit, const Hramba& component, int count, double needed)
 {
     constexpr const char* tag = "KosovnicaEdit::post";
     const DateTime now;
@@ -213,9 +213,6 @@ bool KosovnicaEdit::post (const Hramba& kit, const Hramba& component, int count,
 
     // A step that gives up leaves the section without its commit, which rolls it back.
     if (!run() || !section.commit())
-    {
-        setErrorMessage (failure.isNotEmpty() ? failure : kitFailed);
-        return false;
-    }
-    return true;
+        return juce::Result::fail (failure.isNotEmpty() ? failure : kitFailed);
+    return juce::Result::ok();
 }

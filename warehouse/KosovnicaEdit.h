@@ -41,7 +41,8 @@ public:
     juce::Value countValue, nameValue, batchValue, warehouseValue;
 
 private:
-    bool post (const Hramba& kit, const Hramba& component, int count, double needed);
+    /** The posting of Insert; a failure carries the translated reason. */
+    juce::Result post (const Hramba& kit, const Hramba& component, int count, double needed);
 
     PregledBazeKosovnica* kitBrowser;
     MostrelPropertyPanel panel;

@@ -258,7 +258,7 @@ bool OdprtoEditArtikel::buttonAction (int command)
 
 bool OdprtoEditArtikel::okAction()
 {
-    if (!save())
+    if (!showResult (save()))
     {
         setCloseWindow (false);
         return false;
@@ -347,9 +347,9 @@ void OdprtoEditArtikel::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==============================================================================
-bool OdprtoEditArtikel::writeArticle (SQLtoXml& data, const juce::String& price)
+juce::Result OdprtoEditArtikel::writeArticle (SQLtoXml& data, const juce::String& price)
 {
-    const auto failed = TRANS ("Napaka pri kreiranju artikla z imenom ") + newArtikel.ime;
+    const auto failed = juce::Result::fail (TRANS ("Napaka pri kreiranju artikla z imenom ") + newArtikel.ime);
     const bool same = oldArtikel.id > 0 && oldArtikel.id == newArtikel.id && oldArtikel.ime == newArtikel.ime;
     if (same)
     {
@@ -362,11 +362,8 @@ bool OdprtoEditArtikel::writeArticle (SQLtoXml& data, const juce::String& price)
         if (!pieces.isEmpty()
             && !data.sqlQueryNA ("UPDATE artikel SET " + pieces.joinIntoString (",")
                                  + " WHERE id = " + juce::String (newArtikel.id)))
-        {
-            setErrorMessage (failed);
-            return false;
-        }
-        return true;
+            return failed;
+        return juce::Result::ok();
     }
 
     newArtikel.datumkreiranja = DateTime();
@@ -376,24 +373,16 @@ bool OdprtoEditArtikel::writeArticle (SQLtoXml& data, const juce::String& price)
                      + "," + juce::String (newArtikel.enota.id) + "," + juce::String (newArtikel.tip.id) + ",1,'"
                      + newArtikel.datumkreiranja.toSqlString() + "',1)";
     if (!data.sqlQueryNA (sql))
-    {
-        setErrorMessage (failed);
-        return false;
-    }
+        return failed;
     newArtikel.id = data.lastInsertedID();
-    return true;
+    return juce::Result::ok();
 }
 
-bool OdprtoEditArtikel::save()
+juce::Result OdprtoEditArtikel::save()
 {
     constexpr const char* tag = "OdprtoEditArtikel::save";
-    auto refuse = [this] (const juce::String& text)
-    {
-        setErrorMessage (text);
-        return false;
-    };
+    auto refuse = [] (const juce::String& text) { return juce::Result::fail (text); };
 
-    setErrorMessage ({});
     newArtikel.ime = imeValue.toString();
     newArtikel.cena = parseNumber (cenaValue.toString(), 2);
     newArtikel.ddv.id = (int) ddvValue.getValue();
@@ -427,19 +416,20 @@ bool OdprtoEditArtikel::save()
     // together or not at all: a refused step rolls the section back, and the
     // record is put back as it was so that the next OK starts afresh.
     const auto before = newArtikel;
+    const auto failed = juce::Result::fail (TRANS ("Napaka pri kreiranju artikla z imenom ") + before.ime);
     SQLtoXml data;
     TableLocks tables{"artikel", "posoda", "vino"};
     tables.addReadLock ("enota").addReadLock ("ddv");
     LockedSection section (data, tables);
 
     const auto price = sqlPrice (newArtikel.cena);
-    bool stored = section.isLocked() && writeArticle (data, price)
-                  && data.sqlQueryNA ("UPDATE posoda SET cena=" + price + ",ddv=" + juce::String (newArtikel.ddv.id)
-                                      + " WHERE id = " + juce::String (vessel.id));
-    if (!stored && getErrorMessage().isEmpty())
-        setErrorMessage (TRANS ("Napaka pri kreiranju artikla z imenom ") + newArtikel.ime);
+    auto stored = section.isLocked() ? writeArticle (data, price) : failed;
+    if (stored.wasOk()
+        && !data.sqlQueryNA ("UPDATE posoda SET cena=" + price + ",ddv=" + juce::String (newArtikel.ddv.id)
+                             + " WHERE id = " + juce::String (vessel.id)))
+        stored = failed;
 
-    if (stored)
+    if (stored.wasOk())
     {
         newArtikel.enota.oznaka =
             data.sqlQueryOneString ("SELECT oznaka FROM enota WHERE id=" + juce::String (newArtikel.enota.id));
@@ -449,15 +439,15 @@ bool OdprtoEditArtikel::save()
             stored = grid->shraniNovoVinoVArtikle (newArtikel, data);
     }
 
-    if (!stored || !section.commit())
+    if (stored.wasOk() && !section.commit())
+        stored = failed;
+    if (stored.failed())
     {
-        if (stored || getErrorMessage().isEmpty())
-            setErrorMessage (TRANS ("Napaka pri kreiranju artikla z imenom ") + before.ime);
         newArtikel = before;
-        return false;
+        return stored;
     }
 
     hramba.stevilo = (int) std::floor (q);
     hramba.artikel = newArtikel;
-    return true;
+    return juce::Result::ok();
 }

@@ -59,9 +59,9 @@ public:
         article, and in add-new-wine mode its wines into the grid. */
     void setPosodaIDN (posoda vessel, int which) override;
 
-    /** Stores the line's article; false with the error text set, and then
-        nothing of the attempt is stored. */
-    virtual bool save();
+    /** Stores the line's article; a failure carries the translated reason,
+        and then nothing of the attempt is stored. */
+    virtual juce::Result save();
 
     /** Deletes the selected added wine of the grid and takes the quantity from
         the grid's total; always true. */
@@ -82,7 +82,7 @@ public:
     juce::Value stanjeValue, kolicinaValue, imeValue, cenaValue, ddvValue;
 
 private:
-    bool writeArticle (SQLtoXml& data, const juce::String& price);
+    juce::Result writeArticle (SQLtoXml& data, const juce::String& price);
 
     MostrelPropertyPanel panel;
     ::artikel oldArtikel, newArtikel;

@@ -157,14 +157,14 @@ double OdprtoEditArtikel::PregledBazeOEA::updateDodano (double requested)
     return WineShares::updateDodano (*this, requested);
 }
 
-bool OdprtoEditArtikel::PregledBazeOEA::shraniNovoVinoVArtikle (const ::artikel& line, SQLtoXml& data)
+juce::Result OdprtoEditArtikel::PregledBazeOEA::shraniNovoVinoVArtikle (const ::artikel& line, SQLtoXml& data)
 {
     constexpr const char* tag = "PregledBazeOEA::shraniNovoVinoVArtikle";
     const auto& rows = getRows();
     if (std::none_of (rows.begin(), rows.end(), isLiveAdded))
     {
         MostrelLog::write (tag, "ni novih dodanih vin");
-        return true;
+        return juce::Result::ok();
     }
 
     for (auto* row : rows)
@@ -179,17 +179,14 @@ bool OdprtoEditArtikel::PregledBazeOEA::shraniNovoVinoVArtikle (const ::artikel&
             continue;
 
         const auto name = row->getStringAttribute ("sorta") + " " + row->getStringAttribute ("letnik");
-        const auto failed = TRANS ("Napaka pri kreiranju artikla z imenom ") + name;
+        const auto failed = juce::Result::fail (TRANS ("Napaka pri kreiranju artikla z imenom ") + name);
         int wine = row->getIntAttribute ("vinoid", 0);
         if (wine <= 0)
         {
             if (!data.sqlQueryNA ("INSERT INTO vino(parcela,sorta,letnik) VALUES('" + wholeNumber (*row, "parcelaid")
                                   + "','" + wholeNumber (*row, "sortaid") + "','" + wholeNumber (*row, "letnik")
                                   + "')"))
-            {
-                owner.setErrorMessage (failed);
-                return false;
-            }
+                return failed;
             wine = data.lastInsertedID();
         }
 
@@ -200,10 +197,7 @@ bool OdprtoEditArtikel::PregledBazeOEA::shraniNovoVinoVArtikle (const ::artikel&
                          + juce::String (line.tip.id) + "," + juce::String (line.id) + ",'"
                          + line.datumkreiranja.toSqlString() + "',1)";
         if (!data.sqlQueryNA (sql))
-        {
-            owner.setErrorMessage (failed);
-            return false;
-        }
+            return failed;
     }
-    return true;
+    return juce::Result::ok();
 }

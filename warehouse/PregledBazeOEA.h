@@ -28,9 +28,9 @@ public:
 
     /** One child article per wine with litres in the line (a `vino` row first
         for an added wine that has none), on the caller's data object, stopping
-        at the first failure with the owner's error text set. True without
-        writing anything when the line adds no wine. */
-    bool shraniNovoVinoVArtikle (const ::artikel& line, SQLtoXml& data);
+        at the first failure, which names the wine. Ok without writing anything
+        when the line adds no wine. */
+    juce::Result shraniNovoVinoVArtikle (const ::artikel& line, SQLtoXml& data);
 
     /** The row last added, edited or deleted (owned by the tree). */
     juce::XmlElement* currentRow = nullptr;

@@ -141,11 +141,11 @@ void Skladisce::setZoom (float z)
 }
 
 //==============================================================================
-bool Skladisce::arrangeAll()
+juce::Result Skladisce::arrangeAll()
 {
     const int n = items.size() + (dostavniPlac ? 1 : 0);
     if (items.isEmpty())
-        return true;
+        return juce::Result::ok();
 
     const int s = (int) std::sqrt ((float) n);
     const int columns = (int) ((float) n / (float) s + 1.0f);
@@ -165,13 +165,13 @@ bool Skladisce::arrangeAll()
     return updateNewPositionsToDB();
 }
 
-bool Skladisce::updateNewPositionsToDB()
+juce::Result Skladisce::updateNewPositionsToDB()
 {
     constexpr const char* tag = "Skladisce::updateNewPositionsToDB";
     if (!editable)
     {
         MostrelLog::write (tag, "WARNING: Can't edit in viewer mode!");
-        return true;
+        return juce::Result::ok();
     }
 
     juce::Array<Artikel*> written;
@@ -179,23 +179,25 @@ bool Skladisce::updateNewPositionsToDB()
         if (item->moved)
             written.add (item);
     if (written.isEmpty())
-        return true;
+        return juce::Result::ok();
 
     // All positions of one save go together: a refused statement rolls back
     // the others, and every lot keeps its move for the next save.
-    LockedSection section (*this, {"hramba"});
-    bool ok = section.isLocked();
-    for (auto* item : written)
-        ok = ok && item->writePosition (*this);
-    ok = ok && section.commit();
-
-    if (!ok)
+    bool ok = false;
     {
+        LockedSection section (*this, {"hramba"});
+        ok = section.isLocked();
         for (auto* item : written)
-            item->moved = true;
-        MostrelLog::write (tag, "ERROR: positions were not stored: " + getLastError());
+            ok = ok && item->writePosition (*this);
+        ok = ok && section.commit();
     }
-    return ok;
+    if (ok)
+        return juce::Result::ok();
+
+    for (auto* item : written)
+        item->moved = true;
+    MostrelLog::write (tag, "ERROR: positions were not stored: " + getLastError());
+    return juce::Result::fail (TRANS ("Error occured: ") + getLastError());
 }
 
 //==============================================================================

@@ -46,15 +46,16 @@ public:
     float getZoom() const noexcept { return zoom; }
 
     /** Places every lot on a grid (leaving the drop place free when it is on)
-        and writes the new positions. False when the write was refused. */
-    bool arrangeAll();
+        and writes the new positions: the result of updateNewPositionsToDB. */
+    juce::Result arrangeAll();
 
     /** Writes the positions of every moved lot, in one locked section on the
-        plan's connection, in edit mode only. False when the server refused:
-        then every one of those lots stays moved and nothing of the write is
-        stored; the reason is in getLastError(). True when nothing had moved,
-        and outside edit mode (nothing written). */
-    bool updateNewPositionsToDB();
+        plan's connection, in edit mode only. A failure when the server
+        refused: then every one of those lots stays moved and nothing of the
+        write is stored, and the text is "Error occured: " with the reason
+        (getLastError()). Ok when nothing had moved, and outside edit mode
+        (nothing written). */
+    juce::Result updateNewPositionsToDB();
 
     /** Move the selection to the nearest lot in that direction: true when it moved. */
     bool selectToUp();

@@ -68,7 +68,7 @@ void SkladisceAdd::setStrankaIDN (const stranka& partner, int which)
     partnerRow->setEnabled ((bool) consignment.getValue());
 }
 
-bool SkladisceAdd::save()
+juce::Result SkladisceAdd::save()
 {
     constexpr const char* tag = "SkladisceAdd::save";
 
@@ -76,8 +76,7 @@ bool SkladisceAdd::save()
     if (ime.isEmpty())
     {
         MostrelLog::write (tag, "empty");
-        setErrorMessage (TRANS ("Vnesite ime skladisca!"));
-        return false;
+        return juce::Result::fail (TRANS ("Vnesite ime skladisca!"));
     }
     record.ime = ime;
 
@@ -85,8 +84,7 @@ bool SkladisceAdd::save()
     if (isConsignment && record.konsig.id < 1)
     {
         MostrelLog::write (tag, "ni konsignacijske stranke");
-        setErrorMessage (TRANS ("Izberite stranko konsignacije"));
-        return false;
+        return juce::Result::fail (TRANS ("Izberite stranko konsignacije"));
     }
 
     LockedSection section (*this, {"skladisce"});
@@ -105,8 +103,7 @@ bool SkladisceAdd::save()
         if (taken)
         {
             MostrelLog::write (tag, "Skladisce z imenom ze obstaja:" + ime + " id:" + juce::String (id));
-            setErrorMessage (TRANS ("Skladisce z imenom ") + ime + TRANS (" ze obstaja!"));
-            return false;
+            return juce::Result::fail (TRANS ("Skladisce z imenom ") + ime + TRANS (" ze obstaja!"));
         }
 
         if (!edit)
@@ -116,10 +113,9 @@ bool SkladisceAdd::save()
             if (written && section.commit())
             {
                 record.id = id;
-                return true;
+                return juce::Result::ok();
             }
-            setErrorMessage (TRANS ("Napaka pri shranjevanju skladisca"));
-            return false;
+            return juce::Result::fail (TRANS ("Napaka pri shranjevanju skladisca"));
         }
     }
 
@@ -139,10 +135,7 @@ bool SkladisceAdd::save()
 
     // A section the server rolled back stored nothing, whatever the statement said.
     if (!(written && section.commit()))
-    {
-        setErrorMessage (TRANS ("Napaka pri shranjevanju skladisca"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("Napaka pri shranjevanju skladisca"));
     record.id = newId;
-    return true;
+    return juce::Result::ok();
 }

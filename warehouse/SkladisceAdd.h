@@ -30,10 +30,10 @@ public:
         consignment one, any other an own one. */
     void setStrankaIDN (const stranka& partner, int which) override;
 
-    /** Writes the row inside one locked section: false with the error text set
+    /** Writes the row inside one locked section: a failure with the reason
         when the name is empty or taken, a consignment warehouse has no partner,
         or the server refused the write. */
-    bool save() override;
+    juce::Result save() override;
 
     bool isEditing() const noexcept { return edit; }
 

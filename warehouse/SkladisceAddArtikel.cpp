@@ -102,7 +102,7 @@ void SkladisceAddArtikel::setSkladisce (const skladisce& warehouse)
 
 bool SkladisceAddArtikel::okAction()
 {
-    if (!save())
+    if (!showResult (save()))
     {
         closeWindow = false;
         return false;

@@ -42,8 +42,8 @@ public:
     SkladisceAddArtikel (bool edit, bool received);
     ~SkladisceAddArtikel() override;
 
-    /** Validates and writes; false with the error text set when refused. */
-    virtual bool save();
+    /** Validates and writes; a refusal carries the translated reason. */
+    virtual juce::Result save();
 
     /** Presets the warehouse the form books into. */
     void setSkladisce (const skladisce& warehouse);

@@ -23,18 +23,14 @@ namespace
     }
 } // namespace
 
-bool SkladisceAddArtikel::save()
+juce::Result SkladisceAddArtikel::save()
 {
     constexpr const char* tag = "SkladisceAddArtikel::save";
     MostrelLog::write (tag, "vstopam");
     const Hramba held = getHramba();
 
     // Refusals before the lock write nothing.
-    auto refuse = [this] (const juce::String& text)
-    {
-        setErrorMessage (text);
-        return false;
-    };
+    auto refuse = [] (const juce::String& text) { return juce::Result::fail (text); };
 
     if (edit && (lot.artikel.id != held.artikel.id || held.artikel.id < 1))
     {
@@ -282,5 +278,5 @@ bool SkladisceAddArtikel::save()
     lot.stevilo = count;
     Hramba::Listener::setIDN (&lot, 1);
     MostrelLog::write (tag, "vse je ok, izstopam");
-    return true;
+    return juce::Result::ok();
 }

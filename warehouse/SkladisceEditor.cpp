@@ -68,9 +68,10 @@ void SkladisceEditor::comboBoxChanged (juce::ComboBox* box)
 
 void SkladisceEditor::savePositions()
 {
-    if (plan == nullptr || plan->updateNewPositionsToDB())
+    if (plan == nullptr)
         return;
-    showMessage (2, TRANS ("Napaka"), TRANS ("Error occured: ") + plan->getLastError(), this);
+    if (const auto written = plan->updateNewPositionsToDB(); written.failed())
+        showMessage (2, TRANS ("Napaka"), written.getErrorMessage(), this);
 }
 
 void SkladisceEditor::editSkladisce()
@@ -95,8 +96,9 @@ void SkladisceEditor::addSkladisce()
 
 void SkladisceEditor::arrange()
 {
-    if (plan != nullptr && !plan->arrangeAll())
-        showMessage (2, TRANS ("Napaka"), TRANS ("Error occured: ") + plan->getLastError(), this);
+    if (plan != nullptr)
+        if (const auto written = plan->arrangeAll(); written.failed())
+            showMessage (2, TRANS ("Napaka"), written.getErrorMessage(), this);
     refill();
 }
 
@@ -201,7 +203,8 @@ bool SkladisceEditor::deleteSelected()
     if (!askOkCancel (TRANS ("Delete"), question, this))
         return true;
 
-    if (item->setActive (this))
+    const auto deleted = item->setActive (this);
+    if (deleted.wasOk())
     {
         refill();
         return true;
@@ -210,13 +213,12 @@ bool SkladisceEditor::deleteSelected()
     if (item->heldStock())
     {
         // Filled elsewhere since the plan was loaded: show what it holds now.
-        showMessage (3, TRANS ("Delete"), TRANS ("artikel se polna ne brisem"), this);
+        showMessage (3, TRANS ("Delete"), deleted.getErrorMessage(), this);
         refill();
         return true;
     }
 
-    setErrorMessage (TRANS ("Pri brisanju artikla je prislo do napake"));
-    return false;
+    return showResult (deleted);
 }
 
 bool SkladisceEditor::openDeliveryNote (int mode, int kind)

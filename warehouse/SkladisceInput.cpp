@@ -20,7 +20,7 @@ void SkladisceInput::resized()
 
 bool SkladisceInput::okAction()
 {
-    if (!save())
+    if (!showResult (save()))
     {
         closeWindow = false;
         return false;

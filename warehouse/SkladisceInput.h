@@ -27,8 +27,9 @@ public:
 
     void resized() override;
 
-    /** Writes the warehouse; true when its row was written. */
-    virtual bool save() = 0;
+    /** Writes the warehouse; ok when its row was written, otherwise the
+        failure carries the translated reason. */
+    virtual juce::Result save() = 0;
 
     /** save; closes the window and tells the opener when it succeeded,
         otherwise keeps the form open with the reason as its error text. */

@@ -65,7 +65,8 @@ int BankImportTest::import (const juce::File& file, BankaProgress* progress)
     const int total = Banka::steviloNakazil (path);
     Banka banka (path);
     int counter = 0;
-    banka.saveNakazila (counter, total, progress, 0);
+    const auto stored = banka.saveNakazila (counter, total, progress, 0);
+    EXPECT_TRUE (stored.wasOk()) << stored.getErrorMessage();
     return banka.getIzpisekID();
 }
 
@@ -75,13 +76,12 @@ std::string BankImportTest::importFailure (const juce::File& file)
     {
         Banka banka (file.getFullPathName());
         int counter = 0;
-        banka.saveNakazila (counter, 1, nullptr, 0);
+        return banka.saveNakazila (counter, 1, nullptr, 0).getErrorMessage().toStdString();
     }
     catch (const myexceptions::BankaException& e)
     {
         return e.what();
     }
-    return {};
 }
 
 std::string BankImportTest::counts()

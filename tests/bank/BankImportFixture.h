@@ -51,10 +51,11 @@ protected:
     juce::File writeText (const juce::String& text, const juce::String& name = "izpisek.xml");
 
     /** Imports one file as the import worker does (count, read, save, no
-        wait); returns the statement id. */
+        wait), which must succeed; returns the statement id. */
     int import (const juce::File& file, BankaProgress* progress = nullptr);
 
-    /** The message an import of the file throws; empty when none is thrown. */
+    /** Why an import of the file failed: the message the reading throws, or
+        the text of the save's result; empty when it went in. */
     std::string importFailure (const juce::File& file);
 
     /** The row counts of bizpisek, transakcija, iban, banka and stranka, joined by "/". */

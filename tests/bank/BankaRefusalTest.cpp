@@ -1,6 +1,7 @@
 #include "BankImportFixture.h"
 
 #include "data/MyExceptions.h"
+#include "tests/support/TestText.h"
 
 #include <sys/resource.h>
 
@@ -233,8 +234,8 @@ TEST_F (BankRefusal, aRefusedInsertRollsBackTheWholeFileAndNamesItsEntry)
         const char* message;
     };
     const TriggerCase cases[] = {
-        {"the third transaction", "transakcija", "NEW.oznaka = 'refuse me'",
-         "Bank statement entry not stored:*3.\"refuse me\" SQL error 1:refused by the test"},
+        {"the third transaction, named in the user's letters", "transakcija", "NEW.oznaka = 'Zavrni ra\xc4\x8dun'",
+         "Bank statement entry not stored:*3.\"Zavrni ra\xc4\x8dun\" SQL error 1:refused by the test"},
         {"the new partner of the second entry", "stranka", "NEW.ime = 'Nov partner d.o.o.'",
          "Bank statement entry not stored:*2.\"Drugo\" SQL error 1:refused by the test"},
         {"the new bank of the second entry", "banka", "NEW.swift = 'BAKOSI2X'",
@@ -244,14 +245,16 @@ TEST_F (BankRefusal, aRefusedInsertRollsBackTheWholeFileAndNamesItsEntry)
     };
 
     CamtStatement statement;
-    statement.entries = {withText ("Prvo"), withText ("Drugo"), withText ("refuse me"), withText ("Zadnje")};
+    statement.entries = {withText ("Prvo"), withText ("Drugo"), withText (u8 ("Zavrni ra\xc4\x8dun")),
+                         withText ("Zadnje")};
     statement.entries[1].counterParty = newParty();
 
     for (auto& c : cases)
     {
         db.exec (std::string ("CREATE TRIGGER refuse_marked BEFORE INSERT ON ") + c.table + " FOR EACH ROW IF "
                  + c.condition + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
-        check ({c.name, [&] { return write (statement); }, c.message, true, false});
+        check ({c.name, [&] { return write (statement); },
+                myexceptions::myException::translateMessage (u8 (c.message)).toStdString(), true, false});
         db.exec ("DROP TRIGGER refuse_marked");
     }
 

@@ -122,7 +122,7 @@ TEST_F (BankImportTest, progressNamesEveryEntryStoredOrSkipped)
         RecordingProgress progress;
         Banka banka (file.getFullPathName());
         int counter = 3;
-        banka.saveNakazila (counter, 10, &progress, 0);
+        ASSERT_TRUE (banka.saveNakazila (counter, 10, &progress, 0).wasOk());
 
         EXPECT_EQ (counter, 5);
         EXPECT_EQ (progress.fractions, (std::vector<double>{0.4, 0.5}));
@@ -134,7 +134,7 @@ TEST_F (BankImportTest, progressNamesEveryEntryStoredOrSkipped)
     RecordingProgress unknownTotal;
     Banka banka (file.getFullPathName());
     int counter = 0;
-    banka.saveNakazila (counter, 0, &unknownTotal, 7);
+    ASSERT_TRUE (banka.saveNakazila (counter, 0, &unknownTotal, 7).wasOk());
     EXPECT_EQ (unknownTotal.fractions, (std::vector<double>{-1.0, -1.0}));
     EXPECT_EQ (unknownTotal.waits, (std::vector<int>{7, 7}));
 }
@@ -224,15 +224,9 @@ TEST_F (BankReimport, aStatementIsStoredWholeOrNotAtAll)
                                  },
                                  [&]
                                  {
-                                     try
-                                     {
-                                         import (file);
-                                         return juce::Result::ok();
-                                     }
-                                     catch (const myexceptions::BankaException& e)
-                                     {
-                                         return juce::Result::fail (e.what());
-                                     }
+                                     Banka banka (file.getFullPathName());
+                                     int counter = 0;
+                                     return banka.saveNakazila (counter, 2, nullptr, 0);
                                  }});
     EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka ORDER BY id) FROM transakcija"), "Prvo,Drugo");
 }

@@ -157,27 +157,67 @@ TEST_F (TransactionTest, savingStoresTheRowAndRelinksAsOneStep)
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
-TEST_F (TransactionTest, aRelinkIsStoredWholeOrNotAtAll)
+// Every payment a transaction makes, by the editor or by its reference, with
+// the link that goes with it: refused at its first, middle and last row and
+// stopped before its commit, it leaves the invoices and transactions as they
+// were.
+TEST_F (TransactionTest, eachPaymentOfATransactionIsStoredWholeOrNotAtAll)
 {
     TableLocks locks;
     Racun::Placaj::addLocks (locks, true);
+    const auto written = PostingRollback::written (locks);
 
+    MWindow* window = nullptr;
     TransakcijaEditor* editor = nullptr;
-    PostingRollback::check (
-        db, {"payment moved to another invoice", PostingRollback::written (locks),
-             [&]
-             {
-                 const int paidBefore = addInvoice(), other = addInvoice();
-                 const int source = addTransaction ("50", paidBefore);
-                 db.exec ("UPDATE racun SET placanavrednost=50, status=50 WHERE id=" + std::to_string (paidBefore));
-                 editor = screenOf<TransakcijaEditor> (openEditor (recordOf (source), false));
-                 ASSERT_NE (editor, nullptr);
-                 pick (*editor, other);
-                 pump();
-             },
-             [&]
-             {
-                 editor->setErrorMessage ({});
-                 return editor->save() ? juce::Result::ok() : juce::Result::fail (editor->getErrorMessage());
-             }});
+    auto edit = [&] (int transaction, bool isNew, int invoice)
+    {
+        if (window != nullptr)
+            click (window, 0);
+        pump();
+        window = openEditor (recordOf (transaction), isNew);
+        editor = screenOf<TransakcijaEditor> (window);
+        ASSERT_NE (editor, nullptr);
+        pick (*editor, invoice);
+        pump();
+    };
+
+    int byReference = 0;
+    MostrelWindowAction matching;
+    const PostingRollback::Case cases[] = {
+        {"payment moved to another invoice", written,
+         [&]
+         {
+             const int paidBefore = addInvoice(), other = addInvoice();
+             const int source = addTransaction ("50", paidBefore);
+             db.exec ("UPDATE racun SET placanavrednost=50, status=50 WHERE id=" + std::to_string (paidBefore));
+             edit (source, false, other);
+         },
+         [&] { return editor->save(); }},
+        {"a transaction linked to its first invoice", written,
+         [&] { edit (addTransaction ("50"), false, addInvoice()); }, [&] { return editor->save(); }},
+        {"a new transaction paying an invoice", written, [&] { edit (addTransaction ("50"), true, addInvoice()); },
+         [&] { return editor->save(); }},
+        {"a payment found by its reference",
+         written,
+         [&]
+         {
+             db.exec ("UPDATE racun SET sklic='SI00-1' WHERE id=" + std::to_string (addInvoice()));
+             byReference = addTransaction ("50");
+         },
+         [&]
+         {
+             matching.setErrorMessage ({});
+             return Racun::Placaj::placajRacun (byReference, "SI00-1", Decimal::fromText ("50"), Decimal(),
+                                                "2024-05-06 10:00:00", &matching)
+                        ? juce::Result::ok()
+                        : juce::Result::fail (matching.getErrorMessage());
+         },
+         {1}},
+    };
+    for (auto& c : cases)
+        PostingRollback::check (db, c);
+
+    if (window != nullptr)
+        click (window, 0);
+    pump();
 }

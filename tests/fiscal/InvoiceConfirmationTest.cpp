@@ -4,6 +4,7 @@
 #include "data/LockedSection.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
+#include "tests/support/PostingRollback.h"
 
 #include <functional>
 #include <set>
@@ -236,4 +237,55 @@ TEST_F (InvoiceConfirmation, theInstalledServiceDiscardsARolledBackIssueAndShows
     EXPECT_EQ (row.at ("QR"), issued.message->getQR().toStdString());
     EXPECT_EQ (row.at ("EOR"), issued.message->getEOR().toStdString());
     EXPECT_EQ (row.at ("fuID"), issued.message->getID().toStdString());
+}
+
+// The journal of the request that gets an invoice confirmed, written in the
+// issue's section, and the journal of its resend, in a section of its own:
+// refused at their first, middle and last row and stopped before their
+// commit, they leave the fiscal tables as they were.
+TEST_F (InvoiceConfirmation, theRequestAndItsResendAreJournalledWholeOrNotAtAll)
+{
+    TableLocks tables;
+    fiscal.addLockTables (tables);
+    const auto written = PostingRollback::written (tables);
+
+    std::unique_ptr<FiscalMessage> built;
+    Issued unconfirmed, resent;
+    const PostingRollback::Case cases[] = {
+        {"the request journalled in the issue's section", written, [] {},
+         [&]
+         {
+             LockedSection section (data, tables);
+             try
+             {
+                 built = fiscal.buildInvoice (validRecord(), data);
+             }
+             catch (const myexceptions::myException& e)
+             {
+                 return juce::Result::fail (juce::String::fromUTF8 (e.what()));
+             }
+             return section.commit() ? juce::Result::ok() : juce::Result::fail ("the issue was not committed");
+         }},
+        {"the resend of an unconfirmed request", written,
+         [&]
+         {
+             unconfirmed = issue (validRecord());
+             ASSERT_NE (nullptr, unconfirmed.message) << unconfirmed.thrown;
+             service->setScenario ("no-eor");
+             EXPECT_NE ("", send (*unconfirmed.message));
+             service->setScenario ("success");
+         },
+         [&]
+         {
+             // The message goes before the data object it uses.
+             resent.message.reset();
+             resent = resend (unconfirmed.invoice().getUuid(), unconfirmed.invoice().getRecordID());
+             return resent.message != nullptr ? juce::Result::ok() : juce::Result::fail (resent.thrown);
+         }},
+    };
+    for (auto& c : cases)
+        PostingRollback::check (db, c);
+
+    ASSERT_NE (nullptr, resent.message);
+    EXPECT_EQ ("1", fiscalRow (dynamic_cast<Invoice&> (*resent.message).getRecordID()).at ("SubsequentSubmit"));
 }

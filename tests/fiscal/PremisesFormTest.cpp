@@ -572,12 +572,7 @@ TEST_F (PremisesForm, aNewVersionIsStoredWholeOrNotAtAll)
                                       ASSERT_NE (form, nullptr);
                                       setSwitch (*form, false);
                                   },
-                                  [&]
-                                  {
-                                      form->setErrorMessage ({});
-                                      return form->save() ? juce::Result::ok()
-                                                          : juce::Result::fail (form->getErrorMessage());
-                                  }});
+                                  [&] { return form->save(); }});
     EXPECT_EQ (registers(), "1:" + db->value ("SELECT MAX(id) FROM fubprem") + " 2:12 3:1") << "moved to the version";
     if (window != nullptr)
         window->closeMW();

@@ -340,26 +340,44 @@ TEST_F (PartnerEditor, aTextRowTakesNoMoreThanItsColumnHolds)
     EXPECT_EQ (typeInto (text (*form, "stranka_dolgoime"), juce::String::repeatedString ("x", 250)).length(), 200);
 }
 
-TEST_F (PartnerEditor, aNewPartnerWithItsAccountIsStoredWholeOrNotAtAll)
+// The new partner and the edited one, each with an account not stored yet,
+// refused at their first, middle and last row and stopped before their commit,
+// leave the partners and accounts as they were.
+TEST_F (PartnerEditor, eachSaveWithItsAccountIsStoredWholeOrNotAtAll)
 {
     AddStranka* form = nullptr;
-    PostingRollback::check (db, {"copy of a partner with a new account",
-                                 {"stranka", "iban", "banka"},
-                                 [&]
-                                 {
-                                     const int template_ = addPartner ("Vzor", 8, {{"tipdavka", "0"}});
-                                     form = openAdd (8, template_);
-                                     ASSERT_NE (form, nullptr);
-                                     accounts (*form)->dodajIBAN ({"SI56 0110 0000 0000 011"});
-                                     text (*form, "stranka_ime")->setText ("Kopija");
-                                 },
-                                 [&]
-                                 {
-                                     form->setErrorMessage ({});
-                                     return form->save() ? juce::Result::ok()
-                                                         : juce::Result::fail (form->getErrorMessage());
-                                 }});
+    int edited = 0;
+    const PostingRollback::Case cases[] = {
+        {"copy of a partner with a new account",
+         {"stranka", "iban", "banka"},
+         [&]
+         {
+             const int template_ = addPartner ("Vzor", 8, {{"tipdavka", "0"}});
+             form = openAdd (8, template_);
+             ASSERT_NE (form, nullptr);
+             accounts (*form)->dodajIBAN ({"SI56 0110 0000 0000 011"});
+             text (*form, "stranka_ime")->setText ("Kopija");
+         },
+         [&] { return form->save(); }},
+        {"partner edited with a new main account",
+         {"stranka", "iban", "banka"},
+         [&]
+         {
+             edited = addPartner ("Urejena", 8, {{"tipdavka", "0"}});
+             form = openEdit (8, edited);
+             ASSERT_NE (form, nullptr);
+             accounts (*form)->dodajIBAN ({"SI56 1910 0000 0123 438"});
+             text (*form, "stranka_ime")->setText ("Preimenovana");
+         },
+         [&] { return form->save(); }},
+    };
+    for (auto& c : cases)
+        PostingRollback::check (db, c);
+
     const auto id = db.value ("SELECT id FROM stranka WHERE ime='Kopija'");
     EXPECT_EQ (db.value ("SELECT i.iban FROM stranka s JOIN iban i ON i.id=s.iban WHERE s.id=" + id),
                "SI56011000000000011");
+    EXPECT_EQ (db.value ("SELECT CONCAT(s.ime,'|',i.iban) FROM stranka s JOIN iban i ON i.id=s.iban WHERE s.id="
+                         + std::to_string (edited)),
+               "Preimenovana|SI56191000000123438");
 }

@@ -103,7 +103,8 @@ TEST_F (ArticleFromVessel, aVesselWithoutArticleTakesItsVarietyAsNameAndOkInsert
 
         form->kolicinaValue = "12,75";
         pump();
-        ASSERT_TRUE (form->save()) << form->getErrorMessage();
+        const auto saved = form->save();
+        ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
         const auto id = std::to_string (form->getHramba().artikel.id);
         EXPECT_EQ (
             db.value ("SELECT CONCAT(ime,':',link,':',parent,':',tip,':',enota,':',cena,':',ddv,':',active) FROM "
@@ -123,7 +124,7 @@ TEST_F (ArticleFromVessel, theSameLineAgainWritesOnlyTheVesselAndANewNameANewVer
     auto first = formOn (vessel);
     first->kolicinaValue = 10;
     pump();
-    ASSERT_TRUE (first->save());
+    ASSERT_TRUE (first->save().wasOk());
     const int firstId = first->getHramba().artikel.id;
 
     db.exec ("UPDATE posoda SET cena=1.0, ddv=3 WHERE id=" + std::to_string (vessel));
@@ -134,7 +135,7 @@ TEST_F (ArticleFromVessel, theSameLineAgainWritesOnlyTheVesselAndANewNameANewVer
     pump();
     const auto before = articles();
     log.clear();
-    ASSERT_TRUE (again->save());
+    ASSERT_TRUE (again->save().wasOk());
     EXPECT_EQ (again->getHramba().artikel.id, firstId);
     EXPECT_EQ (articles(), before);
     EXPECT_FALSE (log.contains ("UPDATE artikel"));
@@ -145,7 +146,7 @@ TEST_F (ArticleFromVessel, theSameLineAgainWritesOnlyTheVesselAndANewNameANewVer
     renamed->imeValue = "Rebula reserve";
     renamed->kolicinaValue = 5;
     pump();
-    ASSERT_TRUE (renamed->save());
+    ASSERT_TRUE (renamed->save().wasOk());
     EXPECT_NE (renamed->getHramba().artikel.id, firstId);
     EXPECT_EQ (db.value ("SELECT active FROM artikel WHERE id=" + std::to_string (firstId)), "1");
 }
@@ -166,8 +167,7 @@ TEST_F (ArticleFromVessel, commandsBeforeAVesselAndAQuantityRoundingToNothingAre
     picked->kolicinaValue = "0,004";
     pump();
     const auto before = articles();
-    EXPECT_FALSE (picked->save());
-    EXPECT_EQ (picked->getErrorMessage(), TRANS ("Kolicina artikla ni podana!"));
+    EXPECT_EQ (picked->save().getErrorMessage(), TRANS ("Kolicina artikla ni podana!"));
     EXPECT_EQ (articles(), before);
 }
 
@@ -242,7 +242,8 @@ TEST_F (ArticleFromVessel, savingTheLineWritesOneChildArticlePerWineWithItsLitre
     EXPECT_NEAR (form->getKolicina(), 150.0, 0.001);
     pump();
     const auto wines = db.value ("SELECT COUNT(*) FROM vino");
-    ASSERT_TRUE (form->save()) << form->getErrorMessage();
+    const auto saved = form->save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
 
     const auto line = std::to_string (form->getHramba().artikel.id);
     EXPECT_EQ (db.value ("SELECT GROUP_CONCAT(CONCAT(ime,':',cena) ORDER BY id) FROM artikel WHERE parent=" + line),
@@ -258,7 +259,7 @@ TEST_F (ArticleFromVessel, aLineWithoutAddedWineWritesNoChildArticle)
     auto form = formOn (vessel, true);
     form->kolicinaValue = 100;
     pump();
-    ASSERT_TRUE (form->save());
+    ASSERT_TRUE (form->save().wasOk());
     EXPECT_EQ (db.value ("SELECT COUNT(*) FROM artikel WHERE parent=" + std::to_string (form->getHramba().artikel.id)),
                "0");
     EXPECT_TRUE (log.contains ("ni novih dodanih vin"));
@@ -279,10 +280,11 @@ TEST_F (ArticleFromVessel, aRefusedNewWineLeavesNoArticleAndTheVesselAsItWas)
              "MESSAGE_TEXT = 'refused by the test'");
     const auto before = articles();
 
-    EXPECT_FALSE (form->save());
+    const auto refused = form->save();
+    EXPECT_TRUE (refused.failed());
     EXPECT_EQ (articles(), before);
     EXPECT_EQ (db.value ("SELECT CONCAT(cena,':',ddv) FROM posoda WHERE id=" + std::to_string (vessel)), "2:3");
-    EXPECT_TRUE (form->getErrorMessage().startsWith (TRANS ("Napaka pri kreiranju artikla z imenom ")));
+    EXPECT_TRUE (refused.getErrorMessage().startsWith (TRANS ("Napaka pri kreiranju artikla z imenom ")));
 }
 
 TEST_F (ArticleFromVessel, closingTheFormClosesTheWineEntryThatEditsItsGrid)
@@ -317,11 +319,6 @@ TEST_F (ArticleFromVessel, anArticleIsStoredWholeOrNotAtAll)
                                      form->kolicinaValue = "12,75";
                                      pump();
                                  },
-                                 [&]
-                                 {
-                                     form->setErrorMessage ({});
-                                     return form->save() ? juce::Result::ok()
-                                                         : juce::Result::fail (form->getErrorMessage());
-                                 }});
+                                 [&] { return form->save(); }});
     EXPECT_EQ (form->getHramba().stevilo, 12);
 }

@@ -8,6 +8,7 @@
 
 #include "data/SettingsStore.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "warehouse/Skladisce.h"
 #include "warehouse/SkladisceAddArtikel.h"
 #include "warehouse/SkladisceAddArtikelPrejeti.h"
 #include "warehouse/SkladisceEditArtikel.h"
@@ -102,8 +103,9 @@ TEST_F (StoredLotForms, inputsAreReadAsTheUserMeansThem)
         EXPECT_EQ (form->kolicina.toString(), c.shown) << c.typed;
         EXPECT_EQ (form->cena.toString(), c.shownPrice) << c.price;
         const int articles = rows ("artikel");
-        EXPECT_EQ (form->save(), c.refusal.isEmpty()) << c.name << "/" << c.typed;
-        EXPECT_EQ (form->getErrorMessage(), c.refusal) << c.name << "/" << c.typed;
+        const auto saved = form->save();
+        EXPECT_EQ (saved.wasOk(), c.refusal.isEmpty()) << c.name << "/" << c.typed;
+        EXPECT_EQ (saved.getErrorMessage(), c.refusal) << c.name << "/" << c.typed;
         if (c.refusal.isNotEmpty())
             EXPECT_EQ (rows ("artikel"), articles);
     }
@@ -121,8 +123,7 @@ TEST_F (StoredLotForms, aBatchArticleNeedsItsBatchAndTheBatchNamesAnUnnamedArtic
     form->tip = 2;
     form->ime = juce::String ("Cvicek");
     pump();
-    EXPECT_FALSE (form->save());
-    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Serija artikla ni podana!"));
+    EXPECT_EQ (form->save().getErrorMessage(), juce::translate ("Serija artikla ni podana!"));
 
     serija batch;
     batch.id = 5;
@@ -144,7 +145,8 @@ TEST_F (StoredLotForms, receivedGoodsMakeAnInactiveArticleOnlyAndTheFormRemember
     form->tip = 3;
     form->ddv = 0;
     form->cena = juce::String ("0");
-    ASSERT_TRUE (form->save()) << form->getErrorMessage();
+    const auto saved = form->save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     EXPECT_EQ (db.value ("SELECT CONCAT(active,'|',tip,'|',enota) FROM artikel WHERE ime='Zamaski'"), "0|3|32");
     EXPECT_EQ (form->lot.artikel.enota.oznaka, "kos");
     EXPECT_EQ (rows ("glavna"), journal);
@@ -190,7 +192,8 @@ TEST_F (StoredLotForms, aNewFormMeetingAnExistingArticle)
         std::unique_ptr<SkladisceAddArtikel> form =
             c.received ? std::unique_ptr<SkladisceAddArtikel> (newForm<SkladisceAddArtikelPrejeti> (name))
                        : newForm (name);
-        EXPECT_EQ (form->save(), c.saved) << name << ": " << form->getErrorMessage();
+        const auto saved = form->save();
+        EXPECT_EQ (saved.wasOk(), c.saved) << name << ": " << saved.getErrorMessage();
         EXPECT_EQ (rows ("artikel"), articles) << name << ": no new row";
         EXPECT_EQ (db.value ("SELECT CONCAT(active,'|',cena) FROM artikel WHERE id=" + std::to_string (article)),
                    c.stored)
@@ -242,7 +245,8 @@ TEST_F (StoredLotForms, anEditWritesTheArticleVersionAndMovesTheStock)
         if (c.answer >= 0)
             dialogs.thenAnswer (c.answer);
         pump();
-        ASSERT_TRUE (form.save()) << c.what << ": " << form.getErrorMessage();
+        const auto stored = form.save();
+        ASSERT_TRUE (stored.wasOk()) << c.what << ": " << stored.getErrorMessage();
 
         EXPECT_EQ (lastOperation(), c.operation) << c.what;
         EXPECT_EQ (rows ("glavna"), journal + 1) << c.what;
@@ -282,14 +286,14 @@ TEST_F (StoredLotForms, aRenameMovesEarlierRepackingsToTheCopyAndCancelWritesNot
     form.ime = juce::String ("Nov");
     pump();
     dialogs.thenAnswer (0);
-    EXPECT_FALSE (form.save());
-    EXPECT_EQ (form.getErrorMessage(),
+    EXPECT_EQ (form.save().getErrorMessage(),
                juce::translate ("Sledenje sprememb zahteva da ustvarimo nov artikel preklicano"));
     EXPECT_EQ (rows ("artikel"), articles);
     EXPECT_EQ (rows ("glavna"), journal);
 
     dialogs.thenAnswer (1);
-    ASSERT_TRUE (form.save()) << form.getErrorMessage();
+    const auto saved = form.save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     const auto copy = db.value ("SELECT id FROM artikel WHERE ime='Star'");
     EXPECT_EQ (db.value ("SELECT artpo FROM prepakiranje WHERE id=" + std::to_string (earlier)), copy);
 }
@@ -304,12 +308,12 @@ TEST_F (StoredLotForms, aLotChangedElsewhereIsRefusedAndTheNextSaveUsesTheFreshC
 
     db.exec ("UPDATE hramba SET stevilo=6 WHERE id=" + std::to_string (lotId));
     const int journal = rows ("glavna");
-    EXPECT_FALSE (form.save());
-    EXPECT_EQ (form.getErrorMessage(), juce::translate ("Hramba se je med urejanjem spremenila. Preverite."));
+    EXPECT_EQ (form.save().getErrorMessage(), juce::translate ("Hramba se je med urejanjem spremenila. Preverite."));
     EXPECT_EQ (rows ("glavna"), journal);
     EXPECT_EQ (db.value ("SELECT cena FROM artikel WHERE id=" + std::to_string (article)), "12.5");
 
-    ASSERT_TRUE (form.save()) << form.getErrorMessage();
+    const auto saved = form.save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     EXPECT_EQ (movements(), std::to_string (lotId) + ":1:2 ") << "8 against the fresh 6";
     EXPECT_EQ (db.value ("SELECT stevilo FROM hramba WHERE id=" + std::to_string (lotId)), "8");
 }
@@ -340,8 +344,8 @@ TEST_F (StoredLotForms, aRefusedRepackingLeavesNothingAndARetryMakesOneCopy)
     form.ime = juce::String ("Preimenovan");
     pump();
     dialogs.thenAnswer (1);
-    EXPECT_FALSE (form.save());
-    EXPECT_TRUE (form.getErrorMessage().endsWith (" Koda 065")) << form.getErrorMessage();
+    const auto refused = form.save();
+    EXPECT_TRUE (refused.getErrorMessage().endsWith (" Koda 065")) << refused.getErrorMessage();
     EXPECT_EQ (db.value ("SELECT CONCAT(ime,'|',active) FROM artikel WHERE id=" + std::to_string (article)),
                "Sprozilec|1");
     EXPECT_EQ (rows ("artikel"), articles) << "no inactive copy";
@@ -350,12 +354,16 @@ TEST_F (StoredLotForms, aRefusedRepackingLeavesNothingAndARetryMakesOneCopy)
 
     db.exec ("DROP TRIGGER no_repacking");
     dialogs.thenAnswer (1);
-    ASSERT_TRUE (form.save()) << form.getErrorMessage();
+    const auto saved = form.save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     EXPECT_EQ (rows ("artikel"), articles + 1) << "exactly one copy";
     EXPECT_EQ (db.value ("SELECT ime FROM artikel WHERE id=" + std::to_string (article)), "Preimenovan");
 }
 
-TEST_F (StoredLotForms, aNewArticleIsStoredWholeOrNotAtAll)
+// Each posting of the stored lots (the forms, the plan's moved lots and the
+// deletion of a lot), refused at its first, middle and last row and stopped
+// before its commit, leaves its tables as they were.
+TEST_F (StoredLotForms, eachPostingIsStoredWholeOrNotAtAll)
 {
     TableLocks locks{"artikel", "hramba", "glavna", "prepakiranje"};
     serija::addLockTables (locks);
@@ -364,12 +372,48 @@ TEST_F (StoredLotForms, aNewArticleIsStoredWholeOrNotAtAll)
     Glavna::addLockTables (locks);
 
     std::unique_ptr<SkladisceAddArtikel> form;
-    PostingRollback::check (
-        db, {"new article with its lot", PostingRollback::written (locks), [&] { form = newForm ("Novi artikel"); },
-             [&]
+    std::unique_ptr<Skladisce> plan;
+    auto planOf = [&] (int id)
+    {
+        skladisce record;
+        record.id = id;
+        plan = std::make_unique<Skladisce> (record, nullptr, 10.0f);
+        plan->editable = true;
+        plan->createItems();
+    };
+
+    const PostingRollback::Case cases[] = {
+        {"new article with its lot", PostingRollback::written (locks), [&] { form = newForm ("Novi artikel"); },
+         [&] { return form->save(); }},
+        {"moved lots of a plan",
+         {"hramba"},
+         [&]
+         {
+             const int article = addArticle ("Razporejen", 1);
+             addLot (article, trgovina, "3");
+             addLot (article, trgovina, "4");
+             planOf (trgovina);
+             int x = 300;
+             for (auto* item : plan->getItems())
              {
-                 form->setErrorMessage ({});
-                 return form->save() ? juce::Result::ok() : juce::Result::fail (form->getErrorMessage());
-             }});
+                 item->setTopLeftPosition (x, 150);
+                 item->takePosition (plan->getZoom());
+                 x += 120;
+             }
+         },
+         [&] { return plan->updateNewPositionsToDB(); }},
+        {"the last lot of an article deleted",
+         {"hramba", "artikel"},
+         [&]
+         {
+             const int empty = addWarehouse ("Prazno");
+             addLot (addArticle ("Zadnji", 1), empty, "0");
+             planOf (empty);
+         },
+         [&] { return plan->getItems().getFirst()->setActive (plan.get()); }},
+    };
+
+    for (auto& c : cases)
+        PostingRollback::check (db, c);
     EXPECT_EQ (count (form->getHramba().artikel.id, klet), "1");
 }

@@ -36,7 +36,8 @@ TEST_F (WarehouseForms, aNewWarehouseIsStoredByItsTrimmedNameAsAnOwnWarehouse)
     {
         SkladisceAdd form (false);
         form.getNameValue() = juce::String (c.typed);
-        ASSERT_TRUE (form.save()) << c.typed << ": " << form.getErrorMessage();
+        const auto saved = form.save();
+        ASSERT_TRUE (saved.wasOk()) << c.typed << ": " << saved.getErrorMessage();
         EXPECT_EQ (row (form.getSkladisce().id), c.stored) << c.typed;
         EXPECT_FALSE (form.isInLockedSection());
     }
@@ -96,7 +97,8 @@ TEST_F (WarehouseForms, aDeactivatedWarehouseOfTheSameNameIsRevivedWithTheNewPar
     form.getNameValue() = juce::String ("Stara klet");
     form.setStrankaIDN (partner (seller, "Trgovec"), 1);
     EXPECT_TRUE ((bool) form.getConsignmentValue().getValue());
-    ASSERT_TRUE (form.save()) << form.getErrorMessage();
+    const auto saved = form.save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
 
     EXPECT_EQ (form.getSkladisce().id, closed);
     EXPECT_EQ (count(), rows) << "no new row";
@@ -130,7 +132,8 @@ TEST_F (WarehouseForms, thePickedPartnerDecidesTheConsignmentFlagAndTheStoredPar
         if (c.turnedOff)
             form.getConsignmentValue() = false;
 
-        ASSERT_TRUE (form.save()) << form.getErrorMessage();
+        const auto saved = form.save();
+        ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
         EXPECT_EQ (form.getSkladisce().id, id) << "the edit keeping its name updates its own row";
         EXPECT_EQ (db.value ("SELECT konsig FROM skladisce WHERE id=" + std::to_string (id)),
                    std::to_string (c.stored));
@@ -153,7 +156,8 @@ TEST_F (WarehouseForms, anEditRenamesItsOwnRowAndAConsignmentWarehouseShowsItsPa
     EXPECT_EQ (form.getPartnerRow()->getButtonText(), "Trgovec");
 
     form.getNameValue() = juce::String ("Vinoteka O'Hara ");
-    ASSERT_TRUE (form.save()) << form.getErrorMessage();
+    const auto saved = form.save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     EXPECT_EQ (row (id), "Vinoteka O'Hara|" + std::to_string (seller) + "|1");
 }
 

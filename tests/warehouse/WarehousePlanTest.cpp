@@ -78,7 +78,8 @@ TEST_F (WarehousePlan, arrangingPutsTheLotsOnAGridAndStoresThem)
             lots.push_back (lotAt (article, warehouse, 500 + 7 * i, 300));
 
         auto plan = planOf (warehouse, true);
-        ASSERT_TRUE (plan->arrangeAll()) << plan->getLastError();
+        const auto arranged = plan->arrangeAll();
+        ASSERT_TRUE (arranged.wasOk()) << arranged.getErrorMessage();
         for (size_t i = 0; i < lots.size(); ++i)
         {
             const auto expected = c.positions[i];
@@ -178,7 +179,7 @@ TEST_F (WarehousePlan, aPressOrReturnPicksTheLotButOnlyTheEditorMovesIt)
         // The viewer writes nothing, and keeps the flags as they are.
         db.exec ("UPDATE hramba SET pozx=999 WHERE id=" + std::to_string (b));
         itemOf (plan.get(), b)->mouseUp (left (*itemOf (plan.get(), b)));
-        EXPECT_TRUE (plan->updateNewPositionsToDB());
+        EXPECT_TRUE (plan->updateNewPositionsToDB().wasOk());
         EXPECT_EQ (lotColumn (b, "pozx"), editable ? "200" : "999") << "a plain click stores the same place";
         db.exec ("UPDATE hramba SET pozx=200,pozy=0 WHERE id=" + std::to_string (b));
         db.exec ("UPDATE hramba SET pozx=0,pozy=0 WHERE id=" + std::to_string (a));
@@ -195,14 +196,17 @@ TEST_F (WarehousePlan, aRefusedPositionWriteKeepsEveryMoveAndSaysSo)
              + " AND NEW.pozx <> OLD.pozx THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END");
 
     auto plan = planOf (warehouse, true);
-    EXPECT_FALSE (plan->arrangeAll());
+    const auto refused = plan->arrangeAll();
+    EXPECT_TRUE (refused.getErrorMessage().startsWith (juce::translate ("Error occured: "))
+                 && refused.getErrorMessage().contains ("refused"))
+        << refused.getErrorMessage();
     for (int lot : {a, b})
         EXPECT_TRUE (itemOf (plan.get(), lot)->moved) << lot;
     EXPECT_EQ (lotColumn (b, "pozx"), "200");
     EXPECT_EQ (lotColumn (a, "CONCAT(pozx,',',pozy)"), "0,0") << "the other lot of the save goes back too";
 
     db.exec ("DROP TRIGGER refuse_b");
-    EXPECT_TRUE (plan->updateNewPositionsToDB());
+    EXPECT_TRUE (plan->updateNewPositionsToDB().wasOk());
     EXPECT_EQ (lotColumn (b, "pozx"), "110");
     EXPECT_FALSE (itemOf (plan.get(), b)->moved);
 }
