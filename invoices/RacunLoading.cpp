@@ -24,11 +24,6 @@ namespace
 
     constexpr juce::int64 millisecondsPerDay = 86400000;
 
-    juce::String now()
-    {
-        return juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H:%M:%S");
-    }
-
     void setDate (CalendarButtonPropertyComponent* field, const juce::String& text)
     {
         if (field != nullptr)
@@ -75,10 +70,13 @@ void Racun::readHead (int id, bool& rowRead)
 void Racun::prepareNewDocument()
 {
     auto& settings = SettingsStore::current();
+    // One reading of the clock for the year and the dates: a document prepared
+    // as the year turns is numbered in the year it is dated.
+    const auto prepared = juce::Time::getCurrentTime();
     head.id = 0;
     head.tip = mode;
     head.glavna = 0;
-    head.leto = juce::Time::getCurrentTime().getYear();
+    head.leto = prepared.getYear();
     head.blagajnaid = settings.getIntValue ("blagajnaid", 0);
     head.blagajna = settings.getValue ("blagajna");
     head.fubprem = settings.getIntValue ("oznakapp.id", 0);
@@ -86,7 +84,7 @@ void Racun::prepareNewDocument()
     head.zaporedna = getNextZaporedna (head.tip, tableitems.get());
     head.sklic = {};
     head.kopija = 0;
-    head.datum = head.datumopravila = head.datumvalute = now();
+    head.datum = head.datumopravila = head.datumvalute = prepared.formatted ("%Y-%m-%d %H:%M:%S");
     head.oznaka = getOznaka (head, true);
     head.dobavnica = getDobavnica (head);
     head.narocilnica = {};

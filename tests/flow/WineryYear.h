@@ -167,6 +167,28 @@ protected:
         answers its id. */
     int draftInvoice (int buyer, int paymentMethod, int bottleCount, const char* price);
 
+    /** A document the program issued, with what the test expects of it from
+        the date the program stored on it: a year numbers the register's
+        documents from 1, so the date of a document issued across the turn of
+        a year, not the run's day, says which number it gets. */
+    struct Issued
+    {
+        int id = 0;
+        std::string date; ///< as stored, "%Y-%m-%d"
+        int year = 0;     ///< of that date
+        int number = 0;   ///< one past the documents of its year issued before it
+
+        std::string label() const { return "VK-K1-" + std::to_string (number); }
+        std::string reference() const { return "SI00" + std::to_string (year) + std::to_string (number); }
+        /** The date as the VAT book's columns give it. */
+        std::string bookDate() const { return date.substr (8, 2) + date.substr (5, 2) + date.substr (0, 4); }
+    };
+
+    /** Takes the document as issued from its stored date; the later steps
+        expect it as answered. */
+    Issued issued (int id);
+    const Issued& issuedOf (int id) const;
+
 public:
     // The steps, in the order of the year.
     void newDatabase();
@@ -203,5 +225,6 @@ protected:
     int companyId = 0, userId = 0, premisesId = 0, gostilnaId = 0, trgovinaId = 0, buyerId = 0;
     int varietyId = 0, plotId = 0, t1 = 0, t2 = 0;
     int invoiceAId = 0, receiptRId = 0, invoiceEId = 0;
+    std::vector<Issued> issuedDocuments; ///< in the order of their issue
     std::string wineId, lotId;
 };

@@ -8,11 +8,10 @@
 
 namespace
 {
-    // The year's documents at its end: all three paid, in the order of their numbers.
-    constexpr const char* documentsAtYearEnd = "VK-K1-1:60 VK-K1-2:60 VK-K1-3:60";
+    // The year's documents at its end are all paid.
+    constexpr const char* paidStatus = "60";
     constexpr const char* vesselT2AtYearEnd = ":240";
     constexpr const char* bottlesAtYearEnd = "414";
-    constexpr const char* confirmedLabels[] = {"VK-K1-1", "VK-K1-2"};
     constexpr size_t eorLength = 36;
 
 } // namespace
@@ -22,17 +21,18 @@ namespace
     work on as they did on the first. */
 void WineryYear::backupAndRestore()
 {
-    auto eorOf = [this] (const char* label)
+    // Invoice A and receipt R, confirmed by the tax administration.
+    const int confirmed[] = {invoiceAId, receiptRId};
+    auto eorOf = [this] (int document)
     {
-        return db->value (std::string ("SELECT f.EOR FROM fuinvoice AS f JOIN racun AS r ON r.id=f.racunid "
-                                       "WHERE r.oznaka='")
-                          + label + "' AND f.EOR IS NOT NULL AND f.EOR<>'' ORDER BY f.id DESC");
+        return db->value ("SELECT EOR FROM fuinvoice WHERE racunid=" + std::to_string (document)
+                          + " AND EOR IS NOT NULL AND EOR<>'' ORDER BY id DESC");
     };
     std::vector<std::string> eors;
-    for (auto* label : confirmedLabels)
+    for (auto document : confirmed)
     {
-        eors.push_back (eorOf (label));
-        EXPECT_EQ (eors.back().size(), eorLength) << label << " is confirmed before the backup";
+        eors.push_back (eorOf (document));
+        EXPECT_EQ (eors.back().size(), eorLength) << issuedOf (document).label() << " is confirmed before the backup";
     }
 
     const year::TempFolder temp ("mostrel-year-backup");
@@ -72,10 +72,14 @@ void WineryYear::backupAndRestore()
         checkVatBook (false);
     }
 
-    EXPECT_EQ (text ("SELECT oznaka, status FROM racun WHERE oznaka IS NOT NULL AND oznaka<>'' ORDER BY oznaka"),
+    std::string documentsAtYearEnd;
+    for (const auto& document : issuedDocuments)
+        documentsAtYearEnd += (documentsAtYearEnd.empty() ? "" : " ") + std::to_string (document.year) + ":"
+                              + document.label() + ":" + paidStatus;
+    EXPECT_EQ (text ("SELECT leto, oznaka, status FROM racun WHERE oznaka IS NOT NULL AND oznaka<>'' ORDER BY id"),
                documentsAtYearEnd);
     for (size_t i = 0; i < eors.size(); ++i)
-        EXPECT_EQ (eorOf (confirmedLabels[i]), eors[i]) << confirmedLabels[i];
+        EXPECT_EQ (eorOf (confirmed[i]), eors[i]) << issuedOf (confirmed[i]).label();
     EXPECT_EQ (stockOf (t2), wineId + vesselT2AtYearEnd);
     EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lotId), bottlesAtYearEnd);
     EXPECT_EQ (dialogs.getUnexpected(), 0);

@@ -6,6 +6,7 @@
 #include "bank/BankaManager.h"
 #include "bank/BankaProgressThread.h"
 #include "invoices/documents/PregledBazeRacun.h"
+#include "ui/CalendarButtonPropertyComponent.h"
 
 #include <algorithm>
 
@@ -18,13 +19,15 @@ namespace
 
 } // namespace
 
-/** The day's statement of the company's account pays invoice A and the
-    e-invoice E by their references: imported from the issued-invoice
-    browser's bank window, each payment confirmed, and a second import of the
-    same file changes nothing. */
+/** The statement of the company's account on the day of the later of
+    invoice A and the e-invoice E pays both by their references: imported from
+    the issued-invoice browser's bank window, each payment confirmed, and a
+    second import of the same file changes nothing. */
 void WineryYear::bankStatement()
 {
-    const auto today = juce::String (sqlDate (0));
+    const auto& documentA = issuedOf (invoiceAId);
+    const auto& documentE = issuedOf (invoiceEId);
+    const auto paidOn = juce::String (std::max (documentA.date, documentE.date));
     auto referenceOf = [this] (int invoice)
     { return juce::String (db->value ("SELECT sklic FROM racun WHERE id=" + std::to_string (invoice))); };
     auto counts = [this]
@@ -44,12 +47,12 @@ void WineryYear::bankStatement()
     // What the bank writes: its own decimal point, the buyers' accounts as
     // printed, Gostilna's bank one the program has never seen.
     CamtStatement statement;
-    statement.id = "IZP-" + day (0).formatted ("%Y%m%d");
+    statement.id = "IZP-" + paidOn.removeCharacters ("-");
     statement.account = companyAccount;
     statement.companyName = companyName;
-    statement.balanceDate = today;
-    statement.toDateTime = today + "T23:59:59.000+01:00";
-    statement.creationDateTime = today + "T18:00:00.000+01:00";
+    statement.balanceDate = paidOn;
+    statement.toDateTime = paidOn + "T23:59:59.000+01:00";
+    statement.creationDateTime = paidOn + "T18:00:00.000+01:00";
     statement.entries.clear();
     struct Credit
     {
@@ -65,7 +68,7 @@ void WineryYear::bankStatement()
     {
         CamtEntry entry;
         entry.amount = juce::String (c.amount);
-        entry.valueDate = today;
+        entry.valueDate = paidOn;
         entry.servicerReference = statement.id + "-" + juce::String ((int) statement.entries.size() + 1);
         entry.reference = referenceOf (c.invoice);
         entry.additional = juce::String ("Placilo racuna");
@@ -134,21 +137,26 @@ void WineryYear::bankStatement()
             asked.add (dialogs.getShown()[i].text);
     asked.sort (false);
     const auto asking = juce::translate ("vprasanje_zabelezi_placan_racun st:");
-    EXPECT_EQ (asked.joinIntoString (" | "), asking + "VK-K1-1 | " + asking + "VK-K1-3");
+    juce::StringArray askedFor (asking + documentA.label(), asking + documentE.label());
+    askedFor.sort (false);
+    EXPECT_EQ (asked.joinIntoString (" | "), askedFor.joinIntoString (" | "));
     EXPECT_EQ (dialogs.getShown().back().text, matchingBox + statement.id) << "every credit paid";
 
     EXPECT_EQ (paidAndStatus(), a + ":60:585.60 " + e + ":60:1098.00");
     const auto linked = "SELECT CAST(t.dobro AS DECIMAL(20,2)), t.sklic, t.racun, i.stranka FROM transakcija AS t "
                         "JOIN iban AS i ON i.id=t.iban WHERE t.bizpisek="
                         + std::to_string (statementId) + " ORDER BY t.id";
-    const auto year = std::to_string (day (0).getYear());
-    EXPECT_EQ (text (linked), "585.60:SI00" + year + "1:" + a + ":" + std::to_string (gostilnaId)
+    EXPECT_EQ (text (linked), "585.60:" + documentA.reference() + ":" + a + ":" + std::to_string (gostilnaId)
                                   + " 1098.00:" + referenceOf (invoiceEId).toStdString() + ":" + e + ":"
                                   + std::to_string (trgovinaId));
     EXPECT_EQ (db->value ("SELECT status FROM racun WHERE id=" + std::to_string (receiptRId)), "60")
         << "the receipt was paid in cash";
 
-    // The window lists the day's statement, the imported one selected.
+    // Over the statement's day the window lists it, the imported one selected.
+    const auto statementDay = db->value ("SELECT DATE(datum) FROM bizpisek WHERE id=" + std::to_string (statementId));
+    EXPECT_EQ (statementDay, paidOn.toStdString()) << "the statement keeps the bank's date";
+    setCalendarDate (*bank->getStartPicker(), statementDay);
+    setCalendarDate (*bank->getEndPicker(), statementDay);
     bank->reload();
     bank->updateTableContent();
     auto* selected = bank->getReport() != nullptr ? bank->getReport()->getSelectedRow() : nullptr;

@@ -63,12 +63,16 @@ void WineryYear::eInvoiceE()
     invoiceEId = id;
 
     const auto key = std::to_string (id);
-    EXPECT_EQ (text ("SELECT zaporedna, oznaka, status FROM racun WHERE id=" + key), "3:VK-K1-3:30");
+    const auto invoice = issued (id);
+    EXPECT_EQ (invoice.date, sqlDate (0)) << "issuing keeps the draft's date";
+    EXPECT_EQ (text ("SELECT leto, zaporedna, oznaka, status FROM racun WHERE id=" + key),
+               std::to_string (invoice.year) + ":" + std::to_string (invoice.number) + ":" + invoice.label() + ":30");
     EXPECT_EQ (db->value ("SELECT stevilo FROM hramba WHERE id=" + lotId), "414");
 
     // One unsigned and one signed file, named after the label.
-    EXPECT_EQ (fileNames (unsignedDir), juce::String ("VK-K1-3.xml"));
-    EXPECT_EQ (fileNames (signedDir), "VK-K1-3" + TRANS ("_signed") + ".xml");
+    const juce::String label (invoice.label());
+    EXPECT_EQ (fileNames (unsignedDir), label + ".xml");
+    EXPECT_EQ (fileNames (signedDir), label + TRANS ("_signed") + ".xml");
     const auto written = signedDir.findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (written.size(), 1);
     EXPECT_TRUE (ToolChecks::verifiesSignature (written.getFirst(), fiscalPki().rootCa()));

@@ -12,7 +12,6 @@
 
 void WineryYear::invoiceA()
 {
-    const auto year = std::to_string (day (0).getYear());
     const auto id = draftInvoice (gostilnaId, 3, 60, "8");
 
     auto editor = std::make_unique<Racun> (id, 14);
@@ -23,8 +22,11 @@ void WineryYear::invoiceA()
         pump (100);
 
     const auto key = std::to_string (id);
-    EXPECT_EQ (text ("SELECT zaporedna, oznaka, sklic, status FROM racun WHERE id=" + key),
-               "1:VK-K1-1:SI00" + year + "1:40");
+    const auto document = issued (id);
+    EXPECT_EQ (document.date, sqlDate (0)) << "issuing keeps the draft's date";
+    EXPECT_EQ (document.number, 1);
+    EXPECT_EQ (text ("SELECT leto, zaporedna, oznaka, sklic, status FROM racun WHERE id=" + key),
+               std::to_string (document.year) + ":1:VK-K1-1:" + document.reference() + ":40");
     EXPECT_EQ (text ("SELECT i.skupniznesek, s.vattaxableamounth, s.vattaxamounth FROM fuinvoice AS i "
                      "JOIN fuseller AS s ON s.id=i.seller WHERE i.racunid="
                      + key),
@@ -49,7 +51,12 @@ void WineryYear::printInvoiceA()
         MostrelLanguage::install (std::make_unique<MostrelLanguage>());
     MostrelLanguage::getInstance()->setLanguage (2);
     std::vector<PagedPrint::Placed> placed;
-    PagedPrint::setTraceSink ([&placed] (const PagedPrint::Placed& p) { if (p.drawn) placed.push_back (p); });
+    PagedPrint::setTraceSink (
+        [&placed] (const PagedPrint::Placed& p)
+        {
+            if (p.drawn)
+                placed.push_back (p);
+        });
 
     MostrelPrintSettings options;
     options.setDefaults ("PrintDialogRacun:tip0");
@@ -94,7 +101,6 @@ void WineryYear::printInvoiceA()
     const auto rendering = GhostscriptPeer::render (myPS::getPreviewFile ("racun"), dpi);
     ASSERT_EQ (rendering.exitCode, 0) << rendering.output;
     ASSERT_GT (rendering.pages.size(), symbol->page);
-    const auto box =
-        (symbol->area.expanded (8) * scale).getIntersection (rendering.pages[symbol->page].getBounds());
+    const auto box = (symbol->area.expanded (8) * scale).getIntersection (rendering.pages[symbol->page].getBounds());
     EXPECT_EQ (ZbarReader::read (rendering.pages[symbol->page].getClippedImage (box)), qr);
 }

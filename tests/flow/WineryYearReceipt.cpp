@@ -2,6 +2,7 @@
 #include "tests/print/PseudoTerminal.h"
 #include "tests/print/ReceiptRaster.h"
 #include "tests/print/ZbarReader.h"
+#include "tests/support/ClockBracket.h"
 
 #include "app/MainContentComponent.h"
 #include "data/SettingsStore.h"
@@ -56,6 +57,8 @@ void WineryYear::receiptR()
     settings.setValue ("QRacun:dostava", buyerId);
     settings.setValue ("nqbuttons", 1);
 
+    // The register dates the receipt it prepares when its window opens.
+    ClockBracket issuing;
     MainContentComponent mainWindow;
     const auto& screens = MainContentComponent::getScreenButtons();
     int index = -1;
@@ -95,13 +98,17 @@ void WineryYear::receiptR()
 
     dialogs.thenAnswer (1); // paid in cash at the counter
     ASSERT_TRUE (cashRegister->okAction()) << cashRegister->getErrorMessage();
+    issuing.close();
     pump();
     EXPECT_EQ (dialogs.getUnexpected(), 0);
     receiptRId = cashRegister->getId();
     ASSERT_GT (receiptRId, 0);
     const auto key = std::to_string (receiptRId);
-    EXPECT_EQ (text ("SELECT zaporedna, oznaka, status, kupecracun, nacinplacila FROM racun WHERE id=" + key),
-               "2:VK-K1-2:60:" + std::to_string (buyerId) + ":2");
+    EXPECT_TRUE (issuing.contains (juce::String (db->value ("SELECT datum FROM racun WHERE id=" + key))));
+    const auto document = issued (receiptRId);
+    EXPECT_EQ (text ("SELECT leto, zaporedna, oznaka, status, kupecracun, nacinplacila FROM racun WHERE id=" + key),
+               std::to_string (document.year) + ":" + std::to_string (document.number) + ":" + document.label()
+                   + ":60:" + std::to_string (buyerId) + ":2");
     EXPECT_EQ (text ("SELECT i.skupniznesek, s.vattaxableamounth, s.vattaxamounth FROM fuinvoice AS i "
                      "JOIN fuseller AS s ON s.id=i.seller WHERE i.racunid="
                      + key),

@@ -1,12 +1,14 @@
 #include "tests/flow/WineryYear.h"
 #include "tests/support/ToolChecks.h"
 
+#include "data/DateTime.h"
 #include "reports/DavcniIzvoz.h"
 #include "reports/Porocilo.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/browser/PregledBaze.h"
 #include "ui/browser/Statistika.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace year;
@@ -38,17 +40,17 @@ namespace
 
     struct BookRow
     {
-        const char* label; ///< p3
         const char* buyer; ///< p5
         const char* net;   ///< p7, taxable at home
         const char* vat;   ///< p14, VAT at the general rate
     };
 
-    // Invoice A, receipt R and e-invoice E, all issued on D at 22 %.
+    // Invoice A, receipt R and e-invoice E in the order of their issue, all
+    // at 22 %; each is found by its label (p3) and date (p4) as stored.
     const BookRow issuedBook[] = {
-        {"VK-K1-1", "Gostilna Pod Brajdo d.o.o.", "480.00", "105.60"},
-        {"VK-K1-2", "Koncni kupec", "60.00", "13.20"},
-        {"VK-K1-3", "Trgovina Grozd d.o.o.", "900.00", "198.00"},
+        {"Gostilna Pod Brajdo d.o.o.", "480.00", "105.60"},
+        {"Koncni kupec", "60.00", "13.20"},
+        {"Trgovina Grozd d.o.o.", "900.00", "198.00"},
     };
     constexpr const char* bookNet = "1440,00";
     constexpr const char* bookVat = "316,80";
@@ -129,16 +131,23 @@ void WineryYear::checkWineStock()
     }
 }
 
-/** The book of issued invoices for the month of the run, loaded and, when
-    asked, exported from the report window: a row per document with its
-    taxable amount and VAT, the sums under them, and a file whose envelope
+/** The book of issued invoices for the months the documents fall in, loaded
+    and, when asked, exported from the report window: a row per document with
+    its taxable amount and VAT, the sums under them, and a file whose envelope
     counts its records and carries the digests the system's tools give. */
 void WineryYear::checkVatBook (bool withExport)
 {
-    const auto today = day (0);
-    const auto first = juce::Time (today.getYear(), today.getMonth(), 1, 12, 0);
+    ASSERT_EQ (issuedDocuments.size(), std::size (issuedBook));
+    // From the first day of the earliest document's month to the last day of
+    // the latest one's: the book takes each by its date of service, which the
+    // documents share with their dates.
+    auto dates = std::minmax_element (issuedDocuments.begin(), issuedDocuments.end(),
+                                      [] (const Issued& a, const Issued& b) { return a.date < b.date; });
+    const auto earliest = DateTime (juce::String (dates.first->date)).time;
+    const auto latest = DateTime (juce::String (dates.second->date)).time;
+    const auto first = juce::Time (earliest.getYear(), earliest.getMonth(), 1, 12, 0);
     const auto next =
-        juce::Time (today.getYear() + (today.getMonth() == 11 ? 1 : 0), (today.getMonth() + 1) % 12, 1, 12, 0);
+        juce::Time (latest.getYear() + (latest.getMonth() == 11 ? 1 : 0), (latest.getMonth() + 1) % 12, 1, 12, 0);
     const auto last = next - juce::RelativeTime::days (1);
 
     auto window = reportWindow (issuedBookType);
@@ -152,16 +161,19 @@ void WineryYear::checkVatBook (bool withExport)
     auto* book = window->getReport();
     ASSERT_NE (book, nullptr);
     ASSERT_TRUE (book->isOk()) << book->getLastError();
-    std::map<juce::String, const juce::XmlElement*> rows;
+    // A label names one document within its year only.
+    std::map<std::pair<juce::String, juce::String>, const juce::XmlElement*> rows;
     for (auto* row : book->getRows())
-        rows[row->getStringAttribute ("p3")] = row;
-    for (auto& expected : issuedBook)
+        rows[{row->getStringAttribute ("p3"), row->getStringAttribute ("p4")}] = row;
+    for (size_t i = 0; i < issuedDocuments.size(); ++i)
     {
-        SCOPED_TRACE (expected.label);
-        auto found = rows.find (expected.label);
+        const auto& document = issuedDocuments[i];
+        const auto& expected = issuedBook[i];
+        SCOPED_TRACE (document.label() + " of " + document.date);
+        auto found = rows.find ({document.label(), document.bookDate()});
         if (found == rows.end())
         {
-            ADD_FAILURE() << expected.label << " is not in the book";
+            ADD_FAILURE() << document.label() << " of " << document.date << " is not in the book";
             continue;
         }
         EXPECT_EQ (found->second->getStringAttribute ("p5").trimEnd(), juce::String (expected.buyer));
@@ -192,9 +204,11 @@ void WineryYear::checkVatBook (bool withExport)
     ASSERT_FALSE (records.isEmpty()) << "no file written";
     records.remove (0); // the header
     EXPECT_EQ (records.size(), (int) std::size (issuedBook));
-    for (auto& expected : issuedBook)
-        EXPECT_TRUE (records.joinIntoString ("\n").contains (juce::String (";") + expected.label + ";"))
-            << expected.label << " has no record";
+    for (const auto& document : issuedDocuments)
+    {
+        const auto fields = ";" + document.label() + ";" + document.bookDate() + ";";
+        EXPECT_TRUE (records.joinIntoString ("\n").contains (fields)) << document.label() << " has no record";
+    }
 
     juce::StringArray envelope;
     envelope.addTokens (DavcniIzvoz::getEnvelopeFile (file).loadFileAsString(), "\r\n", {});

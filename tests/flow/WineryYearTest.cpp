@@ -6,6 +6,7 @@
 #include "cellar/plan/KletScreens.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "app/pages/SettingsPages.h"
+#include "data/DateTime.h"
 #include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
 #include "fiscal/FiscalServices.h"
@@ -15,6 +16,7 @@
 #include "reports/ReportsScreens.h"
 #include "warehouse/WarehouseScreens.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -164,6 +166,34 @@ int WineryYear::draftInvoice (int buyer, int paymentMethod, int bottleCount, con
               + lotId + ", 'SB-1', 'Sauvignon', " + std::to_string (bottleCount) + ", " + price + ", 0, " + vatRate22()
               + ")");
     return id;
+}
+
+WineryYear::Issued WineryYear::issued (int id)
+{
+    Issued document;
+    document.id = id;
+    document.date = db->value ("SELECT DATE(datum) FROM racun WHERE id=" + std::to_string (id));
+    if (document.date.size() != 10 || !DateTime::isValidSqlDateTime (document.date))
+    {
+        ADD_FAILURE() << "document " << id << " is dated \"" << document.date << "\"";
+        return document;
+    }
+    document.year = std::stoi (document.date.substr (0, 4));
+    document.number = 1
+                      + (int) std::count_if (issuedDocuments.begin(), issuedDocuments.end(),
+                                             [&] (const Issued& earlier) { return earlier.year == document.year; });
+    issuedDocuments.push_back (document);
+    return document;
+}
+
+const WineryYear::Issued& WineryYear::issuedOf (int id) const
+{
+    for (const auto& document : issuedDocuments)
+        if (document.id == id)
+            return document;
+    ADD_FAILURE() << "document " << id << " was not issued";
+    static const Issued none;
+    return none;
 }
 
 TEST_F (WineryYear, fromAnEmptyDatabaseThroughTheCellarSalesAndBankToARestoredBackup)

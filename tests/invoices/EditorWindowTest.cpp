@@ -127,6 +127,7 @@ TEST_F (EditorTest, aNewDocumentTakesItsDefaultsFromTheSettings)
         EXPECT_EQ (head.dobavnica, "PP1-B2-1");
         for (auto* date : {&head.datum, &head.datumopravila, &head.datumvalute})
             EXPECT_TRUE (opening.shows (date->substring (0, 10), "%Y-%m-%d"));
+        EXPECT_EQ (juce::String (head.leto), head.datum.substring (0, 4)) << "numbered in the year it is dated";
         EXPECT_EQ (head.status, 10);
         EXPECT_EQ (head.avtor, 7);
         EXPECT_EQ ((int) editor->nacinplacilaValue.getValue(), 5);
