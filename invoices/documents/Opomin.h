@@ -173,7 +173,6 @@ private:
     bool book();
     void filterSelection (PregledBaze& browser);
     void showColumns();
-    bool printAddressees (PagedPrint& layout, int checkpoint);
 
     /** The amounts at the right, each caption on the line of its amount, and
         the amount due bold below them. */

@@ -130,7 +130,6 @@ private:
     bool postNote (bool newJournalRow);
     bool runLocked (const std::function<bool (SQLtoXml&)>& steps);
     static void addNoteLockTables (TableLocks& tables);
-    bool printPartnerBlocks (PagedPrint& layout, int checkpoint);
 
     juce::Component::SafePointer<SkladisceChoicePropertyComponent> skladisceChoice;
     skladisce skladiscePrejemnika, skladisceIzdajatelja;
