@@ -23,7 +23,7 @@ class MainScreens
 public:
     using ScreenMaker = std::function<std::unique_ptr<MostrelWindowAction>()>;
     using TabMaker = std::function<std::unique_ptr<juce::Component> (MainContentComponent&)>;
-    using RowMaker = std::function<juce::PropertyComponent*(juce::Component* parent)>;
+    using RowMaker = std::function<std::unique_ptr<juce::PropertyComponent> (juce::Component* parent)>;
 
     /** A tab content that the main window reloads after screens that post to the
         journal (the journal viewer implements it). */
@@ -40,7 +40,7 @@ public:
     static void setTab (const juce::String& tabKey, TabMaker maker);
     static TabMaker getTab (const juce::String& tabKey);
 
-    /** Row makers return a new row that the settings panel then owns. */
+    /** Row makers hand over a new row, for the settings panel to own. */
     static void setSettingsRow (const juce::String& rowKey, RowMaker maker);
     static RowMaker getSettingsRow (const juce::String& rowKey);
 

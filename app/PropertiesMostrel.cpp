@@ -38,8 +38,9 @@ namespace
         return kind >= 1 && kind <= 4 ? kind : 1;
     }
 
-    juce::PropertyComponent* choice (juce::Value& value, const char* label, std::initializer_list<const char*> texts,
-                                     std::initializer_list<int> stored)
+    std::unique_ptr<juce::PropertyComponent> choice (juce::Value& value, const char* label,
+                                                     std::initializer_list<const char*> texts,
+                                                     std::initializer_list<int> stored)
     {
         juce::StringArray choices;
         for (auto* t : texts)
@@ -47,27 +48,28 @@ namespace
         juce::Array<juce::var> corresponding;
         for (int v : stored)
             corresponding.add (v);
-        return new MostrelChoicePropertyComponent (value, juce::translate (label), choices, corresponding);
+        return std::make_unique<MostrelChoicePropertyComponent> (value, juce::translate (label), choices,
+                                                                 corresponding);
     }
 
-    juce::PropertyComponent* folder (const char* key, const char* label)
+    std::unique_ptr<juce::PropertyComponent> folder (const char* key, const char* label)
     {
-        return new MostrelFolderPropertyComponent (key, juce::translate (label), folderButtonShare);
+        return std::make_unique<MostrelFolderPropertyComponent> (key, juce::translate (label), folderButtonShare);
     }
 
-    juce::PropertyComponent* text (const char* key, const char* label, bool secret = false)
+    std::unique_ptr<juce::PropertyComponent> text (const char* key, const char* label, bool secret = false)
     {
-        return new MostrelText2PropertyComponent (key, juce::translate (label), secret);
+        return std::make_unique<MostrelText2PropertyComponent> (key, juce::translate (label), secret);
     }
 
     // A row that another part of the program makes, or a disabled stand-in.
-    juce::PropertyComponent* registered (const char* rowKey, const char* label, const char* buttonText,
-                                         juce::Component* parent)
+    std::unique_ptr<juce::PropertyComponent> registered (const char* rowKey, const char* label, const char* buttonText,
+                                                         juce::Component* parent)
     {
         if (auto maker = MainScreens::getSettingsRow (rowKey))
-            if (auto* row = maker (parent))
+            if (auto row = maker (parent))
                 return row;
-        return new DisabledPropertyComponent (juce::translate (label), juce::translate (buttonText));
+        return std::make_unique<DisabledPropertyComponent> (juce::translate (label), juce::translate (buttonText));
     }
 } // namespace
 
@@ -150,28 +152,36 @@ juce::Value& PropertiesMostrel::getValue (const juce::String& key)
 
 void PropertiesMostrel::addSections()
 {
-    const auto& keys = getSectionKeys();
-    auto section = [this, &keys] (int index, const juce::Array<juce::PropertyComponent*>& rows)
-    { panel.addSection (juce::translate (keys[index]), rows, false); };
+    // The rows of the section being built; the panel takes them at its end.
+    juce::Array<juce::PropertyComponent*> rows;
+    auto add = [&rows] (std::unique_ptr<juce::PropertyComponent> row)
+    { MostrelPropertyPanel::addRow (rows, std::move (row)); };
+    auto endSection = [this, &rows] (int index)
+    {
+        panel.addSection (juce::translate (getSectionKeys()[index]), rows, false);
+        rows.clear();
+    };
 
     // 1: the look of the program.
-    auto* colourRow = new MostrelColorButtonPropertyComponent (TRANS ("Select selectioncolor"), parent);
+    add (std::make_unique<MostrelBooleanPropertyComponent> (values["dostavniplac"], TRANS ("Skladisce dostavni"),
+                                                            TRANS ("Prikazi dostavni plac")));
+    add (std::make_unique<MostrelSliderPropertyComponent> (values["fontsize_mm"], TRANS ("Select LogFontsize"), 2, 25,
+                                                           1));
+    add (choice (values["LookAndFeel"], NEEDS_TRANS ("Select LookAndFeel"),
+                 {NEEDS_TRANS ("LookAndFeel_v1"), NEEDS_TRANS ("LookAndFeel_v2"), NEEDS_TRANS ("LookAndFeel_v3"),
+                  NEEDS_TRANS ("LookAndFeel_v4")},
+                 {1, 2, 3, 4}));
+    add (std::make_unique<PNGFilenameButtonPropertyComponent> ("backgroundfile", TRANS ("Background filename")));
+    auto* colourRow = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelColorButtonPropertyComponent> (TRANS ("Select selectioncolor"), parent));
     colourRow->setColour ((juce::uint32) (int) values["artikel_sel_color"].getValue());
     colourRow->getColourButton().getColourValue().referTo (values["artikel_sel_color"]);
-
-    section (0, {new MostrelBooleanPropertyComponent (values["dostavniplac"], TRANS ("Skladisce dostavni"),
-                                                      TRANS ("Prikazi dostavni plac")),
-                 new MostrelSliderPropertyComponent (values["fontsize_mm"], TRANS ("Select LogFontsize"), 2, 25, 1),
-                 choice (values["LookAndFeel"], NEEDS_TRANS ("Select LookAndFeel"),
-                         {NEEDS_TRANS ("LookAndFeel_v1"), NEEDS_TRANS ("LookAndFeel_v2"),
-                          NEEDS_TRANS ("LookAndFeel_v3"), NEEDS_TRANS ("LookAndFeel_v4")},
-                         {1, 2, 3, 4}),
-                 new PNGFilenameButtonPropertyComponent ("backgroundfile", TRANS ("Background filename")), colourRow,
-                 folder ("resourcespath", NEEDS_TRANS ("Programske datoteke")),
-                 choice (values["logger_mode"], NEEDS_TRANS ("logger_label"),
-                         {NEEDS_TRANS ("logger_mode_1"), NEEDS_TRANS ("logger_mode_2"), NEEDS_TRANS ("logger_mode_3")},
-                         {1, 2, 3}),
-                 new MostrelSliderPropertyComponent (values["nqbuttons"], TRANS ("Select nqbuttons"), 1, 50, 1)});
+    add (folder ("resourcespath", NEEDS_TRANS ("Programske datoteke")));
+    add (choice (values["logger_mode"], NEEDS_TRANS ("logger_label"),
+                 {NEEDS_TRANS ("logger_mode_1"), NEEDS_TRANS ("logger_mode_2"), NEEDS_TRANS ("logger_mode_3")},
+                 {1, 2, 3}));
+    add (std::make_unique<MostrelSliderPropertyComponent> (values["nqbuttons"], TRANS ("Select nqbuttons"), 1, 50, 1));
+    endSection (0);
 
     // 2: printing and the receipt printer's port.
     juce::StringArray ports;
@@ -185,67 +195,76 @@ void PropertiesMostrel::addSections()
     juce::Value portValue (ports.isEmpty() ? juce::Value (values["posprinterport"].getValue())
                                            : values["posprinterport"]);
 
-    section (1, {text ("printbordertop", NEEDS_TRANS ("PrintBorderTop")),
-                 text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")),
-                 text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")),
-                 text ("printborderright", NEEDS_TRANS ("PrintBorderRight")),
-                 new MostrelChoicePropertyComponent (portValue, TRANS ("posprinterport"), ports, portIndexes),
-                 new PrinterChoicePropertyComponent (values["printer"], TRANS ("Printer"))});
+    add (text ("printbordertop", NEEDS_TRANS ("PrintBorderTop")));
+    add (text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")));
+    add (text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")));
+    add (text ("printborderright", NEEDS_TRANS ("PrintBorderRight")));
+    add (std::make_unique<MostrelChoicePropertyComponent> (portValue, TRANS ("posprinterport"), ports, portIndexes));
+    add (std::make_unique<PrinterChoicePropertyComponent> (values["printer"], TRANS ("Printer")));
+    endSection (1);
 
     // 3: the database connection, backup and restore.
-    section (2, {text ("dbhost", NEEDS_TRANS ("Database host")), text ("dbport", NEEDS_TRANS ("Database port")),
-                 text ("dbname", NEEDS_TRANS ("Database name")), text ("dbuser", NEEDS_TRANS ("Database user")),
-                 text ("dbpassword", NEEDS_TRANS ("Database password"), true),
-                 new BackupButtonPropertyComponent (TRANS ("Database backup")),
-                 new RestoreButtonPropertyComponent (TRANS ("Database restore")),
-                 folder ("invoicesdir", NEEDS_TRANS ("Invoices"))});
+    add (text ("dbhost", NEEDS_TRANS ("Database host")));
+    add (text ("dbport", NEEDS_TRANS ("Database port")));
+    add (text ("dbname", NEEDS_TRANS ("Database name")));
+    add (text ("dbuser", NEEDS_TRANS ("Database user")));
+    add (text ("dbpassword", NEEDS_TRANS ("Database password"), true));
+    add (std::make_unique<BackupButtonPropertyComponent> (TRANS ("Database backup")));
+    add (std::make_unique<RestoreButtonPropertyComponent> (TRANS ("Database restore")));
+    add (folder ("invoicesdir", NEEDS_TRANS ("Invoices")));
+    endSection (2);
 
     // 4: the fiscal-verification service.
-    section (3, {folder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")),
-                 folder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")),
-                 folder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")),
-                 text ("furs_url", NEEDS_TRANS ("FURS server")),
-                 new MostrelPathPropertyComponent ("trusted_certificates_file", TRANS ("Trusted certificates"),
-                                                   folderButtonShare, false),
-                 new MostrelPathPropertyComponent ("CA_signature_check_cert", TRANS ("CA certificate"),
-                                                   folderButtonShare, false)});
+    add (folder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")));
+    add (folder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")));
+    add (folder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")));
+    add (text ("furs_url", NEEDS_TRANS ("FURS server")));
+    add (std::make_unique<MostrelPathPropertyComponent> ("trusted_certificates_file", TRANS ("Trusted certificates"),
+                                                         folderButtonShare, false));
+    add (std::make_unique<MostrelPathPropertyComponent> ("CA_signature_check_cert", TRANS ("CA certificate"),
+                                                         folderButtonShare, false));
+    endSection (3);
 
     // 5: the business register.
-    section (4, {folder ("xml_ajpes_filled_dir", NEEDS_TRANS ("AJPES out messages dir")),
-                 folder ("xml_ajpes_reply_dir", NEEDS_TRANS ("AJPES reply messages dir")),
-                 text ("ajpes_url", NEEDS_TRANS ("AJPES server"))});
+    add (folder ("xml_ajpes_filled_dir", NEEDS_TRANS ("AJPES out messages dir")));
+    add (folder ("xml_ajpes_reply_dir", NEEDS_TRANS ("AJPES reply messages dir")));
+    add (text ("ajpes_url", NEEDS_TRANS ("AJPES server")));
+    endSection (4);
 
     // 6: document modes (the second choice stores 10, except for the VAT method).
-    section (5,
-             {choice (values["sklic_mode"], NEEDS_TRANS ("sklic_mode"),
-                      {NEEDS_TRANS ("sklic_mode_1"), NEEDS_TRANS ("sklic_mode_2")}, {1, 10}),
-              choice (values["metoda_obracuna"], NEEDS_TRANS ("metoda_obracuna"),
-                      {NEEDS_TRANS ("metoda_mode_1"), NEEDS_TRANS ("metoda_mode_2")}, {1, 2}),
-              choice (values["racun_kupec_pozicija"], NEEDS_TRANS ("racun_kupec_pozicija"),
-                      {NEEDS_TRANS ("racun_kupec_desno"), NEEDS_TRANS ("racun_kupec_levo")}, {1, 10}),
-              choice (values["racun_dobavnica_mode"], NEEDS_TRANS ("racun_dobavnica_mode"),
-                      {NEEDS_TRANS ("racun_dobavnica_auto"), NEEDS_TRANS ("racun_dobavnica_manual")}, {1, 10}),
-              choice (values["racun_popust_mode"], NEEDS_TRANS ("racun_popust_mode"),
-                      {NEEDS_TRANS ("racun_popust_skupnipopust"), NEEDS_TRANS ("racun_popust_rabatpopust")}, {1, 10})});
+    add (choice (values["sklic_mode"], NEEDS_TRANS ("sklic_mode"),
+                 {NEEDS_TRANS ("sklic_mode_1"), NEEDS_TRANS ("sklic_mode_2")}, {1, 10}));
+    add (choice (values["metoda_obracuna"], NEEDS_TRANS ("metoda_obracuna"),
+                 {NEEDS_TRANS ("metoda_mode_1"), NEEDS_TRANS ("metoda_mode_2")}, {1, 2}));
+    add (choice (values["racun_kupec_pozicija"], NEEDS_TRANS ("racun_kupec_pozicija"),
+                 {NEEDS_TRANS ("racun_kupec_desno"), NEEDS_TRANS ("racun_kupec_levo")}, {1, 10}));
+    add (choice (values["racun_dobavnica_mode"], NEEDS_TRANS ("racun_dobavnica_mode"),
+                 {NEEDS_TRANS ("racun_dobavnica_auto"), NEEDS_TRANS ("racun_dobavnica_manual")}, {1, 10}));
+    add (choice (values["racun_popust_mode"], NEEDS_TRANS ("racun_popust_mode"),
+                 {NEEDS_TRANS ("racun_popust_skupnipopust"), NEEDS_TRANS ("racun_popust_rabatpopust")}, {1, 10}));
+    endSection (5);
 
     // 7: e-invoices.
-    section (6, {folder ("xml_eracun_eslog_dir", NEEDS_TRANS ("eracun eslog dir")),
-                 folder ("xml_eracun_signed_eslog_dir", NEEDS_TRANS ("eracun eslog signed dir"))});
+    add (folder ("xml_eracun_eslog_dir", NEEDS_TRANS ("eracun eslog dir")));
+    add (folder ("xml_eracun_signed_eslog_dir", NEEDS_TRANS ("eracun eslog signed dir")));
+    endSection (6);
 
     // 8: the editors of code lists kept by other parts of the program.
-    section (7, {registered ("Sorta1", NEEDS_TRANS ("Belo brez oznake sorte"), NEEDS_TRANS ("Izberi sorto"), parent),
-                 registered ("Sorta2", NEEDS_TRANS ("Rdece brez oznake sorte"), "Izberi sorto", parent),
-                 registered ("Analiza", NEEDS_TRANS ("Analiza"), NEEDS_TRANS ("Analiza_Login"), parent),
-                 registered ("Model", NEEDS_TRANS ("Edit"), NEEDS_TRANS ("Steklenica"), parent),
-                 new SpecialTableButtonPropertyComponent (TRANS ("Edit"), TRANS ("Kvaliteta"), "kvaliteta", parent),
-                 registered ("DDV", "Edit", NEEDS_TRANS ("ddv_naslov_okna"), parent),
-                 registered ("Drzava", "Edit", NEEDS_TRANS ("drzava_naslov_okna"), parent),
-                 registered ("Klavzule", "Edit", NEEDS_TRANS ("DDV klavzule"), parent),
-                 registered ("Serija", "Edit", NEEDS_TRANS ("Serija"), parent),
-                 registered ("Terjatev", "Edit", NEEDS_TRANS ("Terjatve"), parent),
-                 registered ("Obveznost", "Edit", NEEDS_TRANS ("Obveznosti"), parent),
-                 registered ("QuickEditRacun", NEEDS_TRANS ("QuickEditRacun_Password"),
-                             NEEDS_TRANS ("QuickEditRacun_Login"), parent)});
+    add (registered ("Sorta1", NEEDS_TRANS ("Belo brez oznake sorte"), NEEDS_TRANS ("Izberi sorto"), parent));
+    add (registered ("Sorta2", NEEDS_TRANS ("Rdece brez oznake sorte"), "Izberi sorto", parent));
+    add (registered ("Analiza", NEEDS_TRANS ("Analiza"), NEEDS_TRANS ("Analiza_Login"), parent));
+    add (registered ("Model", NEEDS_TRANS ("Edit"), NEEDS_TRANS ("Steklenica"), parent));
+    add (std::make_unique<SpecialTableButtonPropertyComponent> (TRANS ("Edit"), TRANS ("Kvaliteta"), "kvaliteta",
+                                                                parent));
+    add (registered ("DDV", "Edit", NEEDS_TRANS ("ddv_naslov_okna"), parent));
+    add (registered ("Drzava", "Edit", NEEDS_TRANS ("drzava_naslov_okna"), parent));
+    add (registered ("Klavzule", "Edit", NEEDS_TRANS ("DDV klavzule"), parent));
+    add (registered ("Serija", "Edit", NEEDS_TRANS ("Serija"), parent));
+    add (registered ("Terjatev", "Edit", NEEDS_TRANS ("Terjatve"), parent));
+    add (registered ("Obveznost", "Edit", NEEDS_TRANS ("Obveznosti"), parent));
+    add (registered ("QuickEditRacun", NEEDS_TRANS ("QuickEditRacun_Password"), NEEDS_TRANS ("QuickEditRacun_Login"),
+                     parent));
+    endSection (7);
 }
 
 void PropertiesMostrel::valueChanged (juce::Value& changed)

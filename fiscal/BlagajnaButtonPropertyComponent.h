@@ -19,19 +19,16 @@ class BlagajnaButtonPropertyComponent : public TableButtonPropertyComponent
 public:
     /** parent: the component over which the list opens (not owned). */
     explicit BlagajnaButtonPropertyComponent (juce::Component* parent);
-    ~BlagajnaButtonPropertyComponent() override;
 
     /** The setting "blagajna", or the translation of "Click to select..." while it is empty. */
     juce::String getButtonText() const override;
 
-    /** Opens the choosing list (Close, Editing, and a hidden Select) over the
-        registers of the premises of "oznakapp.id". */
-    void launchSelect() override;
+private:
+    /** The choosing list (Close, Editing, and a hidden Select) over the
+        registers of the premises of "oznakapp.id"; the editing list over
+        every register. */
+    void openList (bool editing) override;
 
-    /** Opens the editing list (Close, Edit, Delete, Insert) over every register. */
-    void launchEdit() override;
-
-    /** The list window reports: Select stores its selected register (and keeps
-        the window when none is selected); the base handles the rest. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** Stores the selected register (the window stays when none is selected). */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 };

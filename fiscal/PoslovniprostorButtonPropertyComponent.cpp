@@ -1,14 +1,11 @@
 #include "PoslovniprostorButtonPropertyComponent.h"
 #include "PregledBazeProstor.h"
 
-#include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
 
 namespace
 {
-    constexpr const char* prostorButtonTag = "PoslovniprostorButtonPropertyComponent::changeListenerCallback";
-
     fubprem storedPremises()
     {
         const auto& settings = SettingsStore::current();
@@ -23,6 +20,7 @@ PoslovniprostorButtonPropertyComponent::PoslovniprostorButtonPropertyComponent (
     : TableButtonPropertyComponent (TRANS ("Poslovni prostor"), "fubprem", parent, 0), ProstorListener (1),
       target (targetComponent)
 {
+    listStoresEachEdit = true;
     show (storedPremises());
 }
 
@@ -33,14 +31,8 @@ PoslovniprostorButtonPropertyComponent::PoslovniprostorButtonPropertyComponent (
     : TableButtonPropertyComponent (TRANS ("Poslovni prostor"), "fubprem", parent, 0), ProstorListener (1),
       target (targetComponent)
 {
+    listStoresEachEdit = true;
     show (fubprem (premisesId, label));
-}
-
-PoslovniprostorButtonPropertyComponent::~PoslovniprostorButtonPropertyComponent()
-{
-    // The list opens over the parent and may outlive the row.
-    if (auto* window = childWindow.get())
-        window->removeChangeListener (this);
 }
 
 void PoslovniprostorButtonPropertyComponent::show (const fubprem& chosen)
@@ -64,65 +56,16 @@ juce::String PoslovniprostorButtonPropertyComponent::getButtonText() const
     return buttonText;
 }
 
-void PoslovniprostorButtonPropertyComponent::launch (int editFlags)
+void PoslovniprostorButtonPropertyComponent::openList (bool editing)
 {
     childWindow =
-        MostrelWindow::launchNormal (TRANS ("Poslovni prostor"), std::make_unique<PregledBazeProstor> (editFlags),
+        MostrelWindow::launchNormal (TRANS ("Poslovni prostor"), std::make_unique<PregledBazeProstor> (editing ? 1 : 0),
                                      parentComponent.getComponent(), this);
 }
 
-void PoslovniprostorButtonPropertyComponent::launchSelect()
+void PoslovniprostorButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    launch (0);
-}
-
-void PoslovniprostorButtonPropertyComponent::launchEdit()
-{
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    launch (1);
-}
-
-void PoslovniprostorButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    MostrelLog::write (prostorButtonTag, "doing action");
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-    {
-        MostrelLog::write (prostorButtonTag, "done");
-        return;
-    }
-
-    if (child->getExitValue() != 7)
-    {
-        TableButtonPropertyComponent::changeListenerCallback (source);
-        MostrelLog::write (prostorButtonTag, "done");
-        return;
-    }
-
-    MostrelLog::write (prostorButtonTag, "select action");
-    auto* list = dynamic_cast<PregledBaze*> (child->getWindowAction());
-    auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
-    if (row == nullptr)
-    {
-        MostrelLog::write (prostorButtonTag, "WARNING: row pointer is empty");
-        return;
-    }
-
-    show (fubprem (*row));
+    show (fubprem (row));
     if (auto* listener = dynamic_cast<ProstorListener*> (target.getComponent()))
         listener->setProstorIDN (getProstor(), 1);
-
-    MostrelLog::write (prostorButtonTag, "closing window");
-    childWindow = nullptr;
-    child->closeMW();
-    refresh();
-    MostrelLog::write (prostorButtonTag, "done");
 }

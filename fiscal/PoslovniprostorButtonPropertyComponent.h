@@ -29,24 +29,16 @@ public:
     PoslovniprostorButtonPropertyComponent (juce::Component* parent, const juce::String& label, int premisesId,
                                             juce::Component* target);
 
-    ~PoslovniprostorButtonPropertyComponent() override;
-
     /** The label of the premises shown, or the translation of "Click to select...". */
     juce::String getButtonText() const override;
 
-    /** Opens the choosing list (Close, Editing, and a hidden Select). */
-    void launchSelect() override;
-
-    /** Opens the editing list (Close, Edit, Delete, Insert). */
-    void launchEdit() override;
-
-    /** The list window reports: Select takes its selected premises (and keeps
-        the window when none is selected); the base handles the rest. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
 private:
+    void openList (bool editing) override;
+
+    /** Takes the selected premises (the window stays when none is selected). */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     void show (const fubprem& record);
-    void launch (int editFlags);
 
     juce::Component::SafePointer<juce::Component> target;
     juce::String buttonText;

@@ -306,6 +306,42 @@ bool PagedPrint::placeAddressees (int checkpoint, int height)
                   });
 }
 
+bool PagedPrint::addressees (int checkpoint, int margin, const Addressee& partner, const Addressee& other,
+                             bool cutLines)
+{
+    const int height = addresseeHeight();
+    if (page == 0)
+    {
+        const auto [partnerBox, otherBox] = addresseeBoxes (height, margin);
+        beginBlock();
+        addAddressee (partnerBox, partner.caption, partner.text, cutLines);
+        addAddressee (otherBox, other.caption, other.text, cutLines);
+    }
+    return placeAddressees (checkpoint, height);
+}
+
+bool PagedPrint::dateLines (int checkpoint, const juce::StringArray& lines)
+{
+    beginBlock();
+    font.setHeight (10.0f);
+    font.setBold (false);
+    const int x = free.getX(), third = free.getWidth() / 3;
+    cursor = free.getY() + 4;
+    for (auto& line : lines)
+        addLine (line, x, third, juce::Justification::topLeft);
+    const int h = blockHeight();
+    return placeBlock (checkpoint, h + 4, h + 8);
+}
+
+bool PagedPrint::simpleDocumentTop (const DocumentTop& marks, const Addressee& partner, const Addressee& other,
+                                    const juce::String& titleText, const juce::StringArray& dates)
+{
+    footer (myPrint::getFooterText (page + 1, pageTotal, true), 4, lineGap);
+    if (!header (marks.header) || !addressees (marks.addressees, 4, partner, other, true))
+        return false;
+    return page != 0 || (title (marks.title, titleText, 30) && dateLines (marks.dates, dates));
+}
+
 bool PagedPrint::title (int checkpoint, const juce::String& text, int gap, float fontHeight)
 {
     beginBlock();

@@ -121,6 +121,37 @@ public:
         the band is passed by without being drawn. */
     bool placeAddressees (int checkpoint, int height);
 
+    /** One addressee of a document: its caption and its text. */
+    struct Addressee
+    {
+        juce::String caption, text;
+    };
+
+    /** The addressee band of a document: on the first page the document
+        partner's addressee and the other one laid out (addAddressee) in the
+        boxes of addresseeBoxes with that margin, then the band placed
+        (placeAddressees) at the addressee height. */
+    bool addressees (int checkpoint, int margin, const Addressee& partner, const Addressee& other, bool cutLines);
+
+    /** The dated lines under a document's title: each at 10 points in the left
+        third of the free area from 4 below its top, the block placed with 4
+        below it (8 needed). */
+    bool dateLines (int checkpoint, const juce::StringArray& lines);
+
+    /** The checkpoints of the top of a simple document's page. */
+    struct DocumentTop
+    {
+        int header, addressees, title, dates;
+    };
+
+    /** The top of every page of a simple document (a reminder, a delivery
+        note): the footer with the page number and the company's data (4 in,
+        at the line gap), the company header and the addressees (margin 4,
+        lines cut); on the first page also the title 30 below them and its
+        dated lines. */
+    bool simpleDocumentTop (const DocumentTop& marks, const Addressee& partner, const Addressee& other,
+                            const juce::String& titleText, const juce::StringArray& dates);
+
     /** The document title, bold at fontHeight, gap below what stands above it. */
     bool title (int checkpoint, const juce::String& text, int gap, float fontHeight = 24.0f);
 

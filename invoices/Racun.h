@@ -420,6 +420,17 @@ protected:
     bool printNoteBands (PagedPrint& layout, float notesFont, int border);
     bool printDobavnicaDetails (PagedPrint& layout, int checkpoint);
 
+    /** The three columns of details under a printed document's title, at 10
+        points from one top 2 x border below the free area's: each function
+        fills its column at x, a third of the free width wide. Placed with
+        2 x border below (4 x border needed). */
+    using DetailColumn = std::function<void (int x, int width)>;
+    bool printDetailColumns (PagedPrint& layout, int checkpoint, int border, const DetailColumn& first,
+                             const DetailColumn& middle, const DetailColumn& last);
+
+    /** The order number (when there is one) and the delivery method, as lines of a details column. */
+    void addOrderAndDelivery (PagedPrint& layout, int x, int width);
+
     /** The captions and the amounts above the amount to pay: with a discount
         the discount and the totals after it, else the totals. */
     juce::StringArray getTotalLabels() const;

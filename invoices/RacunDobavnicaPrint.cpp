@@ -138,28 +138,14 @@ int Racun::printDobavnica (juce::Rectangle<int> area, myPrint* print, MostrelPri
 bool Racun::printDobavnicaDetails (PagedPrint& layout, int checkpoint)
 {
     const auto topLeft = juce::Justification::topLeft;
-    layout.beginBlock();
-    layout.font.setHeight (10.0f);
-    layout.font.setBold (false);
-    const auto d = layout.free;
-    const int third = d.getWidth() / 3;
-    const int top = d.getY() + 2 * spacing;
-
-    layout.cursor = top;
-    layout.addLine (TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila), d.getX(), third, topLeft);
-
-    layout.cursor = top;
-    const int x2 = d.getX() + third + 3 * spacing;
-    if (narocilnicaValue.toString().isNotEmpty())
-        layout.addLine (TRANS ("Order nr.") + ": " + narocilnicaValue.toString(), x2, third, topLeft);
-    if (nacindostaveField != nullptr)
-        layout.addLine (TRANS ("Nacin dostave") + ": "
-                            + juce::translate (nacindostaveField->getText (head.nacindostave)),
-                        x2, third, topLeft);
-
-    layout.cursor = top;
-    layout.addLine (TRANS ("Print_Racun_Kraj") + getPrintPlace() + ", " + formatPrintDate (head.datum),
-                    d.getX() + 2 * (third + 3 * spacing), third, topLeft, 2, 2);
-    const int h = layout.blockHeight();
-    return layout.placeBlock (checkpoint, h + 2 * spacing, h + 4 * spacing);
+    return printDetailColumns (
+        layout, checkpoint, spacing,
+        [&] (int x, int width)
+        { layout.addLine (TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila), x, width, topLeft); },
+        [&] (int x, int width) { addOrderAndDelivery (layout, x, width); },
+        [&] (int x, int width)
+        {
+            layout.addLine (TRANS ("Print_Racun_Kraj") + getPrintPlace() + ", " + formatPrintDate (head.datum), x,
+                            width, topLeft, 2, 2);
+        });
 }

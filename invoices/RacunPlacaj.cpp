@@ -85,28 +85,35 @@ void Racun::Placaj::buildFields()
 {
     panel = std::make_unique<MostrelPropertyPanel> (this);
 
-    auto* total = new RTextPropertyComponent (skupajValue, TRANS ("Skupna vrednost racuna"));
-    total->setEnabled (false);
-    auto* old = new RTextPropertyComponent (staraPlacilaValue, TRANS ("Stara placila"));
-    auto* toPay = new RTextPropertyComponent (zaPlaciloValue, TRANS ("Za placilo"));
-    toPay->setEnabled (false);
+    juce::Array<juce::PropertyComponent*> amounts;
+    auto amount = [&amounts] (juce::Value& value, const juce::String& label, bool typed)
+    {
+        auto* row = MostrelPropertyPanel::addRow (amounts, std::make_unique<RTextPropertyComponent> (value, label));
+        row->setEnabled (typed);
+    };
+    amount (skupajValue, TRANS ("Skupna vrednost racuna"), false);
+    amount (staraPlacilaValue, TRANS ("Stara placila"), true);
+    amount (zaPlaciloValue, TRANS ("Za placilo"), false);
 
-    auto* date = new CalendarButtonPropertyComponent (TRANS ("Placano dne"), this, 1);
+    auto* date = MostrelPropertyPanel::addRow (
+        amounts, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Placano dne"), this, 1));
     setCalendarDate (*date, current.datumplacila);
     datumField = date;
 
-    auto* paidNow = new RTextPropertyComponent (placanoValue, TRANS ("Placana vrednost"));
-    auto* change = new RTextPropertyComponent (zaVraciloValue, TRANS ("Za vracilo"));
-    change->setEnabled (false);
+    amount (placanoValue, TRANS ("Placana vrednost"), true);
+    amount (zaVraciloValue, TRANS ("Za vracilo"), false);
 
     staraPlacilaValue.addListener (this);
     placanoValue.addListener (this);
 
-    panel->addProperties ({total, old, toPay, date, paidNow, change});
-    panel->addSection (TRANS ("Dodatno"),
-                       {new MostrelTextPropertyComponent (opombaValue, TRANS ("Opombe placila"), 1000, true),
-                        new MostrelTextPropertyComponent (seznamValue, TRANS ("Seznam placil"), 200, true)},
-                       false);
+    panel->addProperties (amounts);
+
+    juce::Array<juce::PropertyComponent*> more;
+    MostrelPropertyPanel::addRow (
+        more, std::make_unique<MostrelTextPropertyComponent> (opombaValue, TRANS ("Opombe placila"), 1000, true));
+    MostrelPropertyPanel::addRow (
+        more, std::make_unique<MostrelTextPropertyComponent> (seznamValue, TRANS ("Seznam placil"), 200, true));
+    panel->addSection (TRANS ("Dodatno"), more, false);
     addAndMakeVisible (*panel);
 }
 

@@ -50,15 +50,39 @@ juce::String Racun::getFooterText (int pageNumber, int pageTotal, bool withCompa
 
 bool Racun::printBuyerBlock (PagedPrint& layout, int checkpoint, int border)
 {
-    const int height = layout.addresseeHeight();
-    if (layout.getPage() == 0)
+    return layout.addressees (checkpoint, 2 * border, {TRANS ("Kupec"), kupecValue.toString()},
+                              {TRANS ("Prejemnik"), prejemnikValue.toString()}, false);
+}
+
+bool Racun::printDetailColumns (PagedPrint& layout, int checkpoint, int border, const DetailColumn& first,
+                                const DetailColumn& middle, const DetailColumn& last)
+{
+    layout.beginBlock();
+    layout.font.setHeight (10.0f);
+    layout.font.setBold (false);
+    const auto d = layout.free;
+    const int third = d.getWidth() / 3;
+    const int top = d.getY() + 2 * border;
+    int x = d.getX();
+    for (auto* column : {&first, &middle, &last})
     {
-        const auto [buyerBox, recipientBox] = layout.addresseeBoxes (height, 2 * border);
-        layout.beginBlock();
-        layout.addAddressee (buyerBox, TRANS ("Kupec"), kupecValue.toString(), false);
-        layout.addAddressee (recipientBox, TRANS ("Prejemnik"), prejemnikValue.toString(), false);
+        layout.cursor = top;
+        (*column) (x, third);
+        x += third + 3 * border;
     }
-    return layout.placeAddressees (checkpoint, height);
+    const int h = layout.blockHeight();
+    return layout.placeBlock (checkpoint, h + 2 * border, h + 4 * border);
+}
+
+void Racun::addOrderAndDelivery (PagedPrint& layout, int x, int width)
+{
+    const auto topLeft = juce::Justification::topLeft;
+    if (narocilnicaValue.toString().isNotEmpty())
+        layout.addLine (TRANS ("Order nr.") + ": " + narocilnicaValue.toString(), x, width, topLeft);
+    if (nacindostaveField != nullptr)
+        layout.addLine (TRANS ("Nacin dostave") + ": "
+                            + juce::translate (nacindostaveField->getText (head.nacindostave)),
+                        x, width, topLeft);
 }
 
 namespace
@@ -129,46 +153,39 @@ bool Racun::printTitleBands (PagedPrint& layout, int border)
     if (!layout.title (invoiceMarks::title, getOznaka (head, false) + head.oznaka, 15 * border))
         return false;
 
-    layout.beginBlock();
-    layout.font.setHeight (10.0f);
-    layout.font.setBold (false);
-    const auto d = layout.free;
-    const int third = d.getWidth() / 3;
-    const int top = d.getY() + 2 * border;
-
-    layout.cursor = top;
-    if (issued)
-        layout.addLine (head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija) : juce::String(),
-                        d.getX(), third, topLeft);
-    if (head.tip != 1)
-    {
-        layout.addLine (TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila), d.getX(), third, topLeft);
-        layout.addLine (TRANS ("Due date") + ": " + formatPrintDate (head.datumvalute), d.getX(), third, topLeft);
-    }
-    layout.addLine (TRANS ("Print_Racun_Kraj") + getPrintPlace() + ", " + formatPrintDate (head.datum), d.getX(),
-                    2 * third, topLeft, 2, 2);
-
-    layout.cursor = top;
-    const int x2 = d.getX() + third + 3 * border;
-    if (issued)
-        layout.addLine (TRANS ("Delivery nr.") + ": " + dobavnicaValue.toString(), x2, third, topLeft);
-    if (narocilnicaValue.toString().isNotEmpty())
-        layout.addLine (TRANS ("Order nr.") + ": " + narocilnicaValue.toString(), x2, third, topLeft);
-    if (nacindostaveField != nullptr)
-        layout.addLine (TRANS ("Nacin dostave") + ": "
-                            + juce::translate (nacindostaveField->getText (head.nacindostave)),
-                        x2, third, topLeft);
-
-    layout.cursor = top;
-    const int x3 = d.getX() + 2 * (third + 3 * border);
-    if (nacinplacilaField != nullptr)
-        layout.addLine (TRANS ("Nacin placila") + ": "
-                            + juce::translate (nacinplacilaField->getText (head.nacinplacila)),
-                        x3, third, topLeft);
-    if (issued)
-        layout.addLine (TRANS ("Print_Racun_Details_Sklic") + ": " + formatSklic (head.sklic), x3, third, topLeft);
-    const int h = layout.blockHeight();
-    return layout.placeBlock (invoiceMarks::details, h + 2 * border, h + 4 * border);
+    return printDetailColumns (
+        layout, invoiceMarks::details, border,
+        [&] (int x, int width)
+        {
+            if (issued)
+                layout.addLine (head.kopija > 0 ? TRANS ("Print_Racun_kopija") + juce::String (head.kopija)
+                                                : juce::String(),
+                                x, width, topLeft);
+            if (head.tip != 1)
+            {
+                layout.addLine (TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila), x, width,
+                                topLeft);
+                layout.addLine (TRANS ("Due date") + ": " + formatPrintDate (head.datumvalute), x, width, topLeft);
+            }
+            layout.addLine (TRANS ("Print_Racun_Kraj") + getPrintPlace() + ", " + formatPrintDate (head.datum), x,
+                            2 * width, topLeft, 2, 2);
+        },
+        [&] (int x, int width)
+        {
+            if (issued)
+                layout.addLine (TRANS ("Delivery nr.") + ": " + dobavnicaValue.toString(), x, width, topLeft);
+            addOrderAndDelivery (layout, x, width);
+        },
+        [&] (int x, int width)
+        {
+            if (nacinplacilaField != nullptr)
+                layout.addLine (TRANS ("Nacin placila") + ": "
+                                    + juce::translate (nacinplacilaField->getText (head.nacinplacila)),
+                                x, width, topLeft);
+            if (issued)
+                layout.addLine (TRANS ("Print_Racun_Details_Sklic") + ": " + formatSklic (head.sklic), x, width,
+                                topLeft);
+        });
 }
 
 /** The totals on the right; the VAT breakdown takes the box on their left. */

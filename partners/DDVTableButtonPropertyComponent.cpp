@@ -2,7 +2,6 @@
 
 #include "PregledBazeDDV.h"
 
-#include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 
 DDVTableButtonPropertyComponent::DDVTableButtonPropertyComponent (const juce::String& label,
@@ -11,35 +10,14 @@ DDVTableButtonPropertyComponent::DDVTableButtonPropertyComponent (const juce::St
                                                                   juce::Component* parent)
     : SpecialTableButtonPropertyComponent (label, buttonText, tableName, parent)
 {
+    // The button opens the rates for editing at once.
+    editable = 1;
+    listStoresEachEdit = true;
 }
 
-void DDVTableButtonPropertyComponent::buttonClicked()
+void DDVTableButtonPropertyComponent::openList (bool editing)
 {
-    MostrelLog::write ("DDVTableButtonPropertyComponent::buttonClicked", "tukaj");
-    if (bringWindowToFront())
-        return;
-    launchEdit();
-    refresh();
-}
-
-void DDVTableButtonPropertyComponent::launchEdit()
-{
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    childWindow = MostrelWindow::launchNormal (TRANS ("ddv_naslov_okna"), std::make_unique<PregledBazeDDV> (1),
-                                               parentComponent.getComponent(), this);
-}
-
-void DDVTableButtonPropertyComponent::launchSelect()
-{
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    childWindow = MostrelWindow::launchNormal (TRANS ("ddv_naslov_okna"), std::make_unique<PregledBazeDDV> (0),
-                                               parentComponent.getComponent(), this);
+    childWindow =
+        MostrelWindow::launchNormal (TRANS ("ddv_naslov_okna"), std::make_unique<PregledBazeDDV> (editing ? 1 : 0),
+                                     parentComponent.getComponent(), this);
 }

@@ -14,11 +14,6 @@ public:
     DDVTableButtonPropertyComponent (const juce::String& label, const juce::String& buttonText,
                                      const juce::String& tableName, juce::Component* parent);
 
-    void buttonClicked() override;
-
-    /** The browser with editing off (Close, Print, Editing, hidden Select). */
-    void launchSelect() override;
-
-    /** The browser with editing on. */
-    void launchEdit() override;
+private:
+    void openList (bool editing) override;
 };

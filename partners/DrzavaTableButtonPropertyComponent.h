@@ -21,16 +21,12 @@ public:
     DrzavaTableButtonPropertyComponent (const juce::String& label, const juce::String& buttonText,
                                         const juce::String& tableName, juce::Component* parent, int editMode);
 
-    void buttonClicked() override;
-    void launchSelect() override;
-    void launchEdit() override;
-
-    /** The browser window reports: Select takes the chosen country. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     /** Stores the country and shows its name on the button. */
     void setIDN (const drzava& record, int which) override;
 
 private:
-    int editMode;
+    void openList (bool editing) override;
+
+    /** Takes the chosen country into slot 1 (the window stays when none is chosen). */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 };

@@ -27,6 +27,7 @@ IBANButtonPropertyComponent::IBANButtonPropertyComponent (const juce::String& te
                                                           juce::Component* owner)
     : TableButtonPropertyComponent (caption, "iban", owner, 0), buttonText (text)
 {
+    listStoresEachEdit = true;
     holder.id = -1;
     refresh();
 }
@@ -39,7 +40,7 @@ juce::String IBANButtonPropertyComponent::getButtonText() const
 }
 
 //==============================================================================
-void IBANButtonPropertyComponent::openBrowser (bool editing)
+void IBANButtonPropertyComponent::openList (bool editing)
 {
     // A partner not stored yet has no accounts of its own: its windows show
     // those of partner 1, and cannot be edited.
@@ -59,51 +60,9 @@ void IBANButtonPropertyComponent::openBrowser (bool editing)
     childWindow = MostrelWindow::launchNormal ("IBAN", std::move (browser), parentComponent.getComponent(), this);
 }
 
-void IBANButtonPropertyComponent::launchSelect()
+void IBANButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    openBrowser (false);
-}
-
-void IBANButtonPropertyComponent::launchEdit()
-{
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    openBrowser (true);
-}
-
-void IBANButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    auto* child = childWindow.get();
-    if (source == nullptr || child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-        return;
-
-    if (child->getExitValue() != 7)
-    {
-        TableButtonPropertyComponent::changeListenerCallback (source);
-        return;
-    }
-
-    if (auto* browser = dynamic_cast<PregledBazeIBAN*> (child->getWindowAction()))
-    {
-        auto* row = browser->getSelectedRow();
-        if (row == nullptr)
-        {
-            MostrelLog::write ("IBANButtonPropertyComponent::changeListenerCallback", "WARNING: row pointer is empty");
-            return;
-        }
-        setIBAN (iban (*row));
-    }
-
-    childWindow = nullptr;
-    child->closeMW();
-    refresh();
+    setIBAN (iban (row));
 }
 
 //==============================================================================

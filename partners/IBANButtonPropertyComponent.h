@@ -30,18 +30,6 @@ public:
 
     juce::String getButtonText() const override;
 
-    /** The holder's accounts (partner 1's for a holder not stored yet) and the
-        accounts to store, for choosing. */
-    void launchSelect() override;
-
-    /** The same for editing (switched off for a holder not stored yet); the
-        accounts to store show as new rows. */
-    void launchEdit() override;
-
-    /** Select takes the selected account (and keeps the window when none is
-        selected); Close and Editing as every picker row. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     /** Makes the account the chosen one: shown on the button ("Izberi IBAN"
         without an IBAN) and handed to the owner's slot. */
     void setIBAN (const iban& account);
@@ -93,7 +81,14 @@ public:
     const std::vector<iban>& getAccounts() const noexcept { return accounts; }
 
 private:
-    void openBrowser (bool editing);
+    /** The holder's accounts (partner 1's for a holder not stored yet) and the
+        accounts to store, for choosing or for editing (switched off for a
+        holder not stored yet; the accounts to store show as new rows). */
+    void openList (bool editing) override;
+
+    /** Takes the selected account (the window stays when none is selected). */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     bool storeAccount (MySQLtoXml& data, iban& account);
 
     stranka holder;

@@ -2,7 +2,6 @@
 
 #include "PregledBazeKlavzule.h"
 
-#include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 
 namespace
@@ -13,7 +12,7 @@ namespace
 KlavzuleTableButtonPropertyComponent::KlavzuleTableButtonPropertyComponent (const juce::String& label,
                                                                             const juce::String& text,
                                                                             juce::Component* parent)
-    : TableButtonPropertyComponent (label, clauseTable, parent, 0), buttonText (text)
+    : TableButtonPropertyComponent (label, clauseTable, parent, 0, takesNoPick), buttonText (text)
 {
     refresh();
 }
@@ -23,34 +22,15 @@ juce::String KlavzuleTableButtonPropertyComponent::getButtonText() const
     return buttonText;
 }
 
-void KlavzuleTableButtonPropertyComponent::buttonClicked()
+void KlavzuleTableButtonPropertyComponent::declareButtons (bool editing)
 {
-    MostrelLog::write ("KlavzuleTableButtonPropertyComponent::buttonClicked", "tukaj");
-    if (bringWindowToFront())
-        return;
-    launchSelect();
-    refresh();
+    TableButtonPropertyComponent::declareButtons (editing);
+    if (!editing)
+        insertButtonAfter (exitClosed, TRANS ("Print"), 8);
 }
 
-void KlavzuleTableButtonPropertyComponent::launchSelect()
+void KlavzuleTableButtonPropertyComponent::openList (bool editing)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    childWindow = MostrelWindow::launchNormal (clauseTable, std::make_unique<PregledBazeKlavzule> (0),
-                                               parentComponent.getComponent(), this);
-}
-
-void KlavzuleTableButtonPropertyComponent::launchEdit()
-{
-    clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 4, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    childWindow = MostrelWindow::launchNormal (clauseTable, std::make_unique<PregledBazeKlavzule> (1),
+    childWindow = MostrelWindow::launchNormal (clauseTable, std::make_unique<PregledBazeKlavzule> (editing ? 1 : 0),
                                                parentComponent.getComponent(), this);
 }

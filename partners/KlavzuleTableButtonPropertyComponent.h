@@ -16,11 +16,13 @@ public:
     KlavzuleTableButtonPropertyComponent (const juce::String& label, const juce::String& buttonText,
                                           juce::Component* parent);
 
-    void buttonClicked() override;
     juce::String getButtonText() const override;
-    void launchSelect() override;
-    void launchEdit() override;
 
 private:
+    /** Print after Close in the choosing window. */
+    void declareButtons (bool editing) override;
+
+    void openList (bool editing) override;
+
     juce::String buttonText;
 };

@@ -15,16 +15,10 @@ namespace
 ParcelaButtonPropertyComponent::ParcelaButtonPropertyComponent (const juce::String& text,
                                                                 const juce::String& propertyName,
                                                                 juce::Component* owner)
-    : TableButtonPropertyComponent (propertyName, "parcela", owner, 0), buttonText (text)
+    : TableButtonPropertyComponent (propertyName, "parcela", owner, 0, emptyPickClosesList), buttonText (text)
 {
+    listStoresEachEdit = true;
     refresh();
-}
-
-ParcelaButtonPropertyComponent::~ParcelaButtonPropertyComponent()
-{
-    // The browser window opens over the owner and may outlive the row.
-    if (auto* window = childWindow.get())
-        window->removeChangeListener (this);
 }
 
 juce::String ParcelaButtonPropertyComponent::getButtonText() const
@@ -32,46 +26,15 @@ juce::String ParcelaButtonPropertyComponent::getButtonText() const
     return buttonText;
 }
 
-void ParcelaButtonPropertyComponent::launchSelect()
+void ParcelaButtonPropertyComponent::openList (bool editing)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    childWindow = MostrelWindow::launchNormal (windowTitle, std::make_unique<PregledBazeParcela> (false),
+    childWindow = MostrelWindow::launchNormal (windowTitle, std::make_unique<PregledBazeParcela> (editing),
                                                parentComponent.getComponent(), this);
 }
 
-void ParcelaButtonPropertyComponent::launchEdit()
+void ParcelaButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    childWindow = MostrelWindow::launchNormal (windowTitle, std::make_unique<PregledBazeParcela> (true),
-                                               parentComponent.getComponent(), this);
-}
-
-void ParcelaButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == nullptr)
-        return;
-
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child) || child->getExitValue() != 7)
-    {
-        TableButtonPropertyComponent::changeListenerCallback (source);
-        return;
-    }
-
-    // The row belongs to the browser, which lives until its window is deleted
-    // later on the message loop: it can be read after the window closed.
-    if (auto* row = callback_getSelectedRow (source, 3))
-    {
-        setIDN (parcela (*row));
-        refresh();
-    }
+    setIDN (parcela (row));
 }
 
 void ParcelaButtonPropertyComponent::setIDN (const parcela& record)

@@ -19,18 +19,9 @@ public:
         (not owned). */
     ParcelaButtonPropertyComponent (const juce::String& buttonText, const juce::String& propertyName,
                                     juce::Component* owner);
-    ~ParcelaButtonPropertyComponent() override;
 
     /** The chosen plot's name, or the text given at construction. */
     juce::String getButtonText() const override;
-
-    void launchSelect() override;
-    void launchEdit() override;
-
-    /** The browser window reports: Select takes its selected plot and closes
-        the window (without one it keeps the plot it had); Close, Editing and
-        Save as every picker row. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Takes a plot (chosen, or preset by the owner): the button shows its
         name, or the translated "Izberi parcelo" for an id of 0 or less; a
@@ -41,6 +32,12 @@ public:
     parcela getParcela() const { return chosen; }
 
 private:
+    void openList (bool editing) override;
+
+    /** Takes the selected plot; Select closes the window also without one,
+        and the row keeps the plot it had. */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     parcela chosen;
     juce::String buttonText;
     int slot = 1;

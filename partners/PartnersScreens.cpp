@@ -15,29 +15,24 @@ void registerPartnersScreens()
 
     // The settings panel takes ownership of each row the makers return.
     for (int slot : {1, 2})
-        MainScreens::setSettingsRow (
-            "Sorta" + juce::String (slot),
-            [slot] (juce::Component* parent) -> juce::PropertyComponent*
-            { return std::make_unique<DefaultSortaPropertyComponent> (slot, parent).release(); });
+        MainScreens::setSettingsRow ("Sorta" + juce::String (slot),
+                                     [slot] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent>
+                                     { return std::make_unique<DefaultSortaPropertyComponent> (slot, parent); });
     MainScreens::setSettingsRow ("DDV",
-                                 [] (juce::Component* parent) -> juce::PropertyComponent*
+                                 [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent>
                                  {
                                      return std::make_unique<DDVTableButtonPropertyComponent> (
-                                                TRANS ("Edit"), TRANS ("ddv_naslov_okna"), "ddv", parent)
-                                         .release();
+                                         TRANS ("Edit"), TRANS ("ddv_naslov_okna"), "ddv", parent);
                                  });
     MainScreens::setSettingsRow ("Drzava",
-                                 [] (juce::Component* parent) -> juce::PropertyComponent*
+                                 [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent>
                                  {
                                      return std::make_unique<DrzavaTableButtonPropertyComponent> (
-                                                TRANS ("Edit"), TRANS ("drzava_naslov_okna"), "drzava", parent, 1)
-                                         .release();
+                                         TRANS ("Edit"), TRANS ("drzava_naslov_okna"), "drzava", parent, 1);
                                  });
     MainScreens::setSettingsRow ("Klavzule",
-                                 [] (juce::Component* parent) -> juce::PropertyComponent*
-                                 {
+                                 [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent> {
                                      return std::make_unique<KlavzuleTableButtonPropertyComponent> (
-                                                TRANS ("Edit"), TRANS ("DDV klavzule"), parent)
-                                         .release();
+                                         TRANS ("Edit"), TRANS ("DDV klavzule"), parent);
                                  });
 }

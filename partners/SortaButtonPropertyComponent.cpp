@@ -9,16 +9,11 @@
 
 SortaButtonPropertyComponent::SortaButtonPropertyComponent (const juce::String& text, const juce::String& propertyName,
                                                             juce::Component* owner, int ownerSlot)
-    : TableButtonPropertyComponent (propertyName, "sorta", owner, 0), slot (ownerSlot), buttonText (text)
+    : TableButtonPropertyComponent (propertyName, "sorta", owner, 0, emptyPickClosesList), slot (ownerSlot),
+      buttonText (text)
 {
+    listStoresEachEdit = true;
     refresh();
-}
-
-SortaButtonPropertyComponent::~SortaButtonPropertyComponent()
-{
-    // The browser window opens over the owner and may outlive the row.
-    if (auto* window = childWindow.get())
-        window->removeChangeListener (this);
 }
 
 juce::String SortaButtonPropertyComponent::getButtonText() const
@@ -26,46 +21,15 @@ juce::String SortaButtonPropertyComponent::getButtonText() const
     return buttonText;
 }
 
-void SortaButtonPropertyComponent::launchSelect()
+void SortaButtonPropertyComponent::openList (bool editing)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-    childWindow = MostrelWindow::launchNormal (TRANS ("Sorta"), std::make_unique<PregledBazeSorta> (false),
+    childWindow = MostrelWindow::launchNormal (TRANS ("Sorta"), std::make_unique<PregledBazeSorta> (editing),
                                                parentComponent.getComponent(), this);
 }
 
-void SortaButtonPropertyComponent::launchEdit()
+void SortaButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-    childWindow = MostrelWindow::launchNormal (TRANS ("Sorta"), std::make_unique<PregledBazeSorta> (true),
-                                               parentComponent.getComponent(), this);
-}
-
-void SortaButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == nullptr)
-        return;
-
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child) || child->getExitValue() != 7)
-    {
-        TableButtonPropertyComponent::changeListenerCallback (source);
-        return;
-    }
-
-    // The row belongs to the browser, which lives until its window is deleted
-    // later on the message loop: it can be read after the window closed.
-    if (auto* row = callback_getSelectedRow (source, 3))
-    {
-        setIDN (sorta::fromXml (row));
-        refresh();
-    }
+    setIDN (sorta::fromXml (&row));
 }
 
 void SortaButtonPropertyComponent::setIDN (const sorta& record)

@@ -20,17 +20,9 @@ public:
         owned) and that receives the choice; slot: the owner's slot it fills. */
     SortaButtonPropertyComponent (const juce::String& buttonText, const juce::String& propertyName,
                                   juce::Component* owner, int slot);
-    ~SortaButtonPropertyComponent() override;
 
     /** The chosen variety's name, or the text given at construction. */
     juce::String getButtonText() const override;
-
-    void launchSelect() override;
-    void launchEdit() override;
-
-    /** The browser window reports: Select takes its selected variety and closes
-        the window (also without one); Close, Editing and Save as every picker row. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Takes a variety (chosen, or preset by the owner): the button shows its
         name, or the translated "Izberi sorto" for an id of 1 or less, and the
@@ -43,6 +35,11 @@ public:
     int getSlot() const noexcept { return slot; }
 
 protected:
+    void openList (bool editing) override;
+
+    /** Takes the selected variety; Select closes the window also without one. */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     int slot;
     sorta chosen;
     juce::String buttonText;

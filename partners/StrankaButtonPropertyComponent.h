@@ -14,19 +14,13 @@ class StrankaButtonPropertyComponent : public TableButtonPropertyComponent
 {
 public:
     /** owner: the component over which the browser opens (not owned), which
-        receives the choices when it is a StrankaListener. */
+        receives the choices when it is a StrankaListener. differences: as for
+        TableButtonPropertyComponent. */
     StrankaButtonPropertyComponent (int kindMask, const juce::String& buttonText, const juce::String& caption,
-                                    juce::Component* owner);
+                                    juce::Component* owner, int differences = emptyPickClosesList);
 
     /** The chosen partner's name, or the text given at construction. */
     juce::String getButtonText() const override;
-
-    void launchSelect() override;
-    void launchEdit() override;
-
-    /** The browser window reports: Select takes its selected partner and closes
-        the window; Close, Editing and Save as every picker row. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Presets the choice (a remembered partner): the button shows its name.
         The owner is not told. */
@@ -37,6 +31,13 @@ public:
     int getKindMask() const noexcept { return kindMask; }
 
 protected:
+    /** The browser of the partners of the kind mask, titled after it. */
+    void openList (bool editing) override;
+
+    /** Takes the selected partner and hands it to the owner's slot 1; Select
+        closes the window also without one. */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     int kindMask;
     int slot = 1;
     stranka chosen;

@@ -16,17 +16,17 @@ namespace
                                                    "p9",  "p10", "p11", "p12", "p13", "p14", "p15", "p16",
                                                    "p17", "p18", "p19", "p20", "p21", "p22", "p23", "p24"};
     const std::vector<const char*> issuedBookHidden{"datumddv"};
-
-    // Grouped like the loaded book: the sums of an ungrouped empty result
-    // would still give one row of NULLs.
-    juce::String emptyIssuedBookQuery()
-    {
-        return RacuniIzdani::sqlTemplate() + " WHERE 0 GROUP BY r.id";
-    }
 } // namespace
 
 RacuniIzdani::RacuniIzdani()
-    : PeriodReport ({"RacuniIzdani", 8, 5, 1, 2, false, {2, 24, 25}}, emptyIssuedBookQuery(), columnSpec())
+    : InvoiceVatBook ({{"RacuniIzdani", 8, 5, 1, 2, false, {2, 24, 25}},
+                       sqlTemplate(),
+                       columnSpec(),
+                       exportColumnSpec(),
+                       0,
+                       2,
+                       NEEDS_TRANS ("obrazec_porociloobracun_ddv"),
+                       DavcniIzvoz::Report::racuniIzdani})
 {
 }
 
@@ -87,22 +87,4 @@ const ColumnSpec& RacuniIzdani::exportColumnSpec()
         {6, 6, 6, 6, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6},
         {4, 8, 30, 8, 50, 20, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160});
     return spec;
-}
-
-juce::String RacuniIzdani::getPogoj()
-{
-    conditions.add ("r.status>=" + juce::String (30));
-    conditions.add ("r.tip IN (" + juce::String (0) + "," + juce::String (2) + ")");
-    return PorociloPogoj::getPogoj() + " GROUP BY r.id" + getLimit();
-}
-
-void RacuniIzdani::reloadData()
-{
-    title = KnjigaDDV::heading (NEEDS_TRANS ("obrazec_porociloobracun_ddv"), startDate, endDate);
-    KnjigaDDV::load (*this, sqlTemplate() + " WHERE " + getPogoj());
-}
-
-bool RacuniIzdani::exportAction()
-{
-    return DavcniIzvoz::exportReport (*this, DavcniIzvoz::Report::racuniIzdani, exportColumnSpec(), startDate, endDate);
 }

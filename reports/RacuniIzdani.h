@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeriodReport.h"
+#include "InvoiceVatBook.h"
 
 /**
     The book of issued invoices with the VAT charged: one row per issued
@@ -10,7 +10,7 @@
     report window; its export writes "IZPIS OBRACUNANEGA DDV.txt" with an
     envelope. Message thread only.
 */
-class RacuniIzdani : public PeriodReport
+class RacuniIzdani : public InvoiceVatBook
 {
 public:
     /** An empty book; the report window passes the period and reloads it. */
@@ -22,11 +22,6 @@ public:
     /** The screen layout and the layout of the export file. */
     static const ColumnSpec& columnSpec();
     static const ColumnSpec& exportColumnSpec();
-
-    void reloadData() override;
-    bool exportAction() override;
-
-    juce::String getPogoj() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RacuniIzdani)

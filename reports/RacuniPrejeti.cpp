@@ -12,17 +12,17 @@ namespace
     const std::vector<const char*> receivedBookShown{"p1",  "p2",  "p3",  "p4",  "p5",   "p6",  "p7",  "p8",
                                                      "p9",  "p10", "p11", "p12", "p13",  "p14", "p15", "p16",
                                                      "p17", "p18", "p19", "p20", "p20a", "p21"};
-
-    // Grouped like the loaded book: the sums of an ungrouped empty result
-    // would still give one row of NULLs.
-    juce::String emptyReceivedBookQuery()
-    {
-        return RacuniPrejeti::sqlTemplate() + " WHERE 0 GROUP BY r.id";
-    }
 } // namespace
 
 RacuniPrejeti::RacuniPrejeti()
-    : PeriodReport ({"RacuniPrejeti", 8, 5, 1, 1, false, {2, 23}}, emptyReceivedBookQuery(), columnSpec())
+    : InvoiceVatBook ({{"RacuniPrejeti", 8, 5, 1, 1, false, {2, 23}},
+                       sqlTemplate(),
+                       columnSpec(),
+                       exportColumnSpec(),
+                       10,
+                       12,
+                       NEEDS_TRANS ("obrazec_porociloodbitek_ddv"),
+                       DavcniIzvoz::Report::racuniPrejeti})
 {
 }
 
@@ -82,23 +82,4 @@ const ColumnSpec& RacuniPrejeti::exportColumnSpec()
         {6, 6, 6, 6, 6, 6, 6, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 6},
         {4, 8, 8, 30, 8, 50, 20, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 160});
     return spec;
-}
-
-juce::String RacuniPrejeti::getPogoj()
-{
-    conditions.add ("r.status>=" + juce::String (30));
-    conditions.add ("r.tip IN (" + juce::String (10) + "," + juce::String (12) + ")");
-    return PorociloPogoj::getPogoj() + " GROUP BY r.id" + getLimit();
-}
-
-void RacuniPrejeti::reloadData()
-{
-    title = KnjigaDDV::heading (NEEDS_TRANS ("obrazec_porociloodbitek_ddv"), startDate, endDate);
-    KnjigaDDV::load (*this, sqlTemplate() + " WHERE " + getPogoj());
-}
-
-bool RacuniPrejeti::exportAction()
-{
-    return DavcniIzvoz::exportReport (*this, DavcniIzvoz::Report::racuniPrejeti, exportColumnSpec(), startDate,
-                                      endDate);
 }

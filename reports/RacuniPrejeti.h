@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeriodReport.h"
+#include "InvoiceVatBook.h"
 
 /**
     The book of received invoices with the VAT deducted: one row per received
@@ -10,7 +10,7 @@
     1 of the report window; its export writes "IZPIS ODBITKA DDV.txt" with an
     envelope. Message thread only.
 */
-class RacuniPrejeti : public PeriodReport
+class RacuniPrejeti : public InvoiceVatBook
 {
 public:
     /** An empty book; the report window passes the period and reloads it. */
@@ -22,11 +22,6 @@ public:
     /** The screen layout and the layout of the export file. */
     static const ColumnSpec& columnSpec();
     static const ColumnSpec& exportColumnSpec();
-
-    void reloadData() override;
-    bool exportAction() override;
-
-    juce::String getPogoj() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RacuniPrejeti)

@@ -2,13 +2,10 @@
 
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
-#include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
-#include "partners/PregledBazeStranka.h"
 
 namespace
 {
-    constexpr const char* tag = "UporabnikButtonPropertyComponent::changeListenerCallback";
     constexpr int ownSide = 1;
 
     juce::String storedUser()
@@ -19,63 +16,21 @@ namespace
 } // namespace
 
 UporabnikButtonPropertyComponent::UporabnikButtonPropertyComponent (juce::Component* parent)
-    : StrankaButtonPropertyComponent (ownSide, storedUser(), TRANS ("Uporabnik"), parent)
+    : StrankaButtonPropertyComponent (ownSide, storedUser(), TRANS ("Uporabnik"), parent, usual)
 {
     refresh();
 }
 
-UporabnikButtonPropertyComponent::~UporabnikButtonPropertyComponent()
+void UporabnikButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    // The browser opens over the component and may outlive the row.
-    if (auto* window = childWindow.get())
-        window->removeChangeListener (this);
-}
+    const auto name = row.getStringAttribute ("ime");
+    shownText = name;
+    auto& settings = SettingsStore::current();
+    settings.setValue ("uporabnik:id", row.getIntAttribute ("id", 0));
+    settings.setValue ("uporabnik", name);
+    settings.setValue ("uporabnik:tax", StartUp::stripVatPrefix (row.getStringAttribute ("davcna")));
 
-void UporabnikButtonPropertyComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    MostrelLog::write (tag, "doing action");
-    if (source == nullptr)
-        return;
-
-    auto* child = childWindow.get();
-    if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
-    {
-        MostrelLog::write (tag, "done");
-        return;
-    }
-
-    if (child->getExitValue() != 7)
-    {
-        if (child->getExitValue() == 0)
-            childWindow = nullptr;
-        StrankaButtonPropertyComponent::changeListenerCallback (source);
-        MostrelLog::write (tag, "done");
-        return;
-    }
-
-    MostrelLog::write (tag, "select action");
-    if (auto* browser = dynamic_cast<PregledBazeStranka*> (child->getWindowAction()))
-    {
-        auto* row = browser->getSelectedRow();
-        if (row == nullptr)
-        {
-            MostrelLog::write (tag, "WARNING: row pointer is empty");
-            return;
-        }
-
-        const auto name = row->getStringAttribute ("ime");
-        shownText = name;
-        auto& settings = SettingsStore::current();
-        settings.setValue ("uporabnik:id", row->getIntAttribute ("id", 0));
-        settings.setValue ("uporabnik", name);
-        settings.setValue ("uporabnik:tax", StartUp::stripVatPrefix (row->getStringAttribute ("davcna")));
-
-        if (auto* top = getTopLevelComponent())
-            top->setName (juce::String (MostrelApplication::programName) + " (" + name + ")");
-    }
-
-    MostrelLog::write (tag, "closing window");
-    childWindow = nullptr;
-    child->closeMW();
+    if (auto* top = getTopLevelComponent())
+        top->setName (juce::String (MostrelApplication::programName) + " (" + name + ")");
     refresh();
 }

@@ -17,10 +17,9 @@ class UporabnikButtonPropertyComponent : public StrankaButtonPropertyComponent
 public:
     /** component: the one over which the browser opens (not owned). */
     explicit UporabnikButtonPropertyComponent (juce::Component* component);
-    ~UporabnikButtonPropertyComponent() override;
 
-    /** The browser window reports: Select stores its selected user (and keeps
-        the window when none is selected); Close forgets the window; Editing and
-        Save switch windows as every partner row. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+private:
+    /** Stores the selected user in the settings and names the main window
+        after it; without a selected user the window stays open. */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 };

@@ -3,6 +3,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/Posoda.h"
+#include "cellar/plan/WineFormSections.h"
 #include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
@@ -54,20 +55,12 @@ void KletnaOperacija::addSharedSections (const juce::String& startLetnik)
     typingLetnik = startLetnik;
     typingSection = panel->getSectionNames().size();
 
-    typingPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, typingSlot);
-    juce::Array<juce::PropertyComponent*> typing{
-        typingPicker, new MostrelNumberPropertyComponent (typingLetnik, TRANS ("Tipizacija letnik vina"), 200,
-                                                          MostrelNumberPropertyComponent::Kind::whole)};
-    typing.add (KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release());
-    panel->addSection (TRANS ("Tipizacija"), typing, false);
+    typingPicker = WineFormSections::addTyping (*panel, this, typingSlot, typingLetnik, kvaliteta).picker;
 
-    datePicker = new CalendarButtonPropertyComponent (TRANS ("Za datum"), this, 1);
-    juce::Array<juce::PropertyComponent*> extra{datePicker};
-    if (auto vat = DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")))
-        extra.add (vat.release());
-    extra.add (new MostrelNumberPropertyComponent (cena, TRANS ("Cena izdelka"), 200,
-                                                   MostrelNumberPropertyComponent::Kind::decimal));
-    extra.add (new MostrelTextPropertyComponent (opombe, TRANS ("Opombe"), 2000, true));
+    juce::Array<juce::PropertyComponent*> extra;
+    datePicker = MostrelPropertyPanel::addRow (
+        extra, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Za datum"), this, 1));
+    WineFormSections::addVatPriceAndNotes (extra, ddv, cena, opombe);
     panel->addSection (TRANS ("Dodatno"), extra, false);
 
     juce::Array<juce::PropertyComponent*> work;

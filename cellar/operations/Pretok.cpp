@@ -53,17 +53,18 @@ Pretok::Pretok() : KletnaOperacija (2, 1, 1, "Pretok:cenavina", 1.0)
     kalo = 0.0;
     cena = Quantity::toSql2 (SettingsStore::current().getDoubleValue (priceKey, 1.0));
 
-    sourcePicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label out"), this, 1);
-    targetPicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 2);
-    auto* sourceState = new MostrelTextPropertyComponent (stanjeIz, TRANS ("Stanje posode"), 200, false);
-    auto* targetState = new MostrelTextPropertyComponent (stanjeV, TRANS ("Stanje posode"), 200, false);
-    sourceState->setEnabled (false);
-    targetState->setEnabled (false);
-    panel->addSection (TRANS ("Cellar Section"), {sourcePicker, sourceState, targetPicker, targetState});
+    juce::Array<juce::PropertyComponent*> vessels;
+    sourcePicker =
+        PosodaButtonPropertyComponent::addWithState (vessels, TRANS ("Cistern label out"), this, 1, stanjeIz);
+    targetPicker = PosodaButtonPropertyComponent::addWithState (vessels, TRANS ("Cistern label in"), this, 2, stanjeV);
+    panel->addSection (TRANS ("Cellar Section"), vessels);
 
-    quantitySlider = new VolumeSliderPropertyComponent (kolicina, TRANS ("Quantity"), true);
-    lossSlider = new VolumeSliderPropertyComponent (kalo, TRANS ("Kalo"), true);
-    panel->addSection (TRANS ("Transfer Section"), {quantitySlider, lossSlider});
+    juce::Array<juce::PropertyComponent*> transfer;
+    quantitySlider = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (kolicina, TRANS ("Quantity"), true));
+    lossSlider = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (kalo, TRANS ("Kalo"), true));
+    panel->addSection (TRANS ("Transfer Section"), transfer);
 
     addSharedSections ({});
     kalo.addListener (this);

@@ -59,19 +59,23 @@ Trgatev::Trgatev() : KletnaOperacija (1, 2, 2, "Trgatev:cenamosta", 0.5), letnik
     stanje = juce::String();
     most = 0.0;
 
-    varietyPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
-    plotPicker = new ParcelaButtonPropertyComponent (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this);
-    panel->addSection (TRANS ("Grapes Section"),
-                       {new MostrelNumberPropertyComponent (grozdje, TRANS ("Quantity grapes"), 200,
-                                                            MostrelNumberPropertyComponent::Kind::decimal),
-                        varietyPicker, plotPicker,
-                        new MostrelTextPropertyComponent (letnikValue, TRANS ("Letnik"), 200, false)});
+    juce::Array<juce::PropertyComponent*> grapes;
+    MostrelPropertyPanel::addRow (
+        grapes, std::make_unique<MostrelNumberPropertyComponent> (grozdje, TRANS ("Quantity grapes"), 200,
+                                                                  MostrelNumberPropertyComponent::Kind::decimal));
+    varietyPicker = MostrelPropertyPanel::addRow (
+        grapes, std::make_unique<SortaButtonPropertyComponent> (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1));
+    plotPicker = MostrelPropertyPanel::addRow (
+        grapes, std::make_unique<ParcelaButtonPropertyComponent> (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this));
+    MostrelPropertyPanel::addRow (
+        grapes, std::make_unique<MostrelTextPropertyComponent> (letnikValue, TRANS ("Letnik"), 200, false));
+    panel->addSection (TRANS ("Grapes Section"), grapes);
 
-    vesselPicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 1);
-    auto* state = new MostrelTextPropertyComponent (stanje, TRANS ("Stanje posode"), 200, false);
-    state->setEnabled (false);
-    juiceSlider = new VolumeSliderPropertyComponent (most, TRANS ("Quantity juice"), true);
-    panel->addSection (TRANS ("Transfer Section"), {vesselPicker, state, juiceSlider});
+    juce::Array<juce::PropertyComponent*> transfer;
+    vesselPicker = PosodaButtonPropertyComponent::addWithState (transfer, TRANS ("Cistern label in"), this, 1, stanje);
+    juiceSlider = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (most, TRANS ("Quantity juice"), true));
+    panel->addSection (TRANS ("Transfer Section"), transfer);
 
     addSharedSections (juce::String (letnik));
     letnikValue.addListener (this);

@@ -36,11 +36,11 @@ VinskoOpravilo::VinskoOpravilo() : KletnaOperacija (1, 1, 1, "OdprtoAddArtikel:c
     stanje = juce::String();
     kalo = formatNumber2 (0.0);
 
-    vesselPicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label inout"), this, 1);
-    auto* state = new MostrelTextPropertyComponent (stanje, TRANS ("Stanje posode"), 200, false);
-    state->setEnabled (false);
-    lossSlider = new VolumeSliderPropertyComponent (kalo, TRANS ("Kalo"), true);
-    panel->addSection (TRANS ("Cellar Section"), {vesselPicker, state, lossSlider});
+    juce::Array<juce::PropertyComponent*> rows;
+    vesselPicker = PosodaButtonPropertyComponent::addWithState (rows, TRANS ("Cistern label inout"), this, 1, stanje);
+    lossSlider = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<VolumeSliderPropertyComponent> (kalo, TRANS ("Kalo"), true));
+    panel->addSection (TRANS ("Cellar Section"), rows);
 
     addSharedSections ({});
     kalo.addListener (this);

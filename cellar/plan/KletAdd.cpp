@@ -15,7 +15,10 @@ namespace
 KletAdd::KletAdd()
 {
     name = juce::String();
-    panel->addProperties ({new MostrelTextPropertyComponent (name, TRANS ("Ime nove kleti"), 200, false)});
+    juce::Array<juce::PropertyComponent*> rows;
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (name, TRANS ("Ime nove kleti"), 200, false));
+    panel->addProperties (rows);
     setSize (800, 600);
 }
 

@@ -9,9 +9,9 @@
 
 namespace
 {
-    juce::PropertyComponent* makeCellarRow (juce::Value& value)
+    std::unique_ptr<juce::PropertyComponent> makeCellarRow (juce::Value& value)
     {
-        auto* row = new MostrelTextPropertyComponent (value, TRANS ("Klet"), 200, false);
+        auto row = std::make_unique<MostrelTextPropertyComponent> (value, TRANS ("Klet"), 200, false);
         row->setEnabled (false);
         return row;
     }

@@ -6,7 +6,10 @@
 KletEdit::KletEdit()
 {
     name = juce::String();
-    panel->addProperties ({new MostrelTextPropertyComponent (name, TRANS ("Oznaka"), 200, false)});
+    juce::Array<juce::PropertyComponent*> rows;
+    MostrelPropertyPanel::addRow (rows,
+                                  std::make_unique<MostrelTextPropertyComponent> (name, TRANS ("Oznaka"), 200, false));
+    panel->addProperties (rows);
     setSize (800, 600);
 }
 

@@ -12,7 +12,7 @@
 
 namespace
 {
-    juce::PropertyComponent* makeCellarChoice (juce::Value& value)
+    std::unique_ptr<juce::PropertyComponent> makeCellarChoice (juce::Value& value)
     {
         juce::StringArray texts;
         juce::Array<juce::var> ids;
@@ -23,7 +23,7 @@ namespace
             texts.add (row->getStringAttribute ("ime").trim());
             ids.add (row->getIntAttribute ("id"));
         }
-        return new MostrelChoicePropertyComponent (value, TRANS ("Klet"), texts, ids);
+        return std::make_unique<MostrelChoicePropertyComponent> (value, TRANS ("Klet"), texts, ids);
     }
 
     /** Whether the vessel read now is the one the form was filled with; where

@@ -1,4 +1,5 @@
 #include "KletPosodaInput.h"
+#include "WineFormSections.h"
 
 #include "cellar/Quantity.h"
 #include "data/MostrelLog.h"
@@ -7,8 +8,6 @@
 #include "data/SettingsStore.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
-#include "partners/SortaButtonPropertyComponent.h"
-#include "records/KvalitetaChoicePropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
@@ -44,7 +43,6 @@ namespace
 
 KletPosodaInput::KletPosodaInput (CellarRowMaker makeCellarRow) : SortaListener (1)
 {
-    auto* cellarRow = makeCellarRow (kletValue);
     auto& settings = SettingsStore::current();
 
     oznaka = juce::String();
@@ -58,27 +56,22 @@ KletPosodaInput::KletPosodaInput (CellarRowMaker makeCellarRow) : SortaListener 
     cena = formatNumber2 (parseNumber2 (settings.getValue (priceKey, "1")));
     opomba = juce::String();
 
-    panel->addProperties ({cellarRow, new MostrelTextPropertyComponent (oznaka, TRANS ("Oznaka"), 200, false),
-                           new MostrelNumberPropertyComponent (volumen, TRANS ("Volumen"), 200,
-                                                               MostrelNumberPropertyComponent::Kind::decimal),
-                           makeTypeChoice (tip).release()});
+    juce::Array<juce::PropertyComponent*> vessel;
+    MostrelPropertyPanel::addRow (vessel, makeCellarRow (kletValue));
+    MostrelPropertyPanel::addRow (
+        vessel, std::make_unique<MostrelTextPropertyComponent> (oznaka, TRANS ("Oznaka"), 200, false));
+    MostrelPropertyPanel::addRow (
+        vessel, std::make_unique<MostrelNumberPropertyComponent> (volumen, TRANS ("Volumen"), 200,
+                                                                  MostrelNumberPropertyComponent::Kind::decimal));
+    MostrelPropertyPanel::addRow (vessel, makeTypeChoice (tip));
+    panel->addProperties (vessel);
 
-    sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, 1);
-    kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release();
-    panel->addSection (TRANS ("Tipizacija"),
-                       {sortaPicker,
-                        new MostrelNumberPropertyComponent (letnik, TRANS ("Tipizacija letnik vina"), 200,
-                                                            MostrelNumberPropertyComponent::Kind::whole),
-                        kvalitetaChoice},
-                       false);
+    const auto typing = WineFormSections::addTyping (*panel, this, 1, letnik, kvaliteta);
+    sortaPicker = typing.picker;
+    kvalitetaChoice = typing.quality;
 
     juce::Array<juce::PropertyComponent*> extra;
-    ddvChoice = DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")).release();
-    if (ddvChoice != nullptr)
-        extra.add (ddvChoice);
-    extra.add (new MostrelNumberPropertyComponent (cena, TRANS ("Cena izdelka"), 200,
-                                                   MostrelNumberPropertyComponent::Kind::decimal));
-    extra.add (new MostrelTextPropertyComponent (opomba, TRANS ("Opombe"), 2000, true));
+    ddvChoice = WineFormSections::addVatPriceAndNotes (extra, ddv, cena, opomba);
     panel->addSection (TRANS ("Dodatno"), extra, false);
 
     setSize (800, 600);

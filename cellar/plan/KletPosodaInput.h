@@ -35,7 +35,7 @@ public:
 
 protected:
     /** Makes the form's first row, bound to the cellar value. */
-    using CellarRowMaker = juce::PropertyComponent* (*) (juce::Value& cellar);
+    using CellarRowMaker = std::unique_ptr<juce::PropertyComponent> (*) (juce::Value& cellar);
 
     /** Builds the rows below the cellar row (the panel takes it). */
     explicit KletPosodaInput (CellarRowMaker makeCellarRow);

@@ -5,6 +5,8 @@
 #include "PosodaListener.h"
 
 #include "data/NumberFormat.h"
+#include "ui/MostrelPropertyPanel.h"
+#include "ui/MostrelTextPropertyComponent.h"
 #include "ui/MostrelWindow.h"
 
 PosodaButtonPropertyComponent::PosodaButtonPropertyComponent (const juce::String& text, const juce::String& label,
@@ -24,6 +26,18 @@ void PosodaButtonPropertyComponent::buttonClicked()
 juce::String PosodaButtonPropertyComponent::getButtonText() const
 {
     return buttonText;
+}
+
+PosodaButtonPropertyComponent*
+PosodaButtonPropertyComponent::addWithState (juce::Array<juce::PropertyComponent*>& section, const juce::String& label,
+                                             juce::Component* owner, int slot, juce::Value& state)
+{
+    auto* picker = MostrelPropertyPanel::addRow (
+        section, std::make_unique<PosodaButtonPropertyComponent> (TRANS ("Select Cistern"), label, owner, slot));
+    auto* stateRow = MostrelPropertyPanel::addRow (
+        section, std::make_unique<MostrelTextPropertyComponent> (state, TRANS ("Stanje posode"), 200, false));
+    stateRow->setEnabled (false);
+    return picker;
 }
 
 juce::String PosodaButtonPropertyComponent::getVesselText (const posoda& vessel)

@@ -38,6 +38,14 @@ public:
 
     int getSlot() const noexcept { return slot; }
 
+    /** Adds to a section being built the picker of a cellar form (the
+        translated "Select Cistern" on its button) and below it the vessel's
+        state, read-only, bound to state. Hands back the picker; the panel the
+        section goes to owns both rows. */
+    static PosodaButtonPropertyComponent* addWithState (juce::Array<juce::PropertyComponent*>& section,
+                                                        const juce::String& label, juce::Component* owner, int slot,
+                                                        juce::Value& state);
+
 private:
     /** The plan: "Close" 0, "Editing" 3, hidden "Select" 7; the editor:
         "Close" 0, "Edit" 3, "Delete" 5, "Insert" 6. */

@@ -1,6 +1,7 @@
 #include "UrediZalog.h"
 
 #include "PosodaButtonPropertyComponent.h"
+#include "WineFormSections.h"
 #include "UrediZalogPosting.h"
 
 #include "data/DateTime.h"
@@ -9,7 +10,6 @@
 #include "data/NumberParse.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
-#include "records/KvalitetaChoicePropertyComponent.h"
 #include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
@@ -32,29 +32,19 @@ UrediZalog::UrediZalog (const juce::XmlElement* browserRow, const posoda& vessel
     kvaliteta = 2;
     opomba = juce::String();
 
-    posodaPicker = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 1);
-    auto* stateRow = new MostrelTextPropertyComponent (stanje, TRANS ("Stanje posode"), 200, false);
-    stateRow->setEnabled (false);
-    sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
-    panel->addSection (TRANS ("Transfer Section"),
-                       {posodaPicker, stateRow, sortaPicker,
-                        new MostrelTextPropertyComponent (letnik, TRANS ("Letnik"), 200, false),
-                        new MostrelNumberPropertyComponent (kolicina, TRANS ("Quantity"), 200,
-                                                            MostrelNumberPropertyComponent::Kind::decimal)},
-                       true);
+    juce::Array<juce::PropertyComponent*> transfer;
+    posodaPicker = PosodaButtonPropertyComponent::addWithState (transfer, TRANS ("Cistern label in"), this, 1, stanje);
+    sortaPicker = WineFormSections::addVarietyAndVintage (transfer, this, letnik);
+    MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<MostrelNumberPropertyComponent> (kolicina, TRANS ("Quantity"), 200,
+                                                                    MostrelNumberPropertyComponent::Kind::decimal));
+    panel->addSection (TRANS ("Transfer Section"), transfer, true);
 
-    tipSortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, 2);
-    juce::Array<juce::PropertyComponent*> typing{
-        tipSortaPicker, new MostrelNumberPropertyComponent (tipLetnik, TRANS ("Tipizacija letnik vina"), 200,
-                                                            MostrelNumberPropertyComponent::Kind::whole)};
-    kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release();
-    if (kvalitetaChoice != nullptr)
-        typing.add (kvalitetaChoice);
-    panel->addSection (TRANS ("Tipizacija"), typing, false);
+    const auto typing = WineFormSections::addTyping (*panel, this, 2, tipLetnik, kvaliteta);
+    tipSortaPicker = typing.picker;
+    kvalitetaChoice = typing.quality;
 
-    parcelaPicker = new ParcelaButtonPropertyComponent (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this);
-    panel->addSection (TRANS ("Dodatno"),
-                       {parcelaPicker, new MostrelTextPropertyComponent (opomba, TRANS ("Opombe"), 2000, true)}, false);
+    parcelaPicker = WineFormSections::addPlotAndNotes (*panel, this, opomba);
 
     posodaPicker->setPosoda (odprta);
     setPosodaIDN (odprta, 1);

@@ -1,5 +1,6 @@
 #include "VnosZalog.h"
 
+#include "WineFormSections.h"
 #include "VnosZalogPosting.h"
 #include "VolumeSliderPropertyComponent.h"
 
@@ -33,27 +34,21 @@ VnosZalog::VnosZalog() : PosodaListener (1), SortaListener (2), panel (std::make
     kvaliteta = 2;
     opomba = juce::String();
 
-    stanjeSlider = new VolumeSliderPropertyComponent (stanje, TRANS ("Stanje posode"), false);
-    kolicinaSlider = new VolumeSliderPropertyComponent (kolicina, TRANS ("Quantity"), true);
-    sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
-    panel->addSection (TRANS ("Transfer Section"),
-                       {new MostrelTextPropertyComponent (oznaka, TRANS ("Posoda"), 200, false), stanjeSlider,
-                        sortaPicker, new MostrelTextPropertyComponent (letnik, TRANS ("Letnik"), 200, false),
-                        kolicinaSlider},
-                       true);
+    juce::Array<juce::PropertyComponent*> transfer;
+    MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<MostrelTextPropertyComponent> (oznaka, TRANS ("Posoda"), 200, false));
+    stanjeSlider = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (stanje, TRANS ("Stanje posode"), false));
+    sortaPicker = WineFormSections::addVarietyAndVintage (transfer, this, letnik);
+    kolicinaSlider = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (kolicina, TRANS ("Quantity"), true));
+    panel->addSection (TRANS ("Transfer Section"), transfer, true);
 
-    tipSortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Tipizacija"), this, 2);
-    juce::Array<juce::PropertyComponent*> typing{
-        tipSortaPicker, new MostrelNumberPropertyComponent (tipLetnik, TRANS ("Tipizacija letnik vina"), 200,
-                                                            MostrelNumberPropertyComponent::Kind::whole)};
-    kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")).release();
-    if (kvalitetaChoice != nullptr)
-        typing.add (kvalitetaChoice);
-    panel->addSection (TRANS ("Tipizacija"), typing, false);
+    const auto typing = WineFormSections::addTyping (*panel, this, 2, tipLetnik, kvaliteta);
+    tipSortaPicker = typing.picker;
+    kvalitetaChoice = typing.quality;
 
-    parcelaPicker = new ParcelaButtonPropertyComponent (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this);
-    panel->addSection (TRANS ("Dodatno"),
-                       {parcelaPicker, new MostrelTextPropertyComponent (opomba, TRANS ("Opombe"), 2000, true)}, false);
+    parcelaPicker = WineFormSections::addPlotAndNotes (*panel, this, opomba);
 
     letnik.addListener (this);
     setSize (800, 600);

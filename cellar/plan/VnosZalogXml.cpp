@@ -1,6 +1,7 @@
 #include "VnosZalogXml.h"
 
 #include "VolumeSliderPropertyComponent.h"
+#include "WineFormSections.h"
 
 #include "cellar/Quantity.h"
 #include "data/DateTime.h"
@@ -27,11 +28,13 @@ VnosZalogXml::VnosZalogXml (juce::XmlElement* given)
     vintage = letnik.toString().getIntValue();
     kolicina = "0";
 
-    sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
-    kolicinaSlider = new VolumeSliderPropertyComponent (kolicina, TRANS ("Quantity"), true);
-    parcelaPicker = new ParcelaButtonPropertyComponent (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this);
-    panel->addProperties ({sortaPicker, new MostrelTextPropertyComponent (letnik, TRANS ("Letnik"), 200, false),
-                           kolicinaSlider, parcelaPicker});
+    juce::Array<juce::PropertyComponent*> rows;
+    sortaPicker = WineFormSections::addVarietyAndVintage (rows, this, letnik);
+    kolicinaSlider = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<VolumeSliderPropertyComponent> (kolicina, TRANS ("Quantity"), true));
+    parcelaPicker = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<ParcelaButtonPropertyComponent> (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this));
+    panel->addProperties (rows);
 
     letnik.addListener (this);
 

@@ -27,14 +27,19 @@ AddSredstvo::AddSredstvo (const juce::XmlElement* row, int mask, PregledBazeSred
     oznaka = row->getStringAttribute ("oznaka");
     opis = row->getStringAttribute ("opis");
 
-    panel.addProperties ({new MostrelTextPropertyComponent (oznaka, TRANS ("sredstvo_oznaka"), maxLabelChars, false),
-                          new MostrelTextPropertyComponent (opis, TRANS ("sredstvo_opis"), 200, true)});
+    juce::Array<juce::PropertyComponent*> rows;
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (oznaka, TRANS ("sredstvo_oznaka"), maxLabelChars, false));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (opis, TRANS ("sredstvo_opis"), 200, true));
+    panel.addProperties (rows);
 
     juce::Array<juce::PropertyComponent*> boxRows;
     for (int n = 0; n < 10; ++n)
     {
         boxes[n] = (typeMask & (1 << n)) != 0;
-        boxRows.add (new MostrelBooleanPropertyComponent (boxes[n], juce::translate (boxKeys[n]), TRANS ("ON")));
+        MostrelPropertyPanel::addRow (boxRows, std::make_unique<MostrelBooleanPropertyComponent> (
+                                                   boxes[n], juce::translate (boxKeys[n]), TRANS ("ON")));
     }
     panel.addSection (TRANS ("sredstvo_tip"), boxRows, true);
 

@@ -28,8 +28,10 @@ CreateSerijaAction::CreateSerijaAction (int letnik) : SortaListener (1)
 {
     auto& settings = SettingsStore::current();
 
+    juce::Array<juce::PropertyComponent*> rows;
     labelValue = settings.getValue (labelKey, "1");
-    auto* labelRow = new MostrelTextPropertyComponent (labelValue, TRANS ("Serija"), maxChars, false);
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (labelValue, TRANS ("Serija"), maxChars, false));
 
     if (letnik < 0)
         letnik = juce::Time::getCurrentTime().getYear();
@@ -38,20 +40,24 @@ CreateSerijaAction::CreateSerijaAction (int letnik) : SortaListener (1)
     // and the check runs once for the starting vintage too.
     letnikValue.addListener (this);
     letnikValue = letnik;
-    auto* letnikRow = new MostrelTextPropertyComponent (letnikValue, TRANS ("Letnik"), maxChars, false);
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (letnikValue, TRANS ("Letnik"), maxChars, false));
 
-    sortaPicker = new SortaButtonPropertyComponent (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1);
+    sortaPicker = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<SortaButtonPropertyComponent> (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1));
 
     modelValue = settings.getIntValue (modelKey, 1);
     MostrelLog::write ("CreateSerijaAction::CreateSerijaAction", "serija model:" + modelValue.toString());
-    modelChoice = ModelChoicePropertyComponent::loadAndCreate (modelValue, TRANS ("Steklenica")).release();
+    modelChoice = MostrelPropertyPanel::addRow (
+        rows, ModelChoicePropertyComponent::loadAndCreate (modelValue, TRANS ("Steklenica")));
 
     kvalitetaValue = settings.getIntValue (kvalitetaKey, 1);
-    kvalitetaChoice = KvalitetaChoicePropertyComponent::loadAndCreate (kvalitetaValue, TRANS ("Kvaliteta")).release();
+    kvalitetaChoice = MostrelPropertyPanel::addRow (
+        rows, KvalitetaChoicePropertyComponent::loadAndCreate (kvalitetaValue, TRANS ("Kvaliteta")));
 
     steviloValue = "0";
 
-    panel.addSection (TRANS ("Nova serija"), {labelRow, letnikRow, sortaPicker, modelChoice, kvalitetaChoice}, true);
+    panel.addSection (TRANS ("Nova serija"), rows, true);
     addAndMakeVisible (panel);
     setSize (800, 600);
 }
@@ -63,10 +69,11 @@ CreateSerijaAction::~CreateSerijaAction()
 
 void CreateSerijaAction::addCountSection()
 {
-    panel.addSection (TRANS ("Dodatno"),
-                      {new MostrelNumberPropertyComponent (steviloValue, TRANS ("serija_stevilo"), maxChars,
-                                                           MostrelNumberPropertyComponent::Kind::decimal)},
-                      true);
+    juce::Array<juce::PropertyComponent*> rows;
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelNumberPropertyComponent> (steviloValue, TRANS ("serija_stevilo"), maxChars,
+                                                                MostrelNumberPropertyComponent::Kind::decimal));
+    panel.addSection (TRANS ("Dodatno"), rows, true);
     resized();
 }
 

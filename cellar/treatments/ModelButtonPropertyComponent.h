@@ -18,22 +18,8 @@ public:
     /** buttonText: shown until a model is chosen; name: the row's label;
         owner: the component over whose window the browser opens (not owned). */
     ModelButtonPropertyComponent (const juce::String& buttonText, const juce::String& name, juce::Component* owner);
-    ~ModelButtonPropertyComponent() override;
-
-    /** Brings the open window to the front, or opens the editing window. */
-    void buttonClicked() override;
 
     juce::String getButtonText() const override;
-
-    /** The choosing window: Close, Editing and a hidden Select. */
-    void launchSelect() override;
-
-    /** The editing window: Cancel, Save, Edit, Delete and Insert. */
-    void launchEdit() override;
-
-    /** Select takes the selected model; Save reopens the editing window; Close
-        forgets the window. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Keeps the model; the button shows its label, or the translated
         "Izberi steklenico" for an id below 1. */
@@ -43,7 +29,12 @@ public:
     model getModel() const { return chosen; }
 
 private:
-    void openWindow (int editFlags);
+    /** The choosing window (Close, Editing, hidden Select) or the editing one
+        (Cancel, Save, Edit, Delete, Insert). */
+    void openList (bool editing) override;
+
+    /** Takes the selected model (the window stays when none is selected). */
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 
     model chosen;
     juce::String buttonText;

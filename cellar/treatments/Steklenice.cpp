@@ -51,39 +51,40 @@ Steklenice::Steklenice()
     vat = settings.getIntValue (vatKey, defaultVat());
 
     juce::Array<juce::PropertyComponent*> transfer;
-    posodaRow = new PosodaButtonPropertyComponent (TRANS ("Select Cistern"), TRANS ("Cistern label out"), this, 1);
-    transfer.add (posodaRow);
-    auto* vesselRow = new MostrelTextPropertyComponent (vesselText, TRANS ("Stanje posode"), 200, false);
-    vesselRow->setEnabled (false);
-    transfer.add (vesselRow);
-    serijaRow = new SerijaButtonPropertyComponent (TRANS ("Izberi serijo"), TRANS ("Serija"), this, false, false);
+    posodaRow =
+        PosodaButtonPropertyComponent::addWithState (transfer, TRANS ("Cistern label out"), this, 1, vesselText);
+    serijaRow =
+        MostrelPropertyPanel::addRow (transfer, std::make_unique<SerijaButtonPropertyComponent> (
+                                                    TRANS ("Izberi serijo"), TRANS ("Serija"), this, false, false));
     serijaRow->setSerijaLetnik (0);
-    transfer.add (serijaRow);
-    wineVolumeRow = new VolumeSliderPropertyComponent (wineVolume, TRANS ("Wine Quantity"), true);
-    bottleCountRow = new VolumeSliderPropertyComponent (bottleCount, TRANS ("Number of bottles"), true);
-    lossRow = new VolumeSliderPropertyComponent (loss, TRANS ("Kalo"), true);
+    wineVolumeRow = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (wineVolume, TRANS ("Wine Quantity"), true));
+    bottleCountRow = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (bottleCount, TRANS ("Number of bottles"), true));
+    lossRow = MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<VolumeSliderPropertyComponent> (loss, TRANS ("Kalo"), true));
     for (auto* slider : {wineVolumeRow, bottleCountRow, lossRow})
-    {
         slider->setMaxVolume (0.0, -1.0);
-        transfer.add (slider);
-    }
 
     // The warehouse plan belongs to the warehouse screens, which install the row.
     auto warehouseRow = SkladisceRowFactory::create (TRANS ("Skladisce"), TRANS ("Izberi skladisce"), this);
     if (warehouseRow == nullptr)
         warehouseRow = std::make_unique<DisabledPropertyComponent> (TRANS ("Izberi skladisce"), TRANS ("Skladisce"));
-    skladisceRow = warehouseRow.release();
-    transfer.add (skladisceRow);
+    skladisceRow = MostrelPropertyPanel::addRow (transfer, std::move (warehouseRow));
 
-    transfer.add (new MostrelNumberPropertyComponent (price, TRANS ("Cena izdelka"), 200,
-                                                      MostrelNumberPropertyComponent::Kind::decimal));
+    MostrelPropertyPanel::addRow (
+        transfer, std::make_unique<MostrelNumberPropertyComponent> (price, TRANS ("Cena izdelka"), 200,
+                                                                    MostrelNumberPropertyComponent::Kind::decimal));
     if (auto vatRow = DDVChoicePropertyComponent::loadAndCreate (vat, TRANS ("DDV izdelka")))
-        transfer.add (vatRow.release());
+        MostrelPropertyPanel::addRow (transfer, std::move (vatRow));
     panel.addSection (TRANS ("Transfer Section"), transfer, true);
 
-    dateRow = new CalendarButtonPropertyComponent (TRANS ("Za datum"), this, 1);
-    panel.addSection (TRANS ("Dodatno"),
-                      {dateRow, new MostrelTextPropertyComponent (notes, TRANS ("Opombe"), 2000, true)}, false);
+    juce::Array<juce::PropertyComponent*> more;
+    dateRow = MostrelPropertyPanel::addRow (
+        more, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Za datum"), this, 1));
+    MostrelPropertyPanel::addRow (more,
+                                  std::make_unique<MostrelTextPropertyComponent> (notes, TRANS ("Opombe"), 2000, true));
+    panel.addSection (TRANS ("Dodatno"), more, false);
 
     analiza::loadUnits (analysis);
     panel.addSection (TRANS ("Analize"), analiza::createProperties (analysis, this), false);

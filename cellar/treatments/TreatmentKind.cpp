@@ -8,6 +8,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "records/ValUnitPropertyComponent.h"
+#include "ui/MostrelPropertyPanel.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -95,14 +96,15 @@ juce::Array<juce::PropertyComponent*> TreatmentKind::createProperties (Values& v
 {
     juce::Array<juce::PropertyComponent*> rows;
     juce::Value agentText;
-    rows.add (new SredstvoValButton (bit, agentText, juce::translate (agentKey), owner, slot));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<SredstvoValButton> (bit, agentText, juce::translate (agentKey), owner, slot));
     if (hasQuantity())
-        rows.add (ValUnitPropertyComponent::loadAndCreate (values.kolicina, values.e_kolicina,
-                                                           juce::translate (quantityKey), quantityUnitMask,
-                                                           kindUnitShare)
-                      .release());
+        MostrelPropertyPanel::addRow (rows, ValUnitPropertyComponent::loadAndCreate (values.kolicina, values.e_kolicina,
+                                                                                     juce::translate (quantityKey),
+                                                                                     quantityUnitMask, kindUnitShare));
     if (hasNote())
-        rows.add (new MostrelTextPropertyComponent (values.opis, juce::translate (noteKey), noteChars, true));
+        MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                                values.opis, juce::translate (noteKey), noteChars, true));
     return rows;
 }
 

@@ -12,23 +12,17 @@ void registerTreatmentsScreens()
     MainScreens::setScreen (4, [] { return std::make_unique<Steklenice>(); });
 
     // The settings panel takes ownership of the rows the makers return.
-    MainScreens::setSettingsRow ("Model",
-                                 [] (juce::Component* parent) -> juce::PropertyComponent* {
-                                     return std::make_unique<ModelButtonPropertyComponent> (TRANS ("Steklenica"),
-                                                                                            TRANS ("Edit"), parent)
-                                         .release();
-                                 });
-    MainScreens::setSettingsRow ("Analiza",
-                                 [] (juce::Component* parent) -> juce::PropertyComponent* {
-                                     return std::make_unique<AnalizaProperty> (juce::Value (juce::String()),
-                                                                               TRANS ("Analiza"), parent)
-                                         .release();
-                                 });
+    MainScreens::setSettingsRow (
+        "Model",
+        [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent>
+        { return std::make_unique<ModelButtonPropertyComponent> (TRANS ("Steklenica"), TRANS ("Edit"), parent); });
+    MainScreens::setSettingsRow (
+        "Analiza",
+        [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent>
+        { return std::make_unique<AnalizaProperty> (juce::Value (juce::String()), TRANS ("Analiza"), parent); });
     MainScreens::setSettingsRow ("Serija",
-                                 [] (juce::Component* parent) -> juce::PropertyComponent*
-                                 {
+                                 [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent> {
                                      return std::make_unique<SerijaButtonPropertyComponent> (
-                                                TRANS ("Serija"), TRANS ("Edit"), parent, true, true)
-                                         .release();
+                                         TRANS ("Serija"), TRANS ("Edit"), parent, true, true);
                                  });
 }

@@ -9,6 +9,7 @@
 #include "data/SettingsStore.h"
 #include "records/ValUnitPropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/MostrelPropertyPanel.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -96,20 +97,24 @@ juce::Array<juce::PropertyComponent*> analiza::createProperties (Values& values,
     {
         const auto label = juce::translate (measures[m].labelKey);
         if (hasUnit (m))
-            rows.add (ValUnitPropertyComponent::loadAndCreate (values.value[(size_t) m], values.unit[(size_t) m], label,
-                                                               measures[m].unitMask, analizaUnitShare)
-                          .release());
+            MostrelPropertyPanel::addRow (
+                rows, ValUnitPropertyComponent::loadAndCreate (values.value[(size_t) m], values.unit[(size_t) m], label,
+                                                               measures[m].unitMask, analizaUnitShare));
         else
-            rows.add (new MostrelTextPropertyComponent (values.value[(size_t) m], label, textChars, false));
+            MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                                    values.value[(size_t) m], label, textChars, false));
     }
-    rows.add (new MostrelTextPropertyComponent (values.drugo, TRANS ("analiza_drugo"), textChars, false));
-    rows.add (new MostrelTextPropertyComponent (values.ocena, TRANS ("analiza_ocena"), textChars, false));
-    rows.add (new MostrelTextPropertyComponent (values.odlocba, TRANS ("analiza_odlocba"), textChars, false));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (values.drugo, TRANS ("analiza_drugo"), textChars, false));
+    MostrelPropertyPanel::addRow (
+        rows, std::make_unique<MostrelTextPropertyComponent> (values.ocena, TRANS ("analiza_ocena"), textChars, false));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                            values.odlocba, TRANS ("analiza_odlocba"), textChars, false));
 
     // The calendar shows today at first; only a picked date reaches the value.
-    auto* calendar = new CalendarButtonPropertyComponent (TRANS ("analiza_datumodlocba"), owner, 1);
+    auto* calendar = MostrelPropertyPanel::addRow (
+        rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("analiza_datumodlocba"), owner, 1));
     calendar->getDateValue().referTo (values.datumodlocba);
-    rows.add (calendar);
     return rows;
 }
 

@@ -20,14 +20,14 @@ void registerDocumentsScreens()
 
     // The received invoice, the liability and the claim.
     PregledBazeRacun::setPRacunMaker ([] (int id, int mode) { return std::make_unique<PRacun> (id, mode); });
-    MainScreens::setSettingsRow (
-        "Obveznost",
-        [] (juce::Component* parent) -> juce::PropertyComponent*
-        { return std::make_unique<ObveznostButtonPropertyComponent> (TRANS ("Edit"), parent).release(); });
-    MainScreens::setSettingsRow (
-        "Terjatev",
-        [] (juce::Component* parent) -> juce::PropertyComponent*
-        { return std::make_unique<TerjatevButtonPropertyComponent> (TRANS ("Edit"), parent).release(); });
+    MainScreens::setSettingsRow ("Obveznost",
+                                 [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent> {
+                                     return std::make_unique<ObveznostButtonPropertyComponent> (TRANS ("Edit"), parent);
+                                 });
+    MainScreens::setSettingsRow ("Terjatev",
+                                 [] (juce::Component* parent) -> std::unique_ptr<juce::PropertyComponent> {
+                                     return std::make_unique<TerjatevButtonPropertyComponent> (TRANS ("Edit"), parent);
+                                 });
 
     // The delivery note behind the warehouse editor's commands (a new note,
     // the mode flag 1 for a transfer between owners) and behind the document
@@ -40,14 +40,11 @@ void registerDocumentsScreens()
     // The delivery-note list of the warehouse plan, and the password-guarded
     // quick payment browser on the settings page.
     PrenosnicaFactory::installBrowser ([] { return std::make_unique<PregledPrenosnic>(); });
-    MainScreens::setSettingsRow (
-        "QuickEditRacun",
-        [] (juce::Component*) -> juce::PropertyComponent*
-        {
-            return std::make_unique<QuickEditRacunProperty> (juce::Value (juce::String()),
-                                                             TRANS ("QuickEditRacun_Password"))
-                .release();
-        });
+    MainScreens::setSettingsRow ("QuickEditRacun",
+                                 [] (juce::Component*) -> std::unique_ptr<juce::PropertyComponent> {
+                                     return std::make_unique<QuickEditRacunProperty> (
+                                         juce::Value (juce::String()), TRANS ("QuickEditRacun_Password"));
+                                 });
     // The quick cash register behind the main window's "Blagajna" button.
     MainScreens::setScreen (13, [] { return std::make_unique<QRacun>(); });
 }

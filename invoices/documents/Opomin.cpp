@@ -66,34 +66,48 @@ Opomin::Opomin (PregledBaze* browser) : StrankaListener (2)
     }
 
     // Head, customer, recipient.
-    auto* date = new CalendarButtonPropertyComponent (TRANS ("Opomin date"), this, 1);
-    auto* due = new CalendarButtonPropertyComponent (TRANS ("Opomin valuta"), this, 2);
+    juce::Array<juce::PropertyComponent*> head;
+    MostrelPropertyPanel::addRow (
+        head, std::make_unique<MostrelTextPropertyComponent> (oznaka, TRANS ("opomin_oznaka"), maxLabelChars, false));
     const auto now = juce::Time::getCurrentTime();
+    auto* date = MostrelPropertyPanel::addRow (
+        head, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Opomin date"), this, 1));
+    auto* due = MostrelPropertyPanel::addRow (
+        head, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Opomin valuta"), this, 2));
     date->setDateTime (now);
     due->setDateTime (now);
     dateCalendar = date;
     dueCalendar = due;
-    headPanel.addProperties (
-        {new MostrelTextPropertyComponent (oznaka, TRANS ("opomin_oznaka"), maxLabelChars, false), date, due});
+    headPanel.addProperties (head);
 
-    kupecRow = new StrankaValButton (buyers, kupecText, TRANS ("Kupec"), this, 1, 1);
-    prejemnikRow = new StrankaValButton (buyers, prejemnikText, TRANS ("Prejemnik"), this, 2, 2);
-    kupecPanel.addProperties ({kupecRow});
-    prejemnikPanel.addProperties ({prejemnikRow});
+    juce::Array<juce::PropertyComponent*> buyer, recipient;
+    kupecRow = MostrelPropertyPanel::addRow (
+        buyer, std::make_unique<StrankaValButton> (buyers, kupecText, TRANS ("Kupec"), this, 1, 1));
+    prejemnikRow = MostrelPropertyPanel::addRow (
+        recipient, std::make_unique<StrankaValButton> (buyers, prejemnikText, TRANS ("Prejemnik"), this, 2, 2));
+    kupecPanel.addProperties (buyer);
+    prejemnikPanel.addProperties (recipient);
 
     // Amounts: only interest and costs are typed.
     obresti = juce::String();
     stroski = juce::String();
-    auto* totalRow = new RTextPropertyComponent (skupaj, TRANS ("izdaniracuni_Skupaj"));
-    auto* paidRow = new RTextPropertyComponent (placano, TRANS ("izdaniracuni_Placano"));
-    auto* toPayRow = new RTextPropertyComponent (zaPlacilo, TRANS ("Print_Racun_topay"));
-    for (auto* row : {totalRow, paidRow, toPayRow})
-        row->setEnabled (false);
-    amountsPanel.addProperties ({totalRow, paidRow, new RTextPropertyComponent (obresti, TRANS ("obresti")),
-                                 new RTextPropertyComponent (stroski, TRANS ("stroski opomina")), toPayRow});
+    juce::Array<juce::PropertyComponent*> amounts;
+    const std::tuple<juce::Value*, const juce::String, bool> amountRows[] = {
+        {&skupaj, TRANS ("izdaniracuni_Skupaj"), false},
+        {&placano, TRANS ("izdaniracuni_Placano"), false},
+        {&obresti, TRANS ("obresti"), true},
+        {&stroski, TRANS ("stroski opomina"), true},
+        {&zaPlacilo, TRANS ("Print_Racun_topay"), false}};
+    for (auto& [value, label, typed] : amountRows)
+        MostrelPropertyPanel::addRow (amounts, std::make_unique<RTextPropertyComponent> (*value, label))
+            ->setEnabled (typed);
+    amountsPanel.addProperties (amounts);
 
-    notesPanel.addProperties ({new BesediloButton (opombe, TRANS ("Opombe"), this)});
-    textPanel.addProperties ({new BesediloButton (besedilo, TRANS ("Besedilo opomina"), this)});
+    juce::Array<juce::PropertyComponent*> notes, text;
+    MostrelPropertyPanel::addRow (notes, std::make_unique<BesediloButton> (opombe, TRANS ("Opombe"), this));
+    MostrelPropertyPanel::addRow (text, std::make_unique<BesediloButton> (besedilo, TRANS ("Besedilo opomina"), this));
+    notesPanel.addProperties (notes);
+    textPanel.addProperties (text);
 
     for (auto* panel : {&headPanel, &kupecPanel, &prejemnikPanel, &amountsPanel, &notesPanel, &textPanel})
         addAndMakeVisible (*panel);

@@ -175,7 +175,6 @@ private:
     juce::Result book();
     void filterSelection (PregledBaze& browser);
     void showColumns();
-    bool printAddressees (PagedPrint& layout, int checkpoint);
 
     /** The amounts at the right, each caption on the line of its amount, and
         the amount due bold below them. */

@@ -45,40 +45,21 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
 
     PagedPrint layout (tag, area, print, target, pageTotal);
     layout.lineGap = reminderLineGap;
-    const auto topLeft = juce::Justification::topLeft;
     bool tableDone = false;
 
     return layout.run (
         [&]
         {
-            layout.footer (myPrint::getFooterText (layout.getPage() + 1, pageTotal, true), 4, reminderLineGap);
-
-            if (!layout.header (companyHeader))
+            if (!layout.simpleDocumentTop ({companyHeader, addressees, title, dates},
+                                           {TRANS ("Kupec"), kupecText.toString()},
+                                           {TRANS ("Prejemnik"), prejemnikText.toString()}, getReminderTitle(),
+                                           {TRANS ("printOpomin date") + ": " + printedDate (dateCalendar),
+                                            TRANS ("printOpomin valuta") + ": " + printedDate (dueCalendar)}))
                 return false;
 
-            if (!printAddressees (layout, addressees))
+            const auto text = besedilo.toString();
+            if (layout.getPage() == 0 && text.isNotEmpty() && !layout.note (reminderText, text, 11.0f, 10, 2))
                 return false;
-
-            if (layout.getPage() == 0)
-            {
-                if (!layout.title (title, getReminderTitle(), 30))
-                    return false;
-
-                layout.beginBlock();
-                layout.font.setHeight (10.0f);
-                layout.font.setBold (false);
-                const int x = layout.free.getX(), third = layout.free.getWidth() / 3;
-                layout.cursor = layout.free.getY() + 4;
-                layout.addLine (TRANS ("printOpomin date") + ": " + printedDate (dateCalendar), x, third, topLeft);
-                layout.addLine (TRANS ("printOpomin valuta") + ": " + printedDate (dueCalendar), x, third, topLeft);
-                const int h = layout.blockHeight();
-                if (!layout.placeBlock (dates, h + 4, h + 8))
-                    return false;
-
-                const auto text = besedilo.toString();
-                if (text.isNotEmpty() && !layout.note (reminderText, text, 11.0f, 10, 2))
-                    return false;
-            }
 
             if (!tableDone)
             {
@@ -105,19 +86,6 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
             return layout.issuer (issuedBy, TRANS ("Opomin_issued_by"),
                                   SettingsStore::current().getValue ("uporabnikdolgoime"));
         });
-}
-
-bool Opomin::printAddressees (PagedPrint& layout, int checkpoint)
-{
-    const int height = layout.addresseeHeight();
-    if (layout.getPage() == 0)
-    {
-        const auto [customerBox, recipientBox] = layout.addresseeBoxes (height, 4);
-        layout.beginBlock();
-        layout.addAddressee (customerBox, TRANS ("Kupec"), kupecText.toString(), true);
-        layout.addAddressee (recipientBox, TRANS ("Prejemnik"), prejemnikText.toString(), true);
-    }
-    return layout.placeAddressees (checkpoint, height);
 }
 
 bool Opomin::printAmounts (PagedPrint& layout, int checkpoint)

@@ -46,11 +46,12 @@ namespace
 
     juce::Array<juce::PropertyComponent*> readOnlyTotals (juce::Value& total, juce::Value& vat)
     {
-        auto* t = new RTextPropertyComponent (total, TRANS ("Total"));
-        auto* v = new RTextPropertyComponent (vat, TRANS ("Vat"));
-        t->setEnabled (false);
-        v->setEnabled (false);
-        return {t, v};
+        juce::Array<juce::PropertyComponent*> rows;
+        MostrelPropertyPanel::addRow (rows, std::make_unique<RTextPropertyComponent> (total, TRANS ("Total")))
+            ->setEnabled (false);
+        MostrelPropertyPanel::addRow (rows, std::make_unique<RTextPropertyComponent> (vat, TRANS ("Vat")))
+            ->setEnabled (false);
+        return rows;
     }
 
     bool readFlag (const juce::String& key)
@@ -154,33 +155,40 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
     }
     filter.tip = tip;
     tipValue = tip;
-    auto* type = new MostrelChoicePropertyComponent (tipValue, TRANS ("invoicetype"), types.captions, types.values);
-    tipChoice = type;
+    juce::Array<juce::PropertyComponent*> search;
+    tipChoice =
+        MostrelPropertyPanel::addRow (search, std::make_unique<MostrelChoicePropertyComponent> (
+                                                  tipValue, TRANS ("invoicetype"), types.captions, types.values));
 
     // A new user's first documents are this year's; a stored year stays as the user left it.
     const auto leto = settings.getValue (settingKey (":leto"), juce::String (juce::Time::getCurrentTime().getYear()));
     letoValue = leto;
     filter.leto = leto.isNotEmpty() ? leto.getIntValue() : -1;
-    auto* year = new MostrelTextPropertyComponent (letoValue, TRANS ("Letnik"), maxFilterChars, false);
+    MostrelPropertyPanel::addRow (
+        search, std::make_unique<MostrelTextPropertyComponent> (letoValue, TRANS ("Letnik"), maxFilterChars, false));
 
     const auto oznaka = settings.getValue (settingKey (":oznaka"));
     oznakaValue = oznaka;
     filter.oznaka = oznaka;
-    auto* number = new MostrelTextPropertyComponent (oznakaValue, TRANS ("izdaniracuni_oznaka"), maxFilterChars, false);
-    filterPanel.addSection (TRANS ("racunpregled_iskalnik"), {type, year, number}, true);
+    MostrelPropertyPanel::addRow (search, std::make_unique<MostrelTextPropertyComponent> (
+                                              oznakaValue, TRANS ("izdaniracuni_oznaka"), maxFilterChars, false));
+    filterPanel.addSection (TRANS ("racunpregled_iskalnik"), search, true);
 
     // Section 1: dates.
     useDatesValue = readFlag (settingKey (":usecalendar"));
-    auto* start = new CalendarButtonPropertyComponent (TRANS ("Start date"), this, 1);
+    juce::Array<juce::PropertyComponent*> dates;
+    auto* start = MostrelPropertyPanel::addRow (
+        dates, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Start date"), this, 1));
     const auto startText = settings.getValue (settingKey (":startdate"));
     MostrelLog::writeFormatted (tag, "nalagam startdate:%s edit is %s", startText.toRawUTF8(), "disabled");
     setCalendarDate (*start, startText);
     MostrelLog::writeFormatted (tag, "nalozeno startdate:%s", start->getDateTime().toSqlString().toRawUTF8());
-    auto* end = new CalendarButtonPropertyComponent (TRANS ("End date"), this, 2);
+    auto* end = MostrelPropertyPanel::addRow (
+        dates, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("End date"), this, 2));
     setCalendarDate (*end, settings.getValue (settingKey (":enddate")));
     startCalendar = start;
     endCalendar = end;
-    filterPanel.addSection (TRANS ("usecalendar"), {start, end}, (bool) useDatesValue.getValue());
+    filterPanel.addSection (TRANS ("usecalendar"), dates, (bool) useDatesValue.getValue());
 
     // Section 2: the buyer's country and sales area.
     juce::Array<juce::PropertyComponent*> area;
@@ -197,21 +205,27 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
                 ids.add (row->getIntAttribute ("id"));
             }
             drzavaValue = settings.getIntValue (settingKey (":drzava"), 0);
-            area.add (new MostrelChoicePropertyComponent (drzavaValue, TRANS ("stranka_Drzava"), names, ids));
+            MostrelPropertyPanel::addRow (area, std::make_unique<MostrelChoicePropertyComponent> (
+                                                    drzavaValue, TRANS ("stranka_Drzava"), names, ids));
         }
     }
     trgValue = settings.getIntValue (settingKey (":trg"), 0);
-    area.add (new MostrelChoicePropertyComponent (trgValue, TRANS ("racunpregled_trg"),
-                                                  {TRANS ("racunpregled_nidoloceno"), TRANS ("racunpregled_domac"),
-                                                   TRANS ("racunpregled_eu"), TRANS ("racunpregled_izvoz")},
-                                                  {0, 1, 2, 4}));
+    MostrelPropertyPanel::addRow (area,
+                                  std::make_unique<MostrelChoicePropertyComponent> (
+                                      trgValue, TRANS ("racunpregled_trg"),
+                                      juce::StringArray{TRANS ("racunpregled_nidoloceno"), TRANS ("racunpregled_domac"),
+                                                        TRANS ("racunpregled_eu"), TRANS ("racunpregled_izvoz")},
+                                      juce::Array<juce::var>{0, 1, 2, 4}));
     useCountryValue = readFlag (settingKey (":usedrzava"));
     filterPanel.addSection (TRANS ("racunpregled_drzava"), area, (bool) useCountryValue.getValue());
 
     // Section 3: the partner.
     const int mask = forSubclass ? partnerMaskAll : (izdani ? partnerMaskIssued : partnerMaskReceived);
     const auto caption = forSubclass || izdani ? TRANS ("racunpregled_kupec") : TRANS ("racunpregled_dobavitelj");
-    auto* picker = new StrankaButtonPropertyComponent (mask, TRANS ("racunpregled_nidoloceno"), caption, this);
+    juce::Array<juce::PropertyComponent*> partnerRows;
+    auto* picker = MostrelPropertyPanel::addRow (
+        partnerRows,
+        std::make_unique<StrankaButtonPropertyComponent> (mask, TRANS ("racunpregled_nidoloceno"), caption, this));
     partnerPicker = picker;
     {
         SQLtoXml data;
@@ -220,14 +234,16 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
     if (partner.id > 0)
         picker->setStranka (partner);
     usePartnerValue = readFlag (settingKey (":usestranka"));
-    filterPanel.addSection (TRANS ("racunpregled_stranka"), {picker}, (bool) usePartnerValue.getValue());
+    filterPanel.addSection (TRANS ("racunpregled_stranka"), partnerRows, (bool) usePartnerValue.getValue());
 
     // Section 4: days overdue.
     dniZamudeValue = settings.getValue (settingKey (":rokplacila"));
-    auto* due =
-        new MostrelTextPropertyComponent (dniZamudeValue, TRANS ("racunpregled_rokplacila"), maxFilterChars, false);
+    juce::Array<juce::PropertyComponent*> overdue;
+    MostrelPropertyPanel::addRow (
+        overdue, std::make_unique<MostrelTextPropertyComponent> (dniZamudeValue, TRANS ("racunpregled_rokplacila"),
+                                                                 maxFilterChars, false));
     useDueValue = readFlag (settingKey (":userok"));
-    filterPanel.addSection (TRANS ("racunpregled_rokplacila"), {due}, (bool) useDueValue.getValue());
+    filterPanel.addSection (TRANS ("racunpregled_rokplacila"), overdue, (bool) useDueValue.getValue());
 }
 
 void PregledBazeRacun::buildTotalsPanels()

@@ -135,38 +135,42 @@ void Prenosnica::createNoteFields()
         }
 
         juce::Array<juce::PropertyComponent*> rows;
-        letoField =
-            new MostrelTextPropertyComponent (letoValue, TRANS ("Racun_Letnik"), DocumentFormRows::textLength, false);
-        rows.add (letoField);
+        letoField = MostrelPropertyPanel::addRow (rows, DocumentFormRows::textRow (letoValue, TRANS ("Racun_Letnik")));
         zaporednaField =
-            new MostrelTextPropertyComponent (zaporednaValue, TRANS ("Zaporedna"), DocumentFormRows::textLength, false);
-        rows.add (zaporednaField);
-        datumField = new CalendarButtonPropertyComponent (TRANS ("Invoice date"), this, 1);
-        rows.add (datumField);
+            MostrelPropertyPanel::addRow (rows, DocumentFormRows::textRow (zaporednaValue, TRANS ("Zaporedna")));
+        datumField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Invoice date"), this, 1));
         skladisceChoice =
-            new SkladisceChoicePropertyComponent (skladisceValue, TRANS ("Skladisce"), texts, ids, partners);
-        rows.add (skladisceChoice);
+            MostrelPropertyPanel::addRow (rows, std::make_unique<SkladisceChoicePropertyComponent> (
+                                                    skladisceValue, TRANS ("Skladisce"), texts, ids, partners));
         headPanel->addProperties (rows);
     }
 
     orderPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         prejemnikValue = TRANS ("prenosnica_izberi_skladisce");
-        prejemnikField = new StrankaValButton (receiverKindMask, prejemnikValue, TRANS ("Prejemnik"), this, 2, 2);
-        orderPanel->addProperties ({prejemnikField});
+        juce::Array<juce::PropertyComponent*> rows;
+        prejemnikField =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<StrankaValButton> (receiverKindMask, prejemnikValue,
+                                                                                    TRANS ("Prejemnik"), this, 2, 2));
+        orderPanel->addProperties (rows);
     }
 
     buyerPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
         kupecValue = TRANS ("prenosnica_izberi_artikel");
-        kupecField = new StrankaValButton (issuerKindMask, kupecValue, TRANS ("Izdajatelj"), this, 1, 1);
-        buyerPanel->addProperties ({kupecField});
+        juce::Array<juce::PropertyComponent*> rows;
+        kupecField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<StrankaValButton> (issuerKindMask, kupecValue, TRANS ("Izdajatelj"), this, 1, 1));
+        buyerPanel->addProperties (rows);
     }
 
     notesPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
-        izjava = new IzjavaValButton (besedilo, TRANS ("Opombe"), this);
-        notesPanel->addProperties ({izjava.getComponent()});
+        juce::Array<juce::PropertyComponent*> rows;
+        izjava =
+            MostrelPropertyPanel::addRow (rows, std::make_unique<IzjavaValButton> (besedilo, TRANS ("Opombe"), this));
+        notesPanel->addProperties (rows);
     }
 
     for (auto* panel : {notesPanel.get(), headPanel.get(), orderPanel.get(), buyerPanel.get()})

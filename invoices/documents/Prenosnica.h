@@ -135,7 +135,6 @@ private:
         only when they went through. */
     juce::Result runLocked (const std::function<juce::Result (SQLtoXml&)>& steps);
     static void addNoteLockTables (TableLocks& tables);
-    bool printPartnerBlocks (PagedPrint& layout, int checkpoint);
 
     juce::Component::SafePointer<SkladisceChoicePropertyComponent> skladisceChoice;
     skladisce skladiscePrejemnika, skladisceIzdajatelja;

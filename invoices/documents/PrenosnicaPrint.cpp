@@ -15,34 +15,6 @@ namespace
     constexpr int noteLineGap = 2;
 } // namespace
 
-bool Prenosnica::printPartnerBlocks (PagedPrint& layout, int checkpoint)
-{
-    const int height = layout.addresseeHeight();
-    if (layout.getPage() == 0)
-    {
-        const auto [issuerBox, receiverBox] = layout.addresseeBoxes (height, 4);
-        // A row shows nothing once its partner was reset; the page still asks for one.
-        auto shownOr = [] (const juce::Value& row, const char* prompt)
-        {
-            const auto text = row.toString();
-            return text.isNotEmpty() ? text : juce::translate (prompt);
-        };
-        auto party = [&] (juce::Rectangle<int> box, const juce::String& caption, const skladisce& warehouse,
-                          const juce::String& partner)
-        {
-            layout.addAddressee (box, caption,
-                                 medStrankama ? partner : TRANS ("Skladisce") + ": " + warehouse.ime + "\n" + partner,
-                                 true);
-        };
-        layout.beginBlock();
-        party (issuerBox, TRANS ("Izdajatelj"), skladisceIzdajatelja,
-               shownOr (kupecValue, "prenosnica_izberi_artikel"));
-        party (receiverBox, TRANS ("Prejemnik"), skladiscePrejemnika,
-               shownOr (prejemnikValue, "prenosnica_izberi_skladisce"));
-    }
-    return layout.placeAddressees (checkpoint, height);
-}
-
 int Prenosnica::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                              int pageTotal)
 {
@@ -60,36 +32,29 @@ int Prenosnica::printReport (juce::Rectangle<int> area, myPrint* print, MostrelP
     if (print == nullptr)
         return 0;
 
+    // Each side under its warehouse in a warehouse transfer. A row shows
+    // nothing once its partner was reset; the page still asks for one.
+    auto party = [this] (const juce::String& caption, const skladisce& warehouse, const juce::Value& row,
+                         const char* prompt) -> PagedPrint::Addressee
+    {
+        const auto shown = row.toString();
+        const auto partner = shown.isNotEmpty() ? shown : juce::translate (prompt);
+        return {caption, medStrankama ? partner : TRANS ("Skladisce") + ": " + warehouse.ime + "\n" + partner};
+    };
+
     PagedPrint layout (tag, area, print, target, pageTotal);
     layout.lineGap = noteLineGap;
-    const auto topLeft = juce::Justification::topLeft;
 
     return layout.run (
         [&]
         {
-            layout.footer (getFooterText (layout.getPage() + 1, pageTotal, true), 4, noteLineGap);
-
-            if (!layout.header (companyHeader))
+            if (!layout.simpleDocumentTop (
+                    {companyHeader, partners, title, date},
+                    party (TRANS ("Izdajatelj"), skladisceIzdajatelja, kupecValue, "prenosnica_izberi_artikel"),
+                    party (TRANS ("Prejemnik"), skladiscePrejemnika, prejemnikValue, "prenosnica_izberi_skladisce"),
+                    getOznaka (head, false) + head.oznaka,
+                    {TRANS ("Prenosnica date") + ": " + formatPrintDate (head.datum)}))
                 return false;
-
-            if (!printPartnerBlocks (layout, partners))
-                return false;
-
-            if (layout.getPage() == 0)
-            {
-                if (!layout.title (title, getOznaka (head, false) + head.oznaka, 30))
-                    return false;
-
-                layout.beginBlock();
-                layout.font.setHeight (10.0f);
-                layout.font.setBold (false);
-                layout.cursor = layout.free.getY() + 4;
-                layout.addLine (TRANS ("Prenosnica date") + ": " + formatPrintDate (head.datum), layout.free.getX(),
-                                layout.free.getWidth() / 3, topLeft);
-                const int h = layout.blockHeight();
-                if (!layout.placeBlock (date, h + 4, h + 8))
-                    return false;
-            }
 
             if (!layout.table (tableitems.get(), settings, 12.0f))
                 return false;

@@ -25,9 +25,10 @@ Terjatev::Terjatev() : Racun (0, issuedInvoice)
 
     if (headPanel != nullptr)
     {
-        sklicField = new MostrelTextPropertyComponent (sklicValue, TRANS ("izdaniracuni_sklic"),
-                                                       DocumentFormRows::textLength, false);
-        headPanel->addProperties ({sklicField.getComponent()});
+        juce::Array<juce::PropertyComponent*> rows;
+        sklicField =
+            MostrelPropertyPanel::addRow (rows, DocumentFormRows::textRow (sklicValue, TRANS ("izdaniracuni_sklic")));
+        headPanel->addProperties (rows);
     }
     sklicValue.addListener (this);
     resized();

@@ -4,7 +4,12 @@
 
 #include "data/MostrelLog.h"
 
-PickerRow::PickerRow (const char* logTag, bool closeWithRow) : tag (logTag), closesWithRow (closeWithRow) {}
+#include <algorithm>
+
+PickerRow::PickerRow (const char* logTag, bool closeWithRow, int answersThatDiffer)
+    : tag (logTag), closesWithRow (closeWithRow), differences (answersThatDiffer)
+{
+}
 
 PickerRow::~PickerRow()
 {
@@ -62,6 +67,16 @@ void PickerRow::relabelButton (int command, const juce::String& label)
             declaration.label = label;
 }
 
+void PickerRow::insertButtonAfter (int after, const juce::String& label, int command)
+{
+    auto at = std::find_if (declarations.begin(), declarations.end(),
+                            [after] (const ButtonDeclaration& b) { return b.command == after; });
+    ButtonDeclaration declaration;
+    declaration.label = label;
+    declaration.command = command;
+    declarations.insert (at == declarations.end() ? at : at + 1, declaration);
+}
+
 void PickerRow::launchSelect()
 {
     declareButtons (false);
@@ -76,12 +91,15 @@ void PickerRow::launchEdit()
 
 bool PickerRow::takePick (MWindow& window)
 {
+    if ((differences & takesNoPick) != 0)
+        return false;
+
     auto* list = dynamic_cast<PregledBaze*> (window.getWindowAction());
     auto* row = list != nullptr ? list->getSelectedRow() : nullptr;
     if (row == nullptr)
     {
         MostrelLog::write (tag, "WARNING: row pointer is empty");
-        return false;
+        return (differences & emptyPickClosesList) != 0;
     }
     deliverPick (*row, *list);
     return true;
@@ -113,7 +131,10 @@ void PickerRow::changeListenerCallback (juce::ChangeBroadcaster* source)
         case exitSaved:
             MostrelLog::write (tag, "save action");
             closeList();
-            launchSelect();
+            if ((differences & saveReopensEditing) != 0)
+                launchEdit();
+            else
+                launchSelect();
             break;
         case exitClosed:
             childWindow = nullptr;

@@ -9,7 +9,8 @@ class PregledBaze;
     window of its own: the row owns that one window and answers its exit
     values. Select takes the window's pick, Editing reopens the list for
     editing, Save reopens it for picking, Close forgets the window. A row says
-    only how it opens its list and where the picked record goes. Message
+    only how it opens its list and where the picked record goes, and names at
+    construction where its answers differ from these (Differences). Message
     thread only.
 */
 class PickerRow : public MostrelWindowSetup
@@ -24,10 +25,25 @@ public:
         exitSelect = 7
     };
 
+    /** Where a row answers its list otherwise than most rows do; combined with |. */
+    enum Differences
+    {
+        usual = 0,
+        /** Select without a selected row closes the list too (most rows keep
+            it open for another try). */
+        emptyPickClosesList = 1,
+        /** Save reopens the list for editing, as the list is stored, instead
+            of for picking. */
+        saveReopensEditing = 2,
+        /** The row opens its table for looking and editing only: Select takes
+            nothing and leaves the list open. */
+        takesNoPick = 4
+    };
+
     /** tag names the row in the log lines; closesWithRow: the row's going
         closes a list window that is still open (otherwise the window stays
-        and reports to nobody). */
-    explicit PickerRow (const char* tag, bool closesWithRow = false);
+        and reports to nobody); differences: a combination of Differences. */
+    explicit PickerRow (const char* tag, bool closesWithRow = false, int differences = usual);
 
     ~PickerRow() override;
 
@@ -57,12 +73,17 @@ protected:
     /** Gives the declared button of that command another (translated) label. */
     void relabelButton (int command, const juce::String& label);
 
+    /** Declares a visible button (translated label) right after the declared
+        button of command after. */
+    void insertButtonAfter (int after, const juce::String& label, int command);
+
     /** Opens the list's window (childWindow) with the buttons declared. */
     virtual void openList (bool editing) = 0;
 
     /** The window reported Select: takes its pick and says whether the window
         closes. By default the pick is the list's selected row, handed to
-        deliverPick; without one the window stays open and a warning is logged. */
+        deliverPick; without one a warning is logged and the window stays open
+        (unless emptyPickClosesList). A row that takesNoPick ignores Select. */
     virtual bool takePick (MWindow& window);
 
     /** Takes the picked row of the list (owned by the list, alive until its
@@ -74,4 +95,5 @@ protected:
 
 private:
     const bool closesWithRow;
+    const int differences;
 };

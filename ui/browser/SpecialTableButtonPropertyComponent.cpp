@@ -1,24 +1,14 @@
 #include "SpecialTableButtonPropertyComponent.h"
 
-#include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 #include "ui/browser/SpecialPregledBaze.h"
 
 SpecialTableButtonPropertyComponent::SpecialTableButtonPropertyComponent (const juce::String& propertyName,
                                                                           const juce::String& text,
                                                                           const juce::String& table,
-                                                                          juce::Component* parent)
-    : TableButtonPropertyComponent (propertyName, table, parent, 0), buttonText (text)
+                                                                          juce::Component* parent, int differences)
+    : TableButtonPropertyComponent (propertyName, table, parent, 0, differences), buttonText (text)
 {
-    refresh();
-}
-
-void SpecialTableButtonPropertyComponent::buttonClicked()
-{
-    MostrelLog::write ("SpecialTableButtonPropertyComponent::buttonClicked", "tukaj");
-    if (bringWindowToFront())
-        return;
-    launchSelect();
     refresh();
 }
 
@@ -27,27 +17,16 @@ juce::String SpecialTableButtonPropertyComponent::getButtonText() const
     return buttonText;
 }
 
-void SpecialTableButtonPropertyComponent::launchSelect()
+void SpecialTableButtonPropertyComponent::declareButtons (bool editing)
 {
-    clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("Editing"), 3, true, false);
-    addButton (TRANS ("Select"), 7, false, true);
-
-    auto browser = std::make_unique<SpecialPregledBaze> ("SELECT * FROM " + tableName + " WHERE active=1", 0);
-    childWindow = MostrelWindow::launchNormal (tableName, std::move (browser), parentComponent.getComponent(), this);
+    TableButtonPropertyComponent::declareButtons (editing);
+    if (!editing)
+        insertButtonAfter (exitClosed, TRANS ("Print"), 8);
 }
 
-void SpecialTableButtonPropertyComponent::launchEdit()
+void SpecialTableButtonPropertyComponent::openList (bool editing)
 {
-    clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 4, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
-
-    auto browser = std::make_unique<SpecialPregledBaze> ("SELECT * FROM " + tableName + " WHERE active=1", 1);
+    auto browser =
+        std::make_unique<SpecialPregledBaze> ("SELECT * FROM " + tableName + " WHERE active=1", editing ? 1 : 0);
     childWindow = MostrelWindow::launchNormal (tableName, std::move (browser), parentComponent.getComponent(), this);
 }

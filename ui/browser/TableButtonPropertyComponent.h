@@ -1,49 +1,46 @@
 #pragma once
 
 #include "ui/MostrelButtonPropertyComponent.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     A form row whose button opens a table browser over one table in a window of
     its own: the select window (Close, Editing, and a hidden Select that the
     browser's Return key or click sends) or the editable one (Cancel, Save,
-    Edit, Delete, Insert). Editing and Save switch between the two. Domain
-    pickers derive from it and take the chosen row in changeListenerCallback
-    with callback_getSelectedRow.
+    Edit, Delete, Insert). Editing and Save switch between the two, as in every
+    PickerRow. Domain pickers derive from it, open their own list (openList)
+    and take the chosen row in deliverPick.
 
     At most one picker window at a time: while it is open the button brings it
-    to the front. Message thread only.
+    to the front; the row's going closes it. Message thread only.
 */
-class TableButtonPropertyComponent : public MostrelButtonPropertyComponent, public MostrelWindowSetup
+class TableButtonPropertyComponent : public MostrelButtonPropertyComponent, public PickerRow
 {
 public:
     /** parent: the component over whose window the picker opens (not owned).
-        editable not 0: the button opens the editable browser at once. */
+        editable not 0: the button opens the editable browser at once.
+        differences: where the row answers its list otherwise (PickerRow::Differences). */
     TableButtonPropertyComponent (const juce::String& propertyName, const juce::String& tableName,
-                                  juce::Component* parent, int editable);
-
-    /** Closes a picker window that is still open. */
-    ~TableButtonPropertyComponent() override;
+                                  juce::Component* parent, int editable, int differences = usual);
 
     void buttonClicked() override;
     juce::String getButtonText() const override;
 
-    /** Opens the select browser over the whole table. */
-    virtual void launchSelect();
-
-    /** Opens the editable browser over the whole table. */
-    virtual void launchEdit();
-
-    /** Switches modes on Editing / Edit (3) and Save (4); forgets the window on Close (0). */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
     const juce::String& getTableName() const noexcept { return tableName; }
 
 protected:
-    /** Brings an open picker window to the front; false when none is open. */
-    bool bringWindowToFront();
+    /** In the editable window Cancel in place of Close, or without Save
+        when listStoresEachEdit. */
+    void declareButtons (bool editing) override;
+
+    /** A browser over the whole table, titled with the table's name. */
+    void openList (bool editing) override;
 
     juce::Component::SafePointer<juce::Component> parentComponent;
     juce::String tableName;
     int editable = 0;
+
+    /** A row whose editable list stores every edit at once sets it: that
+        window has Close, Edit, Delete and Insert. */
+    bool listStoresEachEdit = false;
 };

@@ -3,6 +3,7 @@
 #include "ui/MostrelWindow.h"
 #include "ui/browser/Pregled.h"
 #include "ui/browser/SpecialPregledBaze.h"
+#include "ui/browser/SpecialTableButtonPropertyComponent.h"
 #include "ui/browser/TableButtonPropertyComponent.h"
 
 namespace
@@ -229,8 +230,12 @@ namespace
         void changeListenerCallback (juce::ChangeBroadcaster* source) override
         {
             exitValue = childWindow != nullptr ? childWindow->getExitValue() : -1;
-            if (auto* row = callback_getSelectedRow (source, 3))
-                chosen = row->getStringAttribute ("ime");
+            TableButtonPropertyComponent::changeListenerCallback (source);
+        }
+
+        void deliverPick (const juce::XmlElement& row, PregledBaze&) override
+        {
+            chosen = row.getStringAttribute ("ime");
         }
 
         int exitValue = -1;
@@ -275,6 +280,80 @@ TEST_F (BrowserLoading, returnInAPickerHandsTheRowToTheOpener)
     editable->getTable().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (picker.exitValue, -1);
     picker.childWindow->closeMW();
+    settle();
+}
+
+TEST_F (BrowserLoading, aPickerRowAnswersItsListAsItsDifferencesSay)
+{
+    struct Case
+    {
+        int differences;
+        bool rowSelected;
+        int exitValue;
+        bool windowStays;     ///< the same window still open, nothing else opened
+        bool reopenedEditing; ///< else reopened for picking, when not staying or closed
+        bool closed;
+    };
+    const Case cases[] = {
+        {PickerRow::usual, true, PickerRow::exitSelect, false, false, true},
+        {PickerRow::usual, false, PickerRow::exitSelect, true, false, false},
+        {PickerRow::emptyPickClosesList, false, PickerRow::exitSelect, false, false, true},
+        {PickerRow::takesNoPick, true, PickerRow::exitSelect, true, false, false},
+        {PickerRow::usual, false, PickerRow::exitSaved, false, false, false},
+        {PickerRow::saveReopensEditing, false, PickerRow::exitSaved, false, true, false},
+        {PickerRow::usual, false, PickerRow::exitEdit, false, true, false},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.differences) + " exit " + juce::String (c.exitValue));
+        TableButtonPropertyComponent row ("Drzava", "drzava", nullptr, 0, c.differences);
+        row.buttonClicked();
+        auto* window = row.childWindow.get();
+        auto* browser = browserOf (window);
+        ASSERT_NE (browser, nullptr);
+        settle();
+        if (c.rowSelected)
+            browser->getTable().selectRow (2);
+
+        window->setExitValue (c.exitValue);
+        browser->notifyMWindowListener();
+        settle();
+        auto* now = row.childWindow.get();
+        if (c.windowStays)
+        {
+            EXPECT_EQ (now, window);
+        }
+        else if (c.closed)
+        {
+            EXPECT_EQ (now, nullptr);
+        }
+        else
+        {
+            ASSERT_NE (now, nullptr);
+            EXPECT_NE (now, window);
+            EXPECT_EQ (now->hasButton (PickerRow::exitSaved), c.reopenedEditing);
+            EXPECT_EQ (now->hasButton (PickerRow::exitSelect), !c.reopenedEditing);
+        }
+        settle();
+    }
+}
+
+TEST_F (BrowserLoading, aSpecialTableRowDeclaresPrintAfterCloseAndEditsWithCancelAndSave)
+{
+    SpecialTableButtonPropertyComponent row ("Edit", "Drzave", "drzava", nullptr);
+    row.launchSelect();
+    std::vector<int> commands;
+    for (auto& d : row.declarations)
+        commands.push_back (d.command);
+    EXPECT_EQ (commands, (std::vector<int>{0, 8, 3, 7}));
+    row.childWindow->closeMW();
+    settle();
+
+    row.launchEdit();
+    ASSERT_GE (row.declarations.size(), 2u);
+    EXPECT_EQ (row.declarations[0].label, TRANS ("Cancel"));
+    EXPECT_EQ (row.declarations[1].command, PickerRow::exitSaved);
+    row.childWindow->closeMW();
     settle();
 }
 

@@ -1,0 +1,8 @@
+#include "DocumentFormRows.h"
+
+#include "ui/MostrelTextPropertyComponent.h"
+
+std::unique_ptr<juce::PropertyComponent> DocumentFormRows::textRow (juce::Value& value, const juce::String& caption)
+{
+    return std::make_unique<MostrelTextPropertyComponent> (value, caption, textLength, false);
+}
