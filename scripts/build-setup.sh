@@ -20,6 +20,22 @@ mostrel_jobs() {
     echo $((cores < by_memory ? cores : by_memory))
 }
 
+# Test jobs: MOSTREL_TEST_JOBS when given; otherwise two per core, since most
+# tests spend their time waiting on the database server or the display, but no
+# more than the memory holds at about 1.5 GB for a test under the sanitizers.
+mostrel_test_jobs() {
+    if [ -n "${MOSTREL_TEST_JOBS:-}" ]; then
+        echo "$MOSTREL_TEST_JOBS"
+        return
+    fi
+    local cores mem_kb by_memory
+    cores=$(nproc)
+    mem_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+    by_memory=$((mem_kb / 1500000))
+    [ "$by_memory" -ge 1 ] || by_memory=1
+    echo $((2 * cores < by_memory ? 2 * cores : by_memory))
+}
+
 # mostrel_configure <build folder> [cmake arguments...]
 # A new folder is made for Ninja when it is installed; a folder made earlier keeps
 # its generator. The compiler cache is used when ccache is installed.

@@ -13,4 +13,4 @@ jobs=$(mostrel_jobs)
 mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSTREL_DEBUG_INFO=lines
 cmake --build "$build" -j "$jobs"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+ctest --output-on-failure -j "$(mostrel_test_jobs)" --timeout 900
