@@ -307,15 +307,25 @@ bool PagedPrint::placeAddressees (int checkpoint, int height)
 }
 
 bool PagedPrint::addressees (int checkpoint, int margin, const Addressee& partner, const Addressee& other,
-                             bool cutLines)
+                             bool cutLines, AddresseeOrder order)
 {
     const int height = addresseeHeight();
     if (page == 0)
     {
         const auto [partnerBox, otherBox] = addresseeBoxes (height, margin);
         beginBlock();
-        addAddressee (partnerBox, partner.caption, partner.text, cutLines);
-        addAddressee (otherBox, other.caption, other.text, cutLines);
+        auto add = [&] (juce::Rectangle<int> box, const Addressee& addressee)
+        { addAddressee (box, addressee.caption, addressee.text, cutLines); };
+        if (order == AddresseeOrder::otherFirst)
+        {
+            add (otherBox, other);
+            add (partnerBox, partner);
+        }
+        else
+        {
+            add (partnerBox, partner);
+            add (otherBox, other);
+        }
     }
     return placeAddressees (checkpoint, height);
 }
@@ -323,12 +333,23 @@ bool PagedPrint::addressees (int checkpoint, int margin, const Addressee& partne
 bool PagedPrint::dateLines (int checkpoint, const juce::StringArray& lines)
 {
     beginBlock();
+    addDateColumn (0, lines);
+    return placeDateLines (checkpoint);
+}
+
+void PagedPrint::addDateColumn (int column, const juce::StringArray& lines)
+{
     font.setHeight (10.0f);
     font.setBold (false);
-    const int x = free.getX(), third = free.getWidth() / 3;
+    const int third = free.getWidth() / 3;
+    const int x = free.getX() + column * (third + 6);
     cursor = free.getY() + 4;
     for (auto& line : lines)
         addLine (line, x, third, juce::Justification::topLeft);
+}
+
+bool PagedPrint::placeDateLines (int checkpoint)
+{
     const int h = blockHeight();
     return placeBlock (checkpoint, h + 4, h + 8);
 }

@@ -127,16 +127,34 @@ public:
         juce::String caption, text;
     };
 
+    /** Which addressee of the band is laid out first, and so leads the texts
+        of the band; the boxes stay where addresseeBoxes puts them. */
+    enum class AddresseeOrder
+    {
+        partnerFirst,
+        otherFirst
+    };
+
     /** The addressee band of a document: on the first page the document
         partner's addressee and the other one laid out (addAddressee) in the
         boxes of addresseeBoxes with that margin, then the band placed
         (placeAddressees) at the addressee height. */
-    bool addressees (int checkpoint, int margin, const Addressee& partner, const Addressee& other, bool cutLines);
+    bool addressees (int checkpoint, int margin, const Addressee& partner, const Addressee& other, bool cutLines,
+                     AddresseeOrder order = AddresseeOrder::partnerFirst);
 
     /** The dated lines under a document's title: each at 10 points in the left
         third of the free area from 4 below its top, the block placed with 4
         below it (8 needed). */
     bool dateLines (int checkpoint, const juce::StringArray& lines);
+
+    /** Lays lines out as dateLines does, in one of three columns of the free
+        area (0 is the left one, each a third of its width and 6 right of the
+        one before), so that a document can put more details beside its dates;
+        starts no block. */
+    void addDateColumn (int column, const juce::StringArray& lines);
+
+    /** Places the laid-out date columns as dateLines places its lines. */
+    bool placeDateLines (int checkpoint);
 
     /** The checkpoints of the top of a simple document's page. */
     struct DocumentTop

@@ -14,7 +14,6 @@
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
 #include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
 
 namespace
 {
@@ -55,11 +54,7 @@ OdprtoEditArtikel::OdprtoEditArtikel (bool addsWine, bool textKolicina) : Posoda
     kolicinaValue = "0";
 
     juce::Array<juce::PropertyComponent*> rows;
-    posodaRow = MostrelPropertyPanel::addRow (rows, std::make_unique<PosodaButtonPropertyComponent> (
-                                                        TRANS ("Select Cistern"), TRANS ("Cistern label in"), this, 1));
-    auto* stanje = MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelTextPropertyComponent> (stanjeValue, TRANS ("Stanje posode"), 200, false));
-    stanje->setEnabled (false);
+    posodaRow = PosodaButtonPropertyComponent::addWithState (rows, TRANS ("Cistern label in"), this, 1, stanjeValue);
     const auto quantityLabel = TRANS (dodajVinoNovo ? "QuantityDodajvino" : "Quantity");
     if (textKolicina)
     {

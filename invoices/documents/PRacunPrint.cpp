@@ -40,12 +40,9 @@ juce::String PRacun::getBuyerText()
 
 bool PRacun::printPartnerBlocks (PagedPrint& layout, int checkpoint)
 {
-    const int height = layout.addresseeHeight();
-    const auto [supplierBox, buyerBox] = layout.addresseeBoxes (height, 4);
-    layout.beginBlock();
-    layout.addAddressee (buyerBox, TRANS ("Kupec"), getBuyerText(), false);
-    layout.addAddressee (supplierBox, TRANS ("Dobavitelj"), kupecValue.toString(), false);
-    return layout.placeAddressees (checkpoint, height);
+    // The supplier is the document's partner; the company, laid out first, takes the other box.
+    return layout.addressees (checkpoint, 4, {TRANS ("Dobavitelj"), kupecValue.toString()},
+                              {TRANS ("Kupec"), getBuyerText()}, false, PagedPrint::AddresseeOrder::otherFirst);
 }
 
 namespace
@@ -121,33 +118,20 @@ int PRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
 
 bool PRacun::printDetails (PagedPrint& layout)
 {
-    const auto topLeft = juce::Justification::topLeft;
     layout.beginBlock();
-    layout.font.setHeight (10.0f);
-    layout.font.setBold (false);
-    const auto d = layout.free;
-    const int third = d.getWidth() / 3;
-    const int top = d.getY() + 4;
+    layout.addDateColumn (0, {TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila),
+                              TRANS ("Due date") + ": " + formatPrintDate (head.datumvalute),
+                              TRANS ("Print_Racun_Kraj") + getPrintPlace() + "," + formatPrintDate (head.datum)});
 
-    layout.cursor = top;
-    layout.addLine (TRANS ("Receive date") + ": " + formatPrintDate (head.datumopravila), d.getX(), third, topLeft);
-    layout.addLine (TRANS ("Due date") + ": " + formatPrintDate (head.datumvalute), d.getX(), third, topLeft);
-    layout.addLine (TRANS ("Print_Racun_Kraj") + getPrintPlace() + "," + formatPrintDate (head.datum), d.getX(), third,
-                    topLeft);
-
-    layout.cursor = top;
-    const int x2 = d.getX() + third + 6;
-    layout.addLine (TRANS ("Delivery nr.") + ": " + dobavnicaValue.toString(), x2, third, topLeft);
+    juce::StringArray delivery{TRANS ("Delivery nr.") + ": " + dobavnicaValue.toString()};
     if (narocilnicaValue.toString().isNotEmpty())
-        layout.addLine (TRANS ("Order nr.") + ": " + narocilnicaValue.toString(), x2, third, topLeft);
+        delivery.add (TRANS ("Order nr.") + ": " + narocilnicaValue.toString());
+    layout.addDateColumn (1, delivery);
 
-    layout.cursor = top;
-    const int x3 = d.getX() + 2 * (third + 6);
     const auto method = nacinplacilaField != nullptr ? nacinplacilaField->getText (head.nacinplacila) : juce::String();
-    layout.addLine (TRANS ("Nacin placila") + ": " + juce::translate (method), x3, third, topLeft);
     const auto status = statusChoice != nullptr ? statusChoice->getText (head.status) : juce::String();
-    layout.addLine (TRANS ("Stanje racuna") + ": " + status, x3, third, topLeft);
+    layout.addDateColumn (
+        2, {TRANS ("Nacin placila") + ": " + juce::translate (method), TRANS ("Stanje racuna") + ": " + status});
 
-    const int h = layout.blockHeight();
-    return layout.placeBlock (receivedMarks::details, h + 4, h + 8);
+    return layout.placeDateLines (receivedMarks::details);
 }
