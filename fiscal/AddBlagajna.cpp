@@ -1,6 +1,7 @@
 #include "AddBlagajna.h"
 #include "PoslovniprostorButtonPropertyComponent.h"
 
+#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -75,7 +76,7 @@ void AddBlagajna::resized()
 
 bool AddBlagajna::okAction()
 {
-    if (!save())
+    if (!showResult (save()))
     {
         closeWindow = false;
         return false;
@@ -85,32 +86,29 @@ bool AddBlagajna::okAction()
     return true;
 }
 
-bool AddBlagajna::save()
+juce::Result AddBlagajna::save()
 {
     const auto label = oznaka.toString();
     const auto description = opis.toString();
     if (label.isEmpty())
-    {
-        setErrorMessage (TRANS ("blagajna_missing_oznaka"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("blagajna_missing_oznaka"));
 
     const int premises = getProstor (1).id;
     if (premises <= 0)
-    {
-        setErrorMessage (TRANS ("blagajna_missing_oznakapp"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("blagajna_missing_oznakapp"));
 
+    // The label is checked where no other workstation can write the same one
+    // before this register is written.
     SQLtoXml data;
+    LockedSection section (data, {"blagajna"});
+    if (!section.isLocked())
+        return juce::Result::fail (TRANS ("blagajna update/insert error"));
+
     const int found =
         data.sqlQueryOneInt ("SELECT id FROM blagajna WHERE oznaka='" + escapeSQL (label) + "' AND prostor='"
                              + juce::String (premises) + "' AND id!=" + juce::String (id));
     if (data.isOk() && found > 0)
-    {
-        setErrorMessage (TRANS ("podobna blagajna obstaja"));
-        return false;
-    }
+        return juce::Result::fail (TRANS ("podobna blagajna obstaja"));
 
     bool written = false;
     if (asNew)
@@ -123,13 +121,10 @@ bool AddBlagajna::save()
                                        + "' WHERE id=" + juce::String (id),
                                    true);
 
-    if (!written)
-    {
-        setErrorMessage (TRANS ("blagajna update/insert error"));
-        return false;
-    }
+    const int newId = written && asNew ? data.lastInsertedID() : id;
+    if (!written || !section.commit())
+        return juce::Result::fail (TRANS ("blagajna update/insert error"));
 
-    if (asNew)
-        id = data.lastInsertedID();
-    return true;
+    id = newId;
+    return juce::Result::ok();
 }

@@ -27,9 +27,9 @@ public:
     AddBlagajna (const juce::XmlElement* row, juce::Component* parent, bool asNew);
     ~AddBlagajna() override;
 
-    /** Writes the register; true when written. False with the error text set
-        and nothing written. */
-    virtual bool save();
+    /** Writes the register; ok when written, otherwise a failure with the
+        reason and nothing written. */
+    juce::Result save();
 
     /** save; closes the window and tells the opener when it succeeded,
         otherwise keeps the form open with the reason as its error text. */

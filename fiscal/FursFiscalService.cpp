@@ -26,10 +26,13 @@ void FursFiscalService::sendMessage (FiscalMessage& message)
     invoiceOf (message).sendMessage();
 }
 
-std::unique_ptr<FiscalMessage> FursFiscalService::buildResend (const juce::String& uuid, const juce::String& invoiceID,
-                                                               SQLtoXml& data)
+juce::Result FursFiscalService::buildResend (const juce::String& uuid, const juce::String& invoiceID, SQLtoXml& data,
+                                             std::unique_ptr<FiscalMessage>& message)
 {
-    return std::make_unique<Invoice> (uuid, invoiceID, &data);
+    std::unique_ptr<Invoice> invoice;
+    const auto built = Invoice::resend (uuid, invoiceID, data, invoice);
+    message = std::move (invoice);
+    return built;
 }
 
 void FursFiscalService::writeEInvoice (const ERacunPodatki& record)

@@ -19,10 +19,10 @@ public:
         throws myexceptions::InvoiceException. */
     void sendMessage (FiscalMessage& message) override;
 
-    /** The resend form of Invoice on the data object, which must hold no
-        locked section: the resend journals in a section of its own. */
-    std::unique_ptr<FiscalMessage> buildResend (const juce::String& uuid, const juce::String& invoiceID,
-                                                SQLtoXml& data) override;
+    /** Invoice::resend on the data object, which must hold no locked
+        section: the resend journals in a section of its own. */
+    juce::Result buildResend (const juce::String& uuid, const juce::String& invoiceID, SQLtoXml& data,
+                              std::unique_ptr<FiscalMessage>& message) override;
 
     /** Writes the e-invoice and its signed copy (the run of ESlog). */
     void writeEInvoice (const ERacunPodatki& record) override;

@@ -53,6 +53,12 @@ public:
         and the journal and file steps; a failure leaves no journal row. */
     Invoice (const juce::String& earlierUuid, const juce::String& invoiceID, SQLtoXml* data);
 
+    /** The resend form's build as a result: ok with the message in message,
+        or a failure whose text is what the user is shown (the refusal
+        translated), message null and no journal row left. */
+    static juce::Result resend (const juce::String& earlierUuid, const juce::String& invoiceID, SQLtoXml& data,
+                                std::unique_ptr<Invoice>& message);
+
     ~Invoice() override;
 
     /** Adds the write locks the message needs: "fumessage", "fuinvoice",

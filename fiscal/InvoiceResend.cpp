@@ -169,6 +169,23 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
                        "resend set, message id:" + juce::String (messageID) + " invoice id:" + juce::String (recordID));
 }
 
+juce::Result Invoice::resend (const juce::String& earlierUuid, const juce::String& invoiceID, SQLtoXml& data,
+                              std::unique_ptr<Invoice>& message)
+{
+    message.reset();
+    try
+    {
+        message = std::make_unique<Invoice> (earlierUuid, invoiceID, &data);
+    }
+    catch (const myexceptions::myException& e)
+    {
+        const auto text = juce::String::fromUTF8 (e.what());
+        MostrelLog::write (resendTag, text);
+        return juce::Result::fail (myexceptions::myException::translateMessage (text));
+    }
+    return juce::Result::ok();
+}
+
 std::unique_ptr<juce::XmlElement> Invoice::readEarlierRequest (const juce::String& earlierUuid)
 {
     const auto path = filledDir + "/" + earlierUuid + ".xml";

@@ -43,9 +43,11 @@ public:
 
     /** Rebuilds the unconfirmed request of an earlier message (its
         `fumessage.uuid` and `fuinvoice.id`) as a subsequent submission,
-        journalled as a new message. Throws the myexceptions family. */
-    virtual std::unique_ptr<FiscalMessage> buildResend (const juce::String& uuid, const juce::String& invoiceID,
-                                                        SQLtoXml& data) = 0;
+        journalled as a new message. Ok with the message (the caller's) in
+        message; otherwise a failure whose text is what the user is shown,
+        message null and nothing journalled. */
+    virtual juce::Result buildResend (const juce::String& uuid, const juce::String& invoiceID, SQLtoXml& data,
+                                      std::unique_ptr<FiscalMessage>& message) = 0;
 
     /** Writes the e-invoice of an issued document and its signed copy. Throws
         myexceptions::ERacunException or another member of the family. */

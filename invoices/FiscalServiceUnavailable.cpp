@@ -17,10 +17,11 @@ void FiscalServiceUnavailable::sendMessage (FiscalMessage&)
     throw myexceptions::InvoiceException (noFiscalClient);
 }
 
-std::unique_ptr<FiscalMessage> FiscalServiceUnavailable::buildResend (const juce::String&, const juce::String&,
-                                                                      SQLtoXml&)
+juce::Result FiscalServiceUnavailable::buildResend (const juce::String&, const juce::String&, SQLtoXml&,
+                                                    std::unique_ptr<FiscalMessage>& message)
 {
-    throw myexceptions::InvoiceException (noFiscalClient);
+    message.reset();
+    return juce::Result::fail (myexceptions::myException::translateMessage (noFiscalClient));
 }
 
 void FiscalServiceUnavailable::writeEInvoice (const ERacunPodatki&)

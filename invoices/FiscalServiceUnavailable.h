@@ -11,12 +11,13 @@
 class FiscalServiceUnavailable : public FiscalService
 {
 public:
-    /** The three message calls throw myexceptions::InvoiceException "Davcno
-        potrjevanje ni na voljo". */
+    /** The build and the send of a message throw myexceptions::InvoiceException
+        "Davcno potrjevanje ni na voljo"; the resend fails with that text as
+        the user is shown it. */
     std::unique_ptr<FiscalMessage> buildInvoice (const InvoiceData& record, SQLtoXml& data) override;
     void sendMessage (FiscalMessage& message) override;
-    std::unique_ptr<FiscalMessage> buildResend (const juce::String& uuid, const juce::String& invoiceID,
-                                                SQLtoXml& data) override;
+    juce::Result buildResend (const juce::String& uuid, const juce::String& invoiceID, SQLtoXml& data,
+                              std::unique_ptr<FiscalMessage>& message) override;
 
     /** Throws myexceptions::ERacunException "ERacun ni na voljo". */
     void writeEInvoice (const ERacunPodatki& record) override;

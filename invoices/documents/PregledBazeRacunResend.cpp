@@ -110,11 +110,20 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
 
     showMessage (3, TRANS ("Message"), TRANS ("trying to resend ") + label + ".", this);
 
+    auto& service = FiscalService::get();
+    std::unique_ptr<FiscalMessage> message;
+    if (const auto built =
+            service.buildResend (row.getStringAttribute ("mesuuid"), row.getStringAttribute ("fuid"), data, message);
+        built.failed())
+    {
+        MostrelLog::write (resendTag, built.getErrorMessage());
+        showMessage (2, TRANS ("Error"), built.getErrorMessage(), this);
+        return false;
+    }
+
     juce::String eor;
     try
     {
-        auto& service = FiscalService::get();
-        auto message = service.buildResend (row.getStringAttribute ("mesuuid"), row.getStringAttribute ("fuid"), data);
         service.sendMessage (*message);
         eor = message->getEOR();
     }

@@ -6,6 +6,7 @@
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
 #include "fiscal/PregledBazeBlagajna.h"
 #include "fiscal/PregledBazeProstor.h"
+#include "tests/support/PostingRollback.h"
 
 namespace
 {
@@ -145,6 +146,48 @@ TEST_F (CashRegisters, editWithoutSelectionSaysSoAndDeleteDeactivates)
     EXPECT_EQ (script.getUnexpected(), 0);
     EXPECT_EQ (registers(), "B1:10:pri vhodu:1 B2:12::0 OLD:10::0");
     EXPECT_EQ (column (*list, "oznaka"), juce::StringArray ({"B1"}));
+}
+
+TEST_F (CashRegisters, aRegisterIsStoredWholeOrNotAtAll)
+{
+    struct Case
+    {
+        const char* what;
+        const char* selected; // label, nullptr: a new register
+        int command;
+        const char* label;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a new register", nullptr, 6, "B5", "B1:10:pri vhodu:1 B2:12::1 OLD:10::0 B5:10::1"},
+        {"an edited register", "B1", 3, "B7", "B7:10:pri vhodu:1 B2:12::1 OLD:10::0"},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        closeWindows();
+        freshDatabase();
+        AddBlagajna* form = nullptr;
+        PostingRollback::check (*db, {c.what,
+                                      {"blagajna"},
+                                      [&]
+                                      {
+                                          auto* list = openList();
+                                          ASSERT_NE (list, nullptr);
+                                          if (c.selected != nullptr)
+                                          {
+                                              ASSERT_TRUE (selectWhere (*list, "oznaka", c.selected));
+                                          }
+                                          ASSERT_TRUE (press (listWindow(), c.command));
+                                          pump();
+                                          form = registerFormOf (list->childWindow.get());
+                                          ASSERT_NE (form, nullptr);
+                                          ASSERT_EQ (typeInto (textRow (*form, "blagajna_oznaka"), c.label), c.label);
+                                      },
+                                      [&] { return form != nullptr ? form->save() : juce::Result::fail ("no form"); }});
+        EXPECT_EQ (registers(), c.after);
+    }
 }
 
 TEST_F (CashRegisters, textRowsTakeNoMoreThanTheirColumnsHold)

@@ -47,14 +47,9 @@ ConfirmationFixture::Issued ConfirmationFixture::resend (const juce::String& ear
 {
     Issued issued;
     issued.data = std::make_unique<SQLtoXml>();
-    try
-    {
-        issued.message = fiscal.buildResend (earlierUuid, juce::String (fiscalRow), *issued.data);
-    }
-    catch (const myexceptions::myException& e)
-    {
-        issued.thrown = juce::String::fromUTF8 (e.what());
-    }
+    const auto built = fiscal.buildResend (earlierUuid, juce::String (fiscalRow), *issued.data, issued.message);
+    if (built.failed())
+        issued.thrown = built.getErrorMessage();
     EXPECT_FALSE (issued.data->isInLockedSection());
     return issued;
 }

@@ -1,6 +1,8 @@
 #include "ConfirmationFixture.h"
 #include "PremisesFixture.h"
 
+#include "data/MyExceptions.h"
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -152,7 +154,8 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
         if (c.thrown != nullptr)
         {
             EXPECT_EQ (nullptr, again.message);
-            EXPECT_TRUE (again.thrown.startsWith (c.thrown)) << again.thrown;
+            EXPECT_TRUE (again.thrown.startsWith (myexceptions::myException::translateMessage (c.thrown)))
+                << again.thrown;
             EXPECT_EQ (before, journalRows()) << "the refused resend journalled";
             EXPECT_EQ (files, filledFiles());
             continue;

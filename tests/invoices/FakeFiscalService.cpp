@@ -106,9 +106,11 @@ void FakeFiscalService::sendMessage (FiscalMessage& message)
         throw myexceptions::InvoiceException ("Napaka pri zapisu v bazo");
 }
 
-std::unique_ptr<FiscalMessage> FakeFiscalService::buildResend (const juce::String&, const juce::String&, SQLtoXml&)
+juce::Result FakeFiscalService::buildResend (const juce::String&, const juce::String&, SQLtoXml&,
+                                             std::unique_ptr<FiscalMessage>& message)
 {
-    throw myexceptions::InvoiceException ("not used here");
+    message.reset();
+    return juce::Result::fail ("not used here");
 }
 
 void FakeFiscalService::writeEInvoice (const ERacunPodatki& record)

@@ -17,8 +17,8 @@ class FakeFiscalService : public FiscalService
 public:
     std::unique_ptr<FiscalMessage> buildInvoice (const InvoiceData& record, SQLtoXml& data) override;
     void sendMessage (FiscalMessage& message) override;
-    std::unique_ptr<FiscalMessage> buildResend (const juce::String& uuid, const juce::String& invoiceID,
-                                                SQLtoXml& data) override;
+    juce::Result buildResend (const juce::String& uuid, const juce::String& invoiceID, SQLtoXml& data,
+                              std::unique_ptr<FiscalMessage>& message) override;
     void writeEInvoice (const ERacunPodatki& record) override;
     void discard (FiscalMessage& message) override;
 

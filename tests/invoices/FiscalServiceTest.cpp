@@ -50,7 +50,10 @@ TEST_F (FiscalServiceSeam, withoutAClientNoMessageIsBuiltAndNoEInvoiceWritten)
         return "none";
     };
     EXPECT_EQ ("invoice: Davcno potrjevanje ni na voljo", refusal ([&] { service.buildInvoice (record, data); }));
-    EXPECT_EQ ("invoice: Davcno potrjevanje ni na voljo", refusal ([&] { service.buildResend ("u", "1", data); }));
+    std::unique_ptr<FiscalMessage> resent;
+    EXPECT_EQ (myexceptions::myException::translateMessage ("Davcno potrjevanje ni na voljo"),
+               service.buildResend ("u", "1", data, resent).getErrorMessage());
+    EXPECT_EQ (nullptr, resent);
     EXPECT_EQ ("e-invoice: ERacun ni na voljo", refusal ([&] { service.writeEInvoice (ERacunPodatki{}); }));
 
     // The issue locks and reads the journal tables all the same.

@@ -18,7 +18,8 @@ namespace
     {
         confirm,
         sendFails,
-        noEor
+        noEor,
+        buildFails
     };
 
     class RecordedMessage : public FiscalMessage
@@ -43,13 +44,17 @@ namespace
             throw myexceptions::InvoiceException ("not in this test");
         }
 
-        std::unique_ptr<FiscalMessage> buildResend (const juce::String& uuid, const juce::String& invoiceID,
-                                                    SQLtoXml& data) override
+        juce::Result buildResend (const juce::String& uuid, const juce::String& invoiceID, SQLtoXml& data,
+                                  std::unique_ptr<FiscalMessage>& message) override
         {
             resends.push_back ({uuid, invoiceID});
             lockedWhileBuilding = lockedWhileBuilding || data.isInLockedSection();
             const auto it = answers.find (uuid);
-            return std::make_unique<RecordedMessage> (uuid, it != answers.end() ? it->second : Answer::confirm);
+            const auto answer = it != answers.end() ? it->second : Answer::confirm;
+            if (answer == Answer::buildFails)
+                return juce::Result::fail ("the stored request was refused");
+            message = std::make_unique<RecordedMessage> (uuid, answer);
+            return juce::Result::ok();
         }
 
         void sendMessage (FiscalMessage& message) override
@@ -160,10 +165,11 @@ TEST_F (ButtonsTest, resendConfirmsOnlyWhatTheReplyConfirmed)
 {
     const int open41 = invoice (41, 1), part51 = invoice (51, 1), paid61 = invoice (61, 3);
     const int failing = invoice (41, 1), withoutEor = invoice (41, 1), refused = invoice (51, 1);
-    const int confirmed = invoice (40, 1);
+    const int unbuilt = invoice (41, 1), confirmed = invoice (40, 1);
     invoice (41, 0); // no fiscal row: never offered
     fiscal->answers[uuidOf (failing, 1)] = Answer::sendFails;
     fiscal->answers[uuidOf (withoutEor, 1)] = Answer::noEor;
+    fiscal->answers[uuidOf (unbuilt, 1)] = Answer::buildFails;
     db.exec ("CREATE TRIGGER refuse_status BEFORE UPDATE ON racun FOR EACH ROW IF NEW.id=" + std::to_string (refused)
              + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF");
 
@@ -182,6 +188,7 @@ TEST_F (ButtonsTest, resendConfirmsOnlyWhatTheReplyConfirmed)
         {"a failed send stays pending", failing, 41},
         {"a reply without an EOR stays pending", withoutEor, 41},
         {"a refused status statement stays pending", refused, 51},
+        {"a refused build stays pending", unbuilt, 41},
         {"a confirmed one is not sent", confirmed, 40},
     };
     for (const auto& c : cases)
@@ -189,7 +196,7 @@ TEST_F (ButtonsTest, resendConfirmsOnlyWhatTheReplyConfirmed)
 
     // Each pending invoice with a fiscal row once, from its newest row's message.
     std::vector<std::pair<juce::String, juce::String>> expected;
-    for (int id : {open41, part51, paid61, failing, withoutEor, refused})
+    for (int id : {open41, part51, paid61, failing, withoutEor, refused, unbuilt})
         expected.push_back ({uuidOf (id, id == paid61 ? 3 : 1), juce::String (newestRow[id])});
     EXPECT_EQ (fiscal->resends, expected);
     EXPECT_FALSE (fiscal->lockedWhileBuilding);
@@ -198,6 +205,7 @@ TEST_F (ButtonsTest, resendConfirmsOnlyWhatTheReplyConfirmed)
     EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("Fiscalisation successful:") + " EOR = eor-"
                                              + uuidOf (paid61, 3) + "."));
     EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("Error: Sending the message to Furs server failed!")));
+    EXPECT_TRUE (dialogs.anyShownContaining ("the stored request was refused"));
     EXPECT_TRUE (log.contains (
         juce::String::formatted ("potrjevanje racuna %d, status %d ni uspelo zaradi problemov z bazo", refused, 51)));
 }
