@@ -66,6 +66,24 @@ namespace
         return std::chrono::duration<double, std::milli> (Clock::now() - from).count();
     }
 
+    /** The bare client storing and fetching every row of the SQL, the least
+        that showing those rows can cost; answers the rows with a first field. */
+    long long bareRead (MYSQL* bare, const std::string& sql)
+    {
+        if (mysql_query (bare, sql.c_str()) != 0)
+        {
+            std::fprintf (stderr, "%s\n", mysql_error (bare));
+            std::exit (2);
+        }
+        MYSQL_RES* result = mysql_store_result (bare);
+        long long fetched = 0;
+        const unsigned int fields = mysql_num_fields (result);
+        while (MYSQL_ROW row = mysql_fetch_row (result))
+            fetched += row[0] != nullptr && fields > 0 ? 1 : 0;
+        mysql_free_result (result);
+        return fetched;
+    }
+
     /** The best of a few runs: the machine is shared. */
     template <typename Run> double best (int runs, Run&& run)
     {
@@ -272,20 +290,7 @@ int main (int argc, char** argv)
     const int monthRows = report.getNumRows();
     // The bare client storing and fetching the very rows of March's return.
     const auto monthSql = (DDVPregled::sqlTemplate() + " WHERE " + report.getPogoj()).toStdString();
-    const double monthBareMs = best (3,
-                                     [&]
-                                     {
-                                         if (mysql_query (bare, monthSql.c_str()) != 0)
-                                         {
-                                             std::fprintf (stderr, "%s\n", mysql_error (bare));
-                                             std::exit (2);
-                                         }
-                                         MYSQL_RES* result = mysql_store_result (bare);
-                                         while (mysql_fetch_row (result) != nullptr)
-                                         {
-                                         }
-                                         mysql_free_result (result);
-                                     });
+    const double monthBareMs = best (3, [&] { bareRead (bare, monthSql); });
     const double yearMs = best (2, [&] { load ("2026-01-01 00:00:00", "2027-01-01 00:00:00"); });
     const int yearRows = report.getNumRows();
 
@@ -361,21 +366,7 @@ int main (int argc, char** argv)
             .toStdString();
 
     long long fetched = 0;
-    const double bareMs = best (2,
-                                [&]
-                                {
-                                    if (mysql_query (bare, ledgerSql.c_str()) != 0)
-                                    {
-                                        std::fprintf (stderr, "%s\n", mysql_error (bare));
-                                        std::exit (2);
-                                    }
-                                    MYSQL_RES* result = mysql_store_result (bare);
-                                    fetched = 0;
-                                    const unsigned int fields = mysql_num_fields (result);
-                                    while (MYSQL_ROW row = mysql_fetch_row (result))
-                                        fetched += row[0] != nullptr && fields > 0 ? 1 : 0;
-                                    mysql_free_result (result);
-                                });
+    const double bareMs = best (2, [&] { fetched = bareRead (bare, ledgerSql); });
     const double ledgerMs = best (2, loadLedger);
     const int ledgerRows = ledger.getNumRows();
 

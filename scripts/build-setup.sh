@@ -5,35 +5,28 @@
 # ordinary machine; the first start tells the user what to expect from it.
 MOSTREL_BUILD_CORE_MINUTES=20
 
+# mostrel_fit <jobs per core> <kB of memory per job>: that many jobs for each
+# core, but no more than the available memory holds.
+mostrel_fit() {
+    local wanted mem_kb by_memory
+    wanted=$(($1 * $(nproc)))
+    mem_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+    by_memory=$((mem_kb / $2))
+    [ "$by_memory" -ge 1 ] || by_memory=1
+    echo $((wanted < by_memory ? wanted : by_memory))
+}
+
 # Jobs: MOSTREL_JOBS when given; otherwise one per core, but no more than the
 # memory holds, since a compiler reading the JUCE headers takes about 1 GB.
 mostrel_jobs() {
-    if [ -n "${MOSTREL_JOBS:-}" ]; then
-        echo "$MOSTREL_JOBS"
-        return
-    fi
-    local cores mem_kb by_memory
-    cores=$(nproc)
-    mem_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
-    by_memory=$((mem_kb / 1100000))
-    [ "$by_memory" -ge 1 ] || by_memory=1
-    echo $((cores < by_memory ? cores : by_memory))
+    echo "${MOSTREL_JOBS:-$(mostrel_fit 1 1100000)}"
 }
 
 # Test jobs: MOSTREL_TEST_JOBS when given; otherwise two per core, since most
 # tests spend their time waiting on the database server or the display, but no
 # more than the memory holds at about 1.5 GB for a test under the sanitizers.
 mostrel_test_jobs() {
-    if [ -n "${MOSTREL_TEST_JOBS:-}" ]; then
-        echo "$MOSTREL_TEST_JOBS"
-        return
-    fi
-    local cores mem_kb by_memory
-    cores=$(nproc)
-    mem_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
-    by_memory=$((mem_kb / 1500000))
-    [ "$by_memory" -ge 1 ] || by_memory=1
-    echo $((2 * cores < by_memory ? 2 * cores : by_memory))
+    echo "${MOSTREL_TEST_JOBS:-$(mostrel_fit 2 1500000)}"
 }
 
 # mostrel_configure <build folder> [cmake arguments...]

@@ -38,6 +38,27 @@ protected:
 
     MostrelWindow* listWindow() { return dynamic_cast<MostrelWindow*> (picker->childWindow.get()); }
 
+    /** Opens the list, selects the register of that label (none when null) and
+        presses the command; the list, or null when a step failed. */
+    PregledBazeBlagajna* pressOnList (const char* selected, int command)
+    {
+        auto* list = openList();
+        if (list == nullptr)
+            return nullptr;
+        if (selected != nullptr && !selectWhere (*list, "oznaka", selected))
+        {
+            ADD_FAILURE() << "no register " << selected << " in the list";
+            return nullptr;
+        }
+        if (!press (listWindow(), command))
+        {
+            ADD_FAILURE() << "the list has no button of command " << command;
+            return nullptr;
+        }
+        pump();
+        return list;
+    }
+
     /** Every register as "label:premises:description:active", by id. */
     std::string registers()
     {
@@ -83,14 +104,8 @@ TEST_F (CashRegisters, aLabelIsUniqueWithinItsPremisesOverAllItsRegisters)
         settings.setValue ("oznakapp", c.premisesSetting > 0 ? "PP1" : "");
         ScriptedDialogs script;
 
-        auto* list = openList();
+        auto* list = pressOnList (c.selected, c.command);
         ASSERT_NE (list, nullptr);
-        if (c.selected != nullptr)
-        {
-            ASSERT_TRUE (selectWhere (*list, "oznaka", c.selected));
-        }
-        ASSERT_TRUE (press (listWindow(), c.command));
-        pump();
 
         juce::Component::SafePointer<MostrelWindow> window (dynamic_cast<MostrelWindow*> (list->childWindow.get()));
         auto* form = registerFormOf (window);
@@ -173,14 +188,8 @@ TEST_F (CashRegisters, aRegisterIsStoredWholeOrNotAtAll)
                                       {"blagajna"},
                                       [&]
                                       {
-                                          auto* list = openList();
+                                          auto* list = pressOnList (c.selected, c.command);
                                           ASSERT_NE (list, nullptr);
-                                          if (c.selected != nullptr)
-                                          {
-                                              ASSERT_TRUE (selectWhere (*list, "oznaka", c.selected));
-                                          }
-                                          ASSERT_TRUE (press (listWindow(), c.command));
-                                          pump();
                                           form = registerFormOf (list->childWindow.get());
                                           ASSERT_NE (form, nullptr);
                                           ASSERT_EQ (typeInto (textRow (*form, "blagajna_oznaka"), c.label), c.label);
