@@ -254,7 +254,7 @@ int main (int argc, char** argv)
         // The other statements that give document amounts, as their screens send them.
         const auto id = std::to_string (documents / 2), ids = id + "," + std::to_string (documents / 2 + 7);
         printBenchPlan (bare, "the one-year list",
-                        (PregledBazeRacun::getListQuery() + " WHERE r.leto=2022 ORDER BY r.id DESC").toStdString());
+                        PregledBazeRacun::getListQuery (" WHERE r.leto=2022 ORDER BY r.id DESC").toStdString());
         printBenchPlan (bare, "the quick payments",
                         (QERTable::getListQuery() + " WHERE r.id IN (" + ids + ")").toStdString());
         printBenchPlan (bare, "a document's head", (Racun::documentQuery() + " WHERE r.id=" + id).toStdString());

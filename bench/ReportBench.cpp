@@ -97,23 +97,6 @@ namespace
         return fastest;
     }
 
-    /** Stores and fetches every row of the query through the bare client; returns the rows. */
-    long long fetchAll (MYSQL* bare, const std::string& sql)
-    {
-        if (mysql_query (bare, sql.c_str()) != 0)
-        {
-            std::fprintf (stderr, "%s\n", mysql_error (bare));
-            std::exit (2);
-        }
-        MYSQL_RES* result = mysql_store_result (bare);
-        long long fetched = 0;
-        const unsigned int fields = mysql_num_fields (result);
-        while (MYSQL_ROW row = mysql_fetch_row (result))
-            fetched += row[0] != nullptr && fields > 0 ? 1 : 0;
-        mysql_free_result (result);
-        return fetched;
-    }
-
     /** Each vessel holds every wine; a vessel and wine pair is moved once in
         every 20 000 movements (500 vessels, 40 wines), in first and out next,
         so its stock is never negative. */
@@ -170,8 +153,8 @@ namespace
         const double bareMs = best (3,
                                     [&]
                                     {
-                                        movementRows = fetchAll (bare, movementSql);
-                                        stockRows = fetchAll (bare, stockSql);
+                                        movementRows = bareRead (bare, movementSql);
+                                        stockRows = bareRead (bare, stockSql);
                                     });
         const double stockMs = best (3, [&] { stock.reloadPregled(); });
         const int rows = stock.getData() != nullptr ? stock.getData()->getNumRows() : 0;
@@ -289,7 +272,9 @@ int main (int argc, char** argv)
     const double monthMs = best (3, [&] { load ("2026-03-01 00:00:00", "2026-04-01 00:00:00"); });
     const int monthRows = report.getNumRows();
     // The bare client storing and fetching the very rows of March's return.
-    const auto monthSql = (DDVPregled::sqlTemplate() + " WHERE " + report.getPogoj()).toStdString();
+    const auto marchReturn = DDVPregled::sqlFor (march + " AND r.status>=30 AND r.tip IN (0,2,10,12)")
+                             + " GROUP BY r.id ORDER BY datumddv ASC";
+    const auto monthSql = marchReturn.toStdString();
     const double monthBareMs = best (3, [&] { bareRead (bare, monthSql); });
     const double yearMs = best (2, [&] { load ("2026-01-01 00:00:00", "2027-01-01 00:00:00"); });
     const int yearRows = report.getNumRows();
@@ -305,9 +290,7 @@ int main (int argc, char** argv)
 
     // The plans of March as the reports that give document amounts send it.
     const juce::String where = " WHERE " + march + " AND r.status>=30 AND ";
-    printBenchPlan (
-        bare, "the VAT return",
-        (DDVPregled::sqlTemplate() + where + "r.tip IN (0,2,10,12) GROUP BY r.id ORDER BY datumddv ASC").toStdString());
+    printBenchPlan (bare, "the VAT return", monthSql);
     printBenchPlan (bare, "the book of issued invoices",
                     (RacuniIzdani::sqlTemplate() + where + "r.tip IN (0,2) GROUP BY r.id").toStdString());
     printBenchPlan (bare, "the book of received invoices",

@@ -195,3 +195,36 @@ juce::String DocumentAmounts::getTotalExpression (UnknownMethod unknown)
                                 vat2 ("po5", "ddv5", "po7") + net, unknown),
                       "po4", "ddv4");
 }
+
+//==============================================================================
+juce::String DocumentAmounts::getLinesOf (const juce::String& from, const juce::String& whereTail,
+                                          const char* document, const char* line, const char* rate)
+{
+    // The caller's selection goes first (STRAIGHT_JOIN in the caller's SELECT
+    // keeps it there): left to itself the server may read every line and test
+    // each one against the selection.
+    const juce::String d (document), l (line), v (rate);
+    return "FROM (SELECT r.id AS id FROM " + from + whereTail + ") AS chosen JOIN racun AS " + d + " ON " + d
+           + ".id=chosen.id JOIN postavka AS " + l + " ON " + l + ".racun=" + d + ".id LEFT JOIN ddv AS " + v + " ON "
+           + v + ".id=" + l + ".ddv";
+}
+
+juce::String DocumentAmounts::getAmountsTable (const juce::String& from, const juce::String& whereTail)
+{
+    const auto exact = lineNet ("pa", "ra");
+
+    // Per rate the rounded nets and, for method 0 only, each line's VAT
+    // rounded. The rate is one for the group, so the VAT of the summed nets
+    // is taken once per rate: method 1 sums it exact and rounds once, method
+    // 2 rounds it.
+    const auto perRate = "SELECT STRAIGHT_JOIN ra.id AS racun, ra.metoda AS metoda, SUM("
+                         + Decimal::sqlCents (exact) + ") AS n, SUM(CASE WHEN ra.metoda IN (1,2) THEN NULL ELSE "
+                         + Decimal::sqlCents (exact + "*" + Decimal::sqlPercent ("da.stopnja"))
+                         + " END) AS v0, MAX(da.stopnja) AS stopnja " + getLinesOf (from, whereTail, "ra", "pa", "da")
+                         + " GROUP BY ra.id, pa.ddv";
+    const auto rateVat = "y.n*" + Decimal::sqlPercent ("y.stopnja");
+    const juce::String vat = "CASE MAX(y.metoda) WHEN 1 THEN " + Decimal::sqlCents ("SUM(" + rateVat + ")")
+                             + " WHEN 2 THEN SUM(" + Decimal::sqlCents (rateVat) + ") ELSE SUM(y.v0) END";
+    return "(SELECT y.racun, " + vat + " AS ddv, SUM(y.n) AS znesek, " + vat + "+SUM(y.n) AS skupaj FROM (" + perRate
+           + ") AS y GROUP BY y.racun)";
+}

@@ -107,4 +107,25 @@ public:
 
     /** The document's total with VAT by `r.metoda`: VAT + net. */
     static juce::String getTotalExpression (UnknownMethod unknown);
+
+    //==============================================================================
+    /** The lines of the documents a list or report selects, as a FROM clause:
+        "SELECT r.id AS id FROM " + from + whereTail names the documents (each
+        once), which the server reads first and then only their lines, by the
+        index on their document; document, line and rate are the aliases of
+        racun, postavka and ddv (a line without a known rate has NULLs there).
+        The selection may hold its own ORDER BY and LIMIT. */
+    static juce::String getLinesOf (const juce::String& from, const juce::String& whereTail, const char* document,
+                                    const char* line, const char* rate);
+
+    /** The amounts of the documents selected as for getLinesOf, as a derived
+        table in parentheses to be joined on its column racun: VAT `ddv`, net
+        `znesek` and total `skupaj`, the values of getVatExpression,
+        getNetExpression and getTotalExpression with UnknownMethod::asMethod0.
+        A document without lines has no row (a LEFT JOIN gives it NULLs, as the
+        expressions do). The lines are summed per document and rate, then per
+        document, in one pass over the selected documents' lines, where the
+        expressions pay a subquery per document. Not for statements run under
+        table locks. */
+    static juce::String getAmountsTable (const juce::String& from, const juce::String& whereTail);
 };

@@ -3,6 +3,7 @@
 #include "DavcniIzvoz.h"
 
 #include "data/MostrelLog.h"
+#include "invoices/DocumentAmounts.h"
 #include "invoices/Racun.h"
 #include "ui/browser/Statistika.h"
 
@@ -56,23 +57,37 @@ namespace
         return "CASE WHEN p.tip IN (" + juce::String (c.kinds) + ") THEN " + amount + " ELSE 0 END";
     }
 
-    /** The lines of each document summed per VAT rate and class: the rounded
-        nets (n_) and each line's VAT rounded on its own (v_). Grouped by the
-        document, the server computes it for the documents the outer condition
-        selects only, reading their lines by the index on their document. */
-    juce::String linesPerRate()
+    /** The documents as the caller's condition names them. */
+    const char* const documents = "racun AS r LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN stranka AS s ON "
+                                  "s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava";
+
+    /** The lines of the documents the condition selects, summed per document,
+        VAT rate and class (c, NULL for a kind of no class): the rounded nets
+        (n) and, for method 0, each line's VAT rounded on its own (v); then spread per
+        document and rate into a column pair for each class (n_, v_). A line's
+        amounts are computed once, and only for the selected documents. */
+    juce::String linesPerRate (const juce::String& condition)
     {
-        const auto roundedNet = Decimal::sqlCents (net());
-        const auto roundedVat = Decimal::sqlCents (net() + "*" + Decimal::sqlPercent ("dv.stopnja"));
+        juce::String lineClass = "CASE";
         juce::StringArray sums;
+        int index = 0;
         for (const auto& c : lineClasses)
         {
-            sums.add ("SUM(" + ofClass (c, roundedNet) + ") AS n_" + c.name);
-            sums.add ("SUM(" + ofClass (c, roundedVat) + ") AS v_" + c.name);
+            const juce::String i (index++);
+            lineClass << " WHEN p.tip IN (" << c.kinds << ") THEN " << i;
+            sums.add ("SUM(IF(y.c=" + i + ",y.n,0)) AS n_" + c.name);
+            sums.add ("SUM(IF(y.c=" + i + ",y.v,0)) AS v_" + c.name);
         }
-        return "SELECT p.racun, p.ddv, " + sums.joinIntoString (",")
-               + " FROM postavka AS p JOIN racun AS rp ON rp.id=p.racun LEFT JOIN ddv AS dv ON dv.id=p.ddv "
-                 "GROUP BY p.racun, p.ddv";
+        lineClass << " END";
+
+        // Only method 0 takes the lines' own VATs, the costliest figure here.
+        const auto perClass = "SELECT STRAIGHT_JOIN p.racun, p.ddv, " + lineClass + " AS c, SUM("
+                              + Decimal::sqlCents (net()) + ") AS n, SUM(CASE WHEN rp.metoda IN (1,2) THEN 0 ELSE "
+                              + Decimal::sqlCents (net() + "*" + Decimal::sqlPercent ("dv.stopnja")) + " END) AS v "
+                              + DocumentAmounts::getLinesOf (documents, " WHERE " + condition, "rp", "p", "dv")
+                              + " GROUP BY p.racun, p.ddv, c";
+        return "SELECT y.racun, y.ddv, " + sums.joinIntoString (",") + " FROM (" + perClass
+               + ") AS y GROUP BY y.racun, y.ddv";
     }
 
     /** The sum of one kind of per-rate column over the classes named. */
@@ -105,14 +120,15 @@ namespace
     /** The document's VAT of the kinds by its own method: 1 the rounded nets'
         VAT rounded once, 2 per VAT rate the rate's rounded net total taxed and
         rounded and summed, any other each line's VAT rounded. One row of x is
-        one rate of the document. */
+        one rate of the document. Each row gives its rate's figure by the
+        method, so a field is one sum: rounding it to cents changes nothing
+        for methods 0 and 2, whose figures are cents already. */
     juce::String vatByMethod (const juce::String& nets, const juce::String& lineVats, const juce::String& vatKinds)
     {
-        const auto method1 = Decimal::sqlCents ("SUM(" + nets + "*" + rateOfVatKinds (vatKinds) + ")");
-        const auto method2 = "SUM(" + Decimal::sqlCents (nets + "*" + rateOfVatKinds (vatKinds)) + ")";
-        const auto method0 = "SUM(CASE WHEN ddv.tip IN (" + vatKinds + ") THEN " + lineVats + " ELSE 0 END)";
-        return "CASE WHEN r.metoda=1 THEN " + method1 + " WHEN r.metoda=2 THEN " + method2 + " ELSE " + method0
-               + " END";
+        const auto rateVat = nets + "*" + rateOfVatKinds (vatKinds);
+        return Decimal::sqlCents ("SUM(CASE WHEN r.metoda=1 THEN " + rateVat + " WHEN r.metoda=2 THEN "
+                                  + Decimal::sqlCents (rateVat) + " WHEN ddv.tip IN (" + vatKinds + ") THEN "
+                                  + lineVats + " ELSE 0 END)");
     }
 
     juce::String vatByMethod (const char* classes, const juce::String& vatKinds)
@@ -128,9 +144,9 @@ namespace
     }
 } // namespace
 
-const juce::String& DDVPregled::sqlTemplate()
+juce::String DDVPregled::sqlFor (const juce::String& condition)
 {
-    static const juce::String text = []
+    static const juce::String columns = []
     {
         auto nets = [] (const char* classes) { return roundedNetSum (perRate ("n_", classes)); };
         const auto deductibleVat = [] (const char* vatKinds)
@@ -168,11 +184,12 @@ const juce::String& DDVPregled::sqlTemplate()
             field ({}, receivedTypes, deductibleVat ("2"), "p42"),
             field ({}, receivedTypes, vatByMethod (purchases, "3"), "p43"),
         };
-        return "SELECT " + columns.joinIntoString (",") + " FROM racun AS r JOIN (" + linesPerRate()
-               + ") AS x ON x.racun=r.id LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN stranka AS s ON "
-                 "s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava LEFT JOIN ddv ON x.ddv=ddv.id";
+        return "SELECT " + columns.joinIntoString (",");
     }();
-    return text;
+    return columns + " FROM racun AS r JOIN (" + linesPerRate (condition)
+           + ") AS x ON x.racun=r.id LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN stranka AS s ON "
+             "s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava LEFT JOIN ddv ON x.ddv=ddv.id WHERE "
+           + condition;
 }
 
 const juce::StringArray& DDVPregled::fieldColumns()
@@ -213,15 +230,25 @@ const ColumnSpec& DDVPregled::columnSpec()
 
 // Without the grouping the sums over no line would still make one (empty) row.
 DDVPregled::DDVPregled()
-    : PeriodReport ({"DDVPregled", 12, 3, 0, 1, false, {}}, sqlTemplate() + " WHERE 0 GROUP BY r.id", columnSpec())
+    : PeriodReport ({"DDVPregled", 12, 3, 0, 1, false, {}}, sqlFor ("0") + " GROUP BY r.id", columnSpec())
 {
+}
+
+juce::String DDVPregled::getCondition()
+{
+    conditions.add ("r.status>=" + juce::String (30));
+    conditions.add ("r.tip IN (" + juce::String ("0,2,10,12") + ")");
+    return PorociloPogoj::getPogoj();
 }
 
 juce::String DDVPregled::getPogoj()
 {
-    conditions.add ("r.status>=" + juce::String (30));
-    conditions.add ("r.tip IN (" + juce::String ("0,2,10,12") + ")");
-    return PorociloPogoj::getPogoj() + " GROUP BY r.id ORDER BY datumddv ASC" + getLimit();
+    return getCondition() + getOrder();
+}
+
+juce::String DDVPregled::getOrder()
+{
+    return " GROUP BY r.id ORDER BY datumddv ASC" + getLimit();
 }
 
 void DDVPregled::reloadData()
@@ -230,11 +257,14 @@ void DDVPregled::reloadData()
     if (startDate.isNotEmpty() && endDate.isNotEmpty())
         title << DavcniIzvoz::getPeriodText (startDate, endDate);
 
-    sqlQuery (sqlTemplate() + " WHERE " + getPogoj());
+    sqlQuery (sqlFor (getCondition()) + getOrder());
 
+    // Sorting brings the table and its totals up to date itself.
     auto& header = table.getHeader();
-    sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    updateTableContent();
+    if (header.getSortColumnId() != 0)
+        sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
+    else
+        updateTableContent();
     selectReferencedRow();
 }
 

@@ -27,12 +27,13 @@ public:
     /** Empty (the columns without rows) until the first reload. */
     DDVPregled();
 
-    /** The SELECT without WHERE: datumddv, datumknjizenja, dokument, kupec,
-        davcna and the 25 fields p11 ... p43, NULL where a field's condition
-        does not apply to the document. The caller's condition names the
-        document as r, its partner as s and d; the lines are summed per rate
-        in x, for the selected documents only. */
-    static const juce::String& sqlTemplate();
+    /** The SELECT of the documents a condition selects, to its WHERE clause
+        (the caller adds " GROUP BY r.id" and any order): datumddv,
+        datumknjizenja, dokument, kupec, davcna and the 25 fields p11 ... p43,
+        NULL where a field's condition does not apply to the document. The
+        condition names the document as r, its journal row as g, its partner
+        as s and d; the server reads the lines of those documents only. */
+    static juce::String sqlFor (const juce::String& condition);
 
     /** Headers "ddvizdaniracuni_" + column; every field column is totalled
         by a statistics measure of its own name. */
@@ -72,6 +73,12 @@ public:
                      int pageTotal) override;
 
 private:
+    /** The conditions so far with the status and type conditions added. */
+    juce::String getCondition();
+
+    /** " GROUP BY r.id ORDER BY datumddv ASC" and the limit. */
+    juce::String getOrder();
+
     /** The company and the heading of the field table, once on the first page
         (what does not fit there is left out). */
     void printCompanyBlock (PageLoop& pages, FormSections& forms);

@@ -66,7 +66,7 @@ PregledBazeRacun::PregledBazeRacun (bool issued) : PregledBazeRacun (issued, fal
 PregledBazeRacun::PregledBazeRacun() : PregledBazeRacun (true, true) {}
 
 PregledBazeRacun::PregledBazeRacun (bool issued, bool forSubclass)
-    : PregledBaze (getListQuery() + " WHERE 0", 0, getLayout (issued)), StrankaListener (1), izdani (issued)
+    : PregledBaze (getListQuery (" WHERE 0"), 0, getLayout (issued)), StrankaListener (1), izdani (issued)
 {
     constexpr const char* tag = "PregledBazeRacun::PregledBazeRacun";
     MostrelLog::write (tag, "entering");

@@ -50,8 +50,10 @@ public:
     ~PregledBazeRacun() override;
 
     //==============================================================================
-    /** The list query without WHERE, shared by every document browser. */
-    static const juce::String& getListQuery();
+    /** The list query of every document browser for a WHERE clause (" WHERE
+        ..." with its ORDER BY and LIMIT, on r and the list's other tables),
+        which selects the documents whose amounts the server computes. */
+    static juce::String getListQuery (const juce::String& where);
 
     /** The column layout: header keys "izdaniracuni_" or "prejetiracuni_" + column. */
     static const ColumnSpec& getLayout (bool issued);

@@ -296,7 +296,7 @@ MWindow* PregledBazeRacun::payAction()
     if (Racun::Placaj::updateRacunStatus (id).wasOk())
     {
         SQLtoXml data;
-        data.sqlQuery (getListQuery() + " WHERE r.id=" + juce::String (id));
+        data.sqlQuery (getListQuery (" WHERE r.id=" + juce::String (id)));
         if (auto* fresh = data.getRow (0))
         {
             *row = *fresh;

@@ -6,29 +6,26 @@
 #include "invoices/DocumentAmounts.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 
-const juce::String& PregledBazeRacun::getListQuery()
+juce::String PregledBazeRacun::getListQuery (const juce::String& where)
 {
-    using U = DocumentAmounts::UnknownMethod;
-    static const juce::String text =
+    static const juce::String from =
+        "racun AS r LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN stranka AS s3 ON s3.id=r.avtor LEFT JOIN "
+        "stranka AS s1 ON s1.id=r.kupecracun LEFT JOIN stranka AS s2 ON s2.id=r.kupecdostava LEFT JOIN nacindostave "
+        "AS nd ON nd.id=r.nacindostave LEFT JOIN nacinplacila AS np ON np.id=r.nacinplacila LEFT JOIN fubprem AS pp ON "
+        "pp.id=r.fubprem LEFT JOIN drzava ON drzava.id=s1.drzava";
+    static const juce::String columns =
         "SELECT r.id AS id,r.glavna AS glavna,r.tip AS tip,r.avtor AS avtor,r.kupecracun AS kupecracun,"
         "r.nacinplacila AS nacinplacila,r.kupecdostava AS kupecdostava,r.nacindostave AS nacindostave,"
         "r.besedilo AS besedilo,r.status AS status,pp.oznakapp AS oznakapp,b.oznaka AS Blagajna,r.leto AS Leto,"
         "r.zaporedna AS Zaporedna,r.oznaka AS oznaka,r.dobavnica AS Dobavnica,r.narocilnica AS narocilnica,"
         "r.datum AS Datum,r.datumopravila AS DatumOpr,r.datumvalute AS Rok,r.datumprejeto AS datumprejeto,"
         "s3.ime AS Avtor,s1.ime AS Kupec,s2.ime AS Naslov,nd.oznaka AS Dostava,np.oznaka AS Placilo,"
-        "r.popust AS Popust,"
-        + DocumentAmounts::getVatExpression (U::asMethod0) + " AS DDV,"
-        + DocumentAmounts::getNetExpression (U::asMethod0) + " AS Znesek,"
-        + DocumentAmounts::getTotalExpression (U::asMethod0)
-        + " AS Skupaj,r.placanavrednost AS Placano,r.datumplacila AS DatumPlacila,r.sklic AS sklic,"
-          "r.kopija AS kopija,drzava.id AS drzavaid,drzava.eu AS drzavaeu,"
-          "DATEDIFF(CURDATE(),r.datumvalute) AS dnicezrok,"
-          "IF(r.tip=0 OR r.tip=2,r.datumopravila,r.datumprejeto) AS datumddv FROM racun AS r"
-          " LEFT JOIN blagajna AS b ON b.id=r.blagajna LEFT JOIN stranka AS s3 ON s3.id=r.avtor LEFT JOIN stranka AS "
-          "s1 ON s1.id=r.kupecracun LEFT JOIN stranka AS s2 ON s2.id=r.kupecdostava LEFT JOIN nacindostave AS nd ON "
-          "nd.id=r.nacindostave LEFT JOIN nacinplacila AS np ON np.id=r.nacinplacila LEFT JOIN fubprem AS pp ON "
-          "pp.id=r.fubprem LEFT JOIN drzava ON drzava.id=s1.drzava";
-    return text;
+        "r.popust AS Popust,a.ddv AS DDV,a.znesek AS Znesek,a.skupaj AS Skupaj,r.placanavrednost AS Placano,"
+        "r.datumplacila AS DatumPlacila,r.sklic AS sklic,r.kopija AS kopija,drzava.id AS drzavaid,"
+        "drzava.eu AS drzavaeu,DATEDIFF(CURDATE(),r.datumvalute) AS dnicezrok,"
+        "IF(r.tip=0 OR r.tip=2,r.datumopravila,r.datumprejeto) AS datumddv FROM ";
+    return columns + from + " LEFT JOIN " + DocumentAmounts::getAmountsTable (from, where) + " AS a ON a.racun=r.id"
+           + where;
 }
 
 const ColumnSpec& PregledBazeRacun::getLayout (bool issued)
@@ -107,7 +104,7 @@ void PregledBazeRacun::reload()
     if (where.isEmpty())
         return;
 
-    sqlQuery (getListQuery() + where);
+    sqlQuery (getListQuery (where));
     auto& header = table.getHeader();
     sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
     updateTableContent();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 /*
     Every list and report that shows document amounts asks the server only for
@@ -140,10 +141,16 @@ TEST (AmountQueries, GiveTheRowsAndValuesOfTheStatementsOverEveryLine)
     // the earlier statement's "*" also held the columns of its derived tables.
     const auto documentColumns = [] (const juce::String& sql) { return sql.replace ("SELECT *,", "SELECT r.*,"); };
 
+    // A present statement is made for its tail: some place the condition
+    // inside, where it selects the documents whose lines they read.
+    using Statement = std::function<juce::String (const juce::String&)>;
+    const auto before = [] (const juce::String& sql) -> Statement
+    { return [sql] (const juce::String& tail) { return sql + tail; }; };
     struct Case
     {
         const char* reference;
-        juce::String present, tail;
+        Statement present;
+        juce::String tail;
         juce::String (*prepare) (const juce::String&);
     };
     const auto same = [] (const juce::String& sql) { return sql; };
@@ -156,37 +163,43 @@ TEST (AmountQueries, GiveTheRowsAndValuesOfTheStatementsOverEveryLine)
     { return sql.replace ("{serijaid}", "(1)").replace ("{vinoid}", "(2,5)"); };
     const auto batch2 = [] (const juce::String& sql)
     { return sql.replace ("{serijaid}", "(2)").replace ("{vinoid}", "(NULL)"); };
+    // The VAT return takes its condition apart from its grouping.
+    const juce::String returnedDocuments = " AND r.status>=30 AND r.tip IN (0,2,10,12)";
+    const juce::String returned = returnedDocuments + " GROUP BY r.id ORDER BY datumddv ASC";
+    const auto vatReturn = [returnedDocuments] (const juce::String& period) -> Statement
+    {
+        return [condition = period + returnedDocuments] (const juce::String&)
+        { return DDVPregled::sqlFor (condition) + " GROUP BY r.id ORDER BY datumddv ASC"; };
+    };
     const Case cases[] = {
-        {"document-list.sql", PregledBazeRacun::getListQuery(), " WHERE r.leto=2023 ORDER BY r.id DESC", same},
-        {"document-list.sql", PregledBazeRacun::getListQuery(),
+        {"document-list.sql", &PregledBazeRacun::getListQuery, " WHERE r.leto=2023 ORDER BY r.id DESC", same},
+        {"document-list.sql", &PregledBazeRacun::getListQuery,
          " WHERE (r.tip=0 OR r.tip=2) AND drzava.eu=1 AND " + year + " ORDER BY r.id DESC", same},
-        {"document-list.sql", PregledBazeRacun::getListQuery(),
+        {"document-list.sql", &PregledBazeRacun::getListQuery,
          " WHERE (r.tip=10 OR r.tip=12) ORDER BY r.id DESC LIMIT 1", same},
-        {"quick-payments.sql", QERTable::getListQuery(), " WHERE r.id IN (1,2,3,4,5,6,7,8,9,10,11,12,13,14,100,899)",
+        {"quick-payments.sql", before (QERTable::getListQuery()), " WHERE r.id IN (1,2,3,4,5,6,7,8,9,10,11,12,13,14,100,899)",
          same},
-        {"document-head.sql", Racun::documentQuery(), " WHERE r.leto=2024", same},
-        {"amount-due.sql", Racun::Placaj::getAmountQuery(), "WHERE r.leto=2022", documentColumns},
-        {"cash-closing.sql", CashReport::sqlTemplate(),
+        {"document-head.sql", before (Racun::documentQuery()), " WHERE r.leto=2024", same},
+        {"amount-due.sql", before (Racun::Placaj::getAmountQuery()), "WHERE r.leto=2022", documentColumns},
+        {"cash-closing.sql", before (CashReport::sqlTemplate()),
          " WHERE r.datum>='2023-01-01' AND r.datum<'2023-07-01' AND r.status>=30 AND r.tip IN (0,2) ORDER BY "
          "r.leto,r.zaporedna",
          same},
-        {"vat-return.sql", DDVPregled::sqlTemplate(),
-         " WHERE " + march + " AND r.status>=30 AND r.tip IN (0,2,10,12) GROUP BY r.id ORDER BY datumddv ASC", same},
-        {"vat-return.sql", DDVPregled::sqlTemplate(),
-         " WHERE " + year + " AND r.status>=30 AND r.tip IN (0,2,10,12) GROUP BY r.id ORDER BY datumddv ASC", same},
-        {"vat-book-issued.sql", RacuniIzdani::sqlTemplate(),
+        {"vat-return.sql", vatReturn (march), " WHERE " + march + returned, same},
+        {"vat-return.sql", vatReturn (year), " WHERE " + year + returned, same},
+        {"vat-book-issued.sql", before (RacuniIzdani::sqlTemplate()),
          " WHERE " + year + " AND r.status>=30 AND r.tip IN (0,2) GROUP BY r.id", same},
-        {"vat-book-received.sql", RacuniPrejeti::sqlTemplate(),
+        {"vat-book-received.sql", before (RacuniPrejeti::sqlTemplate()),
          " WHERE " + year + " AND r.status>=30 AND r.tip IN (10,12) GROUP BY r.id", same},
-        {"general-ledger.sql", PorociloGlavna::sqlTemplate(),
+        {"general-ledger.sql", before (PorociloGlavna::sqlTemplate()),
          " WHERE " + year + " AND r.status>20 AND o.id IN (14,21,22,32,33) ORDER BY g.datum ASC",
          PorociloGlavna::withAccounts},
-        {"tax-audit-heads.sql", DavcnaPorocilo::sqlTemplate(),
+        {"tax-audit-heads.sql", before (DavcnaPorocilo::sqlTemplate()),
          " WHERE r.status>=30 AND np.furs AND r.tip IN (0,2) AND " + year + " ORDER BY r.leto,r.zaporedna",
          withTaxNumber},
         // The history of a batch, which finds its journal rows by the batch and its wines.
-        {"batch-history.sql", history ("(1)", "(2,5)"), {}, batch1},
-        {"batch-history.sql", history ("(2)", "(NULL)"), {}, batch2},
+        {"batch-history.sql", before (history ("(1)", "(2,5)")), {}, batch1},
+        {"batch-history.sql", before (history ("(2)", "(NULL)")), {}, batch2},
     };
 
     for (const auto& c : cases)
@@ -195,7 +208,7 @@ TEST (AmountQueries, GiveTheRowsAndValuesOfTheStatementsOverEveryLine)
         const auto reference = referenceText (c.reference);
         ASSERT_TRUE (reference.startsWith ("SELECT "));
         const auto expected = sorted (db.rows ((c.prepare (reference) + c.tail).toStdString()));
-        const auto actual = sorted (db.rows ((c.prepare (c.present) + c.tail).toStdString()));
+        const auto actual = sorted (db.rows (c.prepare (c.present (c.tail)).toStdString()));
         EXPECT_GE (expected.size(), 1u);
         ASSERT_EQ (actual.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i)

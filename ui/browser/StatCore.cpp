@@ -8,6 +8,29 @@ namespace
     {
         return row->getBoolAttribute (name, false);
     }
+
+    /** The row's value of the measure's column. The rows of one result hold
+        their columns in one order, so the place found in one row is tried
+        first in the next: a lookup by name compares the name with every
+        attribute before it, for every measure of every row. */
+    const juce::String& valueOf (const juce::XmlElement& row, StatCore::Measure& m)
+    {
+        // Out of range the name is empty, which no measure is called.
+        if (m.position >= 0 && row.getAttributeName (m.position) == m.name)
+            return row.getAttributeValue (m.position);
+
+        const int count = row.getNumAttributes();
+        for (int i = 0; i < count; ++i)
+        {
+            if (row.getAttributeName (i) == m.name)
+            {
+                m.position = i;
+                return row.getAttributeValue (i);
+            }
+        }
+        static const juce::String none;
+        return none;
+    }
 } // namespace
 
 void StatCore::initMeasures (const ColumnSpec& layout, juce::String& titleKey)
@@ -97,7 +120,7 @@ void StatCore::addRow (const juce::XmlElement* row)
 
     for (auto& m : measures)
     {
-        const auto text = row->getStringAttribute (m.name);
+        const auto& text = valueOf (*row, m);
         const double value = text.getDoubleValue();
         switch (m.kind)
         {

@@ -34,6 +34,7 @@ public:
     {
         juce::String name;
         int kind = 0;
+        int position = -1; ///< where the last row held this attribute, tried first on the next
         double sum = 0.0;
         Decimal total; ///< the exact sum of an S_sum measure
         double value = 0.0;

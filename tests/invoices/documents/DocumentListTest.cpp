@@ -15,7 +15,7 @@ namespace
 TEST_F (BrowserTest, theListQueryHasItsColumnsInOrder)
 {
     SQLtoXml data;
-    ASSERT_NE (data.sqlQuery (PregledBazeRacun::getListQuery() + " WHERE 0"), nullptr);
+    ASSERT_NE (data.sqlQuery (PregledBazeRacun::getListQuery (" WHERE 0")), nullptr);
     const juce::StringArray expected{
         "id",           "glavna",    "tip",         "avtor",        "kupecracun", "nacinplacila", "kupecdostava",
         "nacindostave", "besedilo",  "status",      "oznakapp",     "Blagajna",   "Leto",         "Zaporedna",
@@ -91,7 +91,7 @@ TEST_F (BrowserTest, theListComputesVatByTheDocumentsMethod)
                 addLine (id, line.kolicina, line.cena, line.ddv, line.popust);
 
             SQLtoXml data;
-            data.sqlQuery (PregledBazeRacun::getListQuery() + " WHERE r.id=" + juce::String (id));
+            data.sqlQuery (PregledBazeRacun::getListQuery (" WHERE r.id=" + juce::String (id)));
             ASSERT_EQ (data.getNumRows(), 1);
             const auto& row = *data.getRow (0);
             const auto where = std::string (document.name) + ", method " + std::to_string (metoda);

@@ -58,13 +58,13 @@ TEST_F (BrowserTest, theTotalsSplitEachDocumentIntoPaidOpenAndInTime)
                                         + " 08:00:00'");
         if (c.withLine)
             addLine (id, "1", "100", 7);
-        browser.sqlQuery (PregledBazeRacun::getListQuery() + " WHERE r.id=" + juce::String (id));
+        browser.sqlQuery (PregledBazeRacun::getListQuery (" WHERE r.id=" + juce::String (id)));
         browser.updateTableContent();
         expectTotals (browser, c.totals, c.name);
     }
 
     // Rows add up; a row flagged deleted in the list is left out.
-    browser.sqlQuery (PregledBazeRacun::getListQuery() + " WHERE r.status IN (30,50)");
+    browser.sqlQuery (PregledBazeRacun::getListQuery (" WHERE r.status IN (30,50)"));
     browser.updateTableContent();
     expectTotals (browser, {"100,00", "22,00", "50,00", "11,00", "50,00", "11,00"}, "both");
     for (auto* row : browser.getRows())
@@ -112,8 +112,8 @@ TEST_F (BrowserTest, aSelectedRowShowsItsStatusColourOverTheSelection)
     const int storno = addDocument (0, 26);
     const int paid = addDocument (0, 60);
     PregledBazeRacun browser (true);
-    browser.sqlQuery (PregledBazeRacun::getListQuery() + " WHERE r.id IN (" + juce::String (storno) + ","
-                      + juce::String (paid) + ") ORDER BY r.id");
+    browser.sqlQuery (PregledBazeRacun::getListQuery (" WHERE r.id IN (" + juce::String (storno) + ","
+                                                      + juce::String (paid) + ") ORDER BY r.id"));
     for (auto [row, expected] :
          {std::pair{0, juce::Colours::white}, {1, juce::Colours::lightblue.overlaidWith (juce::Colour (0x4C008000))}})
     {
