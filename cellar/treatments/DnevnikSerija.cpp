@@ -233,23 +233,14 @@ void DnevnikSerija::dropUnlinkedRows()
         }
     }
 
-    auto* tree = getData();
-    for (auto* row : getRows())
-    {
-        if (SQLtoXml::isDeleted (row))
-            continue;
-        Opravilo::PretokTools chain (row->getIntAttribute ("id"), this);
-        bool linked = false;
-        for (const auto& b : bottlings)
-            if (chain.greDoSteklenicenja (b.id, tree))
-            {
-                linked = true;
-                break;
-            }
-        if (!linked)
-        {
-            MostrelLog::write (tag, "nasel nepovezan pretok id:" + row->getStringAttribute ("id"));
-            SQLtoXml::setDeleted (row, true);
-        }
-    }
+    std::vector<int> bottlingIds;
+    for (const auto& b : bottlings)
+        bottlingIds.push_back (b.id);
+    Opravilo::PretokTools::findUnlinked (getRows(), getData(), bottlingIds,
+                                         [] (juce::XmlElement* row)
+                                         {
+                                             MostrelLog::write (tag, "nasel nepovezan pretok id:"
+                                                                         + row->getStringAttribute ("id"));
+                                             SQLtoXml::setDeleted (row, true);
+                                         });
 }
