@@ -10,9 +10,9 @@
     Prints the best load of a few, the rows it kept (the harvest, the 299
     transfers and the bottling; any other count is an error), the statements
     it sent and its log lines; beside them the history statement alone, the
-    descriptions of the rows kept (two statements a row) and, as the
-    reference, the in-memory walk of the whole chain over the rows loaded;
-    then the plans of the statements. Exits with 1 when the load takes 0.5 s
+    descriptions of the rows kept (one statement for all, then one a row)
+    and, as the reference, the in-memory walk of the whole chain over the
+    rows loaded; then the plans of every kind of statement a load sends. Exits with 1 when the load takes 0.5 s
     or more or keeps other rows. Log lines are counted, not written: with the
     program's log file each one costs more.
 
@@ -34,7 +34,9 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +85,45 @@ namespace
         const long long value = row != nullptr && row[1] != nullptr ? std::atoll (row[1]) : -1;
         mysql_free_result (result);
         return value;
+    }
+    /** The SELECT statements that a load sends, one of each kind (alike but
+        for their numbers), in the order first sent, as the server's general
+        log records them; the log is off again afterwards. */
+    template <typename Run, typename Load>
+    std::vector<std::string> statementsOfOneLoad (MYSQL* bare, Run&& run, Load&& load)
+    {
+        run ("SET GLOBAL log_output='TABLE'");
+        run ("TRUNCATE TABLE mysql.general_log");
+        run ("SET GLOBAL general_log=1");
+        load();
+        run ("SET GLOBAL general_log=0");
+
+        std::vector<std::string> statements, kinds;
+        if (mysql_query (bare, "SELECT argument FROM mysql.general_log WHERE command_type='Query' AND argument LIKE "
+                               "'SELECT%' ORDER BY event_time")
+            == 0)
+        {
+            MYSQL_RES* result = mysql_store_result (bare);
+            while (MYSQL_ROW row = mysql_fetch_row (result))
+            {
+                const std::string sql (row[0], mysql_fetch_lengths (result)[0]);
+                std::string kind;
+                for (char c : sql)
+                    if (!std::isdigit ((unsigned char) c))
+                        kind += c;
+                    else if (kind.empty() || kind.back() != '#')
+                        kind += '#';
+                if (std::find (kinds.begin(), kinds.end(), kind) == kinds.end())
+                {
+                    kinds.push_back (kind);
+                    statements.push_back (sql);
+                }
+            }
+            mysql_free_result (result);
+        }
+        run ("TRUNCATE TABLE mysql.general_log");
+        run ("SET GLOBAL log_output='FILE'");
+        return statements;
     }
 } // namespace
 
@@ -256,20 +297,12 @@ int main (int argc, char** argv)
     const int statementRows = peer.getNumRows();
 
     // The descriptions of the rows kept, as reloadData composes them.
+    std::vector<std::pair<int, int>> journalRows;
+    for (auto* row : history->getRows())
+        journalRows.emplace_back (row->getIntAttribute ("id"), row->getIntAttribute ("opraviloid"));
     const auto filter = parseIdList (texts->getSerijaIds());
     SQLtoXml describer;
-    const double describeMs =
-        best (3,
-              [&]
-              {
-                  for (auto* row : history->getRows())
-                  {
-                      Opravilo::LogDetails details (row->getIntAttribute ("id"), row->getIntAttribute ("opraviloid"),
-                                                    &describer);
-                      details.articleFilter = filter;
-                      details.buildText();
-                  }
-              });
+    const double describeMs = best (3, [&] { Opravilo::LogDetails::buildTexts (journalRows, filter, &describer); });
 
     bool linked = false;
     const double walkMs = best (
@@ -284,9 +317,15 @@ int main (int argc, char** argv)
     std::printf ("walk of the whole chain over the loaded rows (%s):          %8.1f ms\n",
                  linked ? "linked" : "NOT linked", walkMs);
 
-    printBenchPlan (bare, "the batch's wines",
-                    "SELECT DISTINCT vino FROM kompozicija WHERE serija=" + s + " ORDER BY vino");
-    printBenchPlan (bare, "the history", historySql.toStdString());
+    // The plans of every statement of one more load, one of each kind.
+    for (const auto& sql : statementsOfOneLoad (bare, run,
+                                                [&]
+                                                {
+                                                    auto another = createDnevnikSerija();
+                                                    another->setSerijaIDN (batch, 1);
+                                                    another->reloadData();
+                                                }))
+        printBenchPlan (bare, (sql.size() > 90 ? sql.substr (0, 90) + "..." : sql).c_str(), sql);
 
     int status = 0;
     if (kept != transfers + 2 || moves != transfers || harvests != 1 || bottlings != 1 || !linked)

@@ -172,14 +172,12 @@ void DnevnikSerija::reloadData()
 
     sqlQuery (getSql().replace ("{serijaid}", serijaIds).replace ("{vinoid}", vinoIds) + " WHERE " + getPogoj());
 
-    const auto filter = parseIdList (serijaIds);
+    std::vector<std::pair<int, int>> journalRows;
     for (auto* row : getRows())
-    {
-        Opravilo::LogDetails details (row->getIntAttribute ("id"), row->getIntAttribute ("opraviloid"), this);
-        details.articleFilter = filter;
-        details.buildText();
-        row->setAttribute ("opomba", details.getText());
-    }
+        journalRows.emplace_back (row->getIntAttribute ("id"), row->getIntAttribute ("opraviloid"));
+    const auto texts = Opravilo::LogDetails::buildTexts (journalRows, parseIdList (serijaIds), this);
+    for (size_t i = 0; i < journalRows.size(); ++i)
+        getRows()[i]->setAttribute ("opomba", texts[(int) i]);
 
     dropUnlinkedRows();
     removeDeleted();
