@@ -50,7 +50,8 @@ namespace
 
                 const int id = row->getIntAttribute ("id");
                 const int out = row->getIntAttribute ("pretokoutposoda");
-                rowsOf[id].push_back (row);
+                if (!firstRows.try_emplace (id, row).second)
+                    laterRows[id].push_back (row);
 
                 if (out != 0)
                 {
@@ -71,14 +72,21 @@ namespace
         Vessels find (int id) const
         {
             Vessels v;
-            const auto it = rowsOf.find (id);
-            if (it == rowsOf.end())
+            const auto it = firstRows.find (id);
+            if (it == firstRows.end())
                 return v;
-            const auto first = std::find_if (it->second.begin(), it->second.end(),
-                                             [] (const juce::XmlElement* row) { return !SQLtoXml::isDeleted (row); });
-            if (first == it->second.end())
-                return v;
-            const auto* row = *first;
+            const auto* row = it->second;
+            if (SQLtoXml::isDeleted (row))
+            {
+                const auto later = laterRows.find (id);
+                if (later == laterRows.end())
+                    return v;
+                const auto kept = std::find_if (later->second.begin(), later->second.end(),
+                                                [] (const juce::XmlElement* r) { return !SQLtoXml::isDeleted (r); });
+                if (kept == later->second.end())
+                    return v;
+                row = *kept;
+            }
             v.in = row->getIntAttribute ("pretokinposoda");
             v.out = row->getIntAttribute ("pretokoutposoda");
             v.work = row->getIntAttribute ("vinopraviloposoda");
@@ -109,7 +117,9 @@ namespace
             const juce::XmlElement* row;
         };
 
-        std::unordered_map<int, std::vector<const juce::XmlElement*>> rowsOf;
+        // The first row of each journal id, and the further rows of the few ids that have more.
+        std::unordered_map<int, const juce::XmlElement*> firstRows;
+        std::unordered_map<int, std::vector<const juce::XmlElement*>> laterRows;
         std::unordered_map<int, std::vector<Leaving>> leaving;
     };
 
