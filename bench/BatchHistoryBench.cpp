@@ -14,7 +14,11 @@
     and, as the reference, the in-memory walk of the whole chain over the
     rows loaded; then the plans of every kind of statement a load sends. Exits with 1 when the load takes 0.5 s
     or more or keeps other rows. Log lines are counted, not written: with the
-    program's log file each one costs more.
+    program's log file each one costs more. On the shared build machine
+    (load 4): the load 121 to 150 ms with 314 statements, the history
+    statement 5 to 9 ms, the descriptions 85 to 130 ms, the walk 3 to 5 ms;
+    when every row walked its own chain the load took 1.39 s (137 000 log
+    lines), and with a statement per row for its detail tables 0.27 s.
 
         tests/support/testdb.sh start /tmp/benchdb
         MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info xvfb-run -a <build>/bench/batch_history_bench [rows]
