@@ -3,6 +3,9 @@
 #include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace
 {
     //==============================================================================
@@ -226,6 +229,48 @@ namespace
     {
         return "SELECT opomba FROM glavna WHERE id=" + g;
     }
+
+    /** The count of a journal row and of its rows in every detail table of the
+        catalogue, as one text of numbers separated by blanks, and the joins it
+        reads them through (both for after "SELECT " and "FROM glavna AS g ");
+        the catalogue only holds checked table names. */
+    struct DetailCounts
+    {
+        juce::String columns = "CAST(COUNT(g.id) AS CHAR(10))", joins;
+    };
+
+    DetailCounts detailCounts (const Opravilo& cat)
+    {
+        DetailCounts counting;
+        for (int i = 0; i < cat.size(); ++i)
+        {
+            const auto table = cat.getTabela (i);
+            if (table == Opravilo::noDetailTable)
+                continue;
+            const auto alias = "t" + juce::String (cat.getId (i));
+            counting.columns << " || ' ' || CAST(COUNT(" << alias << ".id) AS CHAR(10))";
+            counting.joins << " LEFT JOIN " << table << " AS " << alias << " ON " << alias << ".glavna=g.id";
+        }
+        return counting;
+    }
+
+    /** The catalogue ids, in catalogue order, whose detail table counted rows. */
+    std::vector<int> countedIds (const Opravilo& cat, const juce::StringArray& counts)
+    {
+        std::vector<int> ids;
+        int k = 1;
+        for (int i = 0; i < cat.size(); ++i)
+        {
+            if (cat.getTabela (i) == Opravilo::noDetailTable)
+                continue;
+            if (counts[k++].getIntValue() > 0)
+                ids.push_back (cat.getId (i));
+        }
+        return ids;
+    }
+
+    constexpr const char* reloadTag = "Opravilo::LogDetails::reloadOpravila";
+    constexpr size_t journalRowsPerCount = 1000;
 } // namespace
 
 //==============================================================================
@@ -263,8 +308,6 @@ juce::String Opravilo::LogDetails::piece (const juce::String& sql, bool logIt)
 
 bool Opravilo::LogDetails::reloadOpravila()
 {
-    static const char* const tag = "Opravilo::LogDetails::reloadOpravila";
-
     found.clear();
     if (journalId < 0)
         return false;
@@ -280,36 +323,80 @@ bool Opravilo::LogDetails::reloadOpravila()
         return true;
     }
 
-    // One statement counts the journal row and its rows in every detail table;
-    // the catalogue only holds checked table names.
-    juce::String columns = "SELECT CAST(COUNT(g.id) AS CHAR(10))", joins;
-    for (int i = 0; i < cat->size(); ++i)
-    {
-        const auto table = cat->getTabela (i);
-        if (table == noDetailTable)
-            continue;
-        const auto alias = "t" + juce::String (cat->getId (i));
-        columns << " || ' ' || CAST(COUNT(" << alias << ".id) AS CHAR(10))";
-        joins << " LEFT JOIN " << table << " AS " << alias << " ON " << alias << ".glavna=g.id";
-    }
-    const auto sql = columns + " FROM glavna AS g " + joins + " WHERE g.id=" + juce::String (journalId);
+    // One statement counts the journal row and its rows in every detail table.
+    const auto counting = detailCounts (*cat);
+    const auto sql = "SELECT " + counting.columns + " FROM glavna AS g " + counting.joins
+                     + " WHERE g.id=" + juce::String (journalId);
 
     const auto counts = juce::StringArray::fromTokens (piece (sql), " ", "");
     if (counts.isEmpty() || counts[0].getIntValue() < 1)
     {
-        MostrelLog::write (tag, "ERROR: glavna nima vnosov za id:" + juce::String (journalId));
+        MostrelLog::write (reloadTag, "ERROR: glavna nima vnosov za id:" + juce::String (journalId));
         return false;
     }
 
-    int k = 1;
-    for (int i = 0; i < cat->size(); ++i)
-    {
-        if (cat->getTabela (i) == noDetailTable)
-            continue;
-        if (counts[k++].getIntValue() > 0)
-            found.push_back (cat->getId (i));
-    }
+    found = countedIds (*cat, counts);
     return true;
+}
+
+juce::StringArray Opravilo::LogDetails::buildTexts (const std::vector<std::pair<int, int>>& rows,
+                                                    const std::vector<int>& articleFilter, MySQLtoXml* db,
+                                                    const Opravilo* catalogue)
+{
+    const auto* cat = catalogue != nullptr ? catalogue : getInstance();
+
+    // The rows that reloadOpravila would count one by one, counted together.
+    std::unordered_map<int, std::vector<int>> counted;
+    if (cat != nullptr && db != nullptr)
+    {
+        std::vector<int> ids;
+        for (const auto& [id, operation] : rows)
+            if (id >= 0 && operation != 37)
+                ids.push_back (id);
+        std::sort (ids.begin(), ids.end());
+        ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
+
+        const auto counting = detailCounts (*cat);
+        for (size_t from = 0; from < ids.size(); from += journalRowsPerCount)
+        {
+            juce::StringArray list;
+            for (size_t i = from; i < std::min (ids.size(), from + journalRowsPerCount); ++i)
+                list.add (juce::String (ids[i]));
+            const auto result =
+                db->sqlFetch ("SELECT g.id AS id," + counting.columns + " AS counts FROM glavna AS g " + counting.joins
+                              + " WHERE g.id IN (" + list.joinIntoString (",") + ") GROUP BY g.id");
+            if (const auto* data = result != nullptr ? result->getChildByName ("DATA") : nullptr)
+                for (const auto* row : data->getChildIterator())
+                {
+                    const auto counts = juce::StringArray::fromTokens (row->getStringAttribute ("counts"), " ", "");
+                    if (!counts.isEmpty() && counts[0].getIntValue() >= 1)
+                        counted[row->getIntAttribute ("id")] = countedIds (*cat, counts);
+                }
+        }
+    }
+
+    juce::StringArray texts;
+    for (const auto& [id, operation] : rows)
+    {
+        LogDetails details (id, operation, db, catalogue);
+        details.articleFilter = articleFilter;
+        if (id < 0)
+        {
+            texts.add ({});
+            continue;
+        }
+
+        if (cat == nullptr || operation == 37)
+            details.reloadOpravila();
+        else if (const auto it = counted.find (id); it != counted.end())
+            details.found = it->second;
+        else
+            MostrelLog::write (reloadTag, "ERROR: glavna nima vnosov za id:" + juce::String (id));
+
+        details.compose();
+        texts.add (details.getText());
+    }
+    return texts;
 }
 
 bool Opravilo::LogDetails::buildText()
@@ -319,7 +406,13 @@ bool Opravilo::LogDetails::buildText()
         return false;
 
     reloadOpravila();
+    compose();
+    return true;
+}
 
+void Opravilo::LogDetails::compose()
+{
+    text.clear();
     const juce::String g (journalId);
     auto add = [this] (const juce::String& sql, bool logIt = false) { text << piece (sql, logIt) << "; "; };
 
@@ -366,5 +459,4 @@ bool Opravilo::LogDetails::buildText()
     if (text.endsWithChar (';'))
         text = text.dropLastCharacters (1);
     text << ".";
-    return true;
 }

@@ -46,6 +46,15 @@ public:
         journal row id, which leaves the text empty. */
     bool buildText();
 
+    /** The texts of many journal rows, (journal id, operation id) each, in the
+        order given: each as buildText composes it with the article filter, but
+        the detail tables of all the rows are looked in by one statement per
+        thousand rows instead of one per row. Runs on db like buildText; the
+        text of a negative id is empty. */
+    static juce::StringArray buildTexts (const std::vector<std::pair<int, int>>& rows,
+                                         const std::vector<int>& articleFilter, MySQLtoXml* db,
+                                         const Opravilo* catalogue = nullptr);
+
     /** The composed text. */
     juce::String getText() const { return text; }
 
@@ -54,6 +63,7 @@ public:
 
 private:
     bool has (int id) const;
+    void compose();
     juce::String piece (const juce::String& sql, bool logIt = false);
     const Opravilo* getCatalogue() const;
 

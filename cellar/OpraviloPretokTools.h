@@ -2,6 +2,9 @@
 
 #include "Opravilo.h"
 
+#include <functional>
+#include <vector>
+
 namespace juce
 {
     class XmlElement;
@@ -36,6 +39,19 @@ public:
         log line) when the bottling row is not there or moved no wine out of a
         vessel. */
     bool greDoSteklenicenja (int bottlingId, const juce::XmlElement* rows);
+
+    /** Tests the rows of `tested` in turn, skipping those flagged deleted, and
+        calls `unlinked` for each whose wine reaches none of the bottlings
+        (journal ids) through the rows of the result tree `rows` (both borrowed;
+        `tested` are rows of that tree). The callback may flag the row deleted:
+        it is then no step of the walks that follow. Each answer is the one
+        greDoSteklenicenja gives at that point, bottling by bottling in the
+        order given, but the rows are indexed once and a walk ends at a row that
+        an earlier walk to the same bottling passed, so the rows of one chain
+        cost one walk between them. */
+    static void findUnlinked (const std::vector<juce::XmlElement*>& tested, const juce::XmlElement* rows,
+                              const std::vector<int>& bottlingIds,
+                              const std::function<void (juce::XmlElement*)>& unlinked);
 
     /** The walk from the current row on, for a bottling whose vessel, journal
         row and date (SQL text) are given: the same answer for the chain that

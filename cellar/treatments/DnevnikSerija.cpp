@@ -172,14 +172,12 @@ void DnevnikSerija::reloadData()
 
     sqlQuery (getSql().replace ("{serijaid}", serijaIds).replace ("{vinoid}", vinoIds) + " WHERE " + getPogoj());
 
-    const auto filter = parseIdList (serijaIds);
+    std::vector<std::pair<int, int>> journalRows;
     for (auto* row : getRows())
-    {
-        Opravilo::LogDetails details (row->getIntAttribute ("id"), row->getIntAttribute ("opraviloid"), this);
-        details.articleFilter = filter;
-        details.buildText();
-        row->setAttribute ("opomba", details.getText());
-    }
+        journalRows.emplace_back (row->getIntAttribute ("id"), row->getIntAttribute ("opraviloid"));
+    const auto texts = Opravilo::LogDetails::buildTexts (journalRows, parseIdList (serijaIds), this);
+    for (size_t i = 0; i < journalRows.size(); ++i)
+        getRows()[i]->setAttribute ("opomba", texts[(int) i]);
 
     dropUnlinkedRows();
     removeDeleted();
@@ -233,23 +231,14 @@ void DnevnikSerija::dropUnlinkedRows()
         }
     }
 
-    auto* tree = getData();
-    for (auto* row : getRows())
-    {
-        if (SQLtoXml::isDeleted (row))
-            continue;
-        Opravilo::PretokTools chain (row->getIntAttribute ("id"), this);
-        bool linked = false;
-        for (const auto& b : bottlings)
-            if (chain.greDoSteklenicenja (b.id, tree))
-            {
-                linked = true;
-                break;
-            }
-        if (!linked)
-        {
-            MostrelLog::write (tag, "nasel nepovezan pretok id:" + row->getStringAttribute ("id"));
-            SQLtoXml::setDeleted (row, true);
-        }
-    }
+    std::vector<int> bottlingIds;
+    for (const auto& b : bottlings)
+        bottlingIds.push_back (b.id);
+    Opravilo::PretokTools::findUnlinked (getRows(), getData(), bottlingIds,
+                                         [] (juce::XmlElement* row)
+                                         {
+                                             MostrelLog::write (tag, "nasel nepovezan pretok id:"
+                                                                         + row->getStringAttribute ("id"));
+                                             SQLtoXml::setDeleted (row, true);
+                                         });
 }

@@ -150,3 +150,68 @@ TEST_F (JournalTexts, aJournalRowThatIsNotThereReadsAsAFullStop)
     ASSERT_TRUE (again.buildText());
     EXPECT_EQ (again.getText(), "[log_prenosposode] V7.");
 }
+
+TEST_F (JournalTexts, manyRowsReadTheTextsEachReadsAloneAndLookForTheirDetailsTogether)
+{
+    // Every kind of row, the placeholder rows of journal row 1, a row that is
+    // not there, a negative id and one row twice.
+    const std::vector<std::pair<int, int>> rows = {
+        {R::harvest, 1},
+        {R::cellarWork, 30},
+        {R::sweetening, 30},
+        {R::maceration, 30},
+        {R::invoice, 14},
+        {R::transferNote, 17},
+        {R::receivedInvoice, 21},
+        {R::bottling, 11},
+        {R::transfer, 6},
+        {R::stockEntry, 26},
+        {R::articleMovement, 29},
+        {R::repacking, 20},
+        {R::loss, 6},
+        {R::vesselMoved, 18},
+        {R::typing, 34},
+        {R::reminder, 35},
+        {R::analysis, 6},
+        {R::dataTransfer, 37},
+        {R::dataTransferWithoutNote, 37},
+        {1, 37},
+        {1, 34},
+        {R::zeroMovement, 29},
+        {R::boughtGrapes, 21},
+        {999, 6},
+        {-1, 6},
+        {R::transfer, 6},
+    };
+    // The rows whose details a row alone looks for in a statement of its own.
+    const int counted = 22;
+
+    auto questions = [this]
+    {
+        const auto status = connection.sqlFetch ("SHOW SESSION STATUS LIKE 'Questions'");
+        return status != nullptr ? status->getChildByName ("DATA")->getChildElement (0)->getIntAttribute ("Value") : -1;
+    };
+
+    for (const auto& filter : {std::vector<int>{}, std::vector<int>{2}, std::vector<int>{3}})
+    {
+        juce::StringArray alone;
+        const int before = questions();
+        for (const auto& [id, operation] : rows)
+        {
+            Opravilo::LogDetails details (id, operation, &connection);
+            details.articleFilter = filter;
+            details.buildText();
+            alone.add (details.getText());
+        }
+        const int oneByOne = questions() - before - 1;
+
+        log.clear();
+        const int between = questions();
+        const auto together = Opravilo::LogDetails::buildTexts (rows, filter, &connection);
+        const int batched = questions() - between - 1;
+
+        EXPECT_EQ (together.joinIntoString ("|\n"), alone.joinIntoString ("|\n")) << filter.size();
+        EXPECT_EQ (batched, oneByOne - counted + 1);
+        EXPECT_TRUE (log.contains ("ERROR: glavna nima vnosov za id:999"));
+    }
+}

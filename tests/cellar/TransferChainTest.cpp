@@ -109,6 +109,90 @@ TEST (TransferChain, theWalkFollowsTheEarliestLaterRowOutOfTheVessel)
     }
 }
 
+TEST (TransferChain, theRowsOfAHistoryAreDroppedAsEachRowsOwnWalkInTurnWouldDropThem)
+{
+    // Wine into vessel 6 on the 1st (its row 201 passed on from vessel 7,
+    // which row 200 filled the day before); on the 5th vessel 6 goes to 8,
+    // never bottled, on the 6th to 9, bottled on the 10th. Row 201 leads to
+    // the bottling only once row 202 is dropped: a walk that passed 201 on its
+    // way through 202 says otherwise.
+    const Row w{200, "2017-03-01 10:00:00", 7, 3};
+    const Row y{201, "2017-03-02 10:00:00", 6, 7};
+    const Row x{202, "2017-03-05 10:00:00", 8, 6};
+    const Row z{203, "2017-03-06 10:00:00", 9, 6};
+    const Row b{204, "2017-03-10 10:00:00", 0, 9};
+    const Row b8{205, "2017-03-12 10:00:00", 0, 8};
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Row> rows;
+        std::vector<int> bottlings, dropped;
+    };
+    const Case cases[] = {
+        {"newest first, as the history lists them", {from7to8, from7to9, bottling, into7}, {104}, {103}},
+        {"oldest first, a dropped row opens another way", {w, x, y, z, b}, {204}, {200, 202}},
+        {"newest first 202 is still there when 201 is tested", {b, z, y, x, w}, {204}, {201, 202, 200}},
+        {"a row kept by the second bottling", {w, x, y, z, b, b8}, {204, 205}, {}},
+        {"a bottling without an out-vessel leads nowhere",
+         {into7, from7to9, {104, "2017-04-01 10:00:00", 9, 0}},
+         {104},
+         {101, 102, 104}},
+        {"the second row of a journal row stands in for its dropped first",
+         {{300, "2017-03-01 10:00:00", 8, 3}, {300, "2017-03-01 10:00:00", 9, 3}, bottling},
+         {104},
+         {300}},
+        {"... and leads nowhere where its vessel does",
+         {{300, "2017-03-01 10:00:00", 8, 3}, {300, "2017-03-01 10:00:00", 6, 3}, bottling},
+         {104},
+         {300, 300}},
+        {"rows flagged before are no steps",
+         {into7, {102, "2017-03-05 10:00:00", 9, 7, 0, true}, bottling},
+         {104},
+         {101}},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto rowsOfTree = [] (juce::XmlElement& tree)
+        {
+            std::vector<juce::XmlElement*> rows;
+            for (auto* row : tree.getChildByName ("DATA")->getChildIterator())
+                rows.push_back (row);
+            return rows;
+        };
+
+        // Each row's own walk, to each bottling in turn, over the rows left.
+        const auto reference = rowsOf (c.rows);
+        std::vector<int> expected;
+        for (auto* row : rowsOfTree (*reference))
+        {
+            if (SQLtoXml::isDeleted (row))
+                continue;
+            const int id = row->getIntAttribute ("id");
+            bool linked = false;
+            for (int bottlingId : c.bottlings)
+                linked = linked || Opravilo::PretokTools (id, nullptr).greDoSteklenicenja (bottlingId, reference.get());
+            if (!linked)
+            {
+                expected.push_back (id);
+                SQLtoXml::setDeleted (row, true);
+            }
+        }
+        EXPECT_EQ (expected, c.dropped) << c.what;
+
+        const auto tree = rowsOf (c.rows);
+        std::vector<int> dropped;
+        Opravilo::PretokTools::findUnlinked (rowsOfTree (*tree), tree.get(), c.bottlings,
+                                             [&dropped] (juce::XmlElement* row)
+                                             {
+                                                 dropped.push_back (row->getIntAttribute ("id"));
+                                                 SQLtoXml::setDeleted (row, true);
+                                             });
+        EXPECT_EQ (dropped, expected) << c.what;
+    }
+}
+
 TEST (TransferChain, theWalkTellsItsWayInTheLog)
 {
     const auto rows = rowsOf ({into7, from7to9, from7to8, bottling});
