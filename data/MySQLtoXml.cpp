@@ -428,6 +428,12 @@ bool MySQLtoXml::holdsOneStatement (const juce::String& sql)
 {
     const char* p = sql.toRawUTF8();
     const char* const end = p + byteLength (sql);
+
+    // Only a semicolon can end a statement: most texts hold none at all, and
+    // every statement sent is checked.
+    if (std::memchr (p, ';', (size_t) (end - p)) == nullptr)
+        return true;
+
     const auto isBlank = [] (char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
 
     // Comments are skipped as the server skips them, or a quote inside one
