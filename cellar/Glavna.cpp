@@ -37,13 +37,12 @@ namespace
             if (!shouldRun)
                 return row;
 
-            const auto tree = connection.sqlFetch (sql + " RETURNING id,host");
-            const auto* rows = tree != nullptr ? tree->getChildByName ("DATA") : nullptr;
-            row.failed = rows == nullptr;
-            if (const auto* first = rows != nullptr ? rows->getFirstChildElement() : nullptr)
+            juce::StringArray fields;
+            row.failed = !connection.sqlFetchFirstRow (sql + " RETURNING id,host", fields);
+            if (fields.size() == 2)
             {
-                row.id = first->getIntAttribute ("id");
-                row.host = first->getIntAttribute ("host");
+                row.id = fields[0].getIntValue();
+                row.host = fields[1].getIntValue();
             }
             return row;
         }

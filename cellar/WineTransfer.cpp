@@ -33,9 +33,12 @@ namespace
 
 void WineTransfer::addLockTables (TableLocks& tables)
 {
-    for (auto* table : {"zaloga", "zaloga AS z1", "zaloga AS z2", "zaloga AS z3", "vino", "vino AS v1", "vino AS v2",
-                        "vino AS v3", "sorta", "sorta AS s1", "sorta AS s2", "pretok", "artikel", "posoda", "glavna",
-                        "tipizacija", "prenosposode", "kvaliteta", "kalo"})
+    // Every posting adds these: the names are made once, not once a posting.
+    static const juce::StringArray names{"zaloga",      "zaloga AS z1", "zaloga AS z2", "zaloga AS z3", "vino",
+                                         "vino AS v1",  "vino AS v2",   "vino AS v3",   "sorta",        "sorta AS s1",
+                                         "sorta AS s2", "pretok",       "artikel",      "posoda",       "glavna",
+                                         "tipizacija",  "prenosposode", "kvaliteta",    "kalo"};
+    for (auto& table : names)
         tables.addWriteLock (table);
 }
 

@@ -17,6 +17,14 @@
 
 namespace
 {
+    /** The length in bytes of a text as the client library takes it. The text
+        is held as UTF-8 already, so this is the end of its bytes, found at once
+        instead of by walking its characters (every statement sent needs it). */
+    size_t byteLength (const juce::String& text) noexcept
+    {
+        return std::strlen (text.toRawUTF8());
+    }
+
     bool isFlagSet (const juce::XmlElement* row, const juce::Identifier& flag)
     {
         return row != nullptr && row->getBoolAttribute (flag, false);
@@ -170,7 +178,7 @@ juce::String MySQLtoXml::escapeString (const juce::String& text)
     // Every character replaced here is ASCII and no byte of a multi-byte UTF-8
     // sequence is, so one pass over the bytes does all the replacements at once.
     const char* utf8 = text.toRawUTF8();
-    const size_t length = text.getNumBytesAsUTF8();
+    const size_t length = byteLength (text);
 
     std::string out;
     out.reserve (length + length / 8 + 2);
@@ -419,7 +427,13 @@ st_mysql_res* MySQLtoXml::storeResult()
 bool MySQLtoXml::holdsOneStatement (const juce::String& sql)
 {
     const char* p = sql.toRawUTF8();
-    const char* const end = p + sql.getNumBytesAsUTF8();
+    const char* const end = p + byteLength (sql);
+
+    // Only a semicolon can end a statement: most texts hold none at all, and
+    // every statement sent is checked.
+    if (std::memchr (p, ';', (size_t) (end - p)) == nullptr)
+        return true;
+
     const auto isBlank = [] (char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
 
     // Comments are skipped as the server skips them, or a quote inside one
@@ -500,7 +514,7 @@ bool MySQLtoXml::sendStatement (const juce::String& sql, const char* tag, bool m
         return false;
 
     discardPendingResult();
-    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
+    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) byteLength (sql)) != 0)
     {
         failStatement (tag, 1, true, maskValues);
         return false;
@@ -577,7 +591,7 @@ int MySQLtoXml::sqlBatch (const juce::StringArray& statements, const std::functi
         return 0;
 
     discardPendingResult();
-    if (mysql_real_query (connection, batch.toRawUTF8(), (unsigned long) batch.getNumBytesAsUTF8()) != 0)
+    if (mysql_real_query (connection, batch.toRawUTF8(), (unsigned long) byteLength (batch)) != 0)
     {
         failStatement (tag, 1, true);
         return 0;
@@ -622,7 +636,7 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
         return {};
 
     discardPendingResult();
-    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) sql.getNumBytesAsUTF8()) != 0)
+    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) byteLength (sql)) != 0)
     {
         failStatement (tag, 1, false);
         return {};
@@ -646,6 +660,60 @@ std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
     }
     mysql_free_result (result);
     return tree;
+}
+
+bool MySQLtoXml::sqlFetchFirstRow (const juce::String& sql, juce::StringArray& fields)
+{
+    static constexpr const char* tag = "MySQLtoXml::sqlFetch";
+    fields.clearQuick();
+    if (sql.isEmpty())
+        return false;
+
+    MostrelLog::write (tag, sql);
+    if (!checkconnection())
+        return false;
+
+    if (refuseStackedStatements (sql, tag))
+        return false;
+
+    discardPendingResult();
+    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) byteLength (sql)) != 0)
+    {
+        failStatement (tag, 1, false);
+        return false;
+    }
+
+    MYSQL_RES* result = mysql_use_result (connection);
+    if (result == nullptr)
+    {
+        failStatement (tag, 2, true);
+        return false;
+    }
+
+    juce::int64 rows = 0;
+    const unsigned int numFields = mysql_num_fields (result);
+    while (MYSQL_ROW row = mysql_fetch_row (result))
+    {
+        if (rows++ > 0)
+            continue;
+        const unsigned long* lengths = mysql_fetch_lengths (result);
+        fields.ensureStorageAllocated ((int) numFields);
+        for (unsigned int i = 0; i < numFields; ++i)
+            fields.add (decodeValue (row[i], row[i] == nullptr ? 0 : (size_t) lengths[i]));
+    }
+
+    // The same account of the rows as a fetched tree gives.
+    MostrelLog::write (tag, "query returned " + juce::String (rows) + " rows");
+
+    const bool complete = mysql_errno (connection) == 0;
+    if (!complete)
+    {
+        // The rows stopped before their end (a lost connection, a killed query).
+        failStatement (tag, 2, true);
+        fields.clearQuick();
+    }
+    mysql_free_result (result);
+    return complete;
 }
 
 juce::XmlElement* MySQLtoXml::sqlQuery (const juce::String& sql)

@@ -143,6 +143,14 @@ public:
         connection open. */
     std::unique_ptr<juce::XmlElement> sqlFetch (const juce::String& sql);
 
+    /** Runs a query as sqlFetch does (the same log lines, the same handling
+        of a refusal) and hands back the fields of its first row as texts in
+        the order of the columns, SQL NULL as empty, without building a tree:
+        for the lookups of a posting, which read one row. The fields are left
+        empty when no row came back. False when the query failed; the current
+        result is not touched. */
+    bool sqlFetchFirstRow (const juce::String& sql, juce::StringArray& fields);
+
     /** Runs a query and makes its tree the current result (the previous one is
         deleted). Returns the "MYSQL_DATA" element, owned by this object, or null
         with no current result left. Sets isOk(). */

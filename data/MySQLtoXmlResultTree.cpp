@@ -158,8 +158,11 @@ namespace
             }
 
             // Long texts (notes, documents) seldom repeat and would cost their
-            // whole length in hashing.
-            const bool pooled = pooling && length <= longestPooled;
+            // whole length in hashing. The first value has nothing to be shared
+            // with, and a result of one row (a lookup, an id read back) would pay
+            // for a whole table per column for nothing.
+            const bool pooled = pooling && length <= longestPooled && !firstValue;
+            firstValue = false;
             const juce::String* found = pooled ? find (text, length) : nullptr;
             if (found == nullptr)
             {
@@ -295,6 +298,7 @@ namespace
         std::uint64_t lastHash = 0;
         int lookups = 0, hits = 0;
         bool pooling = true;
+        bool firstValue = true;
 
         juce::String scratch;
         const char* previousText = nullptr; // the bytes of *previous

@@ -303,12 +303,28 @@ bool SQLtoXml::addReadLock (const juce::String& table)
 
 juce::String SQLtoXml::getLockStatement() const
 {
-    juce::StringArray parts;
+    // Sent with every posting: built in one buffer.
+    size_t bytes = 12;
     for (auto& table : readLocks)
-        parts.add (table + " READ");
+        bytes += table.getNumBytesAsUTF8() + 6;
     for (auto& table : writeLocks)
-        parts.add (table + " WRITE");
-    return "LOCK TABLES " + parts.joinIntoString (",");
+        bytes += table.getNumBytesAsUTF8() + 7;
+
+    juce::String statement;
+    statement.preallocateBytes (bytes);
+    statement << "LOCK TABLES ";
+    const char* separator = "";
+    for (auto& table : readLocks)
+    {
+        statement << separator << table.toRawUTF8() << " READ";
+        separator = ",";
+    }
+    for (auto& table : writeLocks)
+    {
+        statement << separator << table.toRawUTF8() << " WRITE";
+        separator = ",";
+    }
+    return statement;
 }
 
 bool SQLtoXml::lock()

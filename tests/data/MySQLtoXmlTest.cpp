@@ -377,6 +377,55 @@ TEST (ConnectionTest, singleValues)
     EXPECT_FALSE (data.isConnected()); // refused through sqlQueryNA
 }
 
+TEST (ConnectionTest, firstRowReadsAsTheTreesFirstRowAndFailsAsAFetch)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(10) NULL)");
+    db.exec ("INSERT INTO t VALUES (1, 'a'), (2, NULL), (3, '\xc5\xa1')");
+    LogCapture log;
+    SQLtoXml data;
+
+    struct Case
+    {
+        const char* sql;
+        bool succeeds;
+        juce::StringArray fields;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM t ORDER BY id", true, {"1", "a"}, "query returned 3 rows"},
+        {"SELECT name, id FROM t WHERE id = 2", true, {"", "2"}, "query returned 1 rows"},
+        {"SELECT name FROM t WHERE id = 3", true, {juce::String::fromUTF8 ("\xc5\xa1")}, "query returned 1 rows"},
+        {"SELECT id FROM t WHERE id > 9", true, {}, "query returned 0 rows"},
+        {"SELECT nope FROM t", false, {}, "SQL error 1:"},
+    };
+    for (auto& c : cases)
+    {
+        log.clear();
+        juce::StringArray fields{"left over"};
+        EXPECT_EQ (data.sqlFetchFirstRow (c.sql, fields), c.succeeds) << c.sql;
+        EXPECT_EQ (fields, c.fields) << c.sql;
+        EXPECT_TRUE (log.contains ("<MySQLtoXml::sqlFetch> " + juce::String (c.sql))) << c.sql;
+        EXPECT_TRUE (log.contains (c.logged)) << c.sql << "\n" << log.getText();
+        EXPECT_TRUE (data.isConnected()) << "a refused query keeps the connection, as a fetched tree does";
+    }
+
+    // A statement without rows is no query; inside a locked section any refusal
+    // ends the section, so that its commit stores nothing.
+    juce::StringArray fields;
+    EXPECT_FALSE (data.sqlFetchFirstRow ("DO 1", fields));
+    EXPECT_FALSE (data.isConnected());
+
+    data.addWriteLock ("t");
+    ASSERT_TRUE (data.lock());
+    ASSERT_TRUE (data.sqlQueryNA ("INSERT INTO t VALUES (4, 'd')"));
+    EXPECT_FALSE (data.sqlFetchFirstRow ("SELECT nope FROM t", fields));
+    EXPECT_FALSE (data.isLockedSectionIntact());
+    EXPECT_FALSE (data.unlock());
+    EXPECT_TRUE (data.sqlFetchFirstRow ("SELECT COUNT(*) FROM t", fields));
+    EXPECT_EQ (fields, juce::StringArray ("3"));
+}
+
 TEST (ConnectionTest, objectsKeepTheirOwnInsertIdsAndLocks)
 {
     TestDatabase db (TestDatabase::Contents::empty);
