@@ -50,13 +50,6 @@ namespace
                + Decimal::sqlRemainderOfPercent ("rp.popust") + "*" + Decimal::sqlRemainderOfPercent ("p.popust");
     }
 
-    /** What a line of the class adds, zero for the other lines: the server
-        evaluates the amount only for the one class a line is of. */
-    juce::String ofClass (const LineClass& c, const juce::String& amount)
-    {
-        return "CASE WHEN p.tip IN (" + juce::String (c.kinds) + ") THEN " + amount + " ELSE 0 END";
-    }
-
     /** The documents as the caller's condition names them. */
     const char* const documents = "racun AS r LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN stranka AS s ON "
                                   "s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava";
