@@ -34,7 +34,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 
-#include "BenchServer.h"
+#include "BenchDatabase.h"
 
 #include <mysql.h>
 
@@ -48,25 +48,7 @@
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    double millisecondsSince (Clock::time_point from)
-    {
-        return std::chrono::duration<double, std::milli> (Clock::now() - from).count();
-    }
-
-    /** The best of a few runs: the machine is shared. */
-    template <typename Run> double best (int runs, Run&& run)
-    {
-        double fastest = 1e300;
-        for (int i = 0; i < runs; ++i)
-        {
-            const auto start = Clock::now();
-            run();
-            fastest = std::min (fastest, millisecondsSince (start));
-        }
-        return fastest;
-    }
+    using Clock = BenchClock;
 
     /** Counts the log lines instead of writing them: the walk logs every step. */
     struct CountingLogger : juce::Logger
@@ -135,61 +117,13 @@ int main (int argc, char** argv)
 {
     const int rows = argc > 1 ? std::max (1, std::atoi (argv[1])) : 200000;
 
-    auto info = readBenchServerInfo();
-    if (info.empty())
-    {
-        std::fprintf (stderr,
-                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
-        return 2;
-    }
-
     juce::ScopedJuceInitialiser_GUI juce;
     CountingLogger logger;
     juce::Logger::setCurrentLogger (&logger);
 
-    // A settings store of its own: the bench never touches the user's settings.
-    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
-    settingsFolder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
-    settings.setValue ("dbname", "mostrel_batch_history_bench");
-
-    MySQLtoXml::libraryInit();
-    MYSQL* bare = mysql_init (nullptr);
-    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
-    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
-                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
-        == nullptr)
-    {
-        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
-        return 2;
-    }
-
-    auto run = [bare] (const std::string& sql)
-    {
-        if (mysql_query (bare, sql.c_str()) != 0)
-        {
-            std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
-            std::exit (2);
-        }
-        if (MYSQL_RES* r = mysql_store_result (bare))
-            mysql_free_result (r);
-    };
-    run ("DROP DATABASE IF EXISTS mostrel_batch_history_bench");
-    run ("CREATE DATABASE mostrel_batch_history_bench DEFAULT CHARACTER SET utf8");
-    run ("USE mostrel_batch_history_bench");
-    {
-        SQLtoXml creator;
-        if (!DatabaseSchema::createIn (creator))
-        {
-            std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
-            return 2;
-        }
-    }
+    BenchDatabase db ("mostrel_batch_history_bench");
+    MYSQL* bare = db.bare;
+    auto run = [&db] (const std::string& sql) { db.run (sql); };
 
     const auto n = std::to_string (rows), v = std::to_string (vessels), w = std::to_string (wines);
     const auto t = std::to_string (transfers), h = std::to_string (harvestId), b = std::to_string (bottlingId);
@@ -348,11 +282,7 @@ int main (int argc, char** argv)
 
     history.reset();
     texts.reset();
-    run ("DROP DATABASE mostrel_batch_history_bench");
-    mysql_close (bare);
     juce::Logger::setCurrentLogger (nullptr);
-    SettingsStore::install (nullptr);
-    settingsFolder.deleteRecursively();
     MySQLtoXml::libraryEnd();
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include <mysql.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,4 +49,25 @@ inline void printBenchPlan (MYSQL* bare, const char* caption, const std::string&
         std::printf ("\n");
     }
     mysql_free_result (result);
+}
+
+using BenchClock = std::chrono::steady_clock;
+
+/** Milliseconds since a moment of the bench's clock. */
+inline double millisecondsSince (BenchClock::time_point from)
+{
+    return std::chrono::duration<double, std::milli> (BenchClock::now() - from).count();
+}
+
+/** The best of a few runs, in milliseconds: the machine is shared. */
+template <typename Run> double best (int runs, Run&& run)
+{
+    double fastest = 1e300;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = BenchClock::now();
+        run();
+        fastest = std::min (fastest, millisecondsSince (start));
+    }
+    return fastest;
 }

@@ -28,7 +28,7 @@
 #include "invoices/documents/PregledBazeRacun.h"
 #include "invoices/documents/QERTable.h"
 
-#include "BenchServer.h"
+#include "BenchDatabase.h"
 
 #include <mysql.h>
 
@@ -39,25 +39,7 @@
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    double millisecondsSince (Clock::time_point from)
-    {
-        return std::chrono::duration<double, std::milli> (Clock::now() - from).count();
-    }
-
-    /** The best of a few runs: the machine is shared. */
-    template <typename Run> double best (int runs, Run&& run)
-    {
-        double fastest = 1e300;
-        for (int i = 0; i < runs; ++i)
-        {
-            const auto start = Clock::now();
-            run();
-            fastest = std::min (fastest, millisecondsSince (start));
-        }
-        return fastest;
-    }
+    using Clock = BenchClock;
 
     void fail (MYSQL* bare, const std::string& sql)
     {
@@ -115,20 +97,11 @@ namespace
     /** The bench database anew: documents of `years` years from 2020 on, as
         many in each year, of every kind, three lines each at the two domestic
         rates. */
-    void makeDatabase (MYSQL* bare, int documents, int years)
+    void makeDatabase (const BenchDatabase& db, int documents, int years)
     {
         const auto start = Clock::now();
-        run (bare, "DROP DATABASE IF EXISTS mostrel_browser_bench");
-        run (bare, "CREATE DATABASE mostrel_browser_bench DEFAULT CHARACTER SET utf8");
-        run (bare, "USE mostrel_browser_bench");
-        {
-            SQLtoXml creator;
-            if (!DatabaseSchema::createIn (creator))
-            {
-                std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
-                std::exit (2);
-            }
-        }
+        db.makeAnew();
+        MYSQL* bare = db.bare;
 
         const auto n = std::to_string (documents), y = std::to_string (years);
         // Numbered in the order they were written, a year after the other, as a winery's are.
@@ -181,42 +154,15 @@ int main (int argc, char** argv)
     const int documents = argc > 1 ? std::atoi (argv[1]) : 100000;
     const int scale = argc > 2 ? std::atoi (argv[2]) : 10;
 
-    auto info = readBenchServerInfo();
-    if (info.empty())
-    {
-        std::fprintf (stderr,
-                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
-        return 2;
-    }
-
     juce::ScopedJuceInitialiser_GUI juce;
     juce::Logger::setCurrentLogger (nullptr);
 
-    // A settings store of its own: the bench never touches the user's settings.
-    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
-    settingsFolder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
-    settings.setValue ("dbname", "mostrel_browser_bench");
-    settings.setValue ("oznakapp.id", 3);
-    settings.setValue ("blagajnaid", 5);
+    BenchDatabase db ("mostrel_browser_bench");
+    SettingsStore::current().setValue ("oznakapp.id", 3);
+    SettingsStore::current().setValue ("blagajnaid", 5);
+    MYSQL* bare = db.bare;
 
-    MySQLtoXml::libraryInit();
-    MYSQL* bare = mysql_init (nullptr);
-    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
-    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
-                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
-        == nullptr)
-    {
-        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
-        return 2;
-    }
-
-    makeDatabase (bare, documents, 5);
+    makeDatabase (db, documents, 5);
 
     {
         PregledBazeRacun browser (true);
@@ -263,16 +209,12 @@ int main (int argc, char** argv)
 
         if (scale > 1)
         {
-            makeDatabase (bare, documents * scale, 5 * scale);
+            makeDatabase (db, documents * scale, 5 * scale);
             const double largerMs = compareOneYear (bare, browser);
             std::printf ("one year on %d times the documents: %9.2f ms, %6.2f x the smaller database\n", scale,
                          largerMs, largerMs / smallerMs);
         }
     }
 
-    run (bare, "DROP DATABASE mostrel_browser_bench");
-    mysql_close (bare);
-    SettingsStore::install (nullptr);
-    settingsFolder.deleteRecursively();
     return 0;
 }

@@ -19,7 +19,7 @@
 #include "data/SettingsStore.h"
 #include "invoices/PregledBazePostavka.h"
 
-#include "BenchServer.h"
+#include "BenchDatabase.h"
 
 #include <mysql.h>
 
@@ -32,85 +32,19 @@
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
+    using Clock = BenchClock;
 
-    double millisecondsSince (Clock::time_point from)
-    {
-        return std::chrono::duration<double, std::milli> (Clock::now() - from).count();
-    }
-
-    /** The best of a few runs: the machine is shared. */
-    template <typename Run> double best (int runs, Run&& run)
-    {
-        double fastest = 1e300;
-        for (int i = 0; i < runs; ++i)
-        {
-            const auto start = Clock::now();
-            run();
-            fastest = std::min (fastest, millisecondsSince (start));
-        }
-        return fastest;
-    }
 } // namespace
 
 int main (int argc, char** argv)
 {
     const int lines = argc > 1 ? std::atoi (argv[1]) : 2000;
 
-    auto info = readBenchServerInfo();
-    if (info.empty())
-    {
-        std::fprintf (stderr,
-                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
-        return 2;
-    }
-
     juce::ScopedJuceInitialiser_GUI juce;
     juce::Logger::setCurrentLogger (nullptr);
 
-    // A settings store of its own: the bench never touches the user's settings.
-    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
-    settingsFolder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
-    settings.setValue ("dbname", "mostrel_grid_bench");
-
-    MySQLtoXml::libraryInit();
-    MYSQL* bare = mysql_init (nullptr);
-    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
-    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
-                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
-        == nullptr)
-    {
-        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
-        return 2;
-    }
-
-    auto run = [bare] (const std::string& sql)
-    {
-        if (mysql_query (bare, sql.c_str()) != 0)
-        {
-            std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
-            std::exit (2);
-        }
-        if (MYSQL_RES* r = mysql_store_result (bare))
-            mysql_free_result (r);
-    };
-    run ("DROP DATABASE IF EXISTS mostrel_grid_bench");
-    run ("CREATE DATABASE mostrel_grid_bench DEFAULT CHARACTER SET utf8");
-    run ("USE mostrel_grid_bench");
-    {
-        SQLtoXml creator;
-        if (!DatabaseSchema::createIn (creator))
-        {
-            std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
-            return 2;
-        }
-    }
+    BenchDatabase db ("mostrel_grid_bench");
+    auto run = [&db] (const std::string& sql) { db.run (sql); };
 
     // Partners at home, in another member state and outside the EU, registered or not.
     run ("INSERT INTO racun (id, tip, metoda, status) VALUES (1, 0, 1, 10)");
@@ -138,9 +72,5 @@ int main (int argc, char** argv)
         withinAim = refreshMs <= 1.5 * treeMs;
     }
 
-    run ("DROP DATABASE mostrel_grid_bench");
-    mysql_close (bare);
-    SettingsStore::install (nullptr);
-    settingsFolder.deleteRecursively();
     return withinAim ? 0 : 1;
 }

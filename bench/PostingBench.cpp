@@ -23,7 +23,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 
-#include "BenchServer.h"
+#include "BenchDatabase.h"
 
 #include <mysql.h>
 
@@ -73,61 +73,13 @@ int main (int argc, char** argv)
     const int postings = argc > 1 ? std::atoi (argv[1]) : 2000;
     const int rounds = 10; // the two sides take turns, so drift of the machine hits both alike
 
-    auto info = readBenchServerInfo();
-    if (info.empty())
-    {
-        std::fprintf (stderr,
-                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
-        return 2;
-    }
-
     juce::ScopedJuceInitialiser_GUI juce;
     CountingLogger counter;
     juce::Logger::setCurrentLogger (&counter);
 
-    // A settings store of its own: the bench never touches the user's settings.
-    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
-    settingsFolder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
-    settings.setValue ("dbname", "mostrel_posting_bench");
-
-    MySQLtoXml::libraryInit();
-    MYSQL* bare = mysql_init (nullptr);
-    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
-    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
-                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
-        == nullptr)
-    {
-        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
-        return 2;
-    }
-
-    auto run = [bare] (const std::string& sql)
-    {
-        if (mysql_query (bare, sql.c_str()) != 0)
-        {
-            std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
-            std::exit (2);
-        }
-        if (MYSQL_RES* r = mysql_store_result (bare))
-            mysql_free_result (r);
-    };
-    run ("DROP DATABASE IF EXISTS mostrel_posting_bench");
-    run ("CREATE DATABASE mostrel_posting_bench DEFAULT CHARACTER SET utf8");
-    run ("USE mostrel_posting_bench");
-    {
-        SQLtoXml creator;
-        if (!DatabaseSchema::createIn (creator))
-        {
-            std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
-            return 2;
-        }
-    }
+    BenchDatabase db ("mostrel_posting_bench");
+    MYSQL* bare = db.bare;
+    auto run = [&db] (const std::string& sql) { db.run (sql); };
 
     // Two vessels, one wine, plenty of it in the first and a row of it in the second.
     run ("INSERT INTO klet (id, ime) VALUES (1, 'Klet')");
@@ -206,10 +158,6 @@ int main (int argc, char** argv)
                  data->sqlQueryOneString ("SELECT volumen FROM zaloga WHERE posoda=2").toRawUTF8());
     data.reset();
 
-    run ("DROP DATABASE mostrel_posting_bench");
-    mysql_close (bare);
     juce::Logger::setCurrentLogger (nullptr);
-    SettingsStore::install (nullptr);
-    settingsFolder.deleteRecursively();
     return failures == 0 && ratio <= 2.0 ? 0 : 1;
 }

@@ -46,7 +46,7 @@
 #include "reports/WinePlaceholders.h"
 #include "reports/ZalogaVina.h"
 
-#include "BenchServer.h"
+#include "BenchDatabase.h"
 
 #include <mysql.h>
 
@@ -59,12 +59,7 @@
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    double millisecondsSince (Clock::time_point from)
-    {
-        return std::chrono::duration<double, std::milli> (Clock::now() - from).count();
-    }
+    using Clock = BenchClock;
 
     /** The bare client storing and fetching every row of the SQL, the least
         that showing those rows can cost; answers the rows with a first field. */
@@ -82,19 +77,6 @@ namespace
             fetched += row[0] != nullptr && fields > 0 ? 1 : 0;
         mysql_free_result (result);
         return fetched;
-    }
-
-    /** The best of a few runs: the machine is shared. */
-    template <typename Run> double best (int runs, Run&& run)
-    {
-        double fastest = 1e300;
-        for (int i = 0; i < runs; ++i)
-        {
-            const auto start = Clock::now();
-            run();
-            fastest = std::min (fastest, millisecondsSince (start));
-        }
-        return fastest;
     }
 
     /** Each vessel holds every wine; a vessel and wine pair is moved once in
@@ -172,60 +154,12 @@ int main (int argc, char** argv)
     const int documents = std::max (1, lines / 10);
     const int entries = argc > 2 ? std::max (1, std::atoi (argv[2])) : 200000;
 
-    auto info = readBenchServerInfo();
-    if (info.empty())
-    {
-        std::fprintf (stderr,
-                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
-        return 2;
-    }
-
     juce::ScopedJuceInitialiser_GUI juce;
     juce::Logger::setCurrentLogger (nullptr);
 
-    // A settings store of its own: the bench never touches the user's settings.
-    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
-    settingsFolder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
-    settings.setValue ("dbname", "mostrel_report_bench");
-
-    MySQLtoXml::libraryInit();
-    MYSQL* bare = mysql_init (nullptr);
-    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
-    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
-                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
-        == nullptr)
-    {
-        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
-        return 2;
-    }
-
-    auto run = [bare] (const std::string& sql)
-    {
-        if (mysql_query (bare, sql.c_str()) != 0)
-        {
-            std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
-            std::exit (2);
-        }
-        if (MYSQL_RES* r = mysql_store_result (bare))
-            mysql_free_result (r);
-    };
-    run ("DROP DATABASE IF EXISTS mostrel_report_bench");
-    run ("CREATE DATABASE mostrel_report_bench DEFAULT CHARACTER SET utf8");
-    run ("USE mostrel_report_bench");
-    {
-        SQLtoXml creator;
-        if (!DatabaseSchema::createIn (creator))
-        {
-            std::fprintf (stderr, "the schema could not be created: %s\n", creator.getLastError().toRawUTF8());
-            return 2;
-        }
-    }
+    BenchDatabase db ("mostrel_report_bench");
+    MYSQL* bare = db.bare;
+    auto run = [&db] (const std::string& sql) { db.run (sql); };
 
     benchWineStock (bare, run, argc > 3 ? std::max (1, std::atoi (argv[3])) : 500,
                     argc > 4 ? std::max (1, std::atoi (argv[4])) : 200000);
@@ -368,9 +302,5 @@ int main (int argc, char** argv)
                  "rows/s\n",
                  ledgerRows, ledgerMs, ledgerMs / bareMs, ledgerMs / linesMs, ledgerRows / (ledgerMs / 1000.0));
 
-    run ("DROP DATABASE mostrel_report_bench");
-    mysql_close (bare);
-    SettingsStore::install (nullptr);
-    settingsFolder.deleteRecursively();
     return 0;
 }

@@ -20,6 +20,8 @@
 #include "data/MySQLtoXml.h"
 #include "data/SettingsStore.h"
 
+#include "BenchDatabase.h"
+
 #include <mysql.h>
 
 #include <algorithm>
@@ -34,30 +36,11 @@
 
 namespace
 {
-    std::map<std::string, std::string> readServerInfo()
-    {
-        std::map<std::string, std::string> info;
-        const char* path = std::getenv ("MOSTREL_TEST_DB_INFO");
-        if (path == nullptr)
-            return info;
-        std::ifstream in (path);
-        std::string line;
-        while (std::getline (in, line))
-            if (auto eq = line.find ('='); eq != std::string::npos)
-                info[line.substr (0, eq)] = line.substr (eq + 1);
-        return info;
-    }
-
     /** Log lines are not what is measured. */
     struct QuietLogger : juce::Logger
     {
         void logMessage (const juce::String&) override {}
     };
-
-    double millisecondsSince (std::chrono::steady_clock::time_point start)
-    {
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    }
 
     size_t heapInUse()
     {
@@ -79,51 +62,13 @@ int main (int argc, char** argv)
     const int numRows = argc > 1 ? std::atoi (argv[1]) : 100000;
     const int rounds = 7;
 
-    auto info = readServerInfo();
-    if (info.empty())
-    {
-        std::fprintf (stderr,
-                      "set MOSTREL_TEST_DB_INFO to the server.info of a test server (see the top of this file)\n");
-        return 2;
-    }
-
     juce::ScopedJuceInitialiser_GUI juce;
     QuietLogger quiet;
     juce::Logger::setCurrentLogger (&quiet);
 
-    // A settings store of its own: the bench never touches the user's settings.
-    const auto settingsFolder = juce::File::createTempFile ("bench-settings");
-    settingsFolder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
-    settings.setValue ("dbname", "mostrel_bench");
-
-    MySQLtoXml::libraryInit();
-    MYSQL* bare = mysql_init (nullptr);
-    mysql_options (bare, MYSQL_SET_CHARSET_NAME, "utf8");
-    if (mysql_real_connect (bare, info["host"].c_str(), info["user"].c_str(), info["password"].c_str(), nullptr,
-                            (unsigned int) std::stoul (info["port"]), nullptr, 0)
-        == nullptr)
-    {
-        std::fprintf (stderr, "cannot connect: %s\n", mysql_error (bare));
-        return 2;
-    }
-
-    auto run = [bare] (const std::string& sql)
-    {
-        if (mysql_query (bare, sql.c_str()) != 0)
-        {
-            std::fprintf (stderr, "%s\n  %s\n", mysql_error (bare), sql.c_str());
-            std::exit (2);
-        }
-    };
-    run ("DROP DATABASE IF EXISTS mostrel_bench");
-    run ("CREATE DATABASE mostrel_bench DEFAULT CHARACTER SET utf8");
-    run ("USE mostrel_bench");
+    BenchDatabase db ("mostrel_bench", false);
+    MYSQL* bare = db.bare;
+    auto run = [&db] (const std::string& sql) { db.run (sql); };
     run ("CREATE TABLE vrstica (id INT PRIMARY KEY, kolicina INT, znesek DECIMAL(12,2), cena DECIMAL(10,4), "
          "datum DATE, dobava DATE, naziv VARCHAR(40), oznaka VARCHAR(12)) ENGINE=InnoDB");
     run ("INSERT INTO vrstica SELECT seq, seq % 1000, seq * 1.25, (seq % 977) / 7, "
@@ -147,7 +92,11 @@ int main (int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
     {
         auto start = std::chrono::steady_clock::now();
-        run (query);
+        if (mysql_query (bare, query.c_str()) != 0)
+        {
+            std::fprintf (stderr, "%s\n", mysql_error (bare));
+            return 2;
+        }
         MYSQL_RES* result = mysql_store_result (bare);
         const unsigned int fields = mysql_num_fields (result);
         while (MYSQL_ROW row = mysql_fetch_row (result))
@@ -200,10 +149,6 @@ int main (int argc, char** argv)
     std::printf ("deleting the tree:                       %8.1f ms\n", median (freeTimes));
     std::printf ("tree memory:                             %8.1f bytes per cell\n", bytesPerCell);
 
-    run ("DROP DATABASE mostrel_bench");
-    mysql_close (bare);
     juce::Logger::setCurrentLogger (nullptr);
-    SettingsStore::install (nullptr);
-    settingsFolder.deleteRecursively();
     return ratio <= 2.0 ? 0 : 1;
 }
