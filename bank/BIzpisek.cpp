@@ -72,11 +72,7 @@ void BIzpisek::reloadData()
     }
 
     sqlQuery (getQueryTemplate() + " WHERE " + getPogoj());
-    auto& header = table.getHeader();
-    if (header.getSortColumnId() != 0)
-        sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    updateTableContent();
-    selectReferencedRow();
+    showRows();
 }
 
 void BIzpisek::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)

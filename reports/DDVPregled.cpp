@@ -252,13 +252,7 @@ void DDVPregled::reloadData()
 
     sqlQuery (sqlFor (getCondition()) + getOrder());
 
-    // Sorting brings the table and its totals up to date itself.
-    auto& header = table.getHeader();
-    if (header.getSortColumnId() != 0)
-        sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    else
-        updateTableContent();
-    selectReferencedRow();
+    showRows();
 }
 
 Decimal DDVPregled::getDDVDifference()

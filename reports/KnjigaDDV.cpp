@@ -86,9 +86,5 @@ juce::String KnjigaDDV::heading (const juce::String& titleKey, const juce::Strin
 void KnjigaDDV::load (PregledBaze& book, const juce::String& query)
 {
     book.sqlQuery (query);
-    auto& header = book.getTable().getHeader();
-    if (header.getSortColumnId() != 0)
-        book.sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    book.updateTableContent();
-    book.selectReferencedRow();
+    book.showRows();
 }

@@ -142,9 +142,5 @@ void PorociloProdajaVinaTrgi::reloadData()
                        + " GROUP BY trg,barva,kakovost ORDER BY kakovost,barva,trg" + getLimit();
     sqlQuery (query);
 
-    auto& header = table.getHeader();
-    if (header.getSortColumnId() != 0)
-        sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    updateTableContent();
-    selectReferencedRow();
+    showRows();
 }

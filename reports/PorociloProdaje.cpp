@@ -170,9 +170,5 @@ void PorociloProdaje::reloadData()
     if (!description.lines)
         query << " GROUP BY r.id " << getLimit();
     sqlQuery (query);
-    auto& header = table.getHeader();
-    if (header.getSortColumnId() != 0)
-        sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    updateTableContent();
-    selectReferencedRow();
+    showRows();
 }

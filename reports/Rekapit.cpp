@@ -102,8 +102,5 @@ void Rekapit::reloadData()
 
     sqlQuery (sqlTemplate() + " WHERE " + getPogoj());
 
-    auto& header = table.getHeader();
-    sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    updateTableContent();
-    selectReferencedRow();
+    showRows();
 }

@@ -105,10 +105,7 @@ void PregledBazeRacun::reload()
         return;
 
     sqlQuery (getListQuery (where));
-    auto& header = table.getHeader();
-    sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
-    updateTableContent();
-    selectReferencedRow();
+    showRows();
 }
 
 void PregledBazeRacun::updateTableContent()

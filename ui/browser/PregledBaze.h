@@ -84,6 +84,12 @@ public:
     /** Runs sql again, then updateTableContent and selectReferencedRow. */
     virtual void reloadData();
 
+    /** Puts a freshly read result on screen: sorted by the header's sort
+        column when it has one (sorting brings the table and its totals up to
+        date), otherwise with the table and totals updated; then the
+        referenced row selected. */
+    void showRows();
+
     /** Selects (alone) and scrolls to the first row whose referenceColumn equals
         referenceValue; the reference stays pending while no row has it. */
     virtual void selectReferencedRow();

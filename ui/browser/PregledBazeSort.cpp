@@ -127,3 +127,15 @@ void PregledBaze::insertPartialStatistics (const juce::String& key, int columnId
         core.resetValues();
     }
 }
+
+void PregledBaze::showRows()
+{
+    // Sorting ends in updateTableContent, whose totals a long list pays for
+    // row by row: they are computed once.
+    auto& header = table.getHeader();
+    if (header.getSortColumnId() != 0)
+        sortOrderChanged (header.getSortColumnId(), header.isSortedForwards());
+    else
+        updateTableContent();
+    selectReferencedRow();
+}
