@@ -7,6 +7,8 @@
 #include "data/Decimal.h"
 #include "data/MostrelLog.h"
 
+#include <map>
+
 namespace
 {
     constexpr int firstIssuedStatus = 30;
@@ -66,6 +68,17 @@ void PregledBazeRacun::recalculateTotal()
     const auto now = juce::Time::getCurrentTime();
     const auto zero = Decimal().toString2();
 
+    // Many documents share a due date, and reading one as a local time is
+    // the dearest step of a row: each date is read once.
+    std::map<juce::String, bool> overdue;
+    auto isPastDue = [&overdue, now] (const juce::String& rok)
+    {
+        auto found = overdue.find (rok);
+        if (found == overdue.end())
+            found = overdue.emplace (rok, isOverdue (rok, now)).first;
+        return found->second;
+    };
+
     const auto& rows = getRows();
     for (int i = (int) rows.size(); --i >= 0;)
     {
@@ -93,7 +106,7 @@ void PregledBazeRacun::recalculateTotal()
         sumPaid += paidNet;
         sumPaidVat += paidVat;
 
-        if (isOverdue (row.getStringAttribute ("Rok"), now))
+        if (isPastDue (row.getStringAttribute ("Rok")))
         {
             sumOpen += net - paidNet;
             sumOpenVat += vat - paidVat;
