@@ -27,7 +27,10 @@ chmod 700 "$dir"
 user_opt=()
 if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
 if [ ! -d "$dir/data/mysql" ]; then
-    mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
+    # Temporary tables in a folder of its own: installs running at once in a
+    # shared /tmp can name theirs alike and remove each other's.
+    mkdir -p "$dir/tmp"
+    mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" \
         --auth-root-authentication-method=socket --auth-root-socket-user="$admin" --skip-test-db \
         >"$dir/install.log" 2>&1
 fi

@@ -26,7 +26,9 @@ start)
     mkdir -p "$dir/data" "$dir/tmp"
     user_opt=()
     if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
-    mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
+    # Temporary tables in a folder of its own: installs running at once in a
+    # shared /tmp can name theirs alike and remove each other's.
+    mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" \
         --auth-root-authentication-method=socket --auth-root-socket-user="$admin" --skip-test-db \
         >"$dir/install.log" 2>&1
     # A port found free can be taken by another program before the server binds
