@@ -622,73 +622,66 @@ int MySQLtoXml::sqlBatch (const juce::StringArray& statements, const std::functi
     }
 }
 
-std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
+namespace
 {
-    static constexpr const char* tag = "MySQLtoXml::sqlFetch";
+    constexpr const char* fetchTag = "MySQLtoXml::sqlFetch";
+} // namespace
+
+st_mysql_res* MySQLtoXml::beginFetch (const juce::String& sql)
+{
     if (sql.isEmpty())
-        return {};
+        return nullptr;
 
-    MostrelLog::write (tag, sql);
+    MostrelLog::write (fetchTag, sql);
     if (!checkconnection())
-        return {};
+        return nullptr;
 
-    if (refuseStackedStatements (sql, tag))
-        return {};
+    if (refuseStackedStatements (sql, fetchTag))
+        return nullptr;
 
     discardPendingResult();
     if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) byteLength (sql)) != 0)
     {
-        failStatement (tag, 1, false);
-        return {};
+        failStatement (fetchTag, 1, false);
+        return nullptr;
     }
 
-    // The rows are read as they arrive, so the tree grows while the server is
+    // The rows are read as they arrive, so a tree grows while the server is
     // still sending: a large result costs about the longer of the two, not both.
     MYSQL_RES* result = mysql_use_result (connection);
     if (result == nullptr)
-    {
-        failStatement (tag, 2, true);
+        failStatement (fetchTag, 2, true);
+    return result;
+}
+
+bool MySQLtoXml::endFetch (st_mysql_res* result)
+{
+    const bool complete = mysql_errno (connection) == 0;
+    // The rows stopped before their end (a lost connection, a killed query).
+    if (!complete)
+        failStatement (fetchTag, 2, true);
+    mysql_free_result (result);
+    return complete;
+}
+
+std::unique_ptr<juce::XmlElement> MySQLtoXml::sqlFetch (const juce::String& sql)
+{
+    MYSQL_RES* result = beginFetch (sql);
+    if (result == nullptr)
         return {};
-    }
 
     auto tree = buildTree (result);
-    if (mysql_errno (connection) != 0)
-    {
-        // The rows stopped before their end (a lost connection, a killed query).
-        failStatement (tag, 2, true);
+    if (!endFetch (result))
         tree.reset();
-    }
-    mysql_free_result (result);
     return tree;
 }
 
 bool MySQLtoXml::sqlFetchFirstRow (const juce::String& sql, juce::StringArray& fields)
 {
-    static constexpr const char* tag = "MySQLtoXml::sqlFetch";
     fields.clearQuick();
-    if (sql.isEmpty())
-        return false;
-
-    MostrelLog::write (tag, sql);
-    if (!checkconnection())
-        return false;
-
-    if (refuseStackedStatements (sql, tag))
-        return false;
-
-    discardPendingResult();
-    if (mysql_real_query (connection, sql.toRawUTF8(), (unsigned long) byteLength (sql)) != 0)
-    {
-        failStatement (tag, 1, false);
-        return false;
-    }
-
-    MYSQL_RES* result = mysql_use_result (connection);
+    MYSQL_RES* result = beginFetch (sql);
     if (result == nullptr)
-    {
-        failStatement (tag, 2, true);
         return false;
-    }
 
     juce::int64 rows = 0;
     const unsigned int numFields = mysql_num_fields (result);
@@ -703,17 +696,12 @@ bool MySQLtoXml::sqlFetchFirstRow (const juce::String& sql, juce::StringArray& f
     }
 
     // The same account of the rows as a fetched tree gives.
-    MostrelLog::write (tag, "query returned " + juce::String (rows) + " rows");
+    MostrelLog::write (fetchTag, "query returned " + juce::String (rows) + " rows");
 
-    const bool complete = mysql_errno (connection) == 0;
-    if (!complete)
-    {
-        // The rows stopped before their end (a lost connection, a killed query).
-        failStatement (tag, 2, true);
-        fields.clearQuick();
-    }
-    mysql_free_result (result);
-    return complete;
+    if (endFetch (result))
+        return true;
+    fields.clearQuick();
+    return false;
 }
 
 juce::XmlElement* MySQLtoXml::sqlQuery (const juce::String& sql)

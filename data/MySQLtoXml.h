@@ -346,6 +346,14 @@ private:
     struct RemovedRow;
 
     bool sendStatement (const juce::String& sql, const char* tag, bool maskValues);
+
+    /** The start of a fetch: logs and sends the query, and hands back its rows
+        to be read as they arrive, or null after the failure is handled. */
+    st_mysql_res* beginFetch (const juce::String& sql);
+
+    /** The end of a fetch: whether every row came (a failure is handled as the
+        start's are); frees the rows. */
+    bool endFetch (st_mysql_res* result);
     bool refuseStackedStatements (const juce::String& sql, const char* tag);
     void discardPendingResult();
     void failStatement (const char* tag, int errorKind, bool closeConnection, bool maskValues = false);

@@ -50,7 +50,7 @@ namespace
                + Decimal::sqlRemainderOfPercent ("rp.popust") + "*" + Decimal::sqlRemainderOfPercent ("p.popust");
     }
 
-    /** The documents as the caller's condition names them. */
+    /** The documents and the tables the condition and the columns name them by. */
     const char* const documents = "racun AS r LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN stranka AS s ON "
                                   "s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava";
 
@@ -179,10 +179,8 @@ juce::String DDVPregled::sqlFor (const juce::String& condition)
         };
         return "SELECT " + columns.joinIntoString (",");
     }();
-    return columns + " FROM racun AS r JOIN (" + linesPerRate (condition)
-           + ") AS x ON x.racun=r.id LEFT JOIN glavna AS g ON g.id=r.glavna LEFT JOIN stranka AS s ON "
-             "s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava LEFT JOIN ddv ON x.ddv=ddv.id WHERE "
-           + condition;
+    return columns + " FROM " + documents + " JOIN (" + linesPerRate (condition)
+           + ") AS x ON x.racun=r.id LEFT JOIN ddv ON x.ddv=ddv.id WHERE " + condition;
 }
 
 const juce::StringArray& DDVPregled::fieldColumns()
