@@ -13,12 +13,17 @@ namespace
                + Decimal::sqlRemainderOfPercent (line + ".popust");
     }
 
-    juce::String byMethod (const juce::String& method0, const juce::String& method1, const juce::String& method2,
+    /** Methods 0 and 1 read the document's lines in one subquery; method 2
+        sums per rate in subqueries of its own beside it. The server prepares a
+        subquery nested in another anew on each run of the outer one, taken
+        or not, so the per-rate sums stay out of the subquery that every
+        document runs. */
+    juce::String byMethod (const juce::String& methods01, const juce::String& method2,
                            DocumentAmounts::UnknownMethod unknown)
     {
         if (unknown == DocumentAmounts::UnknownMethod::asMethod0)
-            return "CASE r.metoda WHEN 1 THEN " + method1 + " WHEN 2 THEN " + method2 + " ELSE " + method0 + " END";
-        return "CASE r.metoda WHEN 0 THEN " + method0 + " WHEN 1 THEN " + method1 + " WHEN 2 THEN " + method2
+            return "CASE WHEN r.metoda=2 THEN " + method2 + " ELSE " + methods01 + " END";
+        return "CASE WHEN r.metoda=2 THEN " + method2 + " WHEN r.metoda IN (0,1) THEN " + methods01
                + " ELSE NULL END";
     }
 
@@ -38,17 +43,16 @@ namespace
         return "SUM(" + Decimal::sqlCents (lineNet (line, "r")) + ")";
     }
 
-    juce::String vat0Sum (const char* line, const char* rate)
+    /** The VAT of methods 0 and 1 in one sum: each line's VAT rounded
+        (method 0, and any unknown method), or each line's exact VAT of its
+        rounded net (method 1). The one rounding of the sum leaves method 0's
+        cents as they are and is method 1's rounding. */
+    juce::String vat01Sum (const char* line, const char* rate)
     {
-        return "SUM("
-               + Decimal::sqlCents (lineNet (line, "r") + "*" + Decimal::sqlPercent (juce::String (rate) + ".stopnja"))
-               + ")";
-    }
-
-    juce::String vat1Sum (const char* line, const char* rate)
-    {
-        return Decimal::sqlCents ("SUM(" + Decimal::sqlCents (lineNet (line, "r")) + "*"
-                                  + Decimal::sqlPercent (juce::String (rate) + ".stopnja") + ")");
+        const auto percent = Decimal::sqlPercent (juce::String (rate) + ".stopnja");
+        return Decimal::sqlCents ("SUM(CASE r.metoda WHEN 1 THEN " + Decimal::sqlCents (lineNet (line, "r")) + "*"
+                                  + percent + " ELSE " + Decimal::sqlCents (lineNet (line, "r") + "*" + percent)
+                                  + " END)");
     }
 
     juce::String vat2 (const char* line, const char* rate, const char* rateLine)
@@ -170,14 +174,14 @@ const juce::StringArray& DocumentAmounts::getTables()
 {
     static const juce::StringArray tables{"postavka AS po1", "ddv AS ddv1",     "postavka AS po2", "postavka AS po3",
                                           "postavka AS po6", "ddv AS ddv3",     "postavka AS po4", "ddv AS ddv4",
-                                          "postavka AS po5", "postavka AS po7", "ddv AS ddv5"};
+                                          "postavka AS po5", "postavka AS po7", "ddv AS ddv5",
+                                          "postavka AS po8"};
     return tables;
 }
 
 juce::String DocumentAmounts::getVatExpression (UnknownMethod unknown)
 {
-    return overLines (byMethod (vat0Sum ("po1", "ddv1"), vat1Sum ("po1", "ddv1"), vat2 ("po3", "ddv3", "po6"), unknown),
-                      "po1", "ddv1");
+    return byMethod (overLines (vat01Sum ("po1", "ddv1"), "po1", "ddv1"), vat2 ("po3", "ddv3", "po6"), unknown);
 }
 
 juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
@@ -190,10 +194,10 @@ juce::String DocumentAmounts::getNetExpression (UnknownMethod unknown)
 
 juce::String DocumentAmounts::getTotalExpression (UnknownMethod unknown)
 {
-    const auto net = "+" + netSum ("po4");
-    return overLines (byMethod (vat0Sum ("po4", "ddv4") + net, vat1Sum ("po4", "ddv4") + net,
-                                vat2 ("po5", "ddv5", "po7") + net, unknown),
-                      "po4", "ddv4");
+    const auto methods01 = overLines (vat01Sum ("po4", "ddv4") + "+" + netSum ("po4"), "po4", "ddv4");
+    const auto method2 =
+        vat2 ("po5", "ddv5", "po7") + "+(SELECT " + netSum ("po8") + " FROM postavka AS po8 WHERE po8.racun=r.id)";
+    return byMethod (methods01, method2, unknown);
 }
 
 //==============================================================================

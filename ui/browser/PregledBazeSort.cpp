@@ -51,8 +51,7 @@ void PregledBaze::sortOrderChanged (int columnId, bool forwards)
     const auto key = getAttributeNameForColumnId (columnId);
     if (auto* data = getData())
     {
-        RowComparator comparator (key, forwards ? 1 : -1);
-        data->sortChildElements (comparator, true);
+        RowComparator (key, forwards ? 1 : -1).sortChildren (*data);
         reindexRows();
     }
 

@@ -1,7 +1,9 @@
 #include "RowComparator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -181,4 +183,31 @@ int RowComparator::compareElements (const juce::XmlElement* a, const juce::XmlEl
     if (r != 0)
         return r * direction;
     return a->getStringAttribute ("id").compareNatural (b->getStringAttribute ("id")) * direction;
+}
+
+void RowComparator::sortChildren (juce::XmlElement& parent) const
+{
+    struct Row
+    {
+        juce::String key, id;
+        juce::XmlElement* element;
+    };
+    std::vector<Row> rows;
+    rows.reserve ((size_t) parent.getNumChildElements());
+    for (auto* child : parent.getChildIterator())
+        rows.push_back ({child->getStringAttribute (attribute), child->getStringAttribute ("id"), child});
+
+    std::stable_sort (rows.begin(), rows.end(),
+                      [this] (const Row& a, const Row& b)
+                      {
+                          const int r = compareNaturalAlphabet (a.key, b.key);
+                          return (r != 0 ? r : a.id.compareNatural (b.id)) * direction < 0;
+                      });
+
+    // Unlinking the first child and putting a row in front are both one
+    // step, so the new order costs one pass.
+    while (auto* first = parent.getFirstChildElement())
+        parent.removeChildElement (first, false);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        parent.prependChildElement (row->element);
 }

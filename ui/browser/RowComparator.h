@@ -30,6 +30,11 @@ public:
 
     int compareElements (const juce::XmlElement* a, const juce::XmlElement* b) const;
 
+    /** Puts the children of parent in this order, equal rows as they stood:
+        what sortChildElements does with this comparator, but each row's two
+        texts are looked up once, not in every comparison. */
+    void sortChildren (juce::XmlElement& parent) const;
+
 private:
     juce::String attribute;
     int direction;

@@ -60,6 +60,38 @@ TEST (NaturalOrder, equalValuesFallBackToTheIdInEitherDirection)
     EXPECT_LT (up.compareElements (&c, &a), 0) << "a missing attribute is an empty text";
 }
 
+TEST (NaturalOrder, sortingChildrenKeepsTheOrderOfTheComparisonAndOfEqualRows)
+{
+    // Rows that differ only by a mark the comparison does not read tell
+    // whether equal rows kept their places.
+    juce::XmlElement tree ("ROWS");
+    const char* names[] = {"Žan", "ana", "Ana", "", "Čebela", "ana", "10 b", "9 b", "ana"};
+    const char* ids[] = {"3", "10", "9", "1", "2", "10", "4", "4", "7"};
+    for (int i = 0; i < 9; ++i)
+    {
+        auto* row = tree.createNewChildElement ("ITEM");
+        if (names[i][0] != 0)
+            row->setAttribute ("ime", juce::CharPointer_UTF8 (names[i]));
+        row->setAttribute ("id", ids[i]);
+        row->setAttribute ("mark", i);
+    }
+
+    for (int direction : {1, -1})
+    {
+        const RowComparator comparator ("ime", direction);
+        juce::XmlElement expected (tree), sorted (tree);
+        expected.sortChildElements (comparator, true);
+        comparator.sortChildren (sorted);
+
+        juce::StringArray want, got;
+        for (auto* row : expected.getChildIterator())
+            want.add (row->getStringAttribute ("mark"));
+        for (auto* row : sorted.getChildIterator())
+            got.add (row->getStringAttribute ("mark"));
+        EXPECT_EQ (got.joinIntoString (" "), want.joinIntoString (" ")) << "direction " << direction;
+    }
+}
+
 //==============================================================================
 // The order written out the plain way: each text copied into code points and
 // every letter looked up in the alphabet texts. The browser's compare reads
