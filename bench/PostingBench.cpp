@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -42,14 +43,24 @@ namespace
     using Clock = std::chrono::steady_clock;
 
     /** Log lines are not what is measured; it only counts the round trips the
-        data layer makes (a batch of statements is one). */
+        data layer makes (a batch of statements is one). It runs inside the
+        timed postings, so it looks at the raw text: a search of juce::String,
+        character by character over lines as long as the lock statement, cost
+        as much as half of the client's own work. */
     struct CountingLogger : juce::Logger
     {
         void logMessage (const juce::String& line) override
         {
-            if ((line.contains ("<MySQLtoXml::sqlQueryNA> ") || line.contains ("<MySQLtoXml::sqlFetch> ")
-                 || line.contains ("<MySQLtoXml::sqlBatch> "))
-                && !line.contains ("> query returned") && !line.contains ("> SQL error"))
+            const char* text = line.toRawUTF8();
+            const char* tag = std::strstr (text, "<MySQLtoXml::");
+            if (tag == nullptr)
+                return;
+            tag += std::strlen ("<MySQLtoXml::");
+            const bool statement = std::strncmp (tag, "sqlQueryNA> ", 12) == 0
+                                   || std::strncmp (tag, "sqlFetch> ", 10) == 0
+                                   || std::strncmp (tag, "sqlBatch> ", 10) == 0;
+            if (statement && std::strstr (tag, "> query returned") == nullptr
+                && std::strstr (tag, "> SQL error") == nullptr)
                 ++statements;
         }
 
