@@ -16,7 +16,9 @@
     reloadData for the whole year (query, result tree, sorting, table) against
     the bare client library storing and fetching every row of the same SQL
     text, the least that showing those rows can cost, and against a pass over
-    the lines of the year's booked documents; its plan is printed.
+    the lines of the year's booked documents; its plan is printed. Beside it
+    the same rows loaded with their amount columns NULL, which no way of
+    reading the amounts can go below.
 
     First the wine stock on a date one year back over a cellar of 500 vessels
     and 200 000 movements (20 000 stock rows, the last year's movements undone),
@@ -36,10 +38,12 @@
 #include "data/DatabaseSchema.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
+#include "invoices/DocumentAmounts.h"
 #include "invoices/Racun.h"
 #include "reports/CashReport.h"
 #include "reports/DDVPregled.h"
 #include "reports/DavcnaPorocilo.h"
+#include "reports/KnjigaDDV.h"
 #include "reports/PorociloGlavna.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
@@ -296,11 +300,20 @@ int main (int argc, char** argv)
     const double linesMs = best (2, [&] { peer.sqlQuery (ledgerLines); });
     printBenchPlan (bare, "the ledger", ledgerSql);
 
+    // The same rows without their amounts, loaded as the window loads them:
+    // what the ledger costs before any line is read.
+    const auto withoutAmounts =
+        juce::String (ledgerSql).replace (DocumentAmounts::getTotalExpression (DocumentAmounts::UnknownMethod::asMethod0),
+                                          "NULL");
+    PorociloGlavna bareRows;
+    const double rowsMs = best (2, [&] { KnjigaDDV::load (bareRows, withoutAmounts); });
+
     std::printf ("ledger, a pass over its lines:         %9.1f ms\n", linesMs);
     std::printf ("ledger, bare client (%lld rows):        %9.1f ms\n", fetched, bareMs);
     std::printf ("ledger, reloadData  (%d rows):        %9.1f ms  %6.2f x the bare client, %6.2f x the pass, %.0f "
                  "rows/s\n",
                  ledgerRows, ledgerMs, ledgerMs / bareMs, ledgerMs / linesMs, ledgerRows / (ledgerMs / 1000.0));
+    std::printf ("ledger without its amounts, loaded:    %9.1f ms  %6.2f x the pass\n", rowsMs, rowsMs / linesMs);
 
     return 0;
 }
