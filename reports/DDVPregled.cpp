@@ -57,8 +57,9 @@ namespace
     /** The lines of the documents the condition selects, summed per document,
         VAT rate and class (c, NULL for a kind of no class): the rounded nets
         (n) and, for method 0, each line's VAT rounded on its own (v); then spread per
-        document and rate into a column pair for each class (n_, v_). A line's
-        amounts are computed once, and only for the selected documents. */
+        document and rate into a column pair for each class (n_, v_) beside
+        the rate as a fraction (pct). A line's amounts are computed once, and
+        only for the selected documents. */
     juce::String linesPerRate (const juce::String& condition)
     {
         juce::String lineClass = "CASE";
@@ -76,10 +77,15 @@ namespace
         // Only method 0 takes the lines' own VATs, the costliest figure here.
         const auto perClass = "SELECT STRAIGHT_JOIN p.racun, p.ddv, " + lineClass + " AS c, SUM("
                               + Decimal::sqlCents (net()) + ") AS n, SUM(CASE WHEN rp.metoda IN (1,2) THEN 0 ELSE "
-                              + Decimal::sqlCents (net() + "*" + Decimal::sqlPercent ("dv.stopnja")) + " END) AS v "
+                              + Decimal::sqlCents (net() + "*" + Decimal::sqlPercent ("dv.stopnja"))
+                              + " END) AS v, MAX(dv.stopnja) AS stopnja "
                               + DocumentAmounts::getLinesOf (documents, " WHERE " + condition, "rp", "p", "dv")
                               + " GROUP BY p.racun, p.ddv, c";
-        return "SELECT y.racun, y.ddv, " + sums.joinIntoString (",") + " FROM (" + perClass
+        // The rate as a fraction, once per document and rate: the fields
+        // take it two dozen times a row, and each reading of the stored rate
+        // as a decimal is a conversion.
+        return "SELECT y.racun, y.ddv, " + Decimal::sqlPercent ("MAX(y.stopnja)") + " AS pct, "
+               + sums.joinIntoString (",") + " FROM (" + perClass
                + ") AS y GROUP BY y.racun, y.ddv";
     }
 
@@ -102,7 +108,7 @@ namespace
 
     juce::String rateOfVatKinds (const juce::String& vatKinds)
     {
-        return "(CASE WHEN ddv.tip IN (" + vatKinds + ") THEN " + Decimal::sqlPercent ("ddv.stopnja") + " ELSE 0 END)";
+        return "(CASE WHEN ddv.tip IN (" + vatKinds + ") THEN x.pct ELSE 0 END)";
     }
 
     juce::String roundedNetSum (const juce::String& nets)
