@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 /** The key=value lines of the test server's server.info named by
     MOSTREL_TEST_DB_INFO (host, port, user, password, socket); empty when the
@@ -70,4 +71,24 @@ template <typename Run> double best (int runs, Run&& run)
         fastest = std::min (fastest, millisecondsSince (start));
     }
     return fastest;
+}
+
+/** The median over rounds of the time of one run of measured against one of
+    reference, the two run by turns in each round: a shared machine drifts
+    between two separate best-of runs, and a ratio of those carries the drift. */
+template <typename Measured, typename Reference>
+double medianRatio (int rounds, Measured&& measured, Reference&& reference)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < rounds; ++i)
+    {
+        auto start = BenchClock::now();
+        measured();
+        const double ms = millisecondsSince (start);
+        start = BenchClock::now();
+        reference();
+        ratios.push_back (ms / millisecondsSince (start));
+    }
+    std::sort (ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }

@@ -18,7 +18,9 @@
     text, the least that showing those rows can cost, and against a pass over
     the lines of the year's booked documents; its plan is printed. Beside it
     the same rows loaded with their amount columns NULL, which no way of
-    reading the amounts can go below.
+    reading the amounts can go below. The month's return and the ledger are
+    also timed by turns with their passes, and the median of those ratios
+    printed: on a shared machine two separate best-of runs drift apart.
 
     First the wine stock on a date one year back over a cellar of 500 vessels
     and 200 000 movements (20 000 stock rows, the last year's movements undone),
@@ -214,6 +216,9 @@ int main (int argc, char** argv)
                              + " GROUP BY r.id ORDER BY datumddv ASC";
     const auto monthSql = marchReturn.toStdString();
     const double monthBareMs = best (3, [&] { bareRead (bare, monthSql); });
+    const double monthRatio = medianRatio (
+        5, [&] { load ("2026-03-01 00:00:00", "2026-04-01 00:00:00"); },
+        [&] { peer.sqlQuery (scan + " AND " + march + " GROUP BY r.id"); });
     const double yearMs = best (2, [&] { load ("2026-01-01 00:00:00", "2027-01-01 00:00:00"); });
     const int yearRows = report.getNumRows();
 
@@ -223,6 +228,7 @@ int main (int argc, char** argv)
                  monthMs, monthMs / monthScanMs);
     std::printf ("VAT return of March, bare client:        %9.1f ms  %6.1f x the pass over its lines\n", monthBareMs,
                  monthBareMs / monthScanMs);
+    std::printf ("VAT return of March against the pass, by turns: %6.1f x (median of 5)\n", monthRatio);
     std::printf ("VAT return of the year (%5d documents): %8.1f ms  %6.1f x the pass\n", yearRows, yearMs,
                  yearMs / scanMs);
 
@@ -307,6 +313,7 @@ int main (int argc, char** argv)
                                           "NULL");
     PorociloGlavna bareRows;
     const double rowsMs = best (2, [&] { KnjigaDDV::load (bareRows, withoutAmounts); });
+    const double ledgerRatio = medianRatio (3, loadLedger, [&] { peer.sqlQuery (ledgerLines); });
 
     std::printf ("ledger, a pass over its lines:         %9.1f ms\n", linesMs);
     std::printf ("ledger, bare client (%lld rows):        %9.1f ms\n", fetched, bareMs);
@@ -314,6 +321,7 @@ int main (int argc, char** argv)
                  "rows/s\n",
                  ledgerRows, ledgerMs, ledgerMs / bareMs, ledgerMs / linesMs, ledgerRows / (ledgerMs / 1000.0));
     std::printf ("ledger without its amounts, loaded:    %9.1f ms  %6.2f x the pass\n", rowsMs, rowsMs / linesMs);
+    std::printf ("ledger against the pass, by turns:              %6.2f x (median of 3)\n", ledgerRatio);
 
     return 0;
 }
