@@ -73,8 +73,9 @@ const juce::String& PorociloGlavna::sqlTemplate()
             K::vatDate() + " AS datumddv",
         };
         // Every row has its document (the condition asks for its status), so
-        // the documents are read first, by their dates: left to choose, the
-        // server read the booking operations' whole journal, of every year.
+        // the period's documents are read first and then their journal rows:
+        // left to choose, the server read the booking operations' whole
+        // journal, of every year.
         return "SELECT STRAIGHT_JOIN " + columns.joinIntoString (",")
                + " FROM racun AS r JOIN glavna AS g ON r.glavna=g.id LEFT JOIN opravilo AS o ON o.id=g.opravilo"
                  " LEFT JOIN stranka AS s ON s.id=r.kupecracun LEFT JOIN drzava AS d ON d.id=s.drzava";
