@@ -88,6 +88,10 @@ public:
             mysql_free_result (result);
     }
 
+    /** The bench's own temporary folder, where its settings live; removed
+        with them. */
+    const juce::File& getFolder() const noexcept { return settingsFolder; }
+
     MYSQL* bare = nullptr;
 
 private:

@@ -16,14 +16,13 @@
 */
 
 #include "cellar/OpraviloPretokTools.h"
-#include "data/DatabaseSchema.h"
 #include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+
+#include "BenchDatabase.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <map>
+#include <memory>
 
 namespace
 {
@@ -31,17 +30,6 @@ namespace
     {
         void logMessage (const juce::String&) override {}
     };
-
-    std::map<std::string, std::string> readServerInfo (const char* path)
-    {
-        std::map<std::string, std::string> info;
-        std::ifstream in (path);
-        std::string line;
-        while (std::getline (in, line))
-            if (auto eq = line.find ('='); eq != std::string::npos)
-                info[line.substr (0, eq)] = line.substr (eq + 1);
-        return info;
-    }
 
     template <typename F> double seconds (F&& f)
     {
@@ -135,41 +123,18 @@ namespace
 
 int main (int argc, char** argv)
 {
-    const char* infoPath = std::getenv ("MOSTREL_TEST_DB_INFO");
-    if (infoPath == nullptr)
-    {
-        std::fprintf (stderr, "set MOSTREL_TEST_DB_INFO (see the comment at the top)\n");
-        return 2;
-    }
     const int rows = juce::jmax (200000, argc > 1 ? std::atoi (argv[1]) : 200000);
     const int tested = chainStart, bottling = chainStart + chainLength * chainGap;
-    auto info = readServerInfo (infoPath);
 
     juce::ScopedJuceInitialiser_GUI juce;
     QuietLogger quiet;
     juce::Logger::setCurrentLogger (&quiet);
-    const auto folder = juce::File::createTempFile ("chain-bench");
-    folder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (folder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
-
-    MySQLtoXml::libraryInit();
-    {
-        SQLtoXml admin;
-        admin.connect (true);
-        admin.sqlQueryNA ("DROP DATABASE IF EXISTS bench_chain");
-        admin.sqlQueryNA ("CREATE DATABASE bench_chain DEFAULT CHARACTER SET utf8");
-    }
-    settings.setValue ("dbname", "bench_chain");
+    auto bench = std::make_unique<BenchDatabase> ("bench_chain");
 
     int status = 0;
     {
         SQLtoXml db;
-        if (!DatabaseSchema::createIn (db) || !fill (db, rows, bottling))
+        if (!fill (db, rows, bottling))
         {
             std::fprintf (stderr, "could not fill the journal: %s\n", db.getLastError().toRawUTF8());
             status = 1;
@@ -203,12 +168,7 @@ int main (int argc, char** argv)
             status = 1;
     }
 
-    {
-        SQLtoXml admin;
-        admin.connect (true);
-        admin.sqlQueryNA ("DROP DATABASE IF EXISTS bench_chain");
-    }
-    folder.deleteRecursively();
+    bench.reset();
     juce::Logger::setCurrentLogger (nullptr);
     MySQLtoXml::libraryEnd();
     return status;

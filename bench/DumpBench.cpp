@@ -10,12 +10,12 @@
 
 #include "data/DatabaseDump.h"
 #include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+
+#include "BenchDatabase.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <map>
+#include <memory>
 
 namespace
 {
@@ -23,17 +23,6 @@ namespace
     {
         void logMessage (const juce::String&) override {}
     };
-
-    std::map<std::string, std::string> readServerInfo (const char* path)
-    {
-        std::map<std::string, std::string> info;
-        std::ifstream in (path);
-        std::string line;
-        while (std::getline (in, line))
-            if (auto eq = line.find ('='); eq != std::string::npos)
-                info[line.substr (0, eq)] = line.substr (eq + 1);
-        return info;
-    }
 
     template <typename F> double seconds (F&& f)
     {
@@ -64,35 +53,15 @@ namespace
 
 int main (int argc, char** argv)
 {
-    const char* infoPath = std::getenv ("MOSTREL_TEST_DB_INFO");
-    if (infoPath == nullptr)
-    {
-        std::fprintf (stderr, "set MOSTREL_TEST_DB_INFO (see the comment at the top)\n");
-        return 2;
-    }
     const int rows = argc > 1 ? std::atoi (argv[1]) : 1000000;
-    auto info = readServerInfo (infoPath);
 
     juce::ScopedJuceInitialiser_GUI juce;
     QuietLogger quiet;
     juce::Logger::setCurrentLogger (&quiet);
-    const auto folder = juce::File::createTempFile ("dump-bench");
-    folder.createDirectory();
-    SettingsStore::install (std::make_unique<SettingsStore> (folder.getChildFile ("Mostrel.settings")));
-    auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", juce::String (info["host"]));
-    settings.setValue ("dbport", juce::String (info["port"]));
-    settings.setValue ("dbuser", juce::String (info["user"]));
-    settings.setValue ("dbpassword", juce::String (info["password"]));
+    auto bench = std::make_unique<BenchDatabase> ("bench_dump", false);
+    auto info = readBenchServerInfo();
+    const auto& folder = bench->getFolder();
 
-    MySQLtoXml::libraryInit();
-    {
-        SQLtoXml admin;
-        admin.connect (true);
-        admin.sqlQueryNA ("DROP DATABASE IF EXISTS bench_dump");
-        admin.sqlQueryNA ("CREATE DATABASE bench_dump DEFAULT CHARACTER SET utf8");
-    }
-    settings.setValue ("dbname", "bench_dump");
     {
         SQLtoXml db;
         db.sqlQueryNA (
@@ -129,12 +98,7 @@ int main (int argc, char** argv)
     std::printf ("%d rows: restore %.2f s against mariadb %.2f s, ratio %.2f\n", rows, ourRestore, theirRestore,
                  ourRestore / theirRestore);
 
-    {
-        SQLtoXml admin;
-        admin.connect (true);
-        admin.sqlQueryNA ("DROP DATABASE IF EXISTS bench_dump");
-    }
-    folder.deleteRecursively();
+    bench.reset();
     juce::Logger::setCurrentLogger (nullptr);
     MySQLtoXml::libraryEnd();
     return 0;

@@ -177,12 +177,17 @@ RowComparator::RowComparator (const juce::String& attributeName, int sortDirecti
 {
 }
 
+int RowComparator::compareTexts (const juce::String& keyA, const juce::String& idA, const juce::String& keyB,
+                                 const juce::String& idB) const
+{
+    const int r = compareNaturalAlphabet (keyA, keyB);
+    return (r != 0 ? r : idA.compareNatural (idB)) * direction;
+}
+
 int RowComparator::compareElements (const juce::XmlElement* a, const juce::XmlElement* b) const
 {
-    const int r = compareNaturalAlphabet (a->getStringAttribute (attribute), b->getStringAttribute (attribute));
-    if (r != 0)
-        return r * direction;
-    return a->getStringAttribute ("id").compareNatural (b->getStringAttribute ("id")) * direction;
+    return compareTexts (a->getStringAttribute (attribute), a->getStringAttribute ("id"),
+                         b->getStringAttribute (attribute), b->getStringAttribute ("id"));
 }
 
 void RowComparator::sortChildren (juce::XmlElement& parent) const
@@ -198,11 +203,7 @@ void RowComparator::sortChildren (juce::XmlElement& parent) const
         rows.push_back ({child->getStringAttribute (attribute), child->getStringAttribute ("id"), child});
 
     std::stable_sort (rows.begin(), rows.end(),
-                      [this] (const Row& a, const Row& b)
-                      {
-                          const int r = compareNaturalAlphabet (a.key, b.key);
-                          return (r != 0 ? r : a.id.compareNatural (b.id)) * direction < 0;
-                      });
+                      [this] (const Row& a, const Row& b) { return compareTexts (a.key, a.id, b.key, b.id) < 0; });
 
     // Unlinking the first child and putting a row in front are both one
     // step, so the new order costs one pass.

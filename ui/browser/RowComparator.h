@@ -36,6 +36,10 @@ public:
     void sortChildren (juce::XmlElement& parent) const;
 
 private:
+    /** The order of two rows by their texts of the attribute and their ids. */
+    int compareTexts (const juce::String& keyA, const juce::String& idA, const juce::String& keyB,
+                      const juce::String& idB) const;
+
     juce::String attribute;
     int direction;
 };
