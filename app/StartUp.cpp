@@ -9,7 +9,7 @@
 #include "data/PrivateFiles.h"
 #include "data/MostrelPaths.h"
 #include "data/SQLtoXml.h"
-#include "data/upgrades/DatabaseUpgradeAtStartup.h"
+#include "DatabaseUpgradeAtStartup.h"
 
 #include <sys/stat.h>
 

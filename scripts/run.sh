@@ -13,7 +13,7 @@ build=${MOSTREL_BUILD_DIR:-$here/build}
 . "$here/scripts/build-setup.sh"
 jobs=$(mostrel_jobs)
 mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [ ! -x "$build/app/Mostrel" ]; then
+if [ ! -x "$build/program/Mostrel" ]; then
     # The program's own build takes about MOSTREL_BUILD_CORE_MINUTES minutes of one core.
     minutes=$(((MOSTREL_BUILD_CORE_MINUTES + jobs - 1) / jobs))
     echo "Mostrel is compiled once before its first start: about $minutes minutes with $jobs build jobs" \
@@ -35,4 +35,4 @@ mkdir -p "$data_home/Mostrel/Resources"
 cp -r "$here/resources/." "$data_home/Mostrel/Resources/"
 
 info=$("$here/scripts/local-db.sh")
-exec "$build/app/Mostrel" --local-server "$info"
+exec "$build/program/Mostrel" --local-server "$info"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ThreadProgress.h"
-#include "UpgradeRun.h"
+#include "data/upgrades/UpgradeRun.h"
 
 #include <atomic>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ThreadProgress.h"
 
-#include "UpgradeStep.h"
+#include "data/upgrades/UpgradeStep.h"
 
 #include "data/Dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "UpgradeProgressThread.h"
 
-#include "UpgradeStep.h"
+#include "data/upgrades/UpgradeStep.h"
 
 #include "data/Dialogs.h"
 

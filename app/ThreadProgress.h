@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpgradeProgress.h"
+#include "data/upgrades/UpgradeProgress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
-#include "MostrelApplication.h"
-#include "QuickEditPasswordOption.h"
-#include "SingleInstance.h"
+#include "app/MostrelApplication.h"
+#include "app/QuickEditPasswordOption.h"
+#include "app/SingleInstance.h"
 
 #include "app/pages/SettingsPages.h"
 #include "bank/BankScreens.h"
