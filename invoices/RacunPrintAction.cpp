@@ -1,6 +1,7 @@
 // Printing a document from its editor: the print dialog of its type, and the
 // print of its copies followed, for an issued invoice, by its delivery notes.
 
+#include "DocumentPrintValues.h"
 #include "Racun.h"
 
 #include "data/MostrelLanguage.h"
@@ -73,6 +74,8 @@ bool Racun::printAction (MostrelPrintSettings& settings)
     int printed = 0, invoiceCopies = 0;
     {
         LanguageFor language (optionOf (settings, "lang"));
+        DocumentPrintValues values (head.id);
+        const juce::ScopedValueSetter<DocumentPrintValues*> readOnce (printValues, &values);
 
         const auto area = print->getPageArea (true);
         int invoicePages = printReport (area, print.get(), settings, nullptr, -1);
