@@ -30,9 +30,12 @@ const juce::String& PregledRacuniDDV::sqlTemplate()
         const auto perRate = Decimal::sqlCents (base + "*" + rate);
         const auto perLine = "SUM(" + Decimal::sqlCents (net + "*" + rate) + ")";
         // One step per document and rate: the outer grouping by rate then only
-        // sums, so no document's method is taken for another's.
-        return "SELECT d.id,d.stopnja AS Stopnja,SUM(x.osnova) AS Osnova,SUM(x.znesek) AS Znesek,d.opis AS Opis,"
-               "d.tip AS tip,d.active AS active FROM (SELECT p.ddv AS ddv,"
+        // sums, so no document's method is taken for another's. The rate's
+        // columns come up through the inner step, since a statement under the
+        // issue's table locks may open each of its aliases only once.
+        return "SELECT x.ddv AS id,MAX(x.stopnja) AS Stopnja,SUM(x.osnova) AS Osnova,SUM(x.znesek) AS Znesek,"
+               "MAX(x.opis) AS Opis,MAX(x.tip) AS tip,MAX(x.active) AS active FROM (SELECT d.id AS ddv,"
+               "MAX(d.stopnja) AS stopnja,MAX(d.opis) AS opis,MAX(d.tip) AS tip,MAX(d.active) AS active,"
                + base + " AS osnova,CASE WHEN r.metoda=0 THEN " + perLine + " ELSE " + perRate
                + " END AS znesek FROM postavka AS p LEFT JOIN racun AS r ON r.id=p.racun LEFT JOIN ddv AS d ON "
                  "d.id=p.ddv ";
@@ -42,8 +45,7 @@ const juce::String& PregledRacuniDDV::sqlTemplate()
 
 juce::String PregledRacuniDDV::getQuery (const juce::String& condition)
 {
-    return sqlTemplate() + condition
-           + " GROUP BY p.ddv,r.id) AS x LEFT JOIN ddv AS d ON d.id=x.ddv GROUP BY d.id ORDER BY d.stopnja DESC";
+    return sqlTemplate() + condition + " GROUP BY d.id,r.id) AS x GROUP BY x.ddv ORDER BY Stopnja DESC";
 }
 
 const ColumnSpec& PregledRacuniDDV::getLayout()

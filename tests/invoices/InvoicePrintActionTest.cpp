@@ -287,7 +287,7 @@ TEST_F (InvoicePrintAction, aPrintReadsTheBreakdownAndTheFiscalCodesOnceForAllIt
     for (int p : passes (true))
         EXPECT_NE (blockOf (passBlocks (p), fiscalCodes), nullptr);
 
-    EXPECT_EQ (log.count ("AS x LEFT JOIN ddv AS d"), 1) << "the breakdown";
+    EXPECT_EQ (log.count ("AS x GROUP BY x.ddv"), 1) << "the breakdown";
     EXPECT_EQ (log.count ("SELECT f.ZOI,f.EOR,f.QR"), 1) << "the fiscal codes";
     EXPECT_EQ (log.count ("FROM fuinvoice"), 1);
 }
