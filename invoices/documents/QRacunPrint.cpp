@@ -7,7 +7,6 @@
 #include "app/MostrelApplication.h"
 #include "data/DateTime.h"
 #include "data/DocumentChoices.h"
-#include "data/MostrelLanguage.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/PaymentReference.h"
@@ -19,33 +18,10 @@
 #include "print/FiscalQr.h"
 #include "print/myPOS.h"
 #include "ui/PrintDialog.h"
+#include "ui/PrintLanguage.h"
 
 namespace
 {
-    /** Puts the program's language back when the print ends, however it ends. */
-    class PrintLanguage
-    {
-    public:
-        explicit PrintLanguage (int code) : language (MostrelLanguage::getInstance())
-        {
-            if (code <= 0 || language == nullptr)
-                return;
-            configured = language->getCurrent();
-            language->setLanguage (code);
-        }
-
-        ~PrintLanguage()
-        {
-            if (configured > 0)
-                language->setLanguage (configured);
-        }
-
-    private:
-        MostrelLanguage* language;
-        int configured = 0;
-        JUCE_DECLARE_NON_COPYABLE (PrintLanguage)
-    };
-
     juce::String separator()
     {
         return juce::String::repeatedString ("-", QRacun::receiptWidth) + "\n";
