@@ -1,7 +1,8 @@
 /*
     Dump and restore of a database with 1 000 000 rows, against mariadb-dump and
-    the mariadb client on the same database in the same run. Prints both ratios
-    (ours / theirs); the aim is at most 1.5 for each.
+    the mariadb client on the same database in the same run. Prints the ratios
+    (ours / theirs); the aim is at most 1.5 for the dump and 1.0 for the restore,
+    which the client loads both from our file and from mariadb-dump's.
 
         tests/support/testdb.sh start /tmp/benchdb
         MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/dump_bench [rows]
@@ -87,16 +88,27 @@ int main (int argc, char** argv)
     dumpArgs.add ("bench_dump");
     const double theirDump = seconds ([&] { runClient (dumpArgs, theirs); });
 
-    const double ourRestore = seconds ([&] { DatabaseDump::restore (ours); });
-    auto loadArgs = common;
-    loadArgs.insert (0, "mariadb");
-    loadArgs.addArray ({"bench_dump", "-e", "source " + theirs.getFullPathName()});
-    const double theirRestore = seconds ([&] { runClient (loadArgs); });
+    juce::String problem;
+    bool restored = false;
+    const double ourRestore = seconds ([&] { restored = DatabaseDump::restore (ours, &problem); });
+    if (!restored)
+        std::printf ("our restore failed: %s\n", problem.toRawUTF8());
+    const auto clientLoad = [&] (const juce::File& file)
+    {
+        auto loadArgs = common;
+        loadArgs.insert (0, "mariadb");
+        loadArgs.addArray ({"bench_dump", "-e", "source " + file.getFullPathName()});
+        return seconds ([&] { runClient (loadArgs); });
+    };
+    const double clientOnOurs = clientLoad (ours);
+    const double theirRestore = clientLoad (theirs);
 
     std::printf ("%d rows: dump %.2f s against mariadb-dump %.2f s, ratio %.2f\n", rows, ourDump, theirDump,
                  ourDump / theirDump);
-    std::printf ("%d rows: restore %.2f s against mariadb %.2f s, ratio %.2f\n", rows, ourRestore, theirRestore,
-                 ourRestore / theirRestore);
+    std::printf ("%d rows: restore %.2f s against mariadb on the same file %.2f s, ratio %.2f\n", rows, ourRestore,
+                 clientOnOurs, ourRestore / clientOnOurs);
+    std::printf ("%d rows: restore %.2f s against mariadb on mariadb-dump's file %.2f s, ratio %.2f\n", rows,
+                 ourRestore, theirRestore, ourRestore / theirRestore);
 
     bench.reset();
     juce::Logger::setCurrentLogger (nullptr);
