@@ -6,6 +6,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
+#include <mysql.h>
+#include <mysqld_error.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -897,4 +900,29 @@ TEST (DatabaseDumpTest, rowsSentAsParametersComeOutAsTheServerReadsTheirText)
     EXPECT_EQ (ours.value ("SELECT COUNT(*) FROM lits"), "6");
     file.deleteFile();
     sql.deleteFile();
+}
+
+// The restore's connection reads utf8mb4 from its first byte and takes one
+// statement per call: the server itself refuses a second one, whatever a
+// check on this side let through.
+TEST (DatabaseDumpTest, theRestoresConnectionReadsUtf8mb4AndOneStatementPerCall)
+{
+    struct RawConnection : SQLtoXml
+    {
+        using MySQLtoXml::getConnection;
+    };
+    TestDatabase db (TestDatabase::Contents::empty);
+    RawConnection restore;
+    ASSERT_TRUE (restore.connectForRestore());
+    EXPECT_EQ (
+        restore.sqlQueryOneString (
+            "SELECT CONCAT_WS(' ', @@character_set_client, @@character_set_connection, @@character_set_results)"),
+        "utf8mb4 utf8mb4 utf8mb4");
+
+    const std::string stacked = "DO 1; CREATE DATABASE `" + db.getName() + "_stacked`";
+    EXPECT_NE (mysql_real_query (restore.getConnection(), stacked.data(), (unsigned long) stacked.size()), 0);
+    EXPECT_EQ (mysql_errno (restore.getConnection()), (unsigned int) ER_PARSE_ERROR);
+    EXPECT_EQ (
+        db.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='" + db.getName() + "_stacked'"),
+        "0");
 }
