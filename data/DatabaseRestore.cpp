@@ -444,7 +444,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     }();
     std::string statement;
     std::vector<std::pair<size_t, int>> lineStarts; // of the statement's later lines
-    bool collecting = false;
+    bool collecting = false, toldOfSettings = false;
     int lineNumber = 0, firstLine = 0;
 
     const auto lineAt = [&] (size_t offset)
@@ -513,9 +513,18 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
         // one. Nothing but a dump's statements is sent, so that no line of the
         // file reaches beyond the scratch database.
         const auto verdict = check.check (std::string_view (statement));
-        if (verdict == DumpStatementCheck::Verdict::skip)
-            continue;
         const int at = lineAt (check.getStartOffset());
+        if (verdict == DumpStatementCheck::Verdict::skip)
+        {
+            if (check.skippedASetting() && !toldOfSettings)
+            {
+                MostrelLog::write (tag, "the file's settings of the character set and the SQL mode are left out "
+                                        "(the first at line "
+                                            + juce::String (at) + "): the restore keeps utf8mb4 and its own mode");
+                toldOfSettings = true;
+            }
+            continue;
+        }
         if (verdict == DumpStatementCheck::Verdict::refuse)
         {
             awaitSent();

@@ -462,6 +462,7 @@ DumpStatementCheck::Verdict DumpStatementCheck::check (std::string_view s)
 {
     statement = s;
     refusal = Refusal::none;
+    settingSkipped = false;
     startOffset = 0;
     text = {};
 
@@ -805,6 +806,7 @@ DumpStatementCheck::Verdict DumpStatementCheck::checkSet()
             return refuse (Refusal::notADumpStatement);
         ++i;
     }
+    settingSkipped = skipped;
     return skipped ? Verdict::skip : Verdict::send;
 }
 

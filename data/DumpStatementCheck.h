@@ -81,6 +81,11 @@ public:
         reads itself). False, with rows unchanged in meaning, otherwise. */
     bool getRows (Rows& rows) const;
 
+    /** After a verdict of skip: whether it was a SET of what the restore
+        sets itself (the character set, the SQL mode), rather than the dump's
+        own CREATE DATABASE or USE or a statement of comments only. */
+    bool skippedASetting() const noexcept { return settingSkipped; }
+
     /** After a refusal: of which kind. */
     Refusal getRefusal() const noexcept { return refusal; }
 
@@ -132,6 +137,6 @@ private:
     std::vector<Token> tokens;
     size_t startOffset = 0;
     Refusal refusal = Refusal::none;
-    bool locked = false;
+    bool locked = false, settingSkipped = false;
     juce::String dumpDatabase;
 };

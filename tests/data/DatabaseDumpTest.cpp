@@ -824,9 +824,12 @@ TEST (DatabaseDumpTest, ourBackupAndTheServersDumpRestoreToTheSameChecksums)
     {
         SCOPED_TRACE (file.getFileName());
         TestDatabase target (TestDatabase::Contents::empty);
+        LogCapture log;
         juce::String problem;
         ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
         EXPECT_EQ (checksums (target), expected);
+        // Both files name their character set; the restore keeps its own and says so.
+        EXPECT_TRUE (log.contains ("settings of the character set and the SQL mode are left out")) << log.getText();
     }
     ours.deleteFile();
     theirs.deleteFile();
