@@ -17,13 +17,33 @@ namespace
     // The longest description the import keeps, as its column holds it.
     constexpr int descriptionLength = 256;
 
-    /** Logs a failure of reading or checking and throws it merged after the
-        key that says the statement file is at fault. */
+    // The currency of the company's accounts: the accounts kept here carry
+    // no currency of their own, and nothing of a statement is converted.
+    const char* const accountCurrency = "EUR";
+
+    /** Logs a failure of reading or checking and throws it after the key that
+        says the statement file is at fault. The message may be a key and its
+        detail already. */
     [[noreturn]] void failMerged (const char* tag, const juce::String& message)
     {
         MostrelLog::write (tag, message);
-        throw myexceptions::BankaException (
-            myexceptions::myException::merge (NEEDS_TRANS ("Error in Xml file BankStatement"), message));
+        throw myexceptions::BankaException (juce::String (NEEDS_TRANS ("Error in Xml file BankStatement")) + "*"
+                                            + message);
+    }
+
+    /** A refusal of the file's content: the key that says why, then the text
+        from the file that names the place (which cannot split the message). */
+    [[noreturn]] void refuseContent (const char* key, const juce::String& detail)
+    {
+        throw myexceptions::BankaException (juce::String (key) + "*" + detail.replaceCharacter ('*', ' '));
+    }
+
+    /** An entry as the user finds it: its statement, its number in the file
+        and the bank's reference of it. */
+    juce::String entryName (const juce::String& label, int number, const juce::String& servicerReference)
+    {
+        return label + ", " + juce::String (number) + "."
+               + (servicerReference.isEmpty() ? juce::String() : " " + servicerReference);
     }
 
     juce::File existingFile (const juce::String& path)
@@ -34,15 +54,15 @@ namespace
         return file;
     }
 
-    /** BkToCstmrStmt/Stmt below the document element (whose own name is not
-        looked at). */
-    const xmlNode& statementOf (const StatementXml::Document& document)
+    /** Every BkToCstmrStmt/Stmt below the document element (whose own name
+        is not looked at); at least one. */
+    std::vector<const xmlNode*> statementsOf (const StatementXml::Document& document)
     {
-        const auto* statement =
-            StatementXml::child (StatementXml::child (xmlDocGetRootElement (document.get()), "BkToCstmrStmt"), "Stmt");
-        if (statement == nullptr)
+        auto statements = StatementXml::children (
+            StatementXml::child (xmlDocGetRootElement (document.get()), "BkToCstmrStmt"), "Stmt");
+        if (statements.empty())
             throw myexceptions::BankaException (NEEDS_TRANS ("Missing BkToCstmrStmt or Stmt"));
-        return *statement;
+        return statements;
     }
 
     /** The integer at the start of a text, blanks before it skipped; 0 without digits. */
@@ -67,6 +87,46 @@ namespace
     bool isExactly (const xmlNode& element, const char* name)
     {
         return StatementXml::nameOf (element) == name;
+    }
+
+    /** The date of a ValDt or BookgDt: its Dt as it stands, else its DtTm
+        read as the statement's times are; empty when it has neither. */
+    juce::String dateOf (const xmlNode* choice)
+    {
+        const auto day = StatementXml::textOf (StatementXml::child (choice, "Dt")).trim();
+        if (day.isNotEmpty())
+            return day;
+        return StatementXml::textOf (StatementXml::child (choice, "DtTm"))
+            .trim()
+            .replaceCharacter ('T', ' ')
+            .substring (0, 19);
+    }
+
+    /** Refuses an amount or account in a currency other than the account's;
+        an amount that names none is taken as the account's. */
+    void checkCurrency (const juce::String& currency, const juce::String& label)
+    {
+        const auto code = currency.trim();
+        if (code.isNotEmpty() && !code.equalsIgnoreCase (accountCurrency))
+            refuseContent (NEEDS_TRANS ("Bank statement in another currency:"), label + ": " + code);
+    }
+
+    /** A post code and town as a bank writes them on an address line:
+        "1000 Ljubljana" or "SI-1000 Ljubljana". */
+    bool readPostalLine (const juce::String& line, juce::String& postCode, juce::String& town)
+    {
+        auto rest = line.trim();
+        if (rest.length() > 3 && juce::CharacterFunctions::isLetter (rest[0])
+            && juce::CharacterFunctions::isLetter (rest[1]) && rest[2] == '-')
+            rest = rest.substring (3);
+        int digits = 0;
+        while (digits < rest.length() && rest[digits] >= '0' && rest[digits] <= '9')
+            ++digits;
+        if (digits < 4 || digits > 5 || digits >= rest.length() || rest[digits] != ' ')
+            return false;
+        postCode = rest.substring (0, digits);
+        town = rest.substring (digits).trim();
+        return town.isNotEmpty();
     }
 
     bool isDebit (const juce::XmlElement& row)
@@ -146,15 +206,19 @@ int Banka::steviloNakazil (const juce::String& filePath)
     try
     {
         const auto document = StatementXml::read (file);
-        const auto& statement = statementOf (document);
-
-        const auto* summary = StatementXml::child (&statement, "TxsSummry");
-        if (summary == nullptr)
-            return 0;
-        if (const auto* all = StatementXml::child (summary, "TtlNtries"))
-            return countOf (all);
-        return countOf (StatementXml::child (summary, "TtlCdtNtries"))
-               + countOf (StatementXml::child (summary, "TtlDbtNtries"));
+        int count = 0;
+        for (const auto* statement : statementsOf (document))
+        {
+            const auto* summary = StatementXml::child (statement, "TxsSummry");
+            if (summary == nullptr)
+                continue;
+            if (const auto* all = StatementXml::child (summary, "TtlNtries"))
+                count += countOf (all);
+            else
+                count += countOf (StatementXml::child (summary, "TtlCdtNtries"))
+                         + countOf (StatementXml::child (summary, "TtlDbtNtries"));
+        }
+        return count;
     }
     catch (const myexceptions::BankaException& e)
     {
@@ -172,30 +236,39 @@ void Banka::setNakazila()
     try
     {
         auto document = StatementXml::read (file);
-        const auto& statement = statementOf (document);
-        setIzpisek (statement);
-
-        const auto* first = StatementXml::child (&statement, "Ntry");
-        if (first == nullptr)
-            throw myexceptions::BankaException (NEEDS_TRANS ("Missing Ntry"));
+        const auto found = statementsOf (document);
 
         std::vector<std::unique_ptr<juce::XmlElement>> columns, rows;
-        for (const xmlNode* c = first->children; c != nullptr; c = c->next)
-            if (c->type == XML_ELEMENT_NODE)
-                if (const auto* field = getEntryField (*c))
-                    columns.push_back (columnOf (StatementXml::nameOf (*field), (int) columns.size() + 1));
-
         int entryNumber = 0;
-        for (const xmlNode* entry = first; entry != nullptr; entry = entry->next)
+        for (const auto* element : found)
         {
-            if (entry->type != XML_ELEMENT_NODE || !StatementXml::nameOf (*entry).equalsIgnoreCase ("Ntry"))
-                continue;
+            auto statement = setIzpisek (*element);
 
-            auto row = std::make_unique<juce::XmlElement> ("ITEM");
-            readEntry (*entry, *row);
-            checkAmount (*row, ++entryNumber);
-            MostrelLog::write (tag, "Ntry:" + row->getStringAttribute ("opis"));
-            rows.push_back (std::move (row));
+            const auto* first = StatementXml::child (element, "Ntry");
+            if (first == nullptr)
+                throw myexceptions::BankaException (NEEDS_TRANS ("Missing Ntry"));
+
+            if (columns.empty())
+                for (const xmlNode* c = first->children; c != nullptr; c = c->next)
+                    if (c->type == XML_ELEMENT_NODE)
+                        if (const auto* field = getEntryField (*c))
+                            columns.push_back (columnOf (StatementXml::nameOf (*field), (int) columns.size() + 1));
+
+            for (const xmlNode* entry = first; entry != nullptr; entry = entry->next)
+            {
+                if (entry->type != XML_ELEMENT_NODE || !StatementXml::nameOf (*entry).equalsIgnoreCase ("Ntry"))
+                    continue;
+
+                ++entryNumber;
+                for (auto& row : readEntry (*entry, statement.label, entryNumber))
+                {
+                    MostrelLog::write (tag, "Ntry:" + row->getStringAttribute ("opis"));
+                    rows.push_back (std::move (row));
+                    rowEntries.push_back (entryNumber);
+                    ++statement.rows;
+                }
+            }
+            statements.push_back (std::move (statement));
         }
 
         table = std::make_unique<juce::XmlElement> ("MYSQL_DATA");
@@ -214,36 +287,42 @@ void Banka::setNakazila()
     {
         table.reset();
         data = nullptr;
+        statements.clear();
+        rowEntries.clear();
         failMerged (tag, e.what());
     }
 }
 
-void Banka::setIzpisek (const xmlNode& statement)
+Banka::Statement Banka::setIzpisek (const xmlNode& element)
 {
     static constexpr const char* tag = "Banka::setIzpisek";
     MostrelLog::write (tag, "start");
 
-    label = BankaText::forColumn (StatementXml::textOf (StatementXml::child (&statement, "Id")));
+    Statement statement;
+    statement.label = BankaText::forColumn (StatementXml::textOf (StatementXml::child (&element, "Id")));
 
-    date.clear();
-    if (const auto* balance = StatementXml::find (&statement, "Bal/Dt/Dt"))
+    juce::String date;
+    if (const auto* balance = StatementXml::find (&element, "Bal/Dt/Dt"))
         date = StatementXml::textOf (balance) + " 00:00:00";
-    else if (const auto* to = StatementXml::find (&statement, "FrToDt/ToDtTm"))
+    else if (const auto* to = StatementXml::find (&element, "FrToDt/ToDtTm"))
         date = StatementXml::textOf (to);
-    else if (const auto* created = StatementXml::child (&statement, "CreDtTm"))
+    else if (const auto* created = StatementXml::child (&element, "CreDtTm"))
         date = StatementXml::textOf (created);
-    date = BankaText::forColumn (date.replaceCharacter ('T', ' ').substring (0, 19));
+    statement.date = BankaText::forColumn (date.replaceCharacter ('T', ' ').substring (0, 19));
 
-    MostrelLog::write (tag, "Dodajam izpisek z oznako " + label + " dne:" + date);
+    MostrelLog::write (tag, "Dodajam izpisek z oznako " + statement.label + " dne:" + statement.date);
 
-    ownAccount =
-        cleanIBAN (StatementXml::textOf (StatementXml::find (&statement, "Acct/Id/IBAN")).removeCharacters (" "));
+    checkCurrency (StatementXml::textOf (StatementXml::find (&element, "Acct/Ccy")), statement.label);
+
+    statement.ownAccount =
+        cleanIBAN (StatementXml::textOf (StatementXml::find (&element, "Acct/Id/IBAN")).removeCharacters (" "));
     SQLtoXml database;
-    findOwnAccount (database);
+    findOwnAccount (database, statement.ownAccount);
     MostrelLog::write (tag, "End");
+    return statement;
 }
 
-int Banka::findOwnAccount (SQLtoXml& database) const
+int Banka::findOwnAccount (SQLtoXml& database, const juce::String& ownAccount)
 {
     const auto company = SettingsStore::current().getIntValue ("b_podjetje", 0);
     if (ownAccount.isEmpty())
@@ -284,32 +363,95 @@ bool Banka::setItemAttribute (juce::XmlElement& row, const xmlNode* source, cons
     return true;
 }
 
-void Banka::readEntry (const xmlNode& entry, juce::XmlElement& row)
+std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& entry, const juce::String& label,
+                                                                 int number)
 {
+    using X = StatementXml;
+    auto row = std::make_unique<juce::XmlElement> ("ITEM");
+    std::vector<const xmlNode*> transactions;
+    const xmlNode *valueDate = nullptr, *bookingDate = nullptr, *amount = nullptr;
     for (const xmlNode* c = entry.children; c != nullptr; c = c->next)
     {
         if (c->type != XML_ELEMENT_NODE)
             continue;
 
-        setItemAttribute (row, getEntryField (*c), {});
+        setItemAttribute (*row, getEntryField (*c), {});
         if (isExactly (*c, "NtryDtls"))
-            readDetails (*c, row);
-        if (isExactly (*c, "ValDt"))
-            setItemAttribute (row, StatementXml::child (c, "Dt"), "tDate");
+            for (const auto* transaction : X::children (c, "TxDtls"))
+                transactions.push_back (transaction);
+        if (isExactly (*c, "ValDt") && valueDate == nullptr)
+            valueDate = c;
+        if (isExactly (*c, "BookgDt") && bookingDate == nullptr)
+            bookingDate = c;
+        if (isExactly (*c, "Amt"))
+            amount = c;
     }
 
-    const auto amount = row.getStringAttribute ("Amt", "0");
-    row.setAttribute (isDebit (row) ? "breme" : "dobro", amount);
+    const auto name = entryName (label, number, row->getStringAttribute ("AcctSvcrRef"));
+    checkCurrency (X::attributeOf (amount, "Ccy"), label);
+
+    // A bank that books on the value date often writes only the booking date.
+    auto date = dateOf (valueDate);
+    if (date.isEmpty())
+        date = dateOf (bookingDate);
+    if (date.isEmpty())
+        refuseContent (NEEDS_TRANS ("Bank statement entry without a date:"), name);
+    row->setAttribute ("tDate", date);
+
+    const auto column = isDebit (*row) ? "breme" : "dobro";
+    std::vector<std::unique_ptr<juce::XmlElement>> rows;
+    if (transactions.size() <= 1)
+    {
+        if (!transactions.empty())
+            readTransaction (*transactions.front(), *row);
+        row->setAttribute (column, row->getStringAttribute ("Amt", "0"));
+        checkAmount (*row, "entry " + juce::String (number));
+        rows.push_back (std::move (row));
+        return rows;
+    }
+
+    // A batch: each payment is its own transaction, so that each pays its own
+    // invoice, and together they must be the entry the bank booked.
+    row->setAttribute (column, row->getStringAttribute ("Amt", "0"));
+    checkAmount (*row, "entry " + juce::String (number));
+    const auto total = Decimal::fromText (row->getStringAttribute (column));
+
+    Decimal sum;
+    int payment = 0;
+    for (const auto* transaction : transactions)
+    {
+        auto part = std::make_unique<juce::XmlElement> (*row);
+        readTransaction (*transaction, *part);
+
+        const auto* own = X::find (transaction, "AmtDtls/TxAmt/Amt");
+        if (own == nullptr)
+            own = X::child (transaction, "Amt");
+        const auto text = X::textOf (own).trim();
+        const auto partName = "entry " + juce::String (number) + ", payment " + juce::String (++payment);
+        if (text.isEmpty())
+            throw myexceptions::BankaException ("error getting xml from file: the amount of " + partName
+                                                + " is missing");
+
+        checkCurrency (X::attributeOf (own, "Ccy"), label);
+        part->setAttribute (column, text);
+        checkAmount (*part, partName);
+        sum += Decimal::fromText (part->getStringAttribute (column));
+        rows.push_back (std::move (part));
+    }
+
+    if (sum != total)
+        refuseContent (NEEDS_TRANS ("Bank statement batch does not add up:"),
+                       name + " " + total.toString2() + " / " + sum.toString2());
+    return rows;
 }
 
-void Banka::readDetails (const xmlNode& details, juce::XmlElement& row)
+void Banka::readTransaction (const xmlNode& transaction, juce::XmlElement& row)
 {
     using X = StatementXml;
-    const auto* transaction = X::child (&details, "TxDtls");
-    const auto* remittance = X::child (transaction, "RmtInf");
-    const auto* parties = X::child (transaction, "RltdPties");
+    const auto* remittance = X::child (&transaction, "RmtInf");
+    const auto* parties = X::child (&transaction, "RltdPties");
 
-    if (transaction != nullptr && remittance != nullptr)
+    if (remittance != nullptr)
     {
         const auto* structured = X::child (remittance, "Strd");
         const auto* unstructured = X::child (remittance, "Ustrd");
@@ -334,20 +476,40 @@ void Banka::readDetails (const xmlNode& details, juce::XmlElement& row)
         return;
 
     const bool debit = isDebit (row);
-    const auto* party = X::child (parties, debit ? "Cdtr" : "Dbtr");
     setItemAttribute (row, X::find (parties, debit ? "CdtrAcct/Id/IBAN" : "DbtrAcct/Id/IBAN"), "trIBAN");
-    if (party != nullptr)
-    {
-        setItemAttribute (row, X::child (party, "Nm"), "trIme");
-        setItemAttribute (row, X::child (party, "CtryOfRes"), "trDrzava");
-        setItemAttribute (row, X::find (party, "PstlAdr/AdrLine"), "trUlica");
-    }
+    if (const auto* party = X::child (parties, debit ? "Cdtr" : "Dbtr"))
+        readParty (*party, row);
     setItemAttribute (
-        row, X::find (transaction, debit ? "RltdAgts/CdtrAgt/FinInstnId/BIC" : "RltdAgts/DbtrAgt/FinInstnId/BIC"),
+        row, X::find (&transaction, debit ? "RltdAgts/CdtrAgt/FinInstnId/BIC" : "RltdAgts/DbtrAgt/FinInstnId/BIC"),
         "trBIC");
 }
 
-void Banka::checkAmount (juce::XmlElement& row, int entryNumber)
+void Banka::readParty (const xmlNode& party, juce::XmlElement& row)
+{
+    using X = StatementXml;
+    const auto* address = X::child (&party, "PstlAdr");
+    const auto lines = X::children (address, "AdrLine");
+
+    setItemAttribute (row, X::child (&party, "Nm"), "trIme");
+    if (!setItemAttribute (row, X::child (&party, "CtryOfRes"), "trDrzava"))
+        setItemAttribute (row, X::child (address, "Ctry"), "trDrzava");
+
+    // A structured address where the bank gives one, else its address lines:
+    // the first the street, a later one the post code and town.
+    if (!setItemAttribute (row, X::child (address, "StrtNm"), "trUlica") && !lines.empty())
+        setItemAttribute (row, lines.front(), "trUlica");
+    setItemAttribute (row, X::child (address, "BldgNb"), "trHisnast");
+
+    juce::String postCode, town;
+    for (size_t i = 1; i < lines.size() && postCode.isEmpty(); ++i)
+        readPostalLine (X::textOf (lines[i]), postCode, town);
+    if (!setItemAttribute (row, X::child (address, "PstCd"), "trPostnast") && postCode.isNotEmpty())
+        row.setAttribute ("trPostnast", postCode);
+    if (!setItemAttribute (row, X::child (address, "TwnNm"), "trPostaime") && town.isNotEmpty())
+        row.setAttribute ("trPostaime", town);
+}
+
+void Banka::checkAmount (juce::XmlElement& row, const juce::String& entryName)
 {
     // The server reads "1.234,56" as 1.234 without a word, so an amount is
     // taken only as a plain decimal number with a point.
@@ -359,13 +521,12 @@ void Banka::checkAmount (juce::XmlElement& row, int entryNumber)
         return;
     }
     if (!isPointDecimal (text))
-        throw myexceptions::BankaException ("error getting xml from file: the amount of entry "
-                                            + juce::String (entryNumber)
+        throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
                                             + " is not a decimal number with a point: " + text.substring (0, 40));
     // The direction of an entry is its CdtDbtInd alone; a negative amount
     // would book a debit as a negative credit.
     if (text.startsWithChar ('-'))
-        throw myexceptions::BankaException ("error getting xml from file: the amount of entry "
-                                            + juce::String (entryNumber) + " is negative: " + text.substring (0, 40));
+        throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
+                                            + " is negative: " + text.substring (0, 40));
     row.setAttribute (column, Decimal::fromText (text).toSqlText());
 }

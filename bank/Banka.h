@@ -7,29 +7,35 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <vector>
 
 class SQLtoXml;
 
 /**
     The import of one bank statement file (ISO 20022 camt.053: a document
-    element holding BkToCstmrStmt/Stmt, element names without a namespace
-    prefix).
+    element holding BkToCstmrStmt with one or more Stmt, element names without
+    a namespace prefix).
 
-    The file goes in whole or not at all. The constructor reads and checks it
-    completely before anything is written: the statement header, its own
-    account (an account of the company, the partner of the setting
-    `b_podjetje`), at least one entry and every amount (a decimal number
-    with a point, never negative: the direction is CdtDbtInd). saveNakazila then
-    writes, in one locked section, the statement row (or finds the row of the
-    same statement imported before: same label, date and own account), the banks, partners
-    and accounts of unknown counter-parties and every entry not stored yet; the
-    first failure leaves nothing of the file in the database.
+    The file goes in whole or not at all. The constructor reads and checks
+    every statement of it completely before anything is written: the header,
+    its own account (an account of the company, the partner of the setting
+    `b_podjetje`), its currency (the account's: euros), at least one entry, every
+    entry's date (the value date, else the booking date) and every amount (a
+    decimal number with a point, never negative: the direction is CdtDbtInd).
+    An entry that bundles several payments (TxDtls) becomes one row per
+    payment with its own amount, reference, text and counter-party, once their
+    amounts add up to the entry's. saveNakazila then writes, in one locked
+    section, each statement's row (or finds the row of the same statement
+    imported before: same label, date and own account, each statement on its
+    own), the banks, partners and accounts of unknown counter-parties and
+    every entry not stored yet; the first failure leaves nothing of the file
+    in the database.
 
-    An entry counts as stored when the statement already holds more equal
+    An entry counts as stored when its statement already holds more equal
     transactions (same reference, amounts, description and date) than the file
     has shown before it: importing a file again adds nothing, and two equal
-    payments in one file are both kept. A statement or entry without a date
-    is stored without one (NULL).
+    payments in one file are both kept. A statement without a date is stored
+    without one (NULL).
 
     Every failure of the reading is a myexceptions::BankaException whose
     message is a list of translation keys joined by "*"; the writing reports
@@ -46,25 +52,30 @@ public:
         exist" for an empty path or one that names no file; every other failure
         merged after "Error in Xml file BankStatement": the file is refused by
         StatementXml, has no BkToCstmrStmt or Stmt ("Missing BkToCstmrStmt or
-        Stmt"), its own account is not in the database ("IBAN ne obstaja!") or
-        is not the company's ("IBAN ne pripada podjetju!"), it has no entry
-        ("Missing Ntry") or an amount is not a decimal number with a point or
-        is negative. */
+        Stmt"), a statement's own account is not in the database ("IBAN ne
+        obstaja!") or is not the company's ("IBAN ne pripada podjetju!"), a
+        statement is in another currency ("Bank statement in another
+        currency:"), has no entry ("Missing Ntry"), an entry has no date ("Bank
+        statement entry without a date:"), an amount is not a decimal number
+        with a point or is negative, or the payments of an entry do not add up
+        to its amount ("Bank statement batch does not add up:"). The entry is
+        named by its statement, its number in the file and the bank's
+        reference. */
     explicit Banka (const juce::String& filePath);
 
     ~Banka();
 
-    /** The number of entries the statement announces in its summary (for the
-        import's progress total; never compared with the entries read), 0
-        without a summary. Throws like the constructor, as far as reading and
+    /** The number of entries the statements of the file announce in their
+        summaries (for the import's progress total; never compared with the
+        entries read), 0 for a statement without a summary. Throws like the constructor, as far as reading and
         the statement's elements go. */
     static int steviloNakazil (const juce::String& filePath);
 
     /** Writes the statement and its entries in one locked section. counter is
         the caller's count of entries handled, across files; total the sum of
         the announced counts of all files; the worker (may be null) gets the
-        progress of each entry after the section is stored, then waits
-        waitMilliseconds. A failure, with nothing of the file stored, when the
+        progress of each transaction after the section is stored, then waits
+        waitMilliseconds; the counter grows by one per entry. A failure, with nothing of the file stored, when the
         section cannot be locked or committed, the statement row cannot be
         written or an entry cannot be written (the text names the entry): its
         text is the translation of the pieces of its message (see
@@ -72,13 +83,25 @@ public:
     juce::Result saveNakazila (int& counter, int total, BankaProgress* worker,
                                int waitMilliseconds = entryWaitMilliseconds);
 
-    /** The id of the statement's `bizpisek` row once saveNakazila has stored
-        it (new or found); 0 before. */
-    int getIzpisekID() const noexcept { return izpisekID; }
+    /** The id of the first statement's `bizpisek` row once saveNakazila has
+        stored it (new or found); 0 before. */
+    int getIzpisekID() const noexcept { return izpisekIds.isEmpty() ? 0 : izpisekIds.getFirst(); }
+
+    /** The ids of the `bizpisek` rows of all statements of the file, in file
+        order, each once, once saveNakazila has stored them; empty before. */
+    const juce::Array<int>& getIzpisekIds() const noexcept { return izpisekIds; }
 
 private:
+    /** One Stmt of the file as read: its header and the number of rows its
+        entries gave, which follow those of the statements before it. */
+    struct Statement
+    {
+        juce::String label, date, ownAccount;
+        int rows = 0;
+    };
+
     void setNakazila();
-    void setIzpisek (const xmlNode& statement);
+    Statement setIzpisek (const xmlNode& statement);
 
     /** The element of an entry's child that becomes a column of the table:
         Amt, CdtDbtInd and AcctSvcrRef themselves, the Dt of ValDt; none for
@@ -90,21 +113,26 @@ private:
         is no source element. */
     static bool setItemAttribute (juce::XmlElement& row, const xmlNode* source, const juce::String& name);
 
-    static void readEntry (const xmlNode& entry, juce::XmlElement& row);
-    static void readDetails (const xmlNode& details, juce::XmlElement& row);
-    static void checkAmount (juce::XmlElement& row, int entryNumber);
+    /** The rows of one entry: one, or one per payment of a batch. label
+        and number name the entry in refusals. */
+    static std::vector<std::unique_ptr<juce::XmlElement>> readEntry (const xmlNode& entry, const juce::String& label,
+                                                                     int number);
+    static void readTransaction (const xmlNode& transaction, juce::XmlElement& row);
+    static void readParty (const xmlNode& party, juce::XmlElement& row);
+    static void checkAmount (juce::XmlElement& row, const juce::String& entryName);
 
-    int findOwnAccount (SQLtoXml& database) const;
-    void storeStatement (SQLtoXml& database);
-    void storeEntry (SQLtoXml& database, const juce::XmlElement& row, int entryNumber, int equalBefore);
-    int findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int entryNumber);
+    static int findOwnAccount (SQLtoXml& database, const juce::String& ownAccount);
+    int storeStatement (SQLtoXml& database, const Statement& statement);
+    void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber, int equalBefore);
+    int findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
 
     juce::String path;
     std::unique_ptr<juce::XmlElement> table;
     juce::XmlElement* data = nullptr;
-    int izpisekID = 0;
-
-    juce::String label, date, ownAccount;
+    std::vector<Statement> statements;
+    /** The number in the file of the entry each row comes from. */
+    std::vector<int> rowEntries;
+    juce::Array<int> izpisekIds;
 
     JUCE_DECLARE_NON_COPYABLE (Banka)
 };

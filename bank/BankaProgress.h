@@ -6,9 +6,10 @@
     Where a statement import reports its progress: the import worker, whose
     progress window shows the fraction and the status line.
 
-    Banka::saveNakazila calls it on the thread that imports, once per entry of
-    the statement, stored or found stored before: the fraction, then the
-    status line, then the wait.
+    Banka::saveNakazila calls it on the thread that imports, once per
+    transaction of the file (an entry, or each payment of a batch entry),
+    stored or found stored before: the fraction, then the status line, then
+    the wait.
 */
 class BankaProgress
 {

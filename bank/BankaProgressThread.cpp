@@ -55,8 +55,9 @@ void BankaProgressThread::run()
                 showFailure (stored.getErrorMessage());
                 return;
             }
-            if (banka.getIzpisekID() > 0)
-                izpisekIds.add (banka.getIzpisekID());
+            for (int id : banka.getIzpisekIds())
+                if (id > 0)
+                    izpisekIds.add (id);
         }
     }
     catch (const myexceptions::BankaException& e)

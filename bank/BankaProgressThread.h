@@ -45,8 +45,9 @@ public:
     void setImportStatus (const juce::String& text) override;
     void waitAfterEntry (int milliseconds) override;
 
-    /** The ids of the statements stored, in file order (a file imported before
-        gives its statement's id again). Read after the worker ended. */
+    /** The ids of the statements stored, in file order and within a file in
+        its order (a file imported before gives its statements' ids again).
+        Read after the worker ended. */
     const juce::Array<int>& getIzpisekIds() const noexcept { return izpisekIds; }
 
     bool hasError() const noexcept { return error; }

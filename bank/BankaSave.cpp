@@ -20,7 +20,8 @@ namespace
 
     // Column widths of what an entry adds; longer texts are cut here, so that
     // a later lookup finds what was stored.
-    constexpr int referenceLength = 128, nameLength = 100, streetLength = 128, accountLength = 64, bicLength = 64;
+    constexpr int referenceLength = 128, nameLength = 100, streetLength = 128, houseNumberLength = 32, postLength = 128,
+                  accountLength = 64, bicLength = 64;
 
     // The home country, for a counter-party whose country code is unknown.
     constexpr int homeCountry = 185;
@@ -121,7 +122,7 @@ namespace
         return text.replaceCharacter ('*', ' ');
     }
 
-    juce::String entryName (int number, const juce::String& description)
+    juce::String rowName (int number, const juce::String& description)
     {
         return juce::String (number) + ".\"" + description + "\"";
     }
@@ -138,7 +139,7 @@ namespace
     {
         const auto message = myexceptions::myException::merge (
             NEEDS_TRANS ("Bank statement entry not stored:"),
-            withoutStars (entryName (number, description) + " " + database.getLastError()));
+            withoutStars (rowName (number, description) + " " + database.getLastError()));
         MostrelLog::write (bankaSaveTag, message);
         throw myexceptions::BankaException (message);
     }
@@ -161,6 +162,7 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     }
 
     // The whole file is one transaction: a failure anywhere rolls it back.
+    izpisekIds.clear();
     SQLtoXml database;
     TableLocks tables{"bizpisek", "transakcija", "iban", "banka", "stranka"};
     tables.addReadLock ("drzava");
@@ -173,15 +175,21 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         if (!section.isLocked())
             failSection (database);
 
-        storeStatement (database);
-
-        std::map<EntryKey, int> shownBefore;
-        int entryNumber = 0;
-        for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement())
+        auto* row = data->getFirstChildElement();
+        int rowNumber = 0;
+        for (const auto& statement : statements)
         {
-            auto& equalBefore = shownBefore[Entry (*row).key()];
-            storeEntry (database, *row, ++entryNumber, equalBefore);
-            ++equalBefore;
+            const int id = storeStatement (database, statement);
+
+            // Each statement is compared with its own stored transactions.
+            std::map<EntryKey, int> shownBefore;
+            for (int i = 0; i < statement.rows && row != nullptr; ++i, row = row->getNextElement())
+            {
+                auto& equalBefore = shownBefore[Entry (*row).key()];
+                storeEntry (database, id, *row, ++rowNumber, equalBefore);
+                ++equalBefore;
+            }
+            izpisekIds.addIfNotAlreadyThere (id);
         }
 
         if (!section.commit())
@@ -189,13 +197,13 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     }
     catch (const myexceptions::BankaException& e)
     {
-        izpisekID = 0;
+        izpisekIds.clear();
         // The message names the entry in the statement's own letters.
         return juce::Result::fail (myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())));
     }
     catch (...)
     {
-        izpisekID = 0;
+        izpisekIds.clear();
         throw;
     }
 
@@ -203,32 +211,35 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         return juce::Result::ok();
 
     // Reported once the file is stored: waiting while the tables are locked
-    // would hold up every other workstation.
-    int entryNumber = 0;
-    for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement())
+    // would hold up every other workstation. The total counts entries, so the
+    // payments of a batch advance it once.
+    int rowNumber = 0;
+    for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement(), ++rowNumber)
     {
-        ++counter;
+        if (rowNumber == 0 || rowEntries[(size_t) rowNumber] != rowEntries[(size_t) rowNumber - 1])
+            ++counter;
         worker->setImportProgress (total > 0 ? (double) counter / (double) total : -1.0);
-        worker->setImportStatus (juce::String (++entryNumber) + ".\"" + row->getStringAttribute ("opis") + "\" "
+        worker->setImportStatus (juce::String (rowNumber + 1) + ".\"" + row->getStringAttribute ("opis") + "\" "
                                  + TRANS ("ImportBank_trIme") + row->getStringAttribute ("trIme"));
         worker->waitAfterEntry (waitMilliseconds);
     }
     return juce::Result::ok();
 }
 
-void Banka::storeStatement (SQLtoXml& database)
+int Banka::storeStatement (SQLtoXml& database, const Statement& statement)
 {
     int account = 0;
     try
     {
-        account = findOwnAccount (database);
+        account = findOwnAccount (database, statement.ownAccount);
     }
     catch (const myexceptions::BankaException& e)
     {
         failStatementRow (e.what());
     }
 
-    const auto condition = statementCondition (label, date, account);
+    const auto& label = statement.label;
+    const auto condition = statementCondition (label, statement.date, account);
     const auto count = firstNumber (database, "SELECT COUNT(id) FROM bizpisek" + condition);
     if (!count)
         failSection (database);
@@ -240,51 +251,52 @@ void Banka::storeStatement (SQLtoXml& database)
         const auto id = firstNumber (database, "SELECT id FROM bizpisek" + condition);
         if (!id)
             failSection (database);
-        izpisekID = *id;
-        MostrelLog::write (bankaSaveTag, "Njegov ID je " + juce::String (izpisekID));
-        return;
+        MostrelLog::write (bankaSaveTag, "Njegov ID je " + juce::String (*id));
+        return *id;
     }
 
-    izpisekID = insertedId (database, insertStatement (label, date, account));
-    if (izpisekID <= 0)
+    const int id = insertedId (database, insertStatement (label, statement.date, account));
+    if (id <= 0)
         failStatementRow (NEEDS_TRANS ("Cannot retrieve bizpisek ID from database!"));
+    return id;
 }
 
-void Banka::storeEntry (SQLtoXml& database, const juce::XmlElement& row, int entryNumber, int equalBefore)
+void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber,
+                        int equalBefore)
 {
     const Entry entry (row);
 
     // Stored already only when the statement holds more such transactions than
     // the file has shown before this one: two equal payments are two payments.
-    const auto stored = firstNumber (database, countEqualTransactions (izpisekID, entry));
+    const auto stored = firstNumber (database, countEqualTransactions (statementId, entry));
     if (!stored)
-        failEntry (database, entryNumber, entry.description);
+        failEntry (database, rowNumber, entry.description);
     if (*stored > equalBefore)
     {
         MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
         return;
     }
 
-    const int account = findOrAddAccount (database, row, entryNumber);
-    if (!database.sqlQueryNA (insertTransaction (izpisekID, entry, account), true))
-        failEntry (database, entryNumber, entry.description);
+    const int account = findOrAddAccount (database, row, rowNumber);
+    if (!database.sqlQueryNA (insertTransaction (statementId, entry, account), true))
+        failEntry (database, rowNumber, entry.description);
 }
 
-int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int entryNumber)
+int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
 {
     const auto description = row.getStringAttribute ("opis");
     auto lookUp = [&] (const juce::String& sql)
     {
         const auto id = firstNumber (database, sql);
         if (!id)
-            failEntry (database, entryNumber, description);
+            failEntry (database, rowNumber, description);
         return *id;
     };
     auto insert = [&] (const juce::String& sql)
     {
         const int id = insertedId (database, sql);
         if (id <= 0)
-            failEntry (database, entryNumber, description);
+            failEntry (database, rowNumber, description);
         return id;
     };
 
@@ -319,10 +331,14 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
                 country = homeCountry;
 
             const int kind = row.getStringAttribute ("CdtDbtInd") == "DBIT" ? 4 : 8;
-            const auto street = BankaText::forColumn (row.getStringAttribute ("trUlica"), streetLength);
-            partner = insert ("INSERT INTO stranka(ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) VALUES("
-                              + quoted (name) + "," + quoted (fullName) + "," + quoted (street) + ","
-                              + juce::String (country) + ",0," + juce::String (kind) + ",1)");
+            auto text = [&row] (const char* attribute, int length)
+            { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
+            partner = insert (
+                "INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
+                "VALUES("
+                + quoted (name) + "," + quoted (fullName) + "," + text ("trUlica", streetLength) + ","
+                + text ("trHisnast", houseNumberLength) + "," + text ("trPostnast", postLength) + ","
+                + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
         }
     }
 

@@ -193,6 +193,16 @@ const xmlNode* StatementXml::child (const xmlNode* parent, const char* name)
     return nullptr;
 }
 
+std::vector<const xmlNode*> StatementXml::children (const xmlNode* parent, const char* name)
+{
+    std::vector<const xmlNode*> found;
+    if (parent != nullptr)
+        for (const xmlNode* c = parent->children; c != nullptr; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && nameOf (*c).equalsIgnoreCase (name))
+                found.push_back (c);
+    return found;
+}
+
 const xmlNode* StatementXml::find (const xmlNode* parent, const char* path)
 {
     const xmlNode* node = parent;
@@ -215,5 +225,18 @@ juce::String StatementXml::textOf (const xmlNode* element)
         return {};
     auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (content));
     xmlFree (content);
+    return text;
+}
+
+juce::String StatementXml::attributeOf (const xmlNode* element, const char* name)
+{
+    if (element == nullptr)
+        return {};
+
+    xmlChar* value = xmlGetNoNsProp (element, reinterpret_cast<const xmlChar*> (name));
+    if (value == nullptr)
+        return {};
+    auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (value));
+    xmlFree (value);
     return text;
 }

@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <vector>
 
 /**
     A bank statement file as the import reads it: its bytes checked and parsed
@@ -48,6 +49,10 @@ public:
         to letter case; null when there is none (or no parent). */
     static const xmlNode* child (const xmlNode* parent, const char* name);
 
+    /** Every child element whose whole name equals the name without regard to
+        letter case, in document order; none without a parent. */
+    static std::vector<const xmlNode*> children (const xmlNode* parent, const char* name);
+
     /** The element that a path such as "Bal/Dt/Dt" names below the parent, each
         step taking the first child of that name (as child()); null when a
         step is missing. */
@@ -56,4 +61,8 @@ public:
     /** The text an element contains (all its text, at any depth); empty for a
         missing element. */
     static juce::String textOf (const xmlNode* element);
+
+    /** The value of the element's attribute of exactly that name; empty when
+        the element or the attribute is missing. */
+    static juce::String attributeOf (const xmlNode* element, const char* name);
 };

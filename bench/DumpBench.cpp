@@ -1,10 +1,11 @@
 /*
     Dump and restore of a database with 1 000 000 rows, against mariadb-dump and
-    the mariadb client on the same database in the same run. Prints both ratios
-    (ours / theirs); the aim is at most 1.5 for each.
+    the mariadb client on the same database in the same run. Prints the ratios
+    (ours / theirs); the aim is at most 1.5 for the dump and 1.0 for the restore,
+    which the client loads both from our file and from mariadb-dump's.
 
         tests/support/testdb.sh start /tmp/benchdb
-        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/dump_bench [rows]
+        MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/dump_bench [rows [turns]]
         tests/support/testdb.sh stop /tmp/benchdb
 */
 
@@ -13,9 +14,12 @@
 
 #include "BenchDatabase.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -54,6 +58,7 @@ namespace
 int main (int argc, char** argv)
 {
     const int rows = argc > 1 ? std::atoi (argv[1]) : 1000000;
+    const int turns = argc > 2 ? juce::jmax (1, std::atoi (argv[2])) : 3;
 
     juce::ScopedJuceInitialiser_GUI juce;
     QuietLogger quiet;
@@ -87,16 +92,63 @@ int main (int argc, char** argv)
     dumpArgs.add ("bench_dump");
     const double theirDump = seconds ([&] { runClient (dumpArgs, theirs); });
 
-    const double ourRestore = seconds ([&] { DatabaseDump::restore (ours); });
-    auto loadArgs = common;
-    loadArgs.insert (0, "mariadb");
-    loadArgs.addArray ({"bench_dump", "-e", "source " + theirs.getFullPathName()});
-    const double theirRestore = seconds ([&] { runClient (loadArgs); });
+    const auto clientLoad = [&] (const juce::File& file)
+    {
+        auto loadArgs = common;
+        loadArgs.insert (0, "mariadb");
+        loadArgs.addArray ({"bench_dump", "-e", "source " + file.getFullPathName()});
+        return seconds ([&] { runClient (loadArgs); });
+    };
 
     std::printf ("%d rows: dump %.2f s against mariadb-dump %.2f s, ratio %.2f\n", rows, ourDump, theirDump,
                  ourDump / theirDump);
-    std::printf ("%d rows: restore %.2f s against mariadb %.2f s, ratio %.2f\n", rows, ourRestore, theirRestore,
-                 ourRestore / theirRestore);
+
+    // The restores by turns, the order reversed every other turn (each load
+    // inherits the table of the one before it), and the median of each
+    // turn's ratios, which a drift of a shared machine between turns does
+    // not carry.
+    std::vector<double> sameFile, dumpToolsFile;
+    for (int turn = 0; turn < turns; ++turn)
+    {
+        double ourRestore = 0, ourCpu = 0, clientOnOurs = 0, clientOnTheirs = 0;
+        const auto restoreOurs = [&]
+        {
+            // The restore's own work (reading, checking, decoding the rows), apart from the server's.
+            juce::String problem;
+            bool restored = false;
+            const auto cpuBefore = std::clock();
+            ourRestore = seconds ([&] { restored = DatabaseDump::restore (ours, &problem); });
+            ourCpu = (double) (std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+            if (!restored)
+                std::printf ("our restore failed: %s\n", problem.toRawUTF8());
+        };
+        if (turn % 2 == 0)
+        {
+            restoreOurs();
+            clientOnOurs = clientLoad (ours);
+            clientOnTheirs = clientLoad (theirs);
+        }
+        else
+        {
+            clientOnTheirs = clientLoad (theirs);
+            clientOnOurs = clientLoad (ours);
+            restoreOurs();
+        }
+        sameFile.push_back (ourRestore / clientOnOurs);
+        dumpToolsFile.push_back (ourRestore / clientOnTheirs);
+        std::printf ("%d rows, turn %d: restore %.2f s (%.2f s of processor time here) against mariadb on the same "
+                     "file %.2f s, ratio %.2f, and on mariadb-dump's file %.2f s, ratio %.2f\n",
+                     rows, turn + 1, ourRestore, ourCpu, clientOnOurs, sameFile.back(), clientOnTheirs,
+                     dumpToolsFile.back());
+    }
+    const auto median = [] (std::vector<double> v)
+    {
+        std::sort (v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf ("%d rows: restore against mariadb, median ratio over %d turns: %.2f on the same file, %.2f on "
+                 "mariadb-dump's file\n",
+                 rows, turns, median (sameFile), median (dumpToolsFile));
 
     bench.reset();
     juce::Logger::setCurrentLogger (nullptr);

@@ -214,12 +214,10 @@ bool ItemTransfer::transfer (int smer, int target, double kolicina, int artikel,
                                             kolicina);
                 return false;
             }
-            const double rest = held - kolicina;
-            stored = connection->sqlQueryNA (
-                "UPDATE hramba SET active=1,stevilo="
-                    + (Quantity::isUnderOneHundredth (rest) ? juce::String ("0") : Quantity::countToSql (rest))
-                    + " WHERE id=" + lotId (lot),
-                true);
+            stored = connection->sqlQueryNA ("UPDATE hramba SET active=1,stevilo="
+                                                 + Quantity::countToSql (juce::jmax (0.0, held - kolicina))
+                                                 + " WHERE id=" + lotId (lot),
+                                             true);
         }
     }
 

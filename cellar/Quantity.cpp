@@ -4,28 +4,37 @@
 
 #include <cmath>
 
-juce::int64 Quantity::hundredths (double volume)
+juce::int64 Quantity::hundredths (double volume) noexcept
 {
-    const auto whole = (juce::int64) (std::fabs (volume) * 100.0 + 0.5);
+    // Beyond 10^16 hundredths a double no longer holds whole hundredths; such a
+    // value is no volume of a cellar.
+    constexpr double largest = 1.0e16;
+    if (!std::isfinite (volume))
+        return 0;
+    const double magnitude = std::fmin (std::fabs (volume) * 100.0 + 0.5, largest);
+    const auto whole = (juce::int64) magnitude;
     return volume < 0 ? -whole : whole;
 }
 
-double Quantity::round2 (double volume)
+juce::String Quantity::toSql() const
 {
-    return (double) hundredths (volume) / 100.0;
-}
-
-juce::String Quantity::toSql2 (double volume)
-{
-    const auto h = hundredths (volume);
-    const auto magnitude = h < 0 ? -h : h;
-    return juce::String (h < 0 ? "-" : "") + juce::String (magnitude / 100) + "."
+    const auto magnitude = units < 0 ? -units : units;
+    return juce::String (units < 0 ? "-" : "") + juce::String (magnitude / 100) + "."
            + juce::String (magnitude % 100).paddedLeft ('0', 2);
 }
 
-bool Quantity::isUnderOneHundredth (double rest)
+Quantity Quantity::share (Quantity part, Quantity whole, Quantity of) noexcept
 {
-    return (juce::int64) (rest * 100.0) <= 0;
+    if (of.isZero())
+        return {};
+
+    // Halves away from zero on the magnitudes, the sign put back after.
+    const auto numerator = part.units * whole.units;
+    const bool negative = (numerator < 0) != (of.units < 0);
+    const auto n = numerator < 0 ? -numerator : numerator;
+    const auto d = of.units < 0 ? -of.units : of.units;
+    const auto rounded = n / d + (2 * (n % d) >= d ? 1 : 0);
+    return Quantity (negative ? -rounded : rounded);
 }
 
 juce::String Quantity::countToSql (double count)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Quantity.h"
+
 #include <vector>
 
 /**
     How a quantity taken from a vessel is shared among the wines it holds: in
-    proportion to their volumes, each share rounded to hundredths (half away
-    from zero) and the first wine taking the rounding rest, so that the shares
-    add up to the quantity exactly.
+    proportion to their volumes, each share rounded to the hundredth (halves
+    away from zero) and the first wine taking the rounding rest, so that the
+    shares add up to the quantity exactly. All of it in exact hundredths.
 
     No share is ever negative: where the first wine's rest would fall below 0
     (several small wines whose shares all rounded up), the excess is taken back
@@ -16,17 +18,16 @@
 class Razdelitev
 {
 public:
-    /** The shares of `skupaj` (to the hundredth) for wines of the given
-        volumes (the first one takes the rest), in the same order. An empty
-        list gives none; wines holding nothing in all get shares of 0, the
-        first the whole. */
-    static std::vector<double> razdeli (const std::vector<double>& volumni, double skupaj);
+    /** The shares of `skupaj` for wines of the given volumes (the first one
+        takes the rest), in the same order. An empty list gives none; wines
+        holding nothing in all get shares of 0, the first the whole. */
+    static std::vector<Quantity> razdeli (const std::vector<Quantity>& volumni, Quantity skupaj);
 
     /** One wine's part of a transfer: what goes into the target, what leaves
         the source and what of it is lost. */
     struct Pretok
     {
-        double noter = 0.0, ven = 0.0, kalo = 0.0;
+        Quantity noter, ven, kalo;
     };
 
     /** The transfer of `kolicina` with loss `kalo` out of a source holding
@@ -36,8 +37,8 @@ public:
         what goes into the target is each outflow less its loss. So every
         wine's outflow is exactly its inflow plus its loss, the sums are the
         quantity, the loss and their sum, no share is negative, and the first
-        wine takes each rounding rest. Empty when the source holds nothing or a
-        share of it lies outside 0..1. Bottling shares its litres and loss the
-        same way. */
-    static std::vector<Pretok> pretok (const std::vector<double>& volumni, double kolicina, double kalo);
+        wine takes each rounding rest. Empty when the source holds nothing, a
+        quantity is negative or the outflow is more than the source holds.
+        Bottling and cellar work share their litres and loss the same way. */
+    static std::vector<Pretok> pretok (const std::vector<Quantity>& volumni, Quantity kolicina, Quantity kalo);
 };

@@ -13,8 +13,7 @@
 struct WineTransfer::Moved
 {
     int vino = 0;
-    double volumen = 0.0;
-    juce::int64 hundredths = 0;
+    Quantity volumen;
 };
 
 namespace
@@ -45,18 +44,23 @@ void WineTransfer::addLockTables (TableLocks& tables)
 //==============================================================================
 bool WineTransfer::transfer (int smer, int posoda, double kolicina, int vino, int)
 {
+    const auto r = Quantity::fromLitres (kolicina);
+    if (r.toLitres() != kolicina)
+        MostrelLog::writeFormatted ("WineTransfer::transfer", "WARNING: input quantity:%e rounded to:%e", kolicina,
+                                    r.toLitres());
+    return transfer (smer, posoda, r, vino);
+}
+
+bool WineTransfer::transfer (int smer, int posoda, Quantity r, int vino)
+{
     static constexpr const char* tag = "WineTransfer::transfer";
 
-    const double r = Quantity::round2 (kolicina);
-    if (r != kolicina)
-        MostrelLog::writeFormatted (tag, "WARNING: input quantity:%e rounded to:%e", kolicina, r);
-
-    if (r < 0)
+    if (r.isNegative())
     {
-        MostrelLog::writeFormatted (tag, "ERROR:quantity is negative: %e", r);
+        MostrelLog::writeFormatted (tag, "ERROR:quantity is negative: %e", r.toLitres());
         return false;
     }
-    if (Quantity::hundredths (r) == 0 && !allowZero)
+    if (r.isZero() && !allowZero)
         return false;
     if (!checkGlavna (tag) || !checkDirection (smer, tag))
         return false;
@@ -79,35 +83,34 @@ bool WineTransfer::transfer (int smer, int posoda, double kolicina, int vino, in
             return false;
         }
         change = "INSERT INTO zaloga(posoda,vino,volumen) VALUES('" + juce::String (posoda) + "','"
-                 + juce::String (vino) + "','" + Quantity::toSql2 (r) + "')";
+                 + juce::String (vino) + "','" + r.toSql() + "')";
     }
     else if (smer == 1)
     {
-        change = "UPDATE zaloga SET volumen=" + Quantity::toSql2 (stock.asDouble() + r) + where;
+        change = "UPDATE zaloga SET volumen=" + (Quantity::fromLitres (stock.asDouble()) + r).toSql() + where;
     }
     else
     {
-        const double held = stock.asDouble();
+        const auto held = Quantity::fromLitres (stock.asDouble());
         // Taking more than is there would delete the row and still record the
         // whole quantity, so the movement rows would no longer match the stock.
-        if (Quantity::hundredths (r) > Quantity::hundredths (held))
+        if (r > held)
         {
-            MostrelLog::write (tag, "ERROR: v posodi " + juce::String (posoda) + " je samo " + Quantity::toSql2 (held)
-                                        + " vina " + juce::String (vino) + ", ven pa zelimo tociti "
-                                        + Quantity::toSql2 (r));
+            MostrelLog::write (tag, "ERROR: v posodi " + juce::String (posoda) + " je samo " + held.toSql() + " vina "
+                                        + juce::String (vino) + ", ven pa zelimo tociti " + r.toSql());
             return false;
         }
 
-        const double rest = held - r;
-        change = Quantity::isUnderOneHundredth (rest) ? "DELETE FROM zaloga" + where
-                                                      : "UPDATE zaloga SET volumen=" + Quantity::toSql2 (rest) + where;
+        // A rest is exact: the row goes only when nothing at all is left.
+        const auto rest = held - r;
+        change = rest.isZero() ? "DELETE FROM zaloga" + where : "UPDATE zaloga SET volumen=" + rest.toSql() + where;
     }
 
     // One round trip for both: the server runs the movement row only after the
     // stock change was accepted.
     const juce::StringArray statements{change, "INSERT INTO pretok(glavna,posoda,smer,volumen,vino) VALUES('"
                                                    + juce::String (glavna) + "','" + juce::String (posoda) + "','"
-                                                   + juce::String (smer) + "','" + Quantity::toSql2 (r) + "','"
+                                                   + juce::String (smer) + "','" + r.toSql() + "','"
                                                    + juce::String (vino) + "')"};
     return connection->sqlBatch (statements) == statements.size();
 }
@@ -126,12 +129,10 @@ bool WineTransfer::readMoved (int posoda, int smer, std::vector<Moved>& moved, c
     for (auto* row : data->getChildIterator())
     {
         const int vino = row->getIntAttribute ("vino");
-        const double volumen = row->getDoubleAttribute ("volumen");
         auto it = std::find_if (moved.begin(), moved.end(), [vino] (const Moved& m) { return m.vino == vino; });
         if (it == moved.end())
-            it = moved.insert (moved.end(), Moved{vino, 0.0, 0});
-        it->volumen += volumen;
-        it->hundredths += Quantity::hundredths (volumen);
+            it = moved.insert (moved.end(), Moved{vino, {}});
+        it->volumen += Quantity::fromLitres (row->getDoubleAttribute ("volumen"));
     }
     return true;
 }
@@ -153,32 +154,31 @@ bool WineTransfer::reverseInTransfer (int posoda)
     // Every wine is checked before anything changes: a wine that has partly moved
     // on cannot be taken back whole, and taking back the others alone would
     // leave the posting half undone.
-    std::vector<double> held;
+    std::vector<Quantity> held;
     for (auto& m : moved)
     {
         const auto stock =
             SingleValue::fetch (*connection, "SELECT volumen FROM zaloga" + whereVesselAndWine (posoda, m.vino));
         if (stock.failed())
             return false;
-        if (!stock.found() || Quantity::hundredths (stock.asDouble()) < m.hundredths)
+        if (!stock.found() || Quantity::fromLitres (stock.asDouble()) < m.volumen)
         {
             MostrelLog::writeFormatted (tag,
                                         "ERROR: ni vina %d v posodi %d ki bi ga rad odtocil.zaloga:%e quantity:%e "
                                         "Popravi napako tako da preveri zaloge preden klices to",
-                                        m.vino, posoda, stock.asDouble(), m.volumen);
+                                        m.vino, posoda, stock.asDouble(), m.volumen.toLitres());
             return false;
         }
-        held.push_back (stock.asDouble());
+        held.push_back (Quantity::fromLitres (stock.asDouble()));
     }
 
     for (size_t i = 0; i < moved.size(); ++i)
     {
         const auto where = whereVesselAndWine (posoda, moved[i].vino);
-        const double rest = held[i] - moved[i].volumen;
-        const bool stored =
-            Quantity::isUnderOneHundredth (rest)
-                ? connection->sqlQueryNA ("DELETE FROM zaloga" + where, true)
-                : connection->sqlQueryNA ("UPDATE zaloga SET volumen=" + Quantity::toSql2 (rest) + where, true);
+        const auto rest = held[i] - moved[i].volumen;
+        const bool stored = rest.isZero()
+                                ? connection->sqlQueryNA ("DELETE FROM zaloga" + where, true)
+                                : connection->sqlQueryNA ("UPDATE zaloga SET volumen=" + rest.toSql() + where, true);
         if (!stored)
         {
             MostrelLog::write (tag,
@@ -210,12 +210,15 @@ bool WineTransfer::reverseOutTransfer (int posoda)
         const auto stock = SingleValue::fetch (*connection, "SELECT volumen FROM zaloga" + where);
         bool stored = false;
         if (!stock.failed())
-            stored = stock.found() ? connection->sqlQueryNA (
-                         "UPDATE zaloga SET volumen=" + Quantity::toSql2 (stock.asDouble() + m.volumen) + where, true)
-                                   : connection->sqlQueryNA ("INSERT INTO zaloga(posoda,vino,volumen) VALUES('"
-                                                                 + juce::String (posoda) + "','" + juce::String (m.vino)
-                                                                 + "','" + Quantity::toSql2 (m.volumen) + "')",
-                                                             true);
+            stored =
+                stock.found()
+                    ? connection->sqlQueryNA ("UPDATE zaloga SET volumen="
+                                                  + (Quantity::fromLitres (stock.asDouble()) + m.volumen).toSql()
+                                                  + where,
+                                              true)
+                    : connection->sqlQueryNA ("INSERT INTO zaloga(posoda,vino,volumen) VALUES('" + juce::String (posoda)
+                                                  + "','" + juce::String (m.vino) + "','" + m.volumen.toSql() + "')",
+                                              true);
         if (!stored)
         {
             MostrelLog::write (

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quantity.h"
 #include "Transfer.h"
 #include "data/TableLocks.h"
 
@@ -9,8 +10,9 @@
 
 /**
     Moves wine into and out of vessels: the volume of each wine in each vessel
-    is a row of `zaloga`, each movement a row of `pretok`. Volumes are rounded to
-    hundredths before anything is written (see Quantity).
+    is a row of `zaloga`, each movement a row of `pretok`. Volumes are exact
+    hundredths (Quantity): a stock row is deleted only when an outflow leaves
+    nothing at all, and a rest of 0.01 or more stays in stock.
 
     An outflow never takes more than the vessel holds of the wine (compared in
     hundredths): it is refused and nothing is written, so the movement rows
@@ -47,8 +49,12 @@ public:
         `posoda` and writes one `pretok` row; the fifth argument is not used.
         Refused: a negative quantity, a zero one while allowZero is off, a posting
         id below 1, another direction, an outflow of a wine the vessel does not
-        hold or of more than it holds. */
+        hold or of more than it holds. The quantity is read to the hundredth
+        (Quantity::fromLitres), logged when that changed it. */
     bool transfer (int smer, int posoda, double kolicina, int vino, int unused) override;
+
+    /** The same movement of an exact quantity. */
+    bool transfer (int smer, int posoda, Quantity kolicina, int vino);
 
     /** Adds every table and alias a wine posting and its editor's checks name
         under the lock to the data object's write-lock list; locks nothing. */

@@ -574,9 +574,20 @@ bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
     }
 
     DatabaseRestore restoring (dbName);
-    if (!restoring.loadIntoScratch (source) || !restoring.swapIntoPlace())
-        return report (restoring.getProblem(), restoring.leftDatabaseAsItWas());
+    const bool restored = restoring.loadIntoScratch (source) && restoring.swapIntoPlace();
 
+    // A helper database left behind is said, whether the restore went through or not.
+    juce::String why = restored ? juce::String() : restoring.getProblem();
+    if (!restoring.cleanUp())
+    {
+        const auto left = TRANS ("Restore_Error_CleanupFailed") + " " + restoring.getLeftOver();
+        why = why.isEmpty() ? left : why + "\n" + left;
+    }
+    if (!restored)
+        return report (why, restoring.leftDatabaseAsItWas());
+
+    if (problem != nullptr)
+        *problem = why;
     MostrelLog::write (tag, "restore done, statements: " + juce::String (restoring.getStatementCount()));
     return true;
 }

@@ -32,7 +32,9 @@ public:
     /** Replaces the configured database (setting `dbname`) with the tables and
         rows of a dump file, whatever database the file names. True when every
         statement of the file was accepted and the tables were swapped in. On
-        failure, problem (when given) receives a translated sentence saying why. */
+        failure, problem (when given) receives a translated sentence saying why;
+        after a restore that went through it is empty, or names a helper
+        database that could not be removed. */
     static bool restore (const juce::File& source, juce::String* problem = nullptr);
 
     /** Asks the user to confirm replacing the configured database, naming it.

@@ -5,54 +5,84 @@
 #include "MostrelLog.h"
 #include "SQLtoXml.h"
 
+#include <errmsg.h>
+#include <mysql.h>
 #include <mysqld_error.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
     constexpr const char* tag = "MySQLtoXml::restoreFromFile";
 
+    // The comments that mark the helper databases as the restore's own.
+    constexpr const char* scratchMark = "Mostrel restore: the tables being loaded";
+    constexpr const char* asideMark = "Mostrel restore: the tables being replaced";
+
     /** Reads a file line by line as raw bytes, in large blocks; a line ends at a
-        line feed, a carriage return, both, or a zero byte. */
+        line feed, a carriage return, both, or a zero byte. A line longer than
+        the limit is not read into memory: it ends the reading. */
     class LineReader
     {
     public:
-        explicit LineReader (const juce::File& f) : in (f) {}
+        enum class Result
+        {
+            line,
+            end,
+            tooLong
+        };
+
+        LineReader (const juce::File& f, size_t longest) : in (f), limit (longest) {}
 
         bool openedOk() const { return in.openedOk(); }
 
-        bool next (std::string& line)
+        /** The next line, valid until the next call. */
+        Result next (std::string_view& line)
         {
-            line.clear();
+            spill.clear();
+            bool started = false;
             for (;;)
             {
-                if (pos >= buffer.size())
+                if (pos >= buffer.size() && !fill())
                 {
-                    if (!fill())
-                        return !line.empty() || pendingLine;
+                    line = spill;
+                    return started && !spill.empty() ? Result::line : Result::end;
+                }
+                if (skipLineFeed)
+                {
+                    skipLineFeed = false;
+                    if (buffer[pos] == '\n' && ++pos >= buffer.size())
+                        continue;
                 }
                 const char* start = buffer.data() + pos;
                 const char* end = buffer.data() + buffer.size();
                 const char* p = start;
                 while (p < end && *p != '\n' && *p != '\r' && *p != 0)
                     ++p;
-                line.append (start, (size_t) (p - start));
-                pendingLine = true;
+                const auto length = (size_t) (p - start);
+                started = true;
+                if (spill.size() + length > limit)
+                    return Result::tooLong;
                 if (p == end)
                 {
+                    spill.append (start, length);
                     pos = buffer.size();
                     continue;
                 }
-                const char ending = *p;
+                skipLineFeed = *p == '\r';
                 pos = (size_t) (p - buffer.data()) + 1;
-                if (ending == '\r')
+                if (spill.empty())
                 {
-                    if (pos >= buffer.size())
-                        fill();
-                    if (pos < buffer.size() && buffer[pos] == '\n')
-                        ++pos;
+                    line = std::string_view (start, length);
                 }
-                pendingLine = false;
-                return true;
+                else
+                {
+                    spill.append (start, length);
+                    line = spill;
+                }
+                return Result::line;
             }
         }
 
@@ -67,10 +97,25 @@ namespace
         }
 
         juce::FileInputStream in;
-        std::string buffer;
+        size_t limit;
+        std::string buffer, spill;
         size_t pos = 0;
-        bool pendingLine = false;
+        bool skipLineFeed = false;
     };
+
+    bool isBlank (char c)
+    {
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    }
+
+    std::string_view trimmed (std::string_view s)
+    {
+        while (!s.empty() && isBlank (s.front()))
+            s.remove_prefix (1);
+        while (!s.empty() && isBlank (s.back()))
+            s.remove_suffix (1);
+        return s;
+    }
 
     bool isAccessDenied (int code)
     {
@@ -84,12 +129,34 @@ namespace
     }
 } // namespace
 
+/** The restore's data object, with the raw connection at hand so that a
+    statement can be sent while the one after it is read. */
+class DatabaseRestore::Connection : public SQLtoXml
+{
+public:
+    using MySQLtoXml::dropConnection;
+    using MySQLtoXml::getConnection;
+};
+
+/** The rows of the INSERT being sent, and the prepared statement they go to
+    (kept while the next INSERT has the same text). */
+struct DatabaseRestore::Rows
+{
+    DumpStatementCheck::Rows values;
+    MYSQL_STMT* prepared = nullptr;
+    std::string preparedText;
+    std::vector<char*> pointers;
+    std::vector<unsigned long> lengths;
+    std::vector<char> indicators;
+    std::vector<MYSQL_BIND> binds;
+};
+
 DatabaseRestore::DatabaseRestore (const juce::String& databaseName)
     : live (databaseName), scratch (databaseName + "_restore"), aside (databaseName + "_previous"),
-      db (std::make_unique<SQLtoXml>())
+      db (std::make_unique<Connection>()), rows (std::make_unique<Rows>())
 {
     MostrelLog::write (tag, "imamo objekt");
-    if (db->connect (true))
+    if (db->connectForRestore())
     {
         MostrelLog::write (tag, "connected");
         session = std::make_unique<BoundSession> (*db, "restore");
@@ -98,9 +165,7 @@ DatabaseRestore::DatabaseRestore (const juce::String& databaseName)
 
 DatabaseRestore::~DatabaseRestore()
 {
-    if (session != nullptr)
-        session->close();
-    dropCreatedDatabases();
+    cleanUp();
 }
 
 bool DatabaseRestore::fail (const juce::String& why)
@@ -127,6 +192,22 @@ bool DatabaseRestore::failStatement (const juce::String& what)
     return fail (TRANS ("Restore_Error_Refused") + " " + db->getLastError());
 }
 
+bool DatabaseRestore::failSent()
+{
+    // Not the server's text: it may quote the row that was refused.
+    MostrelLog::write (tag, "ERROR: statement " + juce::String (statements) + " of the file (line "
+                                + juce::String (inFlightLine) + ") was refused, error " + juce::String (sentErrorCode));
+    if (MySQLtoXml::isConnectionLostError (sentErrorCode))
+    {
+        MostrelLog::write (tag, "ERROR: the connection was lost while loading statement " + juce::String (statements)
+                                    + ", nothing more is sent");
+        return fail (TRANS ("Restore_Error_ConnectionLost"));
+    }
+    if (isAccessDenied (sentErrorCode))
+        return fail (TRANS ("Restore_Error_Rights") + " " + sentError);
+    return fail (TRANS ("Restore_Error_Refused") + " " + TRANS ("SQL error 1:") + sentError);
+}
+
 std::optional<juce::StringArray> DatabaseRestore::tablesOf (const juce::String& database)
 {
     auto tables = db->sqlFetch ("SELECT TABLE_NAME AS name FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
@@ -140,18 +221,184 @@ std::optional<juce::StringArray> DatabaseRestore::tablesOf (const juce::String& 
     return names;
 }
 
-juce::StringArray DatabaseRestore::existingDatabases (const juce::StringArray& names)
+bool DatabaseRestore::removeLeftOvers()
 {
-    juce::StringArray quotedNames, found;
-    for (auto& n : names)
-        quotedNames.add ("'" + MySQLtoXml::escapeString (n) + "'");
-    auto tree = db->sqlFetch ("SELECT SCHEMA_NAME AS name FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN ("
-                              + quotedNames.joinIntoString (",") + ")");
-    if (tree != nullptr)
-        if (auto* rows = tree->getChildByName ("DATA"))
-            for (auto* row : rows->getChildIterator())
-                found.add (row->getStringAttribute ("name"));
-    return found;
+    auto tree = db->sqlFetch ("SELECT SCHEMA_NAME AS name, SCHEMA_COMMENT AS mark FROM information_schema.SCHEMATA "
+                              "WHERE SCHEMA_NAME IN ('"
+                              + MySQLtoXml::escapeString (scratch) + "','" + MySQLtoXml::escapeString (aside) + "')");
+    if (tree == nullptr || !sessionIsIntact())
+        return failStatement ("looking for " + scratch);
+
+    // A scratch database of the restore's own holds only what a file put there;
+    // an aside one may hold the earlier tables (a restore cut off during its
+    // rename) and goes only when empty. One without the mark may hold anyone's
+    // data: never dropped.
+    juce::StringArray leftBehind;
+    if (auto* rows = tree->getChildByName ("DATA"))
+        for (auto* row : rows->getChildIterator())
+        {
+            const auto name = row->getStringAttribute ("name"), mark = row->getStringAttribute ("mark");
+            if (name == scratch && mark == scratchMark)
+            {
+                leftBehind.add (name);
+                continue;
+            }
+            if (name == aside && mark == asideMark)
+            {
+                const auto kept = tablesOf (aside);
+                if (!kept)
+                    return failStatement ("looking into " + aside);
+                if (kept->isEmpty())
+                {
+                    leftBehind.add (name);
+                    continue;
+                }
+                MostrelLog::write (tag, "ERROR: the database " + name
+                                            + " left by an earlier restore may hold the earlier tables, the restore "
+                                              "leaves it alone");
+                return fail (TRANS ("Restore_Error_SwapUnknown") + " " + name);
+            }
+            MostrelLog::write (tag, "ERROR: the database " + name + " exists already, the restore leaves it alone");
+            return fail (TRANS ("Restore_Error_DatabaseExists") + " " + name);
+        }
+
+    for (auto& name : leftBehind)
+    {
+        MostrelLog::write (tag, "the database " + name + " was left by an earlier restore, it is removed");
+        if (!db->sqlQueryNA ("DROP DATABASE " + quoted (name), true))
+            return failStatement ("removing " + name);
+    }
+    return true;
+}
+
+bool DatabaseRestore::createHelper (const juce::String& name, const char* mark)
+{
+    if (db->sqlQueryNA ("CREATE DATABASE " + quoted (name) + " DEFAULT CHARACTER SET utf8 COMMENT '" + mark + "'",
+                        true))
+        return true;
+
+    const int code = db->getLastErrorCode();
+    if (code == ER_DB_CREATE_EXISTS)
+        return fail (TRANS ("Restore_Error_DatabaseExists") + " " + name);
+    if (isAccessDenied (code))
+    {
+        MostrelLog::write (tag, "ERROR: the database user may not create the database " + name);
+        return fail (TRANS ("Restore_Error_NoCreateRight") + " " + scratch + ", " + aside + " (" + db->getLastError()
+                     + ")");
+    }
+    return failStatement ("creating " + name);
+}
+
+bool DatabaseRestore::awaitSent()
+{
+    if (!inFlight)
+        return true;
+    inFlight = false;
+
+    auto* m = db->getConnection();
+    if (m == nullptr || mysql_read_query_result (m) != 0)
+    {
+        sentErrorCode = m != nullptr ? (int) mysql_errno (m) : CR_SERVER_LOST;
+        sentError = m != nullptr ? juce::String::fromUTF8 (mysql_error (m)) : juce::String();
+        // A refused statement ends the session as one sent the usual way does.
+        db->dropConnection();
+        return false;
+    }
+    if (mysql_field_count (m) > 0)
+        if (auto* rows = mysql_store_result (m))
+            mysql_free_result (rows);
+    return true;
+}
+
+void DatabaseRestore::closePrepared()
+{
+    if (rows->prepared != nullptr)
+        mysql_stmt_close (rows->prepared);
+    rows->prepared = nullptr;
+    rows->preparedText.clear();
+}
+
+bool DatabaseRestore::sendRows (int line)
+{
+    if (!awaitSent())
+        return failSent();
+
+    ++statements;
+    inFlightLine = line;
+    auto& r = *rows;
+    const auto failed = [&]
+    {
+        auto* m = db->getConnection();
+        sentErrorCode = r.prepared != nullptr ? (int) mysql_stmt_errno (r.prepared)
+                        : m != nullptr        ? (int) mysql_errno (m)
+                                              : CR_SERVER_LOST;
+        sentError = juce::String::fromUTF8 (r.prepared != nullptr ? mysql_stmt_error (r.prepared)
+                                            : m != nullptr        ? mysql_error (m)
+                                                                  : "");
+        closePrepared();
+        db->dropConnection();
+        return failSent();
+    };
+
+    if (r.prepared == nullptr || r.preparedText != r.values.statement)
+    {
+        closePrepared();
+        r.prepared = mysql_stmt_init (db->getConnection());
+        if (r.prepared == nullptr
+            || mysql_stmt_prepare (r.prepared, r.values.statement.data(), (unsigned long) r.values.statement.size())
+                   != 0)
+            return failed();
+        r.preparedText = r.values.statement;
+    }
+
+    // Bound column by column: for each, the rows' pointers, lengths and NULL marks.
+    const auto columns = r.values.columns, count = r.values.count;
+    r.pointers.resize (columns * count);
+    r.lengths.resize (columns * count);
+    r.indicators.resize (columns * count);
+    auto* bytes = r.values.bytes.data();
+    for (size_t row = 0, value = 0; row < count; ++row)
+        for (size_t c = 0; c < columns; ++c, ++value)
+        {
+            const auto start = value == 0 ? 0 : r.values.ends[value - 1];
+            r.pointers[c * count + row] = bytes + start;
+            r.lengths[c * count + row] = (unsigned long) (r.values.ends[value] - start);
+            r.indicators[c * count + row] = r.values.nulls[value] != 0 ? STMT_INDICATOR_NULL : STMT_INDICATOR_NONE;
+        }
+    r.binds.assign (columns, MYSQL_BIND{});
+    for (size_t c = 0; c < columns; ++c)
+    {
+        auto& b = r.binds[c];
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = r.pointers.data() + c * count;
+        b.length = r.lengths.data() + c * count;
+        b.u.indicator = r.indicators.data() + c * count;
+    }
+    auto arraySize = (unsigned int) count;
+    if (mysql_stmt_attr_set (r.prepared, STMT_ATTR_ARRAY_SIZE, &arraySize) != 0
+        || mysql_stmt_bind_param (r.prepared, r.binds.data()) || mysql_stmt_execute (r.prepared) != 0)
+        return failed();
+    return true;
+}
+
+bool DatabaseRestore::sendStatement (std::string_view text, int line)
+{
+    if (!awaitSent())
+        return failSent();
+    closePrepared(); // a definition may change what a prepared INSERT refers to
+
+    ++statements;
+    inFlightLine = line;
+    auto* m = db->getConnection();
+    if (m == nullptr || mysql_send_query (m, text.data(), (unsigned long) text.size()) != 0)
+    {
+        sentErrorCode = m != nullptr ? (int) mysql_errno (m) : CR_SERVER_LOST;
+        sentError = m != nullptr ? juce::String::fromUTF8 (mysql_error (m)) : juce::String();
+        db->dropConnection();
+        return failSent();
+    }
+    inFlight = true;
+    return true;
 }
 
 bool DatabaseRestore::loadIntoScratch (const juce::File& source)
@@ -159,33 +406,14 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     if (!sessionIsIntact())
         return fail (TRANS ("Restore_Error_NoConnection") + " " + db->getLastError());
 
-    // Databases of these names that this restore did not make may hold someone's
-    // data (a restore cut off earlier kept the old tables there): never dropped.
-    for (auto& name : existingDatabases ({scratch, aside}))
-    {
-        MostrelLog::write (tag, "ERROR: the database " + name + " exists already, the restore leaves it alone");
-        return fail (TRANS ("Restore_Error_DatabaseExists") + " " + name);
-    }
-    if (!sessionIsIntact())
-        return failStatement ("looking for " + scratch);
-
-    if (!db->sqlQueryNA ("CREATE DATABASE " + quoted (scratch) + " DEFAULT CHARACTER SET utf8", true))
-    {
-        const int code = db->getLastErrorCode();
-        if (code == ER_DB_CREATE_EXISTS)
-            return fail (TRANS ("Restore_Error_DatabaseExists") + " " + scratch);
-        if (isAccessDenied (code))
-        {
-            MostrelLog::write (tag, "ERROR: the database user may not create the database " + scratch);
-            return fail (TRANS ("Restore_Error_NoCreateRight") + " " + scratch + ", " + aside + " ("
-                         + db->getLastError() + ")");
-        }
-        return failStatement ("creating " + scratch);
-    }
+    if (!removeLeftOvers() || !createHelper (scratch, scratchMark))
+        return false;
     createdScratch = true;
 
     // The settings a dump is written for (both ours and the server's own dump
-    // tool's header set them); the header lines themselves are comments here.
+    // tool's header set them), made here: the file's own SET lines of the
+    // character set and the SQL mode are never sent, since they decide how
+    // the server reads every later byte.
     for (auto* setting : {"SET NAMES utf8mb4", "SET TIME_ZONE='+00:00'", "SET sql_mode='NO_AUTO_VALUE_ON_ZERO'",
                           "SET FOREIGN_KEY_CHECKS=0", "SET UNIQUE_CHECKS=0"})
         if (!db->sqlQueryNA (setting, true))
@@ -193,78 +421,150 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     if (!db->sqlQueryNA ("USE " + quoted (scratch), true))
         return failStatement ("selecting " + scratch);
 
-    LineReader in (source);
+    // No statement the server takes is longer than its largest packet: a line
+    // or a statement past it could never go in, and is not read into memory.
+    const auto largest = db->sqlQueryOneString ("SELECT @@max_allowed_packet").getLargeIntValue();
+    if (largest <= 0 || !sessionIsIntact())
+        return failStatement ("asking for the largest statement");
+
+    LineReader in (source, (size_t) largest);
     if (!in.openedOk())
         return fail (TRANS ("Restore_Error_Unreadable"));
 
     MostrelLog::write (tag, "loading the file into " + scratch);
-    juce::String collected;
-    bool collecting = false;
-    int lineNumber = 0, firstLine = 0;
-    DumpStatementCheck check;
-    std::string bytes;
-
-    while (in.next (bytes))
+    DumpStatementCheck check (mysql_get_server_version (db->getConnection()));
+    const bool bulkRows = [this]
     {
+        // A MariaDB server that takes arrays of parameters in one call.
+        unsigned long capabilities = 0, extended = 0;
+        auto* m = db->getConnection();
+        return mariadb_get_infov (m, MARIADB_CONNECTION_SERVER_CAPABILITIES, &capabilities) == 0
+               && mariadb_get_infov (m, MARIADB_CONNECTION_EXTENDED_SERVER_CAPABILITIES, &extended) == 0
+               && (capabilities & CLIENT_MYSQL) == 0 && (extended & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32)) != 0;
+    }();
+    std::string statement;
+    std::vector<std::pair<size_t, int>> lineStarts; // of the statement's later lines
+    bool collecting = false, toldOfSettings = false;
+    int lineNumber = 0, firstLine = 0;
+
+    const auto lineAt = [&] (size_t offset)
+    {
+        int found = firstLine;
+        for (auto& [start, number] : lineStarts)
+            if (start <= offset)
+                found = number;
+        return found;
+    };
+    const auto tooLong = [&] (int line)
+    {
+        awaitSent();
+        MostrelLog::write (tag, "ERROR: line " + juce::String (line)
+                                    + " of the file is longer than the server takes in one statement ("
+                                    + juce::String (largest) + " bytes), nothing more was read");
+        return fail (TRANS ("Restore_Error_TooLong") + " " + juce::String (line));
+    };
+
+    for (std::string_view bytes;;)
+    {
+        const auto got = in.next (bytes);
+        if (got == LineReader::Result::end)
+            break;
         ++lineNumber;
+        if (got == LineReader::Result::tooLong)
+            return tooLong (lineNumber);
+
         // Bytes that are not UTF-8 text (binary columns written raw by another dump
         // tool) would be changed on the way to the server: refuse rather than corrupt.
-        if (!juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
+        if (!DumpStatementCheck::isUtf8 (bytes))
         {
+            awaitSent();
             MostrelLog::write (tag, "ERROR: line " + juce::String (lineNumber)
                                         + " is not UTF-8 text; binary columns must be dumped as hex");
             return fail (TRANS ("Restore_Error_NotText") + " " + juce::String (lineNumber));
         }
 
-        const auto trimmed = juce::String::fromUTF8 (bytes.data(), (int) bytes.size()).trim();
-        if (trimmed.isEmpty())
+        const auto line = trimmed (bytes);
+        if (line.empty())
             continue;
-        if (!collecting && (trimmed.startsWith ("--") || trimmed.startsWith ("/*")))
+        if (!collecting && line.substr (0, 2) == "--")
             continue;
 
         if (!collecting)
+        {
+            statement.clear();
+            lineStarts.clear();
             firstLine = lineNumber;
-        if (!trimmed.endsWithChar (';'))
+        }
+        else
         {
             // Joined with a line break, so that words at the ends of two lines stay apart.
-            collected = collected.isEmpty() ? trimmed : collected + "\n" + trimmed;
-            collecting = true;
-            continue;
+            statement += '\n';
+            lineStarts.emplace_back (statement.size(), lineNumber);
         }
+        statement.append (line);
+        if (statement.size() > (size_t) largest)
+            return tooLong (firstLine);
 
-        const auto statement = collected.isEmpty() ? trimmed : collected + "\n" + trimmed;
-        collected.clear();
-        collecting = false;
+        collecting = line.back() != ';';
+        if (collecting)
+            continue;
 
         // The file's own database is never used: its rows go into the scratch
         // one. Nothing but a dump's statements is sent, so that no line of the
         // file reaches beyond the scratch database.
-        const auto verdict = check.check (statement);
+        const auto verdict = check.check (std::string_view (statement));
+        const int at = lineAt (check.getStartOffset());
         if (verdict == DumpStatementCheck::Verdict::skip)
+        {
+            if (check.skippedASetting() && !toldOfSettings)
+            {
+                MostrelLog::write (tag, "the file's settings of the character set and the SQL mode are left out "
+                                        "(the first at line "
+                                            + juce::String (at) + "): the restore keeps utf8mb4 and its own mode");
+                toldOfSettings = true;
+            }
             continue;
+        }
         if (verdict == DumpStatementCheck::Verdict::refuse)
         {
-            MostrelLog::write (tag, "ERROR: line " + juce::String (firstLine)
+            awaitSent();
+            if (check.getRefusal() == DumpStatementCheck::Refusal::characterSet)
+            {
+                MostrelLog::write (tag, "ERROR: line " + juce::String (at)
+                                            + " of the file asks for a character set other than UTF-8, which the "
+                                              "restore does not read; nothing was sent");
+                return fail (TRANS ("Restore_Error_CharacterSet") + " " + juce::String (at));
+            }
+            MostrelLog::write (tag, "ERROR: line " + juce::String (at)
                                         + " of the file holds a statement that a dump does not, nothing was sent");
-            return fail (TRANS ("Restore_Error_NotADumpStatement") + " " + juce::String (firstLine));
+            return fail (TRANS ("Restore_Error_NotADumpStatement") + " " + juce::String (at));
         }
 
-        ++statements;
-        // Not logged: the statements carry the rows, and so may the server's
-        // reason for refusing one (it is kept, values masked, in the log line of
-        // the data object).
-        if (!db->sqlQueryNA (statement, false))
+        // Rows go as parameters where the server takes them in one call: it
+        // reads them without parsing, and none of them as SQL. Not logged:
+        // the statements carry the rows.
+        if (bulkRows && check.getRows (rows->values)
+            && rows->values.bytes.size() + 16 * rows->values.nulls.size() < (size_t) largest / 2)
         {
-            MostrelLog::write (tag, "ERROR: statement " + juce::String (statements) + " of the file (line "
-                                        + juce::String (lineNumber) + ") was refused, error "
-                                        + juce::String (db->getLastErrorCode()));
-            return failStatement ("loading statement " + juce::String (statements));
+            if (!sendRows (at))
+                return false;
         }
+        else if (!sendStatement (check.getText(), at))
+            return false;
     }
+    if (!awaitSent())
+        return failSent();
 
     if (collecting)
     {
         MostrelLog::write (tag, "ERROR: the file ends inside a statement");
+        return fail (TRANS ("Restore_Error_Incomplete"));
+    }
+    if (check.holdsTableLock())
+    {
+        // A whole dump unlocks every table it locked; one that ends inside a
+        // table's rows was cut short, whatever its last line says.
+        MostrelLog::write (tag, "ERROR: the file ends inside the rows of a locked table");
         return fail (TRANS ("Restore_Error_Incomplete"));
     }
 
@@ -286,19 +586,14 @@ bool DatabaseRestore::swapIntoPlace()
     if (!restored || !existing || !sessionIsIntact())
         return failStatement ("listing the tables");
 
+    // The aside database first, marked: a restore cut off from here on leaves
+    // it for the next one to find.
+    if (!createHelper (aside, asideMark))
+        return false;
+    createdAside = true;
+
     if (!db->sqlQueryNA ("CREATE DATABASE IF NOT EXISTS " + quoted (live) + " DEFAULT CHARACTER SET utf8", true))
         return failStatement ("making " + live);
-
-    if (!db->sqlQueryNA ("CREATE DATABASE " + quoted (aside) + " DEFAULT CHARACTER SET utf8", true))
-    {
-        const int code = db->getLastErrorCode();
-        if (code == ER_DB_CREATE_EXISTS)
-            return fail (TRANS ("Restore_Error_DatabaseExists") + " " + aside);
-        if (isAccessDenied (code))
-            return fail (TRANS ("Restore_Error_NoCreateRight") + " " + aside + " (" + db->getLastError() + ")");
-        return failStatement ("creating " + aside);
-    }
-    createdAside = true;
 
     // One statement: the server renames every table or none, so there is no
     // moment at which the database holds neither the old tables nor the new.
@@ -327,30 +622,51 @@ bool DatabaseRestore::swapIntoPlace()
     return true;
 }
 
-void DatabaseRestore::dropCreatedDatabases()
+bool DatabaseRestore::dropDatabase (const juce::String& name)
 {
-    if (!createdScratch && !createdAside)
-        return;
+    if ((db->isConnected() || db->connectForRestore())
+        && db->sqlQueryNA ("DROP DATABASE IF EXISTS " + quoted (name), true))
+        return true;
 
-    // The session is over: the names are given in full, so a fresh connection
-    // without any of its settings does this right.
-    if (!db->isConnected() && !db->connect (true))
-    {
-        MostrelLog::write (tag, "ERROR: the databases " + scratch + " and " + aside + " could not be removed");
-        return;
-    }
+    MostrelLog::write (tag, "ERROR: the database " + name + " could not be removed: ("
+                                + juce::String (db->getLastErrorCode()) + ") " + db->getLastError());
+    leftOver = leftOver.isEmpty() ? name : leftOver + ", " + name;
+    return false;
+}
 
+bool DatabaseRestore::cleanUp()
+{
+    if (cleanedUp)
+        return cleanedUpWhole;
+    cleanedUp = true;
+
+    // The session ends with its connection, and with the connection any lock
+    // or transaction that the file's statements left: a table the file locked
+    // would stop the drop (the server refuses DROP DATABASE to a session
+    // holding locks). The drops go on a fresh connection.
+    awaitSent();
+    closePrepared();
+    if (session != nullptr)
+        session->close();
+    db->disconnectAll();
+
+    bool whole = true;
     if (createdScratch)
-        db->sqlQueryNA ("DROP DATABASE IF EXISTS " + quoted (scratch), true);
+        whole = dropDatabase (scratch) && whole;
 
     if (createdAside)
     {
         // Without a confirmed swap the old tables may be there (a connection lost
         // during the rename): only an empty aside database goes.
-        const auto keptTables = swapped ? std::nullopt : tablesOf (aside);
+        const auto keptTables =
+            swapped || !(db->isConnected() || db->connectForRestore()) ? std::nullopt : tablesOf (aside);
         if (swapped || (keptTables && keptTables->isEmpty()))
-            db->sqlQueryNA ("DROP DATABASE IF EXISTS " + quoted (aside), true);
+            whole = dropDatabase (aside) && whole;
         else
             MostrelLog::write (tag, "ERROR: the previous tables are kept in " + aside);
     }
+    db->disconnectAll();
+
+    cleanedUpWhole = whole;
+    return whole;
 }

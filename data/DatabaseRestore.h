@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-class SQLtoXml;
 class BoundSession;
 
 /**
@@ -16,15 +15,24 @@ class BoundSession;
     the server does whole or not at all; the old tables wait in
     "<name>_previous" until then.
 
-    The restore works on a connection of its own, with the settings of a load
-    (4-byte characters, UTC time stamps, keys of 0 kept, foreign-key and unique
-    checks off) bound to it: when the connection is lost the restore stops and
-    reports it, and nothing it would have sent reaches the database.
+    The restore works on a connection of its own (MySQLtoXml::connectForRestore:
+    utf8mb4, one statement per call), with the settings of a load (UTC time
+    stamps, keys of 0 kept, foreign-key and unique checks off) bound to it:
+    when the connection is lost the restore stops and reports it, and nothing
+    it would have sent reaches the database. The file is data: only what
+    DumpStatementCheck has read, as the server reads it, is sent, one
+    statement after another (the next one is read and checked while the
+    server carries out the one before); the rows of an INSERT go as the
+    parameters of a prepared statement where the server takes them so.
 
-    A scratch or aside database that this restore did not create is never
-    dropped: the restore refuses and names it. The ones it created are dropped
-    when it ends (the aside one only once the swap went through, or when it
-    holds nothing). No row data is written to the log.
+    The scratch and aside databases carry the restore's mark (a comment of
+    the database). One with the mark that an earlier restore left (cut off
+    before it could clean up) is removed, unless it may hold the earlier
+    tables; one without the mark is never dropped: the restore refuses and
+    names it. The ones this restore made are dropped by cleanUp() on a fresh
+    connection, so no lock or transaction of the file's statements stands in
+    the way (the aside one only once the swap went through, or when it holds
+    nothing). No row data is written to the log.
 
     Used on one thread; it blocks until each phase is done.
 */
@@ -34,15 +42,17 @@ public:
     /** Connects for the restore of the named database (the configured one). */
     explicit DatabaseRestore (const juce::String& databaseName);
 
-    /** Drops the databases this restore created and no longer needs. */
+    /** Cleans up (see cleanUp()) if that was not done yet. */
     ~DatabaseRestore();
 
     /** The second phase: creates the scratch database and sends the statements
         of the dump into it (the file's own CREATE DATABASE and USE are left
         out). Only the statements a dump holds are sent (DumpStatementCheck);
         false with getProblem() set, naming the line, when the file holds
-        another; also when a statement is refused, the connection is lost, or a
-        scratch or aside database exists already. */
+        another, a character set other than UTF-8, a line longer than the
+        server takes, or ends inside a locked table's rows; also when a
+        statement is refused, the connection is lost, or a scratch or aside
+        database that is not the restore's own exists already. */
     bool loadIntoScratch (const juce::File& source);
 
     /** The third phase, after a load that went through: the database's tables
@@ -50,6 +60,12 @@ public:
         getProblem() set when that could not be done; the database is then as
         it was. */
     bool swapIntoPlace();
+
+    /** Ends the restore's session and connection, then drops the databases
+        this restore made and no longer needs, on a fresh connection. False,
+        logged, with getLeftOver() naming them, when one could not be dropped.
+        Calling it again returns the same answer. */
+    bool cleanUp();
 
     /** False once the database may have changed without the restore knowing
         it (a connection lost during the swap); otherwise a failed restore left
@@ -59,6 +75,9 @@ public:
     /** Why the last phase failed, a translated sentence (empty before a failure). */
     const juce::String& getProblem() const noexcept { return problem; }
 
+    /** The helper databases cleanUp() could not remove, joined by ", ". */
+    const juce::String& getLeftOver() const noexcept { return leftOver; }
+
     /** The number of statements of the file sent so far. */
     int getStatementCount() const noexcept { return statements; }
 
@@ -66,18 +85,31 @@ public:
     const juce::String& getAsideName() const noexcept { return aside; }
 
 private:
+    class Connection;
+    struct Rows;
+
     bool fail (const juce::String& why);
     bool failStatement (const juce::String& what);
+    bool failSent();
     bool sessionIsIntact();
+    bool removeLeftOvers();
+    bool createHelper (const juce::String& name, const char* mark);
+    bool sendStatement (std::string_view text, int line);
+    bool sendRows (int line);
+    void closePrepared();
+    bool awaitSent();
     std::optional<juce::StringArray> tablesOf (const juce::String& database);
-    juce::StringArray existingDatabases (const juce::StringArray& names);
-    void dropCreatedDatabases();
+    bool dropDatabase (const juce::String& name);
 
-    juce::String live, scratch, aside, problem;
-    std::unique_ptr<SQLtoXml> db;
+    juce::String live, scratch, aside, problem, leftOver;
+    std::unique_ptr<Connection> db;
     std::unique_ptr<BoundSession> session;
+    std::unique_ptr<Rows> rows;
     bool createdScratch = false, createdAside = false, loaded = false, swapped = false, outcomeUnknown = false;
-    int statements = 0;
+    bool cleanedUp = false, cleanedUpWhole = false;
+    bool inFlight = false;
+    int inFlightLine = 0, statements = 0, sentErrorCode = 0;
+    juce::String sentError;
 
     JUCE_DECLARE_NON_COPYABLE (DatabaseRestore)
 };

@@ -1,304 +1,986 @@
 #include "DumpStatementCheck.h"
 
-#include <cctype>
-#include <optional>
-#include <string>
-#include <vector>
+#include <cstring>
 
 namespace
 {
-    struct Token
+    using Token = DumpStatementCheck::Token;
+    using Kind = Token::Kind;
+
+    // The server's classes of bytes under utf8mb4: every byte of a multi-byte
+    // letter counts as a letter, so a name runs on through it.
+    bool isBlank (unsigned char c)
     {
-        enum class Type
-        {
-            word,   // a keyword or a plain name
-            quoted, // a `name`
-            text,   // a 'string' or "string"
-            number,
-            variable, // @name, @@name, @@session.name
-            symbol
-        };
-
-        Type type;
-        std::string text; // a word in upper case, a name as written, a string's raw inside
-
-        bool isName() const { return type == Type::word || type == Type::quoted || type == Type::text; }
-        bool is (const char* keyword) const { return type == Type::word && text == keyword; }
-        bool isSymbol (char c) const { return type == Type::symbol && text.size() == 1 && text[0] == c; }
-    };
-
-    bool isWordByte (unsigned char c)
-    {
-        return std::isalnum (c) != 0 || c == '_' || c == '$' || c >= 0x80;
+        return c == ' ' || (c >= '\t' && c <= '\r');
     }
 
-    std::string upper (std::string s)
+    bool isDigit (unsigned char c)
     {
-        for (auto& c : s)
-            c = (char) std::toupper ((unsigned char) c);
-        return s;
+        return c >= '0' && c <= '9';
     }
 
-    // The statement as the server's parser sees its tokens; nullopt when a
-    // string, a name or a comment is left open.
-    std::optional<std::vector<Token>> tokensOf (const std::string& s)
+    bool isHexDigit (unsigned char c)
     {
-        std::vector<Token> tokens;
-        bool inVersionComment = false;
-        size_t i = 0;
-        const auto n = s.size();
+        return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
 
-        const auto closing = [&] (char quote, std::string& inside) -> bool
-        {
-            for (++i; i < n; ++i)
-            {
-                const char c = s[i];
-                if (c == '\\' && quote != '`' && i + 1 < n)
-                {
-                    inside += s.substr (i, 2);
-                    ++i;
-                }
-                else if (c == quote && i + 1 < n && s[i + 1] == quote)
-                {
-                    inside += c;
-                    ++i;
-                }
-                else if (c == quote)
-                {
-                    ++i;
-                    return true;
-                }
-                else
-                {
-                    inside += c;
-                }
-            }
-            return false;
-        };
+    bool isNameByte (unsigned char c)
+    {
+        return isDigit (c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
+    }
 
-        while (i < n)
+    bool isUtf8Bytes (std::string_view s)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*> (s.data());
+        const auto* const end = p + s.size();
+        while (p < end)
         {
-            const auto c = (unsigned char) s[i];
-            if (std::isspace (c) != 0)
+            // Most of a dump is ASCII: eight bytes at a time while it is.
+            while (end - p >= 8)
             {
-                ++i;
+                std::uint64_t eight;
+                std::memcpy (&eight, p, 8);
+                if ((eight & 0x8080808080808080ull) != 0)
+                    break;
+                p += 8;
             }
-            else if (c == '#' || (c == '-' && s.compare (i, 2, "--") == 0 && (i + 2 >= n || s[i + 2] <= ' ')))
+            if (p >= end)
+                break;
+            const unsigned char c = *p;
+            if (c < 0x80)
             {
-                const auto end = s.find ('\n', i);
-                i = end == std::string::npos ? n : end + 1;
+                ++p;
+                continue;
             }
-            else if (c == '/' && s.compare (i, 2, "/*") == 0)
+            int more = 0;
+            unsigned char low = 0x80, high = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF)
+                more = 1;
+            else if (c >= 0xE0 && c <= 0xEF)
             {
-                const bool version = s.compare (i, 3, "/*!") == 0 || s.compare (i, 4, "/*M!") == 0;
-                if (version)
-                {
-                    if (inVersionComment)
-                        return std::nullopt;
-                    i += s[i + 2] == '!' ? 3 : 4;
-                    while (i < n && std::isdigit ((unsigned char) s[i]) != 0)
-                        ++i;
-                    inVersionComment = true;
-                    continue;
-                }
-                const auto end = s.find ("*/", i + 2);
-                if (end == std::string::npos)
-                    return std::nullopt;
-                i = end + 2;
+                more = 2;
+                if (c == 0xE0)
+                    low = 0xA0;
+                else if (c == 0xED)
+                    high = 0x9F;
             }
-            else if (c == '*' && inVersionComment && s.compare (i, 2, "*/") == 0)
+            else if (c >= 0xF0 && c <= 0xF4)
             {
-                inVersionComment = false;
-                i += 2;
-            }
-            else if (c == '\'' || c == '"' || c == '`')
-            {
-                std::string inside;
-                if (!closing ((char) c, inside))
-                    return std::nullopt;
-                tokens.push_back ({c == '`' ? Token::Type::quoted : Token::Type::text, inside});
-            }
-            else if (c == '@')
-            {
-                const auto start = i;
-                while (i < n && s[i] == '@')
-                    ++i;
-                while (i < n && (isWordByte ((unsigned char) s[i]) || s[i] == '.'))
-                    ++i;
-                tokens.push_back ({Token::Type::variable, upper (s.substr (start, i - start))});
-            }
-            else if (std::isdigit (c) != 0)
-            {
-                const auto start = i;
-                while (i < n && (isWordByte ((unsigned char) s[i]) || s[i] == '.'))
-                    ++i;
-                tokens.push_back ({Token::Type::number, s.substr (start, i - start)});
-            }
-            else if (isWordByte (c))
-            {
-                const auto start = i;
-                while (i < n && isWordByte ((unsigned char) s[i]))
-                    ++i;
-                tokens.push_back ({Token::Type::word, upper (s.substr (start, i - start))});
+                more = 3;
+                if (c == 0xF0)
+                    low = 0x90;
+                else if (c == 0xF4)
+                    high = 0x8F;
             }
             else
-            {
-                tokens.push_back ({Token::Type::symbol, std::string (1, (char) c)});
-                ++i;
-            }
-        }
-        if (inVersionComment)
-            return std::nullopt;
-        return tokens;
-    }
-
-    // A name followed by a dot names what holds it: another database (or a
-    // table's column, which no dump statement writes either).
-    bool qualifiesAName (const std::vector<Token>& tokens)
-    {
-        for (size_t i = 1; i < tokens.size(); ++i)
-            if (tokens[i].isSymbol ('.') && tokens[i - 1].isName())
-                return true;
-        return false;
-    }
-
-    // The session settings a dump's SET lines make; a global setting, a
-    // password or a role is not among them, nor the SQL mode, which the
-    // restore sets itself and which would change how quotes are read.
-    bool isDumpSetting (const std::string& name)
-    {
-        static const char* const names[] = {"NAMES",
-                                            "TIME_ZONE",
-                                            "FOREIGN_KEY_CHECKS",
-                                            "UNIQUE_CHECKS",
-                                            "SQL_NOTES",
-                                            "CHARACTER_SET_CLIENT",
-                                            "CHARACTER_SET_RESULTS",
-                                            "COLLATION_CONNECTION",
-                                            "CHARACTER_SET_CONNECTION",
-                                            "AUTOCOMMIT",
-                                            "SQL_QUOTE_SHOW_CREATE",
-                                            "CHECK_CONSTRAINT_CHECKS"};
-        for (auto* known : names)
-            if (name == known)
-                return true;
-        return false;
-    }
-
-    bool isDumpSet (const std::vector<Token>& tokens, size_t end)
-    {
-        size_t i = 1;
-        while (i < end)
-        {
-            if (tokens[i].is ("SESSION") || tokens[i].is ("LOCAL"))
-                ++i;
-            if (i >= end)
                 return false;
-
-            const auto& target = tokens[i];
-            if (target.type == Token::Type::variable)
-            {
-                auto name = target.text;
-                if (name.rfind ("@@", 0) == 0)
-                {
-                    name = name.substr (2);
-                    for (auto* scope : {"SESSION.", "LOCAL."})
-                        if (name.rfind (scope, 0) == 0)
-                            name = name.substr (std::char_traits<char>::length (scope));
-                    if (!isDumpSetting (name))
-                        return false;
-                }
-                else if (name.find ('.') != std::string::npos)
-                {
+            if (end - p <= more || p[1] < low || p[1] > high)
+                return false;
+            for (int k = 2; k <= more; ++k)
+                if ((p[k] & 0xC0) != 0x80)
                     return false;
-                }
-            }
-            else if (target.is ("CHARACTER") && i + 1 < end && tokens[i + 1].is ("SET"))
-            {
-                ++i;
-            }
-            else if (target.type != Token::Type::word || !isDumpSetting (target.text))
-            {
-                return false;
-            }
-
-            // The value runs to the next comma outside brackets.
-            int depth = 0;
-            for (++i; i < end; ++i)
-            {
-                if (tokens[i].isSymbol ('('))
-                    ++depth;
-                else if (tokens[i].isSymbol (')'))
-                    --depth;
-                else if (depth == 0 && tokens[i].isSymbol (','))
-                    break;
-            }
-            ++i;
+            p += more + 1;
         }
         return true;
     }
 
-    bool isDumpInsert (const std::vector<Token>& tokens, size_t end)
+    bool equalsIgnoringCase (std::string_view a, const char* b)
     {
-        size_t i = 1;
-        while (i < end
-               && (tokens[i].is ("IGNORE") || tokens[i].is ("LOW_PRIORITY") || tokens[i].is ("DELAYED")
-                   || tokens[i].is ("HIGH_PRIORITY")))
-            ++i;
-        if (i + 2 >= end || !tokens[i].is ("INTO")
-            || !(tokens[i + 1].type == Token::Type::quoted || tokens[i + 1].type == Token::Type::word))
+        const auto length = std::strlen (b);
+        if (a.size() != length)
             return false;
-        i += 2;
-        if (tokens[i].isSymbol ('('))
+        for (size_t i = 0; i < length; ++i)
         {
-            while (i < end && !tokens[i].isSymbol (')'))
-                ++i;
-            ++i;
+            auto c = (unsigned char) a[i];
+            if (c >= 'a' && c <= 'z')
+                c = (unsigned char) (c - 'a' + 'A');
+            if (c != (unsigned char) b[i])
+                return false;
         }
-        return i < end && (tokens[i].is ("VALUES") || tokens[i].is ("VALUE"));
+        return true;
+    }
+
+    bool startsIgnoringCase (std::string_view a, const char* b)
+    {
+        const auto length = std::strlen (b);
+        return a.size() >= length && equalsIgnoringCase (a.substr (0, length), b);
+    }
+
+    /** Splits a statement into the tokens the server reads, and gives the text
+        with every comment replaced by one blank. False when a string, a name or
+        a comment is left open, or the text holds what the server reads in a way
+        of its own (an exponent without digits, a malformed hex or
+        bit literal, a version comment inside another). */
+    class Reader
+    {
+    public:
+        Reader (std::string_view s, unsigned long version, std::vector<Token>& out, std::string& normalised)
+            : s (s), n (s.size()), serverVersion (version), tokens (out), text (normalised)
+        {
+        }
+
+        bool read()
+        {
+            tokens.clear();
+            text.clear();
+            bool inVersionComment = false;
+
+            while (i < n)
+            {
+                const auto c = at (i);
+                if (isBlank (c))
+                {
+                    ++i;
+                }
+                else if (c == '#'
+                         || (c == '-' && at (i + 1) == '-' && (i + 2 >= n || at (i + 2) <= ' ' || at (i + 2) == 0x7F)))
+                {
+                    // "--" is a comment only before a blank or a control byte.
+                    const auto end = s.find ('\n', i);
+                    blankOut (end == std::string_view::npos ? n : end);
+                }
+                else if (c == '/' && at (i + 1) == '*')
+                {
+                    const bool mariadb = at (i + 2) == 'M' && at (i + 3) == '!';
+                    if (at (i + 2) == '!' || mariadb)
+                    {
+                        auto code = i + (mariadb ? 4 : 3);
+                        if (isVersion (code))
+                        {
+                            const auto digits = isDigit (at (code + 5)) ? 6 : 5;
+                            unsigned long version = 0;
+                            for (int k = 0; k < digits; ++k)
+                                version = version * 10 + (unsigned long) (at (code + (size_t) k) - '0');
+                            code += (size_t) digits;
+
+                            // The server skips a comment for a later version, and takes
+                            // the range 50700 to 99999 of "/*!" for MySQL's own.
+                            if (!(version <= serverVersion && (version < 50700 || version > 99999 || mariadb)))
+                            {
+                                const auto end = skippedCommentEnd (code);
+                                if (end == std::string_view::npos)
+                                    return false;
+                                blankOut (end);
+                                continue;
+                            }
+                        }
+                        if (inVersionComment)
+                            return false;
+                        inVersionComment = true;
+                        blankOut (code);
+                    }
+                    else
+                    {
+                        const auto end = s.find ("*/", i + 2);
+                        if (end == std::string_view::npos)
+                            return false;
+                        blankOut (end + 2);
+                    }
+                }
+                else if (c == '*' && inVersionComment && at (i + 1) == '/')
+                {
+                    inVersionComment = false;
+                    blankOut (i + 2);
+                }
+                else if (c == '\'' || c == '"')
+                {
+                    if (!quotedToken (Kind::text, i, (char) c))
+                        return false;
+                }
+                else if (c == '`')
+                {
+                    if (!quotedToken (Kind::quoted, i, '`'))
+                        return false;
+                }
+                else if (c == '@')
+                {
+                    variable();
+                }
+                else if (isDigit (c) || (c == '.' && isDigit (at (i + 1))))
+                {
+                    if (!number())
+                        return false;
+                }
+                else if (isNameByte (c))
+                {
+                    if (!word())
+                        return false;
+                }
+                else
+                {
+                    add (Kind::symbol, i + 1);
+                }
+            }
+            if (inVersionComment)
+                return false;
+            if (changed)
+                text.append (s.substr (copied));
+            return true;
+        }
+
+        bool hasChanged() const noexcept { return changed; }
+
+    private:
+        unsigned char at (size_t k) const { return k < n ? (unsigned char) s[k] : 0; }
+
+        void add (Kind kind, size_t end)
+        {
+            tokens.push_back ({kind, i, end - i});
+            i = end;
+        }
+
+        // The bytes from here to end go as one blank.
+        void blankOut (size_t end)
+        {
+            text.append (s.substr (copied, i - copied));
+            text += ' ';
+            copied = end;
+            changed = true;
+            i = end;
+        }
+
+        bool isVersion (size_t k) const
+        {
+            for (size_t d = 0; d < 5; ++d)
+                if (!isDigit (at (k + d)))
+                    return false;
+            return true;
+        }
+
+        // A skipped version comment may hold one plain comment inside.
+        size_t skippedCommentEnd (size_t k) const
+        {
+            while (k + 1 < n)
+            {
+                if (s[k] == '/' && s[k + 1] == '*')
+                {
+                    const auto inner = s.find ("*/", k + 2);
+                    if (inner == std::string_view::npos)
+                        return std::string_view::npos;
+                    k = inner + 2;
+                }
+                else if (s[k] == '*' && s[k + 1] == '/')
+                {
+                    return k + 2;
+                }
+                else
+                {
+                    ++k;
+                }
+            }
+            return std::string_view::npos;
+        }
+
+        // A backslash takes the next byte with it except in a `name`; a doubled
+        // quote stands for one.
+        bool quotedToken (Kind kind, size_t from, char quote)
+        {
+            for (size_t k = from + 1; k < n; ++k)
+            {
+                const char b = s[k];
+                if (b == '\\' && quote != '`')
+                {
+                    ++k;
+                }
+                else if (b == quote)
+                {
+                    if (k + 1 < n && s[k + 1] == quote)
+                    {
+                        ++k;
+                        continue;
+                    }
+                    add (kind, k + 1);
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        void variable()
+        {
+            auto k = i + 1;
+            if (at (k) == '@')
+                ++k;
+            const auto nameStart = k;
+            while (k < n && (isNameByte (at (k)) || at (k) == '.'))
+                ++k;
+            if (k == nameStart)
+                add (Kind::symbol, i + 1);
+            else
+                add (Kind::variable, k);
+        }
+
+        size_t digitsFrom (size_t k) const
+        {
+            while (k < n && isDigit (at (k)))
+                ++k;
+            return k;
+        }
+
+        size_t nameFrom (size_t k) const
+        {
+            while (k < n && isNameByte (at (k)))
+                ++k;
+            return k;
+        }
+
+        // An exponent at k ("e", a sign, digits); npos when it has no digits.
+        size_t exponentFrom (size_t k) const
+        {
+            if (at (k) != 'e' && at (k) != 'E')
+                return k;
+            auto d = k + 1;
+            if (at (d) == '+' || at (d) == '-')
+                ++d;
+            return isDigit (at (d)) ? digitsFrom (d) : std::string_view::npos;
+        }
+
+        // Digits followed by name bytes are a name ("12ab", "1e", "0x1g"),
+        // except for an exponent with digits.
+        bool number()
+        {
+            if (s[i] == '.')
+                return real (i + 1);
+
+            if (s[i] == '0' && (at (i + 1) == 'x' || at (i + 1) == 'b'))
+            {
+                const bool hex = at (i + 1) == 'x';
+                auto k = i + 2;
+                while (k < n && (hex ? isHexDigit (at (k)) : (at (k) == '0' || at (k) == '1')))
+                    ++k;
+                if (k - i >= 3 && !isNameByte (at (k)))
+                {
+                    add (hex ? Kind::hex : Kind::bits, k);
+                    return true;
+                }
+                add (Kind::word, nameFrom (i));
+                return true;
+            }
+
+            const auto k = digitsFrom (i);
+            const auto next = at (k);
+            if (k < n && isNameByte (next))
+            {
+                if ((next == 'e' || next == 'E')
+                    && (isDigit (at (k + 1)) || ((at (k + 1) == '+' || at (k + 1) == '-') && isDigit (at (k + 2)))))
+                    add (Kind::number, exponentFrom (k));
+                else
+                    add (Kind::word, nameFrom (i));
+                return true;
+            }
+            if (next == '.' && at (k + 1) != '.')
+                return real (k + 1);
+            add (Kind::number, k);
+            return true;
+        }
+
+        bool real (size_t fraction)
+        {
+            const auto end = exponentFrom (digitsFrom (fraction));
+            if (end == std::string_view::npos)
+                return false;
+            add (Kind::number, end);
+            return true;
+        }
+
+        // X'2E' and B'101' are one literal; anything but digits inside is an error.
+        bool word()
+        {
+            const auto c = at (i);
+            if ((c == 'x' || c == 'X' || c == 'b' || c == 'B') && at (i + 1) == '\'')
+            {
+                const bool hex = c == 'x' || c == 'X';
+                auto k = i + 2;
+                while (k < n && (hex ? isHexDigit (at (k)) : (at (k) == '0' || at (k) == '1')))
+                    ++k;
+                if (at (k) != '\'' || (hex && (k - i - 2) % 2 != 0))
+                    return false;
+                add (hex ? Kind::hex : Kind::bits, k + 1);
+                return true;
+            }
+            add (Kind::word, nameFrom (i));
+            return true;
+        }
+
+        std::string_view s;
+        size_t n, i = 0, copied = 0;
+        unsigned long serverVersion;
+        std::vector<Token>& tokens;
+        std::string& text;
+        bool changed = false;
+    };
+
+    bool isUtf8Name (std::string_view name)
+    {
+        return equalsIgnoringCase (name, "UTF8") || equalsIgnoringCase (name, "UTF8MB3")
+               || equalsIgnoringCase (name, "UTF8MB4");
+    }
+
+    bool isUtf8Collation (std::string_view name)
+    {
+        return startsIgnoringCase (name, "UTF8_") || startsIgnoringCase (name, "UTF8MB3_")
+               || startsIgnoringCase (name, "UTF8MB4_");
+    }
+
+    // The session settings a dump's SET lines make that the restore sends on:
+    // no global setting, password or role is among them.
+    bool isSentSetting (std::string_view name)
+    {
+        for (auto* known : {"TIME_ZONE", "FOREIGN_KEY_CHECKS", "UNIQUE_CHECKS", "SQL_NOTES", "NOTE_VERBOSITY",
+                            "AUTOCOMMIT", "SQL_QUOTE_SHOW_CREATE", "CHECK_CONSTRAINT_CHECKS"})
+            if (equalsIgnoringCase (name, known))
+                return true;
+        return false;
+    }
+
+    // The settings of how the connection reads the file's bytes: the restore's own.
+    bool isCharacterSetSetting (std::string_view name)
+    {
+        for (auto* known :
+             {"CHARACTER_SET_CLIENT", "CHARACTER_SET_CONNECTION", "CHARACTER_SET_RESULTS", "COLLATION_CONNECTION"})
+            if (equalsIgnoringCase (name, known))
+                return true;
+        return false;
     }
 } // namespace
 
-DumpStatementCheck::Verdict DumpStatementCheck::check (const juce::String& statement)
+DumpStatementCheck::DumpStatementCheck (unsigned long version) : serverVersion (version) {}
+
+bool DumpStatementCheck::isUtf8 (std::string_view bytes)
 {
-    const auto parsed = tokensOf (statement.toStdString());
-    if (!parsed || parsed->empty())
-        return Verdict::refuse;
-    const auto& tokens = *parsed;
+    return isUtf8Bytes (bytes);
+}
+
+DumpStatementCheck::Verdict DumpStatementCheck::refuse (Refusal why)
+{
+    refusal = why;
+    text = {};
+    return Verdict::refuse;
+}
+
+DumpStatementCheck::Verdict DumpStatementCheck::check (std::string_view s)
+{
+    statement = s;
+    refusal = Refusal::none;
+    settingSkipped = false;
+    startOffset = 0;
+    text = {};
+
+    // A zero byte ends a name or a comment for the server where nothing else
+    // does; no dump writes one (its NUL values are written as \0).
+    if (!isUtf8Bytes (s) || std::memchr (s.data(), 0, s.size()) != nullptr)
+        return refuse (Refusal::notADumpStatement);
+    Reader reader (s, serverVersion, tokens, normalised);
+    if (!reader.read())
+        return refuse (Refusal::notADumpStatement);
 
     // One statement: its own ";" ends it, and no second one follows.
-    auto end = tokens.size();
-    if (tokens.back().isSymbol (';'))
-        --end;
-    for (size_t i = 0; i < end; ++i)
-        if (tokens[i].isSymbol (';'))
-            return Verdict::refuse;
-    if (end == 0 || qualifiesAName (tokens))
-        return Verdict::refuse;
+    const auto isSemicolon = [&] (const Token& t) { return t.kind == Kind::symbol && s[t.start] == ';'; };
+    if (!tokens.empty() && isSemicolon (tokens.back()))
+        tokens.pop_back();
+    for (auto& t : tokens)
+        if (isSemicolon (t))
+            return refuse (Refusal::notADumpStatement);
 
-    const auto at = [&] (size_t i, const char* keyword) { return i < end && tokens[i].is (keyword); };
+    // Nothing but comments: nothing reaches the server.
+    if (tokens.empty())
+        return Verdict::skip;
+    startOffset = tokens.front().start;
+
+    // The text sent: from the first token to the end of the last, without the ";".
+    const std::string_view source = reader.hasChanged() ? std::string_view (normalised) : s;
+    const auto verdict = checkTokens();
+    if (verdict == Verdict::send)
+    {
+        if (reader.hasChanged())
+        {
+            // Comments only ever shorten the text, so the end is found again by
+            // trimming what follows the last token: blanks, and the ";".
+            auto end = source.size();
+            while (end > 0 && (isBlank ((unsigned char) source[end - 1]) || source[end - 1] == ';'))
+                --end;
+            text = source.substr (0, end);
+        }
+        else
+        {
+            const auto& last = tokens.back();
+            text = s.substr (0, last.start + last.length);
+        }
+    }
+    return verdict;
+}
+
+namespace
+{
+    /** The tokens of one statement, read by position. */
+    struct Tokens
+    {
+        std::string_view statement;
+        const std::vector<Token>& all;
+
+        size_t size() const { return all.size(); }
+        std::string_view textOf (size_t i) const { return statement.substr (all[i].start, all[i].length); }
+        Kind kindOf (size_t i) const { return all[i].kind; }
+
+        bool is (size_t i, const char* keyword) const
+        {
+            return i < all.size() && all[i].kind == Kind::word && equalsIgnoringCase (textOf (i), keyword);
+        }
+
+        bool isSymbol (size_t i, char c) const
+        {
+            return i < all.size() && all[i].kind == Kind::symbol && statement[all[i].start] == c;
+        }
+
+        bool isName (size_t i) const
+        {
+            return i < all.size() && (all[i].kind == Kind::word || all[i].kind == Kind::quoted);
+        }
+
+        // The inside of a `name`, a 'text' or a plain word.
+        std::string_view bareAt (size_t i) const
+        {
+            const auto t = textOf (i);
+            return all[i].kind == Kind::word ? t : t.substr (1, t.size() - 2);
+        }
+
+        juce::String nameAt (size_t i) const
+        {
+            const auto t = bareAt (i);
+            return juce::String::fromUTF8 (t.data(), (int) t.size());
+        }
+
+        // A name followed by a dot names what holds it: another database (or a
+        // table's column, which no dump statement writes either).
+        bool qualifiesAName() const
+        {
+            for (size_t i = 1; i < all.size(); ++i)
+                if (isSymbol (i, '.')
+                    && (all[i - 1].kind == Kind::word || all[i - 1].kind == Kind::quoted
+                        || all[i - 1].kind == Kind::text))
+                    return true;
+            return false;
+        }
+
+        /** The end of the literal value at i (a number with its signs, adjacent
+            texts, a hex or bit literal, NULL, TRUE, FALSE), or 0 when there is none. */
+        size_t literalEnd (size_t i) const
+        {
+            auto k = i;
+            while (isSymbol (k, '-') || isSymbol (k, '+'))
+                ++k;
+            if (k >= all.size())
+                return 0;
+            const auto kind = all[k].kind;
+            if (kind == Kind::number || kind == Kind::hex || kind == Kind::bits)
+                return k + 1;
+            if (k != i)
+                return 0;
+            if (kind == Kind::text)
+            {
+                while (k < all.size() && all[k].kind == Kind::text)
+                    ++k;
+                return k;
+            }
+            if (is (k, "NULL") || is (k, "TRUE") || is (k, "FALSE"))
+                return k + 1;
+            return 0;
+        }
+    };
+} // namespace
+
+size_t DumpStatementCheck::valuesAt() const
+{
+    const Tokens t{statement, tokens};
+    size_t i = 1;
+    while (t.is (i, "LOW_PRIORITY") || t.is (i, "DELAYED") || t.is (i, "HIGH_PRIORITY") || t.is (i, "IGNORE"))
+        ++i;
+    if (!t.is (i, "INTO") || !t.isName (i + 1))
+        return 0;
+    i += 2;
+
+    if (t.isSymbol (i, '('))
+    {
+        for (++i;; i += 2)
+        {
+            if (!t.isName (i))
+                return 0;
+            if (t.isSymbol (i + 1, ')'))
+                break;
+            if (!t.isSymbol (i + 1, ','))
+                return 0;
+        }
+        i += 2;
+    }
+    return t.is (i, "VALUES") || t.is (i, "VALUE") ? i : 0;
+}
+
+bool DumpStatementCheck::isInsertOfLiterals() const
+{
+    const Tokens t{statement, tokens};
+    auto i = valuesAt();
+    if (i == 0)
+        return false;
+
+    // Rows of literals, one after another, and nothing after the last.
+    for (++i;; ++i)
+    {
+        if (!t.isSymbol (i, '('))
+            return false;
+        ++i;
+        if (!t.isSymbol (i, ')'))
+            for (;; ++i)
+            {
+                const auto end = t.literalEnd (i);
+                if (end == 0)
+                    return false;
+                i = end;
+                if (t.isSymbol (i, ')'))
+                    break;
+                if (!t.isSymbol (i, ','))
+                    return false;
+            }
+        ++i;
+        if (i == t.size())
+            return true;
+        if (!t.isSymbol (i, ','))
+            return false;
+    }
+}
+
+bool DumpStatementCheck::isCreateTableWithoutQuery() const
+{
+    // A table made from a query (CREATE ... SELECT, ... AS VALUES) takes its rows
+    // from anything the query reads; a dump's tables come empty. VALUES stands
+    // in a partition's bounds only (VALUES LESS THAN, VALUES IN).
+    const Tokens t{statement, tokens};
+    for (size_t i = 2; i < t.size(); ++i)
+        if (t.is (i, "SELECT")
+            || ((t.is (i, "VALUES") || t.is (i, "VALUE")) && !t.is (i + 1, "LESS") && !t.is (i + 1, "IN")))
+            return false;
+    return true;
+}
+
+DumpStatementCheck::Verdict DumpStatementCheck::checkSet()
+{
+    const Tokens t{statement, tokens};
+    const auto end = t.size();
+    bool skipped = false;
+
+    // A value a dump's SET lines give: a literal, a variable, or a word such as ON or DEFAULT.
+    const auto plainValueEnd = [&] (size_t i) -> size_t
+    {
+        if (const auto literal = t.literalEnd (i))
+            return literal;
+        if (i < end && (t.kindOf (i) == Kind::variable || t.kindOf (i) == Kind::word))
+            return i + 1;
+        return 0;
+    };
+
+    for (size_t i = 1; i < end;)
+    {
+        if (t.is (i, "SESSION") || t.is (i, "LOCAL"))
+            ++i;
+        if (i >= end)
+            return refuse (Refusal::notADumpStatement);
+
+        if (t.is (i, "NAMES"))
+        {
+            ++i;
+            if (t.is (i, "DEFAULT"))
+                ++i;
+            else if (i < end && (t.kindOf (i) == Kind::word || t.kindOf (i) == Kind::text) && isUtf8Name (t.bareAt (i)))
+            {
+                ++i;
+                if (t.is (i, "COLLATE"))
+                {
+                    if (i + 1 >= end || !isUtf8Collation (t.bareAt (i + 1)))
+                        return refuse (Refusal::characterSet);
+                    i += 2;
+                }
+            }
+            else
+                return refuse (Refusal::characterSet);
+            skipped = true;
+        }
+        else if (t.is (i, "CHARSET") || (t.is (i, "CHARACTER") && t.is (i + 1, "SET")))
+        {
+            i += t.is (i, "CHARSET") ? 1 : 2;
+            if (!t.is (i, "DEFAULT")
+                && !(i < end && (t.kindOf (i) == Kind::word || t.kindOf (i) == Kind::text)
+                     && isUtf8Name (t.bareAt (i))))
+                return refuse (Refusal::characterSet);
+            ++i;
+            skipped = true;
+        }
+        else
+        {
+            // What is set, and whether its value may go to the server.
+            enum class Setting
+            {
+                sent,
+                characterSet,
+                collation,
+                sqlMode
+            } setting;
+            std::string_view name;
+            bool userVariable = false;
+            if (i < end && t.kindOf (i) == Kind::variable)
+            {
+                name = t.textOf (i);
+                if (name.substr (0, 2) == "@@")
+                {
+                    name = name.substr (2);
+                    for (auto* scope : {"SESSION.", "LOCAL."})
+                        if (startsIgnoringCase (name, scope))
+                            name = name.substr (std::strlen (scope));
+                }
+                else
+                {
+                    userVariable = true;
+                    if (name.find ('.') != std::string_view::npos)
+                        return refuse (Refusal::notADumpStatement);
+                }
+            }
+            else if (i < end && t.kindOf (i) == Kind::word)
+            {
+                name = t.textOf (i);
+            }
+            else
+            {
+                return refuse (Refusal::notADumpStatement);
+            }
+
+            if (userVariable || isSentSetting (name))
+                setting = Setting::sent;
+            else if (equalsIgnoringCase (name, "COLLATION_CONNECTION"))
+                setting = Setting::collation;
+            else if (isCharacterSetSetting (name))
+                setting = Setting::characterSet;
+            else if (equalsIgnoringCase (name, "SQL_MODE"))
+                setting = Setting::sqlMode;
+            else
+                return refuse (Refusal::notADumpStatement);
+
+            ++i;
+            if (!t.isSymbol (i, '=') && !(t.isSymbol (i, ':') && t.isSymbol (i + 1, '=')))
+                return refuse (Refusal::notADumpStatement);
+            i += t.isSymbol (i, '=') ? 1 : 2;
+
+            const auto valueEnd = plainValueEnd (i);
+            if (valueEnd == 0)
+                return refuse (Refusal::notADumpStatement);
+            const bool savedValue = t.kindOf (i) == Kind::variable || t.is (i, "DEFAULT");
+            const auto value = valueEnd == i + 1 && (t.kindOf (i) == Kind::word || t.kindOf (i) == Kind::text)
+                                   ? t.bareAt (i)
+                                   : std::string_view();
+
+            // What the restore reads the file with is never changed by the file:
+            // a UTF-8 set or a value saved earlier is skipped, any other refused.
+            switch (setting)
+            {
+                case Setting::sent:
+                    break;
+                case Setting::characterSet:
+                    if (!savedValue && !isUtf8Name (value))
+                        return refuse (Refusal::characterSet);
+                    skipped = true;
+                    break;
+                case Setting::collation:
+                    if (!savedValue && !isUtf8Collation (value))
+                        return refuse (Refusal::characterSet);
+                    skipped = true;
+                    break;
+                case Setting::sqlMode:
+                    if (!savedValue && !equalsIgnoringCase (value, "NO_AUTO_VALUE_ON_ZERO"))
+                        return refuse (Refusal::notADumpStatement);
+                    skipped = true;
+                    break;
+            }
+            i = valueEnd;
+        }
+
+        if (i == end)
+            break;
+        if (!t.isSymbol (i, ','))
+            return refuse (Refusal::notADumpStatement);
+        ++i;
+    }
+    settingSkipped = skipped;
+    return skipped ? Verdict::skip : Verdict::send;
+}
+
+DumpStatementCheck::Verdict DumpStatementCheck::checkTokens()
+{
+    const Tokens t{statement, tokens};
+    const auto end = t.size();
+    if (t.qualifiesAName())
+        return refuse (Refusal::notADumpStatement);
 
     // The dump's own database, which the restore replaces by its scratch one.
-    if ((at (0, "CREATE") && at (1, "DATABASE")) || at (0, "USE"))
+    if ((t.is (0, "CREATE") && t.is (1, "DATABASE")) || t.is (0, "USE"))
     {
-        size_t i = at (0, "USE") ? 1 : 2;
-        if (at (i, "IF") && at (i + 1, "NOT") && at (i + 2, "EXISTS"))
+        size_t i = t.is (0, "USE") ? 1 : 2;
+        if (t.is (i, "IF") && t.is (i + 1, "NOT") && t.is (i + 2, "EXISTS"))
             i += 3;
-        if (i >= end || !(tokens[i].type == Token::Type::quoted || tokens[i].type == Token::Type::word))
-            return Verdict::refuse;
-        const auto name = juce::String::fromUTF8 (tokens[i].text.c_str());
-        if (at (0, "USE") && i + 1 != end)
-            return Verdict::refuse;
+        if (!t.isName (i) || (t.is (0, "USE") && i + 1 != end))
+            return refuse (Refusal::notADumpStatement);
+        const auto name = t.nameAt (i);
         if (dumpDatabase.isEmpty())
             dumpDatabase = name;
-        return name == dumpDatabase ? Verdict::skip : Verdict::refuse;
+        return name == dumpDatabase ? Verdict::skip : refuse (Refusal::notADumpStatement);
     }
 
-    const bool allowed =
-        (at (0, "CREATE") && at (1, "TABLE")) || (at (0, "DROP") && at (1, "TABLE"))
-        || ((at (0, "LOCK") || at (0, "UNLOCK")) && (at (1, "TABLES") || at (1, "TABLE")))
-        || (at (0, "ALTER") && at (1, "TABLE") && end == 5 && (at (3, "DISABLE") || at (3, "ENABLE")) && at (4, "KEYS"))
-        || ((at (0, "INSERT") || at (0, "REPLACE")) && isDumpInsert (tokens, end))
-        || (at (0, "SET") && isDumpSet (tokens, end));
-    return allowed ? Verdict::send : Verdict::refuse;
+    if (t.is (0, "SET"))
+        return checkSet();
+
+    if ((t.is (0, "LOCK") || t.is (0, "UNLOCK")) && (t.is (1, "TABLES") || t.is (1, "TABLE")))
+    {
+        locked = t.is (0, "LOCK");
+        return Verdict::send;
+    }
+
+    const bool allowed = (t.is (0, "CREATE") && t.is (1, "TABLE") && isCreateTableWithoutQuery())
+                         || (t.is (0, "DROP") && t.is (1, "TABLE"))
+                         || (t.is (0, "ALTER") && t.is (1, "TABLE") && end == 5 && t.isName (2)
+                             && (t.is (3, "DISABLE") || t.is (3, "ENABLE")) && t.is (4, "KEYS"))
+                         || ((t.is (0, "INSERT") || t.is (0, "REPLACE")) && isInsertOfLiterals());
+    return allowed ? Verdict::send : refuse (Refusal::notADumpStatement);
+}
+
+namespace
+{
+    // A quoted text's value as the server takes it from its literal: the
+    // backslash forms replaced (but "\%" and "\_" keep their backslash, as in
+    // a LIKE pattern), a doubled quote as one.
+    void appendUnescaped (std::string& out, std::string_view literal)
+    {
+        const char quote = literal.front();
+        const auto inside = literal.substr (1, literal.size() - 2);
+        for (size_t k = 0; k < inside.size(); ++k)
+        {
+            const char c = inside[k];
+            if (c == '\\' && k + 1 < inside.size())
+            {
+                const char next = inside[++k];
+                switch (next)
+                {
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 'b':
+                        out += '\b';
+                        break;
+                    case '0':
+                        out += '\0';
+                        break;
+                    case 'Z':
+                        out += '\032';
+                        break;
+                    case '_':
+                    case '%':
+                        out += '\\';
+                        out += next;
+                        break;
+                    default:
+                        out += next;
+                        break;
+                }
+            }
+            else
+            {
+                out += c;
+                if (c == quote)
+                    ++k; // the second of a doubled quote
+            }
+        }
+    }
+} // namespace
+
+bool DumpStatementCheck::getRows (Rows& rows) const
+{
+    const Tokens t{statement, tokens};
+    const auto values = valuesAt();
+    if (values == 0)
+        return false;
+
+    rows.statement.clear();
+    for (size_t i = 0; i <= values; ++i)
+    {
+        if (i > 0)
+            rows.statement += ' ';
+        rows.statement.append (t.textOf (i));
+    }
+    rows.columns = rows.count = 0;
+    rows.bytes.clear();
+    rows.ends.clear();
+    rows.nulls.clear();
+
+    // The rows were read whole by isInsertOfLiterals(): here each value is
+    // taken as it stands, and only a text, a number and NULL are taken.
+    size_t inRow = 0;
+    for (auto i = values + 1; i < t.size(); ++i)
+    {
+        if (t.isSymbol (i, '('))
+        {
+            inRow = 0;
+            continue;
+        }
+        if (t.isSymbol (i, ','))
+            continue;
+        if (t.isSymbol (i, ')'))
+        {
+            if (rows.count == 0)
+                rows.columns = inRow;
+            if (inRow == 0 || inRow != rows.columns)
+                return false;
+            ++rows.count;
+            continue;
+        }
+
+        const auto end = t.literalEnd (i);
+        if (t.is (i, "NULL"))
+        {
+            rows.nulls.push_back (1);
+        }
+        else if (t.kindOf (i) == Kind::text)
+        {
+            for (auto k = i; k < end; ++k)
+                appendUnescaped (rows.bytes, t.textOf (k));
+            rows.nulls.push_back (0);
+        }
+        else if (t.kindOf (end - 1) == Kind::number)
+        {
+            // The signs folded into one; zero has none, as the server's
+            // negation of a zero integer or decimal gives a plain zero.
+            bool negative = false;
+            for (auto k = i; k + 1 < end; ++k)
+                negative = negative != t.isSymbol (k, '-');
+            const auto digits = t.textOf (end - 1);
+            const bool exponent = digits.find_first_of ("eE") != std::string_view::npos;
+            if (negative && (exponent || digits.find_first_not_of ("0.") != std::string_view::npos))
+                rows.bytes += '-';
+            rows.bytes.append (digits);
+            rows.nulls.push_back (0);
+        }
+        else
+        {
+            return false; // a hex or bit literal, TRUE or FALSE
+        }
+        rows.ends.push_back (rows.bytes.size());
+        ++inRow;
+        i = end - 1;
+    }
+
+    rows.statement += " (";
+    for (size_t c = 0; c < rows.columns; ++c)
+        rows.statement += c == 0 ? "?" : ",?";
+    rows.statement += ')';
+    return rows.count > 0;
 }

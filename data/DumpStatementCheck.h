@@ -2,21 +2,35 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 /**
     Decides, statement by statement, what of a dump file a restore may send to
-    its scratch database. A dump holds table definitions (DROP TABLE and
-    CREATE TABLE), inserted rows, its own LOCK and UNLOCK lines, the DISABLE
-    and ENABLE KEYS lines, SET lines of session and user variables, and the
-    CREATE DATABASE and USE of the one database it was written from; anything
-    else, and any statement that qualifies a name with a database, could reach
-    beyond the scratch database and is refused.
+    its scratch database, and gives the text to send. A dump holds table
+    definitions (DROP TABLE and CREATE TABLE), rows of literal values, its own
+    LOCK and UNLOCK lines, the DISABLE and ENABLE KEYS lines, SET lines of
+    session and user variables, and the CREATE DATABASE and USE of the one
+    database it was written from; anything else, any statement that qualifies
+    a name with a database, and any value of a row or a SET that is not a
+    literal (a function call such as LOAD_FILE, a subquery, an expression)
+    could reach beyond the scratch database and is refused.
 
-    The statement is read as the server reads it: text in quotes and plain
-    comments are skipped, the code inside version comments (a comment whose
-    star is followed by "!" and a version number) counts.
+    The statement is read byte by byte as the server reads it on the restore's
+    connection: character set utf8mb4 (whose multi-byte letters never hold an
+    ASCII byte, so no letter can swallow a backslash or a quote) and the SQL
+    mode the restore sets. Neither may change: a SET of the character set or
+    the SQL mode is never sent, skipped when it names what the restore uses
+    anyway (UTF-8, a saved value of the dump's own) and refused otherwise.
+    Comments end where the server ends them; the code in a version comment
+    counts when the server would run it (by the server's version given), and
+    the text sent has every comment taken out, so what the server runs is the
+    code read here and nothing else.
 
     One check per file: it remembers the database that the file's first
-    CREATE DATABASE or USE names.
+    CREATE DATABASE or USE names and whether the file's LOCK TABLES is in force.
+    Used on one thread.
 */
 class DumpStatementCheck
 {
@@ -24,16 +38,105 @@ public:
     enum class Verdict
     {
         send,  ///< a statement of the dump's data, for the scratch database
-        skip,  ///< the dump's own CREATE DATABASE or USE, which the restore does itself
+        skip,  ///< the dump's own CREATE DATABASE, USE or a setting the restore makes itself
         refuse ///< not a statement a dump holds
     };
 
+    enum class Refusal
+    {
+        none,
+        notADumpStatement, ///< a statement or a value a dump does not hold
+        characterSet       ///< a character set other than UTF-8 for the connection
+    };
+
+    /** For a server of the given version (major × 10000 + minor × 100 + patch,
+        as the client library reports it), which decides what the server runs of
+        a version comment. */
+    explicit DumpStatementCheck (unsigned long serverVersion = 100500);
+
     /** The verdict on one whole statement, ending in its ";". */
-    Verdict check (const juce::String& statement);
+    Verdict check (std::string_view statement);
+
+    /** After a verdict of send: the statement as it goes to the server, its
+        comments each replaced by a blank and its ";" left off. It points into
+        the statement checked or into this object, valid until the next check. */
+    std::string_view getText() const noexcept { return text; }
+
+    /** The rows of an INSERT of literals, decoded as the server decodes its
+        literals, to be sent as the parameters of one prepared statement: the
+        server then reads no row as SQL at all. */
+    struct Rows
+    {
+        std::string statement;    ///< the INSERT with a "?" for each value of a row
+        size_t columns = 0;       ///< values in each row
+        size_t count = 0;         ///< rows
+        std::string bytes;        ///< the text of every value, one after another
+        std::vector<size_t> ends; ///< per value, row by row: where its text ends in bytes
+        std::vector<char> nulls;  ///< per value, row by row: whether it is NULL
+    };
+
+    /** After a verdict of send for an INSERT: its rows as parameters, when
+        every row has as many values and each is a text, a number or NULL
+        (another literal keeps the statement as text, which the server then
+        reads itself). False, with rows unchanged in meaning, otherwise. */
+    bool getRows (Rows& rows) const;
+
+    /** After a verdict of skip: whether it was a SET of what the restore
+        sets itself (the character set, the SQL mode), rather than the dump's
+        own CREATE DATABASE or USE or a statement of comments only. */
+    bool skippedASetting() const noexcept { return settingSkipped; }
+
+    /** After a refusal: of which kind. */
+    Refusal getRefusal() const noexcept { return refusal; }
+
+    /** Where the statement's first word begins, in bytes from its start (0
+        when it holds none): the line a message names. */
+    size_t getStartOffset() const noexcept { return startOffset; }
+
+    /** Whether the statements checked so far leave tables locked (a LOCK
+        TABLES without its UNLOCK TABLES): a file that ends so was cut short. */
+    bool holdsTableLock() const noexcept { return locked; }
+
+    /** Whether the bytes are UTF-8 as the server takes it for utf8mb4: no
+        overlong forms, no surrogates, nothing past U+10FFFF. */
+    static bool isUtf8 (std::string_view bytes);
 
     /** The database the file was written from, once a statement named it. */
     const juce::String& getDumpDatabase() const noexcept { return dumpDatabase; }
 
+    /** One token of a statement, its bytes at [start, start + length). */
+    struct Token
+    {
+        enum class Kind : unsigned char
+        {
+            word,     // a keyword or a plain name
+            quoted,   // a `name`
+            text,     // a 'string' or "string"
+            number,   // 12, 1.5, 1e-7, .5
+            hex,      // 0x2E, X'2E'
+            bits,     // 0b101, B'101'
+            variable, // @name, @@name, @@session.name
+            symbol
+        };
+
+        Kind kind;
+        size_t start, length;
+    };
+
 private:
+    Verdict refuse (Refusal why);
+    Verdict checkTokens();
+    Verdict checkSet();
+    bool isInsertOfLiterals() const;
+    size_t valuesAt() const;
+    bool isCreateTableWithoutQuery() const;
+
+    unsigned long serverVersion;
+    std::string_view statement, text;
+    std::string normalised;
+    std::vector<Token> tokens;
+    size_t startOffset = 0;
+    Refusal refusal = Refusal::none;
+    bool locked = false, settingSkipped = false;
     juce::String dumpDatabase;
 };

@@ -244,6 +244,16 @@ juce::String getSqlGroupConcat (const juce::String& expression, const juce::Stri
 //==============================================================================
 bool MySQLtoXml::connect (bool withoutDatabase)
 {
+    return openConnection (withoutDatabase, false);
+}
+
+bool MySQLtoXml::connectForRestore()
+{
+    return openConnection (true, true);
+}
+
+bool MySQLtoXml::openConnection (bool withoutDatabase, bool forRestore)
+{
     static constexpr const char* tag = "MySQLtoXml::connect";
     disconnect();
 
@@ -271,8 +281,20 @@ bool MySQLtoXml::connect (bool withoutDatabase)
         return false;
     }
 
-    mysql_options (handle, MYSQL_SET_CHARSET_NAME, "utf8");
-    mysql_options (handle, MYSQL_INIT_COMMAND, "SET NAMES utf8");
+    // A restore reads its file as utf8mb4 from the first byte on, and its
+    // statements are sent one per call: the server may never split a text of
+    // the file into two. The file cannot ask for a file of this machine either.
+    if (forRestore)
+    {
+        const unsigned int noLocalFiles = 0;
+        mysql_options (handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        mysql_options (handle, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
+    }
+    else
+    {
+        mysql_options (handle, MYSQL_SET_CHARSET_NAME, "utf8");
+        mysql_options (handle, MYSQL_INIT_COMMAND, "SET NAMES utf8");
+    }
 
     auto& settings = SettingsStore::current();
     const auto host = settings.getValue ("dbhost", {});
@@ -283,7 +305,8 @@ bool MySQLtoXml::connect (bool withoutDatabase)
 
     const char* database = (withoutDatabase || name.isEmpty()) ? nullptr : name.toRawUTF8();
     if (mysql_real_connect (handle, host.isEmpty() ? nullptr : host.toRawUTF8(), user.toRawUTF8(), password.toRawUTF8(),
-                            database, (unsigned int) juce::jmax (0, port), nullptr, CLIENT_MULTI_STATEMENTS)
+                            database, (unsigned int) juce::jmax (0, port), nullptr,
+                            forRestore ? 0 : CLIENT_MULTI_STATEMENTS)
         == nullptr)
     {
         MostrelLog::write (tag, juce::String::fromUTF8 (mysql_error (handle)));
@@ -297,6 +320,8 @@ bool MySQLtoXml::connect (bool withoutDatabase)
     connection = handle;
     resultPending = false;
     MostrelLog::write (tag, "************************* NEW CONNECTION TO DB");
+    if (forRestore)
+        return true; // the restore sets its own session
 
     const juce::String mode ("SET sql_mode='PIPES_AS_CONCAT'");
     MostrelLog::write (tag, mode);

@@ -85,6 +85,12 @@ public:
         open connection. False after a failure, with the reason in getLastError(). */
     bool connect (bool withoutDatabase = false);
 
+    /** Opens the connection of a database restore, as connect (true) but with
+        the character set utf8mb4 from the handshake on and nothing of the
+        program's own session set, one statement per call (never several), and
+        no files of this machine sent on the server's request. */
+    bool connectForRestore();
+
     /** Writes the log line of a wish to disconnect and nothing else. */
     void disconnect();
 
@@ -345,6 +351,7 @@ private:
     struct JournalEntry;
     struct RemovedRow;
 
+    bool openConnection (bool withoutDatabase, bool forRestore);
     bool sendStatement (const juce::String& sql, const char* tag, bool maskValues);
 
     /** The start of a fetch: logs and sends the query, and hands back its rows

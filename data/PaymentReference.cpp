@@ -73,6 +73,18 @@ juce::String sklicRF (const juce::String& reference)
     return "RF" + juce::String (check).paddedLeft ('0', 2) + reference.replace ("-", "X");
 }
 
+bool isModelSklic (const juce::String& reference)
+{
+    const auto cleaned = cleanIBAN (reference);
+    return (cleaned.startsWith ("SI") || cleaned.startsWith ("RF")) && cleaned.length() >= 4
+           && juce::CharacterFunctions::isDigit (cleaned[2]) && juce::CharacterFunctions::isDigit (cleaned[3]);
+}
+
+juce::String comparableSklic (const juce::String& reference)
+{
+    return isModelSklic (reference) ? cleanIBAN (reference) : reference;
+}
+
 juce::String formatSklic (const juce::String& reference)
 {
     if (reference.startsWith ("SI"))

@@ -28,6 +28,18 @@ juce::String sklicSI00 (int first, int second);
     reference cleaned to A-Z and 0-9; the tail keeps the caller's letter case. */
 juce::String sklicRF (const juce::String& reference);
 
+/** Whether the reference is an SI or RF reference: its text cleaned by
+    cleanIBAN starts with "SI" or "RF" and two digits. */
+bool isModelSklic (const juce::String& reference);
+
+/** A payment reference as references are compared: an SI or RF reference
+    (isModelSklic) cleaned as
+    cleanIBAN does, so that the blanks and separators that banks and users
+    write into it fall away ("SI00 2026-001234" -> "SI002026001234",
+    "rf18 5390 0754 7034" -> "RF18539007547034"); any other text as it stands.
+    The check digits stay in it: a reference with wrong ones names no other. */
+juce::String comparableSklic (const juce::String& reference);
+
 /** A stored reference as printed: "SI" references get a blank after their fourth
     character, "RF" references after their second; any other text is unchanged. */
 juce::String formatSklic (const juce::String& reference);

@@ -1,4 +1,5 @@
 #include "BusinessPremise.h"
+#include "FursFields.h"
 #include "FursIdentifiers.h"
 #include "FursTime.h"
 #include "FursXml.h"
@@ -29,6 +30,14 @@ namespace
         NEEDS_TRANS ("Missing Community!"),
         NEEDS_TRANS ("Missing City!"),
         NEEDS_TRANS ("Wrong Postal Code!"),
+        NEEDS_TRANS ("Wrong Business Premise ID!"),
+        NEEDS_TRANS ("Street longer than 100 characters!"),
+        NEEDS_TRANS ("House Number longer than 10 characters!"),
+        NEEDS_TRANS ("House Number Addition longer than 10 characters!"),
+        NEEDS_TRANS ("Community longer than 100 characters!"),
+        NEEDS_TRANS ("City longer than 100 characters!"),
+        NEEDS_TRANS ("Wrong Software Supplier Tax Number!"),
+        NEEDS_TRANS ("Special Notes longer than 1000 characters!"),
         NEEDS_TRANS ("Cannot write message to databse!"),
         NEEDS_TRANS ("Cannot retrieve message ID from databse!"),
         NEEDS_TRANS ("Error writing filled file!"),
@@ -40,9 +49,20 @@ namespace
         throw myexceptions::BusinessPremiseException (text);
     }
 
+    // The schema's numbers of the property: an integer of at most so many
+    // digits, which an empty text is not.
     bool isDigits (const juce::String& text, int minLength, int maxLength)
     {
         return text.length() >= minLength && text.length() <= maxLength && text.containsOnly ("0123456789");
+    }
+
+    // Refused, not cut: a shortened address is another address.
+    void addAddressText (juce::XmlElement& address, const char* name, const juce::String& text, int maxLength,
+                         const char* tooLong)
+    {
+        if (text.length() > maxLength)
+            failPremise (tooLong);
+        FursXml::addText (address, name, text);
     }
 
     void addRealEstate (juce::XmlElement& identifier, const BusinessPremiseData& record)
@@ -50,31 +70,32 @@ namespace
         auto* realEstate = identifier.createNewChildElement ("fu:RealEstateBP");
 
         auto* property = realEstate->createNewChildElement ("fu:PropertyID");
-        if (!isDigits (record.CadastralNumber, 0, 4))
+        if (!isDigits (record.CadastralNumber, 1, 4))
             failPremise ("Wrong Cadastral Number!");
         FursXml::addText (*property, "fu:CadastralNumber", record.CadastralNumber);
-        if (!isDigits (record.BuildingNumber, 0, 5))
+        if (!isDigits (record.BuildingNumber, 1, 5))
             failPremise ("Wrong Building Number!");
         FursXml::addText (*property, "fu:BuildingNumber", record.BuildingNumber);
-        if (!isDigits (record.BuildingSectionNumber, 0, 4))
+        if (!isDigits (record.BuildingSectionNumber, 1, 4))
             failPremise ("Wrong Building Section Number!");
         FursXml::addText (*property, "fu:BuildingSectionNumber", record.BuildingSectionNumber);
 
         auto* address = realEstate->createNewChildElement ("fu:Address");
         if (record.Street.isEmpty())
             failPremise ("Missing Street!");
-        FursXml::addText (*address, "fu:Street", record.Street);
+        addAddressText (*address, "fu:Street", record.Street, 100, "Street longer than 100 characters!");
         if (record.HouseNumber.isEmpty())
             failPremise ("Missing House Number!");
-        FursXml::addText (*address, "fu:HouseNumber", record.HouseNumber);
+        addAddressText (*address, "fu:HouseNumber", record.HouseNumber, 10, "House Number longer than 10 characters!");
         if (record.HouseNumberAdditional.isNotEmpty())
-            FursXml::addText (*address, "fu:HouseNumberAdditional", record.HouseNumberAdditional);
+            addAddressText (*address, "fu:HouseNumberAdditional", record.HouseNumberAdditional, 10,
+                            "House Number Addition longer than 10 characters!");
         if (record.Community.isEmpty())
             failPremise ("Missing Community!");
-        FursXml::addText (*address, "fu:Community", record.Community);
+        addAddressText (*address, "fu:Community", record.Community, 100, "Community longer than 100 characters!");
         if (record.City.isEmpty())
             failPremise ("Missing City!");
-        FursXml::addText (*address, "fu:City", record.City);
+        addAddressText (*address, "fu:City", record.City, 100, "City longer than 100 characters!");
         if (!isDigits (record.PostalCode, 4, 4))
             failPremise ("Wrong Postal Code!");
         FursXml::addText (*address, "fu:PostalCode", record.PostalCode);
@@ -129,12 +150,14 @@ std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessP
     auto* premise = request->createNewChildElement ("fu:BusinessPremise");
     if (record.TaxNumber.isEmpty())
         failPremise ("Missing Tax Number!");
-    if (!isDigits (record.TaxNumber, 8, 8))
+    if (!FursFields::isTaxNumber (record.TaxNumber))
         failPremise ("Wrong Tax Number!");
     FursXml::addText (*premise, "fu:TaxNumber", record.TaxNumber);
 
     if (record.BusinessPremiseID.isEmpty())
         failPremise ("Missing Business Premise ID!");
+    if (!FursFields::isLabel (record.BusinessPremiseID))
+        failPremise ("Wrong Business Premise ID!");
     FursXml::addText (*premise, "fu:BusinessPremiseID", record.BusinessPremiseID);
 
     auto* identifier = premise->createNewChildElement ("fu:BPIdentifier");
@@ -158,10 +181,17 @@ std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessP
     FursXml::addText (*premise, "fu:ValidityDate", getDateStr());
     if (record.ClosingTag)
         FursXml::addText (*premise, "fu:ClosingTag", "Z");
+    const auto supplierNumber = SettingsStore::current().getValue ("furs_software_supplier");
+    if (!FursFields::isTaxNumber (supplierNumber))
+        failPremise ("Wrong Software Supplier Tax Number!");
     auto* supplier = premise->createNewChildElement ("fu:SoftwareSupplier");
-    FursXml::addText (*supplier, "fu:TaxNumber", SettingsStore::current().getValue ("furs_software_supplier"));
+    FursXml::addText (*supplier, "fu:TaxNumber", supplierNumber);
     if (record.SpecialNotes.isNotEmpty())
+    {
+        if (record.SpecialNotes.length() > FursFields::notesLength)
+            failPremise ("Special Notes longer than 1000 characters!");
         FursXml::addText (*premise, "fu:SpecialNotes", record.SpecialNotes);
+    }
 
     return envelope;
 }

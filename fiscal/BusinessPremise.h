@@ -20,8 +20,11 @@ class BusinessPremise : public Furs
 {
 public:
     /** Builds, checks, journals, writes and signs the request of the record.
-        The data object (not owned) takes the journal statements. The setting
-        `furs_software_supplier` goes out as it stands. */
+        The data object (not owned) takes the journal statements. Every text
+        goes out in the form and length the service's schema gives it, the
+        setting `furs_software_supplier` (a tax number) among them; one that
+        does not fit is refused, naming the field, before anything is
+        journalled. */
     BusinessPremise (const BusinessPremiseData& record, SQLtoXml* data);
 
     ~BusinessPremise() override;

@@ -79,9 +79,12 @@ protected:
         Cannot check signature!" after journalling. */
     virtual void checkReturnSignature();
 
-    /** Stores the reply's header time in `datetime_r` and returns when the
-        reply reports no error; otherwise throws myexceptions::FursException
-        "Error in reply from Furs server!" after journalling. */
+    /** Returns when the reply answers this message (its header's MessageID
+        is uuid) and reports no error, after storing its header time in
+        `datetime_r`. A reply that names no message or another one is a failed
+        reply like one reporting an error, and nothing of it is stored: each
+        throws myexceptions::FursException "Error in reply from Furs server!"
+        after journalling why. */
     void checkErrors();
 
     /** Writes the document to signedDir/<name>.xml and sets signedFile. Throws

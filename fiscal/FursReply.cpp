@@ -223,6 +223,16 @@ void Furs::checkErrors()
         if (header == nullptr)
             throw myexceptions::FursException (juce::String (unreadableReply) + "fu:Header");
 
+        // A signed reply proves only that the service wrote it: a genuine
+        // reply to another message, given again, would confirm this one with
+        // that message's outcome. Nothing of it is taken, not even its time.
+        auto* answered = header->getChildByName ("fu:MessageID");
+        const auto answeredId = answered != nullptr ? FursXml::textOf (*answered).trim() : juce::String();
+        if (answeredId.isEmpty())
+            throw myexceptions::FursException ("Reply without MessageID");
+        if (answeredId != uuid)
+            throw myexceptions::FursException ("Reply to another message: " + answeredId.substring (0, 36));
+
         if (auto* dateTime = header->getChildByName ("fu:DateTime");
             dateTime != nullptr && messageID != 0 && data != nullptr)
             data->sqlQueryNA ("UPDATE fumessage SET datetime_r='"

@@ -1,4 +1,5 @@
 #include "Invoice.h"
+#include "FursFields.h"
 #include "FursIdentifiers.h"
 #include "FursTime.h"
 #include "FursXml.h"
@@ -52,6 +53,15 @@ namespace
         NEEDS_TRANS ("Wrong InvoiceNumber in reference Salesbook!"),
         NEEDS_TRANS ("Wrong SetNumber in reference Salesbook!"),
         NEEDS_TRANS ("Wrong SerialNumber in reference Salesbook!"),
+        NEEDS_TRANS ("Wrong BusinessPremiseID!"),
+        NEEDS_TRANS ("Wrong ElectronicDeviceID!"),
+        NEEDS_TRANS ("Wrong InvoiceNumber!"),
+        NEEDS_TRANS ("Wrong Customer VAT Number!"),
+        NEEDS_TRANS ("Wrong Operator Tax Number!"),
+        NEEDS_TRANS ("Wrong BusinessPremiseID in reference invoice!"),
+        NEEDS_TRANS ("Wrong ElectronicDeviceID in reference invoice!"),
+        NEEDS_TRANS ("Missing Issue Date in reference Salesbook!"),
+        NEEDS_TRANS ("Special Notes longer than 1000 characters!"),
         NEEDS_TRANS ("Cannot create ZOI!"),
         NEEDS_TRANS ("Cannot write message to databse!"),
         NEEDS_TRANS ("Cannot retrieve message ID from database!"),
@@ -61,11 +71,6 @@ namespace
         NEEDS_TRANS ("Cannot retrieve invoice ID from database!"),
         NEEDS_TRANS ("Error writing filled file!"),
     };
-
-    bool isEightDigits (const juce::String& text)
-    {
-        return text.length() == 8 && text.containsOnly ("0123456789");
-    }
 
     // The first row of a query, or null when the query failed or found none.
     const juce::XmlElement* firstRowOf (const juce::XmlElement* tree)
@@ -162,7 +167,7 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
     FursXml::addText (*header, "fu:DateTime", getNowStr (*this));
 
     auto* invoice = request->createNewChildElement ("fu:Invoice");
-    if (!isEightDigits (record.TaxNumber))
+    if (!FursFields::isTaxNumber (record.TaxNumber))
         fail ("Wrong Tax Number!");
     if (record.TaxNumber != taxNumber)
         fail ("Wrong CertTax Number!");
@@ -194,6 +199,8 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
     const auto label = premisesRow->getStringAttribute ("oznakapp");
     if (label.isEmpty())
         fail ("Missing BusinessPremiseID!");
+    if (!FursFields::isLabel (label))
+        fail ("Wrong BusinessPremiseID!");
     if (premisesRow->getStringAttribute ("status") != "1")
         fail ("BP not registered!");
     FursXml::addText (*identifier, "fu:BusinessPremiseID", label);
@@ -201,6 +208,8 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
 
     if (record.ElectronicDeviceID == none)
         fail ("Missing ElectronicDeviceID!");
+    if (!FursFields::isLabel (record.ElectronicDeviceID))
+        fail ("Wrong ElectronicDeviceID!");
     FursXml::addText (*identifier, "fu:ElectronicDeviceID", record.ElectronicDeviceID);
     row.add ("edid", record.ElectronicDeviceID);
 
@@ -208,13 +217,19 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         data->sqlQueryOneString ("SELECT zaporedna FROM racun WHERE id=" + juce::String (record.racunid));
     if (number.isEmpty())
         fail ("Cannot retrieve invnum from database!");
+    if (!FursFields::isInvoiceNumber (number))
+        fail ("Wrong InvoiceNumber!");
     FursXml::addText (*identifier, "fu:InvoiceNumber", number);
     row.add ("racunid", juce::String (record.racunid));
     fuID = label + "-" + record.ElectronicDeviceID + "-" + number;
     row.add ("fuID", fuID);
 
     if (record.CustomerVATNumber != none)
+    {
+        if (!FursFields::fits (record.CustomerVATNumber, FursFields::numberLength))
+            fail ("Wrong Customer VAT Number!");
         FursXml::addText (*invoice, "fu:CustomerVATNumber", record.CustomerVATNumber);
+    }
     if (record.InvoiceAmount == none)
         fail ("Missing Invoice Amount!");
     FursXml::addText (*invoice, "fu:InvoiceAmount", record.InvoiceAmount);
@@ -238,7 +253,7 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         const auto& taxes = record.TaxesPerSeller[(size_t) j];
         if (j == blocks - 1 && (record.invt == 1 || record.invt == 2))
         {
-            if (!isEightDigits (taxes.SellerTaxNumber))
+            if (!FursFields::isTaxNumber (taxes.SellerTaxNumber))
                 fail ("Wrong Seller Tax Number!");
             FursXml::addText (*block, "fu:SellerTaxNumber", taxes.SellerTaxNumber);
             sellers[(size_t) j].add ("taxnumber", taxes.SellerTaxNumber);
@@ -252,6 +267,8 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         fail (bothOperators);
     if (record.OperatorTaxNumber != none)
     {
+        if (!FursFields::isTaxNumber (record.OperatorTaxNumber))
+            fail ("Wrong Operator Tax Number!");
         FursXml::addText (*invoice, "fu:OperatorTaxNumber", record.OperatorTaxNumber);
         row.add ("OperatorTaxNumber", record.OperatorTaxNumber);
     }
@@ -270,8 +287,14 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
 
     addReference (*invoice, record, row);
 
-    if (record.SpecialNotes != none)
+    // An empty note says nothing, and the schema has no empty notes: it is left out.
+    if (record.SpecialNotes != none && record.SpecialNotes.isNotEmpty())
     {
+        // Refused, not cut: the notes are the invoice's own text (its VAT
+        // clauses among them), and the confirmed record must say what the
+        // printed invoice says. The user shortens the note.
+        if (!FursFields::fits (record.SpecialNotes, FursFields::notesLength))
+            fail ("Special Notes longer than 1000 characters!");
         FursXml::addText (*invoice, "fu:SpecialNotes", record.SpecialNotes);
         row.add ("opombe", record.SpecialNotes);
     }
@@ -358,7 +381,11 @@ void Invoice::addReference (juce::XmlElement& invoice, const InvoiceData& record
             fail ("Missing BusinessPremiseID in reference invoice!");
         if (edid.isEmpty() || edid == none)
             fail ("Missing ElectronicDeviceID in reference invoice!");
-        if (!invn.containsOnly ("0123456789"))
+        if (!FursFields::isLabel (bpid))
+            fail ("Wrong BusinessPremiseID in reference invoice!");
+        if (!FursFields::isLabel (edid))
+            fail ("Wrong ElectronicDeviceID in reference invoice!");
+        if (!FursFields::isInvoiceNumber (invn))
             fail ("Wrong InvoiceNumber in reference invoice!");
 
         const auto issued = data->sqlQueryOneString ("SELECT datum FROM glavna WHERE id="
@@ -389,24 +416,24 @@ void Invoice::addReference (juce::XmlElement& invoice, const InvoiceData& record
         const auto invn = referenced->getStringAttribute ("invn");
         const auto setn = referenced->getStringAttribute ("setn");
         const auto sern = referenced->getStringAttribute ("sern");
-        if (invn.isEmpty() || invn == none)
+        if (invn == none || !FursFields::fits (invn, FursFields::numberLength))
             fail ("Wrong InvoiceNumber in reference Salesbook!");
         if (setn.length() != 2)
             fail ("Wrong SetNumber in reference Salesbook!");
         if (sern.length() != 12)
             fail ("Wrong SerialNumber in reference Salesbook!");
-        auto issued = referenced->getStringAttribute ("issueDT");
-        if (issued.isEmpty())
-            issued = none;
-        issued = parseDateTime (issued);
+        // The service takes the sales-book invoice's day alone, and insists on it.
+        const auto issued =
+            parseDateTime (referenced->getStringAttribute ("issueDT").trim()).upToFirstOccurrenceOf ("T", false, false);
+        if (!FursFields::isDate (issued))
+            fail ("Missing Issue Date in reference Salesbook!");
 
         auto* reference = invoice.createNewChildElement ("fu:ReferenceSalesBook");
-        auto* identifier = reference->createNewChildElement ("fu:ReferenceSBIdentifier");
+        auto* identifier = reference->createNewChildElement ("fu:ReferenceSalesBookIdentifier");
         FursXml::addText (*identifier, "fu:InvoiceNumber", invn);
         FursXml::addText (*identifier, "fu:SetNumber", setn);
         FursXml::addText (*identifier, "fu:SerialNumber", sern);
-        if (issued != none)
-            FursXml::addText (*reference, "fu:ReferenceSalesBookIssueDate", issued);
+        FursXml::addText (*reference, "fu:ReferenceSalesBookIssueDate", issued);
         row.add ("ReferenceSBIdentifier", id);
     }
 }

@@ -28,10 +28,12 @@ class Invoice : public Invoice_base
 {
 public:
     /** Builds, checks, journals, writes and signs the request of the record.
-        Throws myexceptions::InvoiceException for a record that cannot be sent
-        and for the journal and file steps, openSSLException "Cannot create
-        ZOI!" when the mark cannot be made, and whatever Furs::Furs and the
-        signing throw. */
+        Every text goes out in the form and length the service's schema gives
+        it; one that does not fit is refused, naming the field, before anything
+        is journalled. Throws myexceptions::InvoiceException for a record that
+        cannot be sent and for the journal and file steps, openSSLException
+        "Cannot create ZOI!" when the mark cannot be made, and whatever
+        Furs::Furs and the signing throw. */
     Invoice (const InvoiceData& record, SQLtoXml* data);
 
     /** The resend form: the filled request of the earlier message earlierUuid

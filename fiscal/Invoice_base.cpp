@@ -1,4 +1,5 @@
 #include "Invoice_base.h"
+#include "FursFields.h"
 #include "FursXml.h"
 
 #include "data/MostrelLog.h"
@@ -57,6 +58,13 @@ void Invoice_base::setEOR()
     // An empty identifier confirms nothing: the row would look unconfirmed.
     if (identifier.isEmpty())
         failWith (noEOR);
+    // Nor does one of another form: what the service gives is a UUID, and the
+    // prints and exports carry the identifier as the invoice's proof.
+    if (!FursFields::isUuid (identifier))
+    {
+        MostrelLog::write (eorTag, "ERROR: the identifier in the reply is no UUID: " + identifier.substring (0, 64));
+        failWith (noEOR);
+    }
 
     // The statement's success alone does not show that the row took the value
     // (no row of that key, a trigger that changes it): it is read back.

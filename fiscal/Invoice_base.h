@@ -31,8 +31,9 @@ protected:
         message's `fuinvoice` row; EOR takes it only once the row holds it.
         Throws myexceptions::FursException "error getting xml from file: ..."
         for an unreadable reply, "Cannot find EOR code in reply from server!"
-        when the reply holds none and "Cannot store EOR in database!" when the
-        row does not take it, each after journalling the text as the note. */
+        when the reply holds none or one that is no UUID, and "Cannot store EOR
+        in database!" when the row does not take it, each after journalling the
+        text as the note. */
     void setEOR();
 
     /** The unique invoice identifier; "NULL" until a reply gave one. */

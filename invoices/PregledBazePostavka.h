@@ -141,8 +141,9 @@ public:
 
         razknjiziZaloge takes the lines out (types 0, 6 and 12; the minus
         quantities of type 12 leave as positive amounts); a wine line leaves its
-        vessel in the proportions of the wines there, the largest taking what
-        the rounded shares of the others leave. vknjiziZaloge brings them in
+        vessel in the proportions of the wines there, in exact hundredths
+        (Razdelitev), the largest taking what the rounded shares of the others
+        leave and no wine giving more than it holds. vknjiziZaloge brings them in
         (types 2 and 10; type 2 turned positive): a line without a known lot
         goes into its article's lot of the line's warehouse and kit, made when
         missing; a wine article made of child articles brings in each child's

@@ -4,6 +4,8 @@
 #include "Racun.h"
 
 #include "cellar/ItemTransfer.h"
+#include "cellar/Quantity.h"
+#include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
 #include "data/LockedSection.h"
 #include "data/TableLocks.h"
@@ -261,22 +263,41 @@ bool PregledBazePostavka::moveWineByShares (WineTransfer& wines, int smer, const
         return false;
     }
 
-    Decimal taken;
-    for (int i = rows.size(); --i >= 1;)
+    // The line's litres are shared in exact hundredths as a transfer shares
+    // them: by the wines the vessel holds, none below 0 and, out of the
+    // vessel, none above what the wine holds; the largest takes the rest.
+    std::vector<Quantity> volumes;
+    for (auto* row : rows)
+        volumes.push_back (Quantity::fromLitres (toDouble (decimalOf (*row, "volumen"))));
+    const auto total = Quantity::fromLitres (toDouble (q));
+    std::vector<Quantity> shares;
+    if (smer == out)
     {
-        const auto amount = Decimal::share (decimalOf (*rows[i], "volumen"), q, s);
-        taken += amount;
-        if (!wines.transfer (smer, posoda, toDouble (amount), rows[i]->getIntAttribute ("vino"), 0))
-            return false;
+        for (const auto& part : Razdelitev::pretok (volumes, total, {}))
+            shares.push_back (part.ven);
+    }
+    else
+    {
+        shares = Razdelitev::razdeli (volumes, total);
+    }
+    if (shares.size() != volumes.size())
+    {
+        MostrelLog::write (tag, "ERROR: v posodi " + juce::String (posoda) + " ni " + total.toSql() + " vina");
+        return false;
     }
 
-    // The largest wine takes what the rounded shares of the others leave.
-    const auto rest = q - taken;
-    const auto difference = rest - Decimal::share (decimalOf (*rows[0], "volumen"), q, s);
+    for (int i = rows.size(); --i >= 1;)
+        if (!wines.transfer (smer, posoda, shares[(size_t) i], rows[i]->getIntAttribute ("vino")))
+            return false;
+
+    Quantity held;
+    for (auto v : volumes)
+        held += v;
+    const auto difference = shares[0] - Quantity::share (volumes[0], total, held);
     if (!difference.isZero())
         MostrelLog::writeFormatted (tag, smer == out ? "Zaokrozil odtok vino za %e" : "Zaokrozil dotok vino za %e",
-                                    toDouble (difference));
-    return wines.transfer (smer, posoda, toDouble (rest), rows[0]->getIntAttribute ("vino"), 0);
+                                    difference.toLitres());
+    return wines.transfer (smer, posoda, shares[0], rows[0]->getIntAttribute ("vino"));
 }
 
 bool PregledBazePostavka::moveWineOfArticle (WineTransfer& wines, const juce::XmlElement& line, Decimal q,

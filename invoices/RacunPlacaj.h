@@ -136,7 +136,10 @@ public:
     /** The condition of the amount query for a document id, in quotes or not. */
     static juce::String whereId (int racunId, bool quoted);
 
-    /** The condition for a payment reference: an empty one matches nothing. */
+    /** The condition for a payment reference: an empty one matches nothing;
+        an SI or RF reference matches the stored ones that read the same
+        without blanks and separators (comparableSklic), any other text the
+        stored ones equal to it. */
     static juce::String whereSklic (const juce::String& sklic);
 
     /** +1 for types 0 and 10, -1 for the others. */

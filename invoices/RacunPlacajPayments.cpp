@@ -5,6 +5,7 @@
 
 #include "app/MostrelApplication.h"
 #include "data/MostrelLog.h"
+#include "data/PaymentReference.h"
 
 //==============================================================================
 void Racun::Placaj::addLocks (TableLocks& tables, bool bank)
@@ -33,7 +34,16 @@ juce::String Racun::Placaj::whereId (int racunId, bool quoted)
 
 juce::String Racun::Placaj::whereSklic (const juce::String& sklic)
 {
-    return "WHERE r.sklic IS NOT NULL AND r.sklic!='' AND r.sklic='" + MySQLtoXml::escapeString (sklic) + "'";
+    const juce::String stored = "WHERE r.sklic IS NOT NULL AND r.sklic!='' AND ";
+    if (!isModelSklic (sklic))
+        return stored + "r.sklic='" + MySQLtoXml::escapeString (sklic) + "'";
+
+    // The stored reference cleaned as cleanIBAN cleans the statement's: its
+    // bytes outside A-Z, a-z and 0-9 dropped (every byte of a letter with a
+    // diacritic among them), then upper-cased. The clean text is letters and
+    // digits only, so it is safe between quotes.
+    return stored + "UPPER(CONVERT(REGEXP_REPLACE(CAST(r.sklic AS BINARY),'[^0-9A-Za-z]','') USING utf8))='"
+           + comparableSklic (sklic) + "'";
 }
 
 bool Racun::Placaj::covers (Decimal paid, Decimal due, int tip)

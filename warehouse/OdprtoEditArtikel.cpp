@@ -134,7 +134,7 @@ void OdprtoEditArtikel::setPosodaIDN (posoda picked, int which)
     newArtikel.link2 = vessel.tipizacija.id;
 
     if (kolicinaSlider != nullptr)
-        kolicinaSlider->setMaxVolume (dodajVinoNovo ? vessel.volumen - vessel.zaloga : vessel.zaloga, -1.0);
+        kolicinaSlider->setMaxVolume ((dodajVinoNovo ? vessel.getFreeSpace() : vessel.getStock()).toLitres(), -1.0);
 
     if (!dodajVinoNovo)
         imeRow->setVessel (vessel);
@@ -320,24 +320,27 @@ void OdprtoEditArtikel::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (imeValue.toString().isEmpty())
             imeValue = row->getStringAttribute ("sorta") + " " + row->getStringAttribute ("letnik");
-        double c = WineShares::readNumber (*row, "volumen");
-        MostrelLog::write (tag, "SEDAJ je volumen:" + juce::String (c));
-        const double free = vessel.volumen - vessel.zaloga;
-        double m = WineShares::round2 (getKolicina());
+        // The free space is compared in exact hundredths, so a new wine that
+        // fills the vessel to the last hundredth is not cut.
+        auto c = Quantity::fromLitres (WineShares::readNumber (*row, "volumen"));
+        MostrelLog::write (tag, "SEDAJ je volumen:" + juce::String (c.toLitres()));
+        const auto free = vessel.getFreeSpace();
+        auto m = Quantity::fromLitres (getKolicina());
         if (m + c > free)
         {
-            MostrelLog::write (tag, "ERROR: novega je prevec:" + juce::String (c) + " " + juce::String (m) + " "
-                                        + juce::String (free));
+            MostrelLog::write (tag, "ERROR: novega je prevec:" + juce::String (c.toLitres()) + " "
+                                        + juce::String (m.toLitres()) + " " + juce::String (free.toLitres()));
             c = free - m;
-            MostrelLog::write (tag, "FIXED: popravil volumen novega na:" + juce::String (c));
-            WineShares::writeNumber (*row, "volumen", c);
+            MostrelLog::write (tag, "FIXED: popravil volumen novega na:" + juce::String (c.toLitres()));
+            WineShares::writeNumber (*row, "volumen", c.toLitres());
             // The base follows the cut, or the line would still add the whole wine.
-            WineShares::writeNumber (*row, "volumen_orig", c);
+            WineShares::writeNumber (*row, "volumen_orig", c.toLitres());
         }
         m += c;
         grid->updateRazmerje();
-        MostrelLog::write (tag, "status:" + juce::String (c) + " " + juce::String (m) + " " + juce::String (free));
-        kolicinaValue = m;
+        MostrelLog::write (tag, "status:" + juce::String (c.toLitres()) + " " + juce::String (m.toLitres()) + " "
+                                    + juce::String (free.toLitres()));
+        kolicinaValue = m.toLitres();
     }
 }
 

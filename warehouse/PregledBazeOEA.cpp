@@ -57,13 +57,13 @@ bool OdprtoEditArtikel::PregledBazeOEA::insertAction()
     addButton (TRANS ("Cancel"), 0);
     addButton (TRANS ("Save"), 1);
     const auto vessel = PosodaListener::getPosoda (1);
-    const double free = vessel.volumen - vessel.zaloga - owner.getKolicina();
-    if (free <= 0)
+    const auto free = vessel.getFreeSpace() - Quantity::fromLitres (owner.getKolicina());
+    if (!free.isPositive())
     {
         warn ("ni vec prostora v cisterni", this);
         return true;
     }
-    openEntry (nullptr, free);
+    openEntry (nullptr, free.toLitres());
     return true;
 }
 
@@ -88,7 +88,9 @@ bool OdprtoEditArtikel::PregledBazeOEA::editAction()
     addButton (TRANS ("Cancel"), 0);
     addButton (TRANS ("Save"), 3);
     const auto vessel = PosodaListener::getPosoda (1);
-    openEntry (row, vessel.volumen - vessel.zaloga - owner.getKolicina() + WineShares::readNumber (*row, "volumen"));
+    openEntry (row, (vessel.getFreeSpace() - Quantity::fromLitres (owner.getKolicina())
+                     + Quantity::fromLitres (WineShares::readNumber (*row, "volumen")))
+                        .toLitres());
     return true;
 }
 

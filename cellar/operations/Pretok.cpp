@@ -10,8 +10,6 @@
 #include "data/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "ui/CalendarButtonPropertyComponent.h"
@@ -37,10 +35,10 @@ namespace
         return "SELECT vino,volumen FROM zaloga WHERE posoda=" + juce::String (source) + " ORDER BY volumen DESC";
     }
 
-    /** A slider's value as the program rounds it: to hundredths, halves away from zero. */
-    double rounded (const juce::Value& value)
+    /** A slider's value to the hundredth. */
+    Quantity exact (const juce::Value& value)
     {
-        return parseNumber2 (formatNumber2 ((double) value.getValue()));
+        return Quantity::fromLitres ((double) value.getValue());
     }
 } // namespace
 
@@ -87,8 +85,8 @@ bool Pretok::limitQuantity()
     if (source.id <= 0 || target.id <= 0)
         return false;
 
-    const double keep = source.zaloga - rounded (kalo);
-    quantitySlider->setMaxVolume (std::min (keep, target.volumen - target.zaloga), -1.0);
+    const auto keep = source.getStock() - exact (kalo);
+    quantitySlider->setMaxVolume (std::min (keep, target.getFreeSpace()).toLitres(), -1.0);
     return true;
 }
 
@@ -103,7 +101,7 @@ void Pretok::setPosodaIDN (posoda vessel, int which)
 
     if (limitQuantity())
     {
-        lossSlider->setMaxVolume (getPosoda (1).zaloga, -1.0);
+        lossSlider->setMaxVolume (getPosoda (1).getStock().toLitres(), -1.0);
     }
     else
     {
@@ -131,8 +129,8 @@ juce::Result Pretok::savePretok()
     if (source.id < 1 || target.id < 1)
         return refuse ("Posoda ni izbrana");
 
-    const double quantity = rounded (kolicina);
-    if (quantity <= 0)
+    const auto quantity = exact (kolicina);
+    if (!quantity.isPositive())
         return refuse ("Volumen pretoka ni dolocen");
 
     SQLtoXml data;
@@ -172,20 +170,15 @@ juce::Result Pretok::savePretok()
     if (Posoda::reloadCompareSet (source, &data, this, 1) || Posoda::reloadCompareSet (target, &data, this, 2))
         return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
-    const double stock = source.zaloga;
-    double loss = rounded (kalo);
-    if (loss > stock + 1e-9)
+    // In exact hundredths a rest below 0.01 is a rest of 0: no rest is ever
+    // written off as loss, and the loss is what the user gave.
+    const auto stock = source.getStock();
+    const auto loss = exact (kalo);
+    if (loss > stock)
         return refuse ("Kalo je vecji od zaloge");
-    const double rest = stock - quantity - loss;
-    if (rest < -1e-9)
+    if ((stock - quantity - loss).isNegative())
         return refuse ("Volumen pretoka je vecji od zaloge");
-    if (rest < 0.01 && rest > 0)
-    {
-        loss += rest;
-        MostrelLog::write (pretokTag, "Kalo sem povecal za " + juce::String (rest) + " da bo prazna posoda.");
-    }
-
-    if (Quantity::hundredths (quantity) > Quantity::hundredths (target.volumen) - Quantity::hundredths (target.zaloga))
+    if (quantity > target.getFreeSpace())
         return refuse ("Volumen pretoka je vecji od placa");
 
     const double price = readPrice();
@@ -203,16 +196,17 @@ juce::Result Pretok::savePretok()
     if (data.sqlQueryDirect (sourceWinesSql (source.id)) == nullptr)
         return refuse (pretokFailed);
     std::vector<int> wines;
-    std::vector<double> volumes;
+    std::vector<Quantity> volumes;
     for (auto* row : data.getRows())
     {
         wines.push_back (row->getIntAttribute ("vino"));
-        volumes.push_back (row->getDoubleAttribute ("volumen"));
+        volumes.push_back (Quantity::fromLitres (row->getDoubleAttribute ("volumen")));
     }
     const auto parts = Razdelitev::pretok (volumes, quantity, loss);
     if (parts.empty())
     {
-        MostrelLog::writeFormatted (pretokTag, "ERROR: razmerje je %e", stock > 0 ? quantity / stock : 0.0);
+        MostrelLog::writeFormatted (pretokTag, "ERROR: razmerje je %e",
+                                    stock.isPositive() ? quantity.toLitres() / stock.toLitres() : 0.0);
         return refuse (pretokFailed);
     }
 
@@ -227,21 +221,21 @@ juce::Result Pretok::savePretok()
     for (size_t i = parts.size(); i-- > 0;)
     {
         const auto& part = parts[i];
-        if (!transfer.transfer (1, target.id, part.noter, wines[i], 0))
+        if (!transfer.transfer (1, target.id, part.noter, wines[i]))
         {
             MostrelLog::write (pretokTag,
                                "ERROR Pretok ni uspel. Nismo uspeli napolniti vino v posodo. (vnos v tabelo pretok)");
             return refuse (pretokFailed);
         }
-        if (!transfer.transfer (2, source.id, part.ven, wines[i], 0))
+        if (!transfer.transfer (2, source.id, part.ven, wines[i]))
         {
             MostrelLog::write (pretokTag,
                                "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
             return refuse (pretokFailed);
         }
-        if (Quantity::hundredths (part.kalo) > 0
+        if (part.kalo.isPositive()
             && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
-                                 + juce::String (wines[i]) + "','" + Quantity::toSql2 (part.kalo) + "');"))
+                                 + juce::String (wines[i]) + "','" + part.kalo.toSql() + "');"))
         {
             MostrelLog::write (pretokTag, "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
             return refuse (pretokFailed);
@@ -262,7 +256,7 @@ juce::Result Pretok::savePretok()
         return refuse (pretokFailed);
     }
 
-    const auto treated = writeTreatments (data, quantity, glavna, pretokFailed);
+    const auto treated = writeTreatments (data, quantity.toLitres(), glavna, pretokFailed);
     if (treated.isNotEmpty())
         return refuse (treated);
 

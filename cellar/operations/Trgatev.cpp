@@ -10,7 +10,6 @@
 #include "data/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -101,7 +100,7 @@ void Trgatev::setPosodaIDN (posoda vessel, int which)
     if (which != 1)
         return;
 
-    juiceSlider->setMaxVolume (vessel.volumen - vessel.zaloga, -1.0);
+    juiceSlider->setMaxVolume (vessel.getFreeSpace().toLitres(), -1.0);
     vesselPicker->setPosoda (vessel);
     prefill (vessel);
     stanje = posoda::getText (vessel);
@@ -137,12 +136,13 @@ juce::Result Trgatev::saveTrgatev()
     if (plot.id < 0)
         return refuse ("Parcela ni izbrana");
 
-    const double juice = parseNumber2 (formatNumber2 ((double) most.getValue()));
-    if (juice <= 0)
+    const auto juice = Quantity::fromLitres ((double) most.getValue());
+    if (!juice.isPositive())
         return refuse ("Volumen pretoka ni dolocen");
 
-    const double grapes = parseNumber2 (grozdje.toString().trim());
-    if (grapes <= 0)
+    // Kilograms as typed, cut after the hundredth.
+    const auto grapes = Quantity::fromLitres (parseNumber2 (grozdje.toString().trim()));
+    if (!grapes.isPositive())
         return refuse ("Masa grozdja ni dolocena");
 
     const double price = readPrice();
@@ -168,7 +168,7 @@ juce::Result Trgatev::saveTrgatev()
     if (Posoda::reloadCompareSet (vessel, &data, this, 1))
         return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
-    if (Quantity::hundredths (juice) > Quantity::hundredths (vessel.volumen) - Quantity::hundredths (vessel.zaloga))
+    if (juice > vessel.getFreeSpace())
         return refuse ("Volumen pretoka je vecji od placa");
 
     const int others = data.sqlQueryOneInt (otherVarietiesSql (vessel.id, variety.id));
@@ -200,7 +200,7 @@ juce::Result Trgatev::saveTrgatev()
 
     WineTransfer transfer (glavna, &data);
     transfer.setAllowZero (true);
-    if (!transfer.transfer (1, vessel.id, juice, wine, 0))
+    if (!transfer.transfer (1, vessel.id, juice, wine))
         return refuse ("belezenje pretok ni uspela");
     if (others > 0 && !transfer.deactivateLinkedArticles (vessel.id))
         return refuse ("belezenje pretok ni uspela");
@@ -218,13 +218,13 @@ juce::Result Trgatev::saveTrgatev()
     }
 
     if (!data.sqlQueryNA ("INSERT INTO trgatev(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","
-                          + juce::String (wine) + "," + Quantity::toSql2 (grapes) + ",1)"))
+                          + juce::String (wine) + "," + grapes.toSql() + ",1)"))
     {
         MostrelLog::write (trgatevTag, "ERROR:belezenje trgatev ni uspela");
         return refuse ("belezenje trgatev ni uspela");
     }
 
-    const auto treated = writeTreatments (data, juice, glavna, "belezenje trgatev ni uspela");
+    const auto treated = writeTreatments (data, juice.toLitres(), glavna, "belezenje trgatev ni uspela");
     if (treated.isNotEmpty())
         return refuse (treated);
 

@@ -68,7 +68,7 @@ void VinskoOpravilo::setPosodaIDN (posoda vessel, int which)
     vesselPicker->setPosoda (vessel);
     if (vessel.id > 0)
     {
-        lossSlider->setMaxVolume (vessel.zaloga, -1.0);
+        lossSlider->setMaxVolume (vessel.getStock().toLitres(), -1.0);
         lossSlider->setEnabled (true);
     }
     else
@@ -86,7 +86,7 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
         MostrelLog::write (opraviloTag, "WARNING: out posoda not set");
         return refuse ("Posoda ni izbrana");
     }
-    if (vessel.zaloga <= 0)
+    if (!vessel.getStock().isPositive())
     {
         MostrelLog::writeFormatted (opraviloTag, "WARNING: volumen pretoka is %e", vessel.zaloga);
         return refuse ("Opravilo prazna posoda");
@@ -107,10 +107,11 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     if (Posoda::reloadCompareSet (vessel, &data, this, 1))
         return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
-    const double loss = parseNumber2 (formatNumber2 (parseNumber2 (kalo.toString())));
-    if (loss > vessel.zaloga + 1e-9)
+    const auto loss = Quantity::fromLitres (parseNumber2 (kalo.toString()));
+    if (loss > vessel.getStock())
     {
-        MostrelLog::writeFormatted (opraviloTag, "WARNING: kalo %f je večje od volumna %f", loss, vessel.zaloga);
+        MostrelLog::writeFormatted (opraviloTag, "WARNING: kalo %f je večje od volumna %f", loss.toLitres(),
+                                    vessel.zaloga);
         return refuse ("Kalo je vecji od zaloge");
     }
 
@@ -133,30 +134,34 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     if (data.sqlQueryDirect (vesselWinesSql (vessel.id)) == nullptr)
         return refuse (opraviloFailed);
     std::vector<int> wines;
-    std::vector<double> volumes;
+    std::vector<Quantity> volumes;
     for (auto* row : data.getRows())
     {
         wines.push_back (row->getIntAttribute ("vino"));
-        volumes.push_back (row->getDoubleAttribute ("volumen"));
+        volumes.push_back (Quantity::fromLitres (row->getDoubleAttribute ("volumen")));
     }
     MostrelLog::writeFormatted (opraviloTag, "Iz posode id:%d bomo obdelali %d vin", vessel.id, (int) wines.size());
 
-    const auto shares = Razdelitev::razdeli (volumes, loss);
+    // Every wine loses its part of the loss, none more than it holds (a loss
+    // split like the loss of a transfer that moves nothing).
+    const auto parts = Razdelitev::pretok (volumes, {}, loss);
+    if (parts.size() != wines.size())
+        return refuse (opraviloFailed);
     WineTransfer transfer (glavna, &data);
     for (size_t i = wines.size(); i-- > 0;)
     {
-        const double share = shares[i];
+        const auto share = parts[i].kalo;
         transfer.setAllowZero (false);
-        if (Quantity::hundredths (share) > 0 && !transfer.transfer (2, vessel.id, share, wines[i], 0))
+        if (share.isPositive() && !transfer.transfer (2, vessel.id, share, wines[i]))
         {
             MostrelLog::write (opraviloTag,
                                "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
             return refuse (opraviloFailed);
         }
 
-        if (Quantity::hundredths (share) > 0
+        if (share.isPositive()
             && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
-                                 + juce::String (wines[i]) + "','" + Quantity::toSql2 (share) + "');"))
+                                 + juce::String (wines[i]) + "','" + share.toSql() + "');"))
         {
             MostrelLog::write (opraviloTag,
                                "ERROR: Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele kalo)");
@@ -164,7 +169,7 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
         }
 
         if (!data.sqlQueryNA ("INSERT INTO vinopravilo(glavna,posoda,volumen,vino) VALUES(" + juce::String (glavna)
-                              + "," + juce::String (vessel.id) + "," + Quantity::toSql2 (volumes[i]) + ","
+                              + "," + juce::String (vessel.id) + "," + volumes[i].toSql() + ","
                               + juce::String (wines[i]) + ")"))
         {
             MostrelLog::write (opraviloTag, "ERROR Vinsko opravilo ni uspel -  vnos v tabelo vinopravilo");

@@ -127,7 +127,8 @@ bool KletEditPosoda::save()
         return false;
     }
 
-    if (capacity < fresh.zaloga)
+    // In hundredths: a sum of stock rows is seldom the exact double of its litres.
+    if (Quantity::fromLitres (capacity) < fresh.getStock())
     {
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od zaloge vina!");
         setErrorMessage (TRANS ("Posoda mora imeti prostornino vecjo od zaloge vina v posodi, ki znasa ")

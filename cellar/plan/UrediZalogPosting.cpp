@@ -26,7 +26,7 @@ int UrediZalogPosting::opravilo (const Popravek& p)
     if (p.posoda.id != p.odprta.id)
         return pretok;
 
-    const auto now = Quantity::hundredths (p.vino.volumen), before = Quantity::hundredths (p.vinoOdprto.volumen);
+    const auto now = Quantity::fromLitres (p.vino.volumen), before = Quantity::fromLitres (p.vinoOdprto.volumen);
     if (now > before)
         return urediStaroVino;
     if (now < before)
@@ -74,7 +74,7 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
         const auto held =
             data.sqlQueryOneString ("SELECT SUM(volumen) FROM zaloga WHERE posoda=" + juce::String (p.odprta.id)
                                     + " AND vino=" + juce::String (p.vinoOdprto.id));
-        if (!data.isOk() || Quantity::hundredths (held.getDoubleValue()) != Quantity::hundredths (p.vinoOdprto.volumen))
+        if (!data.isOk() || Quantity::fromLitres (held.getDoubleValue()) != Quantity::fromLitres (p.vinoOdprto.volumen))
         {
             MostrelLog::write (tag, "ERROR: the wine's quantity in the vessel was changed meanwhile");
             return fail (changed);
@@ -115,25 +115,25 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
     if (op != 0)
     {
         WineTransfer movement (glavna, &data);
-        const double now = Quantity::round2 (p.vino.volumen), before = Quantity::round2 (p.vinoOdprto.volumen);
+        const auto now = Quantity::fromLitres (p.vino.volumen), before = Quantity::fromLitres (p.vinoOdprto.volumen);
         bool ok = true;
         if (op == razknjizenje)
         {
-            ok = movement.transfer (2, p.posoda.id, before - now, p.vino.id, 0)
+            ok = movement.transfer (2, p.posoda.id, before - now, p.vino.id)
                  && data.sqlQueryNA ("INSERT INTO razknjizenjevino(glavna,vino,volumen) VALUES(" + juce::String (glavna)
-                                     + "," + juce::String (p.vino.id) + "," + Quantity::toSql2 (before - now) + ")");
+                                     + "," + juce::String (p.vino.id) + "," + (before - now).toSql() + ")");
         }
         else if (op == urediStaroVino)
         {
-            ok = movement.transfer (1, p.posoda.id, now - before, p.vino.id, 0)
+            ok = movement.transfer (1, p.posoda.id, now - before, p.vino.id)
                  && data.sqlQueryNA ("INSERT INTO starovino(glavna,vino,volumen,active) VALUES(" + juce::String (glavna)
-                                     + "," + juce::String (p.vino.id) + "," + Quantity::toSql2 (now - before) + ",1)");
+                                     + "," + juce::String (p.vino.id) + "," + (now - before).toSql() + ",1)");
         }
         else
         {
             MostrelLog::write (tag, "----------------------------------------");
-            ok = movement.transfer (2, p.odprta.id, before, p.vinoOdprto.id, 0)
-                 && movement.transfer (1, p.posoda.id, now, p.vino.id, 0);
+            ok = movement.transfer (2, p.odprta.id, before, p.vinoOdprto.id)
+                 && movement.transfer (1, p.posoda.id, now, p.vino.id);
             MostrelLog::write (tag, "----------------------------------------");
         }
 

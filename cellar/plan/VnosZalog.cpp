@@ -77,7 +77,7 @@ void VnosZalog::setPosodaIDN (posoda vessel, int which)
     MostrelLog::writeFormatted (tag, "inside which:%d", which);
 
     const auto shown = getPosoda (which);
-    kolicinaSlider->setMaxVolume (shown.volumen - shown.zaloga, -1.0);
+    kolicinaSlider->setMaxVolume (shown.getFreeSpace().toLitres(), -1.0);
     stanjeSlider->setMaxVolume (shown.volumen, shown.zaloga);
 
     const auto& typing = shown.tipizacija;

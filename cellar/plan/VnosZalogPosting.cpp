@@ -59,9 +59,9 @@ juce::Result VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
         vino = data.lastInsertedID();
     }
 
+    const auto quantity = Quantity::fromLitres (vnos.kolicina);
     WineTransfer pretok (glavna, &data);
-    if (!pretok.transfer (1, vnos.posoda.id, vnos.kolicina, vino, 0)
-        || !pretok.deactivateLinkedArticles (vnos.posoda.id))
+    if (!pretok.transfer (1, vnos.posoda.id, quantity, vino) || !pretok.deactivateLinkedArticles (vnos.posoda.id))
         return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     auto nova = vnos.posoda;
@@ -70,14 +70,14 @@ juce::Result VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
         return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     if (!data.sqlQueryNA ("INSERT INTO starovino(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","
-                          + juce::String (vino) + "," + Quantity::toSql2 (vnos.kolicina) + ",1)"))
+                          + juce::String (vino) + "," + quantity.toSql() + ",1)"))
         return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     // The section is one transaction: only its commit makes the entry real.
     if (!section.commit())
         return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
-    nova.zaloga += vnos.kolicina;
+    nova.zaloga = (nova.getStock() + quantity).toLitres();
     vnos.posoda = nova;
     return juce::Result::ok();
 }

@@ -71,7 +71,7 @@ void VnosZalogXml::resized()
 
 void VnosZalogXml::setPosodaIDN (posoda vessel)
 {
-    kolicinaSlider->setMaxVolume (vessel.volumen - vessel.zaloga, -1.0);
+    kolicinaSlider->setMaxVolume (vessel.getFreeSpace().toLitres(), -1.0);
     MostrelLog::write ("VnosZalogXml::setPosodaIDN", "end");
 }
 
@@ -106,11 +106,12 @@ bool VnosZalogXml::prepareXml()
         MostrelLog::writeFormatted (tag, "INFO: parcela postavljena na id %d", 1);
     }
 
-    const double quantity = Quantity::round2 ((double) kolicina.getValue());
-    MostrelLog::write (tag, "volumen je " + juce::String (quantity) + " string je bil:" + kolicina.toString());
-    if (!(quantity > 0))
+    const auto quantity = Quantity::fromLitres ((double) kolicina.getValue());
+    MostrelLog::write (tag,
+                       "volumen je " + juce::String (quantity.toLitres()) + " string je bil:" + kolicina.toString());
+    if (!quantity.isPositive())
     {
-        MostrelLog::writeFormatted (tag, "ERROR: volumen pretoka is  %e ", quantity);
+        MostrelLog::writeFormatted (tag, "ERROR: volumen pretoka is  %e ", quantity.toLitres());
         setErrorMessage (TRANS ("Volumen pretoka ni dolocen"));
         return false;
     }
@@ -130,8 +131,8 @@ bool VnosZalogXml::prepareXml()
     row->setAttribute ("sorta", variety.sorta);
     row->setAttribute ("sortaid", variety.id);
     row->setAttribute ("letnik", vintage);
-    row->setAttribute ("volumen", Quantity::toSql2 (quantity));
-    row->setAttribute ("volumen_orig", Quantity::toSql2 (quantity));
+    row->setAttribute ("volumen", quantity.toSql());
+    row->setAttribute ("volumen_orig", quantity.toSql());
     row->setAttribute ("vime", plot.vinogradnik.ime);
     row->setAttribute ("parcela", plot.ime);
     row->setAttribute ("parcelaid", plotId);

@@ -3,6 +3,7 @@
 #include "klet.h"
 #include "tipizacija.h"
 
+#include "cellar/Quantity.h"
 #include "partners/ddv.h"
 
 /**
@@ -81,6 +82,12 @@ public:
     /** Whether getText and the widget show it as empty: no variety, or less
         than 0.01 L. */
     bool isEmpty() const noexcept { return sorta.isEmpty() || zaloga < 0.01; }
+
+    /** The stock as the postings and the forms' limits count it, to the hundredth. */
+    Quantity getStock() const noexcept { return Quantity::fromLitres (zaloga); }
+
+    /** The capacity less the stock, to the hundredth (below 0 in an overfilled vessel). */
+    Quantity getFreeSpace() const noexcept { return Quantity::fromLitres (volumen) - getStock(); }
 
     int id = -1;
     /** The label, unique among the active vessels of its cellar. */

@@ -99,7 +99,8 @@ bool Kompozicija::dodajVino (int serijaId, int vinoId, double volumen, int posod
     }
 
     return data->sqlQueryNA ("INSERT INTO kompozicija(serija,vino,volumen,posoda) VALUES(" + quotedInt (serijaId) + ","
-                             + quotedInt (vinoId) + ",'" + Quantity::toSql2 (volumen + previous) + "',"
+                             + quotedInt (vinoId) + ",'"
+                             + (Quantity::fromLitres (volumen) + Quantity::fromLitres (previous)).toSql() + "',"
                              + quotedInt (posodaId) + ")");
 }
 

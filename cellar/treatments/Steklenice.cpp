@@ -1,5 +1,6 @@
 #include "Steklenice.h"
 
+#include "BottleVolume.h"
 #include "SerijaButtonPropertyComponent.h"
 #include "SkladisceRowFactory.h"
 
@@ -23,15 +24,6 @@ namespace
 {
     const char* const priceKey = "SerijaAddArtikel:cenaizdelka";
     const char* const vatKey = "SerijaAddArtikel:ddvizdelka";
-
-    // Litres per bottle are rarely exact in binary (0.75 x 0.001 / 0.001): a
-    // whole number of bottles must not lose one to the last bit.
-    int wholeBottles (double litres, double perBottle)
-    {
-        if (!(perBottle > 0) || !(litres > 0))
-            return 0;
-        return (int) std::floor (litres / perBottle + 1e-9);
-    }
 
     int defaultVat()
     {
@@ -147,23 +139,26 @@ void Steklenice::lossChanged (double a)
     if (vessel.id < 1)
         return;
 
-    const double z = vessel.zaloga;
-    if (a > z)
+    // The slider's value is read to the hundredth, as the posting reads it,
+    // so the room beside the loss is what the posting will find.
+    const auto stock = vessel.getStock();
+    const auto lossNow = Quantity::fromLitres (a);
+    if (lossNow > stock)
     {
-        loss = z;
+        loss = stock.toLitres();
         return;
     }
 
-    const double L = getLitresPerBottle();
-    const double room = z - a;
-    if (lastBottleCount > 0 && L > 0 && lastBottleCount * L > room)
-        bottleCount = wholeBottles (room, L);
-    else if (lastWineVolume > 0 && lastWineVolume > room)
-        wineVolume = room;
+    const BottleVolume bottle (getLitresPerBottle());
+    const auto room = stock - lossNow;
+    if (lastBottleCount > 0 && !bottle.holdsNothing() && bottle.of (lastBottleCount) > room)
+        bottleCount = (int) bottle.fitIn (room);
+    else if (lastWineVolume > 0 && Quantity::fromLitres (lastWineVolume) > room)
+        wineVolume = room.toLitres();
 
-    wineVolumeRow->setMaxVolume (room, -1.0);
-    if (L > 0)
-        bottleCountRow->setMaxVolume (wholeBottles (room, L), -1.0);
+    wineVolumeRow->setMaxVolume (room.toLitres(), -1.0);
+    if (!bottle.holdsNothing())
+        bottleCountRow->setMaxVolume ((double) bottle.fitIn (room), -1.0);
 }
 
 void Steklenice::wineVolumeChanged (double q)
@@ -177,11 +172,11 @@ void Steklenice::wineVolumeChanged (double q)
         return;
 
     int n = 0;
-    const double L = getLitresPerBottle();
-    if (batch.id > 0 && L > 0)
+    const BottleVolume bottle (getLitresPerBottle());
+    if (batch.id > 0 && !bottle.holdsNothing())
     {
-        n = wholeBottles (q, L);
-        q = n * L;
+        n = (int) bottle.fitIn (Quantity::fromLitres (q));
+        q = bottle.of (n).toLitres();
     }
     if (q == lastWineVolume)
         return;
@@ -192,7 +187,7 @@ void Steklenice::wineVolumeChanged (double q)
 
 void Steklenice::bottleCountChanged (int n)
 {
-    const double q = n * getLitresPerBottle();
+    const double q = BottleVolume (getLitresPerBottle()).of (n).toLitres();
     if (n == lastBottleCount)
         return;
     lastWineVolume = q;
@@ -222,12 +217,12 @@ void Steklenice::presetFromArticle (int id)
 
 void Steklenice::setBottleMaximumAndCount()
 {
-    const double L = getLitresPerBottle();
-    const double room = vessel.zaloga - (double) loss.getValue();
+    const BottleVolume bottle (getLitresPerBottle());
+    const auto room = vessel.getStock() - Quantity::fromLitres ((double) loss.getValue());
     // A model without its unit holds no litres: no bottles can be offered.
-    bottleCountRow->setMaxVolume (L > 0 ? (double) wholeBottles (room, L) : 0.0, -1.0);
+    bottleCountRow->setMaxVolume ((double) bottle.fitIn (room), -1.0);
     // From the volume the form handles, not the slider's step below it.
-    bottleCount = wholeBottles (lastWineVolume, L);
+    bottleCount = (int) bottle.fitIn (Quantity::fromLitres (lastWineVolume));
 }
 
 //==============================================================================
@@ -241,9 +236,9 @@ void Steklenice::setPosodaIDN (posoda picked, int which)
         return;
     }
 
-    const double a = (double) loss.getValue();
-    wineVolumeRow->setMaxVolume (vessel.zaloga - a, -1.0);
-    lossRow->setMaxVolume (vessel.zaloga, -1.0);
+    const auto stock = vessel.getStock();
+    wineVolumeRow->setMaxVolume ((stock - Quantity::fromLitres ((double) loss.getValue())).toLitres(), -1.0);
+    lossRow->setMaxVolume (stock.toLitres(), -1.0);
     vesselText = posoda::getText (vessel);
     if (batch.id > 0)
         setBottleMaximumAndCount();

@@ -4,6 +4,7 @@
 #include "SredstvoListener.h"
 #include "analiza.h"
 
+#include "cellar/Quantity.h"
 #include "cellar/plan/PosodaListener.h"
 #include "records/SkladisceListener.h"
 #include "ui/MostrelPropertyPanel.h"
@@ -97,7 +98,7 @@ private:
     void setBottleMaximumAndCount();
 
     /** The bottles' part of saveSteklenice, inside the locked section. */
-    bool postBottling (SQLtoXml& data, int count, double volume, double lossVolume, const juce::String& name);
+    bool postBottling (SQLtoXml& data, int count, Quantity volume, Quantity lossVolume, const juce::String& name);
 
     MostrelPropertyPanel panel;
 

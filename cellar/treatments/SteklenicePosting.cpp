@@ -1,5 +1,6 @@
 #include "Steklenice.h"
 
+#include "BottleVolume.h"
 #include "Kompozicija.h"
 #include "PregledBazeSerija.h"
 
@@ -29,11 +30,6 @@ namespace
         return "SELECT id FROM artikel WHERE tip = '" + juce::String (bottledWine) + "' AND link = '"
                + juce::String (batchId) + "' AND enota = '" + juce::String (pieces) + "' AND parent=1";
     }
-
-    double rounded2 (double value)
-    {
-        return parseNumber2 (formatNumber2 (value));
-    }
 } // namespace
 
 bool Steklenice::saveSteklenice()
@@ -57,27 +53,21 @@ bool Steklenice::saveSteklenice()
     }
 
     // Without litres per bottle (a model without its unit) the volume is 0.
-    const double volume = rounded2 (getLitresPerBottle() * count);
-    if (!(volume > 0))
+    const auto volume = BottleVolume (getLitresPerBottle()).of ((juce::int64) juce::jmin (count, 1.0e9));
+    if (!volume.isPositive())
     {
-        MostrelLog::writeFormatted (tag, "WARNING: volumen pretoka is  %e", volume);
+        MostrelLog::writeFormatted (tag, "WARNING: volumen pretoka is  %e", volume.toLitres());
         return refuse (TRANS ("Volumen pretoka ni dolocen"));
     }
 
-    double lossVolume = rounded2 ((double) loss.getValue());
-    const double stock = vessel.zaloga;
+    // In exact hundredths a rest below 0.01 is a rest of 0: no rest is ever
+    // written off as loss, and the loss is what the user gave.
+    const auto lossVolume = Quantity::fromLitres ((double) loss.getValue());
+    const auto stock = vessel.getStock();
     if (lossVolume > stock)
         return refuse (TRANS ("Kalo je vecji od zaloge"));
-
-    // The rest is compared with a tolerance: 9 - 1 - 8 may come out a bit below 0.
-    const double rest = stock - volume - lossVolume;
-    if (rest < -1e-9)
+    if ((stock - volume - lossVolume).isNegative())
         return refuse (TRANS ("Volumen pretoka je vecji od zaloge"));
-    if (rest < 0.01)
-    {
-        lossVolume += rest;
-        MostrelLog::write (tag, "Kalo sem povecal za " + juce::String (rest) + " da bo prazna posoda.");
-    }
 
     if (warehouse.id < 1)
         return refuse (TRANS ("Skladisce ni podano!"));
@@ -152,7 +142,8 @@ bool Steklenice::saveSteklenice()
     return true;
 }
 
-bool Steklenice::postBottling (SQLtoXml& data, int count, double volume, double lossVolume, const juce::String& name)
+bool Steklenice::postBottling (SQLtoXml& data, int count, Quantity volume, Quantity lossVolume,
+                               const juce::String& name)
 {
     const auto failure = [this] (const juce::String& text, const juce::String& logLine)
     {
@@ -181,21 +172,21 @@ bool Steklenice::postBottling (SQLtoXml& data, int count, double volume, double 
     if (glavna < 1)
         return failure (failed, {});
 
-    const double stock = vessel.zaloga;
-    const double bottledShare = volume / stock;
-    const double lossShare = lossVolume / stock;
-    const double outShare = (volume + lossVolume) / stock;
-    if (!(bottledShare >= 0 && bottledShare <= 1))
+    // The shares are compared exactly; their ratios are only told.
+    const auto stock = vessel.getStock();
+    const auto ratio = [stock] (Quantity part) { return part.toLitres() / stock.toLitres(); };
+    const double bottledShare = ratio (volume), lossShare = ratio (lossVolume), outShare = ratio (volume + lossVolume);
+    if (!stock.isPositive() || volume.isNegative() || volume > stock)
     {
         MostrelLog::writeFormatted (tag, "NAPAKA: razmerje je %e", bottledShare);
         return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (bottledShare), {});
     }
-    if (!(lossShare >= 0 && lossShare <= 1))
+    if (lossVolume.isNegative() || lossVolume > stock)
     {
         MostrelLog::writeFormatted (tag, "NAPAKA: razmerjekalo je %e", lossShare);
         return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (lossShare), {});
     }
-    if (!(outShare >= 0 && outShare <= 1 + 1e-9))
+    if (volume + lossVolume > stock)
     {
         MostrelLog::writeFormatted (tag, "NAPAKA: razmerjeodtok je %e", outShare);
         return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (outShare), {});
@@ -216,9 +207,9 @@ bool Steklenice::postBottling (SQLtoXml& data, int count, double volume, double 
 
     // The bottled litres and the loss are shared as a transfer shares them, so
     // each wine gives the batch exactly its outflow less its loss.
-    std::vector<double> volumes;
+    std::vector<Quantity> volumes;
     for (auto* row : rows)
-        volumes.push_back (row->getStringAttribute ("volumen").getDoubleValue());
+        volumes.push_back (Quantity::fromLitres (row->getStringAttribute ("volumen").getDoubleValue()));
     const auto parts = Razdelitev::pretok (volumes, volume, lossVolume);
     if (parts.size() != volumes.size())
     {
@@ -234,24 +225,24 @@ bool Steklenice::postBottling (SQLtoXml& data, int count, double volume, double 
         const auto& part = parts[(size_t) i];
         if (i == 0)
         {
-            const double share = volumes[0] / stock;
-            MostrelLog::writeFormatted (tag, "Zaokrozil odtok vino za %e",
-                                        part.ven - Quantity::round2 ((volume + lossVolume) * share));
+            MostrelLog::writeFormatted (
+                tag, "Zaokrozil odtok vino za %e",
+                (part.ven - Quantity::share (volumes[0], volume + lossVolume, stock)).toLitres());
             MostrelLog::writeFormatted (tag, "Zaokrozil kalo vino za %e",
-                                        part.kalo - Quantity::round2 (lossVolume * share));
+                                        (part.kalo - Quantity::share (volumes[0], lossVolume, stock)).toLitres());
         }
 
-        if (!outflow.transfer (2, vessel.id, part.ven, wine, 0))
+        if (!outflow.transfer (2, vessel.id, part.ven, wine))
             return failure (TRANS ("belezenje pretok ni uspela"),
                             "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
 
-        if (Quantity::hundredths (part.kalo) > 0
+        if (part.kalo.isPositive()
             && !data.sqlQueryNA ("INSERT INTO kalo(glavna,vino,volumen) VALUES('" + juce::String (glavna) + "','"
-                                 + juce::String (wine) + "','" + Quantity::toSql2 (part.kalo) + "');"))
+                                 + juce::String (wine) + "','" + part.kalo.toSql() + "');"))
             return failure (TRANS ("belezenje pretok ni uspela"),
                             "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
 
-        if (!Kompozicija::dodajVino (batch.id, wine, part.noter, vessel.id, &data))
+        if (!Kompozicija::dodajVino (batch.id, wine, part.noter.toLitres(), vessel.id, &data))
             return failure (
                 TRANS ("Pretok ni uspel. Nismo uspeli napolniti serije iz posode. (vnos v tabelo kompozicija)"),
                 "Pretok ni uspel. Nismo uspeli sprazniti vina iz posode. (vnos v tabelo pretok)");

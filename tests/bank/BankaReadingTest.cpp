@@ -114,30 +114,6 @@ TEST_F (BankImportTest, eachEntryBecomesItsRowWithItsCounterParty)
          "||0|5|2018-01-15 00:00:00",
          known,
          "0/0/0"},
-        {"of several TxDtls the first counts",
-         entryOf ("CRDT", "5",
-                  [] (CamtEntry& e)
-                  {
-                      e.counterParty = partyNamed (knownName, "SI56 0310 0123 4567 890", knownBic);
-                      e.moreTransactions =
-                          "<TxDtls><RltdPties><Dbtr><Nm>Drugi</Nm></Dbtr><DbtrAcct><Id><IBAN>SI56999</IBAN></Id>"
-                          "</DbtrAcct></RltdPties><RmtInf><Ustrd>Drugi del</Ustrd></RmtInf></TxDtls>";
-                  }),
-         {},
-         "Plačilo||0|5|2018-01-15 00:00:00",
-         known,
-         "0/0/0"},
-        {"a later NtryDtls overwrites an earlier one",
-         entryOf ("CRDT", "5",
-                  [] (CamtEntry& e)
-                  {
-                      e.counterParty = partyNamed (knownName, "SI56 0310 0123 4567 890", knownBic);
-                      e.moreDetails = "<NtryDtls><TxDtls><RmtInf><Ustrd>Kasneje</Ustrd></RmtInf></TxDtls></NtryDtls>";
-                  }),
-         {},
-         "Kasneje||0|5|2018-01-15 00:00:00",
-         known,
-         "0/0/0"},
         {"no RltdPties links account 1 and adds nothing",
          entryOf ("DBIT", "2"),
          {},
@@ -240,10 +216,10 @@ TEST_F (BankImportTest, eachEntryBecomesItsRowWithItsCounterParty)
          "Plačilo||0|0|2018-01-15 00:00:00",
          "1",
          "0/0/0"},
-        {"ValDt must be spelled exactly",
-         entryOf ("CRDT", "4"),
+        {"ValDt must be spelled exactly: the booking date counts",
+         entryOf ("CRDT", "4", [] (CamtEntry& e) { e.valueDate = juce::String ("2018-01-16"); }),
          {{"ValDt>", "VALDT>"}},
-         "Plačilo||0|4|NULL",
+         "Plačilo||0|4|2018-01-15 00:00:00",
          "1",
          "0/0/0"},
     };

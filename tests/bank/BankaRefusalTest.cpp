@@ -262,3 +262,78 @@ TEST_F (BankRefusal, aRefusedInsertRollsBackTheWholeFileAndNamesItsEntry)
     const int id = import (write (statement));
     EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + std::to_string (id)), "4");
 }
+
+TEST_F (BankRefusal, aFileWithOneStatementOrEntryThatCannotBeTakenIsRefusedWhole)
+{
+    // A file of two statements; the change makes the second, or the first
+    // one's first entry, unacceptable.
+    auto filesWith = [this] (std::function<void (CamtStatement & first, CamtStatement & second)> change)
+    {
+        return [this, change]
+        {
+            CamtStatement first, second;
+            first.entries = {withText ("Prvo")};
+            second.id = "IZP-2";
+            second.balanceDate = juce::String ("2018-02-28");
+            second.entries = {withText ("Drugo"), withText ("Tretje")};
+            second.entries[0].servicerReference = "REF-2";
+            second.entries[1].servicerReference = "REF-3";
+            change (first, second);
+            return writeText (CamtWriter::toXml (std::vector<CamtStatement>{first, second}));
+        };
+    };
+    auto batchOf = [] (std::vector<std::optional<juce::String>> amounts)
+    {
+        CamtEntry entry = withText ("Zbirno", "1440.50");
+        for (auto& amount : amounts)
+        {
+            auto part = withText ("Del");
+            part.amount = amount;
+            entry.batch.push_back (part);
+        }
+        return entry;
+    };
+    const std::string merged = "Error in Xml file BankStatement*";
+
+    const std::vector<RefusalCase> cases = {
+        {"the second statement's account is unknown",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.account = "SI56 9999 9999 9999 999"; }),
+         merged + "IBAN ne obstaja!", true, false},
+        {"the second statement has no entry", filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries.clear(); }),
+         merged + "Missing Ntry", true, false},
+        {"an entry of the second statement has neither a value nor a booking date",
+         filesWith (
+             [] (CamtStatement&, CamtStatement& s)
+             {
+                 s.entries[1].valueDate.reset();
+                 s.entries[1].bookingDate.reset();
+             }),
+         merged + "Bank statement entry without a date:*IZP-2, 3. REF-3", true, false},
+        {"a batch whose payments do not add up",
+         filesWith (
+             [&] (CamtStatement& f, CamtStatement&) {
+                 f.entries[0] = batchOf ({juce::String ("1000.50"), juce::String ("400.00")});
+             }),
+         merged + "Bank statement batch does not add up:*IZP-2018-001, 1. REF-1 1440.50 / 1400.50", true, false},
+        {"a batch with a payment of no amount",
+         filesWith (
+             [&] (CamtStatement& f, CamtStatement&) {
+                 f.entries[0] = batchOf ({juce::String ("1440.50"), std::nullopt});
+             }),
+         fileError + "the amount of entry 1, payment 2 is missing", true, false},
+        {"a batch with a negative payment",
+         filesWith (
+             [&] (CamtStatement& f, CamtStatement&) {
+                 f.entries[0] = batchOf ({juce::String ("1880.50"), juce::String ("-440.00")});
+             }),
+         fileError + "the amount of entry 1, payment 2 is negative: -440.00", true, false},
+        {"a statement in francs", filesWith ([] (CamtStatement&, CamtStatement& s) { s.currency = "CHF"; }),
+         merged + "Bank statement in another currency:*IZP-2: CHF", true, false},
+        {"an entry in dollars in a statement in euros",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[1].currency = juce::String ("USD"); }),
+         merged + "Bank statement in another currency:*IZP-2: USD", true, false},
+    };
+
+    for (auto& c : cases)
+        check (c);
+}

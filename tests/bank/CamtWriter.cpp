@@ -30,6 +30,40 @@ namespace
         return inner;
     }
 
+    juce::String party (const CamtParty& p)
+    {
+        juce::String address;
+        for (auto [name, value] :
+             {std::pair{"StrtNm", p.streetName}, std::pair{"BldgNb", p.buildingNumber}, std::pair{"PstCd", p.postCode},
+              std::pair{"TwnNm", p.townName}, std::pair{"Ctry", p.addressCountry}})
+            if (value.isNotEmpty())
+                address << text (name, value);
+        if (p.street)
+            address << text ("AdrLine", *p.street);
+        for (auto& line : p.moreLines)
+            address << text ("AdrLine", line);
+
+        juce::String inner = text ("Nm", p.name);
+        if (address.isNotEmpty())
+            inner << element ("PstlAdr", address);
+        if (p.country)
+            inner << text ("CtryOfRes", *p.country);
+        return inner;
+    }
+
+    juce::String amount (const juce::String& value, const juce::String& currency)
+    {
+        return "<Amt Ccy=\"" + CamtWriter::escape (currency) + "\">" + CamtWriter::escape (value) + "</Amt>";
+    }
+
+    /** Dt, or DtTm for a text with a time. */
+    juce::String date (const juce::String& name, const std::optional<juce::String>& value)
+    {
+        if (!value)
+            return {};
+        return element (name, text (value->containsChar ('T') ? "DtTm" : "Dt", *value));
+    }
+
     juce::String account (const juce::String& iban)
     {
         return element ("Id", text ("IBAN", iban));
@@ -66,89 +100,122 @@ juce::String CamtWriter::escape (const juce::String& value)
         .replace ("'", "&apos;");
 }
 
+namespace
+{
+    /** One TxDtls of the entry's amount, counter-party and remittance. */
+    juce::String transactionXml (const CamtEntry& entry, bool debit, const juce::String& currency,
+                                 const CamtStatement& statement, bool amountInTxAmt)
+    {
+        juce::String transaction = element ("Refs", text ("EndToEndId", "NOTPROVIDED"));
+        if (entry.amount && !amountInTxAmt)
+            transaction << amount (*entry.amount, currency);
+        if (entry.amount && amountInTxAmt)
+            transaction << element ("AmtDtls", element ("TxAmt", amount (*entry.amount, currency)));
+
+        if (entry.counterParty)
+        {
+            const auto& other = *entry.counterParty;
+            const auto them = party (other);
+            const auto us = party (statement.companyName, {}, {});
+
+            transaction << element (
+                "RltdPties", debit ? element ("Dbtr", us) + element ("DbtrAcct", account (statement.account))
+                                         + element ("Cdtr", them) + element ("CdtrAcct", account (other.iban))
+                                   : element ("Dbtr", them) + element ("DbtrAcct", account (other.iban))
+                                         + element ("Cdtr", us) + element ("CdtrAcct", account (statement.account)));
+            transaction << element (
+                "RltdAgts", debit ? element ("DbtrAgt", agent (companyBic)) + element ("CdtrAgt", agent (other.bic))
+                                  : element ("DbtrAgt", agent (other.bic)) + element ("CdtrAgt", agent (companyBic)));
+        }
+
+        if (entry.remittance)
+        {
+            juce::String remittance;
+            if (entry.reference || entry.additional)
+            {
+                juce::String structured;
+                if (entry.reference)
+                    structured << element ("CdtrRefInf", element ("Tp", element ("CdOrPrtry", text ("Cd", "SCOR")))
+                                                             + text ("Ref", *entry.reference));
+                structured << optionalText ("AddtlRmtInf", entry.additional);
+                remittance << element ("Strd", structured);
+            }
+            else if (entry.unstructured)
+                remittance << text ("Ustrd", *entry.unstructured);
+            transaction << element ("RmtInf", remittance);
+        }
+        return element ("TxDtls", transaction);
+    }
+} // namespace
+
 juce::String CamtWriter::entryXml (const CamtEntry& entry, const CamtStatement& statement)
 {
-    juce::String transaction = element ("Refs", text ("EndToEndId", "NOTPROVIDED"));
-    if (entry.amount)
-        transaction << element ("AmtDtls", element ("TxAmt", "<Amt Ccy=\"EUR\">" + escape (*entry.amount) + "</Amt>"));
+    const auto currency = entry.currency.value_or (statement.currency);
+    const bool debit = isDebit (entry);
 
-    if (entry.counterParty)
+    juce::String details;
+    if (entry.batch.empty())
+        details = transactionXml (entry, debit, currency, statement, true) + entry.moreTransactions;
+    else
     {
-        const auto& other = *entry.counterParty;
-        const auto them = party (other.name, other.country, other.street);
-        const auto us = party (statement.companyName, {}, {});
-        const bool debit = isDebit (entry);
-
-        transaction << element ("RltdPties",
-                                debit ? element ("Dbtr", us) + element ("DbtrAcct", account (statement.account))
-                                            + element ("Cdtr", them) + element ("CdtrAcct", account (other.iban))
-                                      : element ("Dbtr", them) + element ("DbtrAcct", account (other.iban))
-                                            + element ("Cdtr", us) + element ("CdtrAcct", account (statement.account)));
-        transaction << element (
-            "RltdAgts", debit ? element ("DbtrAgt", agent (companyBic)) + element ("CdtrAgt", agent (other.bic))
-                              : element ("DbtrAgt", agent (other.bic)) + element ("CdtrAgt", agent (companyBic)));
-    }
-
-    if (entry.remittance)
-    {
-        juce::String remittance;
-        if (entry.reference || entry.additional)
-        {
-            juce::String structured;
-            if (entry.reference)
-                structured << element ("CdtrRefInf", element ("Tp", element ("CdOrPrtry", text ("Cd", "SCOR")))
-                                                         + text ("Ref", *entry.reference));
-            structured << optionalText ("AddtlRmtInf", entry.additional);
-            remittance << element ("Strd", structured);
-        }
-        else if (entry.unstructured)
-            remittance << text ("Ustrd", *entry.unstructured);
-        transaction << element ("RmtInf", remittance);
+        details = element ("Btch", text ("NbOfTxs", juce::String ((int) entry.batch.size())));
+        for (auto& part : entry.batch)
+            details << transactionXml (part, debit, currency, statement, entry.amountInTxAmt);
     }
 
     juce::String inner;
     inner << text ("NtryRef", "1");
     if (entry.amount)
-        inner << "<Amt Ccy=\"EUR\">" + escape (*entry.amount) + "</Amt>";
+        inner << amount (*entry.amount, currency);
     inner << optionalText ("CdtDbtInd", entry.indicator);
     inner << text ("Sts", "BOOK");
-    if (entry.valueDate)
-        inner << element ("BookgDt", text ("Dt", *entry.valueDate)) << element ("ValDt", text ("Dt", *entry.valueDate));
+    inner << date ("BookgDt", entry.bookingDate) << date ("ValDt", entry.valueDate);
     inner << text ("AcctSvcrRef", entry.servicerReference);
     inner << element (
         "BkTxCd",
         element ("Domn", text ("Cd", "PMNT") + element ("Fmly", text ("Cd", "RCDT") + text ("SubFmlyCd", "ESCT"))));
-    inner << element ("NtryDtls", element ("TxDtls", transaction) + entry.moreTransactions);
+    inner << element ("NtryDtls", details);
     inner << entry.moreDetails;
     return element ("Ntry", inner);
 }
 
 juce::String CamtWriter::toXml (const CamtStatement& statement)
 {
-    juce::String stmt;
-    stmt << text ("Id", statement.id) << text ("ElctrncSeqNb", "1");
-    stmt << optionalText ("CreDtTm", statement.creationDateTime);
-    if (statement.toDateTime)
-        stmt << element ("FrToDt",
-                         text ("FrDtTm", "2018-01-01T00:00:00.000+01:00") + text ("ToDtTm", *statement.toDateTime));
-    stmt << element ("Acct", account (statement.account) + text ("Ccy", "EUR")
-                                 + element ("Ownr", text ("Nm", statement.companyName)));
-    if (statement.balanceDate)
-        stmt << element ("Bal", element ("Tp", element ("CdOrPrtry", text ("Cd", "CLBD")))
-                                    + "<Amt Ccy=\"EUR\">1000.00</Amt>" + text ("CdtDbtInd", "CRDT")
-                                    + element ("Dt", text ("Dt", *statement.balanceDate)));
-    if (statement.withSummary)
-        stmt << element ("TxsSummry", statement.summary ? *statement.summary : defaultSummary (statement));
-    for (auto& entry : statement.entries)
-        stmt << "\n      " << entryXml (entry, statement);
+    return toXml (std::vector<CamtStatement>{statement});
+}
 
+juce::String CamtWriter::toXml (const std::vector<CamtStatement>& statements)
+{
+    juce::String all;
+    for (auto& statement : statements)
+    {
+        juce::String stmt;
+        stmt << text ("Id", statement.id) << text ("ElctrncSeqNb", "1");
+        stmt << optionalText ("CreDtTm", statement.creationDateTime);
+        if (statement.toDateTime)
+            stmt << element ("FrToDt",
+                             text ("FrDtTm", "2018-01-01T00:00:00.000+01:00") + text ("ToDtTm", *statement.toDateTime));
+        stmt << element ("Acct", account (statement.account) + text ("Ccy", statement.currency)
+                                     + element ("Ownr", text ("Nm", statement.companyName)));
+        if (statement.balanceDate)
+            stmt << element ("Bal", element ("Tp", element ("CdOrPrtry", text ("Cd", "CLBD")))
+                                        + amount ("1000.00", statement.currency) + text ("CdtDbtInd", "CRDT")
+                                        + element ("Dt", text ("Dt", *statement.balanceDate)));
+        if (statement.withSummary)
+            stmt << element ("TxsSummry", statement.summary ? *statement.summary : defaultSummary (statement));
+        for (auto& entry : statement.entries)
+            stmt << "\n      " << entryXml (entry, statement);
+        all << "\n    <Stmt>" << stmt << "\n    </Stmt>";
+    }
+
+    const auto id = statements.empty() ? juce::String() : statements.front().id;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
            "  <BkToCstmrStmt>\n"
            "    "
-           + element ("GrpHdr", text ("MsgId", "MSG-" + statement.id) + text ("CreDtTm", "2018-02-01T08:15:00"))
-           + "\n    <Stmt>" + stmt + "\n    </Stmt>\n  </BkToCstmrStmt>\n</Document>\n";
+           + element ("GrpHdr", text ("MsgId", "MSG-" + id) + text ("CreDtTm", "2018-02-01T08:15:00")) + all
+           + "\n  </BkToCstmrStmt>\n</Document>\n";
 }
 
 juce::File CamtWriter::writeFile (const juce::String& xml, const juce::File& folder, const juce::String& name,

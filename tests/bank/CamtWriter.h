@@ -5,11 +5,16 @@
 #include <optional>
 #include <vector>
 
-/** A party of an entry: the account holder, the account and the holder's bank. */
+/** A party of an entry: the account holder, the account and the holder's bank.
+    The country is CtryOfRes; street is the first AdrLine of PstlAdr, more lines
+    follow it; the structured fields (StrtNm, BldgNb, PstCd, TwnNm, Ctry) are
+    written when they are not empty. */
 struct CamtParty
 {
     juce::String name, iban, bic;
     std::optional<juce::String> country, street;
+    juce::StringArray moreLines = {};
+    juce::String streetName = {}, buildingNumber = {}, postCode = {}, townName = {}, addressCountry = {};
 };
 
 /**
@@ -21,7 +26,11 @@ struct CamtEntry
 {
     std::optional<juce::String> amount = juce::String ("10.00");
     std::optional<juce::String> indicator = juce::String ("CRDT");
+    /** ValDt and BookgDt, each as Dt, or as DtTm when the text holds a "T". */
     std::optional<juce::String> valueDate = juce::String ("2018-01-15");
+    std::optional<juce::String> bookingDate = juce::String ("2018-01-15");
+    /** The Ccy of the entry's amounts; the statement's when not given. */
+    std::optional<juce::String> currency;
     juce::String servicerReference = "REF-1";
 
     /** RmtInf of the first TxDtls: Strd when a reference or an additional text
@@ -36,6 +45,13 @@ struct CamtEntry
     /** Written verbatim after the first TxDtls inside NtryDtls, and after
         the first NtryDtls inside the entry. */
     juce::String moreTransactions, moreDetails;
+
+    /** A batch: when given, NtryDtls holds a Btch and one TxDtls per element
+        in place of the TxDtls above, each written from the element's amount
+        (as AmtDtls/TxAmt/Amt, or as TxDtls/Amt when amountInTxAmt is false),
+        remittance and counter-party. */
+    std::vector<CamtEntry> batch = {};
+    bool amountInTxAmt = true;
 };
 
 /** A statement (Stmt) of a camt.053 message. */
@@ -44,6 +60,8 @@ struct CamtStatement
     juce::String id = "IZP-2018-001";
     juce::String account = "SI56 1910 0000 0123 438";
     juce::String companyName = "Vinska klet Mostrel d.o.o.";
+    /** Acct/Ccy and the Ccy of every amount. */
+    juce::String currency = "EUR";
     std::optional<juce::String> balanceDate = juce::String ("2018-01-31");
     std::optional<juce::String> toDateTime = juce::String ("2018-01-31T23:59:59.000+01:00");
     std::optional<juce::String> creationDateTime = juce::String ("2018-02-01T08:15:00.000+01:00");
@@ -59,13 +77,16 @@ struct CamtStatement
 /**
     Writes bank-to-customer statements as ISO 20022 camt.053.001.02 messages:
     a Document in the message's namespace (as default namespace) holding
-    GrpHdr and one Stmt, in the order of the message definition.
+    GrpHdr and the Stmt elements, in the order of the message definition.
 */
 class CamtWriter
 {
 public:
-    /** The message as text, with an XML declaration naming UTF-8. */
+    /** The message of one statement as text, with an XML declaration naming UTF-8. */
     static juce::String toXml (const CamtStatement& statement);
+
+    /** One message holding the statements in their order. */
+    static juce::String toXml (const std::vector<CamtStatement>& statements);
 
     /** One Ntry element. */
     static juce::String entryXml (const CamtEntry& entry, const CamtStatement& statement);

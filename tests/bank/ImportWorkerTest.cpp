@@ -37,12 +37,13 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
 {
     enum File
     {
-        good,       // one credit paying the case's invoice
-        second,     // another statement of one credit without an invoice
-        notXml,     // text that is no statement
-        missing,    // a path that names no file
-        damaged,    // a statement cut off in the middle
-        foreignIban // a statement of an account nobody knows
+        good,        // one credit paying the case's invoice
+        second,      // another statement of one credit without an invoice
+        notXml,      // text that is no statement
+        missing,     // a path that names no file
+        damaged,     // a statement cut off in the middle
+        foreignIban, // a statement of an account nobody knows
+        both         // the statements of good and second in one file
     };
 
     struct Case
@@ -114,6 +115,17 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
          1,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
+        {"a file of two statements, the matching over each",
+         {both},
+         false,
+         {1},
+         3,
+         "ImportBank_ok",
+         nullptr,
+         2,
+         2,
+         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
+         "122.00"},
         {"cancel between two files", {good, second}, true, {}, 2, "ImportBank_canceled", nullptr, 1, 1, {}, "0.00"},
     };
 
@@ -147,6 +159,19 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
                 {
                     const auto text = CamtWriter::toXml (CamtStatement());
                     file = CamtWriter::writeFile (text.substring (0, text.length() / 2), folder, name);
+                    break;
+                }
+                case both:
+                {
+                    CamtStatement first, other;
+                    first.id = "IZP-A" + n;
+                    other.id = "IZP-B" + n;
+                    first.account = other.account = companyIban;
+                    first.entries.front().amount = juce::String ("122.00");
+                    first.entries.front().reference = "SI00 8-" + n;
+                    other.entries.front().reference = juce::String ("SI00 8-none");
+                    file = CamtWriter::writeFile (CamtWriter::toXml (std::vector<CamtStatement>{first, other}), folder,
+                                                  name);
                     break;
                 }
                 case foreignIban:

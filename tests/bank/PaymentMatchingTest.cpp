@@ -1,5 +1,7 @@
 #include "tests/bank/StatementFixture.h"
 
+#include "data/PaymentReference.h"
+
 namespace
 {
     const char* const question = "?okno_transakcija_placaj";
@@ -157,5 +159,48 @@ TEST_F (StatementTest, aPaidTransactionIsLinkedToItsInvoiceAndNeverPaysTwice)
     EXPECT_EQ (boxesSince (before), titlesOf ({finalBox})) << "no question for a transaction paid before";
     EXPECT_EQ (paid (invoice), "61.00");
     EXPECT_EQ (status (invoice), 50);
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (StatementTest, eachPaymentOfABatchPaysItsInvoiceByItsReferenceAsTheBankWritesIt)
+{
+    const int si = addReferenced ("SI002026001234");
+    const int rf = addReferenced (sklicRF ("539007547034").toStdString());
+    ASSERT_EQ (db.value ("SELECT sklic FROM racun WHERE id=" + std::to_string (rf)), "RF18539007547034");
+
+    auto part = [] (const char* amount, const char* reference)
+    {
+        CamtEntry e;
+        e.amount = juce::String (amount);
+        e.reference = juce::String (reference);
+        e.additional = juce::String ("Racun");
+        return e;
+    };
+    CamtStatement statement;
+    statement.id = "IZP-BATCH";
+    statement.account = companyIban;
+    statement.entries.front().amount = juce::String ("222.00");
+    statement.entries.front().batch = {part ("122.00", "SI00 2026-001234"), part ("100.00", "RF18 5390 0754 7034")};
+    // Wrong check digits name no invoice, however the blanks fall.
+    statement.entries.push_back (part ("122.00", "RF19 5390 0754 7034"));
+    statement.entries.back().servicerReference = "REF-2";
+    const auto file = CamtWriter::writeFile (CamtWriter::toXml (statement), folder, "batch.xml");
+
+    Banka banka (file.getFullPathName());
+    int counter = 0;
+    ASSERT_TRUE (banka.saveNakazila (counter, 2, nullptr, 0).wasOk());
+    EXPECT_EQ (counter, 0) << "no worker, no progress";
+
+    dialogs.thenAnswer (1);
+    dialogs.thenAnswer (1);
+    const auto before = dialogs.getShown().size();
+    PregledBazeTransakcija (banka.getIzpisekID(), 0).okAction();
+
+    EXPECT_EQ (boxesSince (before), titlesOf ({question, paidBox, question, paidBox, finalBox}));
+    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Iskanje placil izpiska") + "IZP-BATCH\n1. "
+                                                   + juce::translate ("ni racuna s tem sklicem")
+                                                   + " 'RF19 5390 0754 7034'");
+    EXPECT_EQ (paid (si), "122.00");
+    EXPECT_EQ (paid (rf), "100.00");
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }

@@ -8,11 +8,19 @@
 
 namespace
 {
-    juce::int64 sumOf (const std::vector<double>& shares)
+    std::vector<Quantity> litres (const std::vector<double>& volumes)
+    {
+        std::vector<Quantity> quantities;
+        for (double v : volumes)
+            quantities.push_back (Quantity::fromLitres (v));
+        return quantities;
+    }
+
+    juce::int64 sumOf (const std::vector<Quantity>& shares)
     {
         juce::int64 sum = 0;
-        for (double share : shares)
-            sum += Quantity::hundredths (share);
+        for (auto share : shares)
+            sum += share.inHundredths();
         return sum;
     }
 
@@ -40,10 +48,10 @@ TEST (Split, sharesFollowTheVolumesAndTheFirstWineTakesTheRoundingRest)
 
     for (const auto& c : cases)
     {
-        const auto shares = Razdelitev::razdeli (c.volumes, c.total);
+        const auto shares = Razdelitev::razdeli (litres (c.volumes), Quantity::fromLitres (c.total));
         ASSERT_EQ (shares.size(), c.shares.size());
         for (size_t i = 0; i < shares.size(); ++i)
-            EXPECT_NEAR (shares[i], c.shares[i], 1e-9) << "total " << c.total << " wine " << i;
+            EXPECT_EQ (shares[i], Quantity::fromLitres (c.shares[i])) << "total " << c.total << " wine " << i;
     }
 }
 
@@ -51,10 +59,10 @@ TEST (Split, noShareIsNegativeAndTheSharesAddUpExactly)
 {
     // Several small wines of like volume whose shares all round up: the rest of
     // the first wine would fall below 0.
-    const auto mended = Razdelitev::razdeli ({1, 1, 1, 1}, 0.02);
+    const auto mended = Razdelitev::razdeli (litres ({1, 1, 1, 1}), Quantity::fromHundredths (2));
     EXPECT_EQ (sumOf (mended), 2);
-    for (double share : mended)
-        EXPECT_GE (share, 0.0);
+    for (auto share : mended)
+        EXPECT_FALSE (share.isNegative());
 
     for (int wines = 2; wines <= 7; ++wines)
         for (int extra = 0; extra < 3; ++extra)
@@ -63,15 +71,15 @@ TEST (Split, noShareIsNegativeAndTheSharesAddUpExactly)
                 std::vector<double> volumes ((size_t) wines, 1.0);
                 volumes[0] += extra * 0.01;
                 const double quantity = total / 100.0;
-                const auto shares = Razdelitev::razdeli (volumes, quantity);
+                const auto shares = Razdelitev::razdeli (litres (volumes), Quantity::fromHundredths (total));
 
                 EXPECT_EQ (sumOf (shares), total) << wines << " wines, total " << quantity;
                 const double stock = std::accumulate (volumes.begin(), volumes.end(), 0.0);
                 for (size_t i = 0; i < shares.size(); ++i)
                 {
-                    EXPECT_GE (shares[i], 0.0) << wines << " wines, total " << quantity << ", wine " << i;
+                    EXPECT_FALSE (shares[i].isNegative()) << wines << " wines, total " << quantity << ", wine " << i;
                     // Taking back a hundredth keeps each share near its proportion.
-                    EXPECT_LE (std::abs (shares[i] - volumes[i] * quantity / stock), 0.01 * wines)
+                    EXPECT_LE (std::abs (shares[i].toLitres() - volumes[i] * quantity / stock), 0.01 * wines)
                         << wines << " wines, total " << quantity << ", wine " << i;
                 }
             }
@@ -101,14 +109,14 @@ TEST (Split, everyWineOfATransferGivesWhatMovesPlusWhatIsLostWithinWhatItHolds)
 
     for (const auto& c : cases)
     {
-        const auto parts = Razdelitev::pretok (c.volumes, c.quantity, c.loss);
+        const auto parts =
+            Razdelitev::pretok (litres (c.volumes), Quantity::fromLitres (c.quantity), Quantity::fromLitres (c.loss));
         ASSERT_EQ (parts.size(), c.volumes.size()) << c.volumes[0];
         juce::int64 in = 0, lost = 0;
         for (size_t i = 0; i < parts.size(); ++i)
         {
             const auto& p = parts[i];
-            const auto noter = Quantity::hundredths (p.noter), ven = Quantity::hundredths (p.ven),
-                       kalo = Quantity::hundredths (p.kalo);
+            const auto noter = p.noter.inHundredths(), ven = p.ven.inHundredths(), kalo = p.kalo.inHundredths();
             EXPECT_EQ (ven, noter + kalo) << c.volumes[0] << " wine " << i;
             EXPECT_GE (noter, 0) << c.volumes[0] << " wine " << i;
             EXPECT_GE (kalo, 0) << c.volumes[0] << " wine " << i;
@@ -122,27 +130,29 @@ TEST (Split, everyWineOfATransferGivesWhatMovesPlusWhatIsLostWithinWhatItHolds)
 
     // The wine of 120.01 l: 60.80 out, of it 0.80 lost, and 60.00 in; the
     // largest takes the rests.
-    const auto parts = Razdelitev::pretok ({333.33, 120.01, 46.66}, 250.00, 3.33);
-    EXPECT_DOUBLE_EQ (parts[1].ven, 60.80);
-    EXPECT_DOUBLE_EQ (parts[1].kalo, 0.80);
-    EXPECT_DOUBLE_EQ (parts[1].noter, 60.00);
-    EXPECT_DOUBLE_EQ (parts[0].ven, 168.89);
+    const auto parts = Razdelitev::pretok (litres ({333.33, 120.01, 46.66}), Quantity::fromHundredths (25000),
+                                           Quantity::fromHundredths (333));
+    EXPECT_EQ (parts[1].ven, Quantity::fromHundredths (6080));
+    EXPECT_EQ (parts[1].kalo, Quantity::fromHundredths (80));
+    EXPECT_EQ (parts[1].noter, Quantity::fromHundredths (6000));
+    EXPECT_EQ (parts[0].ven, Quantity::fromHundredths (16889));
 }
 
 TEST (Split, aTransferMovesTheBlendAndRefusesSharesOutsideTheStock)
 {
-    const auto parts = Razdelitev::pretok ({600, 300, 100}, 500, 10);
+    const auto l = [] (double v) { return Quantity::fromLitres (v); };
+    const auto parts = Razdelitev::pretok (litres ({600, 300, 100}), l (500), l (10));
     ASSERT_EQ (parts.size(), 3u);
     const double in[] = {300, 150, 50}, out[] = {306, 153, 51}, lost[] = {6, 3, 1};
     for (size_t i = 0; i < 3; ++i)
     {
-        EXPECT_DOUBLE_EQ (parts[i].noter, in[i]) << i;
-        EXPECT_DOUBLE_EQ (parts[i].ven, out[i]) << i;
-        EXPECT_DOUBLE_EQ (parts[i].kalo, lost[i]) << i;
+        EXPECT_EQ (parts[i].noter, l (in[i])) << i;
+        EXPECT_EQ (parts[i].ven, l (out[i])) << i;
+        EXPECT_EQ (parts[i].kalo, l (lost[i])) << i;
     }
 
-    EXPECT_TRUE (Razdelitev::pretok ({100}, 90, 20).empty()) << "more out than the source holds";
-    EXPECT_TRUE (Razdelitev::pretok ({100}, -1, 0).empty());
-    EXPECT_TRUE (Razdelitev::pretok ({}, 1, 0).empty());
-    EXPECT_EQ (Razdelitev::pretok ({100}, 90, 10).size(), 1u) << "the whole stock may go";
+    EXPECT_TRUE (Razdelitev::pretok (litres ({100}), l (90), l (20)).empty()) << "more out than the source holds";
+    EXPECT_TRUE (Razdelitev::pretok (litres ({100}), l (-1), l (0)).empty());
+    EXPECT_TRUE (Razdelitev::pretok ({}, l (1), l (0)).empty());
+    EXPECT_EQ (Razdelitev::pretok (litres ({100}), l (90), l (10)).size(), 1u) << "the whole stock may go";
 }

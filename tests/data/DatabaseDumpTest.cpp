@@ -6,6 +6,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
+#include <mysql.h>
+#include <mysqld_error.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +16,7 @@
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -469,7 +473,9 @@ TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
 
 // A restore sends a dump's own statements to its scratch database and nothing
 // else: a line aimed at another database is refused, naming its line, before
-// anything reaches the live tables.
+// anything reaches the live tables. The file cannot change how the server reads
+// it either: a statement hidden in what reads as one string under UTF-8 stays
+// hidden whatever character set the file asks for.
 TEST (DatabaseDumpTest, restoreRefusesWhatADumpDoesNotHoldAndNamesTheLine)
 {
     TestDatabase source (TestDatabase::Contents::empty);
@@ -489,33 +495,83 @@ TEST (DatabaseDumpTest, restoreRefusesWhatADumpDoesNotHoldAndNamesTheLine)
     target.exec ("INSERT INTO precious VALUES (7)");
     const std::string live = target.getName(), other = live + "_other";
     target.exec ("CREATE DATABASE `" + other + "`");
-    const auto before = snapshot (target, live);
+    target.exec ("CREATE TABLE `" + other + "`.kept (id INT PRIMARY KEY) ENGINE=InnoDB");
+    target.exec ("INSERT INTO `" + other + "`.kept VALUES (3)");
+    const auto before = snapshot (target, live), otherBefore = snapshot (target, other);
+    const auto launchTime = target.value ("SELECT @@GLOBAL.slow_launch_time");
     const auto outfile = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getChildFile ("mostrel-outfile-" + juce::String (::getpid()));
 
-    const std::string statements[] = {
-        "DROP TABLE IF EXISTS `" + live + "`.`precious`;",
-        "DROP DATABASE `" + other + "`;",
-        "GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x';",
-        "SELECT * FROM `note` INTO OUTFILE '" + outfile.getFullPathName().toStdString() + "';",
-        "USE `" + live + "`;",
-    };
-    for (const auto& statement : statements)
+    struct Case
     {
-        SCOPED_TRACE (statement);
+        std::string lines;
+        juce::String problem;
+    };
+    std::vector<Case> cases;
+    for (const auto& statement :
+         {"DROP TABLE IF EXISTS `" + live + "`.`precious`;", "DROP DATABASE `" + other + "`;",
+          std::string ("GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x';"),
+          "SELECT * FROM `note` INTO OUTFILE '" + outfile.getFullPathName().toStdString() + "';", "USE `" + live + "`;",
+          std::string ("INSERT INTO `note` VALUES (2,LOAD_FILE('/etc/passwd'));")})
+        cases.push_back ({statement, "Restore_Error_NotADumpStatement"});
+
+    // The last byte of each letter (in UTF-8) starts a two-byte letter of the
+    // set named, whose second byte is the backslash: read in that set the
+    // string ends at the quote after it and the rest is SQL.
+    const std::pair<const char*, const char*> sets[] = {
+        {"gbk", "\xE4\xB8\xAD"}, {"big5", "\xE4\xB8\xAD"}, {"sjis", "\xE3\x81\x81"}, {"cp932", "\xE3\x81\x81"}};
+    const std::string payloads[] = {"DROP TABLE `" + live + "`.`precious`", "DROP DATABASE `" + other + "`",
+                                    "GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x'",
+                                    "SET GLOBAL slow_launch_time=77"};
+    const auto hidden = [] (const char* letter, const std::string& payload)
+    { return std::string ("INSERT INTO `note` VALUES (113,'") + letter + "\\'); " + payload + "; -- ');"; };
+    for (const auto& [set, letter] : sets)
+        for (const auto& payload : payloads)
+            cases.push_back (
+                {std::string ("SET NAMES ") + set + ";\n" + hidden (letter, payload), "Restore_Error_CharacterSet"});
+    cases.push_back (
+        {"SET character_set_client = gbk;\n" + hidden ("\xE4\xB8\xAD", payloads[0]), "Restore_Error_CharacterSet"});
+    cases.push_back (
+        {"/*!40101 SET NAMES gbk */;\n" + hidden ("\xE4\xB8\xAD", payloads[1]), "Restore_Error_CharacterSet"});
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lines);
         const auto file = tempFile ("hostile-variant.db");
-        file.replaceWithText (text.substring (0, insertAt) + "\n" + juce::String (statement)
+        file.replaceWithText (text.substring (0, insertAt) + "\n" + juce::String::fromUTF8 (c.lines.c_str())
                               + text.substring (insertAt));
 
+        LogCapture log;
         juce::String problem;
         EXPECT_FALSE (DatabaseDump::restore (file, &problem));
-        EXPECT_EQ (problem, "Restore_Error_NotADumpStatement " + juce::String (line));
+        EXPECT_EQ (problem, c.problem + " " + juce::String (line));
+        EXPECT_TRUE (log.contains ("ERROR: line " + juce::String (line) + " ")) << log.getText();
+        EXPECT_TRUE (log.contains ("the database was left as it was")) << log.getText();
+
+        // Seen through the test's own connection, not the restore's.
         EXPECT_SAME_DATABASE (snapshot (target, live), before)
-        EXPECT_EQ (target.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='" + other + "'"),
-                   "1");
+        EXPECT_SAME_DATABASE (snapshot (target, other), otherBefore)
+        EXPECT_EQ (target.value ("SELECT COUNT(*) FROM mysql.user WHERE User='intruder'"), "0");
+        EXPECT_EQ (target.value ("SELECT @@GLOBAL.slow_launch_time"), launchTime);
+        EXPECT_EQ (target.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN ('" + live
+                                 + "_restore','" + live + "_previous')"),
+                   "0");
         EXPECT_FALSE (outfile.exists());
         file.deleteFile();
     }
+
+    // Without a change of character set the same line is one string: a row.
+    const auto file = tempFile ("hostile-as-data.db");
+    file.replaceWithText (text.substring (0, insertAt) + "\n"
+                          + juce::String::fromUTF8 (hidden ("\xE4\xB8\xAD", payloads[1]).c_str())
+                          + text.substring (insertAt));
+    ASSERT_TRUE (DatabaseDump::restore (file));
+    EXPECT_EQ (target.value ("SELECT t FROM note WHERE id=113"), "\xE4\xB8\xAD'); " + payloads[1] + "; -- ");
+    EXPECT_SAME_DATABASE (snapshot (target, other), otherBefore)
+    file.deleteFile();
+
+    target.exec ("DROP USER IF EXISTS 'intruder'@'%'");
+    target.exec ("SET GLOBAL slow_launch_time=" + launchTime);
     TestDatabase::dropDatabase (other);
     good.deleteFile();
 }
@@ -529,7 +585,7 @@ TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
         {"INSERT INTO `t` VALUES (1,'mostrel.racun; DROP',\"x`y\",'it\\'s',0x2E,1.5e-7);", Verdict::send},
         {"CREATE TABLE `t` (`id` int(11) NOT NULL COMMENT 'a.b', PRIMARY KEY (`id`)) ENGINE=InnoDB;", Verdict::send},
         {"/*!40101 SET @saved_cs_client = @@character_set_client */;", Verdict::send},
-        {"SET NAMES utf8mb4, @@session.time_zone='+00:00';", Verdict::send},
+        {"SET NAMES utf8mb4, @@session.time_zone='+00:00';", Verdict::skip},
         {"CREATE DATABASE /*!32312 IF NOT EXISTS*/ `winery` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;", Verdict::skip},
         {"USE `winery`;", Verdict::skip},
         {"USE `winery2`;", Verdict::refuse},
@@ -540,6 +596,37 @@ TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
         {"SET sql_mode='ANSI_QUOTES';", Verdict::refuse},
         {"UPDATE `t` SET a=1;", Verdict::refuse},
         {"INSERT INTO `t` VALUES ('unclosed);", Verdict::refuse},
+
+        // The character set is the restore's: a file naming UTF-8 is skipped, any other set refused.
+        {"/*!40101 SET NAMES utf8 */;", Verdict::skip},
+        {"/*!40101 SET character_set_client = @saved_cs_client */;", Verdict::skip},
+        {"/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;", Verdict::skip},
+        {"SET NAMES gbk;", Verdict::refuse},
+        {"/*!40101 SET NAMES big5 */;", Verdict::refuse},
+        {"SET character_set_client = sjis;", Verdict::refuse},
+        {"SET @@session.character_set_connection='cp932';", Verdict::refuse},
+        {"SET CHARACTER SET latin1;", Verdict::refuse},
+        {"SET @x = LOAD_FILE('/etc/passwd');", Verdict::refuse},
+
+        // Rows are literals.
+        {"INSERT INTO `t` VALUES (-1,+2.5,-1.5e-7,NULL,TRUE,0x2E,X'2E',b'101','a' 'b',.5),();", Verdict::send},
+        {"INSERT INTO `t` VALUES (1,'\xE4\xB8\xAD\\'); DROP TABLE `w`.`r`; -- ');", Verdict::send},
+        {"INSERT INTO `t` VALUES (1,LOAD_FILE('/etc/passwd'));", Verdict::refuse},
+        {"INSERT INTO `t` VALUES (1,(SELECT 2));", Verdict::refuse},
+        {"INSERT INTO `t` VALUES (1,@x);", Verdict::refuse},
+        {"INSERT INTO `t` VALUES (1,DEFAULT);", Verdict::refuse},
+        {"INSERT INTO `t` VALUES (1,1+1);", Verdict::refuse},
+        {"INSERT INTO `t` VALUES (1,'a') ON DUPLICATE KEY UPDATE b=LOAD_FILE('/etc/passwd');", Verdict::refuse},
+        {"INSERT INTO `t` VALUES (1,2e);", Verdict::refuse},
+        {"CREATE TABLE `t2` SELECT LOAD_FILE('/etc/passwd') AS `a`;", Verdict::refuse},
+        {"CREATE TABLE `t2` (`a` text) AS VALUES (LOAD_FILE('/etc/passwd'));", Verdict::refuse},
+        {"CREATE TABLE `p` (`d` int) PARTITION BY RANGE (`d`) (PARTITION `p0` VALUES LESS THAN (10));", Verdict::send},
+
+        // Comments end where the server ends them: "--" and a letter is no comment,
+        // and a version comment for a later or a MySQL-only version is skipped.
+        {"INSERT INTO `t` VALUES (1)--\xC5\xA1\n;", Verdict::refuse},
+        {"/*M!999999\\- enable the sandbox mode */ SET @a=1;", Verdict::send},
+        {"/*!80000 DROP DATABASE `x` */ SET @a=1;", Verdict::send},
     };
     DumpStatementCheck check;
     for (const auto& [statement, verdict] : cases)
@@ -591,4 +678,254 @@ TEST (DatabaseDumpTest, backupReplacesTheOldFileInOneStepAndOnlyTheUserReadsIt)
     EXPECT_TRUE (file.loadFileAsString().startsWith ("-- Mostrel dump"));
     EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".partial").exists());
     file.deleteFile();
+}
+
+namespace
+{
+    juce::String leftovers (TestDatabase& db)
+    {
+        juce::StringArray names;
+        for (auto& row : db.rows ("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN ('"
+                                  + db.getName() + "_restore','" + db.getName() + "_previous') ORDER BY 1"))
+            names.add (juce::String (*row[0]));
+        return names.joinIntoString (",");
+    }
+} // namespace
+
+// An interrupted copy of a backup ends inside a table's locked rows; with a
+// completion line appended it passes the first look. It is refused, nothing of
+// it stays behind, and a whole backup restores right after it.
+TEST (DatabaseDumpTest, aBackupCutInsideALockedTableLeavesNothingBehind)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note SELECT seq, CONCAT('row ', seq) FROM seq_1_to_200");
+    const auto sourceRows = snapshot (source, source.getName());
+    const auto good = tempFile ("whole.db");
+    ASSERT_TRUE (backup (good));
+    const auto text = good.loadFileAsString();
+    const auto rowsAt = text.indexOf ("INSERT INTO `note` VALUES (");
+    const auto rowsEnd = text.indexOf (rowsAt, "\r\n") + 2;
+    ASSERT_GT (rowsAt, 0);
+    const juce::String completion ("\r\n-- Dump completed on 13 Dec 2026 22:42:05\r\n");
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO note VALUES (1, 'live')");
+    const auto before = snapshot (target, target.getName());
+
+    const std::pair<const char*, juce::String> cuts[] = {
+        {"inside the rows", text.substring (0, rowsAt + 100)},
+        {"inside the rows, completion appended", text.substring (0, rowsAt + 100) + completion},
+        {"after the rows, completion appended", text.substring (0, rowsEnd) + completion},
+    };
+    for (const auto& [name, content] : cuts)
+    {
+        SCOPED_TRACE (name);
+        const auto file = tempFile ("cut.db");
+        file.replaceWithText (content);
+        LogCapture log;
+        juce::String problem;
+        EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+        EXPECT_TRUE (problem.startsWith ("Restore_Error_Incomplete")) << problem;
+        EXPECT_FALSE (log.contains ("could not be removed")) << log.getText();
+        EXPECT_EQ (leftovers (target), "");
+        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+
+        EXPECT_TRUE (DatabaseDump::restore (good));
+        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), sourceRows)
+        EXPECT_EQ (leftovers (target), "");
+        target.exec ("DELETE FROM note WHERE id > 1");
+        target.exec ("UPDATE note SET t='live'");
+        file.deleteFile();
+    }
+    good.deleteFile();
+}
+
+// A restore that dies (the program killed, the machine off) leaves its helper
+// databases; they carry the restore's mark, so the next restore removes them
+// instead of refusing.
+TEST (DatabaseDumpTest, helperDatabasesOfAnInterruptedRestoreDoNotBlockTheNext)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto sourceRows = snapshot (source, source.getName());
+    const auto file = tempFile ("interrupted.db");
+    ASSERT_TRUE (backup (file));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO note VALUES (1, 'live')");
+    const auto live = target.getName();
+
+    // Another workstation's lock holds the restore at its swap, where it is killed.
+    {
+        SQLtoXml holder;
+        ASSERT_TRUE (holder.sqlQueryNA ("LOCK TABLES note WRITE"));
+        const pid_t child = ::fork();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            DatabaseDump::restore (file);
+            ::_exit (0);
+        }
+        const auto waiting = "SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" + live
+                             + "_restore' AND STATE LIKE 'Waiting for %'";
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        while (target.value (waiting).empty() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (10);
+        const auto restoreSession = target.value (waiting);
+        ::kill (child, SIGKILL);
+        ::waitpid (child, nullptr, 0);
+        // Its connection ends with it, as the server sees a dead peer's.
+        ASSERT_FALSE (restoreSession.empty());
+        target.exec ("KILL " + restoreSession, true);
+        holder.sqlQueryNA ("UNLOCK TABLES");
+    }
+    ASSERT_TRUE (leftovers (target).contains (juce::String (live + "_restore"))) << leftovers (target);
+
+    LogCapture log;
+    EXPECT_TRUE (DatabaseDump::restore (file));
+    EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+    EXPECT_EQ (leftovers (target), "");
+    EXPECT_TRUE (log.contains ("left by an earlier restore")) << log.getText();
+    file.deleteFile();
+}
+
+// The program's own backup and the server's dump tool's file of one database
+// restore to the same tables, row for row, as the server's checksums show.
+TEST (DatabaseDumpTest, ourBackupAndTheServersDumpRestoreToTheSameChecksums)
+{
+    TestDatabase source;
+    fillOddities (source);
+    source.exec ("CREATE TABLE emoji (id INT PRIMARY KEY, t VARCHAR(20)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    source.exec ("INSERT INTO emoji VALUES (1, 'vino \xF0\x9F\x8D\xB7 \xC5\xA1'), (2, '\xE4\xB8\xAD\\\\')");
+    const auto checksums = [] (TestDatabase& db)
+    {
+        std::map<std::string, std::string> sums;
+        for (auto& t :
+             db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + db.getName() + "'"))
+            sums[*t[0]] = db.rows ("CHECKSUM TABLE `" + *t[0] + "`")[0][1].value_or ("NULL");
+        return sums;
+    };
+    const auto expected = checksums (source);
+    ASSERT_GT (expected.size(), 40u);
+
+    const auto ours = tempFile ("sums.db"), theirs = tempFile ("sums.sql");
+    ASSERT_TRUE (backup (ours));
+    juce::MemoryBlock dumped;
+    auto dumpArgs = clientArgs ("mariadb-dump");
+    dumpArgs.addArray ({"--hex-blob", juce::String (source.getName())});
+    ASSERT_TRUE (runClient (dumpArgs, &dumped));
+    theirs.replaceWithData (dumped.getData(), dumped.getSize());
+
+    for (auto& file : {ours, theirs})
+    {
+        SCOPED_TRACE (file.getFileName());
+        TestDatabase target (TestDatabase::Contents::empty);
+        LogCapture log;
+        juce::String problem;
+        ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
+        EXPECT_EQ (checksums (target), expected);
+        // Both files name their character set; the restore keeps its own and says so.
+        EXPECT_TRUE (log.contains ("settings of the character set and the SQL mode are left out")) << log.getText();
+    }
+    ours.deleteFile();
+    theirs.deleteFile();
+}
+
+// A line that never ends is refused once it is longer than any statement the
+// server takes, before it fills the memory.
+TEST (DatabaseDumpTest, aLineLongerThanTheServerTakesIsRefusedNamingIt)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    const auto good = tempFile ("endless.db");
+    ASSERT_TRUE (backup (good));
+    const auto text = good.loadFileAsString();
+    const auto at = text.indexOf ("UNLOCK TABLES;") + juce::String ("UNLOCK TABLES;").length();
+    const int line = juce::StringArray::fromLines (text.substring (0, at)).size() + 1;
+    const auto packet = std::stoll (source.value ("SELECT @@max_allowed_packet"));
+
+    const auto file = tempFile ("endless-line.db");
+    {
+        juce::FileOutputStream out (file);
+        out << text.substring (0, at) << "\nINSERT INTO `note` VALUES (1,'";
+        const std::string block (1 << 20, 'x');
+        for (juce::int64 written = 0; written <= packet; written += (juce::int64) block.size())
+            out.write (block.data(), block.size());
+        out << "');" << text.substring (at);
+    }
+
+    LogCapture log;
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem, "Restore_Error_TooLong " + juce::String (line));
+    EXPECT_TRUE (log.contains ("ERROR: line " + juce::String (line) + " ")) << log.getText();
+    EXPECT_EQ (leftovers (source), "");
+    file.deleteFile();
+    good.deleteFile();
+}
+
+// The rows of a dump go to the server as the parameters of a prepared INSERT
+// where it takes them so: every literal form comes out as the server's own
+// reading of the text (the client loading the same file), value for value.
+TEST (DatabaseDumpTest, rowsSentAsParametersComeOutAsTheServerReadsTheirText)
+{
+    const juce::String rows = juce::String::fromUTF8 (
+        "CREATE TABLE `lits` (`k` int NOT NULL, `i` int, `u` bigint unsigned, `d` double, `c` decimal(20,6),"
+        " `v` varchar(40), `t` text, `dt` datetime, `y` year, `e` enum('a','b'), `b` varbinary(10),"
+        " PRIMARY KEY (`k`)) DEFAULT CHARSET=utf8mb4;\n"
+        "INSERT INTO `lits` VALUES (1,-0,18446744073709551615,-0.0,-0.000,'x','a\\%b\\_c\\\\d\\'e''f\"g',"
+        "'2024-02-29 10:11:12',2024,'b','bin'),(2,- -5,0,1.5e-7,12345678901234.123456,'O''Brien',"
+        "'line\\nnext\\ttab\\rcr\\0nul\\Zsub\\bbs\\q','1970-01-01','1999','a',''),(3,+7,9223372036854775808,-1e308,"
+        "-0.5,'a' \"b\",NULL,NULL,NULL,NULL,NULL),(4,2147483648,1,0.1,99999999999999.999999,"
+        "'\xC5\xA1 \xF0\x9F\x8D\xB7','x\\\\','2024-01-01 00:00:00.5',70,2,'x');\n"
+        "INSERT INTO `lits` (`k`,`i`,`b`) VALUES (5,TRUE,0x00FF),(6,FALSE,X'41');\n");
+    const auto file = tempFile ("literals.db");
+    file.replaceWithText ("-- Mostrel dump\r\n" + rows + "-- Dump completed on 13 Dec 2026 22:42:05\r\n");
+    const auto sql = tempFile ("literals.sql");
+    sql.replaceWithText ("SET sql_mode='NO_AUTO_VALUE_ON_ZERO';\n" + rows);
+
+    TestDatabase theirs (TestDatabase::Contents::empty);
+    auto args = clientArgs ("mariadb");
+    args.addArray ({juce::String (theirs.getName()), "-e", "source " + sql.getFullPathName()});
+    ASSERT_TRUE (runClient (args));
+
+    TestDatabase ours (TestDatabase::Contents::empty);
+    juce::String problem;
+    ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
+
+    const char* const values = "SELECT k, i, u, d, c, v, HEX(t), dt, y, e, HEX(b) FROM lits ORDER BY k";
+    EXPECT_EQ (ours.rows (values), theirs.rows (values));
+    EXPECT_EQ (ours.rows ("CHECKSUM TABLE lits")[0][1], theirs.rows ("CHECKSUM TABLE lits")[0][1]);
+    EXPECT_EQ (ours.value ("SELECT COUNT(*) FROM lits"), "6");
+    file.deleteFile();
+    sql.deleteFile();
+}
+
+// The restore's connection reads utf8mb4 from its first byte and takes one
+// statement per call: the server itself refuses a second one, whatever a
+// check on this side let through.
+TEST (DatabaseDumpTest, theRestoresConnectionReadsUtf8mb4AndOneStatementPerCall)
+{
+    struct RawConnection : SQLtoXml
+    {
+        using MySQLtoXml::getConnection;
+    };
+    TestDatabase db (TestDatabase::Contents::empty);
+    RawConnection restore;
+    ASSERT_TRUE (restore.connectForRestore());
+    EXPECT_EQ (
+        restore.sqlQueryOneString (
+            "SELECT CONCAT_WS(' ', @@character_set_client, @@character_set_connection, @@character_set_results)"),
+        "utf8mb4 utf8mb4 utf8mb4");
+
+    const std::string stacked = "DO 1; CREATE DATABASE `" + db.getName() + "_stacked`";
+    EXPECT_NE (mysql_real_query (restore.getConnection(), stacked.data(), (unsigned long) stacked.size()), 0);
+    EXPECT_EQ (mysql_errno (restore.getConnection()), (unsigned int) ER_PARSE_ERROR);
+    EXPECT_EQ (
+        db.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='" + db.getName() + "_stacked'"),
+        "0");
 }

@@ -123,3 +123,26 @@ TEST (PaymentReference, printedReferencesGetABlankAfterTheirModel)
     for (const auto& c : cases)
         EXPECT_EQ (formatSklic (c.stored), c.printed) << c.stored;
 }
+
+TEST (PaymentReference, siAndRfReferencesCompareWithoutBlanksAndSeparators)
+{
+    const struct
+    {
+        juce::String reference, comparable;
+    } cases[] = {
+        {"SI00 2026-001234", "SI002026001234"},
+        {" si00/2026.001234 ", "SI002026001234"},
+        {"SI002026001234", "SI002026001234"},
+        {"SI12 2024-118", "SI122024118"},
+        {"RF18 5390 0754 7034", "RF18539007547034"},
+        {"rf52 abX1", "RF52ABX1"},
+        // Any other text is compared as it stands.
+        {"Si vino 12", "Si vino 12"},
+        {"SIPON 2026-1", "SIPON 2026-1"},
+        {"RF A-12", "RF A-12"},
+        {u8 ("Ra\xc4\x8dun 2026-15"), u8 ("Ra\xc4\x8dun 2026-15")},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (comparableSklic (c.reference), c.comparable) << c.reference;
+}

@@ -193,7 +193,10 @@ TEST_F (FursExchange, theReadingOfAReplyNamesWhatIsMissing)
                "xmlns:fu=\"http://www.fu.gov.si/\">"
                + body + "</soapenv:Envelope>";
     };
-    const juce::String header = "<fu:Header><fu:DateTime>2018-02-04T12:30:00</fu:DateTime></fu:Header>";
+    TestMessage message (&data);
+    message.build();
+    const juce::String header = "<fu:Header><fu:MessageID>" + message.getUuid()
+                                + "</fu:MessageID><fu:DateTime>2018-02-04T12:30:00</fu:DateTime></fu:Header>";
     const std::pair<juce::String, juce::String> cases[] = {
         {reply ("<soapenv:Header/>"), "error getting xml from file: soapenv:Body"},
         {reply ("<soapenv:Body>text only</soapenv:Body>"), "error getting xml from file: response element"},
@@ -208,8 +211,6 @@ TEST_F (FursExchange, theReadingOfAReplyNamesWhatIsMissing)
         {"<soapenv:Envelope>", "error getting xml from file: "},
     };
 
-    TestMessage message (&data);
-    message.build();
     const auto file = settings.replyDir.getChildFile ("reply.xml");
     message.setReplyFile (file.getFullPathName());
     for (auto& [text, note] : cases)

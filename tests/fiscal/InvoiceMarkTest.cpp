@@ -2,6 +2,7 @@
 #include "PremisesFixture.h"
 
 #include "data/NumberBaseConverter.h"
+#include "tests/support/FiscalSchema.h"
 
 #include <functional>
 
@@ -37,15 +38,14 @@ TEST_F (InvoiceMark, theMarkIsTheDigestOfTheSignatureOverTheKeyDataAsSent)
          "1234567815.07.2024 10:30:057PP1B110.00", "240715103005"},
         {"amount with one decimal", [] (auto& r) { r.InvoiceAmount = r.PaymentAmount = "10.0"; },
          "1234567815.07.2024 10:30:057PP1B110.0", "240715103005"},
-        {"premises label with a Slovenian letter", [] (auto& r) { r.bpremid = 4; },
-         "1234567815.07.2024 10:30:057P\xc5\xa0"
-         "1B1122.00",
-         "240715103005"},
+        {"a longer device label", [] (auto& r) { r.ElectronicDeviceID = "Blagajna12"; },
+         "1234567815.07.2024 10:30:057PP1Blagajna12122.00", "240715103005"},
         {"issued in winter", [] (auto& r) { r.IssueDateTime = winterIssue; }, "1234567809.01.2024 08:05:097PP1B1122.00",
          "240109080509"},
     };
 
     juce::StringArray marks;
+    juce::Array<juce::File> requests;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -76,8 +76,10 @@ TEST_F (InvoiceMark, theMarkIsTheDigestOfTheSignatureOverTheKeyDataAsSent)
         EXPECT_EQ (qr, row[0][1].value_or ("NULL"));
 
         EXPECT_EQ ("ok", sendAndRecord (*built.message)["checks"]["mark"].toString());
+        requests.add (juce::File (built.message->getSignedFile()));
     }
     EXPECT_NE (marks[0], marks[1]) << "10.00 and 10.0 are signed as different texts";
+    EXPECT_VALID_FISCAL_MESSAGES (requests);
 }
 
 TEST_F (InvoiceMark, aKeyOf1024BitsMakesNoMarkAndNoMessage)

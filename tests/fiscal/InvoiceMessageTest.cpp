@@ -1,6 +1,7 @@
 #include "InvoiceFixture.h"
 #include "PremisesFixture.h"
 
+#include "tests/support/FiscalSchema.h"
 #include "tests/support/HttpsPeer.h"
 
 #include <functional>
@@ -111,6 +112,7 @@ TEST_F (InvoiceMessage, taxBlocksFollowTheKindOfSales)
         {3, 1, -1, "noben"},
     };
 
+    juce::Array<juce::File> requests;
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("invt " + std::to_string (c.invt));
@@ -158,7 +160,9 @@ TEST_F (InvoiceMessage, taxBlocksFollowTheKindOfSales)
         const auto record2 = sendAndRecord (*built.message);
         for (auto* check : {"signature", "schema", "mark"})
             EXPECT_EQ ("ok", record2["checks"][check].toString()) << check;
+        requests.add (juce::File (built.message->getSignedFile()));
     }
+    EXPECT_VALID_FISCAL_MESSAGES (requests);
 }
 
 TEST_F (InvoiceMessage, optionalElementsAndTheirColumns)
@@ -192,6 +196,7 @@ TEST_F (InvoiceMessage, optionalElementsAndTheirColumns)
         {"a subsequent submission", [] (auto& r) { r.SubsequentSubmit = true; }, "fu:SubsequentSubmit", nullptr,
          "fuinvoice.SubsequentSubmit", "1"},
         {"no notes", [] (auto&) {}, nullptr, "fu:SpecialNotes", "fuinvoice.opombe", "NULL"},
+        {"empty notes", [] (auto& r) { r.SpecialNotes = ""; }, nullptr, "fu:SpecialNotes", "fuinvoice.opombe", "NULL"},
         {"notes", [] (auto& r) { r.SpecialNotes = juce::String::fromUTF8 ("Oproščeno po 1. odstavku"); },
          "fu:SpecialNotes", nullptr, "fuinvoice.opombe", "Oproščeno po 1. odstavku"},
         {"returns", [] (auto& r) { r.ReturnsAmount = "-5.00"; }, "fu:ReturnsAmount", nullptr, "fuinvoice.povracila",
@@ -206,6 +211,7 @@ TEST_F (InvoiceMessage, optionalElementsAndTheirColumns)
          "fu:ExemptVATTaxableAmount", nullptr, "fuseller.ExemptVATTaxableAmount", "30.00"},
     };
 
+    juce::Array<juce::File> requests;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -236,7 +242,9 @@ TEST_F (InvoiceMessage, optionalElementsAndTheirColumns)
         const auto sent = sendAndRecord (*built.message);
         for (auto* check : {"signature", "schema", "mark"})
             EXPECT_EQ ("ok", sent["checks"][check].toString()) << check;
+        requests.add (juce::File (built.message->getSignedFile()));
     }
+    EXPECT_VALID_FISCAL_MESSAGES (requests);
 }
 
 TEST_F (InvoiceMessage, aValidInvoiceIsSignedAndAcceptedByTheService)
@@ -272,4 +280,5 @@ TEST_F (InvoiceMessage, aValidInvoiceIsSignedAndAcceptedByTheService)
         EXPECT_EQ ("ok", sent["checks"][name].toString()) << name;
     EXPECT_TRUE (HttpsPeer::headerLines (sent).contains ("SOAPAction: /invoices"));
     EXPECT_EQ ("OK", db.value ("SELECT opomba FROM fumessage WHERE id=" + message));
+    EXPECT_VALID_FISCAL_MESSAGES (juce::Array<juce::File>{juce::File (built.message->getSignedFile())});
 }

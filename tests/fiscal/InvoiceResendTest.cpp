@@ -2,6 +2,7 @@
 #include "PremisesFixture.h"
 
 #include "data/MyExceptions.h"
+#include "tests/support/FiscalSchema.h"
 
 #include <algorithm>
 #include <atomic>
@@ -136,6 +137,7 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
          "Cannot correct duplicated record of fuinvoice!"},
     };
 
+    juce::Array<juce::File> requests;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -177,6 +179,7 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
         EXPECT_EQ (first.getZOI(), second.getZOI());
         EXPECT_EQ (first.getID(), second.getID());
 
+        requests.add (juce::File (second.getSignedFile()));
         if (juce::String (c.what).contains ("another form"))
             continue; // the service recomputes the mark over the amount's text
         EXPECT_EQ ("", send (*again.message));
@@ -184,6 +187,7 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
         for (auto* check : {"signature", "schema", "mark", "subsequent"})
             EXPECT_EQ ("ok", sent["checks"][check].toString()) << check;
     }
+    EXPECT_VALID_FISCAL_MESSAGES (requests);
 }
 
 // The resend's keys are its own connection's: rows that another workstation

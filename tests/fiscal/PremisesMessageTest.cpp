@@ -3,6 +3,7 @@
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
 #include "fiscal/BusinessPremise.h"
+#include "tests/support/FiscalSchema.h"
 #include "tests/support/TestDatabase.h"
 
 #include <functional>
@@ -73,9 +74,16 @@ TEST_F (PremisesMessage, aFaultOfTheRecordStopsItBeforeAnythingIsJournalled)
         const char* what;
         std::function<void (BusinessPremiseData&)> change;
         const char* thrown;
+        const char* supplier = softwareSupplier;
     };
     const Case cases[] = {
         {"fresh from init", [] (auto& r) { r.init(); }, "Wrong Tax Number!"},
+        {"a tax number of zeros", [] (auto& r) { r.TaxNumber = "00000000"; }, "Wrong Tax Number!"},
+        {"a label with a hyphen", [] (auto& r) { r.BusinessPremiseID = "PP-1"; }, "Wrong Business Premise ID!"},
+        {"an empty cadastral number", [] (auto& r) { r.CadastralNumber = ""; }, "Wrong Cadastral Number!"},
+        {"an empty building number", [] (auto& r) { r.BuildingNumber = ""; }, "Wrong Building Number!"},
+        {"no software supplier set", [] (auto&) {}, "Wrong Software Supplier Tax Number!", ""},
+        {"a software supplier of 7 digits", [] (auto&) {}, "Wrong Software Supplier Tax Number!", "1029384"},
         {"no tax number", [] (auto& r) { r.TaxNumber = ""; }, "Missing Tax Number!"},
         {"7 digits", [] (auto& r) { r.TaxNumber = "1234567"; }, "Wrong Tax Number!"},
         {"9 digits", [] (auto& r) { r.TaxNumber = "123456789"; }, "Wrong Tax Number!"},
@@ -100,6 +108,7 @@ TEST_F (PremisesMessage, aFaultOfTheRecordStopsItBeforeAnythingIsJournalled)
 
     for (auto& c : cases)
     {
+        SettingsStore::current().setValue ("furs_software_supplier", c.supplier);
         auto record = immovable();
         c.change (record);
         const auto built = build (record, data);
@@ -140,8 +149,8 @@ TEST_F (PremisesMessage, anAcceptedRecordGoesOutAsTheServiceExpectsIt)
          "fu:BPIdentifier", "BPIdentifier[PremiseType(B)]"},
         {"kinds A and C", [] (auto& r) { r.PremiseKind = 1; }, "fu:BPIdentifier", "BPIdentifier[PremiseType(A)]"},
         {"kind C", [] (auto& r) { r.PremiseKind = 3; }, "fu:BPIdentifier", "BPIdentifier[PremiseType(C)]"},
-        {"an empty cadastral number", [] (auto& r) { r.CadastralNumber = ""; }, "fu:PropertyID",
-         "PropertyID[CadastralNumber() BuildingNumber(12345) BuildingSectionNumber(12)]"},
+        {"a cadastral number of one digit", [] (auto& r) { r.CadastralNumber = "7"; }, "fu:PropertyID",
+         "PropertyID[CadastralNumber(7) BuildingNumber(12345) BuildingSectionNumber(12)]"},
         {"an addition to the house number", [] (auto& r) { r.HouseNumberAdditional = "a"; }, "fu:Address",
          "Address[Street(" + u8 ("Pre\xc5\xa1\x65rnova cesta")
              + ") HouseNumber(5) HouseNumberAdditional(a) Community(Ljutomer) City(Ljutomer) PostalCode(9240)]"},
@@ -152,6 +161,7 @@ TEST_F (PremisesMessage, anAcceptedRecordGoesOutAsTheServiceExpectsIt)
          head + realEstate + "ValidityDate({today}) " + supplier + " SpecialNotes(Odprto ob sobotah <9 & 12>)]"},
     };
 
+    juce::Array<juce::File> requests;
     for (auto& c : cases)
     {
         auto record = immovable();
@@ -176,7 +186,61 @@ TEST_F (PremisesMessage, anAcceptedRecordGoesOutAsTheServiceExpectsIt)
         EXPECT_NO_THROW (message.sendMessage()) << c.what;
         EXPECT_EQ (journal (message.getMessageID()), "4/OK") << c.what;
         expectAcceptedPremisesRequest (recordOf (service->getPeer().getRecords(), message.getUuid()));
+        requests.add (juce::File (message.getSignedFile()));
     }
+    EXPECT_VALID_FISCAL_MESSAGES (requests);
+}
+
+TEST_F (PremisesMessage, aTextAtItsLimitIsSentAndOnePastItIsRefusedBeforeAnythingIsJournalled)
+{
+    const auto repeated = [] (const char* utf8, int times)
+    { return juce::String::repeatedString (juce::String::fromUTF8 (utf8), times); };
+    struct Case
+    {
+        const char* field;
+        int limit;
+        std::function<void (BusinessPremiseData&, const juce::String&)> set;
+        const char* refusal;
+        const char* letter = "a"; // the text is made of it; a letter of two bytes shows characters are counted
+    };
+    const Case cases[] = {
+        {"BusinessPremiseID", 20, [] (auto& r, auto& t) { r.BusinessPremiseID = t; }, "Wrong Business Premise ID!",
+         "P"},
+        {"Street", 100, [] (auto& r, auto& t) { r.Street = t; }, "Street longer than 100 characters!", "\xc5\xa1"},
+        {"HouseNumber", 10, [] (auto& r, auto& t) { r.HouseNumber = t; }, "House Number longer than 10 characters!"},
+        {"HouseNumberAdditional", 10, [] (auto& r, auto& t) { r.HouseNumberAdditional = t; },
+         "House Number Addition longer than 10 characters!"},
+        {"Community", 100, [] (auto& r, auto& t) { r.Community = t; }, "Community longer than 100 characters!",
+         "\xc4\x8d"},
+        {"City", 100, [] (auto& r, auto& t) { r.City = t; }, "City longer than 100 characters!", "\xc5\xbe"},
+        {"SpecialNotes", 1000, [] (auto& r, auto& t) { r.SpecialNotes = t; },
+         "Special Notes longer than 1000 characters!", "\xc4\x8d"},
+    };
+
+    juce::Array<juce::File> requests;
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        auto record = immovable();
+        c.set (record, repeated (c.letter, c.limit));
+        auto built = build (record, data);
+        ASSERT_NE (built.message, nullptr) << built.thrown;
+        EXPECT_NO_THROW (built.message->sendMessage());
+        EXPECT_EQ (journal (built.message->getMessageID()), "4/OK");
+        requests.add (juce::File (built.message->getSignedFile()));
+
+        const auto journalled = db.value ("SELECT COUNT(*) FROM fumessage");
+        const auto files = filledFiles();
+        record = immovable();
+        c.set (record, repeated (c.letter, c.limit + 1));
+        built = build (record, data);
+        EXPECT_EQ (built.message, nullptr);
+        EXPECT_EQ (built.thrown, juce::String (c.refusal));
+        EXPECT_TRUE (built.premiseException);
+        EXPECT_EQ (db.value ("SELECT COUNT(*) FROM fumessage"), journalled);
+        EXPECT_EQ (filledFiles(), files);
+    }
+    EXPECT_VALID_FISCAL_MESSAGES (requests);
 }
 
 TEST_F (PremisesMessage, theServiceRefusesARequestOutsideItsSchema)
@@ -189,7 +253,6 @@ TEST_F (PremisesMessage, theServiceRefusesARequestOutsideItsSchema)
     };
     const Case cases[] = {
         {"a kind the message has no element for", [] (auto& r) { r.PremiseKind = 7; }, softwareSupplier},
-        {"no software supplier set", [] (auto&) {}, ""},
     };
 
     for (auto& c : cases)

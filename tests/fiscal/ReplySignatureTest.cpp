@@ -77,3 +77,101 @@ TEST_F (ReplySignature, onlyTheAuthoritysCertificateConfirmsAnInvoiceOrAPremises
         }
     }
 }
+
+// A reply confirms only the message it answers: the service's genuine reply to
+// another request (a replay of what it signed then) and a reply that names no
+// message leave the message unconfirmed, as a reply reporting an error does.
+TEST_F (ReplySignature, onlyTheReplyToTheMessageItselfConfirmsIt)
+{
+    const auto expectFilesKept = [] (const Furs& message)
+    {
+        for (const auto& path : {message.getFilledFile(), message.getSignedFile(), message.getReplyFile()})
+            EXPECT_TRUE (juce::File::getCurrentWorkingDirectory().getChildFile (path).existsAsFile()) << path;
+    };
+    SettingsStore::current().setValue ("furs_software_supplier", softwareSupplier);
+    service->setScenario ("success");
+    const auto earlierInvoice = issue (validRecord());
+    ASSERT_NE (nullptr, earlierInvoice.message) << earlierInvoice.thrown;
+    ASSERT_EQ ("", send (*earlierInvoice.message));
+    const auto earlierEor = eorOf (earlierInvoice.invoice().getRecordID());
+    BusinessPremise earlierPremises (immovable(), &data);
+    ASSERT_NO_THROW (earlierPremises.sendMessage());
+
+    struct Case
+    {
+        const char* what;
+        const char* scenario;
+        bool invoiceOnly;
+        const char* thrown; // empty: the reply confirms
+        const char* note;   // its beginning
+    };
+    const Case cases[] = {
+        {"the genuine reply", "success", false, "", "OK"},
+        {"the genuine reply of another request", "reply-of", false, "Error in reply from Furs server!",
+         "Reply to another message: "},
+        {"a reply without a message id", "no-message-id", false, "Error in reply from Furs server!",
+         "Reply without MessageID"},
+        {"a reply with an empty message id", "empty-message-id", false, "Error in reply from Furs server!",
+         "Reply without MessageID"},
+        {"an identifier that is no UUID", "bad-eor", true, "Cannot find EOR code in reply from server!",
+         "Cannot find EOR code in reply from server!"},
+    };
+
+    const auto replyTimeOf = [this] (const Furs& message)
+    {
+        return db.value ("SELECT IFNULL(datetime_r,'none') FROM fumessage WHERE id="
+                         + std::to_string (message.getMessageID()));
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const bool confirms = juce::String (c.thrown).isEmpty();
+
+        juce::StringPairArray answering;
+        answering.set ("message_id", earlierInvoice.invoice().getUuid());
+        service->setScenario (c.scenario, answering);
+        const auto issued = issue (validRecord());
+        ASSERT_NE (nullptr, issued.message) << issued.thrown;
+        auto& invoice = issued.invoice();
+        EXPECT_EQ (juce::String (c.thrown), send (invoice));
+        EXPECT_EQ (0u, noteOf (invoice.getMessageID()).rfind (c.note, 0)) << noteOf (invoice.getMessageID());
+        EXPECT_EQ (confirms, eorOf (invoice.getRecordID()).has_value());
+        EXPECT_EQ (confirms, invoice.getEOR() != "NULL") << invoice.getEOR();
+        if (confirms)
+        {
+            EXPECT_EQ (recordOfMessage (invoice)["eor"].toString().toStdString(), eorOf (invoice.getRecordID()));
+        }
+        else
+        {
+            EXPECT_EQ (earlierEor, eorOf (earlierInvoice.invoice().getRecordID()));
+            if (juce::String (c.scenario) != "bad-eor")
+            {
+                EXPECT_EQ ("none", replyTimeOf (invoice)) << "the time of another message's reply was kept";
+            }
+            expectFilesKept (invoice);
+        }
+
+        if (c.invoiceOnly)
+            continue;
+        answering.set ("message_id", earlierPremises.getUuid());
+        service->setScenario (c.scenario, answering);
+        BusinessPremise premises (immovable(), &data);
+        juce::String thrown;
+        try
+        {
+            premises.sendMessage();
+        }
+        catch (const myexceptions::myException& e)
+        {
+            thrown = juce::String::fromUTF8 (e.what());
+        }
+        EXPECT_EQ (juce::String (c.thrown), thrown);
+        EXPECT_EQ (0u, noteOf (premises.getMessageID()).rfind (c.note, 0)) << noteOf (premises.getMessageID());
+        if (!confirms)
+        {
+            EXPECT_EQ ("none", replyTimeOf (premises));
+            expectFilesKept (premises);
+        }
+    }
+}

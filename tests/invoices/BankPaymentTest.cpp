@@ -147,3 +147,35 @@ TEST_F (BankPaymentTest, aLinkTheServerRefusesStoresNoPayment)
                      .wasOk());
     EXPECT_EQ (paid (invoice), "122.00");
 }
+
+TEST_F (BankPaymentTest, aBanksSiOrRfReferenceFindsTheStoredOneWrittenWithOtherBlanks)
+{
+    const std::vector<std::string> stored = {"SI002026001234", "SI12 2024-118", "RF18539007547034",
+                                             "Ra\xc4\x8dun 2026-15", "Si 1"};
+    std::vector<std::string> ids;
+    for (const auto& sklic : stored)
+        ids.push_back (std::to_string (addDocument (0, 40, "0", 30, 1, sklic)));
+
+    const struct
+    {
+        const char* sklic;
+        int found; // the index in stored; -1 for none
+    } cases[] = {
+        {"SI00 2026-001234", 0},
+        {"si00-2026 001234", 0},
+        {"SI00 2026-001235", -1},
+        {"SI122024118", 1},
+        {"SI12 2024 118", 1},
+        {"RF18 5390 0754 7034", 2},
+        {"rf18539007547034", 2},
+        {"RF19 5390 0754 7034", -1}, // wrong check digits
+        {"Ra\xc4\x8dun 2026-15", 3},
+        {"Racun 202615", -1}, // any other text only as it stands
+        {"Si 1", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (db.value ("SELECT COALESCE(GROUP_CONCAT(r.id),'-') FROM racun AS r "
+                             + Racun::Placaj::whereSklic (juce::String::fromUTF8 (c.sklic)).toStdString()),
+                   c.found < 0 ? "-" : ids[(size_t) c.found])
+            << c.sklic;
+}

@@ -16,6 +16,13 @@ for every request; "success" when there is none):
                    invoice request with a fresh fu:UniqueInvoiceID (recorded
                    as "eor")
   no-eor           the success reply to an invoice without fu:UniqueInvoiceID
+  bad-eor          the success reply to an invoice whose fu:UniqueInvoiceID
+                   is no UUID
+  no-message-id    the success reply whose header has no fu:MessageID
+  empty-message-id the success reply whose header has an empty fu:MessageID
+  reply-of         the reply recorded for the earlier request whose MessageID
+                   is the scenario's "message_id", as it was sent then: a
+                   genuine reply that answers another message
   error            signed reply with fu:Error (code S002)
   no-datetime      signed reply whose header has no fu:DateTime
   unsigned         the success reply without a signature
@@ -134,8 +141,10 @@ def envelope(body, header=""):
 
 def response(name, message_id, content, identifier='Id="data"', date_time=REPLY_TIME, reference=None,
              key_info="<KeyInfo>%s</KeyInfo>" % CERTIFICATE):
-    header = "<fu:Header><fu:MessageID>%s</fu:MessageID>%s</fu:Header>" % (
-        message_id, "<fu:DateTime>%s</fu:DateTime>" % date_time if date_time else "")
+    """The response element; a message_id of None leaves fu:MessageID out."""
+    header = "<fu:Header>%s%s</fu:Header>" % (
+        "<fu:MessageID>%s</fu:MessageID>" % message_id if message_id is not None else "",
+        "<fu:DateTime>%s</fu:DateTime>" % date_time if date_time else "")
     template = SIGNATURE_TEMPLATE.replace("{reference}", reference).replace("{keyinfo}", key_info) if reference else ""
     return '<fu:%s xmlns:fu="%s" %s>%s%s%s</fu:%s>' % (name, FU, identifier, header, content, template, name)
 
@@ -345,12 +354,12 @@ class FiscalHandler(https_peer.RecordingHandler):
         message_id = entry["message_id"]
         accepted = "<fu:Note>accepted</fu:Note>"
         if request == "InvoiceRequest" and name != "no-eor":
-            entry["eor"] = str(uuid.uuid4())
+            entry["eor"] = str(uuid.uuid4()) if name != "bad-eor" else "EOR-" + str(uuid.uuid4())[4:]
             accepted = "<fu:UniqueInvoiceID>%s</fu:UniqueInvoiceID>" % entry["eor"]
 
-        def signed(content, date_time=REPLY_TIME, foreign=False, key_info=None):
+        def signed(content, date_time=REPLY_TIME, foreign=False, key_info=None, answered=message_id):
             named = {} if key_info is None else {"key_info": key_info}
-            return self.sign(envelope(response(element, message_id, content, date_time=date_time,
+            return self.sign(envelope(response(element, answered, content, date_time=date_time,
                                                reference="data", **named)), foreign, element)
 
         def error(code, message):
@@ -366,8 +375,17 @@ class FiscalHandler(https_peer.RecordingHandler):
         if checks["subsequent"] not in ("ok", "not checked", "not a resend"):
             return 200, signed(error("S006", "Oznaka naknadne predložitve ni pravilna"))
 
-        if name in ("success", "no-eor"):
+        if name in ("success", "no-eor", "bad-eor"):
             return 200, signed(accepted)
+        if name == "no-message-id":
+            return 200, signed(accepted, answered=None)
+        if name == "empty-message-id":
+            return 200, signed(accepted, answered="")
+        if name == "reply-of":
+            earlier = self.server.reply_to(scenario.get("message_id", ""))
+            if earlier is None:
+                return 500, SOAP_FAULT % (SOAP, "Server", "no recorded reply to " + scenario.get("message_id", ""))
+            return 200, earlier
         if name == "error":
             return 200, signed(error("S002", "Sporočilo ni v skladu s shemo"))
         if name == "no-datetime":
@@ -411,6 +429,18 @@ class FiscalServer(https_peer.RecordingServer):
                 return json.load(source)
         except (OSError, ValueError):
             return {"name": "success"}
+
+    def reply_to(self, message_id):
+        """The reply recorded for the request with that MessageID, or None."""
+        try:
+            with open(self.log_path, encoding="utf-8") as log:
+                for line in log:
+                    entry = json.loads(line)
+                    if entry.get("message_id") == message_id and entry.get("status") == 200 and entry.get("reply"):
+                        return entry["reply"]
+        except (OSError, ValueError):
+            pass
+        return None
 
     def signer(self, foreign):
         if foreign:

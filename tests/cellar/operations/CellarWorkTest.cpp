@@ -63,6 +63,25 @@ TEST_F (CellarWork, theLossIsSharedByVolumeAndTheFirstStockRowTakesTheRest)
     EXPECT_EQ (data.db.value ("SELECT SUM(volumen) FROM zaloga WHERE posoda=" + std::to_string (vessel)), "29");
 }
 
+TEST_F (CellarWork, noWineLosesMoreThanItHoldsWhenTheOthersRoundDown)
+{
+    // 0.35 of 0.40: the three larger wines' shares of 0.11375 round down, and
+    // the first stock row, holding 0.01, cannot take their rest of 0.02.
+    const int vessel = vesselWith ("Sod", 1000,
+                                   {{data.rebula, 2020, "0.01"},
+                                    {data.rebula, 2021, "0.13"},
+                                    {data.rebula, 2022, "0.13"},
+                                    {data.rebula, 2023, "0.13"}});
+    const auto wines = stockRows (vessel);
+    ASSERT_NE (fill (vessel, "0,35"), nullptr);
+    ASSERT_TRUE (pressOk()) << lastError();
+
+    EXPECT_EQ (data.text ("SELECT vino, volumen FROM kalo WHERE glavna=" + lastJournal() + " ORDER BY vino"),
+               wines[0] + ":0.01 " + wines[1] + ":0.12 " + wines[2] + ":0.11 " + wines[3] + ":0.11");
+    EXPECT_EQ (data.db.value ("SELECT ROUND(SUM(volumen),2) FROM zaloga WHERE posoda=" + std::to_string (vessel)),
+               "0.05");
+}
+
 TEST_F (CellarWork, aLossAboveTheStockIsRefusedAndLeavesNoLockBehind)
 {
     const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2020, "10"}});

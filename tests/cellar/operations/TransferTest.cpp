@@ -90,7 +90,7 @@ TEST_F (TransferForm, everyWineMovesInProportionAndTheLargestTakesTheRest)
     }
 }
 
-TEST_F (TransferForm, aRestBelowAHundredthGoesToTheLossAndEmptiesTheSource)
+TEST_F (TransferForm, aStockRowOffTheHundredthIsReadToItAndTheSourceEmpties)
 {
     const int source = vesselWith ("Iz", 200, {{data.rebula, 2020, "100.004"}});
     const int target = data.addVessel ("V", 200);

@@ -108,6 +108,10 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
     const int gone = data.addVessel ("S3", 100);
     data.db.exec ("UPDATE posoda SET active=0 WHERE id=" + std::to_string (gone));
     data.addVessel ("B1", 100, 2);
+    // Its stock sums to 0.30000000000000004 in doubles.
+    const int blend = data.addVessel ("S4", 1);
+    data.setStock (blend, data.addWine (data.rebula, 2021), "0.1");
+    data.setStock (blend, data.addWine (data.rebula, 2022), "0.2");
 
     struct Case
     {
@@ -133,6 +137,7 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
         {"another vessel's label in its own cellar", empty, "S1", "100", 1, {}},
         {"a label taken in the cellar it moves to", empty, "B1", "100", 2, movedOnto},
         {"500 L of wine in 400 L", full, "S1", "400", 1, belowStock},
+        {"0.1 and 0.2 L of wine in 0.3 L", blend, "S4", "0,3", 1, {}},
         {"an empty vessel made half a litre", empty, "S2", "0,5", 1, {}},
         {"no volume on edit", empty, "S2", "", 1, juce::translate ("Posoda mora imeti prostornino večjo od 0!")},
     };

@@ -69,13 +69,13 @@ TEST_F (BottlingForm, eachRefusalComesInItsOrderBeforeAnyWrite)
     }
 }
 
-TEST_F (BottlingForm, aRestBelowOneHundredthGoesToTheLossAndEmptiesTheVessel)
+TEST_F (BottlingForm, aStockRowOffTheHundredthIsReadToItAndTheVesselEmptiesWithTheLossGiven)
 {
     db.exec ("UPDATE zaloga SET volumen=10.004 WHERE posoda=" + std::to_string (b1));
     auto form = makeForm (13, 0.25);
     ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
 
-    EXPECT_TRUE (log.contains ("Kalo sem povecal za 0.004"));
+    EXPECT_FALSE (log.contains ("Kalo sem povecal")) << "10.004 is 10.00: there is no rest to write off";
     EXPECT_EQ (count ("zaloga"), 0);
     EXPECT_EQ (text ("SELECT volumen FROM pretok WHERE smer=2"), "10");
     EXPECT_EQ (text ("SELECT volumen FROM kalo"), "0.25");

@@ -1,0 +1,67 @@
+#include "FursFields.h"
+
+namespace
+{
+    constexpr const char* digits = "0123456789";
+    constexpr int labelLength = 20;
+
+    bool allOf (const juce::String& text, bool (*accepted) (juce::juce_wchar))
+    {
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+            if (!accepted (*p))
+                return false;
+        return true;
+    }
+} // namespace
+
+bool FursFields::isTaxNumber (const juce::String& text)
+{
+    return text.length() == 8 && text.containsOnly (digits) && !text.containsOnly ("0");
+}
+
+bool FursFields::isLabel (const juce::String& text)
+{
+    // Only ASCII letters: the schema's pattern is [0-9a-zA-Z]{1,20}.
+    return fits (text, labelLength)
+           && allOf (text, [] (juce::juce_wchar c)
+                     { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+bool FursFields::isInvoiceNumber (const juce::String& text)
+{
+    return fits (text, numberLength) && text.containsOnly (digits);
+}
+
+bool FursFields::fits (const juce::String& text, int maxLength)
+{
+    const int length = text.length();
+    return length >= 1 && length <= maxLength;
+}
+
+bool FursFields::isDate (const juce::String& text)
+{
+    if (text.length() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    const auto year = text.substring (0, 4), month = text.substring (5, 7), day = text.substring (8, 10);
+    if (!year.containsOnly (digits) || !month.containsOnly (digits) || !day.containsOnly (digits))
+        return false;
+
+    const int y = year.getIntValue(), m = month.getIntValue(), d = day.getIntValue();
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+bool FursFields::isUuid (const juce::String& text)
+{
+    if (text.length() != 36)
+        return false;
+    for (int i = 0; i < 36; ++i)
+    {
+        const auto c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : juce::CharacterFunctions::getHexDigitValue (c) < 0)
+            return false;
+    }
+    return true;
+}
