@@ -193,7 +193,8 @@ bool KletEditor::deleteSelectedPosoda()
     if (!askOkCancel (TRANS ("Delete"), question, this))
         return true;
 
-    if (vessel->setActive())
+    const auto deleted = vessel->setActive();
+    if (deleted.wasOk())
     {
         setArrayKleti();
         return true;
@@ -207,8 +208,7 @@ bool KletEditor::deleteSelectedPosoda()
         return true;
     }
 
-    setErrorMessage (TRANS ("Pri brisanju posode je prislo do napake. ") + vessel->getLastError());
-    return false;
+    return showResult (deleted);
 }
 
 //==============================================================================

@@ -1,7 +1,7 @@
 #include "PregledBazeVino.h"
+#include "PosodaStore.h"
 
 #include "DnevnikVino.h"
-#include "Posoda.h"
 #include "UrediZalog.h"
 #include "VnosZalog.h"
 
@@ -105,7 +105,7 @@ posoda PregledBazeVino::freshVessel()
 {
     auto vessel = getPosoda (1);
     if (vessel.id > 0)
-        Posoda::reloadPosoda (vessel, this);
+        PosodaStore::reloadPosoda (vessel, this);
     return vessel;
 }
 

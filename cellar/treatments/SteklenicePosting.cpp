@@ -1,4 +1,5 @@
 #include "Steklenice.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include "BottleVolume.h"
 #include "Kompozicija.h"
@@ -9,7 +10,6 @@
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
-#include "cellar/plan/Posoda.h"
 #include "data/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
@@ -126,7 +126,7 @@ bool Steklenice::saveSteklenice()
     if (!section.isLocked())
         return fail (failed);
 
-    if (Posoda::reloadCompareSet (vessel, &data, this, 1))
+    if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
         return fail (TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
     if (PregledBazeSerija::reloadCompareSet (batch, &data, this))
         return fail (TRANS ("Serija se je med urejanjem spremenila. Preverite."));

@@ -15,6 +15,7 @@
 #include "partners/PartnersScreens.h"
 #include "reports/ReportsScreens.h"
 #include "warehouse/WarehouseScreens.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include <algorithm>
 #include <functional>
@@ -92,7 +93,7 @@ posoda WineryYear::vessel (int id)
 {
     posoda record;
     record.id = id;
-    EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr)) << "vessel " << id;
+    EXPECT_TRUE (PosodaStore::reloadPosoda (record, nullptr)) << "vessel " << id;
     return record;
 }
 

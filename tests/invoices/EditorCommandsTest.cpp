@@ -1,6 +1,7 @@
 #include "tests/invoices/CommandsFixture.h"
 
 #include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaStore.h"
 #include "warehouse/OdprtoEditArtikel.h"
 #include "warehouse/Skladisce.h"
 #include "warehouse/SkladiscePrejeti.h"
@@ -184,7 +185,7 @@ TEST_F (CommandsTest, theWineFormsResultAddsAWineLine)
     ASSERT_NE (form, nullptr);
     posoda vessel;
     vessel.id = 601;
-    ASSERT_TRUE (Posoda::reloadPosoda (vessel, nullptr));
+    ASSERT_TRUE (PosodaStore::reloadPosoda (vessel, nullptr));
     form->setPosodaIDN (vessel, 1);
     form->kolicinaValue = 12;
     pump();

@@ -3,6 +3,7 @@
 #include "tests/support/PostingRollback.h"
 
 #include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaStore.h"
 #include "cellar/plan/VnosZalogXml.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/SettingsStore.h"
@@ -49,7 +50,7 @@ protected:
     {
         posoda record;
         record.id = id;
-        EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr));
+        EXPECT_TRUE (PosodaStore::reloadPosoda (record, nullptr));
         return record;
     }
 

@@ -4,6 +4,7 @@
 #include "cellar/WineTransfer.h"
 #include "data/LockedSection.h"
 #include "tests/support/LogCapture.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_F (ChangeRecord, aChangeOfTheVesselOrItsTypingIsJournalledAsItsKind)
         c.change (old, nova);
 
         LogCapture log;
-        EXPECT_TRUE (Posoda::prenosPosode (nullptr, nullptr, old, nova, "note", c.glavna));
+        EXPECT_TRUE (PosodaStore::prenosPosode (nullptr, old, nova, "note", c.glavna).wasOk());
         EXPECT_EQ (journal(), c.journal);
         EXPECT_EQ (changes(), c.changes);
         EXPECT_EQ (typings(), c.typings);
@@ -175,7 +176,7 @@ TEST_F (ChangeRecord, insideTheCallersSectionItWritesThereAndLocksNothing)
         LockedSection section (posting, tables);
         ASSERT_TRUE (section.isLocked());
         ASSERT_TRUE (posting.sqlQueryNA ("UPDATE posoda SET oznaka='B1x' WHERE id=" + std::to_string (vessel)));
-        EXPECT_TRUE (Posoda::prenosPosode (nullptr, &posting, old, nova, "", -1));
+        EXPECT_TRUE (PosodaStore::prenosPosode (&posting, old, nova, "", -1).wasOk());
         EXPECT_EQ (log.count ("locking tables"), 1) << "a second lock would have committed the section";
 
         if (callerFails)
@@ -231,8 +232,6 @@ TEST_F (ChangeRecord, aChangeIsStoredWholeOrNotAtAllAndTheOwnerIsTold)
             nova.tipizacija.kvalitetaid = 2;
             const auto given = nova;
 
-            VesselEditor editor;
-            editor.setCloseWindow (true);
             SQLtoXml posting;
             std::optional<LockedSection> section;
             if (inCallersSection)
@@ -244,7 +243,8 @@ TEST_F (ChangeRecord, aChangeIsStoredWholeOrNotAtAllAndTheOwnerIsTold)
                 ASSERT_TRUE (section->isLocked());
             }
 
-            EXPECT_FALSE (Posoda::prenosPosode (&editor, &posting, old, nova, "", -1));
+            const auto recorded = PosodaStore::prenosPosode (&posting, old, nova, "", -1);
+            EXPECT_FALSE (recorded.wasOk());
             if (section)
             {
                 EXPECT_FALSE (section->commit()) << "the caller's section must not commit a half change";
@@ -252,8 +252,7 @@ TEST_F (ChangeRecord, aChangeIsStoredWholeOrNotAtAllAndTheOwnerIsTold)
 
             data.db.exec (std::string ("DROP TRIGGER refuse_") + c.table + "_" + c.event);
             EXPECT_EQ (everything(), before);
-            EXPECT_EQ (editor.getErrorMessage(), TRANS (c.error));
-            EXPECT_FALSE (editor.getCloseWindow()) << "the window stays open for the user to fix it";
+            EXPECT_EQ (recorded.getErrorMessage(), TRANS (c.error));
             EXPECT_EQ (nova.tipizacija.id, given.tipizacija.id) << "the record is left as given";
         }
     }

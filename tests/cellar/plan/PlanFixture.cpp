@@ -2,6 +2,7 @@
 
 #include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ posoda PlanData::read (int vessel)
 {
     posoda record;
     record.id = vessel;
-    EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr)) << "vessel " << vessel;
+    EXPECT_TRUE (PosodaStore::reloadPosoda (record, nullptr)) << "vessel " << vessel;
     return record;
 }
 

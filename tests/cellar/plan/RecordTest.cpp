@@ -4,6 +4,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
 #include "tests/support/LogCapture.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST_F (VesselRecord, reloadCompareSetReportsAChangeAndHandsTheFreshVesselToItsO
         c.meanwhile();
         VesselEditor editor;
         SQLtoXml connection;
-        EXPECT_EQ (Posoda::reloadCompareSet (c.record, &connection, &editor, 1), c.changed);
+        EXPECT_EQ (PosodaStore::reloadCompareSet (c.record, &connection, &editor, 1), c.changed);
         EXPECT_EQ (editor.getPosoda (1).id, c.slotId);
         if (c.changed)
         {
@@ -201,7 +202,7 @@ TEST_F (VesselRecord, reloadCompareSetReportsAChangeAndHandsTheFreshVesselToItsO
 
     // The all-NULL row reads as an empty record with id 0.
     auto missing = gone;
-    ASSERT_TRUE (Posoda::reloadPosoda (missing, nullptr));
+    ASSERT_TRUE (PosodaStore::reloadPosoda (missing, nullptr));
     EXPECT_EQ (missing.id, 0);
     EXPECT_EQ (missing.oznaka, "");
     EXPECT_EQ (missing.klet.id, 0);
@@ -222,10 +223,10 @@ TEST_F (VesselRecord, theVesselQueryRunsUnderTheLockOfAWinePosting)
     ASSERT_TRUE (section.isLocked());
     posoda record;
     record.id = vessel;
-    EXPECT_TRUE (Posoda::reloadPosoda (record, &posting));
+    EXPECT_TRUE (PosodaStore::reloadPosoda (record, &posting));
     EXPECT_EQ (record.oznaka, "B1");
     EXPECT_DOUBLE_EQ (record.zaloga, 120.0);
     EXPECT_EQ (record.sorta, "Merlot");
-    EXPECT_FALSE (Posoda::reloadCompareSet (record, &posting, nullptr, 1));
+    EXPECT_FALSE (PosodaStore::reloadCompareSet (record, &posting, nullptr, 1));
     EXPECT_TRUE (section.commit()) << "the query broke the posting's section";
 }

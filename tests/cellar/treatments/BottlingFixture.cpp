@@ -1,6 +1,7 @@
 #include "BottlingFixture.h"
 
 #include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaStore.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
 #include "data/SettingsStore.h"
@@ -55,7 +56,7 @@ posoda BottlingTest::vessel (int id)
 {
     posoda record;
     record.id = id;
-    EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr)) << "vessel " << id;
+    EXPECT_TRUE (PosodaStore::reloadPosoda (record, nullptr)) << "vessel " << id;
     return record;
 }
 

@@ -1,4 +1,5 @@
-#include "Posoda.h"
+#include "PosodaStore.h"
+
 #include "PosodaListener.h"
 
 #include "cellar/Glavna.h"
@@ -7,7 +8,6 @@
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
-#include "ui/MostrelWindowAction.h"
 
 namespace
 {
@@ -39,7 +39,7 @@ namespace
     }
 } // namespace
 
-void Posoda::addLockTables (TableLocks& tables)
+void PosodaStore::addLockTables (TableLocks& tables)
 {
     Glavna::addLockTables (tables);
     tables.addWriteLock ("prenosposode");
@@ -47,9 +47,9 @@ void Posoda::addLockTables (TableLocks& tables)
     tables.addWriteLock ("posoda");
 }
 
-bool Posoda::reloadPosoda (::posoda& vessel, SQLtoXml* data)
+bool PosodaStore::reloadPosoda (posoda& vessel, SQLtoXml* data)
 {
-    static constexpr const char* tag = "Posoda::reloadPosoda";
+    static constexpr const char* tag = "PosodaStore::reloadPosoda";
     std::unique_ptr<SQLtoXml> own;
     if (data == nullptr)
     {
@@ -71,13 +71,13 @@ bool Posoda::reloadPosoda (::posoda& vessel, SQLtoXml* data)
     if (count > 1)
         MostrelLog::write (tag, "ERROR: got " + juce::String (count) + " rows");
 
-    vessel = ::posoda::fromXml (rows->getFirstChildElement());
+    vessel = posoda::fromXml (rows->getFirstChildElement());
     return true;
 }
 
-bool Posoda::reloadCompareSet (const ::posoda& vessel, SQLtoXml* data, juce::Component* owner, int which)
+bool PosodaStore::reloadCompareSet (const posoda& vessel, SQLtoXml* data, PosodaListener* listener, int which)
 {
-    static constexpr const char* tag = "Posoda::reloadCompareSet";
+    static constexpr const char* tag = "PosodaStore::reloadCompareSet";
     MostrelLog::write (tag, "tukaj");
 
     // A vessel never saved cannot have been changed by anybody.
@@ -88,20 +88,19 @@ bool Posoda::reloadCompareSet (const ::posoda& vessel, SQLtoXml* data, juce::Com
     if (!reloadPosoda (fresh, data))
         return false;
 
-    if (::posoda::compare (vessel, fresh))
+    if (posoda::compare (vessel, fresh))
         return false;
 
-    if (auto* listener = dynamic_cast<PosodaListener*> (owner))
+    if (listener != nullptr)
         listener->setPosodaIDN (fresh, which);
     MostrelLog::write (tag, "gremo ven");
     return true;
 }
 
-bool Posoda::prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posoda& old, ::posoda& nova,
-                           const juce::String& opomba, int glavna)
+juce::Result PosodaStore::prenosPosode (SQLtoXml* data, const posoda& old, posoda& nova, const juce::String& opomba,
+                                        int glavna)
 {
-    static constexpr const char* tag = "Posoda::prenosPosode";
-    auto* action = dynamic_cast<MostrelWindowAction*> (owner);
+    static constexpr const char* tag = "PosodaStore::prenosPosode";
 
     std::unique_ptr<SQLtoXml> own;
     if (data == nullptr)
@@ -116,7 +115,7 @@ bool Posoda::prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posod
     if (!changed && !typingChanged)
     {
         MostrelLog::write (tag, "Exiting - no changes observed");
-        return true;
+        return juce::Result::ok();
     }
 
     // Inside the caller's section the change is part of the caller's posting;
@@ -190,14 +189,9 @@ bool Posoda::prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posod
         error = lastStep;
 
     if (error == nullptr)
-        return true;
+        return juce::Result::ok();
 
     nova = asGiven;
     MostrelLog::write (tag, "ERROR: " + juce::String (error));
-    if (action != nullptr)
-    {
-        action->setErrorMessage (TRANS (error));
-        action->setCloseWindow (false);
-    }
-    return false;
+    return juce::Result::fail (TRANS (error));
 }
