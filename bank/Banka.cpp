@@ -158,7 +158,7 @@ int Banka::steviloNakazil (const juce::String& filePath)
     }
     catch (const myexceptions::BankaException& e)
     {
-        failMerged (tag, e.what());
+        failMerged (tag, juce::String::fromUTF8 (e.what()));
     }
 }
 
@@ -214,7 +214,7 @@ void Banka::setNakazila()
     {
         table.reset();
         data = nullptr;
-        failMerged (tag, e.what());
+        failMerged (tag, juce::String::fromUTF8 (e.what()));
     }
 }
 
