@@ -2,8 +2,6 @@
 
 #include "analiza.h"
 
-#include "data/MySQLtoXml.h"
-
 namespace
 {
     // The texts of a journal row's transfers, one per direction of transfer:
@@ -59,7 +57,7 @@ juce::String PregledBazeAnaliza::buildQuery (const juce::String& decisionFilter)
 {
     if (decisionFilter.isEmpty())
         return baseQuery() + " ORDER BY id DESC";
-    return baseQuery() + " AND odlocba LIKE '%" + MySQLtoXml::escapeLike (decisionFilter) + "%' ORDER BY id DESC";
+    return baseQuery() + " AND odlocba LIKE '%" + escapeSQL (decisionFilter) + "%' ORDER BY id DESC";
 }
 
 const ColumnSpec& PregledBazeAnaliza::getLayout()

@@ -6,7 +6,7 @@
     The list of every analysis in use, newest first: the journal row's date,
     the wines and vessels of its transfers, each measure with its unit, the pH,
     comment, grade, decision and decision date. A decision filter keeps the
-    analyses whose decision contains it as typed (% and _ included). Read-only;
+    analyses whose decision contains it (% and _ act as wildcards). Read-only;
     Export writes it as text, Print prints it. Message thread only; the
     window's button bar owns the list.
 */
