@@ -1,10 +1,7 @@
 #include "LocalServerSettings.h"
 
 #include "data/MostrelLog.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "data/PrivateFiles.h"
 
 namespace
 {
@@ -20,17 +17,7 @@ namespace
             if (!line.trim().startsWith ("password=") && line.trim().isNotEmpty())
                 kept.add (line);
 
-        const auto temporary = infoFile.getSiblingFile (infoFile.getFileName() + ".new");
-        const auto text = (kept.joinIntoString ("\n") + "\n").toStdString();
-        const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        const bool written =
-            ::fchmod (fd, 0600) == 0 && ::write (fd, text.data(), text.size()) == (ssize_t) text.size();
-        ::close (fd);
-        if (!written)
-            return false;
-        return temporary.moveFileTo (infoFile);
+        return PrivateFiles::writeFile (infoFile, kept.joinIntoString ("\n") + "\n").wasOk();
     }
 } // namespace
 

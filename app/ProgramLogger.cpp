@@ -2,6 +2,32 @@
 
 #include "data/PrivateFiles.h"
 
+namespace
+{
+    /** Cuts the file to what follows the first line break within its last
+        maxBytes, as the framework's logger cuts it, but with its copy written
+        readable by the user alone, where the framework's is open to others.
+        A file that cannot be cut is left whole, as the framework leaves it. */
+    void cutToLast (const juce::File& file, juce::int64 maxBytes)
+    {
+        const auto size = file.getSize();
+        if (size <= maxBytes)
+            return;
+
+        juce::FileInputStream in (file);
+        juce::MemoryBlock tail;
+        if (in.failedToOpen() || !in.setPosition (size - maxBytes) || in.readIntoMemoryBlock (tail) == 0)
+            return;
+
+        const auto* bytes = static_cast<const char*> (tail.getData());
+        size_t start = 0;
+        while (start < tail.getSize() && bytes[start] != '\n' && bytes[start] != '\r')
+            ++start;
+        if (start < tail.getSize())
+            PrivateFiles::writeFile (file, bytes + start, tail.getSize() - start);
+    }
+} // namespace
+
 juce::File ProgramLogger::singleFile (const juce::File& folder)
 {
     return folder.getChildFile ("Mostrel.log");
@@ -35,8 +61,10 @@ std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::F
     // The log names customers and amounts: it is the user's alone.
     if (PrivateFiles::makeFolder (folder).failed() || !PrivateFiles::makeFile (file) || !file.hasWriteAccess())
         return nullptr;
+    if (trimTo >= 0)
+        cutToLast (file, trimTo);
 
-    auto logger = std::make_unique<juce::FileLogger> (file, welcome, trimTo);
+    auto logger = std::make_unique<juce::FileLogger> (file, welcome, -1);
     // The framework gives no word when its first write fails.
     if (file.getSize() == 0)
         return nullptr;

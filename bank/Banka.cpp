@@ -222,7 +222,7 @@ int Banka::steviloNakazil (const juce::String& filePath)
     }
     catch (const myexceptions::BankaException& e)
     {
-        failMerged (tag, e.what());
+        failMerged (tag, juce::String::fromUTF8 (e.what()));
     }
 }
 
@@ -289,7 +289,7 @@ void Banka::setNakazila()
         data = nullptr;
         statements.clear();
         rowEntries.clear();
-        failMerged (tag, e.what());
+        failMerged (tag, juce::String::fromUTF8 (e.what()));
     }
 }
 

@@ -11,9 +11,8 @@
 class BankaText
 {
 public:
-    /** The text with every character beyond the Basic Multilingual Plane (an
-        emoji, say) replaced by U+FFFD, which a `utf8` column can hold (the
-        server would store each of its bytes as "?"), then cut to its first
-        maxChars characters, as a column of that width keeps it. */
+    /** The text cut to its first maxChars characters, as a column of that
+        width keeps it. A character the column cannot hold is refused where
+        the text is read or typed, before it comes here. */
     static juce::String forColumn (const juce::String& text, int maxChars = std::numeric_limits<int>::max());
 };

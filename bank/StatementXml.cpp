@@ -1,6 +1,7 @@
 #include "StatementXml.h"
 
 #include "data/MyExceptions.h"
+#include "data/StorableText.h"
 #include "fiscal/XmlLibraries.h"
 
 #include <libxml/parser.h>
@@ -215,6 +216,30 @@ const xmlNode* StatementXml::find (const xmlNode* parent, const char* path)
     return node;
 }
 
+namespace
+{
+    /** Where the element stands below the document element, as "Stmt/Ntry[2]/NtryDtls/..."
+        (a position only among siblings of the same name). */
+    juce::String pathOf (const xmlNode& element)
+    {
+        juce::StringArray steps;
+        for (const xmlNode* e = &element; e->parent != nullptr && e->parent->type == XML_ELEMENT_NODE; e = e->parent)
+        {
+            const auto name = StatementXml::nameOf (*e);
+            int position = 0, same = 0;
+            for (const xmlNode* s = e->parent->children; s != nullptr; s = s->next)
+                if (s->type == XML_ELEMENT_NODE && StatementXml::nameOf (*s) == name)
+                {
+                    ++same;
+                    if (s == e)
+                        position = same;
+                }
+            steps.insert (0, same > 1 ? name + "[" + juce::String (position) + "]" : name);
+        }
+        return steps.joinIntoString ("/");
+    }
+} // namespace
+
 juce::String StatementXml::textOf (const xmlNode* element)
 {
     if (element == nullptr)
@@ -225,6 +250,10 @@ juce::String StatementXml::textOf (const xmlNode* element)
         return {};
     auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (content));
     xmlFree (content);
+
+    // Refused here, where every text of the file is read, before any is stored.
+    if (const auto storable = StorableText::check (pathOf (*element), text); storable.failed())
+        throw myexceptions::BankaException (storable.getErrorMessage());
     return text;
 }
 

@@ -59,7 +59,9 @@ public:
     static const xmlNode* find (const xmlNode* parent, const char* path);
 
     /** The text an element contains (all its text, at any depth); empty for a
-        missing element. */
+        missing element. Throws myexceptions::BankaException with the sentence
+        of StorableText, naming the element by its path below the document
+        element, when the text holds a character the database cannot store. */
     static juce::String textOf (const xmlNode* element);
 
     /** The value of the element's attribute of exactly that name; empty when

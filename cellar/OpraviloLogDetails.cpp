@@ -172,7 +172,8 @@ namespace
     // Carries its own separators: a change of article, then a change of batch.
     juce::String repackingSql (const juce::String& g)
     {
-        return "SELECT IF(ab.ime LIKE aa.ime,''," + lit (TRANS ("log_prepakiranje_artikel_prej")) + "||ab.ime||"
+        return "SELECT IF(ab.ime LIKE " + MySQLtoXml::getSqlLikeLiteral ("aa.ime") + ",'',"
+               + lit (TRANS ("log_prepakiranje_artikel_prej")) + "||ab.ime||"
                + lit (TRANS ("log_prepakiranje_artikel_po"))
                + "||aa.ime||'; ')||IF(ab.tip=2 AND aa.tip=2 AND ab.link<>aa.link,"
                + lit (TRANS ("log_prepakiranje_serija_prej")) + "||sb.sorta||' '||eb.letnik||'-'||eb.oznaka||"

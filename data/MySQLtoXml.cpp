@@ -5,6 +5,7 @@
 #include "MostrelLog.h"
 #include "ResultTreeIds.h"
 #include "SettingsStore.h"
+#include "StorableText.h"
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -217,6 +218,17 @@ juce::String MySQLtoXml::escapeString (const juce::String& text)
         }
     }
     return juce::String::fromUTF8 (out.data(), (int) out.size());
+}
+
+juce::String MySQLtoXml::escapeLike (const juce::String& text)
+{
+    // The backslash is LIKE's escape character, so it goes first.
+    return escapeString (text.replace ("\\", "\\\\").replace ("%", "\\%").replace ("_", "\\_"));
+}
+
+juce::String MySQLtoXml::getSqlLikeLiteral (const juce::String& expression)
+{
+    return "REPLACE(REPLACE(REPLACE(" + expression + ",'\\\\','\\\\\\\\'),'%','\\\\%'),'_','\\\\_')";
 }
 
 bool MySQLtoXml::isConnectionLostError (int errorNumber) noexcept
@@ -533,9 +545,30 @@ bool MySQLtoXml::refuseStackedStatements (const juce::String& sql, const char* t
     return true;
 }
 
+bool MySQLtoXml::refuseUnstorableText (const juce::String& sql, const char* tag)
+{
+    // Only the three-byte utf8 of the program's connection loses the character;
+    // a session that switched to utf8mb4 (the restore's) keeps it.
+    const auto character = StorableText::firstUnstorable (sql);
+    if (character == 0 || connection == nullptr)
+        return false;
+    const juce::String characterSet (mysql_character_set_name (connection));
+    if (characterSet != "utf8" && characterSet != "utf8mb3")
+        return false;
+
+    // The server would write "?" in its place and report success.
+    MostrelLog::write (tag, "ERROR: the statement holds a character the database cannot store (U+"
+                                + juce::String::toHexString ((int) character).toUpperCase() + "), nothing is sent");
+    lastError = StorableText::refusal ({}, character);
+    lastErrorCode = 0;
+    if (isLockedSection())
+        dropConnection();
+    return true;
+}
+
 bool MySQLtoXml::sendStatement (const juce::String& sql, const char* tag, bool maskValues)
 {
-    if (refuseStackedStatements (sql, tag))
+    if (refuseStackedStatements (sql, tag) || refuseUnstorableText (sql, tag))
         return false;
 
     discardPendingResult();
@@ -612,7 +645,7 @@ int MySQLtoXml::sqlBatch (const juce::StringArray& statements, const std::functi
 
     const auto batch = texts.joinIntoString (";");
     MostrelLog::write (tag, batch);
-    if (!checkconnection())
+    if (!checkconnection() || refuseUnstorableText (batch, tag))
         return 0;
 
     discardPendingResult();

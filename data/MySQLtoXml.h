@@ -72,6 +72,17 @@ public:
         quote characters get a backslash escape. */
     static juce::String escapeString (const juce::String& text);
 
+    /** The text made safe between single or double quotes as part of a LIKE
+        pattern that matches the text itself: "%", "_" and the backslash lose
+        their meaning in the pattern, then the text is escaped as escapeString
+        does. For a search of what the user typed: "LIKE '%" + escapeLike (t) + "%'". */
+    static juce::String escapeLike (const juce::String& text);
+
+    /** An SQL expression giving the value of another as a LIKE pattern that
+        matches that value itself, as escapeLike does for a text: for a pattern
+        taken from a stored text. */
+    static juce::String getSqlLikeLiteral (const juce::String& expression);
+
     /** Whether a failure number (getLastErrorCode()) says that the server closed
         the connection or could not be reached any more. */
     static bool isConnectionLostError (int errorNumber) noexcept;
@@ -124,7 +135,13 @@ public:
 
     //==============================================================================
     /** Sends a statement that returns no rows. True when the server accepted it;
-        a refused statement closes the connection. */
+        a refused statement closes the connection. While the connection speaks
+        the program's three-byte utf8, a statement that holds a character the
+        database cannot store (see StorableText) is refused without being sent,
+        with getLastError() naming the character, and so is a batch of sqlBatch
+        holding one; inside a locked section that ends the section as a refusal
+        of the server does. (A session switched to utf8mb4, as the restore's,
+        sends it.) */
     bool sqlQueryNA (const juce::String& sql, bool logIt = true);
 
     /** Sends the statements in one round trip. The server carries them out in
@@ -362,6 +379,7 @@ private:
         start's are); frees the rows. */
     bool endFetch (st_mysql_res* result);
     bool refuseStackedStatements (const juce::String& sql, const char* tag);
+    bool refuseUnstorableText (const juce::String& sql, const char* tag);
     void discardPendingResult();
     void failStatement (const char* tag, int errorKind, bool closeConnection, bool maskValues = false);
     void replaceRoot (std::unique_ptr<juce::XmlElement> newRoot);

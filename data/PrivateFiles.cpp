@@ -1,6 +1,7 @@
 #include "PrivateFiles.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,4 +50,73 @@ bool PrivateFiles::makeFile (const juce::File& file)
     const bool narrowed = ::fchmod (fd, S_IRUSR | S_IWUSR) == 0;
     ::close (fd);
     return narrowed;
+}
+
+namespace
+{
+    juce::Result failure (const juce::String& what)
+    {
+        return juce::Result::fail (what + ": " + juce::String (std::strerror (errno)));
+    }
+
+    bool writeAll (int fd, const char* bytes, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto n = ::write (fd, bytes, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            bytes += n;
+            size -= (size_t) n;
+        }
+        return true;
+    }
+} // namespace
+
+juce::Result PrivateFiles::writeFile (const juce::File& file, const void* data, size_t size)
+{
+    const auto path = file.getFullPathName();
+    // Beside the file, so the rename never crosses file systems; mkostemp makes
+    // it new with mode 0600, so it is never open to others, whatever the umask.
+    auto pattern = file.getSiblingFile ("." + file.getFileName() + ".XXXXXX").getFullPathName().toStdString();
+    const int fd = ::mkostemp (pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failure ("cannot make a file beside " + path);
+
+    struct stat info = {};
+    auto written = ::fstat (fd, &info) == 0 && ((info.st_mode & 07777) == 0600 || ::fchmod (fd, 0600) == 0)
+                           && writeAll (fd, static_cast<const char*> (data), size) && ::fsync (fd) == 0
+                       ? juce::Result::ok()
+                       : failure ("cannot write " + path);
+    if (::close (fd) != 0 && written.wasOk())
+        written = failure ("cannot write " + path);
+    if (written.failed())
+    {
+        ::unlink (pattern.c_str());
+        return written;
+    }
+
+    if (::rename (pattern.c_str(), path.toRawUTF8()) != 0)
+    {
+        const auto renamed = failure ("cannot replace " + path);
+        ::unlink (pattern.c_str());
+        return renamed;
+    }
+
+    // The new name on the disk too, before the caller takes the file as written.
+    const int folder =
+        ::open (file.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        ::fsync (folder);
+        ::close (folder);
+    }
+    return juce::Result::ok();
+}
+
+juce::Result PrivateFiles::writeFile (const juce::File& file, const juce::String& text)
+{
+    return writeFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }

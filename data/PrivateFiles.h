@@ -18,4 +18,15 @@ public:
     /** Creates the file empty with mode 0600 when it is missing; narrows the
         mode of one that exists to 0600. False when neither can be done. */
     static bool makeFile (const juce::File& file);
+
+    /** Makes the bytes the whole contents of the file, which is readable by
+        the user alone from its first byte: they go into a new file of mode
+        0600 beside it (a hidden name of its own), are synced and then renamed
+        over it, so that the file holds at every moment its old contents or
+        the new ones. On a failure the file is left as it was and the new one
+        removed. */
+    static juce::Result writeFile (const juce::File& file, const void* data, size_t size);
+
+    /** The text, as UTF-8, made the whole contents of the file as above. */
+    static juce::Result writeFile (const juce::File& file, const juce::String& text);
 };

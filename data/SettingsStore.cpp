@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 #include "MostrelLog.h"
 #include "MostrelPaths.h"
+#include "PrivateFiles.h"
 
 namespace
 {
@@ -16,15 +17,37 @@ namespace
         return lock;
     }
 
+    constexpr int millisecondsBeforeSaving = 3000;
+
     juce::PropertiesFile::Options fileOptions()
     {
         juce::PropertiesFile::Options options;
         options.applicationName = "Mostrel";
         options.filenameSuffix = ".settings";
         options.storageFormat = juce::PropertiesFile::storeAsXML;
-        options.millisecondsBeforeSaving = 3000;
+        // The store writes the file itself: the framework's copy would be
+        // readable by others while it is written and after.
+        options.millisecondsBeforeSaving = -1;
+        options.doNotSave = true;
         options.ignoreCaseOfKeyNames = false;
         return options;
+    }
+
+    /** The file's text as the framework writes it: a value that reads as XML
+        is kept as a child element, any other in the attribute "val". */
+    juce::String documentOf (const juce::StringPairArray& values)
+    {
+        juce::XmlElement doc ("PROPERTIES");
+        for (int i = 0; i < values.size(); ++i)
+        {
+            auto* e = doc.createNewChildElement ("VALUE");
+            e->setAttribute ("name", values.getAllKeys()[i]);
+            if (auto child = juce::parseXML (values.getAllValues()[i]))
+                e->addChildElement (child.release());
+            else
+                e->setAttribute ("val", values.getAllValues()[i]);
+        }
+        return doc.toString();
     }
 
     bool isSettingsFile (const juce::File& f)
@@ -34,10 +57,32 @@ namespace
     }
 } // namespace
 
-SettingsStore::SettingsStore (const juce::File& f)
-    : file (f), protection (f.getSiblingFile (f.getFileNameWithoutExtension() + ".key"))
+class SettingsStore::DelayedSave : public juce::Timer
 {
-    file.getParentDirectory().createDirectory();
+public:
+    explicit DelayedSave (SettingsStore& s) : store (s) {}
+    ~DelayedSave() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        store.saveIfNeeded();
+    }
+
+private:
+    SettingsStore& store;
+};
+
+SettingsStore::SettingsStore (const juce::File& f)
+    : file (f), protection (f.getSiblingFile (f.getFileNameWithoutExtension() + ".key")),
+      delayedSave (std::make_unique<DelayedSave> (*this))
+{
+    if (const auto folder = PrivateFiles::makeFolder (file.getParentDirectory()); folder.failed())
+        MostrelLog::write ("SettingsStore::SettingsStore", "ERROR: " + folder.getErrorMessage());
+    // Written by an earlier version, readable by others.
+    if (file.existsAsFile() && !PrivateFiles::makeFile (file))
+        MostrelLog::write ("SettingsStore::SettingsStore",
+                           "ERROR: the settings file cannot be made private: " + file.getFullPathName());
 
     if (file.existsAsFile() && file.getSize() > 0 && !isSettingsFile (file))
     {
@@ -58,6 +103,7 @@ SettingsStore::SettingsStore (const juce::File& f)
 
 SettingsStore::~SettingsStore()
 {
+    delayedSave->stopTimer();
     saveIfNeeded();
 }
 
@@ -157,16 +203,19 @@ void SettingsStore::setValue (const juce::String& key, const juce::var& value)
         }
         properties->setValue (key, guarded);
         forgetLost (key);
+        delayedSave->startTimer (millisecondsBeforeSaving);
         return;
     }
 
     properties->setValue (key, value);
+    delayedSave->startTimer (millisecondsBeforeSaving);
 }
 
 void SettingsStore::removeValue (const juce::String& key)
 {
     properties->removeValue (key);
     forgetLost (key);
+    delayedSave->startTimer (millisecondsBeforeSaving);
 }
 
 void SettingsStore::forgetLost (const juce::String& key)
@@ -177,7 +226,20 @@ void SettingsStore::forgetLost (const juce::String& key)
 
 bool SettingsStore::saveIfNeeded()
 {
-    return properties->saveIfNeeded();
+    const juce::ScopedLock guard (properties->getLock());
+    if (!properties->needsToBeSaved())
+        return true;
+
+    if (!file.getParentDirectory().isDirectory())
+        PrivateFiles::makeFolder (file.getParentDirectory());
+    const auto written = PrivateFiles::writeFile (file, documentOf (properties->getAllProperties()));
+    if (written.failed())
+    {
+        MostrelLog::write ("SettingsStore::saveIfNeeded", "ERROR: " + written.getErrorMessage());
+        return false;
+    }
+    properties->setNeedsToBeSaved (false);
+    return true;
 }
 
 bool SettingsStore::needsToBeSaved() const

@@ -10,6 +10,11 @@
     The per-user settings: a JUCE properties file in XML form ("PROPERTIES"
     with one "VALUE" per key), written 3000 ms after a change.
 
+    The file names servers, users and the company's certificates, so it is the
+    user's alone: its folder is made or narrowed to mode 0700 and an existing
+    file to 0600 when the store opens, and every write goes into a new file of
+    mode 0600 that replaces the old one whole (PrivateFiles::writeFile).
+
     Keys are case-sensitive. Password keys (any key ending in "password", such as
     `dbpassword`) are held protected: readers get the clear text, writers store
     the protected form, and a value an earlier version stored in clear is still
@@ -65,12 +70,15 @@ public:
     static void install (std::unique_ptr<SettingsStore> store);
 
 private:
+    class DelayedSave;
+
     void protectClearSecrets();
     void forgetLost (const juce::String& key);
 
     juce::File file, setAsideFile;
     UserDataProtection protection;
     std::unique_ptr<juce::PropertiesFile> properties;
+    std::unique_ptr<DelayedSave> delayedSave;
     mutable std::mutex lostLock;
     juce::StringArray lostSecrets;
 };

@@ -222,7 +222,7 @@ void BusinessPremise::writeFilledFile (const juce::XmlElement& envelope)
     format.customEncoding = "utf-8";
     format.lineWrapLength = 160;
     format.newLineChars = "\n";
-    if (!envelope.writeTo (fileAt (filledFile), format) || !PrivateFiles::makeFile (fileAt (filledFile)))
+    if (PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format)).failed())
     {
         writeNote ("Saving filled file failed!");
         failPremise ("Error writing filled file!");

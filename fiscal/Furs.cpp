@@ -191,15 +191,8 @@ juce::File Furs::fileAt (const juce::String& path)
 
 bool Furs::writeFileBytes (const juce::String& path, const void* bytes, std::size_t size)
 {
-    const auto file = fileAt (path);
-    if (file.isDirectory() || !PrivateFiles::makeFile (file))
-        return false;
-
-    juce::FileOutputStream out (file);
-    if (out.failedToOpen() || !out.setPosition (0) || !out.truncate().wasOk())
-        return false;
-    if (size > 0 && !out.write (bytes, size))
-        return false;
-    out.flush();
-    return out.getStatus().wasOk();
+    const auto written = PrivateFiles::writeFile (fileAt (path), bytes, size);
+    if (written.failed())
+        MostrelLog::write ("Furs::writeFileBytes", "ERROR: " + written.getErrorMessage());
+    return written.wasOk();
 }

@@ -144,8 +144,9 @@ private:
     void readCertificate();
     void prepareTransfer();
 
-    /** Replaces a file's content; false when it cannot be written (a missing
-        folder is not made). */
+    /** Replaces a file's content, readable by the user alone from its first
+        byte (PrivateFiles::writeFile); false when it cannot be written (a
+        missing folder is not made). */
     static bool writeFileBytes (const juce::String& path, const void* bytes, std::size_t size);
 
     JUCE_DECLARE_NON_COPYABLE (Furs)

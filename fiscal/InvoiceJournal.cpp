@@ -58,7 +58,7 @@ void Invoice::writeFilledFile (const juce::XmlElement& envelope)
     format.customEncoding = "utf-8";
     format.lineWrapLength = 160;
     format.newLineChars = "\n";
-    if (!envelope.writeTo (fileAt (filledFile), format) || !PrivateFiles::makeFile (fileAt (filledFile)))
+    if (PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format)).failed())
     {
         MostrelLog::write (journalTag, "ERROR: Saving filled file failed! " + filledFile);
         writeNote ("Saving filled file failed!");

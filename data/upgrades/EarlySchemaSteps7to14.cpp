@@ -74,19 +74,25 @@ bool update_from_7_to_8()
     // The company as a partner, made from its settings.
     const auto& settings = SettingsStore::current();
     juce::StringArray columns, values;
+    const auto setting = [&settings, &step] (const char* key)
+    {
+        const auto value = settings.getValue (key);
+        step.acceptText (key, value);
+        return value;
+    };
     for (const auto& f : companyFields)
     {
         columns.add (f.column);
         if (f.setting != nullptr && juce::String (f.setting) == countrySetting)
             values.add (juce::String (settings.getIntValue (f.setting, 0)));
         else
-            values.add (f.setting != nullptr ? settings.getValue (f.setting) : juce::String());
+            values.add (f.setting != nullptr ? setting (f.setting) : juce::String());
     }
-    const auto taxNumber = settings.getValue ("b_davcna"), account = settings.getValue ("b_iban");
+    const auto taxNumber = setting ("b_davcna"), account = setting ("b_iban");
     columns.addArray (
         {"rokplacila", "popust", "davcna", "tipdavka", "maticna", "IBAN", "allIBAN", "swift", "tipstranke"});
-    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0", settings.getValue ("b_maticna"), account,
-                      account, settings.getValue ("b_banka"), "1"});
+    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0", setting ("b_maticna"), account, account,
+                      setting ("b_banka"), "1"});
 
     juce::StringArray quotedValues;
     for (const auto& v : values)

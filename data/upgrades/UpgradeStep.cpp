@@ -3,6 +3,7 @@
 #include "data/BoundSession.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
+#include "data/StorableText.h"
 
 #include <mysqld_error.h>
 
@@ -110,6 +111,23 @@ void UpgradeStep::explainRefusal (const juce::String& sql)
 
     std::lock_guard<std::mutex> guard (stopReasonLock);
     stopReason = TRANS ("UPGRADE_Error_ValueDoesNotFit") + " " + table + "." + column;
+}
+
+bool UpgradeStep::acceptText (const juce::String& field, const juce::String& text)
+{
+    if (stopped)
+        return false;
+
+    const auto storable = StorableText::check (field, text);
+    if (storable.wasOk())
+        return true;
+
+    {
+        std::lock_guard<std::mutex> guard (stopReasonLock);
+        stopReason = storable.getErrorMessage();
+    }
+    return stop ("ERROR: " + field
+                 + " holds a character the database cannot store; the step stops and records nothing");
 }
 
 void UpgradeStep::log (const juce::String& text) const

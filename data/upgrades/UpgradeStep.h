@@ -92,6 +92,13 @@ public:
     /** Stops the step with a log line of its own; returns false. */
     bool stop (const juce::String& logText);
 
+    /** For a text the step brings into the database from outside it (a
+        setting, say): true when the database can store it. Otherwise stops
+        the step, with the stop reason naming the field and the character
+        (see StorableText), and returns false; false at once in a step that
+        has stopped. */
+    bool acceptText (const juce::String& field, const juce::String& text);
+
     bool hasStopped() const noexcept { return stopped; }
 
     /** Writes a line under the step's tag. */

@@ -36,7 +36,7 @@ juce::StringArray PregledBazeRacunFilter::getConditions() const
     }
 
     if (oznaka.isNotEmpty())
-        conditions.add ("UPPER(r.oznaka) LIKE '%" + MySQLtoXml::escapeString (oznaka.toUpperCase()) + "%'");
+        conditions.add ("UPPER(r.oznaka) LIKE '%" + MySQLtoXml::escapeLike (oznaka.toUpperCase()) + "%'");
 
     if (useCountry)
     {

@@ -4,6 +4,7 @@
 #include "app/UpdateCheck.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
+#include "tests/support/FileModeWatcher.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,9 +41,16 @@ TEST (ProgramLog, modeTwoKeepsTheLast128KilobytesOfTheOldLog)
     const auto old = lines.toString();
     file.replaceWithText (old);
 
+    // The cut log is the user's alone while it is written, as the log itself.
+    const auto previousMask = ::umask (022);
+    FileModeWatcher watcher (temp.folder);
     auto logger = ProgramLogger::create (2, temp.folder, "Zaganjam Mostrel");
+    const auto sights = watcher.finish();
+    ::umask (previousMask);
     ASSERT_NE (logger, nullptr);
     EXPECT_EQ (logger->getLogFile(), file);
+    EXPECT_FALSE (sights.empty());
+    EXPECT_EQ (FileModeWatcher::notPrivate (sights), "");
 
     const auto text = file.loadFileAsString();
     EXPECT_LE (file.getSize(), ProgramLogger::maxInitialBytes + 200);

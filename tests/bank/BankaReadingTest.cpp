@@ -1,5 +1,7 @@
 #include "BankImportFixture.h"
 
+#include "tests/support/TestText.h"
+
 #include <functional>
 
 namespace
@@ -271,6 +273,70 @@ TEST_F (BankImportTest, eachEntryBecomesItsRowWithItsCounterParty)
         db.exec ("DELETE FROM iban WHERE id>" + std::to_string (knownAccount + 1));
         db.exec ("DELETE FROM banka WHERE swift NOT IN ('', 'LJBASI2X', '" + std::string (knownBic) + "')");
         db.exec ("DELETE FROM stranka WHERE id>" + std::to_string (otherPartner));
+    }
+}
+
+TEST_F (BankImportTest, everyTextOfTheFileIsStoredAsWrittenOrTheFileRefusedNamingItsFieldAndCharacter)
+{
+    struct Field
+    {
+        const char* path; ///< how the refusal names it
+        std::function<void (CamtStatement&, const juce::String&)> put;
+        const char* stored; ///< reads it back, given the statement's id
+    };
+    const Field fields[] = {
+        {"Stmt/Id", [] (CamtStatement& s, const juce::String& text) { s.id = text; },
+         "SELECT oznaka FROM bizpisek WHERE id="},
+        {"RmtInf/Ustrd", [] (CamtStatement& s, const juce::String& text) { s.entries[0].unstructured = text; },
+         "SELECT oznaka FROM transakcija WHERE bizpisek="},
+        {"Dbtr/Nm", [] (CamtStatement& s, const juce::String& text) { s.entries[0].counterParty->name = text; },
+         "SELECT s.dolgoime FROM transakcija AS t JOIN iban AS i ON i.id=t.iban JOIN stranka AS s ON s.id=i.stranka "
+         "WHERE t.bizpisek="},
+        {"PstlAdr/AdrLine",
+         [] (CamtStatement& s, const juce::String& text) { s.entries[0].counterParty->street = text; },
+         "SELECT s.ulica FROM transakcija AS t JOIN iban AS i ON i.id=t.iban JOIN stranka AS s ON s.id=i.stranka "
+         "WHERE t.bizpisek="},
+    };
+
+    int n = 10;
+    const auto statementWith = [&n, &fields] (const Field* only, const juce::String& text)
+    {
+        CamtStatement s;
+        s.id = "IZP-" + juce::String (n);
+        s.entries[0].unstructured = juce::String ("Placilo");
+        s.entries[0].counterParty = newParty();
+        // An account of its own, so each file brings its own partner.
+        s.entries[0].counterParty->iban = "SI56 0510 0801 2345 6" + juce::String (n++);
+        s.entries[0].counterParty->name = "Partner " + s.id;
+        for (const auto& f : fields)
+            if (only == nullptr || only == &f)
+                f.put (s, text);
+        return s;
+    };
+
+    for (const auto& t : awkwardTexts())
+    {
+        SCOPED_TRACE (t.what);
+        if (t.storable)
+        {
+            // Every field at once.
+            const int id = import (write (statementWith (nullptr, t.text), "izpisek" + juce::String (n) + ".xml"));
+            for (const auto& f : fields)
+                EXPECT_EQ (u8 (value (f.stored + std::to_string (id)).c_str()), t.text) << f.path;
+            continue;
+        }
+
+        // One field at a time, each refused by its name.
+        for (const auto& f : fields)
+        {
+            const auto before = counts();
+            const auto file = write (statementWith (&f, t.text), "izpisek" + juce::String (n) + ".xml");
+            const auto failure = u8 (importFailure (file).c_str());
+            EXPECT_TRUE (failure.contains (juce::String (f.path) + ": ") && failure.contains (awkwardCharacter())
+                         && failure.contains (awkwardCodePoint))
+                << failure;
+            EXPECT_EQ (counts(), before) << f.path;
+        }
     }
 }
 

@@ -88,16 +88,14 @@ TEST_F (BankImportTest, equalPaymentsInOneFileAreAllKeptAndNeverStoredTwice)
     statement.entries = {payment ("25.00", "Vino"), payment ("25", "Vino"),
                          // Equal to the server's collation, not to the byte: two payments.
                          payment ("25", juce::String::fromUTF8 ("RAČUN 7")),
-                         payment ("25", juce::String::fromUTF8 ("Račun 7")),
-                         // A character the column cannot hold is stored as the replacement character.
-                         payment ("1", juce::String::fromUTF8 ("Vino \xf0\x9f\x8d\xb7"))};
+                         payment ("25", juce::String::fromUTF8 ("Račun 7"))};
     const auto file = write (statement);
 
     const int id = import (file);
     const auto stored =
         "SELECT GROUP_CONCAT(CONCAT(oznaka,'=',dobro) ORDER BY id SEPARATOR ';') FROM transakcija WHERE bizpisek="
         + std::to_string (id);
-    const std::string expected = "Vino=25;Vino=25;RAČUN 7=25;Račun 7=25;Vino \xef\xbf\xbd=1";
+    const std::string expected = "Vino=25;Vino=25;RAČUN 7=25;Račun 7=25";
     EXPECT_EQ (value (stored), expected);
 
     EXPECT_EQ (import (file), id);

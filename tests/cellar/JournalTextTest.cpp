@@ -97,6 +97,25 @@ TEST_F (JournalTexts, everyKindOfJournalRowReadsItsText)
         EXPECT_EQ (textOf (c.row, c.operation), u8 (c.text)) << "journal row " << c.row;
 }
 
+TEST_F (JournalTexts, aRepackingTellsTheArticlesApartByTheirNamesAsWritten)
+{
+    const juce::String batches =
+        "[log_prepakiranje_serija_prej]Sauvignon 2017-A1[log_prepakiranje_serija_po]Merlot 2016-B2.";
+    // The name after names itself only, whatever signs it holds.
+    for (auto* after : {"Sauvignon _,75", "Sauvignon%", "Sauvignon 0\\\\,75"})
+    {
+        fixture.db.exec ("UPDATE artikel SET ime='" + std::string (after) + "' WHERE id=3");
+        const auto name = fixture.db.value ("SELECT ime FROM artikel WHERE id=3");
+        EXPECT_EQ (textOf (R::repacking, 20),
+                   u8 ("[log_prepakiranje_artikel_prej]Sauvignon 0,75[log_prepakiranje_artikel_po]") + name.c_str()
+                       + "; " + batches)
+            << name;
+    }
+
+    fixture.db.exec ("UPDATE artikel SET ime='Sauvignon 0,75' WHERE id=3");
+    EXPECT_EQ (textOf (R::repacking, 20), batches);
+}
+
 TEST_F (JournalTexts, anArticleFilterRestrictsDocumentsAndArticleMovements)
 {
     struct Case

@@ -1,8 +1,10 @@
+#include "data/LockedSection.h"
 #include "data/MySQLtoXml.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -476,6 +478,60 @@ TEST (EscapeTest, everyCharacterSurvivesTheServerBetweenEitherQuote)
         const auto back = data.sqlQueryOneString ("SELECT v FROM e WHERE id=" + juce::String (id));
         EXPECT_EQ (back, all) << id;
         EXPECT_EQ (db.value ("SELECT v FROM e WHERE id=" + std::to_string (id)), all.toStdString()) << id;
+    }
+}
+
+TEST (EscapeTest, aTextTheDatabaseCannotHoldIsRefusedByEveryWriteAndAnyOtherStoredAsItStands)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE e (id INT AUTO_INCREMENT PRIMARY KEY, v VARCHAR(100)) ENGINE=InnoDB DEFAULT CHARSET=utf8");
+    LogCapture log;
+
+    for (const auto& t : awkwardTexts())
+    {
+        SCOPED_TRACE (t.what);
+        db.exec ("DELETE FROM e");
+        const auto literal = "'" + MySQLtoXml::escapeString (t.text) + "'";
+
+        SQLtoXml data;
+        const bool sent = data.sqlQueryNA ("INSERT INTO e (v) VALUES (" + literal + ")");
+        const auto sentError = data.getLastError();
+        const int batched = data.sqlBatch ({"DO 1", "INSERT INTO e (v) VALUES (" + literal + ")"});
+
+        data.sqlQuery ("SELECT * FROM e WHERE 0");
+        auto* row = data.appendRow (MySQLtoXml::createRow());
+        row->setAttribute ("v", t.text);
+        MySQLtoXml::setInserted (row);
+        const int written = data.saveInserted ("id", true);
+
+        bool sectionStored = false;
+        {
+            LockedSection section (data, {"e"});
+            sectionStored = data.sqlQueryNA ("INSERT INTO e (v) VALUES ('before')")
+                            && data.sqlQueryNA ("INSERT INTO e (v) VALUES (" + literal + ")") && section.commit();
+        }
+
+        const auto stored = db.rows ("SELECT v FROM e WHERE v<>'before'");
+        if (t.storable)
+        {
+            EXPECT_TRUE (sent);
+            EXPECT_EQ (batched, 2);
+            EXPECT_EQ (written, 1);
+            EXPECT_TRUE (sectionStored);
+            ASSERT_EQ (stored.size(), 4u);
+            for (const auto& r : stored)
+                EXPECT_EQ (juce::String::fromUTF8 (r[0]->c_str()), t.text);
+            continue;
+        }
+
+        EXPECT_FALSE (sent);
+        EXPECT_TRUE (sentError.contains (awkwardCharacter()) && sentError.contains (awkwardCodePoint)) << sentError;
+        EXPECT_EQ (batched, 0);
+        EXPECT_EQ (written, -1);
+        EXPECT_TRUE (MySQLtoXml::isInserted (row));
+        // The refusal ends a locked section as the server's would: what came before it goes too.
+        EXPECT_FALSE (sectionStored);
+        EXPECT_EQ (db.value ("SELECT COUNT(*) FROM e"), "0");
     }
 }
 

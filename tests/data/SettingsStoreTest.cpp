@@ -1,5 +1,6 @@
 #include "data/MostrelPaths.h"
 #include "data/SettingsStore.h"
+#include "tests/support/FileModeWatcher.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SettingsSandbox.h"
 
@@ -133,4 +134,47 @@ TEST (SettingsStoreTest, valuesAreTextReadAsNumbersAndKeysAreCaseSensitive)
     EXPECT_TRUE (store.needsToBeSaved());
     store.saveIfNeeded();
     EXPECT_EQ (sandbox.reopen().getIntValue ("dbport"), 3306);
+}
+
+TEST (SettingsStoreTest, theFileAndItsCopyWhileWrittenAreTheUsersAloneFromTheFirstByteAndAnOlderFileIsNarrowed)
+{
+    SettingsSandbox sandbox;
+    const auto file = MostrelPaths::settingsFile();
+    const auto folder = file.getParentDirectory();
+    SettingsStore::install (nullptr);
+    const auto previousMask = ::umask (022);
+
+    // As an earlier version left them: readable by everyone.
+    file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                          "  <VALUE name=\"dbhost\" val=\"db.local\"/>\n</PROPERTIES>\n");
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto modeOf = [] (const juce::File& f)
+    {
+        struct stat st
+        {
+        };
+        return ::stat (f.getFullPathName().toRawUTF8(), &st) == 0 ? (int) (st.st_mode & 07777) : -1;
+    };
+
+    auto& store = sandbox.reopen();
+    EXPECT_EQ (modeOf (folder), 0700);
+    EXPECT_EQ (modeOf (file), 0600);
+
+    FileModeWatcher watcher (folder);
+    for (int round = 0; round < 3; ++round)
+    {
+        store.setValue ("dbname", "vino" + juce::String (round));
+        ASSERT_TRUE (store.saveIfNeeded());
+    }
+    const auto sights = watcher.finish();
+    ::umask (previousMask);
+
+    EXPECT_GE (sights.size(), 3u) << "the folder was watched";
+    EXPECT_EQ (FileModeWatcher::notPrivate (sights), "");
+    EXPECT_EQ (modeOf (file), 0600);
+    for (const auto& left : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+        EXPECT_TRUE (left == file || left == file.withFileExtension ("key")) << "left behind: " << left.getFileName();
+    EXPECT_EQ (sandbox.reopen().getValue ("dbname"), "vino2");
+    EXPECT_EQ (sandbox.getStore().getValue ("dbhost"), "db.local");
 }

@@ -4,6 +4,7 @@
 #include "data/LockedSection.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
+#include "tests/support/FileModeWatcher.h"
 #include "tests/support/PostingRollback.h"
 
 #include <functional>
@@ -46,6 +47,32 @@ TEST_F (InvoiceConfirmation, theIdentifierOfTheReplyIsStoredInTheMessagesOwnRow)
     }
     EXPECT_FALSE (eorOf (100).has_value()) << "another invoice's row took the identifier";
     EXPECT_TRUE (log.contains ("EOR koda je " + eor));
+}
+
+TEST_F (InvoiceConfirmation, theRequestAndTheReplyAreTheUsersAloneFromTheirFirstByte)
+{
+    // Seen from beside the program while it writes them, whatever the umask.
+    const auto previousMask = ::umask (022);
+    std::set<juce::String> folders;
+    for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+        folders.insert (SettingsStore::current().getValue (key));
+    std::vector<std::unique_ptr<FileModeWatcher>> watchers;
+    for (const auto& folder : folders)
+        watchers.push_back (std::make_unique<FileModeWatcher> (juce::File (folder)));
+
+    const auto issued = issue (validRecord());
+    ASSERT_NE (nullptr, issued.message) << issued.thrown;
+    EXPECT_EQ ("", send (*issued.message));
+    ::umask (previousMask);
+
+    size_t seen = 0;
+    for (auto& watcher : watchers)
+    {
+        const auto sights = watcher->finish();
+        seen += sights.size();
+        EXPECT_EQ (FileModeWatcher::notPrivate (sights), "");
+    }
+    EXPECT_GE (seen, 3u) << "the request, its signed form and the reply were seen";
 }
 
 // After a successful issue the service fails in every way it can: the

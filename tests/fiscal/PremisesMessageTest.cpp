@@ -3,10 +3,12 @@
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
 #include "fiscal/BusinessPremise.h"
+#include "tests/support/FileModeWatcher.h"
 #include "tests/support/FiscalSchema.h"
 #include "tests/support/TestDatabase.h"
 
 #include <functional>
+#include <sys/stat.h>
 #include "tests/support/TestText.h"
 
 namespace
@@ -241,6 +243,19 @@ TEST_F (PremisesMessage, aTextAtItsLimitIsSentAndOnePastItIsRefusedBeforeAnythin
         EXPECT_EQ (filledFiles(), files);
     }
     EXPECT_VALID_FISCAL_MESSAGES (requests);
+}
+
+TEST_F (PremisesMessage, theFilledRequestIsTheUsersAloneFromItsFirstByte)
+{
+    const auto previousMask = ::umask (022);
+    FileModeWatcher watcher (juce::File (SettingsStore::current().getValue ("xml_filled_dir")));
+    const auto built = build (immovable(), data);
+    ::umask (previousMask);
+    ASSERT_NE (built.message, nullptr) << built.thrown;
+
+    const auto sights = watcher.finish();
+    EXPECT_FALSE (sights.empty());
+    EXPECT_EQ (FileModeWatcher::notPrivate (sights), "");
 }
 
 TEST_F (PremisesMessage, theServiceRefusesARequestOutsideItsSchema)

@@ -7,6 +7,7 @@
 #include "partners/IBANButtonPropertyComponent.h"
 #include "partners/PregledBazeStranka.h"
 #include "tests/support/PostingRollback.h"
+#include "tests/support/TestText.h"
 
 namespace
 {
@@ -205,6 +206,42 @@ TEST_F (PartnerEditor, aTermThatIsNotANumberIsRefusedAndTheStoredOneKept)
     EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("stranka_rokplacila") + ": " + TRANS ("ni stevilo")));
     save();
     EXPECT_EQ (stored ("rokplacila", "id=" + std::to_string (id)), "15");
+}
+
+TEST_F (PartnerEditor, aNameIsStoredAsTypedOrRefusedWithItsMessageBeforeAnythingIsStored)
+{
+    int n = 0;
+    for (const auto& t : awkwardTexts())
+    {
+        SCOPED_TRACE (t.what);
+        auto* form = openAdd (8);
+        ASSERT_NE (form, nullptr);
+        const auto typedBefore = "Kupec " + juce::String (++n);
+        text (*form, "stranka_ime")->setText (typedBefore);
+        choose (choice (*form, "stranka_DDV"), TRANS ("ni DDV zavezanec"));
+        const auto before = dialogs.getShown().size();
+        text (*form, "stranka_ime")->setText (t.text);
+        text (*form, "stranka_dolgoime")->setText (t.text);
+        save();
+
+        const auto stored = u8 (db.value ("SELECT CONCAT(ime,'|',dolgoime) FROM stranka WHERE id=(SELECT MAX(id) FROM "
+                                          "stranka)")
+                                    .c_str());
+        if (t.storable)
+        {
+            EXPECT_EQ (stored, t.text + "|" + t.text);
+            EXPECT_EQ (dialogs.getShown().size(), before);
+            continue;
+        }
+
+        // Each row names itself; the name typed before stands, and the long
+        // name is taken from it as for an empty one.
+        EXPECT_EQ (stored, typedBefore + "|" + typedBefore);
+        for (auto* row : {"stranka_ime", "stranka_dolgoime"})
+            EXPECT_TRUE (dialogs.anyShownContaining (juce::translate (row) + ": " + TRANS ("znak_ni_shranljiv") + " \""
+                                                     + awkwardCharacter() + "\" (" + awkwardCodePoint + ")"))
+                << row;
+    }
 }
 
 TEST_F (PartnerEditor, aMissingNameIsTakenFromTheOtherOrRefused)

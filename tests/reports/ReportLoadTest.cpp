@@ -56,8 +56,19 @@ TEST_F (ReportWindowTest, cancellingASlowLoadStopsTheQueryAndLeavesTheReportEmpt
     EXPECT_EQ (report->getNumRows(), 0);
     EXPECT_EQ (report->reloads.back().limit, " LIMIT 0");
 
-    const auto running = db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE '%"
-                                   + std::string (RecordingReport::mark) + "%' AND INFO NOT LIKE '%PROCESSLIST%'");
+    // The server ends a killed query at its next check, a moment later on a
+    // busy machine; other test programs share the server, each in its database.
+    const auto runningQueries = [this]
+    {
+        return db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND INFO LIKE '%"
+                         + std::string (RecordingReport::mark) + "%' AND INFO NOT LIKE '%PROCESSLIST%'");
+    };
+    auto running = runningQueries();
+    for (int wait = 0; running != "0" && wait < 50; ++wait)
+    {
+        juce::Thread::sleep (100);
+        running = runningQueries();
+    }
     EXPECT_EQ (running, "0") << "the server no longer works on the query";
 
     report->options.sleepSeconds = 0;

@@ -7,9 +7,12 @@
 #include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelPathPropertyComponent.h"
 #include "ui/MostrelText2PropertyComponent.h"
+#include "ui/MostrelTextPropertyComponent.h"
 #include "ui/PathButton.h"
 #include "ui/RTextPropertyComponent.h"
 #include "ui/ValChoicePropertyComponent.h"
+
+#include "tests/support/TestText.h"
 
 namespace
 {
@@ -160,6 +163,41 @@ TEST_F (ValueRowTest, aNumberRowTakesOnlyNumbersAndNamesTheRowItRefuses)
         }
     }
     juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
+TEST_F (ValueRowTest, aTextRowKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabaseCannotHold)
+{
+    for (bool multiLine : {false, true})
+        for (const auto& t : awkwardTexts())
+        {
+            SCOPED_TRACE (juce::String (t.what) + (multiLine ? ", several lines" : ", one line"));
+            juce::Value value ("Vinoteka");
+            MostrelTextPropertyComponent row (value, "Ime", 100, multiLine);
+            const auto before = dialogs.getShown().size();
+            row.setText (t.text);
+            pump();
+            if (t.storable)
+            {
+                EXPECT_EQ (value.toString(), t.text);
+                EXPECT_EQ (dialogs.getShown().size(), before);
+                continue;
+            }
+
+            EXPECT_EQ (value.toString(), "Vinoteka");
+            EXPECT_EQ (row.getText(), "Vinoteka") << "the row shows the value it had";
+            ASSERT_EQ (dialogs.getShown().size(), before + 1);
+            const auto message = dialogs.getShown().back().text;
+            EXPECT_TRUE (message.startsWith ("Ime: ") && message.contains (awkwardCharacter())
+                         && message.contains (awkwardCodePoint))
+                << message;
+        }
+
+    // What the form puts into the value itself is shown as it is.
+    juce::Value value ("Vinoteka");
+    MostrelTextPropertyComponent row (value, "Ime", 100, false);
+    value = "Klet";
+    pump();
+    EXPECT_EQ (row.getText(), "Klet");
 }
 
 TEST_F (ValueRowTest, valueChoicePicksTheSameTypeFirstAndWritesThePickedValue)

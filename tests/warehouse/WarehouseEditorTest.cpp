@@ -1,6 +1,7 @@
 #include "PlanWindowsFixture.h"
 
 #include "data/SettingsStore.h"
+#include "tests/support/TestText.h"
 #include "warehouse/PrenosnicaFactory.h"
 #include "warehouse/SkladisceAdd.h"
 #include "warehouse/SkladisceAddArtikel.h"
@@ -270,6 +271,44 @@ TEST_F (WarehouseEditor, aNewWarehouseIsShownByTheEditorButNotByTheReceivedGoods
         pump();
         SettingsStore::current().setValue ("SkladisceGUI:id", first);
     }
+}
+
+TEST_F (WarehouseEditor, aWarehouseNameIsStoredAsTypedOrRefusedWithItsMessage)
+{
+    addWarehouse ("Klet");
+    auto* window = openEditor();
+    auto* editor = editorOf (window);
+    for (const auto& t : awkwardTexts())
+    {
+        SCOPED_TRACE (t.what);
+        editor->buttonClicked (editor->addsButton.get());
+        auto* form = screenOf<SkladisceAdd> (editor->childWindow.get());
+        ASSERT_NE (form, nullptr);
+        const auto before = dialogs.getShown().size();
+        text (*form, "Ime nove skladisca")->setText (t.text);
+        if (!t.storable)
+        {
+            ASSERT_EQ (dialogs.getShown().size(), before + 1);
+            EXPECT_TRUE (dialogs.getShown().back().text.startsWith (TRANS ("Ime nove skladisca") + ": ")
+                         && dialogs.getShown().back().text.contains (awkwardCodePoint));
+            EXPECT_EQ (form->getNameValue().toString(), "");
+        }
+        click (editor->childWindow.get(), 1);
+        pump();
+        if (!t.storable)
+        {
+            // Nothing else was typed: the form says a name is missing and stays open.
+            EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Vnesite ime skladisca!")));
+            click (editor->childWindow.get(), 0);
+            pump();
+            continue;
+        }
+        EXPECT_EQ (u8 (db.value ("SELECT ime FROM skladisce WHERE id=(SELECT MAX(id) FROM skladisce)").c_str()),
+                   t.text);
+    }
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM skladisce"), "5");
+    click (window, 0);
+    pump();
 }
 
 TEST_F (WarehouseEditor, theReceivedGoodsWindowHandsOverASavedOrASelectedLot)

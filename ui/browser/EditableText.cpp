@@ -1,6 +1,7 @@
 #include "EditableText.h"
 
 #include "data/MostrelLog.h"
+#include "ui/TypedTextCheck.h"
 
 PregledBaze::EditableText::EditableText (PregledBaze& browser) : juce::Label ({}, {}), owner (browser)
 {
@@ -136,6 +137,12 @@ void PregledBaze::EditableText::textWasEdited()
     auto* element = owner.getRow (row);
     if (element == nullptr)
         return;
+
+    if (!TypedTextCheck::accept (owner.getTable().getHeader().getColumnName (column), getText(), this))
+    {
+        setRowAndColumn (row, column);
+        return;
+    }
 
     const auto name = owner.getAttributeNameForColumnId (column);
     element->setAttribute (name, owner.decodeTextForCell (getText(), name));

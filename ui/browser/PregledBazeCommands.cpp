@@ -4,6 +4,7 @@
 #include "data/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/MostrelWindowSetup.h"
+#include "ui/TypedTextCheck.h"
 
 using namespace PregledBazeDetail;
 
@@ -150,6 +151,9 @@ bool PregledBaze::insertAction()
                      this)
         != 1)
         return true;
+    for (int i = 0; i < names.size(); ++i)
+        if (!TypedTextCheck::accept (names[i], values[i], this))
+            return true;
 
     auto row = MySQLtoXml::createRow();
     for (auto* column : columns->getChildWithTagNameIterator ("COLUMN"))

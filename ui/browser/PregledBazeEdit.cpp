@@ -1,6 +1,7 @@
 #include "PregledBaze.h"
 
 #include "ui/MWindow.h"
+#include "ui/TypedTextCheck.h"
 
 #include "data/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -413,6 +414,8 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
                 text = text.replaceCharacter (',', '.');
 
     if (text == old)
+        return;
+    if (!TypedTextCheck::accept (table.getHeader().getColumnName (columnId), text, this))
         return;
 
     row->setAttribute (name, text);

@@ -2,8 +2,10 @@
 
 #include "data/SettingsStore.h"
 #include "data/upgrades/EarlySchemaSteps.h"
+#include "data/upgrades/UpgradeStep.h"
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -290,6 +292,45 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
                                                                        "enje vina");
         EXPECT_EQ (version (db), "8");
     }
+}
+
+TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheSettingAndItsCharacter)
+{
+    for (const auto& t : awkwardTexts())
+    {
+        SCOPED_TRACE (t.what);
+        TestDatabase db (TestDatabase::Contents::empty);
+        EarlyUpgradeFixture::build (db, 7,
+                                    {"stranka", "drzava", "opravilo", "hramba", "razknjizenje", "razknjizenjevino"});
+        auto& settings = SettingsStore::current();
+        settings.setValue ("b_firma", "Vinska klet");
+        settings.setValue ("b_posta", t.text);
+        settings.setValue ("b_podjetje", 55);
+        UpgradeStep::takeStopReason();
+        const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
+
+        const bool done = update_from_7_to_8();
+        if (t.storable)
+        {
+            EXPECT_TRUE (done);
+            EXPECT_EQ (u8 (field (db, "SELECT postaime FROM stranka WHERE id="
+                                          + settings.getValue ("b_podjetje").toStdString())
+                               .c_str()),
+                       t.text);
+            continue;
+        }
+
+        EXPECT_FALSE (done);
+        const auto reason = UpgradeStep::takeStopReason();
+        EXPECT_TRUE (reason.startsWith ("b_posta: ") && reason.contains (awkwardCharacter())
+                     && reason.contains (awkwardCodePoint))
+            << reason;
+        EXPECT_EQ (settings.getIntValue ("b_podjetje"), 55);
+        EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), partners);
+        EXPECT_EQ (version (db), "7");
+    }
+    for (auto* key : {"b_firma", "b_posta", "b_podjetje"})
+        SettingsStore::current().removeValue (key);
 }
 
 TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)

@@ -139,6 +139,25 @@ TEST_F (BrowserTest, theFiltersSelectTheRightDocuments)
     browser.filter.oznaka = "o'a";
     browser.reload();
     EXPECT_EQ (listedIds (browser), std::vector<int>{quoted});
+    db.exec ("DELETE FROM racun");
+
+    // A percent sign, an underscore and a backslash are looked for as typed.
+    const int percent = addDocument (0, 30, ", oznaka", ", '50%-1'");
+    addDocument (0, 30, ", oznaka", ", '501'");
+    const int underscore = addDocument (0, 30, ", oznaka", ", 'A_B'");
+    addDocument (0, 30, ", oznaka", ", 'AXB'");
+    const int backslash = addDocument (0, 30, ", oznaka", ", 'A\\\\B'");
+    addDocument (0, 30, ", oznaka", ", 'AB'");
+    for (auto [typed, expected] : {std::pair{"50%", std::vector<int>{percent}},
+                                   {"a_b", {underscore}},
+                                   {"a\\b", {backslash}},
+                                   {"%", {percent}},
+                                   {"_", {underscore}}})
+    {
+        browser.filter.oznaka = typed;
+        browser.reload();
+        EXPECT_EQ (listedIds (browser), expected) << typed;
+    }
     browser.filter.oznaka = {};
     db.exec ("DELETE FROM racun");
 

@@ -3,6 +3,8 @@
 #include "ui/browser/EditableText.h"
 #include "ui/browser/Statistika.h"
 
+#include "tests/support/TestText.h"
+
 namespace
 {
     int lineIndex (const juce::StringArray& lines, const juce::String& fragment)
@@ -220,6 +222,72 @@ TEST_F (BrowserCommands, theCellEditorMovesOverVisibleColumnsAndStoresTheDecoded
 
     EXPECT_FALSE (browser.showEditor (browser.getRow (1), "nothing"));
     EXPECT_TRUE (log.contains ("ERROR: nisem najdu tega stolpca:nothing"));
+    browser.removeFromDesktop();
+}
+
+TEST_F (BrowserCommands, aCellKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabaseCannotHold)
+{
+    CellBrowser browser;
+    browser.setSize (700, 300);
+    browser.addToDesktop (0);
+    browser.setVisible (true);
+    settle();
+    const int ime = browser.getColumnIdForAttributeName ("ime");
+    const int opomba = browser.getColumnIdForAttributeName ("opomba");
+    const auto doubleClick = mouseEventAt (browser, {10, 10}, {}, 2);
+    const auto refusals = [this]
+    {
+        int n = 0;
+        for (const auto& box : dialogs.getShown())
+            n += box.text.contains (TRANS ("znak_ni_shranljiv") + " \"" + awkwardCharacter() + "\" (" + awkwardCodePoint
+                                    + ")")
+                     ? 1
+                     : 0;
+        return n;
+    };
+
+    int n = 0;
+    for (const auto& t : awkwardTexts())
+    {
+        SCOPED_TRACE (t.what);
+        // The edit box of a double click, the editor in the cell and the box of a new row.
+        const auto refusedBefore = refusals();
+        dialogs.thenEnter ({t.text});
+        browser.cellClicked (0, ime, doubleClick);
+        ASSERT_TRUE (browser.showEditor (0, opomba));
+        auto* label = dynamic_cast<juce::Label*> (browser.getTable().getCellComponent (opomba, 0));
+        ASSERT_NE (label, nullptr);
+        label->getCurrentTextEditor()->setText (t.text);
+        label->hideEditor (false);
+        const auto code = "K" + juce::String (++n);
+        dialogs.thenEnter ({t.text, code, "0", t.text});
+        const int rows = browser.getNumRows();
+        ASSERT_TRUE (browser.buttonAction (6));
+        pump();
+        ASSERT_TRUE (browser.buttonAction (4));
+
+        const auto stored = u8 (db.value ("SELECT CONCAT(ime,'|',opomba) FROM drzava WHERE id=1").c_str());
+        const auto added = u8 (
+            db.value ("SELECT CONCAT(ime,'|',opomba) FROM drzava WHERE kratica='" + code.toStdString() + "'").c_str());
+        if (t.storable)
+        {
+            EXPECT_EQ (stored, t.text + "|" + t.text);
+            EXPECT_EQ (added, t.text + "|" + t.text);
+            EXPECT_EQ (refusals(), refusedBefore);
+            continue;
+        }
+
+        EXPECT_EQ (stored, "Slovenija|");
+        EXPECT_EQ (added, "");
+        EXPECT_EQ (browser.getNumRows(), rows) << "no new row";
+        EXPECT_EQ (label->getText(), "") << "the cell shows what it had";
+        EXPECT_FALSE (browser.getRow (0)->hasAttribute ("modified"));
+        EXPECT_EQ (refusals(), refusedBefore + 3);
+        for (const auto& field : {browser.getTable().getHeader().getColumnName (ime),
+                                  browser.getTable().getHeader().getColumnName (opomba), juce::String ("ime")})
+            EXPECT_TRUE (dialogs.anyShownContaining (field + ": " + TRANS ("znak_ni_shranljiv"))) << field;
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
     browser.removeFromDesktop();
 }
 

@@ -1,0 +1,24 @@
+#include "StorableText.h"
+
+juce::juce_wchar StorableText::firstUnstorable (const juce::String& text) noexcept
+{
+    for (auto c : text)
+        if (c > 0xffff)
+            return c;
+    return 0;
+}
+
+juce::String StorableText::refusal (const juce::String& field, juce::juce_wchar character)
+{
+    auto sentence = field.isNotEmpty() ? field + ": " : juce::String();
+    sentence << TRANS ("znak_ni_shranljiv") << " \"" << juce::String::charToString (character) << "\" (U+"
+             << juce::String::toHexString ((int) character).toUpperCase() << ")";
+    return sentence;
+}
+
+juce::Result StorableText::check (const juce::String& field, const juce::String& text)
+{
+    if (const auto c = firstUnstorable (text); c != 0)
+        return juce::Result::fail (refusal (field, c));
+    return juce::Result::ok();
+}
