@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 bool DatabaseDump::isSafeName (const juce::String& name)
 {
     // Names taken from the server are put in backticks; one that holds a backtick

@@ -198,7 +198,6 @@ private:
     bool committed = false;
 };
 
-
 DumpWriter::DumpWriter (MYSQL* connection, const juce::File& t)
     : m (connection), target (t), dbName (SettingsStore::current().getValue ("dbname"))
 {
@@ -405,7 +404,8 @@ bool DumpWriter::writeDefinition (const juce::String& t, juce::String& engine)
 
     juce::String create;
     bool isView = false;
-    if (!run (m, "SET SQL_QUOTE_SHOW_CREATE=1", dumpTag) || !run (m, "SET SESSION character_set_results = 'binary'", dumpTag))
+    if (!run (m, "SET SQL_QUOTE_SHOW_CREATE=1", dumpTag)
+        || !run (m, "SET SESSION character_set_results = 'binary'", dumpTag))
     {
         fail ("session settings refused");
         return false;
