@@ -388,7 +388,7 @@ void DumpWriter::writeTable (const juce::String& t)
 bool DumpWriter::writeDefinition (const juce::String& t, juce::String& engine)
 {
     const auto name = DatabaseDump::quotedName (t);
-    if (auto* r = query (m, "SHOW TABLE STATUS LIKE '" + MySQLtoXml::escapeString (t) + "'", dumpTag))
+    if (auto* r = query (m, "SHOW TABLE STATUS LIKE '" + MySQLtoXml::escapeLike (t) + "'", dumpTag))
     {
         if (MYSQL_ROW row = mysql_fetch_row (r))
             engine = row[1] == nullptr ? juce::String ("VIEW") : juce::String::fromUTF8 (row[1]);
