@@ -398,9 +398,10 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     while (!checkCompliance (name, text))
     {
         juce::StringArray retry{text};
-        if (askForTexts (2, TRANS ("Napaka pri urejanju"),
-                         TRANS ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ") + old, {name},
-                         {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), this)
+        if (askForTexts (
+                2, TRANS ("Napaka pri urejanju"),
+                TRANS (juce::CharPointer_UTF8 ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ")) + old,
+                {name}, {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), this)
             != 1)
             return;
         text = retry[0];
