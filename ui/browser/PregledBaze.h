@@ -318,6 +318,9 @@ public:
     /** The stored form of a text typed into a cell of that column. */
     juce::String decodeTextForCell (const juce::String& text, const juce::String& column) const;
 
+    /** Whether a cell of that column takes the typed text (CellInput), or why not. */
+    juce::Result checkTextForCell (const juce::String& text, const juce::String& column) const;
+
     /** The header text of a result column: the translated layout key, or the raw name. */
     juce::String getHeaderText (const juce::String& column) const;
 
