@@ -159,6 +159,21 @@ TEST_F (PartnerEditor, aNewPartnerFromASelectedRowCopiesItAndHoldsItsRegisterAcc
     EXPECT_EQ (stored ("ime,iban", "id=" + std::to_string (template_)), "Vzor|1") << "the row copied from stays";
 }
 
+TEST_F (PartnerEditor, theKindSwitchesSayWhetherTheyAreOn)
+{
+    auto* form = openEdit (8, addPartner ("Oboje", 9));
+    ASSERT_NE (form, nullptr);
+    ASSERT_EQ (kindsOf (*form), "10010");
+    juce::StringArray texts;
+    for (int bit = 0; bit < 5; ++bit)
+        for (auto* row : rowsOf<juce::BooleanPropertyComponent> (*form))
+            if (row->getName() == juce::translate ("tipstranke" + juce::String (bit)))
+                texts.add (rowsOf<juce::ToggleButton> (*row).getFirst()->getButtonText());
+    EXPECT_EQ (texts.joinIntoString ("|"),
+               juce::StringArray (TRANS ("ON"), TRANS ("OFF"), TRANS ("OFF"), TRANS ("ON"), TRANS ("OFF"))
+                   .joinIntoString ("|"));
+}
+
 TEST_F (PartnerEditor, anEditShowsThePartnersOwnKinds)
 {
     const int both = addPartner ("Oboje", 9);
