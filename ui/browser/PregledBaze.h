@@ -289,7 +289,8 @@ public:
 
     /** When source is the child window: forgets it, reloads the rows and
         repaints (after a cancel, exit value 0, only with alsoAfterCancel), and
-        answers true. False for any other source. */
+        answers true; a row the child added is then the selected one. False
+        for any other source. */
     bool reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source, bool alsoAfterCancel);
 
     void hideAllColumns();

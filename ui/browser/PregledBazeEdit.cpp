@@ -338,7 +338,27 @@ bool PregledBaze::reloadAfterChild (juce::WeakReference<MWindow>& child, juce::C
     child = nullptr;
     if (exitValue != 0 || alsoAfterCancel)
     {
+        juce::StringArray before;
+        for (auto* row : getRows())
+            before.add (row->getStringAttribute ("id"));
+
         reloadData();
+
+        // The one row the child added is selected, ready to be picked.
+        juce::XmlElement* added = nullptr;
+        int addedAt = -1, newRows = 0;
+        for (int i = 0; i < getNumRows(); ++i)
+            if (auto* row = getRow (i); row != nullptr && !before.contains (row->getStringAttribute ("id")))
+            {
+                added = row;
+                addedAt = i;
+                ++newRows;
+            }
+        if (newRows == 1 && getNumRows() == before.size() + 1)
+        {
+            table.selectRow (addedAt);
+            selectedRowElement = added;
+        }
         repaint();
     }
     return true;
