@@ -7,36 +7,6 @@
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/ui/WindowStack.h"
 
-namespace
-{
-    /** The buttons of a window whose captions are cut: those of its bar and
-        the screen's own row or column of buttons. */
-    juce::StringArray cutCaptions (MostrelWindow& window)
-    {
-        juce::StringArray cut;
-        auto check = [&cut] (juce::Component& parent)
-        {
-            for (auto* child : parent.getChildren())
-                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->isVisible())
-                    if (button->getWidth() < button->getBestWidthForHeight (button->getHeight()))
-                        cut.add (button->getButtonText() + " " + juce::String (button->getWidth()) + "<"
-                                 + juce::String (button->getBestWidthForHeight (button->getHeight())));
-        };
-        if (auto* bar = window.getButtonBar())
-        {
-            check (*bar);
-            if (auto* screen = window.getWindowAction() != nullptr ? window.getWindowAction()->getComponent() : nullptr)
-                check (*screen);
-        }
-        return cut;
-    }
-
-    juce::Rectangle<int> displayArea()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    }
-} // namespace
-
 /** The program's main window with every screen registered, as a winery
     starts it. */
 class ScreenWindows : public WineryYear
@@ -86,8 +56,8 @@ TEST_F (ScreenWindows, everyScreenOpensWholeInFrontOfTheMainWindowFirstAndAgain)
             auto* window = openScreen (i);
             ASSERT_NE (window, nullptr);
             const auto bounds = window->getBounds();
-            EXPECT_TRUE (displayArea().contains (bounds)) << bounds.toString() << (pass == 0 ? "" : ", reopened");
-            EXPECT_EQ (cutCaptions (*window).joinIntoString (", "), "") << (pass == 0 ? "" : "reopened");
+            EXPECT_TRUE (year::displayArea().contains (bounds)) << bounds.toString() << (pass == 0 ? "" : ", reopened");
+            EXPECT_EQ (year::cutCaptions (*window).joinIntoString (", "), "") << (pass == 0 ? "" : "reopened");
             EXPECT_EQ (windowsFrontFirst().front(), window);
             if (pass == 0)
                 first = bounds;
