@@ -35,7 +35,7 @@ bool KletEdit::save()
     if (other >= 1 && other != kletId)
     {
         MostrelLog::write (tag, "klet ze obstaja");
-        setErrorMessage (TRANS ("Klet z imenom ") + ime + TRANS (" že obstaja!"));
+        setErrorMessage (TRANS ("Klet z imenom ") + ime + TRANS (juce::CharPointer_UTF8 (" že obstaja!")));
         return false;
     }
 

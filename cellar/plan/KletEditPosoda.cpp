@@ -88,7 +88,7 @@ bool KletEditPosoda::save()
     if (volumeText.isEmpty() || capacity <= 0)
     {
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od 0!");
-        setErrorMessage (TRANS ("Posoda mora imeti prostornino večjo od 0!"));
+        setErrorMessage (TRANS (juce::CharPointer_UTF8 ("Posoda mora imeti prostornino večjo od 0!")));
         return false;
     }
 
@@ -121,9 +121,10 @@ bool KletEditPosoda::save()
     if (sameLabel != 0 && chosenCellar != kept.klet.id)
     {
         MostrelLog::write (tag, TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + juce::String (chosenCellar)
-                                    + TRANS (" ž obstaja!"));
-        setErrorMessage (TRANS ("Posoda z oznako ") + label + TRANS (" v izbrani kleti ")
-                         + TRANS ("že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet."));
+                                    + TRANS (juce::CharPointer_UTF8 (" ž obstaja!")));
+        setErrorMessage (
+            TRANS ("Posoda z oznako ") + label + TRANS (" v izbrani kleti ")
+            + TRANS (juce::CharPointer_UTF8 ("že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet.")));
         return false;
     }
 
