@@ -36,6 +36,24 @@ namespace
             showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_LostSecrets") + "\n" + lost.joinIntoString (", "));
     }
 
+    // A refusal of a start-up step: into the list of what is missing, or, for
+    // a step run on its own, a box of its own.
+    void refuse (juce::StringArray* missing, const char* key)
+    {
+        if (missing != nullptr)
+            missing->add (juce::translate (key));
+        else
+            showMessage (2, TRANS ("Napaka"), juce::translate (key));
+    }
+
+    bool certificateSet (const char* fileKey, const char* passwordKey)
+    {
+        auto& settings = SettingsStore::current();
+        const auto path = settings.getValue (fileKey);
+        return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile()
+               && settings.getValue (passwordKey).isNotEmpty();
+    }
+
     // The version rows are read as text, so that a missing row or a NULL tells
     // itself apart from a stored 0.
     juce::String storedNumber (MySQLtoXml& database, const char* row)
@@ -238,7 +256,7 @@ bool StartUp::checkSchema (MySQLtoXml& database)
 }
 
 //==============================================================================
-void StartUp::selectUser (MySQLtoXml& database)
+void StartUp::selectUser (MySQLtoXml& database, juce::StringArray* missing)
 {
     auto& settings = SettingsStore::current();
     int id = settings.getIntValue ("uporabnik:id", 0);
@@ -256,7 +274,7 @@ void StartUp::selectUser (MySQLtoXml& database)
         id = database.sqlQueryOneInt ("SELECT id FROM stranka WHERE tipstranke & 1 ORDER BY id DESC LIMIT 1");
         if (!database.isOk() || id < 1)
         {
-            showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.003"));
+            refuse (missing, NEEDS_TRANS ("ERROR.MAIN.003"));
             return;
         }
     }
@@ -270,7 +288,7 @@ void StartUp::selectUser (MySQLtoXml& database)
                        stripVatPrefix (database.sqlQueryOneString ("SELECT davcna FROM stranka WHERE id=" + idText)));
 }
 
-bool StartUp::selectPremises (MySQLtoXml& database)
+bool StartUp::selectPremises (MySQLtoXml& database, juce::StringArray* missing)
 {
     auto& settings = SettingsStore::current();
     int id = settings.getIntValue ("oznakapp.id", 0);
@@ -279,7 +297,7 @@ bool StartUp::selectPremises (MySQLtoXml& database)
 
     if (id < 1)
     {
-        showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.002"));
+        refuse (missing, NEEDS_TRANS ("ERROR.MAIN.002"));
         return false;
     }
 
@@ -289,7 +307,7 @@ bool StartUp::selectPremises (MySQLtoXml& database)
     return true;
 }
 
-void StartUp::selectCashRegister (MySQLtoXml& database)
+void StartUp::selectCashRegister (MySQLtoXml& database, juce::StringArray* missing)
 {
     auto& settings = SettingsStore::current();
     int id = settings.getIntValue ("blagajnaid", 0);
@@ -299,7 +317,7 @@ void StartUp::selectCashRegister (MySQLtoXml& database)
 
     if (id < 1)
     {
-        showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.007"));
+        refuse (missing, NEEDS_TRANS ("ERROR.MAIN.007"));
         return;
     }
 
@@ -308,7 +326,7 @@ void StartUp::selectCashRegister (MySQLtoXml& database)
                        database.sqlQueryOneString ("SELECT oznaka FROM blagajna WHERE id=" + juce::String (id)));
 }
 
-CompanyRecord StartUp::loadCompany (MySQLtoXml& database)
+CompanyRecord StartUp::loadCompany (MySQLtoXml& database, juce::StringArray* missing)
 {
     CompanyRecord company;
     const int id = SettingsStore::current().getIntValue ("b_podjetje", 0);
@@ -318,7 +336,7 @@ CompanyRecord StartUp::loadCompany (MySQLtoXml& database)
     if (company.id < 2)
     {
         company = {};
-        showMessage (2, TRANS ("Napaka"), TRANS ("ERROR.MAIN.008"));
+        refuse (missing, NEEDS_TRANS ("ERROR.MAIN.008"));
     }
     return company;
 }
@@ -351,9 +369,49 @@ bool StartUp::checkDatabase (CompanyRecord& company)
     if (!checkJournal (database) || !checkSchema (database))
         return false;
 
-    selectUser (database);
-    if (selectPremises (database))
-        selectCashRegister (database);
-    company = loadCompany (database);
+    juce::StringArray user, premises, cashRegister, companyMissing;
+    selectUser (database, &user);
+    // Partner 1 stands for nobody: a new database holds it as its only user.
+    if (user.isEmpty() && SettingsStore::current().getIntValue ("uporabnik:id", 0) <= 1)
+        user.add (TRANS ("ERROR.MAIN.003"));
+    if (selectPremises (database, &premises))
+        selectCashRegister (database, &cashRegister);
+    else
+        cashRegister.add (TRANS ("ERROR.MAIN.007"));
+    company = loadCompany (database, &companyMissing);
+
+    const auto missing = missingSetUpText (companyMissing, user, missingCertificates(), premises, cashRegister);
+    if (missing.isNotEmpty())
+    {
+        MostrelLog::write (startUpTag, "the winery is not set up yet: " + missing);
+        showMessage (3, TRANS ("StartUp_Missing_Title"), missing);
+    }
     return true;
+}
+
+juce::StringArray StartUp::missingCertificates()
+{
+    juce::StringArray missing;
+    if (!certificateSet ("p12_file", "furs_password"))
+        missing.add (TRANS ("ERROR.MAIN.009"));
+    if (!certificateSet ("eracun_cert", "eracun_password"))
+        missing.add (TRANS ("ERROR.MAIN.010"));
+    return missing;
+}
+
+juce::String StartUp::missingSetUpText (const juce::StringArray& company, const juce::StringArray& user,
+                                        const juce::StringArray& certificates, const juce::StringArray& premises,
+                                        const juce::StringArray& cashRegister)
+{
+    juce::StringArray lines;
+    int step = 0;
+    for (auto* texts : {&company, &user, &certificates, &premises, &cashRegister})
+    {
+        ++step;
+        for (auto& text : *texts)
+            lines.add (juce::String (step) + ". " + text);
+    }
+    if (lines.isEmpty())
+        return {};
+    return TRANS ("StartUp_Missing").replace ("%s", TRANS ("Uporabnik")) + "\n\n" + lines.joinIntoString ("\n");
 }

@@ -37,7 +37,9 @@ public:
     static juce::File findResourcesFolder (SettingsStore& settings);
 
     /** Everything from the connection to the company, on one data object that
-        is released at the end. The company record is filled (id -1 when none). */
+        is released at the end. The company record is filled (id -1 when none).
+        What the winery still lacks (the placeholder partner 1 counting as no
+        user) is told in one message (missingSetUpText). */
     static bool checkDatabase (CompanyRecord& company);
 
     //==============================================================================
@@ -65,17 +67,35 @@ public:
 
     /** The current user: `uporabnik:id` when it names a program user, else the
         newest one; stores `uporabnik:id`, `uporabnik`, `uporabnikdolgoime` and
-        `uporabnik:tax`. Warns "ERROR.MAIN.003" when there is none. */
-    static void selectUser (MySQLtoXml& database);
+        `uporabnik:tax`. When there is none, "ERROR.MAIN.003" is added to
+        missing, or shown as a warning when missing is null. */
+    static void selectUser (MySQLtoXml& database, juce::StringArray* missing = nullptr);
 
-    /** The business premises of `oznakapp.id`; false after "ERROR.MAIN.002". */
-    static bool selectPremises (MySQLtoXml& database);
+    /** The business premises of `oznakapp.id`; false after "ERROR.MAIN.002"
+        (added to missing, or shown). */
+    static bool selectPremises (MySQLtoXml& database, juce::StringArray* missing = nullptr);
 
-    /** The cash register of `blagajnaid` in those premises ("ERROR.MAIN.007"). */
-    static void selectCashRegister (MySQLtoXml& database);
+    /** The cash register of `blagajnaid` in those premises ("ERROR.MAIN.007",
+        added to missing, or shown). */
+    static void selectCashRegister (MySQLtoXml& database, juce::StringArray* missing = nullptr);
 
-    /** The company of `b_podjetje` ("ERROR.MAIN.008" when there is none). */
-    static CompanyRecord loadCompany (MySQLtoXml& database);
+    /** The company of `b_podjetje` ("ERROR.MAIN.008" when there is none, added
+        to missing, or shown). */
+    static CompanyRecord loadCompany (MySQLtoXml& database, juce::StringArray* missing = nullptr);
+
+    /** The certificates the settings lack: "ERROR.MAIN.009" without the fiscal
+        certificate (`p12_file`, a file that exists, with `furs_password`),
+        "ERROR.MAIN.010" without the e-invoice one (`eracun_cert`,
+        `eracun_password`). */
+    static juce::StringArray missingCertificates();
+
+    /** The one message of a start at which the winery is not set up yet: the
+        missing steps under the numbers of their order of setting up (1
+        company, 2 user, 3 certificates, 4 premises, 5 cash register), each
+        saying where it is set; empty when nothing is missing. */
+    static juce::String missingSetUpText (const juce::StringArray& company, const juce::StringArray& user,
+                                          const juce::StringArray& certificates, const juce::StringArray& premises,
+                                          const juce::StringArray& cashRegister);
 
     /** "Mostrel", followed by " (" + `uporabnik` + ")" when that is set. */
     static juce::String mainWindowTitle();

@@ -7,6 +7,22 @@ namespace
 {
     DialogScript* installedScript = nullptr;
 
+    std::function<void()>& boxClosedHandler()
+    {
+        static std::function<void()> handler;
+        return handler;
+    }
+
+    // Tells the handler once the box of its scope has been answered.
+    struct BoxScope
+    {
+        ~BoxScope()
+        {
+            if (auto& handler = boxClosedHandler())
+                handler();
+        }
+    };
+
     juce::MessageBoxIconType toIcon (int kind)
     {
         switch (kind)
@@ -69,11 +85,17 @@ DialogScript* DialogScript::getInstalled()
     return installedScript;
 }
 
+void setBoxClosedHandler (std::function<void()> handler)
+{
+    boxClosedHandler() = std::move (handler);
+}
+
 void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
     if (HeldMessages::hold (iconKind, title, text, over))
         return;
 
+    const BoxScope scope;
     if (installedScript != nullptr)
     {
         installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
@@ -97,6 +119,7 @@ void showMessageAsync (int iconKind, const juce::String& title, const juce::Stri
 int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
     noteQuestionWhileLocked (title);
+    const BoxScope scope;
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
 
@@ -107,6 +130,7 @@ int askYesNoCancel (int iconKind, const juce::String& title, const juce::String&
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
 {
     noteQuestionWhileLocked (title);
+    const BoxScope scope;
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /**
     The few ways the program talks to the user in a modal box.
 
@@ -38,6 +40,11 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
                  const juce::StringArray& fieldLabels, juce::StringArray& values, const juce::String& confirmLabel,
                  const juce::String& cancelLabel, juce::Component* over = nullptr,
                  const juce::StringArray& maskedFields = {});
+
+/** Called after each box or question has been answered (shown or scripted):
+    the window layer restacks its windows there, as closing a box hands the
+    front to whichever window the system picks. An empty function removes it. */
+void setBoxClosedHandler (std::function<void()> handler);
 
 /** A chooser for an existing file; an empty File when the user cancels. */
 juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);

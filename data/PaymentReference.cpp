@@ -49,6 +49,18 @@ juce::String cleanIBAN (const juce::String& text)
     return result;
 }
 
+bool ibanCheckDigitsValid (const juce::String& clean)
+{
+    if (clean.length() < 5 || clean.length() > 34 || clean != cleanIBAN (clean))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (juce::CharacterFunctions::isDigit (clean[i]) != (i >= 2))
+            return false;
+
+    const auto rearranged = clean.substring (4) + clean.substring (0, 4);
+    return parseBigInteger (lettersToDigits (rearranged)) % 97 == 1;
+}
+
 juce::String formatIBAN (const juce::String& text)
 {
     juce::String result;

@@ -15,6 +15,13 @@
     removed (letters with diacritics vanish): " si56 1910-0000 " -> "SI5619100000". */
 juce::String cleanIBAN (const juce::String& text);
 
+/** Whether a clean IBAN (as cleanIBAN gives it) carries right check digits
+    (ISO 13616): two letters, two digits and 1 to 30 letters or digits, which
+    read as one number with the first four characters moved to the end and
+    each letter as 10 to 35 ("A" to "Z") leave 1 divided by 97. The length a
+    country gives its accounts is not checked. */
+bool ibanCheckDigitsValid (const juce::String& clean);
+
 /** The text in groups of four characters joined by single blanks, with no blank
     at either end; the text is not cleaned first: "ABCDE" -> "ABCD E". */
 juce::String formatIBAN (const juce::String& text);

@@ -114,7 +114,13 @@ Racun::toolbox::toolbox (const juce::OwnedArray<juce::TextButton>& windowButtons
 
 int Racun::toolbox::getPreferredWidth() const
 {
-    return 5 * getLabelRowHeight() + 10;
+    // Five rows wide, or as wide as the widest caption ("Briši vse postavke").
+    const int r = getLabelRowHeight();
+    int widest = 0;
+    for (auto* button : buttons)
+        if (button->isVisible())
+            widest = juce::jmax (widest, button->getBestWidthForHeight (juce::jmax (r - 2, 0)) + 4);
+    return juce::jmax (5 * r + 10, widest);
 }
 
 void Racun::toolbox::resized()

@@ -136,7 +136,7 @@ AddStranka::AddStranka (const juce::XmlElement* row, int mask, juce::Component* 
         tipFlags[i] = (mask & (1 << i)) != 0;
         MostrelPropertyPanel::addRow (
             kinds, std::make_unique<MostrelBooleanPropertyComponent> (
-                       tipFlags[i], juce::translate ("tipstranke" + juce::String (i)), TRANS ("ON")));
+                       tipFlags[i], juce::translate ("tipstranke" + juce::String (i)), TRANS ("ON"), TRANS ("OFF")));
     }
     panel.addSection (TRANS ("Tip stranke"), kinds, false);
 

@@ -8,6 +8,8 @@
 #include "data/PaymentReference.h"
 #include "ui/MostrelWindow.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr const char* storeTag = "IBANButtonPropertyComponent::shraniVseIBAN";
@@ -60,8 +62,16 @@ void IBANButtonPropertyComponent::openList (bool editing)
     childWindow = MostrelWindow::launchNormal ("IBAN", std::move (browser), parentComponent.getComponent(), this);
 }
 
-void IBANButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
+void IBANButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze& list)
 {
+    // A list stores what it adds for the partner it shows: partner 1 for a
+    // partner not stored yet, the partner copied from for a copy. The
+    // accounts are this row's partner's once it is stored.
+    if (auto* accountList = dynamic_cast<PregledBazeIBAN*> (&list))
+        for (int id : accountList->getAddedAccounts())
+            if (std::none_of (added.begin(), added.end(), [id] (const auto& a) { return a.first == id; }))
+                added.emplace_back (id, accountList->getHolder().id);
+
     setIBAN (iban (row));
 }
 
@@ -238,6 +248,38 @@ bool IBANButtonPropertyComponent::shraniVseIBAN (MySQLtoXml& data)
         accounts[i] = account;
         if (account.IBAN == chosen.IBAN)
             setIBAN (account);
+    }
+    return takeAddedAccounts (data);
+}
+
+bool IBANButtonPropertyComponent::takeAddedAccounts (MySQLtoXml& data)
+{
+    if (holder.id < 2)
+        return true;
+
+    // Each account where the list left it (moved elsewhere meanwhile, it
+    // stays); the chosen one also when it belongs to nobody.
+    auto moves = added;
+    if (chosen.id > 1)
+        moves.emplace_back (chosen.id, 1);
+
+    for (auto [id, addedFor] : moves)
+    {
+        const int storedFor = data.sqlQueryOneInt (holderStatement (id));
+        if (!data.isOk() || storedFor == holder.id || juce::jmax (1, storedFor) != juce::jmax (1, addedFor))
+            continue;
+
+        if (!data.sqlQueryNA ("UPDATE iban SET stranka=" + juce::String (holder.id) + " WHERE id=" + juce::String (id),
+                              true))
+        {
+            MostrelLog::write (storeTag, "ERROR: ni posodobilo stranka v iban");
+            return false;
+        }
+        if (chosen.id == id)
+        {
+            chosen.holder = holder;
+            setIBAN (chosen);
+        }
     }
     return true;
 }

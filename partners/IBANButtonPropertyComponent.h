@@ -4,6 +4,7 @@
 #include "ui/browser/TableButtonPropertyComponent.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class MySQLtoXml;
@@ -60,9 +61,13 @@ public:
         section): an IBAN already in the database keeps its row, which is made
         active and given this holder when it has none (or, after a Yes, another
         one); otherwise a row is inserted. Each stored account takes its row id,
-        and the chosen account too when its IBAN matches. False at the first
-        failed statement (logged): the caller's section is then to be given up,
-        and restoreState puts back what this call changed. */
+        and the chosen account too when its IBAN matches. The accounts this
+        row's lists added (for partner 1 while the holder was not stored yet,
+        or for the partner a copy was made from) are given this holder when
+        they still belong to the partner they were added for; so is the
+        chosen account when it belongs to nobody (partner 1). False at the first failed statement (logged): the
+        caller's section is then to be given up, and restoreState puts back
+        what this call changed. */
     bool shraniVseIBAN (MySQLtoXml& data);
 
     /** What a save may change of the row, to put back when the save fails. */
@@ -90,11 +95,13 @@ private:
     void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
 
     bool storeAccount (MySQLtoXml& data, iban& account);
+    bool takeAddedAccounts (MySQLtoXml& data);
 
     stranka holder;
     iban chosen;
     juce::String buttonText;
     int slot = 1;
     std::vector<iban> accounts;
+    std::vector<std::pair<int, int>> added;  // accounts the lists added: id, the partner they were stored for
     std::map<juce::String, int> agreedMoves; // clean IBAN -> the holder the user agreed to move it from
 };

@@ -57,6 +57,14 @@ juce::Result IBANEditor::save()
         return juce::Result::fail (TRANS ("IBAN nima vnosa"));
     }
 
+    // A mistyped digit would send every payment to a wrong account; the check
+    // digits catch every single wrong digit and nearly every turned pair.
+    if (!ibanCheckDigitsValid (clean))
+    {
+        MostrelLog::write (saveTag, "IBAN with wrong check digits: " + clean);
+        return juce::Result::fail (TRANS ("IBAN ima napacni kontrolni stevilki") + "\n" + formatIBAN (clean));
+    }
+
     if (account.holder.id < 1)
         account.holder.id = 1;
     const auto swift = swiftText.toString();

@@ -9,11 +9,10 @@
 
 /**
     The form of one bank account: the IBAN and the SWIFT of its bank. Save
-    (okAction) stores the IBAN in clean form (upper-case letters and digits)
-    with the bank of the SWIFT, found or added, and closes the window with exit
-    value 1; a new account is inserted, an edited one updated (which also makes
-    a deleted one active again). The bank and the account are stored together
-    or not at all; a refused form stays open with the reason as its error text.
+    (okAction) refuses an IBAN whose check digits are wrong and stores the IBAN in clean form (upper-case letters and
+   digits) with the bank of the SWIFT, found or added, and closes the window with exit value 1; a new account is
+   inserted, an edited one updated (which also makes a deleted one active again). The bank and the account are stored
+   together or not at all; a refused form stays open with the reason as its error text.
 
     The holder is the account's, or the partner of slot 1 once one is handed in
     (an account without a holder belongs to partner 1). Message thread only;
@@ -41,6 +40,9 @@ public:
 
     /** The account as last saved (or as given). */
     const iban& getIBAN() const noexcept { return account; }
+
+    /** Whether Save inserts a new account. */
+    bool isNewAccount() const noexcept { return isNew; }
 
 private:
     iban account;

@@ -84,8 +84,12 @@ void PregledBazeIBAN::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 
     if (auto* editor = dynamic_cast<IBANEditor*> (child->getWindowAction()))
+    {
         if (editor->getIBAN().id > 0)
             setReferencedRow ("id", juce::String (editor->getIBAN().id));
+        if (editor->isNewAccount() && editor->getIBAN().id > 0)
+            added.push_back (editor->getIBAN().id);
+    }
 
     reloadData();
     repaint();

@@ -59,10 +59,14 @@ public:
     /** The column layout: header keys "iban_" + column. */
     static const ColumnSpec& getLayout();
 
+    /** The ids of the accounts that Insert stored from this list, in order. */
+    const std::vector<int>& getAddedAccounts() const noexcept { return added; }
+
 protected:
     std::unique_ptr<MostrelWindowAction> createEditor (const juce::XmlElement* row, bool isNew) override;
     juce::String getEditorTitle (bool isNew) const override;
 
 private:
     stranka holder;
+    std::vector<int> added;
 };

@@ -14,6 +14,13 @@ namespace
         return name;
     }
 
+    // The reasons a job is refused are shown to the user under "PrintingFailed",
+    // so they are in the user's language.
+    juce::String refusedBy (const juce::String& printerName)
+    {
+        return TRANS ("printer %s refused the job: ").replace ("%s", printerName);
+    }
+
     juce::String lastCupsError()
     {
         return juce::String (juce::CharPointer_UTF8 (cupsLastErrorString()));
@@ -52,9 +59,9 @@ namespace
 
         juce::String reason;
         if (state != nullptr && ippGetInteger (state, 0) == IPP_PSTATE_STOPPED)
-            reason = "the queue is stopped";
+            reason = TRANS ("the queue is stopped");
         else if (accepting != nullptr && !ippGetBoolean (accepting, 0))
-            reason = "the queue does not accept jobs";
+            reason = TRANS ("the queue does not accept jobs");
 
         if (reason.isNotEmpty() && message != nullptr)
             if (const auto* text = ippGetString (message, 0, nullptr); text != nullptr && *text != 0)
@@ -109,7 +116,7 @@ juce::Result CupsPrinters::printFile (const juce::String& printerName, const juc
 
     const auto name = printerName.isNotEmpty() ? printerName : getDefaultPrinterName();
     if (name.isEmpty())
-        return juce::Result::fail ("no printer is set up");
+        return juce::Result::fail (TRANS ("no printer is set up"));
 
     if (auto& submitter = installedSubmitter())
         return submitter (name, file, title);
@@ -119,12 +126,12 @@ juce::Result CupsPrinters::printFile (const juce::String& printerName, const juc
     cups_dest_t* dest =
         cupsGetNamedDest (CUPS_HTTP_DEFAULT, queue.toRawUTF8(), instance.isEmpty() ? nullptr : instance.toRawUTF8());
     if (dest == nullptr)
-        return juce::Result::fail ("printer " + name + " not found: " + lastCupsError());
+        return juce::Result::fail (TRANS ("printer %s not found: ").replace ("%s", name) + lastCupsError());
 
     if (const auto reason = whyQueueWillNotPrint (dest->name); reason.isNotEmpty())
     {
         cupsFreeDests (1, dest);
-        return juce::Result::fail ("printer " + name + " refused the job: " + reason);
+        return juce::Result::fail (refusedBy (name) + reason);
     }
 
     const int job = cupsPrintFile2 (CUPS_HTTP_DEFAULT, dest->name, file.getFullPathName().toRawUTF8(),
@@ -132,7 +139,7 @@ juce::Result CupsPrinters::printFile (const juce::String& printerName, const juc
     cupsFreeDests (1, dest);
 
     if (job <= 0)
-        return juce::Result::fail ("printer " + name + " refused the job: " + lastCupsError());
+        return juce::Result::fail (refusedBy (name) + lastCupsError());
 
     MostrelLog::write ("CupsPrinters::printFile", "job " + juce::String (job) + " sent to " + name);
     if (jobId != nullptr)

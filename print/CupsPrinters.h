@@ -25,7 +25,8 @@ public:
 
     /** Sends the file as one job to the named queue (the default queue when the
         name is empty) under the title. The job id is stored when asked for.
-        Fails, with the server's reason, when the queue does not exist, is
+        Fails, with the server's reason (in the user's language where it is
+        the queue's state), when the queue does not exist, is
         stopped or does not accept jobs (asked before the job is sent, since a
         stopped queue takes a job and only holds it), or the server refuses the
         job. */

@@ -1,5 +1,6 @@
 #include "DesktopViewer.h"
 
+#include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 
 #include <cerrno>
@@ -43,17 +44,27 @@ juce::Result DesktopViewer::startOpener (const juce::File& file)
         return juce::Result::fail ("xdg-open: " + juce::String (std::strerror (error)));
 
     // The opener hands the file to the viewer and ends; reap it so that no
-    // zombie is left behind, and note when it could not find a viewer.
+    // zombie is left behind. When it found no viewer (status 3) or the viewer
+    // failed, the user is told where the file is, since nothing else shows.
+    const auto shown = file;
     std::thread (
-        [pid]
+        [pid, shown]
         {
             int status = 0;
             while (waitpid (pid, &status, 0) < 0 && errno == EINTR)
             {
             }
-            if (!WIFEXITED (status) || WEXITSTATUS (status) != 0)
-                MostrelLog::write ("DesktopViewer::open",
-                                   "xdg-open ended with status " + juce::String (WEXITSTATUS (status)));
+            if (WIFEXITED (status) && WEXITSTATUS (status) == 0)
+                return;
+
+            const int code = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            MostrelLog::write ("DesktopViewer::open", "xdg-open ended with status " + juce::String (code));
+            juce::MessageManager::callAsync (
+                [code, shown]
+                {
+                    const auto why = code == 3 ? TRANS ("PrintPreviewNoViewer") : TRANS ("PrintPreviewNotOpened");
+                    showMessage (2, TRANS ("Print"), why + "\n" + shown.getFullPathName());
+                });
         })
         .detach();
 

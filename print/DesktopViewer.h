@@ -10,7 +10,9 @@
     is only ever a file name.
 
     The call returns once the opener has started; it does not wait for the
-    viewer. Message thread only.
+    viewer. When the opener then ends without showing the file (no viewer for
+    its kind, or a viewer that failed), a box on the message thread says so
+    and names the file. Message thread only.
 */
 class DesktopViewer
 {

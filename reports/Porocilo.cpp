@@ -498,7 +498,12 @@ void Porocilo::resized()
     innerArea.setSize (juce::jmax (0, innerArea.getWidth()), juce::jmax (0, innerArea.getHeight()));
 
     auto left = innerArea;
-    reportArea = left.removeFromRight ((int) (0.8 * innerArea.getWidth()));
+    // The left column is as wide as its widest caption.
+    int captions = 0;
+    for (auto* button : buttons)
+        captions = juce::jmax (captions, button->getBestWidthForHeight (getLabelRowHeight() - 2) + 4);
+    reportArea = left.removeFromRight (
+        juce::jmax (0, juce::jmin ((int) (0.8 * innerArea.getWidth()), innerArea.getWidth() - captions)));
     panelArea = left.removeFromTop (juce::jmin (panel.getTotalContentHeight(), (int) (0.7 * innerArea.getHeight())));
     reportArea.removeFromTop (printTitleHeight());
 

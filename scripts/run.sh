@@ -35,4 +35,10 @@ mkdir -p "$data_home/Mostrel/Resources"
 cp -r "$here/resources/." "$data_home/Mostrel/Resources/"
 
 info=$("$here/scripts/local-db.sh")
-exec "$build/program/Mostrel" --local-server "$info"
+# The program writes its log to standard error unless the setting logger_mode
+# names a file of its own: the terminal shows only where to find it, and the
+# previous start's log is kept beside it.
+log=$data_home/Mostrel/Mostrel-run.log
+[ ! -f "$log" ] || mv -f "$log" "$log.1"
+echo "Mostrel is starting; its log goes to $log"
+exec "$build/program/Mostrel" --local-server "$info" >"$log" 2>&1

@@ -206,6 +206,32 @@ juce::Font LookAndFeel_Mostrel::getLabelFont (juce::Label& label)
     return label.getFont().withHeight (defaultFontSize);
 }
 
+void LookAndFeel_Mostrel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser,
+                                                      juce::DirectoryContentsDisplayComponent* list,
+                                                      juce::FilePreviewComponent* preview,
+                                                      juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox,
+                                                      juce::Button* goUpButton)
+{
+    juce::LookAndFeel_V3::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
+    if (filenameBox == nullptr)
+        return;
+
+    // JUCE leaves the caption 50 pixels, which cut "datoteka:" to "dat...".
+    for (auto* child : browser.getChildren())
+    {
+        auto* caption = dynamic_cast<juce::Label*> (child);
+        if (caption == nullptr || caption->getAttachedComponent() != filenameBox)
+            continue;
+
+        const auto font = getLabelFont (*caption);
+        const int needed = juce::roundToInt (font.getStringWidthFloat (caption->getText()) + 0.5f)
+                           + getLabelBorderSize (*caption).getLeftAndRight() + 8;
+        const int x = juce::jmax (filenameBox->getX(), needed);
+        filenameBox->setBounds (x, filenameBox->getY(), juce::jmax (0, filenameBox->getRight() - x),
+                                filenameBox->getHeight());
+    }
+}
+
 void LookAndFeel_Mostrel::fillResizableWindowBackground (juce::Graphics& g, int, int, const juce::BorderSize<int>&,
                                                          juce::ResizableWindow&)
 {

@@ -64,6 +64,12 @@ public:
                                 int columnFlags) override;
     juce::Button* createDocumentWindowButton (int buttonType) override;
 
+    /** JUCE's layout, with the file name's box moved right as far as its
+        caption ("file:" translated) needs at the program's label font. */
+    void layoutFileBrowserComponent (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*,
+                                     juce::FilePreviewComponent*, juce::ComboBox* currentPathBox,
+                                     juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
+
 private:
     float dpi = 80.0f;
     float fontSizeMm = 6.0f;

@@ -2,6 +2,7 @@
 
 #include "MWindow.h"
 #include "MostrelWindowAction.h"
+#include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 
 MWManager* MWManager::instance = nullptr;
@@ -68,13 +69,24 @@ MWManager::~MWManager()
         for (int j = callbacks.size(); --j >= 0;)
             callbacks.remove (j);
     }
+    setBoxClosedHandler ({});
     instance = nullptr;
 }
 
 MWManager* MWManager::getInstance()
 {
     if (instance == nullptr)
+    {
         instance = new MWManager();
+        // A box of a window closes onto whichever window the system picks:
+        // the windows are stacked again.
+        setBoxClosedHandler (
+            []
+            {
+                if (auto* manager = getInstanceWithoutCreating())
+                    manager->bringMWindowToFront();
+            });
+    }
     return instance;
 }
 

@@ -22,11 +22,60 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
 
     const auto state = SettingsStore::current().getValue (positionKey (title));
     if (state.isNotEmpty())
-        restoreWindowStateFromString (state);
+        restorePosition (state);
 
     setWantsKeyboardFocus (false);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     setVisible (true);
+}
+
+void MostrelWindow::restorePosition (const juce::String& state)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (state, false);
+    tokens.removeEmptyStrings();
+    if (tokens[0].startsWithIgnoreCase ("fs"))
+    {
+        restoreWindowStateFromString (state);
+        return;
+    }
+    if (tokens.size() < 4)
+        return;
+
+    // The stored place of the window's inside; the frame a window manager
+    // puts around it (also stored by JUCE) is the manager's to add, and
+    // subtracting it as well moved the window by it at each opening.
+    const juce::Rectangle<int> stored (tokens[0].getIntValue(), tokens[1].getIntValue(), tokens[2].getIntValue(),
+                                       tokens[3].getIntValue());
+    if (stored.isEmpty())
+        return;
+
+    // Never smaller than the screen asks for, and whole on the display.
+    auto bounds =
+        stored.withSize (juce::jmax (stored.getWidth(), getWidth()), juce::jmax (stored.getHeight(), getHeight()));
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (const auto* display = displays.getDisplayForRect (stored))
+        bounds = bounds.constrainedWithin (display->userArea);
+    setBounds (bounds);
+    intendedPosition = bounds.getPosition();
+}
+
+void MostrelWindow::moved()
+{
+    juce::DocumentWindow::moved();
+
+    // A window manager that places the frame where the inside was asked to
+    // be shifts the window by its frame; it is put back once.
+    if (!intendedPosition.has_value() || !isShowing())
+        return;
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+        {
+            const auto wanted = *intendedPosition;
+            intendedPosition.reset();
+            if (getPosition() == wanted + juce::Point<int> (frame->getLeft(), frame->getTop()) && !frame->isEmpty())
+                setTopLeftPosition (wanted);
+        }
 }
 
 MostrelWindow::~MostrelWindow()

@@ -3,6 +3,7 @@
 #include "MWindow.h"
 
 #include <memory>
+#include <optional>
 
 class Gumbi;
 class MostrelWindowAction;
@@ -18,7 +19,8 @@ class MostrelWindow : public juce::DocumentWindow, public MWindow
 {
 public:
     /** Builds the window for the screen (the bar owns the screen) and shows it
-        at the stored position, or centred. */
+        at the stored position, or centred: never smaller than the screen asks
+        for (Gumbi's starting size) and whole on the display. */
     MostrelWindow (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen, juce::Component* parent);
     ~MostrelWindow() override;
 
@@ -45,6 +47,7 @@ public:
     juce::Button* getButton (int index) override;
 
     void closeButtonPressed() override;
+    void moved() override;
 
     Gumbi* getButtonBar() const;
     juce::Component* getParentScreen() const { return parent.getComponent(); }
@@ -59,6 +62,11 @@ private:
     static MostrelWindow* launch (Kind kind, const juce::String& title, std::unique_ptr<MostrelWindowAction> screen,
                                   juce::Component* parent, juce::ChangeListener* listener);
 
+    /** Puts the window where the stored state says, at least as large as its
+        screen asks for and whole on the display. */
+    void restorePosition (const juce::String& state);
+
     juce::Component::SafePointer<juce::Component> parent;
     juce::String title;
+    std::optional<juce::Point<int>> intendedPosition;
 };

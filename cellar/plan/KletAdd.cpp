@@ -8,7 +8,7 @@ namespace
 {
     juce::String existsText (const juce::String& name)
     {
-        return TRANS ("Klet z imenom ") + name + TRANS (" že obstaja!");
+        return TRANS ("Klet z imenom ") + name + TRANS (juce::CharPointer_UTF8 (" že obstaja!"));
     }
 } // namespace
 

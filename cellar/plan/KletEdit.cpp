@@ -34,7 +34,7 @@ juce::Result KletEdit::save()
     if (other >= 1 && other != kletId)
     {
         MostrelLog::write (tag, "klet ze obstaja");
-        return juce::Result::fail (TRANS ("Klet z imenom ") + ime + TRANS (" že obstaja!"));
+        return juce::Result::fail (TRANS ("Klet z imenom ") + ime + TRANS (juce::CharPointer_UTF8 (" že obstaja!")));
     }
 
     if (!sqlQueryNA ("UPDATE klet SET ime='" + escapeSQL (ime) + "' WHERE id=" + id, true))

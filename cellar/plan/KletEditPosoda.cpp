@@ -87,7 +87,7 @@ juce::Result KletEditPosoda::save()
     if (volumeText.isEmpty() || capacity <= 0)
     {
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od 0!");
-        return juce::Result::fail (TRANS ("Posoda mora imeti prostornino večjo od 0!"));
+        return juce::Result::fail (TRANS (juce::CharPointer_UTF8 ("Posoda mora imeti prostornino večjo od 0!")));
     }
 
     // The vessel is read again where nobody can change it before it is
@@ -117,9 +117,10 @@ juce::Result KletEditPosoda::save()
     if (sameLabel != 0 && chosenCellar != kept.klet.id)
     {
         MostrelLog::write (tag, TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + juce::String (chosenCellar)
-                                    + TRANS (" ž obstaja!"));
-        return juce::Result::fail (TRANS ("Posoda z oznako ") + label + TRANS (" v izbrani kleti ")
-                                   + TRANS ("že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet."));
+                                    + TRANS (juce::CharPointer_UTF8 (" ž obstaja!")));
+        return juce::Result::fail (
+            TRANS ("Posoda z oznako ") + label + TRANS (" v izbrani kleti ")
+            + TRANS (juce::CharPointer_UTF8 ("že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet.")));
     }
 
     // In hundredths: a sum of stock rows is seldom the exact double of its litres.

@@ -377,7 +377,13 @@ void PregledBazeRacun::resized()
 {
     freeArea = getLocalBounds().reduced (8);
     auto free = freeArea;
-    tableArea = free.removeFromRight ((int) (0.8 * freeArea.getWidth()));
+    // The left column is as wide as its widest caption ("Zaključek ostalih
+    // računov" was cut at a fifth of the width).
+    int captions = 0;
+    for (auto* button : buttons)
+        captions = juce::jmax (captions, button->getBestWidthForHeight (getLabelRowHeight() - 2) + 4);
+    tableArea = free.removeFromRight (
+        juce::jmax (0, juce::jmin ((int) (0.8 * freeArea.getWidth()), freeArea.getWidth() - captions - 8)));
     tableArea.removeFromLeft (8);
     leftColumn = free;
 

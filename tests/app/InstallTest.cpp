@@ -99,9 +99,18 @@ TEST (Install, theInstalledProgramStartsFromItsDesktopEntryOnThePrivateDatabase)
                                   "-e", "source " + dump.getFile().getFullPathName()});
     ASSERT_TRUE (loaded.succeeded) << loaded.output;
 
+    // The company's two certificates, as far as start-up looks at them.
+    const auto certificate = user.home.getChildFile ("podjetje.p12");
+    ASSERT_TRUE (certificate.replaceWithText ("a PKCS#12 file"));
+    const auto certificatePath = certificate.getFullPathName().toStdString();
+
     juce::XmlElement settings ("PROPERTIES");
     const std::pair<const char*, std::string> values[] = {
         {"logger_mode", "2"},
+        {"p12_file", certificatePath},
+        {"furs_password", "geslo"},
+        {"eracun_cert", certificatePath},
+        {"eracun_password", "geslo"},
         {"oznakapp.id", winery.value ("SELECT MAX(id) FROM fubprem")},
         {"blagajnaid", winery.value ("SELECT MAX(id) FROM blagajna")},
         {"b_podjetje", winery.value ("SELECT MAX(id) FROM stranka")},

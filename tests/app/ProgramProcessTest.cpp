@@ -38,6 +38,14 @@ namespace
             values.set ("blagajnaid", db.value ("SELECT MAX(id) FROM blagajna"));
             values.set ("b_podjetje", db.value ("SELECT MAX(id) FROM stranka"));
             values.set ("uporabnik:id", db.value ("SELECT MAX(id) FROM stranka"));
+            // The company's two certificates, as far as start-up looks at them.
+            home.createDirectory();
+            const auto certificate = home.getChildFile ("podjetje.p12");
+            certificate.replaceWithText ("a PKCS#12 file");
+            values.set ("p12_file", certificate.getFullPathName());
+            values.set ("furs_password", "geslo");
+            values.set ("eracun_cert", certificate.getFullPathName());
+            values.set ("eracun_password", "geslo");
 
             juce::XmlElement root ("PROPERTIES");
             for (auto& key : values.getAllKeys())

@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -24,11 +25,17 @@ namespace
     }
 
     // A winery as the start-up steps look it up: a user, premises, a register
-    // in them and the company.
+    // in them, the company and its two certificates.
     struct Winery
     {
         explicit Winery (TestDatabase& db)
         {
+            certificate.getFile().replaceWithText ("a PKCS#12 file");
+            settings().setValue ("p12_file", certificate.getFile().getFullPathName());
+            settings().setValue ("furs_password", "geslo");
+            settings().setValue ("eracun_cert", certificate.getFile().getFullPathName());
+            settings().setValue ("eracun_password", "geslo");
+
             db.exec ("INSERT INTO stranka(ime,dolgoime,drzava,davcna,tipstranke,active) "
                      "VALUES('Vinar d.o.o.','Vinar, vinska klet d.o.o.',185,'SI12345678',1,1)");
             companyId = std::stoi (db.value ("SELECT MAX(id) FROM stranka"));
@@ -41,10 +48,36 @@ namespace
             settings().setValue ("oznakapp.id", premisesId);
             settings().setValue ("blagajnaid", registerId);
             settings().setValue ("b_podjetje", companyId);
+            settings().setValue ("uporabnik:id", companyId);
         }
 
+        juce::TemporaryFile certificate{".p12"};
         int companyId = 0, premisesId = 0, registerId = 0;
     };
+
+    /** The one message of what a start finds missing, as the user reads it:
+        each step's text under its number in the order of setting up. */
+    juce::String missingMessage (const std::vector<std::pair<int, const char*>>& steps)
+    {
+        juce::String text = TRANS ("StartUp_Missing").replace ("%s", TRANS ("Uporabnik")) + "\n";
+        for (auto& [number, key] : steps)
+            text << "\n" << number << ". " << juce::translate (key);
+        return text;
+    }
+
+    const ScriptedDialogs::Shown* missingBox (const ScriptedDialogs& dialogs)
+    {
+        const ScriptedDialogs::Shown* found = nullptr;
+        int n = 0;
+        for (auto& s : dialogs.getShown())
+            if (s.title == TRANS ("StartUp_Missing_Title"))
+            {
+                found = &s;
+                ++n;
+            }
+        EXPECT_LE (n, 1) << "one message for all missing steps";
+        return found;
+    }
 } // namespace
 
 //==============================================================================
@@ -62,12 +95,22 @@ TEST (StartUpDatabase, anEmptyDatabaseIsCreatedAfterTheUserAgrees)
     EXPECT_EQ (dialogs.getShown().front().kind, DialogScript::Kind::yesNoCancel);
     EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("NEWDB_Created")));
 
-    // A new database has the placeholder user and neither premises nor a company.
+    // A new database has the placeholder user and neither premises nor a
+    // company: every step of setting up is missing, the user's too, and all
+    // are named in one message in their order.
     EXPECT_EQ (settings().getIntValue ("uporabnik:id"), 1);
     EXPECT_EQ (StartUp::mainWindowTitle(), "Mostrel (neznan)");
     EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.002")), 1);
-    EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.007")), 0);
+    EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.007")), 1);
     EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.008")), 1);
+    const auto* missing = missingBox (dialogs);
+    ASSERT_NE (missing, nullptr);
+    EXPECT_EQ (missing->text, missingMessage ({{1, "ERROR.MAIN.008"},
+                                               {2, "ERROR.MAIN.003"},
+                                               {3, "ERROR.MAIN.009"},
+                                               {3, "ERROR.MAIN.010"},
+                                               {4, "ERROR.MAIN.002"},
+                                               {5, "ERROR.MAIN.007"}}));
     EXPECT_EQ (company.id, -1);
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
@@ -206,10 +249,12 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
     settings().setValue ("uporabnik:id", 1); // the placeholder partner is a user too
 
     {
+        // It stays the user, and stands for nobody: the user is still to be set.
         ScriptedDialogs dialogs;
         CompanyRecord company;
         ASSERT_TRUE (StartUp::checkDatabase (company));
-        EXPECT_TRUE (dialogs.getShown().empty());
+        ASSERT_EQ (dialogs.getShown().size(), 1u);
+        EXPECT_EQ (dialogs.getShown()[0].text, missingMessage ({{2, "ERROR.MAIN.003"}}));
 
         EXPECT_EQ (settings().getIntValue ("uporabnik:id"), 1);
         EXPECT_EQ (settings().getValue ("oznakapp"), "PP1");
@@ -242,8 +287,9 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
         CompanyRecord company;
         ASSERT_TRUE (StartUp::checkDatabase (company));
         EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.002")), 1);
-        EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.007")), 0);
+        EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.007")), 1) << "no register can be chosen yet";
         EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.008")), 1);
+        EXPECT_EQ (dialogs.getShown().size(), 1u);
         EXPECT_EQ (company.id, -1);
     }
 
@@ -254,6 +300,54 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
         SQLtoXml database;
         StartUp::selectUser (database);
         EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.003")), 1);
+    }
+}
+
+// Each start names what the winery still lacks, every missing step in one
+// message under its number in the order of setting up, and says where each is
+// set; a winery set up whole starts without a word.
+TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
+{
+    TestDatabase db;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<int, const char*>> missing;
+    };
+    const Case cases[] = {
+        {"set up whole", [] {}, {}},
+        {"no FURS certificate file",
+         [] { settings().setValue ("p12_file", "/nonexistent/cert.p12"); },
+         {{3, "ERROR.MAIN.009"}}},
+        {"no e-invoice password", [] { settings().setValue ("eracun_password", ""); }, {{3, "ERROR.MAIN.010"}}},
+        {"a register of other premises",
+         [&] { db.exec ("UPDATE blagajna SET prostor=prostor+1000"); },
+         {{5, "ERROR.MAIN.007"}}},
+        {"no premises, no company",
+         []
+         {
+             settings().setValue ("oznakapp.id", 0);
+             settings().setValue ("b_podjetje", 0);
+         },
+         {{1, "ERROR.MAIN.008"}, {4, "ERROR.MAIN.002"}, {5, "ERROR.MAIN.007"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const Winery winery (db);
+        c.change();
+        ScriptedDialogs dialogs;
+        CompanyRecord company;
+        ASSERT_TRUE (StartUp::checkDatabase (company));
+        if (c.missing.empty())
+        {
+            EXPECT_TRUE (dialogs.getShown().empty()) << dialogs.getShown()[0].text;
+            continue;
+        }
+        ASSERT_EQ (dialogs.getShown().size(), 1u);
+        EXPECT_EQ (dialogs.getShown()[0].title, TRANS ("StartUp_Missing_Title"));
+        EXPECT_EQ (dialogs.getShown()[0].text, missingMessage (c.missing));
     }
 }
 

@@ -105,6 +105,29 @@ TEST (PaymentReference, accountNumbersAreKeptCleanAndShownInFours)
     EXPECT_EQ (formatIBAN ("AB CDEF"), "AB C DEF") << "blanks inside count as characters";
 }
 
+TEST (PaymentReference, anAccountNumberWithWrongCheckDigitsIsTold)
+{
+    const struct
+    {
+        const char* clean;
+        bool valid;
+    } accounts[] = {
+        {"GB82WEST12345698765432", true},
+        {"DE89370400440532013000", true},
+        {"SI56263300012039086", true},
+        {"SI56263300012039087", false},    // one digit mistyped
+        {"SI65263300012039086", false},    // the check digits turned
+        {"DE89370400440532031000", false}, // two digits turned
+        {"SI56", false},
+        {"5I56263300012039086", false},
+        {"SIX6263300012039086", false},
+        {"si56263300012039086", false},                  // not clean
+        {"GB82WEST1234569876543212345678901234", false}, // longer than 34
+    };
+    for (const auto& a : accounts)
+        EXPECT_EQ (ibanCheckDigitsValid (a.clean), a.valid) << a.clean;
+}
+
 TEST (PaymentReference, printedReferencesGetABlankAfterTheirModel)
 {
     const struct

@@ -141,6 +141,38 @@ TEST_F (CashRegisters, aLabelIsUniqueWithinItsPremisesOverAllItsRegisters)
     }
 }
 
+// The register row's editing window, as a new winery meets it: Insert, the
+// form's OK, and the register just added is selected there, picked by the
+// window's Select.
+TEST_F (CashRegisters, aRegisterAddedInTheEditingWindowIsPickedThere)
+{
+    auto& settings = SettingsStore::current();
+    settings.setValue ("oznakapp.id", 10);
+    settings.setValue ("oznakapp", "PP1");
+    settings.setValue ("blagajna", "");
+    ScriptedDialogs script;
+
+    auto* list = pressOnList (nullptr, 6);
+    ASSERT_NE (list, nullptr);
+    auto* form = registerFormOf (list->childWindow.get());
+    ASSERT_NE (form, nullptr);
+    EXPECT_EQ (typeInto (textRow (*form, "blagajna_oznaka"), "K1"), "K1");
+    ASSERT_TRUE (press (dynamic_cast<MostrelWindow*> (list->childWindow.get()), 1));
+    pump();
+
+    auto* added = list->getSelectedRow();
+    ASSERT_NE (added, nullptr) << "the register just added is selected";
+    EXPECT_EQ (added->getStringAttribute ("oznaka"), "K1");
+    ASSERT_TRUE (press (listWindow(), 7)) << "the editing window has Select";
+    pump();
+    EXPECT_EQ (settings.getValue ("blagajna"), "K1");
+    EXPECT_EQ (settings.getIntValue ("blagajnaid"),
+               std::stoi (db->value ("SELECT id FROM blagajna WHERE oznaka='K1'")));
+    EXPECT_EQ (picker->childWindow.get(), nullptr) << "the pick closes the list";
+
+    EXPECT_EQ (script.getUnexpected(), 0);
+}
+
 TEST_F (CashRegisters, editWithoutSelectionSaysSoAndDeleteDeactivates)
 {
     ScriptedDialogs script;

@@ -33,7 +33,7 @@ namespace year
     inline constexpr double transferredLitres = 690.0;
     inline constexpr double lossLitres = 10.0;
     inline constexpr int bottles = 600;
-    inline constexpr const char* companyAccount = "SI56 0310 0100 0012 345";
+    inline constexpr const char* companyAccount = "SI56 0310 0100 0012 385";
     inline constexpr const char* gostilnaAccount = "SI56 0400 0000 0000 011";
     inline constexpr const char* trgovinaAccount = "SI56 0400 0000 0000 022";
     inline constexpr const char* bankBic = "TESTSI2X";
@@ -88,6 +88,42 @@ namespace year
 
         const juce::File folder;
     };
+
+    /** The buttons of a window whose captions are cut: those of its bar and
+        the screen's own row or column of buttons. */
+    inline juce::StringArray cutCaptions (MostrelWindow& window)
+    {
+        juce::StringArray cut;
+        auto check = [&cut] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->isVisible())
+                    if (button->getWidth() < button->getBestWidthForHeight (button->getHeight()))
+                        cut.add (button->getButtonText() + " " + juce::String (button->getWidth()) + "<"
+                                 + juce::String (button->getBestWidthForHeight (button->getHeight())));
+        };
+        if (auto* bar = window.getButtonBar())
+        {
+            check (*bar);
+            if (auto* screen = window.getWindowAction() != nullptr ? window.getWindowAction()->getComponent() : nullptr)
+                check (*screen);
+        }
+        return cut;
+    }
+
+    inline juce::Rectangle<int> displayArea()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    }
+
+    /** A window as the user meets it: whole on the display, its captions whole. */
+    inline void expectWhole (MostrelWindow* window)
+    {
+        ASSERT_NE (window, nullptr);
+        EXPECT_TRUE (displayArea().contains (window->getBounds()))
+            << window->getName() << " " << window->getBounds().toString();
+        EXPECT_EQ (cutCaptions (*window).joinIntoString (", "), "") << window->getName();
+    }
 
     inline void clickCommand (MostrelWindow& window, int command)
     {
@@ -193,6 +229,7 @@ public:
     // The steps, in the order of the year.
     void newDatabase();
     void companyAndUser();
+    void addCompanyInItsForm();
     void chooseCurrentUser();
     void registerPremises();
     void partners();

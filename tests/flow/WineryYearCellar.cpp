@@ -38,11 +38,11 @@ void WineryYear::partners()
         int* id;
         const char *street, *postCode, *postName, *account, *bic;
     };
-    const Partner partners[] = {
-        {"Gostilna Pod Brajdo d.o.o.", "SI21436587", 1, &gostilnaId, "Brajda", "1000", "Ljubljana", gostilnaAccount, ""},
-        {"Trgovina Grozd d.o.o.", "SI31425364", 1, &trgovinaId, "Grozdna ulica", "2000", "Maribor", trgovinaAccount,
-         bankBic},
-        {"Koncni kupec", "", 0, &buyerId, "Trg", "9240", "Ljutomer", nullptr, nullptr}};
+    const Partner partners[] = {{"Gostilna Pod Brajdo d.o.o.", "SI21436587", 1, &gostilnaId, "Brajda", "1000",
+                                 "Ljubljana", gostilnaAccount, ""},
+                                {"Trgovina Grozd d.o.o.", "SI31425364", 1, &trgovinaId, "Grozdna ulica", "2000",
+                                 "Maribor", trgovinaAccount, bankBic},
+                                {"Koncni kupec", "", 0, &buyerId, "Trg", "9240", "Ljutomer", nullptr, nullptr}};
     for (auto& p : partners)
     {
         db->exec (std::string ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke, "

@@ -8,6 +8,11 @@
 #include "data/SettingsStore.h"
 #include "fiscal/AddBlagajna.h"
 #include "fiscal/AddProstor.h"
+#include "partners/AddStranka.h"
+#include "partners/IBANButtonPropertyComponent.h"
+#include "partners/IBANEditor.h"
+#include "partners/PregledBazeIBAN.h"
+#include "tests/ui/WindowStack.h"
 
 using namespace year;
 
@@ -28,12 +33,10 @@ void WineryYear::newDatabase()
 
 void WineryYear::companyAndUser()
 {
-    db->exec (std::string ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke, active) "
-                           "VALUES ('")
-              + companyName + "', '" + companyName + "', 185, '" + companyTax + "', 1, 1, 1)");
-    companyId = lastId();
+    addCompanyInItsForm();
+    if (companyId == 0)
+        return;
     giveAddress (companyId, "Vinska cesta", "5", "9240", "Ljutomer");
-    giveAccount (companyId, companyAccount, bankBic);
     db->exec (std::string ("INSERT INTO stranka (ime, drzava, davcna, tipdavka, tipstranke, active) "
                            "VALUES ('Ana Vinar', 185, '")
               + userTax + "', 0, 1, 1)");
@@ -60,6 +63,63 @@ void WineryYear::companyAndUser()
     settings.setValue ("furs_software_supplier", "11112222");
 
     registerPremises();
+}
+
+/** The company as the first start's first step makes it: the new-partner
+    form, its account row's list, Editing, Insert, the account's form and its
+    Save, then the partner's Save; every window whole, each in front while it
+    is open, the form in front again once the list is gone. */
+void WineryYear::addCompanyInItsForm()
+{
+    juce::Component::SafePointer<MostrelWindow> form (MostrelWindow::launchNormal (
+        juce::translate ("Dodaj stranko"), std::make_unique<AddStranka> (nullptr, 1, nullptr), nullptr, &opener));
+    pump();
+    auto* partner = form != nullptr ? dynamic_cast<AddStranka*> (form->getWindowAction()) : nullptr;
+    ASSERT_NE (partner, nullptr);
+    expectWhole (form);
+    for (auto [key, typed] : {std::pair ("stranka_ime", companyName), std::pair ("stranka_dolgoime", companyName),
+                              std::pair ("stranka_davcna", companyTax)})
+        EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*partner, key), typed), typed) << key;
+
+    auto* accountRow = rowsOf<IBANButtonPropertyComponent> (*partner).getFirst();
+    ASSERT_NE (accountRow, nullptr);
+    accountRow->buttonClicked();
+    pump();
+    auto* choosing = dynamic_cast<MostrelWindow*> (accountRow->childWindow.get());
+    expectWhole (choosing);
+    clickCommand (*choosing, 3);
+    pump();
+    auto* editing = dynamic_cast<MostrelWindow*> (accountRow->childWindow.get());
+    expectWhole (editing);
+    clickCommand (*editing, 6);
+    pump();
+    auto* list = dynamic_cast<PregledBazeIBAN*> (editing->getWindowAction());
+    ASSERT_NE (list, nullptr);
+    auto* accountWindow = dynamic_cast<MostrelWindow*> (list->childWindow.get());
+    expectWhole (accountWindow);
+    EXPECT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{accountWindow, editing, form.getComponent()}));
+    auto* accountForm = dynamic_cast<IBANEditor*> (accountWindow->getWindowAction());
+    ASSERT_NE (accountForm, nullptr);
+    typeInto (rowCaptioned<juce::TextPropertyComponent> (*accountForm, "iban_iban"), companyAccount);
+    typeInto (rowCaptioned<juce::TextPropertyComponent> (*accountForm, "iban_swift"), bankBic);
+    clickOk (*accountWindow);
+    pump (100);
+    const auto clean = juce::String (companyAccount).removeCharacters (" ");
+    EXPECT_EQ (accountRow->getIBANDetails().IBAN, clean);
+    EXPECT_EQ (accountRow->childWindow.get(), nullptr) << "the account is taken and its list closed";
+    EXPECT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{form.getComponent()}));
+
+    dialogs.thenAnswer (2); // the tax number stays as typed
+    clickOk (*form);
+    pump (100);
+    ASSERT_EQ (form.getComponent(), nullptr);
+    companyId = std::stoi (db->value ("SELECT id FROM stranka WHERE ime='" + std::string (companyName) + "'"));
+
+    // The account is the company's own, so its statements import.
+    EXPECT_EQ (text ("SELECT i.iban, i.stranka, b.swift FROM stranka AS s JOIN iban AS i ON i.id=s.iban "
+                     "JOIN banka AS b ON b.id=i.banka WHERE s.id="
+                     + std::to_string (companyId)),
+               clean.toStdString() + ":" + std::to_string (companyId) + ":" + bankBic);
 }
 
 void WineryYear::registerPremises()

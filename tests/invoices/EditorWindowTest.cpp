@@ -80,7 +80,13 @@ TEST_F (EditorTest, theStripsAndPanelsFollowTheWindowSizeAndTheStatus)
 TEST_F (EditorTest, aNarrowWindowGivesTheToolboxAFifthAndTheButtonsKeepTheirWidth)
 {
     auto editor = open (0, 0);
-    const int r = getLabelRowHeight(), preferred = 5 * r + 10;
+    // The toolbox asks for five rows, or for its widest caption ("Briši vse
+    // postavke" was cut to "Briši vse postav").
+    const int r = getLabelRowHeight();
+    int preferred = 5 * r + 10;
+    for (auto* child : editor->toolboxComponent().getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->isVisible())
+            preferred = juce::jmax (preferred, button->getBestWidthForHeight (r - 2) + 4);
     const int width = (preferred - 20) * 5;
     editor->setSize (width, 800);
 

@@ -60,9 +60,10 @@ TEST_F (InvoicePrintAction, theCopyCountFollowsOnlyWhatThePrinterTook)
     EXPECT_EQ (editor->getErrorMessage(), TRANS ("PrintCopiesOutOfRange"));
     EXPECT_EQ (storedCopies (id), 0);
 
-    // A queue that will not print: nothing is counted, the print fails, and
-    // no job is left waiting in it. Without a scheduler of its own the test
-    // has the hand-over refuse, as the real one does for such a queue.
+    // A queue that will not print: nothing is counted, the print fails, saying
+    // why in the user's language, and no job is left waiting in it. Without a
+    // scheduler of its own the test has the hand-over refuse, as the real one
+    // does for such a queue.
     PrivateCupsServer cups (true);
     const struct
     {
@@ -77,14 +78,14 @@ TEST_F (InvoicePrintAction, theCopyCountFollowsOnlyWhatThePrinterTook)
     {
         if (!cups.isRunning())
             CupsPrinters::setSubmitter ([&] (const juce::String&, const juce::File&, const juce::String&)
-                                        { return juce::Result::fail (r.reason); });
+                                        { return juce::Result::fail (TRANS (r.reason)); });
         SettingsStore::current().setValue ("printer", r.queue);
         EXPECT_FALSE (editor->printAction (paper)) << r.queue;
         EXPECT_EQ (editor->getErrorMessage(), TRANS ("Print_Error_01"));
-        EXPECT_TRUE (dialogs.anyShownContaining (r.reason)) << r.queue;
+        EXPECT_TRUE (dialogs.anyShownContaining (TRANS (r.reason))) << r.queue;
         if (cups.isRunning())
         {
-            EXPECT_TRUE (dialogs.anyShownContaining (juce::String ("printer ") + r.queue + " refused the job"));
+            EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("printer %s refused the job: ").replace ("%s", r.queue)));
             EXPECT_EQ (PrivateCupsServer::jobCount (r.queue), 0) << r.queue;
         }
         EXPECT_EQ (storedCopies (id), 0) << r.queue;

@@ -143,6 +143,46 @@ TEST_F (LineGrid, aBottleLineNamesItsBatchWithTheTranslatedDecimalSeparator)
     }
 }
 
+TEST_F (LineGrid, aNumberCellRefusesATextThatIsNotANumberAsTheFormRowsDo)
+{
+    auto window = openEditable (40, 0);
+    auto& grid = *window->getLineGrid();
+    show (grid);
+    const int quantity = grid.getColumnIdForAttributeName ("Kolicina");
+
+    struct Case
+    {
+        const char* typed;
+        const char* stored; ///< null: refused, the line keeps 5
+    };
+    for (const auto& c :
+         {Case{"2x4", nullptr}, Case{"abc", nullptr}, Case{"1.2.3", nullptr}, Case{"3.5", "3.5"}, Case{"12", "12"}})
+    {
+        auto& row = *grid.getRow (0);
+        row.setAttribute ("Kolicina", "5");
+        ASSERT_TRUE (grid.showEditor (0, quantity)) << c.typed;
+        auto* cell = dynamic_cast<juce::Label*> (grid.getTable().getCellComponent (quantity, 0));
+        ASSERT_NE (cell, nullptr);
+        const auto boxes = dialogs.getShown().size();
+        cell->getCurrentTextEditor()->setText (c.typed);
+        cell->hideEditor (false);
+        pump();
+        if (c.stored == nullptr)
+        {
+            EXPECT_EQ (Decimal::fromText (text (row, "Kolicina")), Decimal::fromInt (5)) << c.typed;
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1) << c.typed;
+            EXPECT_EQ (dialogs.getShown().back().text,
+                       grid.getHeaderText ("Kolicina") + ": " + TRANS ("ni stevilo") + " \"" + c.typed + "\"");
+            EXPECT_EQ (Decimal::fromText (cell->getText()), Decimal::fromInt (5)) << "the cell shows what it had";
+        }
+        else
+        {
+            EXPECT_EQ (Decimal::fromText (text (row, "Kolicina")), Decimal::fromText (c.stored)) << c.typed;
+            EXPECT_EQ (dialogs.getShown().size(), boxes) << c.typed;
+        }
+    }
+}
+
 TEST_F (LineGrid, aWineLineIsOfTheChosenQuantityFromTheVessel)
 {
     auto wine = lot (20, "Modri pinot", 4);

@@ -3,6 +3,7 @@
 #include "partners/IBANButtonPropertyComponent.h"
 #include "partners/IBANEditor.h"
 #include "partners/PregledBazeIBAN.h"
+#include "data/PaymentReference.h"
 #include "tests/support/PostingRollback.h"
 
 namespace
@@ -84,11 +85,12 @@ TEST_F (BankAccounts, aSwiftFindsItsBankOrAddsOneButNeverTakesThePlaceholder)
         bool adds;
     };
     const Case cases[] = {{"LJBASI2X", false}, {"NOVABANKA", true}, {"PLACEHOLD", true}};
+    const char* const ibans[] = {"SI56000000000000001", "SI29000000000000002", "SI02000000000000003"};
     int n = 0;
     for (auto& c : cases)
     {
         const int banks = std::stoi (count ("banka"));
-        ASSERT_TRUE (saveNew (accountOf (holder), "SI5600000000000000" + juce::String (++n), c.swift)) << c.swift;
+        ASSERT_TRUE (saveNew (accountOf (holder), ibans[n++], c.swift)) << c.swift;
         const auto bank = db.value ("SELECT banka FROM iban WHERE id=" + std::to_string (saved.id));
         EXPECT_EQ (std::stoi (count ("banka")), banks + (c.adds ? 1 : 0)) << c.swift;
         EXPECT_EQ (db.value ("SELECT CONCAT(swift,'|',stranka,'|',active) FROM banka WHERE id=" + bank),
@@ -106,9 +108,9 @@ TEST_F (BankAccounts, theEditorRefusesWhatItCannotStoreWhole)
     ASSERT_FALSE (saveNew (accountOf (1), " .-/ ", "LJBASI2X"));
     EXPECT_EQ (lastError, TRANS ("IBAN nima vnosa"));
 
-    for (int holder : {0, -1})
+    for (auto [holder, typed] : {std::pair (0, "SI07000000000000010"), std::pair (-1, "SI34000000000000009")})
     {
-        ASSERT_TRUE (saveNew (accountOf (holder), "SI560000000000000" + juce::String (holder + 10), ""));
+        ASSERT_TRUE (saveNew (accountOf (holder), typed, ""));
         EXPECT_EQ (db.value ("SELECT stranka FROM iban WHERE id=" + std::to_string (saved.id)), "1") << holder;
     }
 
@@ -117,10 +119,22 @@ TEST_F (BankAccounts, theEditorRefusesWhatItCannotStoreWhole)
     db.exec ("CREATE TRIGGER no_banks BEFORE INSERT ON banka FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
              "MESSAGE_TEXT='no new banks'");
     const auto accounts = count ("iban");
-    ASSERT_FALSE (saveNew (accountOf (1), "SI56999", "NOVABANKA"));
+    ASSERT_FALSE (saveNew (accountOf (1), "SI76000000000000999", "NOVABANKA"));
     EXPECT_EQ (lastError, TRANS ("Napaka pri shranjevanju banke s SWIFT ") + "NOVABANKA");
     EXPECT_EQ (count ("iban"), accounts);
     EXPECT_EQ (count ("banka"), "1");
+}
+
+TEST_F (BankAccounts, theEditorRefusesAnIbanWhoseCheckDigitsAreWrongAndSaysSo)
+{
+    const int holder = addPartner ("Vinar", 8);
+    for (auto* typed : {"SI56 2633 0001 2039 087", "SI65 2633 0001 2039 086", "SI56 2633 0001 2030 986"})
+    {
+        ASSERT_FALSE (saveNew (accountOf (holder), typed, "")) << typed;
+        EXPECT_EQ (lastError, TRANS ("IBAN ima napacni kontrolni stevilki") + "\n" + formatIBAN (cleanIBAN (typed)));
+    }
+    EXPECT_EQ (count ("iban WHERE stranka=" + std::to_string (holder)), "0");
+    EXPECT_TRUE (saveNew (accountOf (holder), "SI56 2633 0001 2039 086", ""));
 }
 
 TEST_F (BankAccounts, insertStartsFromTheSelectedAccountAndThePickerTakesTheSavedOne)
@@ -149,13 +163,13 @@ TEST_F (BankAccounts, insertStartsFromTheSelectedAccountAndThePickerTakesTheSave
     EXPECT_EQ (text (*editor, "iban_iban")->getText(), "SI56 0201 1000 0000 001");
     EXPECT_EQ (text (*editor, "iban_swift")->getText(), "LJBASI2X");
 
-    text (*editor, "iban_iban")->setText ("SI56 0201 1000 0000 099");
+    text (*editor, "iban_iban")->setText ("SI89 0201 1000 0000 099");
     click (browser->childWindow.get(), 1);
 
     EXPECT_EQ (count ("iban WHERE stranka=" + std::to_string (holder)), "2") << "the row copied from stays";
-    const auto id = db.value ("SELECT id FROM iban WHERE iban='SI56020110000000099'");
+    const auto id = db.value ("SELECT id FROM iban WHERE iban='SI89020110000000099'");
     EXPECT_EQ (row.getIBANDetails().id, std::stoi (id));
-    EXPECT_EQ (row.getButtonText(), "SI56 0201 1000 0000 099");
+    EXPECT_EQ (row.getButtonText(), "SI89 0201 1000 0000 099");
     EXPECT_EQ (form.getIBAN().id, std::stoi (id)) << "the form's slot has it";
     EXPECT_EQ (row.childWindow.get(), nullptr);
     pump();

@@ -5,6 +5,9 @@
 #include "data/SettingsStore.h"
 #include "partners/EditStranka.h"
 #include "partners/IBANButtonPropertyComponent.h"
+#include "partners/IBANEditor.h"
+#include "partners/PregledBazeIBAN.h"
+#include "data/PaymentReference.h"
 #include "partners/PregledBazeStranka.h"
 #include "tests/support/PostingRollback.h"
 #include "tests/support/TestText.h"
@@ -155,6 +158,21 @@ TEST_F (PartnerEditor, aNewPartnerFromASelectedRowCopiesItAndHoldsItsRegisterAcc
     EXPECT_EQ (db.value ("SELECT i.iban FROM stranka s JOIN iban i ON i.id=s.iban WHERE s.id=" + id),
                "SI56011000000000011");
     EXPECT_EQ (stored ("ime,iban", "id=" + std::to_string (template_)), "Vzor|1") << "the row copied from stays";
+}
+
+TEST_F (PartnerEditor, theKindSwitchesSayWhetherTheyAreOn)
+{
+    auto* form = openEdit (8, addPartner ("Oboje", 9));
+    ASSERT_NE (form, nullptr);
+    ASSERT_EQ (kindsOf (*form), "10010");
+    juce::StringArray texts;
+    for (int bit = 0; bit < 5; ++bit)
+        for (auto* row : rowsOf<juce::BooleanPropertyComponent> (*form))
+            if (row->getName() == juce::translate ("tipstranke" + juce::String (bit)))
+                texts.add (rowsOf<juce::ToggleButton> (*row).getFirst()->getButtonText());
+    EXPECT_EQ (texts.joinIntoString ("|"),
+               juce::StringArray (TRANS ("ON"), TRANS ("OFF"), TRANS ("OFF"), TRANS ("ON"), TRANS ("OFF"))
+                   .joinIntoString ("|"));
 }
 
 TEST_F (PartnerEditor, anEditShowsThePartnersOwnKinds)
@@ -417,4 +435,74 @@ TEST_F (PartnerEditor, eachSaveWithItsAccountIsStoredWholeOrNotAtAll)
     EXPECT_EQ (db.value ("SELECT CONCAT(s.ime,'|',i.iban) FROM stranka s JOIN iban i ON i.id=s.iban WHERE s.id="
                          + std::to_string (edited)),
                "Preimenovana|SI56191000000123438");
+}
+
+// The company's own account as the first start makes it: the form of the new
+// partner, its account row, Editing, Insert and the account's Save, then the
+// partner's Save. The account, added while its holder did not exist yet (and
+// stored meanwhile for nobody, or for the partner a copy was made from), is
+// the partner's and its chosen account; so is one of nobody's picked for it.
+TEST_F (PartnerEditor, anAccountAddedOrPickedForANewPartnerIsItsOnceThePartnerIsSaved)
+{
+    const int template_ = addPartner ("Vzor", 1, {{"tipdavka", "0"}});
+    const int nobodys = addAccount (1, "SI56191000000123438");
+
+    struct Case
+    {
+        const char* name;
+        bool fromCopy, adds;
+        const char* iban;
+    };
+    const Case cases[] = {{"Vinska klet", false, true, "GB82WEST12345698765432"},
+                          {"Klet Breg", true, true, "SI56263300012039086"},
+                          {"Klet Dol", false, false, "SI56191000000123438"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* form = openAdd (1, c.fromCopy ? template_ : 0);
+        ASSERT_NE (form, nullptr);
+        text (*form, "stranka_ime")->setText (c.name);
+        ASSERT_TRUE (choose (choice (*form, "stranka_DDV"), TRANS ("ni DDV zavezanec")));
+        auto* row = accounts (*form);
+        ASSERT_NE (row, nullptr);
+        row->buttonClicked();
+        if (c.adds)
+        {
+            click (row->childWindow.get(), 3);
+            pump();
+            auto* list = screenOf<PregledBazeIBAN> (row->childWindow.get());
+            ASSERT_NE (list, nullptr);
+            click (row->childWindow.get(), 6);
+            auto* editor = screenOf<IBANEditor> (list->childWindow.get());
+            ASSERT_NE (editor, nullptr);
+            text (*editor, "iban_iban")->setText (formatIBAN (c.iban));
+            click (list->childWindow.get(), 1);
+        }
+        else
+        {
+            auto* list = screenOf<PregledBazeIBAN> (row->childWindow.get());
+            ASSERT_NE (list, nullptr);
+            settle();
+            clickRow (*list, rowWithId (*list, nobodys));
+        }
+        pump();
+        ASSERT_EQ (row->getIBANDetails().IBAN, c.iban);
+        EXPECT_EQ (row->childWindow.get(), nullptr) << "the account is taken and its list closed";
+
+        save();
+        pump();
+        const auto id = db.value ("SELECT id FROM stranka WHERE ime='" + std::string (c.name) + "'");
+        ASSERT_FALSE (id.empty());
+        EXPECT_EQ (
+            db.value ("SELECT CONCAT(i.iban,'|',i.stranka) FROM stranka s JOIN iban i ON i.id=s.iban WHERE s.id=" + id),
+            std::string (c.iban) + "|" + id);
+
+        // The partner's own list shows it.
+        stranka holder;
+        holder.id = std::stoi (id);
+        PregledBazeIBAN own (holder, 0);
+        settle();
+        EXPECT_EQ (column (own, "iban"), juce::StringArray (c.iban));
+    }
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM iban WHERE stranka=" + std::to_string (template_)), "0");
 }

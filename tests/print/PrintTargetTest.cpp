@@ -7,6 +7,7 @@
 #include "print/myPS.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
 #include "ui/PrintTargetFactory.h"
 
@@ -289,6 +290,64 @@ TEST_F (PrintTarget, aFailedViewerGhostscriptRunOrPrintJobIsReported)
     printing->save ("Nobody_Here");
     EXPECT_TRUE (printing->getSaveResult().failed());
     EXPECT_TRUE (dialogs.anyShownContaining ("printer Nobody_Here not found"));
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (PrintTarget, aPreviewTheDesktopCannotShowIsToldInABoxNamingTheFile)
+{
+    // The opener the desktop has, standing in for xdg-open: it ends with the
+    // status xdg-open gives when no viewer takes the file (3), or when the
+    // viewer failed (4).
+    DesktopViewer::setOpener ({});
+    const auto bin = folder.getChildFile ("bin");
+    ASSERT_TRUE (bin.createDirectory());
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
+    const auto preview = folder.getChildFile ("preview.ps");
+    ASSERT_TRUE (preview.replaceWithText ("%!PS\n"));
+
+    ScriptedDialogs dialogs;
+    for (auto [status, key] : {std::pair (3, "PrintPreviewNoViewer"), std::pair (4, "PrintPreviewNotOpened")})
+    {
+        ASSERT_TRUE (bin.getChildFile ("xdg-open")
+                         .replaceWithText ("#!/bin/sh\nexit " + juce::String (status) + "\n", false, false, "\n"));
+        ASSERT_EQ (chmod (bin.getChildFile ("xdg-open").getFullPathName().toRawUTF8(), 0700), 0);
+        const auto before = dialogs.getShown().size();
+        ASSERT_TRUE (DesktopViewer::open (preview).wasOk()) << status;
+        for (int i = 0; i < 500 && dialogs.getShown().size() == before; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_EQ (dialogs.getShown().size(), before + 1) << status;
+        EXPECT_EQ (dialogs.getShown().back().text, TRANS (key) + "\n" + preview.getFullPathName()) << status;
+    }
+    setenv ("PATH", path.toRawUTF8(), 1);
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (PrintTarget, aQueueThatWillNotPrintIsNamedInTheBoxInTheUsersLanguage)
+{
+    PrivateCupsServer cups (true);
+    if (!cups.isRunning())
+        GTEST_SKIP() << cups.getProblem() << "; the queues' states come from a scheduler";
+
+    const auto slovenian = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("slovensko.txt").loadFileAsString();
+    juce::LocalisedStrings::setCurrentMappings (MostrelLanguage::parse (slovenian).release());
+    ScriptedDialogs dialogs;
+    for (auto [queue, reason] : {std::pair (PrivateCupsServer::stoppedQueueName, "the queue is stopped"),
+                                 std::pair (PrivateCupsServer::rejectingQueueName, "the queue does not accept jobs")})
+    {
+        auto printing = myPS::initPS (settings ("P", false));
+        ASSERT_NE (printing, nullptr);
+        drawTwoPages (*printing);
+        printing->save (queue);
+        EXPECT_TRUE (printing->getSaveResult().failed()) << queue;
+        ASSERT_FALSE (dialogs.getShown().empty()) << queue;
+        EXPECT_TRUE (dialogs.getShown().back().text.startsWith (
+            TRANS ("PrintingFailed") + "\n" + TRANS ("printer %s refused the job: ").replace ("%s", queue)
+            + TRANS (reason)))
+            << dialogs.getShown().back().text;
+        EXPECT_NE (TRANS (reason), reason) << "in Slovenian";
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 

@@ -9,11 +9,15 @@ namespace
 {
 
     // Every key the program looks up by a literal: TRANS("...") and the keys it
-    // stores for later lookup, marked NEEDS_TRANS("...").
+    // stores for later lookup, marked NEEDS_TRANS("..."), as the lookup sees
+    // them: a plain literal is read one byte to a character, so only a key
+    // wrapped in juce::CharPointer_UTF8 may hold letters beyond ASCII ("š"
+    // written plainly is looked up as "Å¡" and never found).
     std::map<std::string, std::string> keysUsedInCode()
     {
         std::map<std::string, std::string> keys;
-        const std::regex pattern (R"((?:\bTRANS|\bNEEDS_TRANS)\s*\(\s*"((?:[^"\\]|\\.)*)\")");
+        const std::regex pattern (
+            R"((?:\bTRANS|\bNEEDS_TRANS)\s*\(\s*(juce::CharPointer_UTF8\s*\(\s*)?"((?:[^"\\]|\\.)*)\")");
         const juce::File root (MOSTREL_SOURCE_DIR);
 
         for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.cpp;*.h", juce::File::findFiles))
@@ -26,8 +30,14 @@ namespace
             const auto text = file.loadFileAsString().toStdString();
             for (std::sregex_iterator it (text.begin(), text.end(), pattern), end; it != end; ++it)
             {
-                auto key =
-                    juce::String ((*it)[1].str()).replace ("\\\"", "\"").replace ("\\n", "\n").replace ("\\\\", "\\");
+                const auto literal = (*it)[2].str();
+                juce::String key;
+                if ((*it)[1].matched)
+                    key = juce::String::fromUTF8 (literal.c_str());
+                else
+                    for (auto byte : literal)
+                        key += juce::String::charToString ((juce::juce_wchar) (juce::uint8) byte);
+                key = key.replace ("\\\"", "\"").replace ("\\n", "\n").replace ("\\\\", "\\");
                 keys.emplace (key.toStdString(), relative.toStdString());
             }
         }

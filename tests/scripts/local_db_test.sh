@@ -7,6 +7,8 @@ project=$1
 plain_path=/usr/local/bin:/usr/bin:/bin
 work=$(mktemp -d)
 sock=$work/home/.local/share/Mostrel/mariadb/server.sock
+# What ctest counts as skipped (SKIP_RETURN_CODE).
+skipped=77
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -25,6 +27,20 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# "nobody" may not enter the checkout (root's home is mode 0700 on Debian):
+# the scripts run from a copy in the work folder, which that user owns.
+if [ ${#as_user[@]} -gt 0 ]; then
+    mkdir -p "$work/project/scripts" "$work/project/tests/support"
+    cp "$project/scripts/local-db.sh" "$work/project/scripts/"
+    cp "$project/tests/support/testdb.sh" "$work/project/tests/support/"
+    chown -R nobody: "$work/project"
+    project=$work/project
+    if ! run test -r "$project/scripts/local-db.sh"; then
+        echo "SKIPPED: nobody cannot read the copy of the scripts in $work (is $(dirname "$work") open to other users?)"
+        exit $skipped
+    fi
+fi
 
 fail() {
     echo "FAILED: $*" >&2

@@ -118,6 +118,30 @@ TEST_F (LookAndFeelTest, paletteAndFontsAreTheProgramsOwn)
     EXPECT_EQ (LookAndFeel_Mostrel::findFontFile ("No Such Family Mostrel", false), File());
 }
 
+TEST_F (LookAndFeelTest, theFileChoosersNameCaptionIsShownWhole)
+{
+    for (auto* caption : {"file:", "datoteka:", "ime datoteke:"})
+    {
+        juce::LocalisedStrings::setCurrentMappings (
+            new juce::LocalisedStrings ("\"file:\" = \"" + juce::String (caption) + "\"\n", false));
+        juce::FileBrowserComponent browser (
+            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+            juce::File::getSpecialLocation (juce::File::tempDirectory), nullptr, nullptr);
+        browser.setSize (600, 400);
+        juce::Label* label = nullptr;
+        for (auto* child : browser.getChildren())
+            if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->getText() == caption)
+                label = l;
+        ASSERT_NE (label, nullptr) << caption;
+        const auto font = look->getLabelFont (*label);
+        const int needed = juce::roundToInt (font.getStringWidthFloat (caption) + 0.5f)
+                           + look->getLabelBorderSize (*label).getLeftAndRight();
+        EXPECT_GE (label->getWidth(), needed) << caption;
+        EXPECT_GE (label->getX(), 0) << caption;
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 TEST_F (PropertyPanelTest, emptyPanelShowsItsMessageUntilTheFirstSection)
 {
     MostrelPropertyPanel panel;

@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "data/SettingsStore.h"
+#include "ui/MostrelBooleanPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelFolderPropertyComponent.h"
 #include "ui/MostrelNumberPropertyComponent.h"
@@ -198,6 +199,30 @@ TEST_F (ValueRowTest, aTextRowKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabas
     value = "Klet";
     pump();
     EXPECT_EQ (row.getText(), "Klet");
+}
+
+TEST_F (ValueRowTest, aSwitchSaysWhetherItIsOnAndFollowsItsValue)
+{
+    juce::Value on (false);
+    MostrelBooleanPropertyComponent row (on, "Kupec", "on", "off");
+    juce::ToggleButton* button = nullptr;
+    for (auto* child : row.getChildren())
+        if (auto* toggle = dynamic_cast<juce::ToggleButton*> (child))
+            button = toggle;
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getButtonText(), "off");
+    EXPECT_FALSE (button->getToggleState());
+
+    button->triggerClick();
+    pump();
+    EXPECT_TRUE ((bool) on.getValue());
+    EXPECT_EQ (button->getButtonText(), "on");
+    EXPECT_TRUE (row.getState());
+
+    on = false;
+    pump();
+    EXPECT_EQ (button->getButtonText(), "off");
+    EXPECT_FALSE (button->getToggleState());
 }
 
 TEST_F (ValueRowTest, valueChoicePicksTheSameTypeFirstAndWritesThePickedValue)

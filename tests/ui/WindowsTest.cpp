@@ -1,6 +1,8 @@
 #include "DemoScreen.h"
 #include "UiFixture.h"
+#include "WindowStack.h"
 
+#include "data/Dialogs.h"
 #include "data/SettingsStore.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
@@ -283,6 +285,75 @@ TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosed)
     auto* again = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
     EXPECT_EQ (again->getBounds(), bounds);
     again->closeMW();
+}
+
+TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmallerThanTheScreenAsks)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    auto open = [&o]
+    {
+        auto screen = std::make_unique<DemoScreen> ("form");
+        screen->setSize (500, 400);
+        return MostrelWindow::launchNormal ("Stored", std::move (screen), &o.screen, &o.screen);
+    };
+    auto& settings = SettingsStore::current();
+    settings.removeValue ("Stored:pos");
+    auto* fresh = open();
+    const auto askedSize = fresh->getBounds().withZeroOrigin();
+    fresh->closeMW();
+    pump();
+
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    struct Case
+    {
+        const char* stored;
+        juce::Rectangle<int> expected; ///< empty: only whole on the display, at least as asked
+    };
+    const Case cases[] = {
+        {"100 100 128 128", askedSize.withPosition (100, 100)},   // an earlier window's size, far too small
+        {"300 200 900 700 frame 20 2 2 2", {300, 200, 900, 700}}, // with the frame an earlier start stored
+        {"-3000 -3000 900 700", {}},
+        {"1500 1100 900 700", {}},
+    };
+    for (const auto& c : cases)
+    {
+        settings.setValue ("Stored:pos", c.stored);
+        auto* w = open();
+        pump();
+        const auto bounds = w->getBounds();
+        if (!c.expected.isEmpty())
+        {
+            EXPECT_EQ (bounds, c.expected) << c.stored;
+        }
+        EXPECT_TRUE (display.contains (bounds)) << c.stored << ": " << bounds.toString();
+        EXPECT_GE (bounds.getWidth(), askedSize.getWidth()) << c.stored;
+        EXPECT_GE (bounds.getHeight(), askedSize.getHeight()) << c.stored;
+        w->closeMW();
+        pump();
+    }
+}
+
+TEST_F (WindowFrameworkTest, afterABoxTheWindowsAreStackedAgainNewestInFront)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    auto* older = dynamic_cast<juce::Component*> (o.screen.openChild ("Older"));
+    auto* newer = dynamic_cast<juce::Component*> (o.screen.openChild ("Newer"));
+    pump();
+    // Closing a box hands the front to whichever window the system picks.
+    // (JUCE's X11 peer puts the window it is handed beneath the one it is
+    // called on.)
+    older->getPeer()->toBehind (newer->getPeer());
+    pump();
+    ASSERT_EQ (windowsFrontFirst().front(), older);
+
+    showMessage (3, "Box", "text", newer);
+    pump();
+    const auto stack = windowsFrontFirst();
+    ASSERT_GE (stack.size(), 2u);
+    EXPECT_EQ (stack[0], newer);
+    EXPECT_EQ (stack[1], older);
 }
 
 //==============================================================================

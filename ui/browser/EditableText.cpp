@@ -1,5 +1,6 @@
 #include "EditableText.h"
 
+#include "data/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/TypedTextCheck.h"
 
@@ -145,6 +146,16 @@ void PregledBaze::EditableText::textWasEdited()
     }
 
     const auto name = owner.getAttributeNameForColumnId (column);
+    if (const auto checked = owner.checkTextForCell (getText(), name); checked.failed())
+    {
+        // The cell keeps what it had; the box does not wait, as the refusal
+        // comes while the editor closes.
+        showMessageAsync (
+            2, TRANS ("Napaka"),
+            owner.getHeaderText (name) + ": " + checked.getErrorMessage() + " \"" + getText().trim() + "\"", &owner);
+        setRowAndColumn (row, column);
+        return;
+    }
     element->setAttribute (name, owner.decodeTextForCell (getText(), name));
     MySQLtoXml::setModified (element);
     owner.updateTableContent();

@@ -7,8 +7,9 @@
     the cell's display text, behaves like the table row under the mouse (click
     selects on release, drag drags the selected rows) and opens a single-line
     editor on a double click or from PregledBaze::showEditor. A committed text
-    is decoded to its stored form, written into the row, and the row is flagged
-    modified. The table owns it. Message thread only.
+    that the cell takes (PregledBaze::checkTextForCell) is decoded to its
+    stored form, written into the row, and the row is flagged modified; one it
+    refuses is named in a box and the cell shows what it had. The table owns it. Message thread only.
 */
 class PregledBaze::EditableText : public juce::Label
 {

@@ -2,6 +2,7 @@
 
 #include "data/MostrelLog.h"
 #include "ui/LookAndFeel_Mostrel.h"
+#include "ui/browser/CellInput.h"
 #include "ui/browser/CellText.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/browser/Statistika.h"
@@ -350,6 +351,14 @@ juce::String PregledBaze::decodeTextForCell (const juce::String& text, const juc
     if (i < 0)
         return {};
     return CellText::decode (columnSpec.getDisplayCode (i), text);
+}
+
+juce::Result PregledBaze::checkTextForCell (const juce::String& text, const juce::String& column) const
+{
+    if (!columnSpec.valid)
+        return juce::Result::ok();
+    const int i = columnSpec.indexOfShown (column);
+    return i < 0 ? juce::Result::ok() : CellInput::check (columnSpec.getDisplayCode (i), text);
 }
 
 juce::String PregledBaze::getHeaderText (const juce::String& column) const

@@ -289,7 +289,8 @@ public:
 
     /** When source is the child window: forgets it, reloads the rows and
         repaints (after a cancel, exit value 0, only with alsoAfterCancel), and
-        answers true. False for any other source. */
+        answers true; a row the child added is then the selected one. False
+        for any other source. */
     bool reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source, bool alsoAfterCancel);
 
     void hideAllColumns();
@@ -317,6 +318,9 @@ public:
 
     /** The stored form of a text typed into a cell of that column. */
     juce::String decodeTextForCell (const juce::String& text, const juce::String& column) const;
+
+    /** Whether a cell of that column takes the typed text (CellInput), or why not. */
+    juce::Result checkTextForCell (const juce::String& text, const juce::String& column) const;
 
     /** The header text of a result column: the translated layout key, or the raw name. */
     juce::String getHeaderText (const juce::String& column) const;

@@ -22,6 +22,20 @@ bool PregledBaze::buttonAction (int command)
 
     MostrelLog::write ("PregledBaze::buttonAction", "inside PregledBaze");
 
+    // A picker's Select, where its window shows one: the opener takes the
+    // selected row.
+    if (command == 7 && windowHasButton (7))
+    {
+        closeWindow = false;
+        if (getSelectedRow() == nullptr)
+        {
+            setErrorMessage (TRANS ("Ni izbrane vrstice"));
+            return false;
+        }
+        notifyMWindowListener();
+        return true;
+    }
+
     switch (command)
     {
         case 0:

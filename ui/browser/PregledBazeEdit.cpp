@@ -339,7 +339,27 @@ bool PregledBaze::reloadAfterChild (juce::WeakReference<MWindow>& child, juce::C
     child = nullptr;
     if (exitValue != 0 || alsoAfterCancel)
     {
+        juce::StringArray before;
+        for (auto* row : getRows())
+            before.add (row->getStringAttribute ("id"));
+
         reloadData();
+
+        // The one row the child added is selected, ready to be picked.
+        juce::XmlElement* added = nullptr;
+        int addedAt = -1, newRows = 0;
+        for (int i = 0; i < getNumRows(); ++i)
+            if (auto* row = getRow (i); row != nullptr && !before.contains (row->getStringAttribute ("id")))
+            {
+                added = row;
+                addedAt = i;
+                ++newRows;
+            }
+        if (newRows == 1 && getNumRows() == before.size() + 1)
+        {
+            table.selectRow (addedAt);
+            selectedRowElement = added;
+        }
         repaint();
     }
     return true;
@@ -399,9 +419,10 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     while (!checkCompliance (name, text))
     {
         juce::StringArray retry{text};
-        if (askForTexts (2, TRANS ("Napaka pri urejanju"),
-                         TRANS ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ") + old, {name},
-                         {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), this)
+        if (askForTexts (
+                2, TRANS ("Napaka pri urejanju"),
+                TRANS (juce::CharPointer_UTF8 ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ")) + old,
+                {name}, {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), this)
             != 1)
             return;
         text = retry[0];

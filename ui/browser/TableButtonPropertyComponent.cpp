@@ -27,7 +27,11 @@ void TableButtonPropertyComponent::declareButtons (bool editing)
 {
     PickerRow::declareButtons (editing);
     if (editing && listStoresEachEdit)
+    {
+        // Each edit is stored at once, so a row just added can be picked here.
         dropButton (exitSaved);
+        insertButtonAfter (exitClosed, TRANS ("Select"), exitSelect);
+    }
     else if (editing)
         relabelButton (exitClosed, TRANS ("Cancel"));
 }

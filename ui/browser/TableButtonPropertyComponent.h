@@ -41,6 +41,7 @@ protected:
     int editable = 0;
 
     /** A row whose editable list stores every edit at once sets it: that
-        window has Close, Edit, Delete and Insert. */
+        window has Close, Select (the row just added is selected), Edit,
+        Delete and Insert. */
     bool listStoresEachEdit = false;
 };

@@ -13,7 +13,7 @@ namespace
 
     juce::String exists (const juce::String& name)
     {
-        return juce::translate ("Klet z imenom ") + name + juce::translate (" že obstaja!");
+        return juce::translate ("Klet z imenom ") + name + juce::translate (juce::CharPointer_UTF8 (" že obstaja!"));
     }
 } // namespace
 
@@ -128,7 +128,8 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
     const auto taken = juce::translate ("Posoda z oznako ") + "S2" + juce::translate (" v kleti ") + "Klet A"
                        + juce::translate (" ze obstaja!");
     const auto movedOnto = juce::translate ("Posoda z oznako ") + "B1" + juce::translate (" v izbrani kleti ")
-                           + juce::translate ("že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet.");
+                           + juce::translate (juce::CharPointer_UTF8 (
+                               "že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet."));
     const auto belowStock = juce::translate ("Posoda mora imeti prostornino vecjo od zaloge vina v posodi, ki znasa ")
                             + formatNumber2 (500) + juce::translate (" litrov!");
     const Case cases[] = {
@@ -142,7 +143,8 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
         {"500 L of wine in 400 L", full, "S1", "400", 1, belowStock},
         {"0.1 and 0.2 L of wine in 0.3 L", blend, "S4", "0,3", 1, {}},
         {"an empty vessel made half a litre", empty, "S2", "0,5", 1, {}},
-        {"no volume on edit", empty, "S2", "", 1, juce::translate ("Posoda mora imeti prostornino večjo od 0!")},
+        {"no volume on edit", empty, "S2", "", 1,
+         juce::translate (juce::CharPointer_UTF8 ("Posoda mora imeti prostornino večjo od 0!"))},
     };
 
     for (auto& c : cases)

@@ -190,14 +190,25 @@ TEST_F (BrowserTest, theLayoutSplitsTheWidthAsDesigned)
 {
     PregledBazeRacun browser (true);
     browser.setSize (800, 800);
-    EXPECT_EQ (browser.getTable().getWidth(), 619);
-    EXPECT_EQ (browser.getTable().getX(), 8 + 157 + 8);
-    EXPECT_EQ (browser.getFilterPanel().getWidth(), 157);
+    // The left column is a fifth of the width, or as wide as its widest
+    // caption needs ("Zaključek ostalih računov").
+    int widest = 0;
     for (auto* button : browser.buttons)
-        EXPECT_EQ (button->getWidth(), 153);
-    EXPECT_EQ (browser.getOpenPanel().getWidth(), 211);
-    EXPECT_EQ (browser.getIntimePanel().getWidth(), 204);
-    EXPECT_EQ (browser.getPaidPanel().getWidth(), 204);
+        widest = juce::jmax (widest, button->getBestWidthForHeight (button->getHeight()));
+    const int left = juce::jmax (157, widest + 12);
+    const int tableWidth = 784 - left - 8;
+    EXPECT_EQ (browser.getTable().getWidth(), tableWidth);
+    EXPECT_EQ (browser.getTable().getX(), 8 + left + 8);
+    EXPECT_EQ (browser.getFilterPanel().getWidth(), left);
+    for (auto* button : browser.buttons)
+    {
+        EXPECT_EQ (button->getWidth(), left - 4);
+        EXPECT_GE (button->getWidth(), button->getBestWidthForHeight (button->getHeight())) << button->getButtonText();
+    }
+    const int right = (int) (0.66 * tableWidth), intime = (int) (0.33 * tableWidth);
+    EXPECT_EQ (browser.getOpenPanel().getWidth(), tableWidth - right);
+    EXPECT_EQ (browser.getIntimePanel().getWidth(), intime);
+    EXPECT_EQ (browser.getPaidPanel().getWidth(), right - intime);
     EXPECT_LT (browser.getOpenPanel().getX(), browser.getIntimePanel().getX());
     EXPECT_LT (browser.getIntimePanel().getX(), browser.getPaidPanel().getX());
 
