@@ -3,7 +3,7 @@
 #include "UpdateDBMProgressThread.h"
 #include "UpdateDBProgressThread.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
 

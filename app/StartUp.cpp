@@ -4,7 +4,7 @@
 #include "SettingsDefaults.h"
 
 #include "data/DatabaseSchema.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/PrivateFiles.h"
 #include "data/MostrelPaths.h"

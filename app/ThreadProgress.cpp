@@ -2,7 +2,7 @@
 
 #include "data/upgrades/UpgradeStep.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 
 void ThreadProgress::showWarning (const juce::String& title, const juce::String& text)
 {

@@ -1,7 +1,6 @@
 #include "DatabaseDump.h"
 #include "DumpWriter.h"
 #include "DatabaseRestore.h"
-#include "Dialogs.h"
 #include "MostrelLog.h"
 #include "SQLtoXml.h"
 #include "SettingsStore.h"
@@ -114,14 +113,6 @@ juce::String DatabaseDump::checkDumpFile (const juce::File& source)
         return NEEDS_TRANS ("Restore_Error_Incomplete");
 
     return {};
-}
-
-bool DatabaseDump::askToRestore (const juce::File& source, juce::Component* over)
-{
-    const auto dbName = SettingsStore::current().getValue ("dbname");
-    return askYesNoCancel (2, TRANS ("Database restore"),
-                           TRANS ("Restore_Confirm") + " " + dbName + "\n" + source.getFullPathName(), over)
-           == 1;
 }
 
 // The data object's own entry points; they live here beside the dump they run.

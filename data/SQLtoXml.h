@@ -37,14 +37,6 @@ public:
     ~SQLtoXml() override;
 
     //==============================================================================
-    using MySQLtoXml::sqlQuery;
-
-    /** Loads a query result behind a modal progress window centred over the
-        component (message thread only). Returns the new current result's
-        "MYSQL_DATA" element, or null: after Cancel the previous result stays,
-        after a failed query there is none. Sets isOk() (not for an empty text). */
-    juce::XmlElement* sqlQuery (const juce::String& sql, juce::Component* centreAround);
-
     /** MySQLtoXml::sqlQuery, without a window. */
     juce::XmlElement* sqlQueryDirect (const juce::String& sql) { return MySQLtoXml::sqlQuery (sql); }
 

@@ -5,7 +5,7 @@
 #include "cellar/plan/KletChoicePropertyComponent.h"
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "partners/StrankaButtonPropertyComponent.h"

@@ -5,10 +5,10 @@
 #include "SkladisceEdit.h"
 #include "SkladisceEditArtikel.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
-#include "data/preveriBlagajnoInProstor.h"
+#include "records/preveriBlagajnoInProstor.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelWindow.h"
 

@@ -7,7 +7,7 @@
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"

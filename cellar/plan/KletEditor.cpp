@@ -5,7 +5,7 @@
 #include "KletEdit.h"
 #include "KletEditPosoda.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"

@@ -5,7 +5,7 @@
 #include "UrediZalog.h"
 #include "VnosZalog.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 

@@ -6,7 +6,7 @@
 #include "InsertSerijaAction.h"
 #include "SerijaListener.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 

@@ -10,7 +10,7 @@
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"

@@ -4,7 +4,7 @@
 
 #include "data/LockedSection.h"
 #include "data/Decimal.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "invoices/ClosingPeriod.h"

@@ -3,7 +3,7 @@
 #include "DocumentFormRows.h"
 
 #include "app/MostrelApplication.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"

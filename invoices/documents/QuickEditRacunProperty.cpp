@@ -2,7 +2,7 @@
 
 #include "QuickEditRacun.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/PasswordDigest.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"

@@ -3,7 +3,7 @@
 #include "ui/MWindow.h"
 #include "ui/TypedTextCheck.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/browser/EditableText.h"

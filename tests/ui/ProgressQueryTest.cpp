@@ -1,5 +1,6 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
+#include "ui/SQLProgressThread.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 
@@ -53,10 +54,10 @@ TEST (ProgressQueryTest, loadsBehindTheWindowCancelsAndFails)
     owner.setSize (300, 200);
 
     SQLtoXml data;
-    EXPECT_EQ (data.sqlQuery ({}, &owner), nullptr);
+    EXPECT_EQ (SQLProgressThread::runQuery (data, {}, &owner), nullptr);
     EXPECT_FALSE (log.contains ("NEW CONNECTION"));
 
-    auto* root = data.sqlQuery ("SELECT id FROM t ORDER BY id", &owner);
+    auto* root = SQLProgressThread::runQuery (data, "SELECT id FROM t ORDER BY id", &owner);
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root, data.getRoot());
     EXPECT_TRUE (data.isOk());
@@ -65,11 +66,11 @@ TEST (ProgressQueryTest, loadsBehindTheWindowCancelsAndFails)
     EXPECT_TRUE (log.contains ("runThread returned true"));
     EXPECT_TRUE (log.contains ("done"));
 
-    ASSERT_NE (data.sqlQuery ("SELECT id FROM t WHERE 0", &owner), nullptr);
+    ASSERT_NE (SQLProgressThread::runQuery (data, "SELECT id FROM t WHERE 0", &owner), nullptr);
     EXPECT_TRUE (data.isOk());
     EXPECT_EQ (data.getNumRows(), 0);
     EXPECT_TRUE (log.contains ("no data loaded"));
-    ASSERT_NE (data.sqlQuery ("SELECT id FROM t", &owner), nullptr);
+    ASSERT_NE (SQLProgressThread::runQuery (data, "SELECT id FROM t", &owner), nullptr);
 
     // Cancel while the server still works: the query is stopped on the server,
     // the previous result stays, and the connection goes on.
@@ -77,7 +78,7 @@ TEST (ProgressQueryTest, loadsBehindTheWindowCancelsAndFails)
     const auto started = juce::Time::getMillisecondCounter();
     {
         CancelWhenShown cancel;
-        EXPECT_EQ (data.sqlQuery ("SELECT SLEEP(20) AS s", &owner), nullptr);
+        EXPECT_EQ (SQLProgressThread::runQuery (data, "SELECT SLEEP(20) AS s", &owner), nullptr);
     }
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
     EXPECT_TRUE (log.contains ("exited here"));
@@ -88,7 +89,7 @@ TEST (ProgressQueryTest, loadsBehindTheWindowCancelsAndFails)
     EXPECT_EQ (data.sqlQueryOneInt ("SELECT 7"), 7);
 
     // A failed fetch leaves no current result and reports the failure.
-    EXPECT_EQ (data.sqlQuery ("SELECT nope FROM t", &owner), nullptr);
+    EXPECT_EQ (SQLProgressThread::runQuery (data, "SELECT nope FROM t", &owner), nullptr);
     EXPECT_TRUE (log.contains ("ERROR: ni vrnilo podatkov"));
     EXPECT_FALSE (data.isOk());
     EXPECT_EQ (data.getRoot(), nullptr);
@@ -97,6 +98,6 @@ TEST (ProgressQueryTest, loadsBehindTheWindowCancelsAndFails)
     // Without a connection no window is shown.
     SettingsStore::current().setValue ("dbport", 1);
     SQLtoXml offline;
-    EXPECT_EQ (offline.sqlQuery ("SELECT 1", &owner), nullptr);
+    EXPECT_EQ (SQLProgressThread::runQuery (offline, "SELECT 1", &owner), nullptr);
     EXPECT_FALSE (offline.isOk());
 }

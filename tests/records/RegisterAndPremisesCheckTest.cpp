@@ -1,5 +1,5 @@
 #include "data/MySQLtoXml.h"
-#include "data/preveriBlagajnoInProstor.h"
+#include "records/preveriBlagajnoInProstor.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
 #include "HeldMessages.h"
-#include "MostrelLog.h"
+#include "data/MostrelLog.h"
 
 namespace
 {

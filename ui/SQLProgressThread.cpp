@@ -1,6 +1,6 @@
 #include "SQLProgressThread.h"
-#include "MostrelLog.h"
-#include "MySQLtoXml.h"
+#include "data/MostrelLog.h"
+#include "data/MySQLtoXml.h"
 
 #include <mysql.h>
 
@@ -101,4 +101,38 @@ void SQLProgressThread::run()
     setProgress (-1.0);
     setStatusMessage (TRANS ("Finishing"));
     mysql_thread_end();
+}
+
+juce::XmlElement* SQLProgressThread::runQuery (MySQLtoXml& data, const juce::String& sql, juce::Component* centreAround)
+{
+    static constexpr const char* tag = "SQLtoXml::sqlQuery";
+    MostrelLog::write (tag, "beginning");
+    if (sql.isEmpty())
+        return nullptr;
+
+    data.ok = false;
+    if (!data.checkconnection())
+        return nullptr;
+
+    auto worker = std::make_unique<SQLProgressThread> (sql, centreAround, &data);
+    if (!worker->runThread())
+    {
+        MostrelLog::write (tag, "exited here");
+        return nullptr;
+    }
+
+    MostrelLog::write (tag, "runThread returned true");
+    auto tree = worker->takeResult();
+    worker.reset();
+
+    // A failed fetch leaves no current result, as the query without a window does.
+    data.attachData (std::move (tree));
+    if (data.getRoot() == nullptr)
+        return nullptr;
+
+    if (data.getNumRows() <= 0)
+        MostrelLog::write (tag, "no data loaded");
+    data.ok = true;
+    MostrelLog::write (tag, "done");
+    return data.getRoot();
 }

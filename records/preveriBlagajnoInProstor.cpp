@@ -1,7 +1,7 @@
 #include "preveriBlagajnoInProstor.h"
 
-#include "Dialogs.h"
-#include "MySQLtoXml.h"
+#include "ui/Dialogs.h"
+#include "data/MySQLtoXml.h"
 
 #include <memory>
 

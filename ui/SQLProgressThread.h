@@ -18,6 +18,13 @@ class MySQLtoXml;
 class SQLProgressThread : public juce::ThreadWithProgressWindow, private juce::Thread::Listener
 {
 public:
+    /** Loads a query result into the data object's current result behind the
+        window, centred over the component. Returns the new current result's
+        "MYSQL_DATA" element, or null: after Cancel the previous result stays,
+        after a failed query there is none. Sets the data object's isOk() (not
+        for an empty text). */
+    static juce::XmlElement* runQuery (MySQLtoXml& data, const juce::String& sql, juce::Component* centreAround);
+
     /** The window is titled "Loading", centred over the component, and shows
         "Preparing"; nothing runs yet. The data object is not owned. */
     SQLProgressThread (const juce::String& query, juce::Component* centreAround, MySQLtoXml* database);
