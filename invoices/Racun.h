@@ -3,7 +3,7 @@
 #include "FiscalMessage.h"
 #include "InvoiceData.h"
 #include "IzjavaValButton.h"
-#include "racun.h"
+#include "RacunRecord.h"
 
 #include "data/DateTime.h"
 #include "data/TableLocks.h"

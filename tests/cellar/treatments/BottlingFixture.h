@@ -2,7 +2,7 @@
 
 #include "TreatmentsFixture.h"
 
-#include "cellar/plan/posoda.h"
+#include "cellar/plan/PosodaRecord.h"
 #include "cellar/treatments/serija.h"
 #include "records/skladisce.h"
 

@@ -5,7 +5,7 @@
 
 #include "data/SettingsStore.h"
 #include "invoices/documents/CashFinalize.h"
-#include "invoices/racun.h"
+#include "invoices/RacunRecord.h"
 #include "invoices/documents/CashTabbedComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintDialog.h"

@@ -3,7 +3,7 @@
 #include "tip.h"
 
 #include "data/DateTime.h"
-#include "partners/ddv.h"
+#include "partners/DDVRecord.h"
 #include "records/enota.h"
 
 /**

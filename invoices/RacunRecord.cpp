@@ -1,4 +1,4 @@
-#include "racun.h"
+#include "RacunRecord.h"
 
 racun racun::fromXml (const juce::XmlElement& row)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "klet.h"
+#include "KletRecord.h"
 #include "tipizacija.h"
 
 #include "cellar/Quantity.h"
-#include "partners/ddv.h"
+#include "partners/DDVRecord.h"
 
 /**
     The vessel query: one row per vessel with the vessel's columns, its typing

@@ -1,4 +1,4 @@
-#include "ddv.h"
+#include "DDVRecord.h"
 
 namespace
 {

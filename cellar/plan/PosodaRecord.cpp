@@ -1,4 +1,4 @@
-#include "posoda.h"
+#include "PosodaRecord.h"
 
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
