@@ -1,5 +1,7 @@
 #include "CodeListBrowser.h"
 
+#include "ui/WindowCommand.h"
+
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 
@@ -29,7 +31,7 @@ void CodeListBrowser::cellClicked (int rowNumber, int columnId, const juce::Mous
 
     if (window != nullptr)
     {
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }

@@ -1,5 +1,7 @@
 #include "PregledBazeParcela.h"
 
+#include "ui/WindowCommand.h"
+
 #include "ParcelaEditor.h"
 
 #include "data/MostrelLog.h"
@@ -104,7 +106,7 @@ void PregledBazeParcela::changeListenerCallback (juce::ChangeBroadcaster* source
         reloadData();
         if (window != nullptr)
         {
-            window->setExitValue (7);
+            window->setExitValue (WindowCommand::select);
             notifyMWindowListener();
         }
         return;

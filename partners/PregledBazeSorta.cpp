@@ -1,5 +1,7 @@
 #include "PregledBazeSorta.h"
 
+#include "ui/WindowCommand.h"
+
 #include "SortaEdit.h"
 
 #include "data/MostrelLog.h"
@@ -182,7 +184,7 @@ void PregledBazeSorta::reportSelection()
 {
     if (window == nullptr)
         return;
-    window->setExitValue (7);
+    window->setExitValue (WindowCommand::select);
     notifyMWindowListener();
 }
 

@@ -1,5 +1,7 @@
 #include "Porocilo.h"
 
+#include "ui/WindowCommand.h"
+
 #include "PorociloTypes.h"
 
 #include "cellar/plan/KletChoicePropertyComponent.h"
@@ -374,7 +376,7 @@ void Porocilo::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (window == childWindow.get())
     {
-        if (window->getExitValue() != 0)
+        if (window->getExitValue() != WindowCommand::close)
         {
             clearReport();
             updateTableContent();

@@ -1,7 +1,8 @@
 #include "MostrelWindowAction.h"
 
 #include "CopiesPrint.h"
-#include "data/Dialogs.h"
+#include "WindowCommand.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 MostrelWindowAction::MostrelWindowAction (const juce::String& m) : message (m) {}
@@ -18,21 +19,21 @@ bool MostrelWindowAction::buttonAction (int command)
     MostrelLog::write ("MostrelWindowAction::buttonAction", "tukaj");
     switch (command)
     {
-        case 0:
+        case WindowCommand::close:
             return cancelAction();
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 2:
+        case WindowCommand::cancelAsking:
             return cancelActionAsk();
-        case 3:
+        case WindowCommand::edit:
             return editAction();
-        case 6:
+        case WindowCommand::insert:
             return insertAction();
-        case 8:
+        case WindowCommand::print:
             return printAction();
-        case 9:
+        case WindowCommand::preview:
             return previewAction();
-        case 10:
+        case WindowCommand::search:
             return searchAction();
         default:
             break;

@@ -1,4 +1,6 @@
 #include "SkladisceEditor.h"
+
+#include "ui/WindowCommand.h"
 #include "PrenosnicaFactory.h"
 #include "SkladisceAdd.h"
 #include "SkladisceAddArtikel.h"
@@ -256,7 +258,7 @@ bool SkladisceEditor::handleDeliveryNoteReport (MWindow& child)
         case 7:
         case 8:
             childWindow = nullptr;
-            if (child.getExitValue() == 1)
+            if (child.getExitValue() == WindowCommand::ok)
                 child.closeMW();
             refill();
             return true;

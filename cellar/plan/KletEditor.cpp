@@ -1,5 +1,7 @@
 #include "KletEditor.h"
 
+#include "ui/WindowCommand.h"
+
 #include "KletAdd.h"
 #include "KletAddPosoda.h"
 #include "KletEdit.h"
@@ -237,7 +239,7 @@ void KletEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         addPosodaWindow = nullptr;
         forgetChildWindow();
         auto* form = dynamic_cast<KletAddPosoda*> (window->getWindowAction());
-        if (window->getExitValue() != 0 && form != nullptr)
+        if (window->getExitValue() != WindowCommand::close && form != nullptr)
         {
             const auto added = form->getPosoda();
             initKlet (added.klet.id, this);

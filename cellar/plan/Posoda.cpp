@@ -1,4 +1,6 @@
 #include "Posoda.h"
+
+#include "ui/WindowCommand.h"
 #include "PosodaStore.h"
 #include "PregledBazeVino.h"
 
@@ -178,7 +180,7 @@ void Posoda::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     // 12: the list changed the content and stays open; the plan shows the
     // vessel as it is now.
-    if (child->getExitValue() == 12)
+    if (child->getExitValue() == WindowCommand::contentChanged)
     {
         auto fresh = posoda;
         if (PosodaStore::reloadPosoda (fresh, this))

@@ -1,4 +1,6 @@
 #include "PregledBazeVino.h"
+
+#include "ui/WindowCommand.h"
 #include "PosodaStore.h"
 
 #include "DnevnikVino.h"
@@ -207,14 +209,15 @@ void PregledBazeVino::cellClicked (int rowNumber, int columnId, const juce::Mous
 void PregledBazeVino::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* child = childWindow.get();
-    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child) && child->getExitValue() == 1)
+    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child)
+        && child->getExitValue() == WindowCommand::ok)
     {
         if (auto* vessels = dynamic_cast<PosodaListener*> (child->getWindowAction()))
             setPosodaIDN (vessels->getPosoda (1), 1);
         reloadPosoda();
         updateTableContent();
         if (window != nullptr)
-            window->setExitValue (12);
+            window->setExitValue (WindowCommand::contentChanged);
         notifyMWindowListener();
     }
     childWindow = nullptr;

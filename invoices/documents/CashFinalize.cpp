@@ -1,5 +1,7 @@
 #include "CashFinalize.h"
 
+#include "ui/WindowCommand.h"
+
 #include "CashTabbedComponent.h"
 
 #include "data/LockedSection.h"
@@ -329,7 +331,7 @@ void CashFinalize::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (window != nullptr && window == childWindow.get())
     {
         MostrelLog::write (tag, "sem bal");
-        if (this->window != nullptr && this->window->getExitValue() == 1)
+        if (this->window != nullptr && this->window->getExitValue() == WindowCommand::ok)
             notifyMWindowListener();
         childWindow = nullptr;
         return;

@@ -1,5 +1,7 @@
 #include "QuickEditRacunProperty.h"
 
+#include "ui/WindowCommand.h"
+
 #include "QuickEditRacun.h"
 
 #include "ui/Dialogs.h"
@@ -70,7 +72,7 @@ void QuickEditRacunProperty::open()
 void QuickEditRacunProperty::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* window = childWindow.get();
-    if (window != nullptr && source == window && window->getExitValue() == 0)
+    if (window != nullptr && source == window && window->getExitValue() == WindowCommand::close)
         childWindow = nullptr;
 }
 
