@@ -274,3 +274,21 @@ bool PregledBaze::deleteActionAsk (const juce::String& column)
     repaint();
     return true;
 }
+
+bool PregledBaze::deactivateDeleted (const juce::String& keyName, const char* tag)
+{
+    const int stored = saveDeleted (keyName);
+    if (stored < 0)
+    {
+        MostrelLog::write (tag, "ERROR: the rows were not deactivated");
+        reloadData();
+        repaint();
+        setErrorMessage (getLastError());
+        return false;
+    }
+
+    if (stored > 0)
+        reloadData();
+    repaint();
+    return true;
+}
