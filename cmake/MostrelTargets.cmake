@@ -4,6 +4,15 @@ find_package(PkgConfig REQUIRED)
 
 set(MOSTREL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# The test and sanitizer builds (scripts/test.sh, scripts/test-sanitizers.sh) make
+# every warning of the project's own code and tests an error, so that a new one
+# stops the build instead of scrolling past among the others. JUCE's own sources
+# are compiled without warnings (cmake/MostrelJuce.cmake) and are not affected.
+option(MOSTREL_WERROR "Treat warnings in the project's own code and tests as errors" OFF)
+if(MOSTREL_WERROR)
+    list(APPEND MOSTREL_WARNINGS -Werror)
+endif()
+
 function(mostrel_library target)
     cmake_parse_arguments(ML "" "" "DEPS;SOURCES" ${ARGN})
     if(NOT ML_SOURCES)

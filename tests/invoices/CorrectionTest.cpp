@@ -59,7 +59,9 @@ TEST_F (CommandsTest, correctionIsRefusedOrUndoesTheStockAndOpensTheLinesForEdit
                    linesBefore)
             << c.name;
         if (!c.corrects)
+        {
             EXPECT_EQ (moves(), movesBefore) << c.name << ": nothing was undone";
+        }
 
         editor.m_correctmode = false; // leave without posting back
         editorWindow->closeMW();

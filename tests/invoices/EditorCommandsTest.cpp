@@ -261,7 +261,9 @@ TEST_F (CommandsTest, cancelClosesOutsideACorrectionAndAsksFirstInEditMode)
         const bool asked = dialogs.getShown().size() > shownBefore;
         EXPECT_EQ (asked, c.answer >= 0) << where;
         if (asked)
+        {
             EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("cancel edit question")) << where;
+        }
         EXPECT_EQ (!windowOpen(), c.closes) << where;
         if (windowOpen())
             editorWindow->closeMW();

@@ -144,7 +144,9 @@ TEST_F (InvoicePrintAction, deliveryNotesFollowTheCopiesOfAnInvoiceOnly)
             EXPECT_EQ (blockOf (blocks, title)->texts[0], Racun::getDobavnicaNaslov (editor->getRacun()));
             for (const auto& b : blocks)
                 if (b.checkpoint == PagedPrint::footerMark)
+                {
                     EXPECT_EQ (b.texts[0], Racun::getFooterText (b.page + 1, notePages, false));
+                }
         }
         const auto rendering = GhostscriptPeer::render (previewFile());
         EXPECT_EQ (rendering.pages.size(), total) << "every delivery note starts a page";

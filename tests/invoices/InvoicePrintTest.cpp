@@ -247,10 +247,14 @@ TEST_F (InvoicePrint, aBlockThatNoLongerFitsOpensTheNextPage)
     for (const auto& b : blocks)
     {
         if (b.checkpoint > totals)
+        {
             EXPECT_EQ (b.page, sum->page) << "block " << b.checkpoint << " follows the totals";
+        }
         if (b.page == sum->page)
+        {
             EXPECT_TRUE (b.checkpoint >= totals || b.checkpoint == PagedPrint::footerMark)
                 << "block " << b.checkpoint << " repeated";
+        }
     }
 
     // Notes grow until the standing note moves alone to the next page.

@@ -33,43 +33,43 @@ namespace
                 grid.getTable().getCellComponent (grid.getColumnIdForAttributeName ("DDV"), row));
         }
     };
+
+    TEST_F (LineGridVat, anEditableGridShowsEachLinesRateInItsVatChooser)
+    {
+        PregledBazePostavka grid (nullptr, 40);
+        grid.setEditMode (1);
+        show (grid);
+
+        auto* general = comboOfRow (grid, 0);
+        auto* reduced = comboOfRow (grid, 1);
+        ASSERT_TRUE (general != nullptr && reduced != nullptr);
+        EXPECT_EQ (general->getText(), u8 ("22,0 - Splošna stopnja - 22,0%"));
+        EXPECT_EQ (reduced->getText(), u8 ("9,5 - Znižana stopnja - 9,5%"));
+        EXPECT_FALSE (grid.getRow (0)->hasAttribute ("modified")) << "showing a line writes nothing";
+    }
+
+    TEST_F (LineGridVat, choosingARateWritesItIntoTheLineAndNotSelectedWritesZero)
+    {
+        PregledBazePostavka grid (nullptr, 40);
+        grid.setEditMode (1);
+        show (grid);
+
+        auto* combo = comboOfRow (grid, 1);
+        ASSERT_NE (combo, nullptr);
+        combo->setSelectedId (7 + 1, juce::sendNotificationSync);
+        EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 7);
+        EXPECT_TRUE (grid.getRow (1)->hasAttribute ("modified"));
+
+        combo = comboOfRow (grid, 1);
+        ASSERT_NE (combo, nullptr);
+        combo->setSelectedId (0 + 1, juce::sendNotificationSync);
+        EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 0);
+    }
+
+    TEST_F (LineGridVat, aGridThatIsNotEditableHasNoChooser)
+    {
+        PregledBazePostavka grid (nullptr, 40);
+        show (grid);
+        EXPECT_EQ (comboOfRow (grid, 0), nullptr);
+    }
 } // namespace
-
-TEST_F (LineGridVat, anEditableGridShowsEachLinesRateInItsVatChooser)
-{
-    PregledBazePostavka grid (nullptr, 40);
-    grid.setEditMode (1);
-    show (grid);
-
-    auto* general = comboOfRow (grid, 0);
-    auto* reduced = comboOfRow (grid, 1);
-    ASSERT_TRUE (general != nullptr && reduced != nullptr);
-    EXPECT_EQ (general->getText(), u8 ("22,0 - Splošna stopnja - 22,0%"));
-    EXPECT_EQ (reduced->getText(), u8 ("9,5 - Znižana stopnja - 9,5%"));
-    EXPECT_FALSE (grid.getRow (0)->hasAttribute ("modified")) << "showing a line writes nothing";
-}
-
-TEST_F (LineGridVat, choosingARateWritesItIntoTheLineAndNotSelectedWritesZero)
-{
-    PregledBazePostavka grid (nullptr, 40);
-    grid.setEditMode (1);
-    show (grid);
-
-    auto* combo = comboOfRow (grid, 1);
-    ASSERT_NE (combo, nullptr);
-    combo->setSelectedId (7 + 1, juce::sendNotificationSync);
-    EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 7);
-    EXPECT_TRUE (grid.getRow (1)->hasAttribute ("modified"));
-
-    combo = comboOfRow (grid, 1);
-    ASSERT_NE (combo, nullptr);
-    combo->setSelectedId (0 + 1, juce::sendNotificationSync);
-    EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 0);
-}
-
-TEST_F (LineGridVat, aGridThatIsNotEditableHasNoChooser)
-{
-    PregledBazePostavka grid (nullptr, 40);
-    show (grid);
-    EXPECT_EQ (comboOfRow (grid, 0), nullptr);
-}

@@ -162,8 +162,10 @@ TEST_F (CashClosingTablesTest, aDocumentWithoutLinesHasNoAmounts)
     auto table = tab (ClosingTabFactory::Kind::cash, 2, premises, registerA);
     for (auto* row : table->getRows())
         if (row->getStringAttribute ("oznakaracuna") == "D")
+        {
             for (auto* column : {"DDV", "Znesek", "Skupaj"})
                 EXPECT_TRUE (row->getStringAttribute (column).isEmpty()) << column;
+        }
 }
 
 TEST_F (CashClosingTablesTest, aDocumentAtTheBoundaryOfTwoClosingsIsInExactlyOne)

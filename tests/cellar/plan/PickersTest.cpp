@@ -217,7 +217,9 @@ TEST_F (VesselPickers, theQuantitySliderFollowsTheLargestQuantity)
         EXPECT_LT (slider.getMinimum(), slider.getMaximum());
         EXPECT_NEAR (slider.getMinimum(), c.minimum, 1e-12);
         if (c.maxVolume > c.minimum)
+        {
             EXPECT_EQ (slider.getMaximum(), c.maxVolume);
+        }
         EXPECT_NEAR (slider.getInterval(), c.interval, 1e-12);
         EXPECT_EQ (slider.isEnabled(), c.enabled);
         EXPECT_NEAR (slider.getValue(), c.shown, 1e-9);

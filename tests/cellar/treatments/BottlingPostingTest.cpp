@@ -7,15 +7,6 @@
 
 #include <functional>
 
-namespace
-{
-    std::vector<std::string> sorted (std::vector<std::string> values)
-    {
-        std::sort (values.begin(), values.end());
-        return values;
-    }
-} // namespace
-
 TEST_F (BottlingForm, eachRefusalComesInItsOrderBeforeAnyWrite)
 {
     const int unitless = addModel ("brez", 0.75, 999);

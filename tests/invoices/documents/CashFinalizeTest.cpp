@@ -274,8 +274,10 @@ TEST_F (CashFinalizeTest, okClosesThePeriodOnlyOnYesAndKeepsTheWindowOpenAfterIt
             EXPECT_EQ ((int) settings.getValue (juce::Identifier ("papersize")).getValue(), 1);
         }
         if (!c.result)
+        {
             EXPECT_TRUE (window.getErrorMessage().startsWith (TRANS ("Zakljucka ni mogoce zapisati") + "\n"))
                 << c.what << ": " << window.getErrorMessage();
+        }
         closeChildren (window);
     }
     EXPECT_TRUE (log.contains ("SQL error"));

@@ -245,7 +245,9 @@ TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
         {
             pages = juce::jmax (pages, b.page + 1);
             if (b.checkpoint == PagedPrint::footerMark)
+            {
                 EXPECT_EQ (b.texts[0], myPrint::getFooterText (b.page + 1, counted, true));
+            }
         }
         EXPECT_EQ (pages, counted);
         c.check (blocks, pages, printing);
