@@ -2,6 +2,7 @@
 
 #include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestCompany.h"
 
 void EslogDocumentTest::SetUp()
 {
@@ -10,14 +11,14 @@ void EslogDocumentTest::SetUp()
     buyer = addPartner ("Kupec d.o.o.");
     recipient = addPartner ("Prejemnik s.p.");
 
-    CompanyRecord record;
-    record.id = company;
-    record.facts.ime = "Klet Mostrel";
-    record.facts.naslov = "Cesta 4";
-    record.facts.posta = "1000 Ljubljana";
-    record.facts.drzavaDolgo = "Slovenija";
-    record.facts.naselje = "Ljubljana";
-    MostrelApplication::setPodjetje (record);
+    TestCompany()
+        .id (company)
+        .ime ("Klet Mostrel")
+        .naslov ("Cesta 4")
+        .posta ("1000 Ljubljana")
+        .drzavaDolgo ("Slovenija")
+        .naselje ("Ljubljana")
+        .install();
 
     db->exec ("INSERT INTO fubprem (id,oznakapp) VALUES (7,'PP1')");
     db->exec ("INSERT INTO blagajna (id,oznaka,prostor) VALUES (8,'B1',7)");
@@ -25,7 +26,7 @@ void EslogDocumentTest::SetUp()
 
 void EslogDocumentTest::TearDown()
 {
-    MostrelApplication::setPodjetje ({});
+    TestCompany::forget();
     auto& settings = SettingsStore::current();
     for (const auto* key : {"b_fiksna_opomba", "uporabnik", "b_drugo"})
         settings.removeValue (key);

@@ -5,6 +5,7 @@
 #include "data/SettingsStore.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
+#include "tests/support/TestCompany.h"
 
 std::unique_ptr<LocalFiscalService> FiscalListsTest::service;
 std::unique_ptr<SlovenianTexts> FiscalListsTest::texts;
@@ -25,17 +26,14 @@ void FiscalListsTest::SetUp()
 {
     UiTest::SetUp();
     ASSERT_TRUE (service->isRunning()) << service->getProblem();
-    CompanyRecord company;
-    company.id = 1;
-    company.facts.davcna = "SI12345678";
-    MostrelApplication::setPodjetje (company);
+    TestCompany().davcna ("SI12345678").install();
     freshDatabase();
 }
 
 void FiscalListsTest::TearDown()
 {
     UiTest::TearDown();
-    MostrelApplication::setPodjetje (CompanyRecord());
+    TestCompany::forget();
 }
 
 void FiscalListsTest::freshDatabase()

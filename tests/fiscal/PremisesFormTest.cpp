@@ -15,6 +15,7 @@
 #include "ui/Gumbi.h"
 #include "ui/MostrelWindow.h"
 #include "tests/support/TestText.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -103,17 +104,14 @@ protected:
     {
         UiTest::SetUp();
         ASSERT_TRUE (service->isRunning()) << service->getProblem();
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.davcna = "SI12345678";
-        MostrelApplication::setPodjetje (company);
+        TestCompany().davcna ("SI12345678").install();
         freshDatabase();
     }
 
     void TearDown() override
     {
         UiTest::TearDown();
-        MostrelApplication::setPodjetje (CompanyRecord());
+        TestCompany::forget();
     }
 
     /** A new database with the fixture, the service answering "success". */

@@ -10,6 +10,7 @@
 #include "data/SettingsStore.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelPropertyPanel.h"
+#include "tests/support/TestCompany.h"
 
 #include <string>
 
@@ -106,15 +107,12 @@ protected:
                           "sklic_mode", "Racun:id"})
             settings.removeValue (key);
 
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = 1;
-        MostrelApplication::setPodjetje (company);
+        TestCompany().tipdavka (1).install();
     }
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         PartnersTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include "data/SettingsStore.h"
+#include "tests/support/TestCompany.h"
 
 /** The editor with the state issuing keeps in reach. */
 class IssuingEditor : public Editor
@@ -57,11 +58,7 @@ protected:
 
     static void setCompany (bool registered)
     {
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = registered ? 1 : 0;
-        company.facts.davcna = "SI12345678";
-        MostrelApplication::setPodjetje (company);
+        TestCompany().tipdavka (registered ? 1 : 0).davcna ("SI12345678").install();
     }
 
     /** A saved document of buyer 20 and recipient 23 with that payment method. */

@@ -3,6 +3,7 @@
 #include "app/MostrelApplication.h"
 #include "invoices/RacunPlacaj.h"
 #include "tests/partners/PartnersFixture.h"
+#include "tests/support/TestCompany.h"
 
 #include <string>
 
@@ -24,17 +25,11 @@ protected:
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         PartnersTest::TearDown();
     }
 
-    static void setCompanyRegistered (bool registered)
-    {
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = registered ? 1 : 0;
-        MostrelApplication::setPodjetje (company);
-    }
+    static void setCompanyRegistered (bool registered) { TestCompany().tipdavka (registered ? 1 : 0).install(); }
 
     int lastId() { return std::stoi (db.value ("SELECT LAST_INSERT_ID()")); }
 

@@ -2,6 +2,7 @@
 
 #include "app/MostrelApplication.h"
 #include "partners/DDVCombo.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -30,17 +31,11 @@ namespace
         void TearDown() override
         {
             window.reset();
-            MostrelApplication::setPodjetje ({});
+            TestCompany::forget();
             TotalsTest::TearDown();
         }
 
-        static void setCompanyRegistered (bool registered)
-        {
-            CompanyRecord company;
-            company.id = 1;
-            company.facts.tipdavka = registered ? 1 : 0;
-            MostrelApplication::setPodjetje (company);
-        }
+        static void setCompanyRegistered (bool registered) { TestCompany().tipdavka (registered ? 1 : 0).install(); }
 
         /** Stores the document of that type and opens it with notes "Dostava v petek". */
         PregledBazePostavka& open (int tip)

@@ -3,18 +3,9 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/MostrelWindow.h"
+#include "tests/support/SlovenianTranslations.h"
 
 #include <gtest/gtest.h>
-
-/** The program's Slovenian translation file for the whole run (the browsers'
-    natural order reads its alphabet once, so it is in place before the first
-    test), with the comma as the decimal separator. */
-class SlovenianTranslations : public ::testing::Environment
-{
-public:
-    void SetUp() override;
-    void TearDown() override;
-};
 
 /** A new database on the private server, the program's look, scripted boxes
     and a log capture; the VAT table is loaded afresh from this database. */

@@ -13,6 +13,7 @@
 #include "reports/ReportsScreens.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -86,13 +87,13 @@ namespace
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
             myPS::registerAsPageTarget();
 
-            CompanyRecord company;
-            company.id = this->company;
-            company.facts.ime = "Vinarstvo Mostrel";
-            company.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-            company.facts.naslov = "Vinska cesta 1";
-            company.facts.davcna = "SI 12345678";
-            MostrelApplication::setPodjetje (company);
+            TestCompany()
+                .id (this->company)
+                .ime ("Vinarstvo Mostrel")
+                .dolgoime ("Vinarstvo Mostrel d.o.o.")
+                .naslov ("Vinska cesta 1")
+                .davcna ("SI 12345678")
+                .install();
             myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
 
             PorociloTypes::clear();
@@ -103,7 +104,7 @@ namespace
         {
             PorociloTypes::clear();
             myPrint::companySource = nullptr;
-            MostrelApplication::setPodjetje ({});
+            TestCompany::forget();
             PrintTargetFactory::install ({});
             DesktopViewer::setOpener ({});
             folder.deleteRecursively();

@@ -6,6 +6,7 @@
 #include "reports/ReportsScreens.h"
 #include "reports/TrgatevPorocilo.h"
 #include "tests/ui/RecordingTarget.h"
+#include "tests/support/TestCompany.h"
 
 #include <set>
 
@@ -68,11 +69,7 @@ protected:
         company = grower ("Vinarstvo Mostrel", "100000001");
         farm = grower ("Kmetija Novak", "100200300");
         otherFarm = grower ("Kmetija Kos", "100200400");
-        CompanyRecord record;
-        record.id = company;
-        record.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-        record.facts.naselje = "Dobrovo";
-        MostrelApplication::setPodjetje (record);
+        TestCompany().id (company).dolgoime ("Vinarstvo Mostrel d.o.o.").naselje ("Dobrovo").install();
 
         ownPlot = plotOf (company, "Lastni breg");
         farmPlot = plotOf (farm, "Novakov breg");
@@ -100,7 +97,7 @@ protected:
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         WineCellarTest::TearDown();
     }
 

@@ -12,6 +12,7 @@
 #include "reports/ReportsScreens.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
+#include "tests/support/TestCompany.h"
 
 #include <functional>
 
@@ -155,16 +156,12 @@ protected:
         useTexts (formTexts);
         db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, kmgmid) VALUES ('Mostrel', 'Vinarstvo Mostrel', "
                  "'Dobrovo', 185, '100000001')");
-        CompanyRecord company;
-        company.id = lastId();
-        company.facts.ime = "Mostrel";
-        company.facts.naselje = "Dobrovo";
-        MostrelApplication::setPodjetje (company);
+        TestCompany().id (lastId()).ime ("Mostrel").naselje ("Dobrovo").install();
     }
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         WineDeclarationTest::TearDown();
     }
 

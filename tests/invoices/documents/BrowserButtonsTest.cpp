@@ -7,6 +7,7 @@
 #include "invoices/documents/CashFinalize.h"
 #include "invoices/documents/Opomin.h"
 #include "ui/MostrelWindow.h"
+#include "tests/support/TestCompany.h"
 
 #include <map>
 #include <thread>
@@ -92,17 +93,11 @@ namespace
         {
             FiscalService::install (nullptr);
             BankWindowFactory::install ({});
-            MostrelApplication::setPodjetje ({});
+            TestCompany::forget();
             BrowserTest::TearDown();
         }
 
-        static void setVatRegistered (bool registered)
-        {
-            CompanyRecord company;
-            company.id = 1;
-            company.facts.tipdavka = registered;
-            MostrelApplication::setPodjetje (company);
-        }
+        static void setVatRegistered (bool registered) { TestCompany().tipdavka (registered).install(); }
 
         static std::unique_ptr<PregledBazeRacun> openBrowser()
         {

@@ -16,6 +16,7 @@
 #include "ui/PrintDialog.h"
 #include "warehouse/PrenosnicaFactory.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -28,15 +29,12 @@ namespace
         {
             BrowserTest::SetUp();
             SettingsStore::current().setValue ("uporabnik:id", 7);
-            CompanyRecord company;
-            company.id = 1;
-            company.facts.tipdavka = 1;
-            MostrelApplication::setPodjetje (company);
+            TestCompany().tipdavka (1).install();
         }
 
         void TearDown() override
         {
-            MostrelApplication::setPodjetje ({});
+            TestCompany::forget();
             BrowserTest::TearDown();
         }
 

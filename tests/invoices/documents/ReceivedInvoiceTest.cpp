@@ -9,6 +9,7 @@
 #include "invoices/documents/Terjatev.h"
 #include "invoices/documents/TerjatevButtonPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -247,10 +248,7 @@ TEST_F (ReceivedInvoice, aClaimOrLiabilityWithAFiscalMethodIsRefusedOnlyInAVatRe
     {
         SCOPED_TRACE (juce::String (c.fiscalMethod ? "fiscal" : "other") + " method, tax kind "
                       + juce::String (c.companyTax));
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = c.companyTax;
-        MostrelApplication::setPodjetje (company);
+        TestCompany().tipdavka (c.companyTax).install();
 
         racun document;
         document.nacinplacilafurs = c.fiscalMethod;
