@@ -12,16 +12,40 @@ namespace
     protected:
         StoredHeadTest()
         {
-            db.exec ("INSERT INTO racun (id, glavna, leto, zaporedna, tip, blagajna, oznaka, dobavnica, narocilnica, "
-                     "datum, datumopravila, datumvalute, datumprejeto, avtor, kupecracun, nacinplacila, kupecdostava, "
-                     "nacindostave, popust, besedilo, status, placanavrednost, datumplacila, seznamplacil, "
-                     "opombaplacila, fubprem, sklic, metoda, kopija) VALUES (50, 0, 2024, 15, 0, 5, 'PP1-B2-15', "
-                     "'D-15', 'N-3', '2024-03-01 10:00:00', '2024-03-02 00:00:00', '2024-03-31 00:00:00', "
-                     "'2024-02-28 00:00:00', 4, 7, 2, 8, 3, 10, 'Hvala', 30, 12.5, '2024-03-05 00:00:00', "
-                     "'12,50', 'delno', 3, 'SI00202415', 2, 1)");
+            TestDocument (db)
+                .id (50)
+                .glavna (0)
+                .leto (2024)
+                .zaporedna (15)
+                .tip (0)
+                .blagajna (5)
+                .oznaka ("PP1-B2-15")
+                .set ("dobavnica", "D-15")
+                .set ("narocilnica", "N-3")
+                .datum ("2024-03-01 10:00:00")
+                .datumopravila ("2024-03-02 00:00:00")
+                .datumvalute ("2024-03-31 00:00:00")
+                .datumprejeto ("2024-02-28 00:00:00")
+                .set ("avtor", 4)
+                .kupecracun (7)
+                .nacinplacila (2)
+                .set ("kupecdostava", 8)
+                .set ("nacindostave", 3)
+                .popust (10)
+                .set ("besedilo", "Hvala")
+                .status (30)
+                .set ("placanavrednost", 12.5)
+                .set ("datumplacila", "2024-03-05 00:00:00")
+                .set ("seznamplacil", "12,50")
+                .set ("opombaplacila", "delno")
+                .fubprem (3)
+                .set ("sklic", "SI00202415")
+                .metoda (2)
+                .set ("kopija", 1)
+                .insert();
             // 2 × 10 less 10 % at 22 % VAT and 1 × 5 at 9.5 %, then 10 % off the document.
-            db.exec ("INSERT INTO postavka (racun, tip, artikel, kolicina, cena, popust, ddv) VALUES "
-                     "(50, 5, 1, 2, 10, 10, 7), (50, 5, 1, 1, 5, 0, 3)");
+            TestDocument::Line (db, 50).tip (5).artikel (1).kolicina ("2").cena ("10").popust (10).ddv (7).insert();
+            TestDocument::Line (db, 50).tip (5).artikel (1).kolicina ("1").cena ("5").popust (0).ddv (3).insert();
         }
     };
 
@@ -89,7 +113,8 @@ namespace
     {
         db.exec ("DELETE FROM postavka");
         db.exec ("UPDATE racun SET nacinplacila=NULL");
-        db.exec ("INSERT INTO racun (id, nacinplacila) VALUES (51, 99), (52, 5)");
+        TestDocument (db).id (51).nacinplacila (99).insert();
+        TestDocument (db).id (52).nacinplacila (5).insert();
         DocumentWindow window (0);
 
         const struct
@@ -125,7 +150,7 @@ namespace
         EXPECT_EQ (head.nacinplacila, 0);
         EXPECT_EQ (head.blagajnaid, 0);
 
-        db.exec ("INSERT INTO racun (id, tip, leto, zaporedna) VALUES (60, 10, 2023, 4)");
+        TestDocument (db).id (60).tip (10).leto (2023).zaporedna (4).insert();
         EXPECT_EQ (Racun::getRacunDetails (60).tip, 10);
 
         const auto none = Racun::getRacunDetails (999);

@@ -11,7 +11,7 @@ namespace
         {
             CommandsTest::SetUp();
             // The journal row of an issue names the user, the fiscal record its tax number.
-            db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (7, 'Blagajnik', 185, 1, 1)");
+            TestPartner (db, "Blagajnik").id (7).drzava (185).tipstranke (1).active().insert();
             SettingsStore::current().setValue ("uporabnik:tax", "11111111");
             auto owned = std::make_unique<FakeFiscalService>();
             service = owned.get();

@@ -23,9 +23,12 @@ namespace
             db.exec ("UPDATE racun SET popust=" + popust + ", besedilo='" + notes
                      + "' WHERE id=" + std::to_string (id));
             for (const auto& l : lines)
-                db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                         + std::to_string (id) + ", 5, 1, 'x', 'x', " + l.kolicina + ", " + l.cena + ", " + l.popust
-                         + ", " + std::to_string (l.ddv) + ")");
+                TestDocument::freeLine (db, id)
+                    .kolicina (l.kolicina)
+                    .cena (l.cena)
+                    .sql ("popust", l.popust)
+                    .ddv (l.ddv)
+                    .insert();
             return id;
         }
 

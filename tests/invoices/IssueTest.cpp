@@ -450,8 +450,17 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
     TestCellar::stock (db, 601, 701, "300");
     db.exec ("INSERT INTO artikel (id, ime, tip, link, parent, cena, ddv, active) VALUES "
              "(504, 'Odprto vino', 4, 601, 1, 2, 7, 1)");
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (source) + ", 4, 504, 601, 'x', 'x', 2, 2, 0, 7)");
+    TestDocument::Line (db, source)
+        .tip (4)
+        .artikel (504)
+        .link (601)
+        .ident ("x")
+        .opis ("x")
+        .kolicina ("2")
+        .cena ("2")
+        .popust (0)
+        .ddv (7)
+        .insert();
 
     for (const auto& c : cases)
     {

@@ -16,8 +16,8 @@ namespace
         void SetUp() override
         {
             TotalsTest::SetUp();
-            db.exec ("INSERT INTO racun (id, tip, metoda, popust, status) VALUES (40, 0, 1, 0, 10), "
-                     "(44, 0, 1, 0, 10), (45, 12, 1, 0, 10)");
+            for (auto [id, tip] : {std::pair{40, 0}, {44, 0}, {45, 12}})
+                TestDocument (db).id (id).tip (tip).metoda (1).popust (0).status (10).insert();
             addLine (40, "2", "10", "0", 7);
             addLine (40, "1", "3", "5", 3);
             addLine (40, "4", "2.5", "0", 7);

@@ -1,4 +1,5 @@
 #include "tests/partners/PartnersFixture.h"
+#include "tests/support/TestDocument.h"
 
 #include "invoices/PregledBazePostavka.h"
 #include "partners/DDVCombo.h"
@@ -12,9 +13,9 @@ namespace
         void SetUp() override
         {
             PartnersTest::SetUp();
-            db.exec ("INSERT INTO racun (id, tip, status) VALUES (40, 0, 1)");
-            db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES "
-                     "(40, 5, 1, 'a', 'vino', 2, 10, 0, 7), (40, 5, 1, 'b', 'kozarec', 1, 3, 0, 3)");
+            TestDocument (db).id (40).tip (0).status (1).insert();
+            TestDocument::freeLine (db, 40).ident ("a").opis ("vino").kolicina ("2").cena ("10").ddv (7).insert();
+            TestDocument::freeLine (db, 40).ident ("b").opis ("kozarec").kolicina ("1").cena ("3").ddv (3).insert();
         }
 
         /** The grid on the desktop, so that its visible rows get their cells. */

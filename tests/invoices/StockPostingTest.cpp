@@ -3,6 +3,7 @@
 #include "tests/invoices/DocumentWindow.h"
 
 #include "invoices/PregledBazePostavka.h"
+#include "tests/support/TestDocument.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -53,24 +55,40 @@ namespace
             db.exec ("INSERT INTO hramba (id, skladisce, artikel, kosovnica, stevilo) VALUES (12, 1, 501, 0, 20), "
                      "(14, 2, 501, 0, 4), (15, 1, 502, 0, 9)");
             for (int id : {601, 602, 603, 604, 605})
-                db.exec ("INSERT INTO posoda (id, klet, volumen, oznaka, tipizacija) VALUES (" + std::to_string (id)
-                         + ", 1, 1000, 'P" + std::to_string (id) + "', 1)");
-            db.exec ("INSERT INTO vino (id, parcela, sorta, letnik) VALUES (701, 1, 1, 2024), (702, 1, 1, 2024), "
-                     "(703, 1, 2, 2024), (704, 1, 1, 2024), (705, 1, 1, 2024), (706, 1, 1, 2024), "
-                     "(707, 1, 1, 2024), (708, 1, 1, 2024)");
-            db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (601, 701, 300), (601, 702, 200), "
-                     "(602, 703, 100), (603, 705, 50), (604, 706, 100.01), (604, 707, 100), (604, 708, 99.99)");
-            db.exec ("INSERT INTO racun (id, tip, status) VALUES (40, 0, 10)");
+                TestCellar::Vessel (db, "P" + std::to_string (id))
+                    .id (id)
+                    .klet (1)
+                    .volumen (1000)
+                    .tipizacija (1)
+                    .insert();
+            for (int id = 701; id <= 708; ++id)
+                TestCellar::Wine (db).id (id).parcela (1).sorta (id == 703 ? 2 : 1).letnik (2024).insert();
+            for (auto [vessel, wine, volumen] : {std::tuple{601, 701, "300"},
+                                                 {601, 702, "200"},
+                                                 {602, 703, "100"},
+                                                 {603, 705, "50"},
+                                                 {604, 706, "100.01"},
+                                                 {604, 707, "100"},
+                                                 {604, 708, "99.99"}})
+                TestCellar::stock (db, vessel, wine, volumen);
+            TestDocument (db).id (40).tip (0).status (10).insert();
             glavna = addJournal ("2025-06-01");
         }
 
         void addLines (const std::vector<Line>& lines)
         {
             for (auto& l : lines)
-                db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) "
-                         "VALUES (40, "
-                         + std::to_string (l.atip) + ", " + std::to_string (l.artikel) + ", " + std::to_string (l.link)
-                         + ", 'i', 'o', " + l.kolicina + ", 1, 0, 7)");
+                TestDocument::Line (db, 40)
+                    .tip (l.atip)
+                    .artikel (l.artikel)
+                    .link (l.link)
+                    .ident ("i")
+                    .opis ("o")
+                    .kolicina (l.kolicina)
+                    .cena ("1")
+                    .popust (0)
+                    .ddv (7)
+                    .insert();
         }
 
         /** The grid of document 40 of that type, in a window that knows whether

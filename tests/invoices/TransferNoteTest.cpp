@@ -5,6 +5,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
+#include "tests/support/TestDocument.h"
 
 namespace
 {
@@ -17,15 +18,21 @@ namespace
         {
             db.exec ("INSERT INTO hramba (id, skladisce, artikel, kosovnica, stevilo) VALUES (12, 1, "
                      + std::to_string (article) + ", 0, 20), (13, 1, " + std::to_string (kitArticle) + ", 2, 10)");
-            db.exec ("INSERT INTO racun (id, tip, status) VALUES (40, 6, 10)");
+            TestDocument (db).id (40).tip (6).status (10).insert();
         }
 
         void addLine (int tip, int artikel, int link, double kolicina)
         {
-            db.exec (
-                "INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust) VALUES (40, "
-                + std::to_string (tip) + ", " + std::to_string (artikel) + ", " + std::to_string (link) + ", 'i', 'o', "
-                + std::to_string (kolicina) + ", 1, 0)");
+            TestDocument::Line (db, 40)
+                .tip (tip)
+                .artikel (artikel)
+                .link (link)
+                .ident ("i")
+                .opis ("o")
+                .kolicina (std::to_string (kolicina))
+                .cena ("1")
+                .popust (0)
+                .insert();
         }
 
         /** The lists the editor locks with: the journal's, the article movements',

@@ -179,8 +179,14 @@ namespace
         {
             const int id = addDocument (c.tip, 1);
             for (auto* ddv : c.ddv)
-                db.exec ("INSERT INTO postavka (racun, tip, artikel, kolicina, cena, popust, ddv) VALUES ("
-                         + std::to_string (id) + ", 5, 1, 1, 1, 0, " + ddv + ")");
+                TestDocument::Line (db, id)
+                    .tip (5)
+                    .artikel (1)
+                    .kolicina ("1")
+                    .cena ("1")
+                    .popust (0)
+                    .sql ("ddv", ddv)
+                    .insert();
             auto document = openDocument (id, c.tip, 1);
             auto& grid = *document->getLineGrid();
             if (c.deletedLine >= 0)

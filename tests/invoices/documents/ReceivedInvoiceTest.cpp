@@ -69,8 +69,15 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        db.exec ("INSERT INTO stranka (id, ime, ulica, drzava, davcna, tipdavka, tipstranke, active) VALUES "
-                 "(30, 'Steklarna Rogaska', 'Steklarska 1', 185, '55554444', 1, 4, 1)");
+        TestPartner (db, "Steklarna Rogaska")
+            .id (30)
+            .ulica ("Steklarska 1")
+            .drzava (185)
+            .davcna ("55554444")
+            .tipdavka (1)
+            .tipstranke (4)
+            .active()
+            .insert();
         for (auto* key : {"PRacun:tip", "PRacun:nacinplacila", "PRacun:nacindostave", "PRacun:zaporedna", "Racun:tip",
                           "Racun:nacinplacila", "Racun:zaporedna"})
             SettingsStore::current().removeValue (key);
