@@ -8,6 +8,7 @@
 #include "data/SettingsStore.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestPartner.h"
 #include "tests/ui/UiFixture.h"
 
 namespace
@@ -79,7 +80,7 @@ namespace
             on day k / 2 + 1 of May 2017, so rows 2 and 3, 4 and 5 ... share a day. */
         void addRows (int n)
         {
-            db.exec ("INSERT INTO stranka (id,ime,drzava) VALUES (2,'Janez',185)");
+            TestPartner (db, "Janez").id (2).drzava (185).insert();
             for (int k = 1; k <= n; ++k)
             {
                 const auto day = juce::String (k / 2 + 1).paddedLeft ('0', 2);

@@ -5,6 +5,7 @@
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "reports/TrgatevPorocilo.h"
+#include "tests/support/TestPartner.h"
 #include "tests/ui/RecordingTarget.h"
 #include "tests/support/TestCompany.h"
 
@@ -103,9 +104,13 @@ protected:
 
     int grower (const std::string& name, const std::string& kmgmid)
     {
-        db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, kmgmid, tipstranke) VALUES ('" + name + "', '"
-                 + name + "', 'Kraj', 185, '" + kmgmid + "', 2)");
-        return lastId();
+        return TestPartner (db, name)
+            .dolgoime (name)
+            .naselje ("Kraj")
+            .drzava (185)
+            .set ("kmgmid", kmgmid)
+            .tipstranke (2)
+            .insert();
     }
 
     int plotOf (int owner, const std::string& name)

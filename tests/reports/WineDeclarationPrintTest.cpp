@@ -10,6 +10,7 @@
 #include "reports/Porocilo.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestPartner.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
 #include "tests/support/TestCompany.h"
@@ -154,9 +155,13 @@ protected:
     {
         WineDeclarationTest::SetUp();
         useTexts (formTexts);
-        db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, kmgmid) VALUES ('Mostrel', 'Vinarstvo Mostrel', "
-                 "'Dobrovo', 185, '100000001')");
-        TestCompany().id (lastId()).ime ("Mostrel").naselje ("Dobrovo").install();
+        const int company = TestPartner (db, "Mostrel")
+                                .dolgoime ("Vinarstvo Mostrel")
+                                .naselje ("Dobrovo")
+                                .drzava (185)
+                                .set ("kmgmid", "100000001")
+                                .insert();
+        TestCompany().id (company).ime ("Mostrel").naselje ("Dobrovo").install();
     }
 
     void TearDown() override

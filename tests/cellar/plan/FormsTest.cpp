@@ -6,6 +6,7 @@
 #include "cellar/plan/KletEditPosoda.h"
 #include "data/NumberFormat.h"
 #include "partners/SortaButtonPropertyComponent.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ namespace
 
 TEST_F (CellarForms, namesAreTrimmedAndUniqueAmongAllCellars)
 {
-    data.db.exec ("INSERT INTO klet (id, ime, active) VALUES (3, 'Stara', 0)");
+    TestCellar (data.db, "Stara").id (3).active (0).insert();
 
     struct Case
     {

@@ -6,6 +6,7 @@
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -228,7 +229,7 @@ TEST_F (VesselPickers, theQuantitySliderFollowsTheLargestQuantity)
 
 TEST_F (VesselPickers, theCellarChoiceListsEveryCellarBehindNotSelected)
 {
-    data.db.exec ("INSERT INTO klet (id, ime, active) VALUES (3, 'Stara', 0)");
+    TestCellar (data.db, "Stara").id (3).active (0).insert();
     juce::Value chosen;
     auto row = KletChoicePropertyComponent::loadAndCreate (chosen, "Klet");
     ASSERT_NE (row, nullptr);

@@ -7,6 +7,7 @@
 #include "cellar/plan/VnosZalogXml.h"
 #include "data/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -144,9 +145,8 @@ namespace
 
     TEST_F (StockScreens, theWineFormWithoutAVesselDescribesTheWine)
     {
-        data.db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (1, " + std::to_string (data.rebula)
-                      + ", 2019)");
-        const auto known = data.db.value ("SELECT LAST_INSERT_ID()");
+        const auto known =
+            std::to_string (TestCellar::Wine (data.db).parcela (1).sorta (data.rebula).letnik (2019).insert());
 
         struct Case
         {

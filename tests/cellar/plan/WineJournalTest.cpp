@@ -6,6 +6,7 @@
 #include "data/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
+#include "tests/support/TestCellar.h"
 #include "ui/PrintTargetFactory.h"
 
 namespace
@@ -17,9 +18,7 @@ namespace
         {
             PlanScreenTest::SetUp();
             data.db.exec ("INSERT INTO parcela (id, ime) VALUES (5, 'Vinograd Zgornji')");
-            data.db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (5, " + std::to_string (data.rebula)
-                          + ", 2020)");
-            wine = data.db.value ("SELECT LAST_INSERT_ID()");
+            wine = std::to_string (TestCellar::Wine (data.db).parcela (5).sorta (data.rebula).letnik (2020).insert());
             vessel = data.addVessel ("B1");
 
             folder = juce::File::createTempFile ("mostrel-wine-journal");
