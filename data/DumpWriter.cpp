@@ -2,6 +2,7 @@
 #include "DatabaseDump.h"
 #include "MostrelLog.h"
 #include "MySQLtoXml.h"
+#include "PrivateFiles.h"
 #include "SettingsStore.h"
 
 #include <mysql.h>
@@ -152,21 +153,7 @@ public:
     bool isOpen() const noexcept { return fd >= 0; }
     const juce::File& getPartial() const noexcept { return partial; }
 
-    bool write (const void* data, size_t size)
-    {
-        auto* bytes = static_cast<const char*> (data);
-        while (size > 0)
-        {
-            const auto n = ::write (fd, bytes, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            bytes += n;
-            size -= (size_t) n;
-        }
-        return true;
-    }
+    bool write (const void* data, size_t size) { return PrivateFiles::writeAll (fd, data, size); }
 
     /** On the disk before the name points at it, and the name on the disk
         before the backup is reported done. */

@@ -4,11 +4,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace juce
-{
-    class Component;
-}
-
 /**
     The data object the rest of the program uses: a MySQLtoXml with table locks,
     deletion of flagged rows, the taking over of another object's result, the

@@ -212,7 +212,8 @@ void WineryYear::bottling()
     pump();
     form.getPriceValue() = "8";
     form.getVatValue() = 3;
-    ASSERT_TRUE (form.saveSteklenice()) << form.getErrorMessage();
+    const auto outcome = form.saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
 
     EXPECT_EQ (db->value ("SELECT DATE(datum) FROM glavna WHERE id=" + lastJournal()), sqlDate (1));
     EXPECT_EQ (stockOf (t2), wineId + ":240");
