@@ -117,22 +117,6 @@ juce::TextPropertyComponent* FiscalListsTest::textRow (juce::Component& c, const
     return nullptr;
 }
 
-juce::String FiscalListsTest::typeInto (juce::Component* row, const juce::String& typed)
-{
-    auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
-    if (labels.isEmpty())
-        return {};
-    auto* label = labels.getFirst();
-    label->showEditor();
-    auto* editor = label->getCurrentTextEditor();
-    if (editor == nullptr)
-        return {};
-    editor->selectAll();
-    editor->insertTextAtCaret (typed);
-    label->hideEditor (false);
-    return label->getText();
-}
-
 bool FiscalListsTest::shown (const ScriptedDialogs& script, const char* key)
 {
     return script.anyShownContaining (juce::translate (key));

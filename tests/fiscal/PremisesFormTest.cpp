@@ -57,30 +57,6 @@ namespace
         typed.insert (typed.begin(), {key, text});
         return typed;
     }
-
-    template <typename Row> Row* rowCaptioned (juce::Component& c, const char* key)
-    {
-        for (auto* row : rowsOf<Row> (c))
-            if (row->getName() == juce::translate (key))
-                return row;
-        return nullptr;
-    }
-
-    juce::String typeInto (juce::Component* row, const juce::String& typed)
-    {
-        auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
-        if (labels.isEmpty())
-            return {};
-        auto* label = labels.getFirst();
-        label->showEditor();
-        auto* editor = label->getCurrentTextEditor();
-        if (editor == nullptr)
-            return {};
-        editor->selectAll();
-        editor->insertTextAtCaret (typed);
-        label->hideEditor (false);
-        return label->getText();
-    }
 } // namespace
 
 /** The premises form in a document window over a new database with the

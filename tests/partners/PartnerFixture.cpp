@@ -83,22 +83,6 @@ juce::String PartnerTest::chosenText (juce::PropertyComponent* choiceRow)
     return boxes.isEmpty() ? juce::String() : boxes.getFirst()->getText();
 }
 
-juce::String PartnerTest::typeInto (juce::PropertyComponent* textRow, const juce::String& typed)
-{
-    auto labels = textRow != nullptr ? rowsOf<juce::Label> (*textRow) : juce::Array<juce::Label*>();
-    if (labels.isEmpty())
-        return {};
-    auto* label = labels.getFirst();
-    label->showEditor();
-    auto* editor = label->getCurrentTextEditor();
-    if (editor == nullptr)
-        return {};
-    editor->selectAll();
-    editor->insertTextAtCaret (typed);
-    label->hideEditor (false);
-    return label->getText();
-}
-
 //==============================================================================
 std::unique_ptr<juce::XmlElement> FakeRegister::findCompanies (const PrsSearchQuery& query)
 {

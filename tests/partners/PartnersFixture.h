@@ -41,28 +41,6 @@ protected:
     TestDatabase db;
 };
 
-/** Every component of that type inside a component, depth first in child order. */
-template <typename Row> juce::Array<Row*> rowsOf (juce::Component& c)
-{
-    juce::Array<Row*> rows;
-    for (auto* child : c.getChildren())
-    {
-        if (auto* row = dynamic_cast<Row*> (child))
-            rows.add (row);
-        rows.addArray (rowsOf<Row> (*child));
-    }
-    return rows;
-}
-
-/** The property row of that type with the translated caption of a key, or null. */
-template <typename Row> Row* rowCaptioned (juce::Component& c, const char* captionKey)
-{
-    for (auto* row : rowsOf<Row> (c))
-        if (row->getName() == juce::translate (captionKey))
-            return row;
-    return nullptr;
-}
-
 /** The text row with the translated caption of a key, or null. */
 inline juce::TextPropertyComponent* text (juce::Component& form, const char* captionKey)
 {
