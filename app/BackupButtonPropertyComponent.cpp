@@ -1,6 +1,6 @@
 #include "BackupButtonPropertyComponent.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "ui/BackgroundTask.h"

@@ -1,6 +1,6 @@
 #include "DrawingFileCheck.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 bool DrawingFileCheck::accept (const juce::String& path, const char* tag, const char* kind, juce::Component* over)

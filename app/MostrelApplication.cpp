@@ -11,7 +11,7 @@
 #include "UpdateCheck.h"
 
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLanguage.h"
 #include "data/MostrelLog.h"
 #include "data/MostrelPaths.h"

@@ -7,7 +7,7 @@
 #include "PrinterChoicePropertyComponent.h"
 #include "RestoreButtonPropertyComponent.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingValue.h"
 #include "data/SettingsStore.h"

@@ -1,14 +1,23 @@
 #include "RestoreButtonPropertyComponent.h"
 
 #include "data/DatabaseDump.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MySQLtoXml.h"
+#include "data/SettingsStore.h"
 #include "ui/BackgroundTask.h"
 
 RestoreButtonPropertyComponent::RestoreButtonPropertyComponent (const juce::String& label)
     : MostrelButtonPropertyComponent (label)
 {
     refresh();
+}
+
+bool RestoreButtonPropertyComponent::askToRestore (const juce::File& source, juce::Component* over)
+{
+    const auto dbName = SettingsStore::current().getValue ("dbname");
+    return askYesNoCancel (2, TRANS ("Database restore"),
+                           TRANS ("Restore_Confirm") + " " + dbName + "\n" + source.getFullPathName(), over)
+           == 1;
 }
 
 juce::String RestoreButtonPropertyComponent::getButtonText() const
@@ -25,7 +34,7 @@ void RestoreButtonPropertyComponent::buttonClicked()
 
     // Every row of the database is replaced: a chooser click alone is too easy a
     // way to lose the data, so the user confirms first.
-    if (!DatabaseDump::askToRestore (file, this))
+    if (!askToRestore (file, this))
         return;
 
     // No Cancel: a restore stopped between its load and its swap would leave

@@ -15,4 +15,8 @@ public:
 
     void buttonClicked() override;
     juce::String getButtonText() const override;
+
+    /** Asks the user to confirm replacing the configured database, naming it
+        and the file. */
+    static bool askToRestore (const juce::File& source, juce::Component* over = nullptr);
 };

@@ -4,12 +4,12 @@
 #include "SettingsDefaults.h"
 
 #include "data/DatabaseSchema.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/PrivateFiles.h"
 #include "data/MostrelPaths.h"
 #include "data/SQLtoXml.h"
-#include "data/upgrades/DatabaseUpgradeAtStartup.h"
+#include "DatabaseUpgradeAtStartup.h"
 
 #include <sys/stat.h>
 

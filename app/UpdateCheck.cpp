@@ -1,7 +1,7 @@
 #include "UpdateCheck.h"
 #include "OutsideXml.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 #include <curl/curl.h>

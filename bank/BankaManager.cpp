@@ -3,7 +3,7 @@
 #include "BIzpisek.h"
 
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/CalendarButtonPropertyComponent.h"

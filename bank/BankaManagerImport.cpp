@@ -4,7 +4,7 @@
 
 #include "BankaProgressThread.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MyExceptions.h"
 
 void BankaManager::importStatements()

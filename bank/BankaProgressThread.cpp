@@ -3,7 +3,7 @@
 #include "BIzpisek.h"
 #include "PregledBazeTransakcija.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 

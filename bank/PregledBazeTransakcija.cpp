@@ -1,5 +1,7 @@
 #include "PregledBazeTransakcija.h"
 
+#include "ui/WindowCommand.h"
+
 #include "TransakcijaEditor.h"
 
 #include "data/MostrelLog.h"
@@ -89,7 +91,7 @@ void PregledBazeTransakcija::cellClicked (int rowNumber, int columnId, const juc
         pickRow (rowNumber, row);
     if (window != nullptr)
     {
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }
@@ -138,7 +140,7 @@ void PregledBazeTransakcija::changeListenerCallback (juce::ChangeBroadcaster* so
     }
 
     childWindow = nullptr;
-    if (closed->getExitValue() != 0)
+    if (closed->getExitValue() != WindowCommand::close)
     {
         reloadData();
         repaint();

@@ -1,6 +1,6 @@
 #include "PregledBazeTransakcija.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "invoices/RacunPlacaj.h"
 
 bool PregledBazeTransakcija::okAction()

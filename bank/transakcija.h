@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Decimal.h"
-#include "invoices/racun.h"
+#include "invoices/RacunRecord.h"
 #include "records/iban.h"
 
 /**

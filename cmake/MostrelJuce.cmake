@@ -5,8 +5,8 @@ add_library(mostrel_juce SHARED)
 # JUCE's modules are already one file each.
 set_target_properties(mostrel_juce PROPERTIES DEFINE_SYMBOL "" UNITY_BUILD OFF)
 if(MOSTREL_SANITIZE)
-    # Memory errors inside JUCE are still caught; its own undefined behaviour is not ours to mend.
-    target_compile_options(mostrel_juce PRIVATE -fno-sanitize=undefined)
+    # Memory errors inside JUCE are caught; its own undefined behaviour is not ours to mend.
+    target_compile_options(mostrel_juce PRIVATE -fsanitize=address -fno-omit-frame-pointer -O1)
 endif()
 target_link_libraries(mostrel_juce
     PRIVATE

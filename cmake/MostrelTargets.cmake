@@ -4,6 +4,15 @@ find_package(PkgConfig REQUIRED)
 
 set(MOSTREL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# The test and sanitizer builds (scripts/test.sh, scripts/test-sanitizers.sh) make
+# every warning of the project's own code and tests an error, so that a new one
+# stops the build instead of scrolling past among the others. JUCE's own sources
+# are compiled without warnings (cmake/MostrelJuce.cmake) and are not affected.
+option(MOSTREL_WERROR "Treat warnings in the project's own code and tests as errors" OFF)
+if(MOSTREL_WERROR)
+    list(APPEND MOSTREL_WARNINGS -Werror)
+endif()
+
 function(mostrel_library target)
     cmake_parse_arguments(ML "" "" "DEPS;SOURCES" ${ARGN})
     if(NOT ML_SOURCES)
@@ -15,6 +24,6 @@ function(mostrel_library target)
     set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ML_DEPS} mostrel_juce)
-    target_compile_options(${target} PRIVATE ${MOSTREL_WARNINGS})
+    target_compile_options(${target} PRIVATE ${MOSTREL_WARNINGS} ${MOSTREL_SANITIZE_OPTIONS})
     install(TARGETS ${target} LIBRARY DESTINATION ${MOSTREL_INSTALL_LIBDIR})
 endfunction()

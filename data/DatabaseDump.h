@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 class MySQLtoXml;
 struct st_mysql;
@@ -36,10 +36,6 @@ public:
         after a restore that went through it is empty, or names a helper
         database that could not be removed. */
     static bool restore (const juce::File& source, juce::String* problem = nullptr);
-
-    /** Asks the user to confirm replacing the configured database, naming it.
-        Message thread. */
-    static bool askToRestore (const juce::File& source, juce::Component* over = nullptr);
 
     /** The first phase of a restore: why a file is not a dump that can be
         restored (a translation key), empty when it is one. */

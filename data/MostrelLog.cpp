@@ -26,7 +26,9 @@ juce::String MostrelLog::timeStamp (const juce::Time& t)
     std::snprintf (day, sizeof (day), "%d ", local.tm_mday);
     std::snprintf (clock, sizeof (clock), " %d %d:%02d:%02d%s", local.tm_year + 1900,
                    (hours % 12) == 0 ? 12 : hours % 12, local.tm_min, local.tm_sec, hours < 12 ? "am" : "pm");
-    return day + monthName (local.tm_mon) + clock;
+    juce::String stamp (day);
+    stamp << monthName (local.tm_mon) << clock;
+    return stamp;
 }
 
 juce::String MostrelLog::makeLine (const juce::Time& t, const char* tag, const juce::String& text)

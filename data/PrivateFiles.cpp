@@ -58,22 +58,23 @@ namespace
     {
         return juce::Result::fail (what + ": " + juce::String (std::strerror (errno)));
     }
-
-    bool writeAll (int fd, const char* bytes, size_t size)
-    {
-        while (size > 0)
-        {
-            const auto n = ::write (fd, bytes, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            bytes += n;
-            size -= (size_t) n;
-        }
-        return true;
-    }
 } // namespace
+
+bool PrivateFiles::writeAll (int fd, const void* data, size_t size)
+{
+    auto* bytes = static_cast<const char*> (data);
+    while (size > 0)
+    {
+        const auto n = ::write (fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= (size_t) n;
+    }
+    return true;
+}
 
 juce::Result PrivateFiles::writeFile (const juce::File& file, const void* data, size_t size)
 {
@@ -87,7 +88,7 @@ juce::Result PrivateFiles::writeFile (const juce::File& file, const void* data, 
 
     struct stat info = {};
     auto written = ::fstat (fd, &info) == 0 && ((info.st_mode & 07777) == 0600 || ::fchmod (fd, 0600) == 0)
-                           && writeAll (fd, static_cast<const char*> (data), size) && ::fsync (fd) == 0
+                           && writeAll (fd, data, size) && ::fsync (fd) == 0
                        ? juce::Result::ok()
                        : failure ("cannot write " + path);
     if (::close (fd) != 0 && written.wasOk())

@@ -29,4 +29,8 @@ public:
 
     /** The text, as UTF-8, made the whole contents of the file as above. */
     static juce::Result writeFile (const juce::File& file, const juce::String& text);
+
+    /** Writes every byte to the open descriptor, going on where a signal cut a
+        write short. False on the first error; errno tells which. */
+    static bool writeAll (int fd, const void* data, size_t size);
 };

@@ -1,8 +1,7 @@
 #include "SQLtoXml.h"
-#include "HeldMessages.h"
+#include "SectionHolds.h"
 #include "ListEdits.h"
 #include "MostrelLog.h"
-#include "SQLProgressThread.h"
 
 #include <set>
 
@@ -56,7 +55,7 @@ namespace
     struct EndOfMessageHold
     {
         const void* owner;
-        ~EndOfMessageHold() { HeldMessages::end (owner); }
+        ~EndOfMessageHold() { SectionHolds::end (owner); }
     };
 } // namespace
 
@@ -357,7 +356,7 @@ bool SQLtoXml::lock()
     {
         const bool connected = isConnected() || connect (false);
         openSession ("locked operation", true);
-        HeldMessages::begin (this);
+        SectionHolds::begin (this);
         if (!connected)
         {
             // Callers go on without testing the lock: their statements must not
@@ -417,39 +416,4 @@ bool SQLtoXml::unlock()
                 return true;
             return sqlQueryNA ("UNLOCK TABLES", true);
     }
-}
-
-//==============================================================================
-juce::XmlElement* SQLtoXml::sqlQuery (const juce::String& sql, juce::Component* centreAround)
-{
-    static constexpr const char* tag = "SQLtoXml::sqlQuery";
-    MostrelLog::write (tag, "beginning");
-    if (sql.isEmpty())
-        return nullptr;
-
-    ok = false;
-    if (!checkconnection())
-        return nullptr;
-
-    auto worker = std::make_unique<SQLProgressThread> (sql, centreAround, this);
-    if (!worker->runThread())
-    {
-        MostrelLog::write (tag, "exited here");
-        return nullptr;
-    }
-
-    MostrelLog::write (tag, "runThread returned true");
-    auto tree = worker->takeResult();
-    worker.reset();
-
-    // A failed fetch leaves no current result, as the query without a window does.
-    attachData (std::move (tree));
-    if (getRoot() == nullptr)
-        return nullptr;
-
-    if (getNumRows() <= 0)
-        MostrelLog::write (tag, "no data loaded");
-    ok = true;
-    MostrelLog::write (tag, "done");
-    return getRoot();
 }

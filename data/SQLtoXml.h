@@ -4,11 +4,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace juce
-{
-    class Component;
-}
-
 /**
     The data object the rest of the program uses: a MySQLtoXml with table locks,
     deletion of flagged rows, the taking over of another object's result, the
@@ -37,14 +32,6 @@ public:
     ~SQLtoXml() override;
 
     //==============================================================================
-    using MySQLtoXml::sqlQuery;
-
-    /** Loads a query result behind a modal progress window centred over the
-        component (message thread only). Returns the new current result's
-        "MYSQL_DATA" element, or null: after Cancel the previous result stays,
-        after a failed query there is none. Sets isOk() (not for an empty text). */
-    juce::XmlElement* sqlQuery (const juce::String& sql, juce::Component* centreAround);
-
     /** MySQLtoXml::sqlQuery, without a window. */
     juce::XmlElement* sqlQueryDirect (const juce::String& sql) { return MySQLtoXml::sqlQuery (sql); }
 

@@ -1,7 +1,7 @@
 #include "PregledBazeBlagajna.h"
 #include "AddBlagajna.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 

@@ -1,6 +1,6 @@
 #include "ClosingPeriod.h"
 
-#include "racun.h"
+#include "RacunRecord.h"
 
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"

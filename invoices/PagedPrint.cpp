@@ -404,15 +404,10 @@ bool PagedPrint::totals (int checkpoint, juce::Rectangle<int> box, const juce::S
     return placeBlock (checkpoint, blockHeight(), cursor - free.getY());
 }
 
-bool PagedPrint::vatBreakdown (int checkpoint, juce::Rectangle<int> box, int documentId, MostrelPrintSettings& settings)
+bool PagedPrint::vatBreakdown (int checkpoint, juce::Rectangle<int> box, PregledRacuniDDV& breakdown,
+                               MostrelPrintSettings& settings)
 {
-    const auto condition = "WHERE p.racun=" + juce::String (documentId);
-    int tableHeight = 0;
-    {
-        PregledRacuniDDV measure (condition);
-        if (measure.getNumRows() > 0)
-            tableHeight = measure.getPrintTableHeight (font);
-    }
+    const int tableHeight = breakdown.getNumRows() > 0 ? breakdown.getPrintTableHeight (font) : 0;
 
     // The fit test compares the box with the table: put as what the free area
     // must hold.
@@ -421,7 +416,6 @@ bool PagedPrint::vatBreakdown (int checkpoint, juce::Rectangle<int> box, int doc
     return block (checkpoint, needed,
                   [&]
                   {
-                      PregledRacuniDDV breakdown (condition);
                       if (breakdown.getNumRows() < 1)
                           return box.withHeight (0);
                       int y = box.getY();

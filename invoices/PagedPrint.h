@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class PregledRacuniDDV;
 class PregledBaze;
 
 /**
@@ -182,9 +183,10 @@ public:
     bool totals (int checkpoint, juce::Rectangle<int> box, const juce::StringArray& labels,
                  const juce::StringArray& values, const juce::String& finalLabel, const juce::String& finalValue);
 
-    /** The VAT breakdown of the document's lines as a table in the box, in
-        the current font; the free area must hold it below the box's top. */
-    bool vatBreakdown (int checkpoint, juce::Rectangle<int> box, int documentId, MostrelPrintSettings& settings);
+    /** The VAT breakdown as a table in the box, in the current font; the free
+        area must hold it below the box's top. Nothing when it has no rows. */
+    bool vatBreakdown (int checkpoint, juce::Rectangle<int> box, PregledRacuniDDV& breakdown,
+                       MostrelPrintSettings& settings);
 
     /** Who issued the document: the label over the name at the right at 12
         points, 20 points below what stands above and in from both sides. */

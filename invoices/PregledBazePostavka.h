@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DocumentAmounts.h"
-#include "racun.h"
+#include "RacunRecord.h"
 #include "data/TableLocks.h"
 
 #include "cellar/plan/PosodaListener.h"

@@ -1,6 +1,6 @@
 #include "PregledBazePostavka.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "partners/DDVCombo.h"
 

@@ -3,7 +3,7 @@
 #include "FiscalMessage.h"
 #include "InvoiceData.h"
 #include "IzjavaValButton.h"
-#include "racun.h"
+#include "RacunRecord.h"
 
 #include "data/DateTime.h"
 #include "data/TableLocks.h"
@@ -22,6 +22,7 @@ class MostrelPropertyPanel;
 class MySQLtoXml;
 class NacinDostave;
 class NacinPlacila;
+class DocumentPrintValues;
 class PagedPrint;
 class PregledBazePostavka;
 class RacunStatus;
@@ -415,8 +416,8 @@ protected:
     // The bands of the printed invoice, each placed whole or left for the
     // next page; false breaks the page.
     bool printTitleBands (PagedPrint& layout, int border);
-    bool printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings, int border);
-    bool printPaymentBands (PagedPrint& layout, int border);
+    bool printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings, int border, DocumentPrintValues& values);
+    bool printPaymentBands (PagedPrint& layout, int border, DocumentPrintValues& values);
     bool printNoteBands (PagedPrint& layout, float notesFont, int border);
     bool printDobavnicaDetails (PagedPrint& layout, int checkpoint);
 
@@ -455,6 +456,10 @@ protected:
 
     /** The line grid, owned by the window; absent until a window makes one. */
     std::unique_ptr<PregledBazePostavka> tableitems;
+
+    /** The breakdown and fiscal codes that a print of all its copies reads once;
+        null outside such a print, when each printReport reads its own. */
+    DocumentPrintValues* printValues = nullptr;
 
     /** The buyer (the invoice customer); empty with id 0 until one is chosen or loaded. */
     stranka kupec;

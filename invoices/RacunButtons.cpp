@@ -3,7 +3,7 @@
 #include "ClosingPeriod.h"
 #include "PregledBazePostavka.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/DocumentChoices.h"
 #include "data/MostrelLog.h"
 

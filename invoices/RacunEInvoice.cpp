@@ -2,7 +2,7 @@
 #include "Racun.h"
 
 #include "app/MostrelApplication.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 

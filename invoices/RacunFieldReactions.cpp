@@ -3,7 +3,7 @@
 #include "NacinPlacila.h"
 #include "PregledBazePostavka.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 

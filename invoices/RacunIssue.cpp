@@ -9,7 +9,7 @@
 #include "app/MostrelApplication.h"
 #include "cellar/Glavna.h"
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "partners/PovzetekDDV.h"

@@ -6,7 +6,7 @@
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
 #include "data/Decimal.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 #include "data/SQLtoXml.h"

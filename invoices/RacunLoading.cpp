@@ -4,7 +4,7 @@
 #include "NacinPlacila.h"
 #include "PregledBazePostavka.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/SettingsStore.h"

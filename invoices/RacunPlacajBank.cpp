@@ -1,7 +1,7 @@
 #include "RacunPlacaj.h"
 #include "RacunPlacajSection.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "RacunPlacaj.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "racun.h"
+#include "RacunRecord.h"
 
 #include "data/Decimal.h"
 #include "data/LockedSection.h"

@@ -3,6 +3,7 @@
 // then the totals beside the VAT breakdown, the payment reference, the fiscal
 // codes with their QR symbol, the notes and the issuing user.
 
+#include "DocumentPrintValues.h"
 #include "NacinDostave.h"
 #include "NacinPlacila.h"
 #include "PagedPrint.h"
@@ -15,22 +16,10 @@
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/PaymentReference.h"
-#include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
-#include "partners/PregledRacuniDDV.h"
 #include "print/FiscalQr.h"
 
-namespace
-{
-    juce::String fiscalColumn (const juce::String& column, int racunId)
-    {
-        SQLtoXml data;
-        return data.sqlQueryOneString ("SELECT f." + column
-                                       + " FROM fuinvoice AS f INNER JOIN (SELECT MAX(id) AS maxid FROM fuinvoice "
-                                         "GROUP BY racunid) AS inv ON inv.maxid = f.id WHERE f.racunid="
-                                       + juce::String (racunId));
-    }
-} // namespace
+#include <optional>
 
 juce::String Racun::formatPrintDate (const juce::String& stored)
 {
@@ -118,6 +107,8 @@ int Racun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintS
 
     PagedPrint layout (tag, area, print, target, pageTotal);
     const float notesFont = settings.getFloatValue (juce::Identifier ("fontsizenotes"));
+    std::optional<DocumentPrintValues> ownValues;
+    auto& values = printValues != nullptr ? *printValues : ownValues.emplace (head.id);
 
     return layout.run (
         [&]
@@ -133,7 +124,7 @@ int Racun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintS
                 return false;
             if (!layout.table (tableitems.get(), settings, 10.0f))
                 return false;
-            if (!printTotalBands (layout, settings, border) || !printPaymentBands (layout, border)
+            if (!printTotalBands (layout, settings, border, values) || !printPaymentBands (layout, border, values)
                 || !printNoteBands (layout, notesFont, border))
                 return false;
 
@@ -189,7 +180,8 @@ bool Racun::printTitleBands (PagedPrint& layout, int border)
 }
 
 /** The totals on the right; the VAT breakdown takes the box on their left. */
-bool Racun::printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings, int border)
+bool Racun::printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings, int border,
+                             DocumentPrintValues& values)
 {
     auto leftBox = layout.free;
     const auto totalsBox =
@@ -204,11 +196,11 @@ bool Racun::printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings,
     leftBox.removeFromTop (5 * border);
     leftBox.removeFromRight (2 * border);
     layout.font.setHeight (10.0f);
-    return layout.vatBreakdown (invoiceMarks::vatBreakdown, leftBox, head.id, settings);
+    return layout.vatBreakdown (invoiceMarks::vatBreakdown, leftBox, values.getVatBreakdown(), settings);
 }
 
 /** The payment reference, and the fiscal codes with their QR symbol. */
-bool Racun::printPaymentBands (PagedPrint& layout, int border)
+bool Racun::printPaymentBands (PagedPrint& layout, int border, DocumentPrintValues& values)
 {
     const auto topLeft = juce::Justification::topLeft;
     if (head.tip == 0 && (head.nacinplacila == 5 || head.nacinplacila == 6))
@@ -225,7 +217,7 @@ bool Racun::printPaymentBands (PagedPrint& layout, int border)
 
     if (head.tip != 0 || !head.nacinplacilafurs)
         return true;
-    const auto protectiveCode = fiscalColumn ("ZOI", head.id);
+    const auto& protectiveCode = values.getProtectiveCode();
     if (protectiveCode.isEmpty())
         return true;
 
@@ -235,7 +227,7 @@ bool Racun::printPaymentBands (PagedPrint& layout, int border)
     layout.font.setBold (false);
     const int x = layout.free.getX() + border, w = layout.free.getWidth() - 2 * border;
     layout.addLine (TRANS ("Print_Racun_ZOI") + protectiveCode, x, w, topLeft);
-    layout.addLine (TRANS ("Print_Racun_EOR") + fiscalColumn ("EOR", head.id), x, w, topLeft);
+    layout.addLine (TRANS ("Print_Racun_EOR") + values.getUniqueInvoiceId(), x, w, topLeft);
     if (!layout.placeBlock (invoiceMarks::fiscalCodes, border))
         return false;
 
@@ -247,7 +239,7 @@ bool Racun::printPaymentBands (PagedPrint& layout, int border)
                              auto box = layout.free.removeFromTop ((int) qrSize);
                              box = box.withWidth ((int) (0.1 * layout.getArea().getHeight()));
                              box = box.reduced ((int) (0.165 * box.getWidth()));
-                             auto symbol = FiscalQr::createQRplot (fiscalColumn ("QR", head.id));
+                             auto symbol = FiscalQr::createQRplot (values.getQrCode());
                              if (auto* target = layout.getTarget(); symbol != nullptr && target != nullptr)
                              {
                                  target->drawDrawable (symbol.get(), box.toFloat());

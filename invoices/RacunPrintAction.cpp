@@ -1,41 +1,18 @@
 // Printing a document from its editor: the print dialog of its type, and the
 // print of its copies followed, for an issued invoice, by its delivery notes.
 
+#include "DocumentPrintValues.h"
 #include "Racun.h"
 
-#include "data/MostrelLanguage.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "print/myPS.h"
-#include "ui/MostrelIntegerPropertyComponent.h"
+#include "ui/CopiesPrint.h"
 #include "ui/PrintDialog.h"
+#include "ui/PrintLanguage.h"
 
 namespace
 {
-    /** Puts the program's language back when the print ends, however it ends. */
-    class LanguageFor
-    {
-    public:
-        explicit LanguageFor (int code) : language (MostrelLanguage::getInstance())
-        {
-            if (code <= 0 || language == nullptr)
-                return;
-            configured = language->getCurrent();
-            language->setLanguage (code);
-        }
-
-        ~LanguageFor()
-        {
-            if (configured > 0)
-                language->setLanguage (configured);
-        }
-
-    private:
-        MostrelLanguage* language;
-        int configured = 0;
-        JUCE_DECLARE_NON_COPYABLE (LanguageFor)
-    };
-
     int optionOf (MostrelPrintSettings& settings, const char* name)
     {
         return (int) settings.getValue (juce::Identifier (name)).getValue();
@@ -48,15 +25,10 @@ bool Racun::printAction (MostrelPrintSettings& settings)
 
     // As for every screen: a count outside the dialog's range is refused, not
     // drawn (and counted on an issued invoice) thousands of times.
-    const auto copiesText = settings.getValue (juce::Identifier ("ncopies")).getValue().toString();
-    if (!MostrelIntegerPropertyComponent::isAccepted (copiesText, MostrelPrintSettings::minCopies,
-                                                      MostrelPrintSettings::maxCopies))
-    {
-        MostrelLog::write (tag, "ERROR: copy count out of range: " + copiesText);
-        setErrorMessage (TRANS ("PrintCopiesOutOfRange"));
+    const auto takenCopies = CopiesPrint::takeCopies (*this, settings, tag);
+    if (!takenCopies)
         return false;
-    }
-    const int copies = copiesText.getIntValue();
+    const int copies = *takenCopies;
     const int deliveryNotes = optionOf (settings, "dobavnica");
 
     closeWindow = false;
@@ -72,7 +44,9 @@ bool Racun::printAction (MostrelPrintSettings& settings)
         head.tip == 0 && head.status >= 30 && !(bool) settings.getValue (juce::Identifier ("preview")).getValue();
     int printed = 0, invoiceCopies = 0;
     {
-        LanguageFor language (optionOf (settings, "lang"));
+        PrintLanguage language (optionOf (settings, "lang"));
+        DocumentPrintValues values (head.id);
+        const juce::ScopedValueSetter<DocumentPrintValues*> readOnce (printValues, &values);
 
         const auto area = print->getPageArea (true);
         int invoicePages = printReport (area, print.get(), settings, nullptr, -1);
@@ -82,33 +56,24 @@ bool Racun::printAction (MostrelPrintSettings& settings)
         if (total > 0)
             print->startDocument (total);
 
-        if (invoicePages >= 1)
-            for (int copy = 0; copy < copies; ++copy)
-            {
-                if (copy > 0)
-                    print->newPage (printed);
-                invoicePages = printReport (area, print.get(), settings, print.get(), invoicePages);
-                if (invoicePages > 0)
-                {
-                    printed += invoicePages;
-                    // The copy line of the next copy counts this one; the stored
-                    // count follows only once the printer took them all.
-                    if (counted)
-                    {
-                        ++invoiceCopies;
-                        ++head.kopija;
-                    }
-                }
-            }
-
-        if (notePages > 0)
-            for (int copy = 0; copy < deliveryNotes; ++copy)
-            {
-                if (printed > 0)
-                    print->newPage (printed);
-                notePages = printDobavnica (area, print.get(), settings, print.get(), notePages);
-                printed += juce::jmax (0, notePages);
-            }
+        const CopiesPrint::Layout invoice =
+            [this] (juce::Rectangle<int> a, myPrint* p, MostrelPrintSettings& s, myPrint* to, int pages)
+        { return printReport (a, p, s, to, pages); };
+        const CopiesPrint::Layout note =
+            [this] (juce::Rectangle<int> a, myPrint* p, MostrelPrintSettings& s, myPrint* to, int pages)
+        { return printDobavnica (a, p, s, to, pages); };
+        // The copy line of the next copy counts this one; the stored count
+        // follows only once the printer took them all.
+        printed = CopiesPrint::drawCopies (*print, area, settings, invoice, invoicePages, copies, printed,
+                                           [&] (int)
+                                           {
+                                               if (counted)
+                                               {
+                                                   ++invoiceCopies;
+                                                   ++head.kopija;
+                                               }
+                                           });
+        printed = CopiesPrint::drawCopies (*print, area, settings, note, notePages, deliveryNotes, printed);
 
         print->save ({});
     }

@@ -6,7 +6,7 @@
 #include "PregledBazePostavka.h"
 
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "ui/CalendarButtonPropertyComponent.h"

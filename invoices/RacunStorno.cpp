@@ -3,7 +3,7 @@
 #include "PregledBazePostavka.h"
 
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 #include <functional>

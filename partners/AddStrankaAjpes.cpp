@@ -1,7 +1,7 @@
 // AddStranka: filling the form from the business register.
 #include "AddStranka.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 #include "records/AjpesLookup.h"

@@ -4,7 +4,7 @@
 #include "PregledBazeStranka.h"
 
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 

@@ -1,5 +1,7 @@
 #include "CodeListBrowser.h"
 
+#include "ui/WindowCommand.h"
+
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 
@@ -29,7 +31,7 @@ void CodeListBrowser::cellClicked (int rowNumber, int columnId, const juce::Mous
 
     if (window != nullptr)
     {
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }
@@ -67,24 +69,7 @@ bool CodeListBrowser::deleteAction()
     if (!deleteActionAsk (nameColumn))
         return true;
 
-    const int stored = saveDeleted ("id");
-    if (stored < 0)
-    {
-        // The rows would otherwise look deleted while the database still has
-        // them active; show what is stored and say why it did not change.
-        MostrelLog::write ("CodeListBrowser::deleteAction", "ERROR: the rows were not deactivated");
-        reloadData();
-        repaint();
-        setErrorMessage (getLastError());
-        return false;
-    }
-
-    if (stored > 0)
-    {
-        reloadData();
-        repaint();
-    }
-    return true;
+    return deactivateDeleted ("id", "CodeListBrowser::deleteAction");
 }
 
 void CodeListBrowser::changeListenerCallback (juce::ChangeBroadcaster* source)

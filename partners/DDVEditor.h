@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ddv.h"
+#include "DDVRecord.h"
 
 #include "ui/MostrelPropertyPanel.h"
 #include "ui/MostrelWindowAction.h"

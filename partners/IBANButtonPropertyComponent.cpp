@@ -2,7 +2,7 @@
 
 #include "PregledBazeIBAN.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
 #include "data/PaymentReference.h"

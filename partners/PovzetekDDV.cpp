@@ -1,33 +1,12 @@
 #include "PovzetekDDV.h"
 
+#include "PregledRacuniDDV.h"
+
 #include "data/Decimal.h"
 #include "data/MySQLtoXml.h"
 
 namespace
 {
-    // The statement follows the money rule of the document amounts: stored
-    // doubles enter as exact decimals, percentages with the exact 0.01, and
-    // ROUND(x,2) rounds halves away from zero. So the breakdown's base and VAT
-    // are those of the editor, the document list and the amount due.
-    const juce::String& breakdownSelect()
-    {
-        static const juce::String text = []
-        {
-            const auto net = Decimal::sqlValue ("p.kolicina") + "*" + Decimal::sqlValue ("p.cena") + "*"
-                             + Decimal::sqlRemainderOfPercent ("r.popust") + "*"
-                             + Decimal::sqlRemainderOfPercent ("p.popust");
-            const auto rate = Decimal::sqlPercent ("d.stopnja");
-            const auto roundedNet = Decimal::sqlCents (net);
-            return "SELECT d.id,d.stopnja AS Stopnja,SUM(" + roundedNet + ") AS Osnova," + "CASE WHEN r.metoda=1 THEN "
-                   + Decimal::sqlCents ("SUM(" + roundedNet + "*" + rate + ")") + " WHEN r.metoda=0 THEN SUM("
-                   + Decimal::sqlCents (net + "*" + rate) + ")" + " ELSE "
-                   + Decimal::sqlCents ("SUM(" + roundedNet + ")*" + rate) + " END AS Znesek,"
-                   + "d.opis AS Opis,d.tip AS tip,d.active AS active"
-                   + " FROM postavka AS p LEFT JOIN ddv AS d ON d.id=p.ddv LEFT JOIN racun AS r ON r.id=p.racun ";
-        }();
-        return text;
-    }
-
     /** A number text of the server with exactly two decimals, halves away from zero. */
     juce::String twoDecimals (const juce::String& value)
     {
@@ -35,13 +14,9 @@ namespace
     }
 } // namespace
 
-PovzetekDDV::PovzetekDDV (MySQLtoXml* c, const juce::String& condition) : connection (c), query (buildQuery (condition))
+PovzetekDDV::PovzetekDDV (MySQLtoXml* c, const juce::String& condition)
+    : connection (c), query (PregledRacuniDDV::getQuery (condition))
 {
-}
-
-juce::String PovzetekDDV::buildQuery (const juce::String& condition)
-{
-    return breakdownSelect() + condition + " GROUP BY d.id ORDER BY d.stopnja DESC";
 }
 
 DDVVrstica PovzetekDDV::getVrstica (int tip) const

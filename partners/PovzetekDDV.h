@@ -9,13 +9,12 @@ class MySQLtoXml;
     ("Stopnja"), the taxable base ("Osnova") and the VAT ("Znesek"), highest
     rate first, lines without a rate last in one group of their own.
 
-    The base is the sum of the line bases rounded to cents (quantity x price
-    after the line and the document discount). The VAT depends on the
-    document's method (`racun`.`metoda`): 0 the sum of each line's VAT rounded
-    to cents, 1 the sum of rounded base x rate rounded once, any other the
-    rate of the summed base rounded once. The server computes in exact
-    decimals and rounds halves away from zero, so the breakdown matches to the
-    cent whatever the amounts. Any thread, one at a time per connection.
+    The rows are those of the breakdown table (PregledRacuniDDV::getQuery):
+    the base is the sum of the line bases rounded to cents (quantity x price
+    after the line and the document discount); the VAT follows the document's
+    method (`racun`.`metoda`): 0 the sum of each line's VAT rounded to cents,
+    any other the rate of the summed base rounded once. Any thread, one at a
+    time per connection.
 */
 class PovzetekDDV
 {
@@ -31,10 +30,6 @@ public:
         is no connection or the query failed. The connection's current result
         stays as it was. */
     DDVVrstica getVrstica (int tip) const;
-
-    /** The complete breakdown statement for a condition (lines aliased p,
-        their rate d, their document r). */
-    static juce::String buildQuery (const juce::String& condition);
 
     const juce::String& getQuery() const noexcept { return query; }
 

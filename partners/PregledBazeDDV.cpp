@@ -1,7 +1,7 @@
 #include "PregledBazeDDV.h"
 
 #include "DDVEditor.h"
-#include "ddv.h"
+#include "DDVRecord.h"
 
 namespace
 {

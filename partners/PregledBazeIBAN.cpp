@@ -1,5 +1,7 @@
 #include "PregledBazeIBAN.h"
 
+#include "ui/WindowCommand.h"
+
 #include "IBANEditor.h"
 
 #include "data/MostrelLog.h"
@@ -77,7 +79,7 @@ void PregledBazeIBAN::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
         return;
 
-    if (child->getExitValue() == 0)
+    if (child->getExitValue() == WindowCommand::close)
     {
         childWindow = nullptr;
         return;
@@ -97,7 +99,7 @@ void PregledBazeIBAN::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (getSelectedRow() != nullptr && window != nullptr)
     {
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }

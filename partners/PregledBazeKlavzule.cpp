@@ -1,5 +1,7 @@
 #include "PregledBazeKlavzule.h"
 
+#include "ui/WindowCommand.h"
+
 #include "ui/MostrelWindow.h"
 
 namespace
@@ -95,7 +97,7 @@ void PregledBazeKlavzule::changeListenerCallback (juce::ChangeBroadcaster* sourc
         return;
 
     auto* textWindow = dynamic_cast<EditWindow*> (child->getWindowAction());
-    if (child->getExitValue() == 1 && textWindow != nullptr)
+    if (child->getExitValue() == WindowCommand::ok && textWindow != nullptr)
     {
         if (editedRow != nullptr)
         {

@@ -1,5 +1,7 @@
 #include "PregledBazeParcela.h"
 
+#include "ui/WindowCommand.h"
+
 #include "ParcelaEditor.h"
 
 #include "data/MostrelLog.h"
@@ -70,21 +72,7 @@ bool PregledBazeParcela::deleteAction()
     if (!deleteActionAsk ("parcela"))
         return true;
 
-    const int stored = saveDeleted ("parcelaid");
-    if (stored < 0)
-    {
-        // The rows would look deleted while the database still lists them:
-        // show what is stored and say why it did not change.
-        MostrelLog::write ("PregledBazeParcela::deleteAction", "ERROR: the plots were not deactivated");
-        reloadData();
-        setErrorMessage (getLastError());
-        return false;
-    }
-
-    if (stored > 0)
-        reloadData();
-    repaint();
-    return true;
+    return deactivateDeleted ("parcelaid", "PregledBazeParcela::deleteAction");
 }
 
 void PregledBazeParcela::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -104,7 +92,7 @@ void PregledBazeParcela::changeListenerCallback (juce::ChangeBroadcaster* source
         reloadData();
         if (window != nullptr)
         {
-            window->setExitValue (7);
+            window->setExitValue (WindowCommand::select);
             notifyMWindowListener();
         }
         return;

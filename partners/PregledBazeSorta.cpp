@@ -1,5 +1,7 @@
 #include "PregledBazeSorta.h"
 
+#include "ui/WindowCommand.h"
+
 #include "SortaEdit.h"
 
 #include "data/MostrelLog.h"
@@ -114,21 +116,7 @@ bool PregledBazeSorta::deleteAction()
     if (!deleteActionAsk ("sorta"))
         return true;
 
-    const int stored = saveDeleted ("id");
-    if (stored < 0)
-    {
-        // The rows would look deleted while the database still lists them:
-        // show what is stored and say why it did not change.
-        MostrelLog::write ("PregledBazeSorta::deleteAction", "ERROR: the varieties were not deactivated");
-        reloadData();
-        setErrorMessage (getLastError());
-        return false;
-    }
-
-    if (stored > 0)
-        reloadData();
-    repaint();
-    return true;
+    return deactivateDeleted ("id", "PregledBazeSorta::deleteAction");
 }
 
 int PregledBazeSorta::storeNew (const juce::XmlElement& formRow)
@@ -182,7 +170,7 @@ void PregledBazeSorta::reportSelection()
 {
     if (window == nullptr)
         return;
-    window->setExitValue (7);
+    window->setExitValue (WindowCommand::select);
     notifyMWindowListener();
 }
 

@@ -1,5 +1,7 @@
 #include "PregledBazeStranka.h"
 
+#include "ui/WindowCommand.h"
+
 #include "EditStranka.h"
 
 #include "app/CompanyRecord.h"
@@ -215,7 +217,7 @@ void PregledBazeStranka::changeListenerCallback (juce::ChangeBroadcaster* source
         if (window == nullptr || source != static_cast<juce::ChangeBroadcaster*> (window))
             continue;
 
-        if (window->getExitValue() != 0)
+        if (window->getExitValue() != WindowCommand::close)
         {
             if (auto* form = dynamic_cast<AddStranka*> (window->getWindowAction()))
             {

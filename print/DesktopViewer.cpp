@@ -1,6 +1,6 @@
 #include "DesktopViewer.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "PreviewFileStream.h"
 #include "PreviewFolder.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 

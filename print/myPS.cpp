@@ -4,7 +4,7 @@
 #include "DesktopViewer.h"
 #include "PreviewFileStream.h"
 #include "PreviewFolder.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/BackgroundTask.h"

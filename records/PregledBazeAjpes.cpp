@@ -1,5 +1,7 @@
 #include "PregledBazeAjpes.h"
 
+#include "ui/WindowCommand.h"
+
 #include "data/MostrelLog.h"
 
 namespace
@@ -47,7 +49,7 @@ void PregledBazeAjpes::cellClicked (int rowNumber, int columnId, const juce::Mou
     selectedRowElement = row;
     if (window != nullptr)
     {
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }

@@ -1,12 +1,11 @@
 #include "DDVPregledRacuni.h"
 
-#include "PregledRacuniDDV.h"
-
 #include "invoices/ClosingPeriod.h"
+#include "partners/PregledRacuniDDV.h"
 
 DDVPregledRacuni::DDVPregledRacuni (int paymentGroup, int premisesId, int registerId)
-    : PregledBaze (PregledRacuniDDV::getQuery ("0"), 0, PregledRacuniDDV::columnSpec()), nacinplacila (paymentGroup),
-      fubprem (premisesId), blagajna (registerId)
+    : PregledBaze (PregledRacuniDDV::getQuery ("WHERE 0"), 0, PregledRacuniDDV::columnSpec()),
+      nacinplacila (paymentGroup), fubprem (premisesId), blagajna (registerId)
 {
     setName ("DDVPregledRacuni");
     printSettings.setDefaults ("DDVPregledRacuni");
@@ -49,7 +48,7 @@ juce::String DDVPregledRacuni::getPogoj()
 void DDVPregledRacuni::reloadData()
 {
     title = getTitle();
-    sqlQuery (PregledRacuniDDV::getQuery (getPogoj()) + getLimit());
+    sqlQuery (PregledRacuniDDV::getQuery ("WHERE " + getPogoj()) + getLimit());
     updateTableContent();
 }
 

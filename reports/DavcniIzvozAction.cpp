@@ -1,7 +1,7 @@
 #include "DavcniIzvoz.h"
 
 #include "app/MostrelApplication.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/browser/PregledBaze.h"

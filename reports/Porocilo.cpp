@@ -1,11 +1,13 @@
 #include "Porocilo.h"
 
+#include "ui/WindowCommand.h"
+
 #include "PorociloTypes.h"
 
 #include "cellar/plan/KletChoicePropertyComponent.h"
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "partners/StrankaButtonPropertyComponent.h"
@@ -374,7 +376,7 @@ void Porocilo::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (window == childWindow.get())
     {
-        if (window->getExitValue() != 0)
+        if (window->getExitValue() != WindowCommand::close)
         {
             clearReport();
             updateTableContent();

@@ -7,7 +7,7 @@
 
 #include "data/MostrelLog.h"
 #include "ui/PrintDialog.h"
-#include "ui/browser/CopiesPrint.h"
+#include "ui/CopiesPrint.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 

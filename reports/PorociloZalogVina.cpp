@@ -3,7 +3,7 @@
 #include "WinePlaceholders.h"
 
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 
 PorociloZalogVina::PorociloZalogVina()
     : PregledBaze (WinePlaceholders::fill (sqlTemplate(), WinePlaceholders::Source::stock) + " WHERE 0", 0,

@@ -16,19 +16,29 @@ namespace
                                                    "p9",  "p10", "p11", "p12", "p13", "p14", "p15", "p16",
                                                    "p17", "p18", "p19", "p20", "p21", "p22", "p23", "p24"};
     const std::vector<const char*> issuedBookHidden{"datumddv"};
+
+    // Made once and copied by every window. The texts and layouts are fetched
+    // before the description is put together: where a call that may throw
+    // follows the array of hidden columns inside one aggregate, GCC's flow
+    // analysis takes that array for uninitialised.
+    const InvoiceVatBook::Book& issuedVatBook()
+    {
+        const auto& sql = RacuniIzdani::sqlTemplate();
+        const auto& layout = RacuniIzdani::columnSpec();
+        const auto& exportLayout = RacuniIzdani::exportColumnSpec();
+        static const InvoiceVatBook::Book book{{"RacuniIzdani", 8, 5, 1, 2, false, {2, 24, 25}},
+                                               sql,
+                                               layout,
+                                               exportLayout,
+                                               0,
+                                               2,
+                                               NEEDS_TRANS ("obrazec_porociloobracun_ddv"),
+                                               DavcniIzvoz::Report::racuniIzdani};
+        return book;
+    }
 } // namespace
 
-RacuniIzdani::RacuniIzdani()
-    : InvoiceVatBook ({{"RacuniIzdani", 8, 5, 1, 2, false, {2, 24, 25}},
-                       sqlTemplate(),
-                       columnSpec(),
-                       exportColumnSpec(),
-                       0,
-                       2,
-                       NEEDS_TRANS ("obrazec_porociloobracun_ddv"),
-                       DavcniIzvoz::Report::racuniIzdani})
-{
-}
+RacuniIzdani::RacuniIzdani() : InvoiceVatBook (issuedVatBook()) {}
 
 const juce::String& RacuniIzdani::sqlTemplate()
 {

@@ -12,19 +12,29 @@ namespace
     const std::vector<const char*> receivedBookShown{"p1",  "p2",  "p3",  "p4",  "p5",   "p6",  "p7",  "p8",
                                                      "p9",  "p10", "p11", "p12", "p13",  "p14", "p15", "p16",
                                                      "p17", "p18", "p19", "p20", "p20a", "p21"};
+
+    // Made once and copied by every window. The texts and layouts are fetched
+    // before the description is put together: where a call that may throw
+    // follows the array of hidden columns inside one aggregate, GCC's flow
+    // analysis takes that array for uninitialised.
+    const InvoiceVatBook::Book& receivedVatBook()
+    {
+        const auto& sql = RacuniPrejeti::sqlTemplate();
+        const auto& layout = RacuniPrejeti::columnSpec();
+        const auto& exportLayout = RacuniPrejeti::exportColumnSpec();
+        static const InvoiceVatBook::Book book{{"RacuniPrejeti", 8, 5, 1, 1, false, {2, 23}},
+                                               sql,
+                                               layout,
+                                               exportLayout,
+                                               10,
+                                               12,
+                                               NEEDS_TRANS ("obrazec_porociloodbitek_ddv"),
+                                               DavcniIzvoz::Report::racuniPrejeti};
+        return book;
+    }
 } // namespace
 
-RacuniPrejeti::RacuniPrejeti()
-    : InvoiceVatBook ({{"RacuniPrejeti", 8, 5, 1, 1, false, {2, 23}},
-                       sqlTemplate(),
-                       columnSpec(),
-                       exportColumnSpec(),
-                       10,
-                       12,
-                       NEEDS_TRANS ("obrazec_porociloodbitek_ddv"),
-                       DavcniIzvoz::Report::racuniPrejeti})
-{
-}
+RacuniPrejeti::RacuniPrejeti() : InvoiceVatBook (receivedVatBook()) {}
 
 const juce::String& RacuniPrejeti::sqlTemplate()
 {

@@ -2,7 +2,7 @@
 
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/browser/PorociloPogoj.h"

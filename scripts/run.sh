@@ -13,7 +13,7 @@ build=${MOSTREL_BUILD_DIR:-$here/build}
 . "$here/scripts/build-setup.sh"
 jobs=$(mostrel_jobs)
 mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [ ! -x "$build/app/Mostrel" ]; then
+if [ ! -x "$build/program/Mostrel" ]; then
     # The program's own build takes about MOSTREL_BUILD_CORE_MINUTES minutes of one core.
     minutes=$(((MOSTREL_BUILD_CORE_MINUTES + jobs - 1) / jobs))
     echo "Mostrel is compiled once before its first start: about $minutes minutes with $jobs build jobs" \
@@ -41,4 +41,4 @@ info=$("$here/scripts/local-db.sh")
 log=$data_home/Mostrel/Mostrel-run.log
 [ ! -f "$log" ] || mv -f "$log" "$log.1"
 echo "Mostrel is starting; its log goes to $log"
-exec "$build/app/Mostrel" --local-server "$info" >"$log" 2>&1
+exec "$build/program/Mostrel" --local-server "$info" >"$log" 2>&1

@@ -9,7 +9,7 @@ build=${MOSTREL_SANITIZE_BUILD_DIR:-$here/build-asan}
 "$here/scripts/install-deps.sh"
 . "$here/scripts/build-setup.sh"
 jobs=$(mostrel_jobs)
-mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSTREL_SANITIZE=ON -DMOSTREL_DEBUG_INFO=lines
+mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSTREL_SANITIZE=ON -DMOSTREL_DEBUG_INFO=lines -DMOSTREL_WERROR=ON
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$(mostrel_test_jobs)" --timeout 1800

@@ -1,5 +1,7 @@
 #include "ColourChangeButtonV.h"
 
+#include "WindowCommand.h"
+
 #include "MostrelWindow.h"
 #include "SelectorBarve.h"
 
@@ -62,7 +64,7 @@ void ColourChangeButtonV::changeListenerCallback (juce::ChangeBroadcaster* sourc
         return;
     }
 
-    if (open->getExitValue() == 1)
+    if (open->getExitValue() == WindowCommand::ok)
     {
         if (auto* picked = dynamic_cast<SelectorBarve*> (open->getWindowAction()))
         {

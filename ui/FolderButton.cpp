@@ -1,6 +1,6 @@
 #include "FolderButton.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 
 FolderButton::FolderButton (const juce::Value& value, const juce::String& caption, float buttonFraction)
     : ValButtonPropertyComponent (value, caption, 200, false, buttonFraction, true)

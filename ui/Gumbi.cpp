@@ -4,7 +4,7 @@
 #include "MostrelWindow.h"
 #include "MostrelWindowAction.h"
 #include "MostrelWindowSetup.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 namespace

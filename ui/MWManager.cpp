@@ -2,7 +2,7 @@
 
 #include "MWindow.h"
 #include "MostrelWindowAction.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 MWManager* MWManager::instance = nullptr;

@@ -2,7 +2,7 @@
 
 #include "CheckedValueSource.h"
 #include "MostrelPropertyPanel.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 
 namespace
 {

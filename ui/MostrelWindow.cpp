@@ -1,4 +1,5 @@
 #include "MostrelWindow.h"
+#include "WindowCommand.h"
 
 #include "Gumbi.h"
 #include "MWManager.h"
@@ -216,7 +217,7 @@ void MostrelWindow::closeButtonPressed()
     }
 
     MostrelLog::write ("MostrelWindow::closeButtonPressed", "setting Cancel exit value and notifing parents");
-    setExitValue (0);
+    setExitValue (WindowCommand::close);
 
     // The opener may close this window in its callback and run a modal loop,
     // during which the window manager deletes it.

@@ -1,9 +1,8 @@
 #include "MostrelWindowAction.h"
 
-#include "MostrelIntegerPropertyComponent.h"
-#include "PrintTargetFactory.h"
-#include "data/Dialogs.h"
-#include "data/MostrelLanguage.h"
+#include "CopiesPrint.h"
+#include "WindowCommand.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 MostrelWindowAction::MostrelWindowAction (const juce::String& m) : message (m) {}
@@ -20,21 +19,21 @@ bool MostrelWindowAction::buttonAction (int command)
     MostrelLog::write ("MostrelWindowAction::buttonAction", "tukaj");
     switch (command)
     {
-        case 0:
+        case WindowCommand::close:
             return cancelAction();
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 2:
+        case WindowCommand::cancelAsking:
             return cancelActionAsk();
-        case 3:
+        case WindowCommand::edit:
             return editAction();
-        case 6:
+        case WindowCommand::insert:
             return insertAction();
-        case 8:
+        case WindowCommand::print:
             return printAction();
-        case 9:
+        case WindowCommand::preview:
             return previewAction();
-        case 10:
+        case WindowCommand::search:
             return searchAction();
         default:
             break;
@@ -118,58 +117,11 @@ bool MostrelWindowAction::searchAction()
 
 bool MostrelWindowAction::printAction (MostrelPrintSettings& settings)
 {
-    // The dialog's row takes only counts in range; a count stored or set in
-    // code outside it is refused rather than drawn thousands of times.
-    const auto copiesText = settings.getValue (juce::Identifier ("ncopies")).getValue().toString();
-    if (!MostrelIntegerPropertyComponent::isAccepted (copiesText, MostrelPrintSettings::minCopies,
-                                                      MostrelPrintSettings::maxCopies))
-    {
-        MostrelLog::write ("MostrelWindowAction::printAction", "ERROR: copy count out of range: " + copiesText);
-        setErrorMessage (TRANS ("PrintCopiesOutOfRange"));
-        return false;
-    }
-    const int copies = copiesText.getIntValue();
-
-    auto print = PrintTargetFactory::create (settings);
-    if (print == nullptr)
-    {
-        setErrorMessage (TRANS ("Printer not OK!"));
-        return false;
-    }
-
-    const auto area = print->getPageArea (true);
-
-    const int lang = (int) settings.getValue (juce::Identifier ("lang")).getValue();
-    auto* language = MostrelLanguage::getInstance();
-    if (lang > 0 && language != nullptr)
-        language->setLanguage (lang);
-
-    int printed = 0;
-    int pages = printReport (area, print.get(), settings, nullptr, -1);
-    if (pages >= 1)
-    {
-        print->startDocument (copies * pages);
-        for (int copy = 0; copy < copies; ++copy)
-        {
-            if (copy > 0)
-                print->newPage (printed);
-            pages = printReport (area, print.get(), settings, print.get(), pages);
-            printed += pages;
-        }
-    }
-
-    print->save ({});
-    print.reset();
-
-    if (lang > 0 && language != nullptr)
-        language->setLanguage (language->getPrevious());
-
-    closeWindow = false;
-
-    if (printed > 0)
-        return true;
-    setErrorMessage (TRANS ("Print_Error_01"));
-    return false;
+    return CopiesPrint::run (
+        *this, settings, "MostrelWindowAction::printAction",
+        [this] (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& options, myPrint* target,
+                int pageTotal) { return printReport (area, print, options, target, pageTotal); },
+        (int) settings.getValue (juce::Identifier ("lang")).getValue());
 }
 
 int MostrelWindowAction::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings&, myPrint* target,

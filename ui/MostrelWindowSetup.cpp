@@ -1,5 +1,7 @@
 #include "MostrelWindowSetup.h"
 
+#include "WindowCommand.h"
+
 #include "MostrelWindow.h"
 #include "MostrelWindowAction.h"
 #include "PrintDialog.h"
@@ -68,7 +70,8 @@ juce::XmlElement* MostrelWindowSetup::callback_getSelectedRow (juce::ChangeBroad
     juce::XmlElement* row = nullptr;
     auto* child = childWindow.get();
 
-    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child) && child->getExitValue() == 7)
+    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child)
+        && child->getExitValue() == WindowCommand::select)
     {
         if (auto* browser = dynamic_cast<SelectedRowSource*> (child->getWindowAction()))
             row = browser->getSelectedRow();

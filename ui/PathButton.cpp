@@ -1,6 +1,6 @@
 #include "PathButton.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 
 void PathButton::buttonClicked()
 {

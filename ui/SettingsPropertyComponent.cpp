@@ -1,7 +1,7 @@
 #include "SettingsPropertyComponent.h"
 
 #include "MostrelPropertyPanel.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 

@@ -1,7 +1,7 @@
 #include "TypedTextCheck.h"
 
 #include "CheckedValueSource.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/StorableText.h"
 
 bool TypedTextCheck::accept (const juce::String& field, const juce::String& typed, juce::Component* shownOver)

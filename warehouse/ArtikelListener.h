@@ -1,6 +1,6 @@
 #pragma once
 
-#include "artikel.h"
+#include "ArtikelRecord.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "ManagerTabbedComponent.h"
 #include "PregledBazeKosovnica.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelPrintSettings.h"
 #include "ui/PrintDialog.h"

@@ -8,7 +8,7 @@
 #include "cellar/ItemTransfer.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"

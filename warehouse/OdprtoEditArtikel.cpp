@@ -1,4 +1,6 @@
 #include "OdprtoEditArtikel.h"
+
+#include "ui/WindowCommand.h"
 #include "OdprtoNamePropertyComponent.h"
 #include "PregledBazeOEA.h"
 #include "WineShares.h"
@@ -295,7 +297,7 @@ void OdprtoEditArtikel::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (row == nullptr)
         return;
 
-    if (entry->getExitValue() == 3)
+    if (entry->getExitValue() == WindowCommand::edit)
     {
         if (row->hasAttribute ("volumen_orig_old"))
         {
@@ -316,7 +318,7 @@ void OdprtoEditArtikel::changeListenerCallback (juce::ChangeBroadcaster* source)
             kolicinaValue = grid->updateVolumen();
         }
     }
-    else if (entry->getExitValue() == 1)
+    else if (entry->getExitValue() == WindowCommand::ok)
     {
         if (imeValue.toString().isEmpty())
             imeValue = row->getStringAttribute ("sorta") + " " + row->getStringAttribute ("letnik");

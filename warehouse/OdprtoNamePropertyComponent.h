@@ -3,6 +3,7 @@
 #include "OdprtoEditArtikel.h"
 
 #include "ui/ValButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
 
 /**
     The name row of the article drawn from a vessel: a text of up to 200
@@ -10,7 +11,7 @@
     or the grape varieties when none is picked; Select puts "variety vintage"
     into the name. One picker window at a time. Message thread only.
 */
-class OdprtoEditArtikel::OdprtoNamePropertyComponent : public ValButtonPropertyComponent, public MostrelWindowSetup
+class OdprtoEditArtikel::OdprtoNamePropertyComponent : public ValButtonPropertyComponent, public PickerRow
 {
 public:
     /** owner parents the windows the row opens (not owned). */
@@ -18,13 +19,15 @@ public:
 
     void buttonClicked() override;
     juce::String getButtonText() const override { return "..."; }
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void setOwner (juce::Component* newOwner) noexcept { owner = newOwner; }
     void setVessel (const posoda& newVessel) { vessel = newVessel; }
 
+private:
+    void openList (bool editing) override;
+    void deliverPick (const juce::XmlElement& row, PregledBaze& list) override;
+
     juce::Component* owner;
     juce::Value value;
-    juce::WeakReference<MWindow> window;
     posoda vessel;
 };

@@ -2,7 +2,7 @@
 #include "WineShares.h"
 
 #include "cellar/plan/VnosZalogXml.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 

@@ -2,7 +2,7 @@
 #include "SkladisceGUI.h"
 
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/LookAndFeel_Mostrel.h"

@@ -6,7 +6,7 @@
 #include "cellar/ItemTransfer.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 

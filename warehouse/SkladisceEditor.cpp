@@ -1,14 +1,16 @@
 #include "SkladisceEditor.h"
+
+#include "ui/WindowCommand.h"
 #include "PrenosnicaFactory.h"
 #include "SkladisceAdd.h"
 #include "SkladisceAddArtikel.h"
 #include "SkladisceEdit.h"
 #include "SkladisceEditArtikel.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
-#include "data/preveriBlagajnoInProstor.h"
+#include "records/preveriBlagajnoInProstor.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelWindow.h"
 
@@ -256,7 +258,7 @@ bool SkladisceEditor::handleDeliveryNoteReport (MWindow& child)
         case 7:
         case 8:
             childWindow = nullptr;
-            if (child.getExitValue() == 1)
+            if (child.getExitValue() == WindowCommand::ok)
                 child.closeMW();
             refill();
             return true;

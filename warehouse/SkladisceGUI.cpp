@@ -1,7 +1,7 @@
 #include "SkladisceGUI.h"
 #include "PrenosnicaFactory.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/LookAndFeel_Mostrel.h"

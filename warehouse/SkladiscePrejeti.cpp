@@ -1,4 +1,6 @@
 #include "SkladiscePrejeti.h"
+
+#include "ui/WindowCommand.h"
 #include "SkladisceAddArtikelPrejeti.h"
 
 #include "ui/MostrelWindow.h"
@@ -58,12 +60,12 @@ void SkladiscePrejeti::changeListenerCallback (juce::ChangeBroadcaster* source)
             break;
         case 5:
             childWindow = nullptr;
-            if (child->getExitValue() != 0)
+            if (child->getExitValue() != WindowCommand::close)
                 if (auto* form = dynamic_cast<SkladisceAddArtikelPrejeti*> (child->getWindowAction()))
                 {
                     chosen = form->getHramba();
                     if (window != nullptr)
-                        window->setExitValue (7);
+                        window->setExitValue (WindowCommand::select);
                     notifyMWindowListener();
                 }
             break;

@@ -1,5 +1,7 @@
 #include "SkladisceViewer.h"
 
+#include "ui/WindowCommand.h"
+
 #include "data/MostrelLog.h"
 #include "ui/LookAndFeel_Mostrel.h"
 
@@ -36,7 +38,7 @@ void SkladisceViewer::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (plan != nullptr && source == static_cast<juce::ChangeBroadcaster*> (plan.get()))
     {
         if (window != nullptr)
-            window->setExitValue (7);
+            window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
         MostrelLog::write (tag, "Artikel je bila izbran");
     }

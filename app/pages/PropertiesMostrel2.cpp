@@ -5,7 +5,7 @@
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
 #include "app/SVGFilenameButtonPropertyComponent.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"

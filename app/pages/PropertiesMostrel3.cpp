@@ -3,7 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
 #include "app/UpdateCheck.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/SettingsStore.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "KletnaOperacija.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
-#include "cellar/plan/Posoda.h"
 #include "cellar/plan/WineFormSections.h"
 #include "data/TableLocks.h"
 #include "data/MostrelLog.h"
@@ -117,7 +117,7 @@ void KletnaOperacija::addLockTables (TableLocks& tables)
 {
     WineTransfer::addLockTables (tables);
     Glavna::addLockTables (tables);
-    Posoda::addLockTables (tables);
+    PosodaStore::addLockTables (tables);
     for (auto* kind : TreatmentKind::all())
         kind->addLockTables (tables);
     analiza::addLockTables (tables);

@@ -1,13 +1,13 @@
 #include "Pretok.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
-#include "cellar/plan/Posoda.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
@@ -167,7 +167,8 @@ juce::Result Pretok::savePretok()
     if (!section.isLocked())
         return refuse (pretokFailed);
 
-    if (Posoda::reloadCompareSet (source, &data, this, 1) || Posoda::reloadCompareSet (target, &data, this, 2))
+    if (PosodaStore::reloadCompareSet (source, &data, this, 1)
+        || PosodaStore::reloadCompareSet (target, &data, this, 2))
         return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
     // In exact hundredths a rest below 0.01 is a rest of 0: no rest is ever
@@ -248,7 +249,7 @@ juce::Result Pretok::savePretok()
 
     auto changed = target;
     changed.tipizacija = decision.tipizacija;
-    if (!Posoda::prenosPosode (nullptr, &data, target, changed, note, glavna)
+    if (PosodaStore::prenosPosode (&data, target, changed, note, glavna).failed()
         || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
                              + " WHERE id=" + juce::String (target.id)))
     {

@@ -1,13 +1,13 @@
 #include "Trgatev.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
-#include "cellar/plan/Posoda.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
@@ -165,7 +165,7 @@ juce::Result Trgatev::saveTrgatev()
     if (!section.isLocked())
         return refuse ("belezenje trgatev ni uspela");
 
-    if (Posoda::reloadCompareSet (vessel, &data, this, 1))
+    if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
         return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
     if (juice > vessel.getFreeSpace())
@@ -208,7 +208,7 @@ juce::Result Trgatev::saveTrgatev()
     // A vessel without a VAT rate stores none: the rate is a key of `ddv`.
     auto changed = vessel;
     changed.tipizacija = decision.tipizacija;
-    if (!Posoda::prenosPosode (nullptr, &data, vessel, changed, note, glavna)
+    if (PosodaStore::prenosPosode (&data, vessel, changed, note, glavna).failed()
         || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price)
                              + ",ddv=" + (vat >= 1 ? juce::String (vat) : juce::String ("NULL"))
                              + " WHERE id=" + juce::String (vessel.id)))

@@ -1,10 +1,10 @@
 #include "VinskoOpravilo.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
-#include "cellar/plan/Posoda.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/LockedSection.h"
@@ -104,7 +104,7 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     if (!section.isLocked())
         return refuse (opraviloFailed);
 
-    if (Posoda::reloadCompareSet (vessel, &data, this, 1))
+    if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
         return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
     const auto loss = Quantity::fromLitres (parseNumber2 (kalo.toString()));
@@ -179,7 +179,7 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
 
     auto changed = vessel;
     changed.tipizacija = decision.tipizacija;
-    if (!Posoda::prenosPosode (nullptr, &data, vessel, changed, note, glavna)
+    if (PosodaStore::prenosPosode (&data, vessel, changed, note, glavna).failed()
         || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
                              + " WHERE id=" + juce::String (vessel.id)))
     {

@@ -1,7 +1,7 @@
 #include "Klet.h"
 #include "KletGUI.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Posoda.h"
-#include "klet.h"
+#include "KletRecord.h"
 
 class KletGUI;
 

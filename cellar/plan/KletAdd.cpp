@@ -27,30 +27,27 @@ MostrelWindow* KletAdd::launch (const juce::String& title, juce::Component* pare
     return MostrelWindow::launchNormal (title, std::make_unique<KletAdd>(), parent, listener);
 }
 
-bool KletAdd::save()
+juce::Result KletAdd::save()
 {
     constexpr const char* tag = "KletAdd::save";
     const auto ime = name.toString().trim();
     if (ime.isEmpty())
     {
         MostrelLog::write (tag, "empty");
-        setErrorMessage (TRANS ("Vnesite ime kleti!"));
-        return false;
+        return juce::Result::fail (TRANS ("Vnesite ime kleti!"));
     }
 
     const int existing = sqlQueryOneInt ("SELECT id FROM klet WHERE ime = '" + escapeSQL (ime) + "'");
     if (existing != 0)
     {
         MostrelLog::write (tag, existsText (ime));
-        setErrorMessage (existsText (ime));
-        return false;
+        return juce::Result::fail (existsText (ime));
     }
 
     MostrelLog::write (tag, "Nimamo kleti " + ime + ".... dodajam.");
     if (!sqlQueryNA ("INSERT INTO klet(ime,active) VALUES('" + escapeSQL (ime) + "',1);", true))
     {
-        setErrorMessage (TRANS ("klet problem shranjevanje") + " " + getLastError());
-        return false;
+        return juce::Result::fail (TRANS ("klet problem shranjevanje") + " " + getLastError());
     }
-    return true;
+    return juce::Result::ok();
 }

@@ -17,7 +17,7 @@ public:
         the window manager owns the window. */
     static MostrelWindow* launch (const juce::String& title, juce::Component* parent, juce::ChangeListener* listener);
 
-    bool save() override;
+    juce::Result save() override;
 
     juce::Value& getName() noexcept { return name; }
 

@@ -1,5 +1,5 @@
 #include "KletAddPosoda.h"
-#include "Posoda.h"
+#include "PosodaStore.h"
 
 #include "cellar/Quantity.h"
 #include "data/LockedSection.h"
@@ -25,25 +25,24 @@ void KletAddPosoda::setKlet (int id, const juce::String& ime)
     kletValue = ime;
 }
 
-bool KletAddPosoda::save()
+juce::Result KletAddPosoda::save()
 {
     constexpr const char* tag = "KletAddPosoda::save";
     const auto label = oznaka.toString().trim();
     if (label.isEmpty())
     {
         MostrelLog::write (tag, "Empty posoda name!");
-        setErrorMessage (TRANS ("Vnesite ime posode!"));
-        return false;
+        return juce::Result::fail (TRANS ("Vnesite ime posode!"));
     }
 
     tipizacija typing;
     if (!readTyping (false, tipizacija(), typing))
-        return false;
+        return juce::Result::fail (getErrorMessage());
 
     double price = 0;
     int vatId = 0;
     if (!readPriceAndVat (price, vatId))
-        return false;
+        return juce::Result::fail (getErrorMessage());
 
     const double capacity = parseNumber2 (volumen.toString());
     const auto cellar = juce::String (kletId);
@@ -51,7 +50,7 @@ bool KletAddPosoda::save()
     // The label check, the vessel row and its change record are one section:
     // a refused record leaves no vessel behind.
     TableLocks tables;
-    Posoda::addLockTables (tables);
+    PosodaStore::addLockTables (tables);
     LockedSection section (*this, tables);
     bool ok = section.isLocked();
     const int existing = sqlQueryOneInt ("SELECT id FROM posoda WHERE active=1 AND oznaka = '" + escapeSQL (label)
@@ -59,16 +58,14 @@ bool KletAddPosoda::save()
     if (existing != 0)
     {
         MostrelLog::write (tag, "Posoda z imenom ze obstaja:" + label);
-        setErrorMessage (TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + kletValue.toString()
-                         + TRANS (" ze obstaja!"));
-        return false;
+        return juce::Result::fail (TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + kletValue.toString()
+                                   + TRANS (" ze obstaja!"));
     }
 
     if (capacity <= 0)
     {
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od 0!");
-        setErrorMessage (TRANS ("Posoda mora imeti prostornino vecjo od 0!"));
-        return false;
+        return juce::Result::fail (TRANS ("Posoda mora imeti prostornino vecjo od 0!"));
     }
 
     MostrelLog::write (tag, "nimamo posode " + label + ".... dodajam.");
@@ -81,8 +78,7 @@ bool KletAddPosoda::save()
     const int id = ok ? lastInsertedID() : 0;
     if (id < 1)
     {
-        setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
-        return false;
+        return juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
     }
 
     // The vessel arrives from nothing: its record has no typing at all, so the
@@ -103,16 +99,13 @@ bool KletAddPosoda::save()
     added.tipizacija = typing;
     added.active = true;
 
-    const bool recorded = Posoda::prenosPosode (this, this, before, added, opomba.toString(), -1);
-    const bool stored = recorded && section.commit();
-    if (!stored)
+    const auto recorded = PosodaStore::prenosPosode (this, before, added, opomba.toString(), -1);
+    if (recorded.failed() || !section.commit())
     {
-        if (recorded)
-            setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
         MostrelLog::write (tag, "ERROR: the vessel was not stored");
-        return false;
+        return recorded.failed() ? recorded : juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
     }
 
     vessel = added;
-    return true;
+    return juce::Result::ok();
 }

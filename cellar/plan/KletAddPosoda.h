@@ -20,7 +20,7 @@ public:
         before. */
     posoda getPosoda() const { return vessel; }
 
-    bool save() override;
+    juce::Result save() override;
 
 private:
     posoda vessel;

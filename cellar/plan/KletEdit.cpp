@@ -19,15 +19,14 @@ void KletEdit::setKletID (int id)
     name = sqlQueryOneString ("SELECT ime FROM klet WHERE id=" + juce::String (id));
 }
 
-bool KletEdit::save()
+juce::Result KletEdit::save()
 {
     constexpr const char* tag = "KletEdit::save";
     const auto ime = name.toString().trim();
     if (ime.isEmpty())
     {
         MostrelLog::write (tag, "Empty klet name!");
-        setErrorMessage (TRANS ("Vnesite ime kleti!"));
-        return false;
+        return juce::Result::fail (TRANS ("Vnesite ime kleti!"));
     }
 
     const auto id = juce::String (kletId);
@@ -35,14 +34,12 @@ bool KletEdit::save()
     if (other >= 1 && other != kletId)
     {
         MostrelLog::write (tag, "klet ze obstaja");
-        setErrorMessage (TRANS ("Klet z imenom ") + ime + TRANS (juce::CharPointer_UTF8 (" že obstaja!")));
-        return false;
+        return juce::Result::fail (TRANS ("Klet z imenom ") + ime + TRANS (juce::CharPointer_UTF8 (" že obstaja!")));
     }
 
     if (!sqlQueryNA ("UPDATE klet SET ime='" + escapeSQL (ime) + "' WHERE id=" + id, true))
     {
-        setErrorMessage (TRANS ("klet problem shranjevanje") + " " + getLastError());
-        return false;
+        return juce::Result::fail (TRANS ("klet problem shranjevanje") + " " + getLastError());
     }
-    return true;
+    return juce::Result::ok();
 }

@@ -15,7 +15,7 @@ public:
     /** The cellar to rename; its present name fills the form. */
     void setKletID (int id);
 
-    bool save() override;
+    juce::Result save() override;
 
     juce::Value& getName() noexcept { return name; }
 

@@ -1,5 +1,5 @@
 #include "KletEditPosoda.h"
-#include "Posoda.h"
+#include "PosodaStore.h"
 
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
@@ -61,26 +61,25 @@ void KletEditPosoda::setPosoda (const posoda& vessel)
     panel->setSectionOpen (0, vessel.tipizacija.sorta.id > 1 && vessel.zaloga > 0);
 }
 
-bool KletEditPosoda::save()
+juce::Result KletEditPosoda::save()
 {
     constexpr const char* tag = "KletEditPosoda::save";
     const auto label = oznaka.toString().trim();
     if (label.isEmpty())
     {
         MostrelLog::write (tag, "Empty posoda name!");
-        setErrorMessage (TRANS ("Vnesite ime posode!"));
-        return false;
+        return juce::Result::fail (TRANS ("Vnesite ime posode!"));
     }
 
     const auto old = kept;
     tipizacija typing;
     if (!readTyping (true, kept.tipizacija, typing))
-        return false;
+        return juce::Result::fail (getErrorMessage());
 
     double price = 0;
     int vatId = 0;
     if (!readPriceAndVat (price, vatId))
-        return false;
+        return juce::Result::fail (getErrorMessage());
 
     const int chosenCellar = (int) kletValue.getValue();
     const auto volumeText = volumen.toString().trim();
@@ -88,23 +87,21 @@ bool KletEditPosoda::save()
     if (volumeText.isEmpty() || capacity <= 0)
     {
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od 0!");
-        setErrorMessage (TRANS (juce::CharPointer_UTF8 ("Posoda mora imeti prostornino večjo od 0!")));
-        return false;
+        return juce::Result::fail (TRANS (juce::CharPointer_UTF8 ("Posoda mora imeti prostornino večjo od 0!")));
     }
 
     // The vessel is read again where nobody can change it before it is
     // written: the stock it must hold is the stock it holds now.
     TableLocks tables;
-    Posoda::addLockTables (tables);
+    PosodaStore::addLockTables (tables);
     WineTransfer::addLockTables (tables);
     LockedSection section (*this, tables);
     bool ok = section.isLocked();
     auto fresh = kept;
-    ok = ok && Posoda::reloadPosoda (fresh, this);
+    ok = ok && PosodaStore::reloadPosoda (fresh, this);
     if (!ok)
     {
-        setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
-        return false;
+        return juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
     }
 
     if (!unchanged (kept, fresh))
@@ -112,8 +109,7 @@ bool KletEditPosoda::save()
         MostrelLog::write (tag, "ERROR: the vessel was changed meanwhile");
         fresh.klet.ime = kept.klet.id == fresh.klet.id ? kept.klet.ime : juce::String();
         setPosoda (fresh);
-        setErrorMessage (TRANS ("Posoda je bila medtem spremenjena"));
-        return false;
+        return juce::Result::fail (TRANS ("Posoda je bila medtem spremenjena"));
     }
 
     const int sameLabel = sqlQueryOneInt ("SELECT id FROM posoda WHERE oznaka = '" + escapeSQL (label)
@@ -122,19 +118,17 @@ bool KletEditPosoda::save()
     {
         MostrelLog::write (tag, TRANS ("Posoda z oznako ") + label + TRANS (" v kleti ") + juce::String (chosenCellar)
                                     + TRANS (juce::CharPointer_UTF8 (" ž obstaja!")));
-        setErrorMessage (
+        return juce::Result::fail (
             TRANS ("Posoda z oznako ") + label + TRANS (" v izbrani kleti ")
             + TRANS (juce::CharPointer_UTF8 ("že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet.")));
-        return false;
     }
 
     // In hundredths: a sum of stock rows is seldom the exact double of its litres.
     if (Quantity::fromLitres (capacity) < fresh.getStock())
     {
         MostrelLog::write (tag, "Posoda mora imeti prostornino vecjo od zaloge vina!");
-        setErrorMessage (TRANS ("Posoda mora imeti prostornino vecjo od zaloge vina v posodi, ki znasa ")
-                         + formatNumber2 (fresh.zaloga) + TRANS (" litrov!"));
-        return false;
+        return juce::Result::fail (TRANS ("Posoda mora imeti prostornino vecjo od zaloge vina v posodi, ki znasa ")
+                                   + formatNumber2 (fresh.zaloga) + TRANS (" litrov!"));
     }
 
     ok = sqlQueryNA ("UPDATE posoda SET oznaka='" + escapeSQL (label) + "',volumen=" + Quantity::toSql2 (capacity)
@@ -144,8 +138,7 @@ bool KletEditPosoda::save()
                      true);
     if (!ok)
     {
-        setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
-        return false;
+        return juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
     }
 
     auto updated = kept;
@@ -159,16 +152,13 @@ bool KletEditPosoda::save()
     updated.ddv.id = vatId > 0 ? vatId : 0;
     updated.tipizacija = typing;
 
-    const bool recorded = Posoda::prenosPosode (this, this, old, updated, opomba.toString(), -1);
-    const bool stored = recorded && section.commit();
-    if (!stored)
+    const auto recorded = PosodaStore::prenosPosode (this, old, updated, opomba.toString(), -1);
+    if (recorded.failed() || !section.commit())
     {
-        if (recorded)
-            setErrorMessage (TRANS ("nova posoda problem shranjevanje"));
         MostrelLog::write (tag, "ERROR: the vessel was not stored");
-        return false;
+        return recorded.failed() ? recorded : juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
     }
 
     kept = updated;
-    return true;
+    return juce::Result::ok();
 }

@@ -20,7 +20,7 @@ public:
     /** The kept vessel (as saved after a successful save). */
     posoda getPosoda() const { return kept; }
 
-    bool save() override;
+    juce::Result save() override;
 
 private:
     posoda kept;

@@ -1,11 +1,13 @@
 #include "KletEditor.h"
 
+#include "ui/WindowCommand.h"
+
 #include "KletAdd.h"
 #include "KletAddPosoda.h"
 #include "KletEdit.h"
 #include "KletEditPosoda.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
@@ -193,7 +195,8 @@ bool KletEditor::deleteSelectedPosoda()
     if (!askOkCancel (TRANS ("Delete"), question, this))
         return true;
 
-    if (vessel->setActive())
+    const auto deleted = vessel->setActive();
+    if (deleted.wasOk())
     {
         setArrayKleti();
         return true;
@@ -207,8 +210,7 @@ bool KletEditor::deleteSelectedPosoda()
         return true;
     }
 
-    setErrorMessage (TRANS ("Pri brisanju posode je prislo do napake. ") + vessel->getLastError());
-    return false;
+    return showResult (deleted);
 }
 
 //==============================================================================
@@ -237,7 +239,7 @@ void KletEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         addPosodaWindow = nullptr;
         forgetChildWindow();
         auto* form = dynamic_cast<KletAddPosoda*> (window->getWindowAction());
-        if (window->getExitValue() != 0 && form != nullptr)
+        if (window->getExitValue() != WindowCommand::close && form != nullptr)
         {
             const auto added = form->getPosoda();
             initKlet (added.klet.id, this);

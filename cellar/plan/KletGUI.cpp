@@ -1,7 +1,7 @@
 #include "KletGUI.h"
 
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/LookAndFeel_Mostrel.h"

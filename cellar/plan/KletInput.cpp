@@ -12,7 +12,7 @@ KletInput::~KletInput()
 
 bool KletInput::okAction()
 {
-    const bool saved = save();
+    const bool saved = showResult (save());
     setCloseWindow (saved);
     if (saved)
         notifyMWindowListener();

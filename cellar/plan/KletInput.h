@@ -22,8 +22,8 @@ public:
     /** Deletes the panel first, then the window parts and the data object. */
     ~KletInput() override;
 
-    /** Checks and stores the form; false with the error text set. */
-    virtual bool save() = 0;
+    /** Checks and stores the form; a failure carries the text the user is shown. */
+    virtual juce::Result save() = 0;
 
     /** save: true closes the window and tells the opener; false keeps it open. */
     bool okAction() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "klet.h"
+#include "KletRecord.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KletInput.h"
-#include "posoda.h"
+#include "PosodaRecord.h"
 
 #include "partners/SortaListener.h"
 

@@ -1,5 +1,7 @@
 #include "KletViewer.h"
 
+#include "ui/WindowCommand.h"
+
 #include "data/MostrelLog.h"
 #include "ui/LookAndFeel_Mostrel.h"
 
@@ -32,7 +34,7 @@ void KletViewer::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
 
     if (window != nullptr)
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
     notifyMWindowListener();
     MostrelLog::write (tag, "Posoda je bila izbrana");
 }

@@ -1,4 +1,7 @@
 #include "Posoda.h"
+
+#include "ui/WindowCommand.h"
+#include "PosodaStore.h"
 #include "PregledBazeVino.h"
 
 #include "Klet.h"
@@ -177,10 +180,10 @@ void Posoda::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     // 12: the list changed the content and stays open; the plan shows the
     // vessel as it is now.
-    if (child->getExitValue() == 12)
+    if (child->getExitValue() == WindowCommand::contentChanged)
     {
         auto fresh = posoda;
-        if (reloadPosoda (fresh, this))
+        if (PosodaStore::reloadPosoda (fresh, this))
         {
             fresh.klet = posoda.klet;
             posoda = fresh;
@@ -223,13 +226,13 @@ bool Posoda::writePosition()
     return true;
 }
 
-bool Posoda::setActive()
+juce::Result Posoda::setActive()
 {
     static constexpr const char* tag = "Posoda::setActive";
     if (!editable)
     {
         MostrelLog::write (tag, "Can't edit in viewer mode!");
-        return true;
+        return juce::Result::ok();
     }
 
     const auto old = posoda;
@@ -240,7 +243,7 @@ bool Posoda::setActive()
     // is read in it: wine put in elsewhere since the plan was loaded counts.
     stockFound = false;
     TableLocks tables;
-    addLockTables (tables);
+    PosodaStore::addLockTables (tables);
     tables.addReadLock ("zaloga");
     LockedSection section (*this, tables);
     bool done = section.isLocked();
@@ -252,15 +255,16 @@ bool Posoda::setActive()
     stockFound = done && stock > 0;
     done = done && !stockFound;
     done = done && sqlQueryNA ("UPDATE posoda SET active=0 WHERE id = " + juce::String (posoda.id), true);
-    done = done && prenosPosode (this, this, old, deleted, {}, -1);
+    done = done && PosodaStore::prenosPosode (this, old, deleted, {}, -1).wasOk();
     const bool stored = done && section.commit();
 
     if (!stored)
     {
         MostrelLog::write (tag, "ERROR: vessel " + juce::String (posoda.id) + " was not deleted");
-        return false;
+        return juce::Result::fail (stockFound ? TRANS ("posoda se polna ne brisem")
+                                              : TRANS ("Pri brisanju posode je prislo do napake. ") + getLastError());
     }
 
     posoda.active = false;
-    return true;
+    return juce::Result::ok();
 }

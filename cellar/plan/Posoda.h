@@ -1,7 +1,6 @@
 #pragma once
 
-#include "posoda.h"
-#include "data/TableLocks.h"
+#include "PosodaRecord.h"
 
 #include "data/SQLtoXml.h"
 #include "ui/MostrelWindowSetup.h"
@@ -23,9 +22,6 @@ class MostrelWindowAction;
     writePosition stores it. A double click opens the wine list of the vessel in
     a window of its own (this widget is that window's opener). The widget talks
     to the database on a connection of its own (it is its own SQLtoXml).
-
-    The class also carries the shared operations on vessel records that every
-    saving editor uses: reloadPosoda, reloadCompareSet and prenosPosode.
 
     Owned by its plan; message thread only.
 */
@@ -72,9 +68,10 @@ public:
     /** Deletes the vessel (active 0) and records the deletion in the journal, as
         one locked step: either both are stored or neither. A vessel that holds
         wine, by its stock read afresh in that step, is not deleted (see
-        heldStock). True on success, and in a plan that is not editable (nothing
-        deleted); false leaves the vessel active with the reason in lastError. */
-    bool setActive();
+        heldStock). Succeeds also in a plan that is not editable (nothing
+        deleted); a failure leaves the vessel active and carries the text the
+        user is shown. */
+    juce::Result setActive();
 
     /** Whether the last setActive refused because the vessel held wine. */
     bool heldStock() const noexcept { return stockFound; }
@@ -100,41 +97,6 @@ public:
     /** Installs another maker of the screen a double click opens (an empty
         function brings back the wine list, PregledBazeVino). */
     static void setContentScreenMaker (ContentScreenMaker maker);
-
-    //==============================================================================
-    /** Re-reads the vessel of the record's id, on the data object given (inside
-        its locked section, if any) or on a connection of its own. True with the
-        record replaced by the fresh one; false when the query failed or found no
-        row. Never shows anything. */
-    static bool reloadPosoda (::posoda& vessel, SQLtoXml* data);
-
-    /** Whether somebody changed the vessel since the caller read its copy: true
-        when a fresh read differs, and then an owner that is a PosodaListener
-        gets the fresh record in slot which. A record never saved (id 0 or less)
-        and a failed read count as unchanged, without a query for the former. */
-    static bool reloadCompareSet (const ::posoda& vessel, SQLtoXml* data, juce::Component* owner, int which);
-
-    /** Records a change of a vessel: a journal row (operation 18 for a change
-        of the vessel, 34 for a change of its typing alone) unless journal id
-        glavna (negative for none) is given, a `prenosposode` row for a change of
-        the vessel, and a new `tipizacija` row that the vessel then points to
-        for a change of typing; nova receives that typing's id. True at once
-        when nothing changed.
-
-        Inside the data object's locked section it writes there and locks
-        nothing (its tables must be on that section's list, see addLockTables);
-        otherwise it locks its own tables on the data object (a connection of
-        its own when none is given). The change is stored whole or not at all:
-        at the first failure it stops, leaves nova as it was, and returns false;
-        the caller's section then fails at its unlock. An owner that is a
-        MostrelWindowAction gets the translated reason as its error message and
-        stays open. */
-    static bool prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posoda& old, ::posoda& nova,
-                              const juce::String& opomba, int glavna);
-
-    /** Adds the tables prenosPosode writes (glavna, host, prenosposode,
-        tipizacija, posoda) to the data object's write-lock list; locks nothing. */
-    static void addLockTables (TableLocks& tables);
 
     //==============================================================================
     /** The position or stacking order changed and is not yet stored. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posoda.h"
+#include "PosodaRecord.h"
 
 #include "ui/MostrelButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "posoda.h"
+#include "PosodaRecord.h"
 
 #include <vector>
 
 /**
     How a screen takes the vessels handed to it: numbered slots from 1, each a
     vessel (the empty vessel at first), their number fixed at construction.
-    Vessel pickers and the re-read before a save (Posoda::reloadCompareSet)
+    Vessel pickers and the re-read before a save (PosodaStore::reloadCompareSet)
     hand vessels through setPosodaIDN. Message thread only.
 */
 class PosodaListener

@@ -1,203 +1,116 @@
-#include "Posoda.h"
-#include "PosodaListener.h"
+#include "PosodaRecord.h"
 
-#include "cellar/Glavna.h"
-#include "cellar/Quantity.h"
-#include "data/DateTime.h"
-#include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
-#include "ui/MostrelWindowAction.h"
 
 namespace
 {
-    /** The vessel's change journal entry: 18 a change of the vessel, 34 of its typing alone. */
-    constexpr int vesselChange = 18, typingChange = 34;
-
-    const char* const journalFailed = NEEDS_TRANS ("Prenosposode problem shranjevanje v glavno");
-    const char* const changeFailed = NEEDS_TRANS ("Tipizacija problem shranjevanje v prenosposode");
-    const char* const typingFailed = NEEDS_TRANS ("Tipizacija problem shranjevanje v tipizacija");
-    const char* const vesselFailed = NEEDS_TRANS ("Tipizacija problem shranjevanje v posoda");
-
-    /** Whether anything but the typing differs, as a recorded change counts it. */
-    bool vesselChanged (const posoda& a, const posoda& b)
+    int intOr (const juce::XmlElement& row, const char* name, int missing)
     {
-        return a.id != b.id || a.oznaka != b.oznaka || a.klet.id != b.klet.id || a.volumen != b.volumen
-               || a.zaloga != b.zaloga || a.pozx != b.pozx || a.pozy != b.pozy || a.pozz != b.pozz
-               || formatNumber2 (a.cena) != formatNumber2 (b.cena) || a.tip != b.tip || a.active != b.active;
+        return row.hasAttribute (name) ? row.getStringAttribute (name).getIntValue() : missing;
     }
 
-    /** 0 a change in place, 1 a move to another cellar, 2 a deletion. */
-    int direction (const posoda& old, const posoda& nova)
+    double doubleOr (const juce::XmlElement& row, const char* name, double missing)
     {
-        int smer = 0;
-        if (nova.klet.id >= 1 && nova.klet.id != old.klet.id)
-            smer = 1;
-        if (!nova.active && old.active)
-            smer = 2;
-        return smer;
+        return row.hasAttribute (name) ? row.getStringAttribute (name).getDoubleValue() : missing;
+    }
+
+    /** Logs the first difference found by compare and gives false. */
+    bool differs (const posoda& a, const char* field, const juce::String& valueA, const juce::String& valueB)
+    {
+        MostrelLog::write ("posoda::compare",
+                           "id posode:" + juce::String (a.id) + " " + field + valueA + " b:" + valueB);
+        return false;
     }
 } // namespace
 
-void Posoda::addLockTables (TableLocks& tables)
+posoda posoda::fromXml (const juce::XmlElement* row)
 {
-    Glavna::addLockTables (tables);
-    tables.addWriteLock ("prenosposode");
-    tables.addWriteLock ("tipizacija");
-    tables.addWriteLock ("posoda");
+    posoda record;
+    if (row == nullptr)
+        return record;
+
+    record.id = intOr (*row, "id", -99);
+    record.oznaka = row->getStringAttribute ("oznaka");
+    record.klet.id = intOr (*row, "klet", -99);
+    record.volumen = doubleOr (*row, "volumen", -99.0);
+    record.zaloga = doubleOr (*row, "zaloga", -99.0);
+    record.pozx = doubleOr (*row, "pozx", -99.0);
+    record.pozy = doubleOr (*row, "pozy", -99.0);
+    record.pozz = intOr (*row, "pozz", -99);
+    record.tipizacija.id = intOr (*row, "tipizacija", 1);
+    record.tipizacija.sorta.id = intOr (*row, "tipizacijasorta", 1);
+    record.tipizacija.letnik = intOr (*row, "tipizacijaletnik", 0);
+    record.tipizacija.kvalitetaid = intOr (*row, "tipizacijakvalitetaid", 2);
+    record.tipizacija.kvalitetaoznaka = row->getStringAttribute ("tipizacijakvalitetaoznaka");
+    record.sorta = row->getStringAttribute ("sorta");
+    record.letnik = intOr (*row, "letnik", 0);
+    record.barva = intOr (*row, "barva", 0);
+    record.cena = doubleOr (*row, "cena", -99.0);
+    record.ddv.id = intOr (*row, "ddv", -99);
+    record.tip = intOr (*row, "tip", 2);
+    record.active = row->getBoolAttribute ("active", false);
+
+    // For a typed vessel the query's variety is the typing's own.
+    if (record.tipizacija.isTyped())
+    {
+        record.tipizacija.sorta.sorta = record.sorta;
+        record.tipizacija.sorta.barva = record.barva;
+    }
+    return record;
 }
 
-bool Posoda::reloadPosoda (::posoda& vessel, SQLtoXml* data)
+bool posoda::compare (posoda a, posoda b)
 {
-    static constexpr const char* tag = "Posoda::reloadPosoda";
-    std::unique_ptr<SQLtoXml> own;
-    if (data == nullptr)
-    {
-        own = std::make_unique<SQLtoXml>();
-        data = own.get();
-    }
+    const auto num = [] (auto value) { return juce::String (value); };
+    const auto apart = [] (double x, double y, double tolerance) { return std::abs (x - y) > tolerance; };
 
-    const auto tree = data->sqlFetch (juce::String (sqlPosoda) + " WHERE posoda.id=" + juce::String (vessel.id));
-    if (tree == nullptr)
-    {
-        MostrelLog::write (tag, "ERROR: ni odgovora iz baze");
-        return false;
-    }
-
-    const auto* rows = tree->getChildByName ("DATA");
-    const int count = rows != nullptr ? rows->getNumChildElements() : 0;
-    if (count == 0)
-        return false;
-    if (count > 1)
-        MostrelLog::write (tag, "ERROR: got " + juce::String (count) + " rows");
-
-    vessel = ::posoda::fromXml (rows->getFirstChildElement());
+    if (a.id != b.id)
+        return differs (a, "id does not match a:", num (a.id), num (b.id));
+    if (a.oznaka != b.oznaka)
+        return differs (a, "oznaka does not match a:", a.oznaka, b.oznaka);
+    if (a.klet.id != b.klet.id)
+        return differs (a, "klet.id does not match a:", num (a.klet.id), num (b.klet.id));
+    if (apart (a.volumen, b.volumen, 1e-6))
+        return differs (a, "volumen does not match a:", num (a.volumen), num (b.volumen));
+    if (apart (a.zaloga, b.zaloga, 1e-6))
+        return differs (a, "zaloga does not match a:", num (a.zaloga), num (b.zaloga));
+    if (apart (a.pozx, b.pozx, 0.001))
+        return differs (a, "pozx does not match a:", num (a.pozx), num (b.pozx));
+    if (apart (a.pozy, b.pozy, 0.001))
+        return differs (a, "pozy does not match a:", num (a.pozy), num (b.pozy));
+    if (a.pozz != b.pozz)
+        return differs (a, "pozz does not match a:", num (a.pozz), num (b.pozz));
+    if (a.tipizacija.id != b.tipizacija.id)
+        return differs (a, "tipizacija.id does not match a:", num (a.tipizacija.id), num (b.tipizacija.id));
+    if (a.sorta != b.sorta)
+        return differs (a, "sorta does not match a:", a.sorta, b.sorta);
+    if (a.letnik != b.letnik)
+        return differs (a, "letnik does not match a:", num (a.letnik), num (b.letnik));
+    if (a.barva != b.barva)
+        return differs (a, "barva does not match a:", num (a.barva), num (b.barva));
+    if (apart (a.cena, b.cena, 1e-6))
+        return differs (a, "cena does not match a:", num (a.cena), num (b.cena));
+    if (a.ddv.id != b.ddv.id)
+        return differs (a, "ddv.id does not match a:", num (a.ddv.id), num (b.ddv.id));
+    if (a.tip != b.tip)
+        return differs (a, "tip does not match a:", num (a.tip), num (b.tip));
+    if (a.active != b.active)
+        return differs (a, "active does not match a:", num ((int) a.active), num ((int) b.active));
     return true;
 }
 
-bool Posoda::reloadCompareSet (const ::posoda& vessel, SQLtoXml* data, juce::Component* owner, int which)
+juce::String posoda::getText (const posoda& vessel)
 {
-    static constexpr const char* tag = "Posoda::reloadCompareSet";
-    MostrelLog::write (tag, "tukaj");
+    if (vessel.isEmpty())
+        return TRANS ("prazna posoda");
 
-    // A vessel never saved cannot have been changed by anybody.
-    if (vessel.id <= 0)
-        return false;
-
-    auto fresh = vessel;
-    if (!reloadPosoda (fresh, data))
-        return false;
-
-    if (::posoda::compare (vessel, fresh))
-        return false;
-
-    if (auto* listener = dynamic_cast<PosodaListener*> (owner))
-        listener->setPosodaIDN (fresh, which);
-    MostrelLog::write (tag, "gremo ven");
-    return true;
-}
-
-bool Posoda::prenosPosode (juce::Component* owner, SQLtoXml* data, const ::posoda& old, ::posoda& nova,
-                           const juce::String& opomba, int glavna)
-{
-    static constexpr const char* tag = "Posoda::prenosPosode";
-    auto* action = dynamic_cast<MostrelWindowAction*> (owner);
-
-    std::unique_ptr<SQLtoXml> own;
-    if (data == nullptr)
-    {
-        own = std::make_unique<SQLtoXml>();
-        data = own.get();
-    }
-
-    const bool changed = vesselChanged (old, nova);
-    const bool typingChanged = old.tipizacija.id != nova.tipizacija.id;
-    MostrelLog::write (tag, "oidn:" + juce::String (old.tipizacija.id) + " nova " + juce::String (nova.tipizacija.id));
-    if (!changed && !typingChanged)
-    {
-        MostrelLog::write (tag, "Exiting - no changes observed");
-        return true;
-    }
-
-    // Inside the caller's section the change is part of the caller's posting;
-    // otherwise it is a posting of its own.
-    TableLocks tables;
-    addLockTables (tables);
-    LockedSection section (*data, tables);
-    const auto asGiven = nova;
-    const char* error = section.isLocked() ? nullptr : journalFailed;
-    const char* lastStep = journalFailed;
-
-    if (error == nullptr && glavna < 0)
-    {
-        Glavna entry;
-        glavna = entry.vknjizi (data, DateTime(), changed ? vesselChange : typingChange, opomba);
-        if (glavna < 1)
-            error = journalFailed;
-    }
-
-    if (error == nullptr && changed)
-    {
-        lastStep = changeFailed;
-        // The vessel's price is not part of its change record.
-        if (!data->sqlQueryNA ("INSERT INTO prenosposode(glavna,posoda,klet,smer,oznaka,volumen,cena,tip) VALUES("
-                                   + juce::String (glavna) + "," + juce::String (nova.id) + ","
-                                   + juce::String (nova.klet.id) + "," + juce::String (direction (old, nova)) + ",'"
-                                   + escapeSQL (nova.oznaka.trim()) + "'," + Quantity::toSql2 (nova.volumen) + ",0,"
-                                   + juce::String (nova.tip) + ")",
-                               true))
-            error = changeFailed;
-    }
-
-    if (error == nullptr && typingChanged)
-    {
-        lastStep = typingFailed;
-        auto& typing = nova.tipizacija;
-        if (typing.id == 1)
-        {
-            // The user chose no typing: the row says so.
-            typing.sorta.id = 1;
-            typing.letnik = 0;
-            typing.kvalitetaid = 2;
-        }
-
-        const bool inserted = data->sqlQueryNA ("INSERT INTO tipizacija(glavna,sorta,letnik,posoda,kvaliteta) VALUES("
-                                                    + juce::String (glavna) + "," + juce::String (typing.sorta.id) + ","
-                                                    + juce::String (typing.letnik) + "," + juce::String (nova.id) + ","
-                                                    + juce::String (typing.kvalitetaid) + ")",
-                                                true);
-        const int typingId = inserted ? data->lastInsertedID() : 0;
-        if (typingId < 1)
-        {
-            error = typingFailed;
-        }
-        else
-        {
-            lastStep = vesselFailed;
-            typing.id = typingId;
-            typing.posoda = nova.id;
-            typing.glavna = glavna;
-            if (!data->sqlQueryNA ("UPDATE posoda SET tipizacija=" + juce::String (typingId)
-                                       + " WHERE id=" + juce::String (nova.id),
-                                   true))
-                error = vesselFailed;
-        }
-    }
-
-    // A failed step leaves the section without its commit, which rolls back
-    // the change and, inside a caller's section, the caller's posting too.
-    if (error == nullptr && !section.commit())
-        error = lastStep;
-
-    if (error == nullptr)
-        return true;
-
-    nova = asGiven;
-    MostrelLog::write (tag, "ERROR: " + juce::String (error));
-    if (action != nullptr)
-    {
-        action->setErrorMessage (TRANS (error));
-        action->setCloseWindow (false);
-    }
-    return false;
+    auto text = vessel.sorta;
+    if (vessel.isTyped())
+        text << "(T)";
+    if (vessel.letnik > 98)
+        text << " " << vessel.letnik;
+    text << " " << TRANS ("Zaloga v posodi") << formatNumber0 (vessel.zaloga)
+         << " L  volumen: " << formatNumber0 (vessel.volumen) << " L";
+    return text;
 }

@@ -1,11 +1,13 @@
 #include "PregledBazeVino.h"
 
+#include "ui/WindowCommand.h"
+#include "PosodaStore.h"
+
 #include "DnevnikVino.h"
-#include "Posoda.h"
 #include "UrediZalog.h"
 #include "VnosZalog.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 
@@ -105,7 +107,7 @@ posoda PregledBazeVino::freshVessel()
 {
     auto vessel = getPosoda (1);
     if (vessel.id > 0)
-        Posoda::reloadPosoda (vessel, this);
+        PosodaStore::reloadPosoda (vessel, this);
     return vessel;
 }
 
@@ -207,14 +209,15 @@ void PregledBazeVino::cellClicked (int rowNumber, int columnId, const juce::Mous
 void PregledBazeVino::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* child = childWindow.get();
-    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child) && child->getExitValue() == 1)
+    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child)
+        && child->getExitValue() == WindowCommand::ok)
     {
         if (auto* vessels = dynamic_cast<PosodaListener*> (child->getWindowAction()))
             setPosodaIDN (vessels->getPosoda (1), 1);
         reloadPosoda();
         updateTableContent();
         if (window != nullptr)
-            window->setExitValue (12);
+            window->setExitValue (WindowCommand::contentChanged);
         notifyMWindowListener();
     }
     childWindow = nullptr;

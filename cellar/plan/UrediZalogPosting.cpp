@@ -1,6 +1,7 @@
 #include "UrediZalogPosting.h"
+#include "PosodaListener.h"
+#include "PosodaStore.h"
 
-#include "Posoda.h"
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
@@ -42,7 +43,7 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
     TableLocks tables;
     WineTransfer::addLockTables (tables);
     Glavna::addLockTables (tables);
-    Posoda::addLockTables (tables);
+    PosodaStore::addLockTables (tables);
     tables.addWriteLock ("razknjizenjevino");
     tables.addWriteLock ("starovino");
 
@@ -54,13 +55,13 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
     if (!section.isLocked())
         return fail (failed);
 
-    if (Posoda::reloadCompareSet (p.posoda, &data, owner, 1))
+    if (PosodaStore::reloadCompareSet (p.posoda, &data, dynamic_cast<PosodaListener*> (owner), 1))
         return fail (changed);
 
     // The wine leaves the vessel it lay in by the quantity read at open, so
     // that vessel must still hold what the form showed.
     const bool moved = p.posoda.id != p.odprta.id;
-    if (moved && p.odprta.id > 0 && Posoda::reloadCompareSet (p.odprta, &data, nullptr, 1))
+    if (moved && p.odprta.id > 0 && PosodaStore::reloadCompareSet (p.odprta, &data, nullptr, 1))
     {
         MostrelLog::write (tag, "ERROR: the vessel the wine lies in was changed meanwhile");
         return fail (changed);
@@ -143,7 +144,7 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
 
     auto nova = p.posoda;
     nova.tipizacija = odlocitev.tipizacija;
-    if (!Posoda::prenosPosode (nullptr, &data, p.posoda, nova, p.opomba, glavna))
+    if (PosodaStore::prenosPosode (&data, p.posoda, nova, p.opomba, glavna).failed())
         return fail (failed);
 
     if (!data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (nova.cena) + ",ddv=" + sqlVat (nova.ddv.id)

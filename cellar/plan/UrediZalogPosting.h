@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TipizacijaOdlocitev.h"
-#include "posoda.h"
+#include "PosodaRecord.h"
 
 #include "records/vino.h"
 

@@ -1,6 +1,7 @@
 #include "VnosZalogPosting.h"
+#include "PosodaListener.h"
+#include "PosodaStore.h"
 
-#include "Posoda.h"
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
@@ -19,7 +20,7 @@ juce::Result VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
     TableLocks tables;
     WineTransfer::addLockTables (tables);
     Glavna::addLockTables (tables);
-    Posoda::addLockTables (tables);
+    PosodaStore::addLockTables (tables);
     tables.addWriteLock ("starovino");
 
     // Whatever the section stored so far is rolled back when it goes out of
@@ -30,7 +31,7 @@ juce::Result VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
     if (!section.isLocked())
         return fail (NEEDS_TRANS ("belezenje vinopravilo ni uspela"));
 
-    if (Posoda::reloadCompareSet (vnos.posoda, &data, owner, 1))
+    if (PosodaStore::reloadCompareSet (vnos.posoda, &data, dynamic_cast<PosodaListener*> (owner), 1))
         return fail (NEEDS_TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
 
     auto vhod = vnos.tipizacija;
@@ -66,7 +67,7 @@ juce::Result VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
 
     auto nova = vnos.posoda;
     nova.tipizacija = odlocitev.tipizacija;
-    if (!Posoda::prenosPosode (nullptr, &data, vnos.posoda, nova, vnos.opomba, glavna))
+    if (PosodaStore::prenosPosode (&data, vnos.posoda, nova, vnos.opomba, glavna).failed())
         return fail (NEEDS_TRANS ("belezenje vnoszalog ni uspela"));
 
     if (!data.sqlQueryNA ("INSERT INTO starovino(glavna,vino,volumen,active) VALUES(" + juce::String (glavna) + ","

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TipizacijaOdlocitev.h"
-#include "posoda.h"
+#include "PosodaRecord.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

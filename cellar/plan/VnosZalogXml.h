@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posoda.h"
+#include "PosodaRecord.h"
 
 #include "partners/SortaListener.h"
 #include "ui/MostrelPropertyPanel.h"

@@ -1,5 +1,7 @@
 #include "AnalizaProperty.h"
 
+#include "ui/WindowCommand.h"
+
 #include "PregledBazeAnaliza.h"
 
 #include "ui/MostrelWindow.h"
@@ -51,6 +53,7 @@ void AnalizaProperty::launchEdit()
 void AnalizaProperty::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* child = childWindow.get();
-    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child) && child->getExitValue() == 0)
+    if (child != nullptr && source == static_cast<juce::ChangeBroadcaster*> (child)
+        && child->getExitValue() == WindowCommand::close)
         childWindow = nullptr;
 }

@@ -3,7 +3,7 @@
 #include "ModelChoicePropertyComponent.h"
 
 #include "data/DateTime.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"

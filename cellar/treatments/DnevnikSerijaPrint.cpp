@@ -3,6 +3,7 @@
 #include "DnevnikSerija.h"
 
 #include "data/MostrelLog.h"
+#include "ui/PageLoop.h"
 #include "ui/PrintDialog.h"
 
 namespace
@@ -38,63 +39,58 @@ int DnevnikSerija::printReport (juce::Rectangle<int> area, myPrint* print, Mostr
     juce::Font font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::plain);
     bool headerDone = false, tableDone = false, closingDone = false;
 
-    for (int page = 0;; ++page)
-    {
-        if (page > 0)
+    PageLoop pages (tag, area, print, target);
+    return pages.run (
+        [&]
         {
-            MostrelLog::writeFormatted (tag, "starting a new page %d", page);
-            if (target != nullptr)
-                target->newPage (page);
-        }
+            const int page = pages.getPage();
+            auto& free = pages.free;
+            auto footer = free.removeFromBottom ((int) (free.getHeight() * 0.05));
+            font.setHeight (8.0f);
+            myPrint::printFooter (target, font, footer, print, page + 1, pageTotal);
 
-        auto free = area;
-        auto footer = free.removeFromBottom ((int) (free.getHeight() * 0.05));
-        font.setHeight (8.0f);
-        myPrint::printFooter (target, font, footer, print, page + 1, pageTotal);
-
-        if (!headerDone)
-        {
-            font.setHeight (12.0f);
-            font.setBold (false);
-            if (!myPrint::printHeader (print, target, font, free, print) && page == 0)
-                MostrelLog::writeFormatted (tag, "preveliko za stran %d", page);
-            free.removeFromTop ((int) titleGap);
-            font.setHeight (16.0f);
-            font.setBold (true);
-            myPrint::printText (target, font, free, print, title, juce::Justification::left, true);
-            font.setBold (false);
-            headerDone = true;
-        }
-
-        if (!tableDone)
-        {
-            font.setHeight (10.0f);
-            const int n = page == 0 ? printTableInit (target, free, font, settings)
-                                    : printTableResize (target, free, font, page, settings);
-            if (page < n || n == 0)
+            if (!headerDone)
             {
-                int y = free.getY();
-                printTableFromPage (target, free, page, y, settings);
-                free.setTop (juce::jmin (free.getBottom(), y));
+                font.setHeight (12.0f);
+                font.setBold (false);
+                if (!myPrint::printHeader (print, target, font, free, print) && page == 0)
+                    MostrelLog::writeFormatted (tag, "preveliko za stran %d", page);
+                free.removeFromTop ((int) titleGap);
+                font.setHeight (16.0f);
+                font.setBold (true);
+                myPrint::printText (target, font, free, print, title, juce::Justification::left, true);
+                font.setBold (false);
+                headerDone = true;
             }
-            tableDone = getNumRows() < 1 || n == 0 || page + 1 >= n;
+
             if (!tableDone)
-                continue;
-        }
-
-        if (!closingDone)
-        {
-            const bool wholePage = free.getY() == area.getY();
-            auto block = free;
-            if (!myPrint::printKrajUporabnik (target, font, block, print, TRANS ("Porocilo pripravil")))
             {
-                MostrelLog::writeFormatted (tag, "preveliko za stran %d", page);
-                if (!wholePage)
-                    continue;
+                font.setHeight (10.0f);
+                const int n = page == 0 ? printTableInit (target, free, font, settings)
+                                        : printTableResize (target, free, font, page, settings);
+                if (page < n || n == 0)
+                {
+                    int y = free.getY();
+                    printTableFromPage (target, free, page, y, settings);
+                    pages.takeTo (y);
+                }
+                tableDone = getNumRows() < 1 || n == 0 || page + 1 >= n;
+                if (!tableDone)
+                    return false;
             }
-            closingDone = true;
-        }
 
-        return page + 1;
-    }
+            if (!closingDone)
+            {
+                const bool wholePage = free.getY() == area.getY();
+                auto block = free;
+                if (!myPrint::printKrajUporabnik (target, font, block, print, TRANS ("Porocilo pripravil")))
+                {
+                    MostrelLog::writeFormatted (tag, "preveliko za stran %d", page);
+                    if (!wholePage)
+                        return false;
+                }
+                closingDone = true;
+            }
+            return true;
+        });
 }

@@ -1,12 +1,14 @@
 #include "PregledBazeSerija.h"
 
+#include "ui/WindowCommand.h"
+
 #include "CreateSerijaAction.h"
 #include "DnevnikSerija.h"
 #include "EditSerijaAction.h"
 #include "InsertSerijaAction.h"
 #include "SerijaListener.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
 
@@ -207,7 +209,7 @@ void PregledBazeSerija::cellClicked (int rowNumber, int columnId, const juce::Mo
 
     if (window != nullptr)
     {
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }
@@ -218,7 +220,7 @@ void PregledBazeSerija::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
         return;
 
-    if (child->getExitValue() == 4)
+    if (child->getExitValue() == WindowCommand::save)
     {
         if (auto* form = dynamic_cast<CreateSerijaAction*> (child->getWindowAction()))
             if (minimumLetnik != -1)

@@ -1,5 +1,7 @@
 #include "PregledBazeSredstvo.h"
 
+#include "ui/WindowCommand.h"
+
 #include "EditSredstvo.h"
 
 #include "data/MostrelLog.h"
@@ -135,7 +137,7 @@ void PregledBazeSredstvo::changeListenerCallback (juce::ChangeBroadcaster* sourc
             if (agent.id > 0 && getSelectedRow() != nullptr && window != nullptr)
             {
                 // The opener takes the new agent as if it had been chosen.
-                window->setExitValue (7);
+                window->setExitValue (WindowCommand::select);
                 notifyMWindowListener();
             }
         }

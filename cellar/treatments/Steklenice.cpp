@@ -277,7 +277,7 @@ void Steklenice::setSkladisceIDN (const skladisce& record, int which)
 //==============================================================================
 bool Steklenice::okAction()
 {
-    const bool stored = saveSteklenice();
+    const bool stored = showResult (saveSteklenice());
     setCloseWindow (stored);
     if (stored)
         notifyMWindowListener();

@@ -60,9 +60,9 @@ public:
     void setSerijaIDN (const serija& batch, int which) override;
     void setSkladisceIDN (const skladisce& record, int which) override;
 
-    /** Posts the bottling; false with the error text set when it was refused
-        or could not be stored, and then nothing of it is stored. */
-    bool saveSteklenice();
+    /** Posts the bottling; a failure, with the text the user is shown, when it
+        was refused or could not be stored, and then nothing of it is stored. */
+    juce::Result saveSteklenice();
 
     /** The litres in one bottle of the picked batch; 0 without a batch or
         when its model has no unit. */
@@ -98,7 +98,8 @@ private:
     void setBottleMaximumAndCount();
 
     /** The bottles' part of saveSteklenice, inside the locked section. */
-    bool postBottling (SQLtoXml& data, int count, Quantity volume, Quantity lossVolume, const juce::String& name);
+    juce::Result postBottling (SQLtoXml& data, int count, Quantity volume, Quantity lossVolume,
+                               const juce::String& name);
 
     MostrelPropertyPanel panel;
 

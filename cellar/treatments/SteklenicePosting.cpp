@@ -1,4 +1,5 @@
 #include "Steklenice.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include "BottleVolume.h"
 #include "Kompozicija.h"
@@ -9,8 +10,7 @@
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
-#include "cellar/plan/Posoda.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
@@ -32,13 +32,9 @@ namespace
     }
 } // namespace
 
-bool Steklenice::saveSteklenice()
+juce::Result Steklenice::saveSteklenice()
 {
-    const auto refuse = [this] (const juce::String& text)
-    {
-        setErrorMessage (text);
-        return false;
-    };
+    const auto refuse = [] (const juce::String& text) { return juce::Result::fail (text); };
 
     if (vessel.id < 1)
         return refuse (TRANS ("Posoda ni izbrana"));
@@ -95,8 +91,8 @@ bool Steklenice::saveSteklenice()
             if (answer != 1)
             {
                 MostrelLog::write (tag, "going back to fix the problem");
-                setErrorMessage (TRANS ("Podobna serija ") + batchText + TRANS (" ze obstaja!\nSpremeni serijo"));
-                return false;
+                return juce::Result::fail (TRANS ("Podobna serija ") + batchText
+                                           + TRANS (" ze obstaja!\nSpremeni serijo"));
             }
         }
     }
@@ -117,8 +113,7 @@ bool Steklenice::saveSteklenice()
     const auto fail = [this] (const juce::String& text)
     {
         saving = false;
-        setErrorMessage (text);
-        return false;
+        return juce::Result::fail (text);
     };
     const auto failed = TRANS ("belezenje steklenicenja ni uspela");
 
@@ -126,31 +121,30 @@ bool Steklenice::saveSteklenice()
     if (!section.isLocked())
         return fail (failed);
 
-    if (Posoda::reloadCompareSet (vessel, &data, this, 1))
+    if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
         return fail (TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
     if (PregledBazeSerija::reloadCompareSet (batch, &data, this))
         return fail (TRANS ("Serija se je med urejanjem spremenila. Preverite."));
 
-    if (!postBottling (data, (int) count, volume, lossVolume, name))
-        return fail (getErrorMessage().isNotEmpty() ? getErrorMessage() : failed);
+    if (const auto posted = postBottling (data, (int) count, volume, lossVolume, name); posted.failed())
+        return fail (posted.getErrorMessage());
 
     // The section is one transaction: only its commit makes the bottling real.
     if (!section.commit())
         return fail (failed);
 
     saving = false;
-    return true;
+    return juce::Result::ok();
 }
 
-bool Steklenice::postBottling (SQLtoXml& data, int count, Quantity volume, Quantity lossVolume,
-                               const juce::String& name)
+juce::Result Steklenice::postBottling (SQLtoXml& data, int count, Quantity volume, Quantity lossVolume,
+                                       const juce::String& name)
 {
-    const auto failure = [this] (const juce::String& text, const juce::String& logLine)
+    const auto failure = [] (const juce::String& text, const juce::String& logLine)
     {
         if (logLine.isNotEmpty())
             MostrelLog::write (tag, logLine);
-        setErrorMessage (text);
-        return false;
+        return juce::Result::fail (text);
     };
 
     int article = data.sqlQueryOneInt (articleLookup (batch.id));
@@ -192,7 +186,6 @@ bool Steklenice::postBottling (SQLtoXml& data, int count, Quantity volume, Quant
         return failure (TRANS ("Error at the calculation of wine ratio:") + juce::String (outShare), {});
     }
 
-    setErrorMessage (failed);
     MostrelLog::writeFormatted (tag, "Iz posode id:%d bomo pretocili vina v razmerju %.2f", vessel.id, bottledShare);
 
     auto wines = data.sqlFetch ("SELECT vino,volumen FROM zaloga WHERE posoda=" + juce::String (vessel.id)
@@ -269,5 +262,5 @@ bool Steklenice::postBottling (SQLtoXml& data, int count, Quantity volume, Quant
     if (analiza::saveFromValues (analysis, glavna, &data).id == -2)
         return failure (failed, {});
 
-    return true;
+    return juce::Result::ok();
 }

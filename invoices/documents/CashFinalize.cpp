@@ -1,10 +1,12 @@
 #include "CashFinalize.h"
 
+#include "ui/WindowCommand.h"
+
 #include "CashTabbedComponent.h"
 
 #include "data/LockedSection.h"
 #include "data/Decimal.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "invoices/ClosingPeriod.h"
@@ -329,7 +331,7 @@ void CashFinalize::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (window != nullptr && window == childWindow.get())
     {
         MostrelLog::write (tag, "sem bal");
-        if (this->window != nullptr && this->window->getExitValue() == 1)
+        if (this->window != nullptr && this->window->getExitValue() == WindowCommand::ok)
             notifyMWindowListener();
         childWindow = nullptr;
         return;

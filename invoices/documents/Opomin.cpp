@@ -2,7 +2,7 @@
 
 #include "cellar/Glavna.h"
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"

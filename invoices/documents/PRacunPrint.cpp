@@ -10,12 +10,14 @@
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SettingsStore.h"
+#include "invoices/DocumentPrintValues.h"
 #include "invoices/NacinPlacila.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/PregledBazePostavka.h"
 #include "invoices/RacunStatus.h"
-#include "partners/PregledRacuniDDV.h"
 #include "records/stranka.h"
+
+#include <optional>
 
 namespace
 {
@@ -72,6 +74,8 @@ int PRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
 
     PagedPrint layout (tag, area, print, target, pageTotal);
     layout.lineGap = receivedLineGap;
+    std::optional<DocumentPrintValues> ownValues;
+    auto& values = printValues != nullptr ? *printValues : ownValues.emplace (head.id);
 
     return layout.run (
         [&]
@@ -102,7 +106,7 @@ int PRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
             leftPart.removeFromRight (4);
             layout.font.setHeight (12.0f);
             layout.font.setBold (false);
-            if (!layout.vatBreakdown (receivedMarks::vatBreakdown, leftPart, head.id, settings))
+            if (!layout.vatBreakdown (receivedMarks::vatBreakdown, leftPart, values.getVatBreakdown(), settings))
                 return false;
 
             const auto notesText = besedilo.toString();

@@ -2,7 +2,7 @@
 
 #include "RStatusColors.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/DocumentChoices.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"

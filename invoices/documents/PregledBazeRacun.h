@@ -2,7 +2,7 @@
 
 #include "PregledBazeRacunFilter.h"
 
-#include "invoices/racun.h"
+#include "invoices/RacunRecord.h"
 #include "partners/StrankaListener.h"
 #include "records/stranka.h"
 #include "ui/MostrelPropertyPanel.h"

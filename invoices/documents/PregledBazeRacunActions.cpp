@@ -1,7 +1,7 @@
 #include "PregledBazeRacun.h"
 
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "invoices/Racun.h"
 #include "invoices/RacunPlacaj.h"

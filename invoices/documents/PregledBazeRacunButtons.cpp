@@ -7,7 +7,7 @@
 #include "CashFinalize.h"
 #include "Opomin.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"

@@ -2,7 +2,7 @@
 
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
-#include "data/preveriBlagajnoInProstor.h"
+#include "records/preveriBlagajnoInProstor.h"
 #include "invoices/DocumentAmounts.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/MostrelApplication.h"
 #include "data/BoundSession.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 #include "invoices/FiscalService.h"

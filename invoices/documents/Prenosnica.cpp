@@ -1,9 +1,11 @@
 #include "Prenosnica.h"
 
+#include "ui/WindowCommand.h"
+
 #include "DocumentFormRows.h"
 
 #include "app/MostrelApplication.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -471,7 +473,7 @@ void Prenosnica::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (childWindow.get() == openWindowOf (index))
             childWindow = nullptr;
         setCommandWindow (index, nullptr);
-        if (auto* own = MostrelWindowAction::window; own != nullptr && own->getExitValue() == 1)
+        if (auto* own = MostrelWindowAction::window; own != nullptr && own->getExitValue() == WindowCommand::ok)
             notifyMWindowListener();
         return;
     }

@@ -3,7 +3,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "data/LockedSection.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "invoices/PregledBazePostavkaPrenos.h"

@@ -5,7 +5,7 @@
 #include "data/LockedSection.h"
 #include "data/DateTime.h"
 #include "data/Decimal.h"
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "invoices/DocumentAmounts.h"
 #include "invoices/RacunPlacaj.h"

@@ -2,6 +2,7 @@
 
 #include "invoices/Racun.h"
 
+class DocumentPrintValues;
 class myPOS;
 
 /**
@@ -130,8 +131,8 @@ private:
     // The parts of the receipt, top to bottom.
     void printReceiptCompany (myPOS& target);
     void printReceiptHead (myPOS& target);
-    void printReceiptTotals (myPOS& target);
-    void printReceiptFiscal (myPOS& target);
+    void printReceiptTotals (myPOS& target, DocumentPrintValues& printed);
+    void printReceiptFiscal (myPOS& target, DocumentPrintValues& printed);
     void printReceiptNotes (myPOS& target);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QRacun)

@@ -7,53 +7,21 @@
 #include "app/MostrelApplication.h"
 #include "data/DateTime.h"
 #include "data/DocumentChoices.h"
-#include "data/MostrelLanguage.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/PaymentReference.h"
-#include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
+#include "invoices/DocumentPrintValues.h"
 #include "invoices/NacinPlacila.h"
 #include "invoices/PregledBazePostavka.h"
 #include "partners/PregledRacuniDDV.h"
 #include "print/FiscalQr.h"
 #include "print/myPOS.h"
 #include "ui/PrintDialog.h"
+#include "ui/PrintLanguage.h"
 
 namespace
 {
-    /** Puts the program's language back when the print ends, however it ends. */
-    class PrintLanguage
-    {
-    public:
-        explicit PrintLanguage (int code) : language (MostrelLanguage::getInstance())
-        {
-            if (code <= 0 || language == nullptr)
-                return;
-            configured = language->getCurrent();
-            language->setLanguage (code);
-        }
-
-        ~PrintLanguage()
-        {
-            if (configured > 0)
-                language->setLanguage (configured);
-        }
-
-    private:
-        MostrelLanguage* language;
-        int configured = 0;
-        JUCE_DECLARE_NON_COPYABLE (PrintLanguage)
-    };
-
-    juce::String fiscalColumn (SQLtoXml& data, const char* column, int racunId)
-    {
-        return data.sqlQueryOneString (juce::String ("SELECT f.") + column
-                                       + " FROM fuinvoice AS f INNER JOIN (SELECT MAX(id) AS maxid FROM fuinvoice "
-                                         "GROUP BY racunid) AS inv ON inv.maxid = f.id WHERE f.racunid="
-                                       + juce::String (racunId));
-    }
-
     juce::String separator()
     {
         return juce::String::repeatedString ("-", QRacun::receiptWidth) + "\n";
@@ -185,10 +153,11 @@ int QRacun::printReportPOS (myPOS* target)
     if (target == nullptr)
         return 1;
 
+    DocumentPrintValues values (head.id);
     printReceiptCompany (*target);
     printReceiptHead (*target);
-    printReceiptTotals (*target);
-    printReceiptFiscal (*target);
+    printReceiptTotals (*target, values);
+    printReceiptFiscal (*target, values);
     printReceiptNotes (*target);
     return 1;
 }
@@ -242,7 +211,7 @@ void QRacun::printReceiptHead (myPOS& target)
     write (TRANS ("Nacin placila") + ": " + method + "\n\n");
 }
 
-void QRacun::printReceiptTotals (myPOS& target)
+void QRacun::printReceiptTotals (myPOS& target, DocumentPrintValues& printed)
 {
     auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
     if (tableitems != nullptr)
@@ -256,27 +225,25 @@ void QRacun::printReceiptTotals (myPOS& target)
     totals << totalLine (TRANS ("Print_Racun_topay"), finalText.toString()) << separator();
     write (totals);
 
-    auto breakdown = std::make_unique<PregledRacuniDDV> ("WHERE p.racun=" + juce::String (head.id));
-    if (breakdown->getNumRows() > 0)
-        write (breakdown->printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"}) + "\n");
+    auto& breakdown = printed.getVatBreakdown();
+    if (breakdown.getNumRows() > 0)
+        write (breakdown.printTablePOS (receiptWidth, {"Stopnja:10:L", "Osnova:10:R", "Znesek:20:R"}) + "\n");
 
     if (head.tip == 0 && (head.nacinplacila == 5 || head.nacinplacila == 6))
         write (TRANS ("Print_Racun_sklic") + formatSklic (head.sklic) + "\n");
 }
 
-void QRacun::printReceiptFiscal (myPOS& target)
+void QRacun::printReceiptFiscal (myPOS& target, DocumentPrintValues& printed)
 {
     if (head.tip != 0 || !head.nacinplacilafurs)
         return;
     auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
-    SQLtoXml data;
-    const auto protectiveCode = fiscalColumn (data, "ZOI", head.id);
+    const auto& protectiveCode = printed.getProtectiveCode();
     if (protectiveCode.isNotEmpty())
     {
         write (TRANS ("Print_Racun_ZOI") + protectiveCode + "\n");
-        write (TRANS ("Print_Racun_EOR") + fiscalColumn (data, "EOR", head.id) + "\n");
-        SQLtoXml qrData;
-        target.printQR (FiscalQr::createQRString (fiscalColumn (qrData, "QR", head.id)));
+        write (TRANS ("Print_Racun_EOR") + printed.getUniqueInvoiceId() + "\n");
+        target.printQR (FiscalQr::createQRString (printed.getQrCode()));
     }
     write ("\n");
 }

@@ -1,8 +1,10 @@
 #include "QuickEditRacunProperty.h"
 
+#include "ui/WindowCommand.h"
+
 #include "QuickEditRacun.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/PasswordDigest.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
@@ -70,7 +72,7 @@ void QuickEditRacunProperty::open()
 void QuickEditRacunProperty::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* window = childWindow.get();
-    if (window != nullptr && source == window && window->getExitValue() == 0)
+    if (window != nullptr && source == window && window->getExitValue() == WindowCommand::close)
         childWindow = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "SearchRacun.h"
 
+#include "ui/WindowCommand.h"
+
 #include "data/MostrelLog.h"
 
 SearchRacun::SearchRacun()
@@ -35,7 +37,7 @@ void SearchRacun::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     if (window != nullptr && window->hasButton (7))
     {
         MostrelLog::write ("SearchRacun::cellClicked", "row handed back: " + row->getStringAttribute ("id"));
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }

@@ -1,6 +1,7 @@
 #include "ProgramProcess.h"
 
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestPartner.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -84,8 +85,7 @@ TEST (Install, theInstalledProgramStartsFromItsDesktopEntryOnThePrivateDatabase)
     ASSERT_TRUE (made.succeeded) << made.output;
 
     TestDatabase winery;
-    winery.exec (
-        "INSERT INTO stranka(ime,dolgoime,drzava,davcna,tipstranke,active) VALUES('Vinar','Vinar',185,'',1,1)");
+    TestPartner (winery, "Vinar").dolgoime ("Vinar").drzava (185).davcna ("").tipstranke (1).active().insert();
     winery.exec ("INSERT INTO fubprem(taxnumber,oznakapp) VALUES('12345678','PP1')");
     winery.exec ("INSERT INTO blagajna(oznaka,opis,prostor) VALUES('B1','',(SELECT MAX(id) FROM fubprem))");
     const auto& testServer = TestDatabase::server();

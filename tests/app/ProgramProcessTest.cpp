@@ -2,6 +2,7 @@
 
 #include "data/DateTime.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestPartner.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ namespace
     public:
         explicit ProgramUser (int loggerMode)
         {
-            db.exec (
-                "INSERT INTO stranka(ime,dolgoime,drzava,davcna,tipstranke,active) VALUES('Vinar','Vinar',185,'',1,1)");
+            TestPartner (db, "Vinar").dolgoime ("Vinar").drzava (185).davcna ("").tipstranke (1).active().insert();
             db.exec ("INSERT INTO fubprem(taxnumber,oznakapp) VALUES('12345678','PP1')");
             db.exec ("INSERT INTO blagajna(oznaka,opis,prostor) VALUES('B1','',(SELECT MAX(id) FROM fubprem))");
 

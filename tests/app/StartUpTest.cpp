@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestPartner.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -36,9 +37,13 @@ namespace
             settings().setValue ("eracun_cert", certificate.getFile().getFullPathName());
             settings().setValue ("eracun_password", "geslo");
 
-            db.exec ("INSERT INTO stranka(ime,dolgoime,drzava,davcna,tipstranke,active) "
-                     "VALUES('Vinar d.o.o.','Vinar, vinska klet d.o.o.',185,'SI12345678',1,1)");
-            companyId = std::stoi (db.value ("SELECT MAX(id) FROM stranka"));
+            companyId = TestPartner (db, "Vinar d.o.o.")
+                            .dolgoime ("Vinar, vinska klet d.o.o.")
+                            .drzava (185)
+                            .davcna ("SI12345678")
+                            .tipstranke (1)
+                            .active()
+                            .insert();
             db.exec ("INSERT INTO fubprem(taxnumber,oznakapp) VALUES('12345678','PP1')");
             premisesId = std::stoi (db.value ("SELECT MAX(id) FROM fubprem"));
             db.exec ("INSERT INTO blagajna(oznaka,opis,prostor) VALUES('B1','glavna'," + std::to_string (premisesId)

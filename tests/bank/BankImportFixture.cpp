@@ -2,6 +2,7 @@
 
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestPartner.h"
 
 BankImportTest::BankImportTest()
 {
@@ -12,21 +13,39 @@ BankImportTest::BankImportTest()
         db.exec (sql);
         return std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
     };
-    company = add ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) "
-                   "VALUES ('Vinska klet Mostrel d.o.o.','Vinska klet Mostrel d.o.o.','Vinska cesta 1',185,1,31,1)");
+    company = TestPartner (db, "Vinska klet Mostrel d.o.o.")
+                  .dolgoime ("Vinska klet Mostrel d.o.o.")
+                  .ulica ("Vinska cesta 1")
+                  .drzava (185)
+                  .tipdavka (1)
+                  .tipstranke (31)
+                  .active()
+                  .insert();
     const int companyBank = add ("INSERT INTO banka (stranka,swift,active) VALUES (1,'LJBASI2X',1)");
     add ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + std::string (companyIban) + "',"
          + std::to_string (company) + "," + std::to_string (companyBank) + ",1)");
 
-    knownPartner = add ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) VALUES ('"
-                        + std::string (knownName) + "','Znani kupec, d.o.o., Maribor','Glavni trg 3',185,1,8,1)");
+    knownPartner = TestPartner (db, knownName)
+                       .dolgoime ("Znani kupec, d.o.o., Maribor")
+                       .ulica ("Glavni trg 3")
+                       .drzava (185)
+                       .tipdavka (1)
+                       .tipstranke (8)
+                       .active()
+                       .insert();
     const int knownBank =
         add ("INSERT INTO banka (stranka,swift,active) VALUES (1,'" + std::string (knownBic) + "',1)");
     knownAccount = add ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + std::string (knownIban) + "',"
                         + std::to_string (knownPartner) + "," + std::to_string (knownBank) + ",1)");
 
-    otherPartner = add ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) "
-                        "VALUES ('Drugi partner d.o.o.','Drugi partner d.o.o.','',185,0,4,1)");
+    otherPartner = TestPartner (db, "Drugi partner d.o.o.")
+                       .dolgoime ("Drugi partner d.o.o.")
+                       .ulica ("")
+                       .drzava (185)
+                       .tipdavka (0)
+                       .tipstranke (4)
+                       .active()
+                       .insert();
     add ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + std::string (otherIban) + "',"
          + std::to_string (otherPartner) + ",1,1)");
 

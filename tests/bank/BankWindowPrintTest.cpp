@@ -82,74 +82,76 @@ namespace
 
         juce::File previews;
     };
-} // namespace
 
-TEST_F (BankWindowPrintTest, countsAndDrawsTheSamePagesWithAFooterOnEach)
-{
-    struct Case
+    TEST_F (BankWindowPrintTest, countsAndDrawsTheSamePagesWithAFooterOnEach)
     {
-        const char* name;
-        int statements;
-        int minPages, maxPages;
-    } const cases[] = {
-        {"one statement", 1, 1, 1},
-        {"no statement", 0, 1, 1},
-        {"a list over several pages", 150, 3, 8},
-    };
-    for (const auto& c : cases)
+        struct Case
+        {
+            const char* name;
+            int statements;
+            int minPages, maxPages;
+        } const cases[] = {
+            {"one statement", 1, 1, 1},
+            {"no statement", 0, 1, 1},
+            {"a list over several pages", 150, 3, 8},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            db.exec ("DELETE FROM bizpisek");
+            BankaManager window;
+            prepareMarch (window, c.statements);
+            auto settings = previewSettings (window);
+            const int pages = count (window, settings);
+            EXPECT_GE (pages, c.minPages);
+            EXPECT_LE (pages, c.maxPages);
+
+            const auto rendering = printAndRender (window, settings);
+            EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
+            EXPECT_EQ ((int) rendering.pages.size(), pages);
+            if (pages > 1)
+            {
+                EXPECT_EQ (log.count ("starting a new page"), pages - 1);
+            }
+            log.clear();
+
+            // Something is drawn in the footer strip of every page.
+            const auto area = juce::Rectangle<int> (0, 0, rendering.pages.getFirst().getWidth(),
+                                                    rendering.pages.getFirst().getHeight());
+            for (auto& page : rendering.pages)
+            {
+                bool inked = false;
+                for (int y = (int) (area.getHeight() * 0.90); y < area.getHeight() && !inked; ++y)
+                    for (int x = 0; x < area.getWidth() && !inked; ++x)
+                        inked = page.getPixelAt (x, y).getBrightness() < 0.4f;
+                EXPECT_TRUE (inked);
+            }
+        }
+    }
+
+    TEST_F (BankWindowPrintTest, elementsTallerThanAPageStillEndTheDocument)
     {
-        SCOPED_TRACE (c.name);
-        db.exec ("DELETE FROM bizpisek");
         BankaManager window;
-        prepareMarch (window, c.statements);
+        prepareMarch (window, 3);
         auto settings = previewSettings (window);
+        // The page header and the preparer line stand ten borders below what is above them.
+        settings.setValue ("border", 100.0);
         const int pages = count (window, settings);
-        EXPECT_GE (pages, c.minPages);
-        EXPECT_LE (pages, c.maxPages);
+        EXPECT_GE (pages, 1);
+        EXPECT_LE (pages, 6);
+        EXPECT_TRUE (log.contains ("does not fit an empty page"));
 
         const auto rendering = printAndRender (window, settings);
         EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
         EXPECT_EQ ((int) rendering.pages.size(), pages);
-        if (pages > 1)
-            EXPECT_EQ (log.count ("starting a new page"), pages - 1);
-        log.clear();
-
-        // Something is drawn in the footer strip of every page.
-        const auto area =
-            juce::Rectangle<int> (0, 0, rendering.pages.getFirst().getWidth(), rendering.pages.getFirst().getHeight());
-        for (auto& page : rendering.pages)
-        {
-            bool inked = false;
-            for (int y = (int) (area.getHeight() * 0.90); y < area.getHeight() && !inked; ++y)
-                for (int x = 0; x < area.getWidth() && !inked; ++x)
-                    inked = page.getPixelAt (x, y).getBrightness() < 0.4f;
-            EXPECT_TRUE (inked);
-        }
     }
-}
 
-TEST_F (BankWindowPrintTest, elementsTallerThanAPageStillEndTheDocument)
-{
-    BankaManager window;
-    prepareMarch (window, 3);
-    auto settings = previewSettings (window);
-    // The page header and the preparer line stand ten borders below what is above them.
-    settings.setValue ("border", 100.0);
-    const int pages = count (window, settings);
-    EXPECT_GE (pages, 1);
-    EXPECT_LE (pages, 6);
-    EXPECT_TRUE (log.contains ("does not fit an empty page"));
-
-    const auto rendering = printAndRender (window, settings);
-    EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
-    EXPECT_EQ ((int) rendering.pages.size(), pages);
-}
-
-TEST_F (BankWindowPrintTest, aPrintWithoutTargetFails)
-{
-    BankaManager window;
-    auto settings = previewSettings (window);
-    PrintTargetFactory::install ({});
-    EXPECT_FALSE (window.printAction (settings));
-    EXPECT_EQ (window.getErrorMessage(), juce::translate ("Printer not OK!"));
-}
+    TEST_F (BankWindowPrintTest, aPrintWithoutTargetFails)
+    {
+        BankaManager window;
+        auto settings = previewSettings (window);
+        PrintTargetFactory::install ({});
+        EXPECT_FALSE (window.printAction (settings));
+        EXPECT_EQ (window.getErrorMessage(), juce::translate ("Printer not OK!"));
+    }
+} // namespace

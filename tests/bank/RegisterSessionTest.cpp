@@ -98,100 +98,100 @@ namespace
     };
 
     std::unique_ptr<AjpesSite> RegisterSession::site;
-} // namespace
 
-TEST_F (RegisterSession, aFailureIsReportedAfterALogOutAndASuccessfulSearchStaysLoggedIn)
-{
-    const juce::String login ("POST /MDScripts/ajax.asp"), find ("GET /prs/rezultati.asp"),
-        detail ("GET /prs/podjetjeSRG.asp"), accounts ("GET /ertr/JavniDel/Rezultati.aspx"),
-        logout ("GET /login/logout.asp");
-    const Failure noHits{Thrown::ajpes, juce::translate ("Ni zadetkov!")};
-    const Failure unsent{Thrown::ajpes, sendFailed};
-
-    struct Case
+    TEST_F (RegisterSession, aFailureIsReportedAfterALogOutAndASuccessfulSearchStaysLoggedIn)
     {
-        const char* what;
-        std::function<void()> prepare;
-        std::function<void()> operation;
-        juce::StringArray requests;
-        std::optional<Failure> failure;
-    };
-    const Case cases[] = {
-        {"a search", [] {}, search, {login, find}, std::nullopt},
-        {"a search page of status 500", [] { failWith (searchPath, 500); }, search, {login, find, logout}, unsent},
-        {"a search page without company link",
-         [] {
-             site->setPage (searchPath, hitPage ({juce::StringArray ({"Vino", "Vrh"})}));
-         },
-         search,
-         {login, find, logout},
-         noHits},
-        {"a refused log-in shows as a page without hits",
-         [] { site->setAccount (user, "drugo geslo"); },
-         search,
-         {login, find, logout},
-         noHits},
-        {"a detail fetch", [] {}, fetch, {detail, accounts, logout}, std::nullopt},
-        {"a missing detail page", [] { failWith (detailPath, 404); }, fetch, {detail, logout}, unsent},
-        {"a detail page without the company block",
-         [] { site->setPage (detailPath, "<html><body><div class=\"row\">nic</div></body></html>"); },
-         fetch,
-         {detail, logout},
-         noHits},
-        {"an account page of status 500",
-         [] { failWith (accountPath, 500); },
-         fetch,
-         {detail, accounts, logout},
-         unsent},
-    };
+        const juce::String login ("POST /MDScripts/ajax.asp"), find ("GET /prs/rezultati.asp"),
+            detail ("GET /prs/podjetjeSRG.asp"), accounts ("GET /ertr/JavniDel/Rezultati.aspx"),
+            logout ("GET /login/logout.asp");
+        const Failure noHits{Thrown::ajpes, juce::translate ("Ni zadetkov!")};
+        const Failure unsent{Thrown::ajpes, sendFailed};
 
-    for (auto& c : cases)
+        struct Case
+        {
+            const char* what;
+            std::function<void()> prepare;
+            std::function<void()> operation;
+            juce::StringArray requests;
+            std::optional<Failure> failure;
+        };
+        const Case cases[] = {
+            {"a search", [] {}, search, {login, find}, std::nullopt},
+            {"a search page of status 500", [] { failWith (searchPath, 500); }, search, {login, find, logout}, unsent},
+            {"a search page without company link",
+             [] {
+                 site->setPage (searchPath, hitPage ({juce::StringArray ({"Vino", "Vrh"})}));
+             },
+             search,
+             {login, find, logout},
+             noHits},
+            {"a refused log-in shows as a page without hits",
+             [] { site->setAccount (user, "drugo geslo"); },
+             search,
+             {login, find, logout},
+             noHits},
+            {"a detail fetch", [] {}, fetch, {detail, accounts, logout}, std::nullopt},
+            {"a missing detail page", [] { failWith (detailPath, 404); }, fetch, {detail, logout}, unsent},
+            {"a detail page without the company block",
+             [] { site->setPage (detailPath, "<html><body><div class=\"row\">nic</div></body></html>"); },
+             fetch,
+             {detail, logout},
+             noHits},
+            {"an account page of status 500",
+             [] { failWith (accountPath, 500); },
+             fetch,
+             {detail, accounts, logout},
+             unsent},
+        };
+
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            site->setAccount (user, password);
+            serveCompany (true);
+            site->setPage (detailPath, detailPage (company ("1", "2", "P", "K", "1000 Ljubljana")));
+            site->setPage (accountPath, accountPage ({}));
+            c.prepare();
+
+            const RequestLog log (*site);
+            EXPECT_EQ (failureOf (c.operation), c.failure);
+            EXPECT_EQ (log.lines(), c.requests);
+        }
+    }
+
+    TEST_F (RegisterSession, aFailedLogInRequestIsReportedWithoutALogOut)
     {
-        SCOPED_TRACE (c.what);
-        site->setAccount (user, password);
-        serveCompany (true);
-        site->setPage (detailPath, detailPage (company ("1", "2", "P", "K", "1000 Ljubljana")));
-        site->setPage (accountPath, accountPage ({}));
-        c.prepare();
+        // The site answers every path under /nic with 404, the log-in form's too.
+        AjpesSettings elsewhere (site->getBaseUrl() + "/nic", user, password);
+        serveCompany (false);
 
         const RequestLog log (*site);
-        EXPECT_EQ (failureOf (c.operation), c.failure);
-        EXPECT_EQ (log.lines(), c.requests);
+        EXPECT_EQ (failureOf (search), (Failure{Thrown::curl, sendFailed}));
+        EXPECT_EQ (log.lines(), juce::StringArray ({"POST /nic/MDScripts/ajax.asp"}));
     }
-}
 
-TEST_F (RegisterSession, aFailedLogInRequestIsReportedWithoutALogOut)
-{
-    // The site answers every path under /nic with 404, the log-in form's too.
-    AjpesSettings elsewhere (site->getBaseUrl() + "/nic", user, password);
-    serveCompany (false);
-
-    const RequestLog log (*site);
-    EXPECT_EQ (failureOf (search), (Failure{Thrown::curl, sendFailed}));
-    EXPECT_EQ (log.lines(), juce::StringArray ({"POST /nic/MDScripts/ajax.asp"}));
-}
-
-TEST_F (RegisterSession, theDetailFetchWorksInsideTheSearchsSiteSessionAndEndsIt)
-{
-    serveCompany (true);
-    const RequestLog log (*site);
-
-    search();
-    WebGet get ("id=1");
-    EXPECT_EQ (get.getPrsDataDetails().dolgoime, "Vino d.o.o.");
-    EXPECT_EQ (get.getPrsDataDetails().ibani, juce::StringArray ({"SI56020100000000001"}));
-
-    const auto records = log.records();
-    ASSERT_EQ (records.size(), 5u);
-    const auto token = records[1]["cookies"][AjpesSite::cookieName].toString();
-    EXPECT_TRUE (token.isNotEmpty());
-    for (size_t i = 1; i < records.size(); ++i)
+    TEST_F (RegisterSession, theDetailFetchWorksInsideTheSearchsSiteSessionAndEndsIt)
     {
-        EXPECT_EQ (records[i]["cookies"][AjpesSite::cookieName].toString(), token) << i;
-        EXPECT_EQ (records[i]["session"].toString(), "valid") << i;
-    }
-    EXPECT_EQ (records.back()["path"].toString(), logoutPath);
+        serveCompany (true);
+        const RequestLog log (*site);
 
-    // Logged out: the next fetch gets the site's log-in page.
-    EXPECT_EQ (failureOf (fetch), (Failure{Thrown::ajpes, juce::translate ("Ni zadetkov!")}));
-}
+        search();
+        WebGet get ("id=1");
+        EXPECT_EQ (get.getPrsDataDetails().dolgoime, "Vino d.o.o.");
+        EXPECT_EQ (get.getPrsDataDetails().ibani, juce::StringArray ({"SI56020100000000001"}));
+
+        const auto records = log.records();
+        ASSERT_EQ (records.size(), 5u);
+        const auto token = records[1]["cookies"][AjpesSite::cookieName].toString();
+        EXPECT_TRUE (token.isNotEmpty());
+        for (size_t i = 1; i < records.size(); ++i)
+        {
+            EXPECT_EQ (records[i]["cookies"][AjpesSite::cookieName].toString(), token) << i;
+            EXPECT_EQ (records[i]["session"].toString(), "valid") << i;
+        }
+        EXPECT_EQ (records.back()["path"].toString(), logoutPath);
+
+        // Logged out: the next fetch gets the site's log-in page.
+        EXPECT_EQ (failureOf (fetch), (Failure{Thrown::ajpes, juce::translate ("Ni zadetkov!")}));
+    }
+} // namespace

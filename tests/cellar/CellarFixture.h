@@ -7,6 +7,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestCellar.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
         // No user chosen, as on a new installation.
         SettingsStore::current().removeValue ("uporabnik:id");
         SettingsStore::current().removeValue ("uporabnik");
-        db.exec ("INSERT INTO klet (id, ime) VALUES (1, 'Klet')");
+        TestCellar (db, "Klet").id (1).insert();
         db.exec ("INSERT INTO skladisce (id, ime) VALUES (1, 'Glavno'), (2, 'Trgovina'), (3, 'Zunanje')");
     }
 
@@ -57,27 +58,25 @@ protected:
 
     int addVessel (const std::string& label)
     {
-        db.exec ("INSERT INTO posoda (klet, volumen, oznaka, tipizacija) VALUES (1, 1000, '" + label + "', 1)");
-        return lastId();
+        return TestCellar::Vessel (db, label).klet (1).volumen (1000).tipizacija (1).insert();
     }
 
-    int addWine()
-    {
-        db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (1, 1, 2024)");
-        return lastId();
-    }
+    int addWine() { return TestCellar::Wine (db).parcela (1).sorta (1).letnik (2024).insert(); }
 
     int addJournal (const std::string& datum)
     {
-        db.exec ("INSERT INTO glavna (opravilo, datum, dt, opomba) VALUES (1, '" + datum + "', NOW(), 'test')");
-        return lastId();
+        return TestRow (db, "glavna")
+            .set ("opravilo", 1)
+            .set ("datum", datum)
+            .sql ("dt", "NOW()")
+            .set ("opomba", "test")
+            .insert();
     }
 
     void setStock (int posoda, int vino, const std::string& volumen)
     {
         db.exec ("DELETE FROM zaloga WHERE posoda=" + std::to_string (posoda) + " AND vino=" + std::to_string (vino));
-        db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (posoda) + ", "
-                 + std::to_string (vino) + ", " + volumen + ")");
+        TestCellar::stock (db, posoda, vino, volumen);
     }
 
     /** The vessel's volume of the wine as the server writes it, "none" without a row. */
@@ -90,33 +89,24 @@ protected:
 
     int addArticle (int tip, int active)
     {
-        db.exec ("INSERT INTO artikel (ime, tip, active) VALUES ('Rebula', " + std::to_string (tip) + ", "
-                 + std::to_string (active) + ")");
-        return lastId();
+        return TestRow (db, "artikel").set ("ime", "Rebula").set ("tip", tip).set ("active", active).insert();
     }
 
     int addLot (int skladisce, int artikel, int stevilo, int kosovnica = 0, int x = 0, int y = 0, int active = 1)
     {
-        db.exec ("INSERT INTO hramba (skladisce, artikel, kosovnica, stevilo, pozx, pozy, active) VALUES ("
-                 + std::to_string (skladisce) + ", " + std::to_string (artikel) + ", " + std::to_string (kosovnica)
-                 + ", " + std::to_string (stevilo) + ", " + std::to_string (x) + ", " + std::to_string (y) + ", "
-                 + std::to_string (active) + ")");
-        return lastId();
+        return TestRow (db, "hramba")
+            .set ("skladisce", skladisce)
+            .set ("artikel", artikel)
+            .set ("kosovnica", kosovnica)
+            .set ("stevilo", stevilo)
+            .set ("pozx", x)
+            .set ("pozy", y)
+            .set ("active", active)
+            .insert();
     }
 
     /** The rows of a query, fields joined by ":" and rows by " ". */
-    std::string text (const std::string& sql)
-    {
-        std::string joined;
-        for (auto& row : db.rows (sql))
-        {
-            if (!joined.empty())
-                joined += " ";
-            for (size_t i = 0; i < row.size(); ++i)
-                joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
-        }
-        return joined;
-    }
+    std::string text (const std::string& sql) { return db.text (sql); }
 
     /** Every row of the tables, to compare a database before and after. */
     std::string snapshot (std::initializer_list<const char*> tables)

@@ -4,6 +4,7 @@
 #include "cellar/Workstation.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestPartner.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ TEST_F (CellarTest, journalRowHoldsTheDatesTheUserAndTheNoteAsGiven)
         int userId; // 0: no user chosen
         const char* note;
     };
-    db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke) VALUES (7, 'Marija', 185, 1)");
+    TestPartner (db, "Marija").id (7).drzava (185).tipstranke (1).insert();
     for (auto c : {Case{"2025-04-03", 0, "it's C:\\klet\\"}, Case{"2025-04-03 17:45:12", 7, "Pretok ' \\' \"x\""}})
     {
         SCOPED_TRACE (c.datum);

@@ -1,5 +1,9 @@
 #include "JournalFixture.h"
 
+#include "tests/support/TestCellar.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
+
 void JournalFixture::journal (int id, int operation, const std::string& date, const std::string& note, int user)
 {
     db.exec ("INSERT INTO glavna (id,opravilo,datum,dt,opomba,stranka,host) VALUES (" + std::to_string (id) + ","
@@ -10,13 +14,17 @@ void JournalFixture::journal (int id, int operation, const std::string& date, co
 JournalFixture::JournalFixture()
 {
     // Master data, parents first.
-    db.exec (
-        "INSERT INTO sorta (id,sorta,okrajsano,barva,tip) VALUES (10,'Sauvignon','SB',0,1),(11,'Merlot','ME',0,0)");
+    TestCellar::Variety (db, "Sauvignon").id (10).okrajsano ("SB").barva (0).tip (1).insert();
+    TestCellar::Variety (db, "Merlot").id (11).okrajsano ("ME").barva (0).tip (0).insert();
     db.exec ("INSERT INTO parcela (id,ime,drzava) VALUES (5,'Brje',185)");
-    db.exec ("INSERT INTO vino (id,parcela,sorta,letnik) VALUES (5,5,10,2017),(6,NULL,11,2016)");
-    db.exec ("INSERT INTO klet (id,ime) VALUES (1,'Klet A'),(2,'Klet B')");
-    db.exec ("INSERT INTO stranka (id,ime,drzava) VALUES (2,'Kupec d.o.o.',185),(3,'Dobavitelj Vinogradi',185),"
-             "(4,'Konsignator Vinoteka',185),(5,'Janez',185)");
+    TestCellar::Wine (db).id (5).parcela (5).sorta (10).letnik (2017).insert();
+    TestCellar::Wine (db).id (6).sql ("parcela", "NULL").sorta (11).letnik (2016).insert();
+    TestCellar (db, "Klet A").id (1).insert();
+    TestCellar (db, "Klet B").id (2).insert();
+    TestPartner (db, "Kupec d.o.o.").id (2).drzava (185).insert();
+    TestPartner (db, "Dobavitelj Vinogradi").id (3).drzava (185).insert();
+    TestPartner (db, "Konsignator Vinoteka").id (4).drzava (185).insert();
+    TestPartner (db, "Janez").id (5).drzava (185).insert();
     db.exec ("INSERT INTO sredstvo (id,oznaka) VALUES (1,'SO2'),(2,'Bentonit'),(3,'Sladkor'),(4,'Kvasovke EC'),"
              "(5,'Encim P'),(6,'Filter'),(7,'Vinska kislina'),(8,'Hlad'),(9,'Encim M')");
     db.exec ("INSERT INTO model (id,oznaka,volumen) VALUES (2,'Bordo',0.75)");
@@ -29,8 +37,9 @@ JournalFixture::JournalFixture()
     // Vessel 8 is typed Merlot 2016 on journal row 2.
     journal (typing, 34, "2017-02-01 09:00:00");
     db.exec ("INSERT INTO tipizacija (id,glavna,sorta,letnik,posoda,kvaliteta) VALUES (2,2,11,2016,8,3)");
-    db.exec ("INSERT INTO posoda (id,klet,volumen,oznaka,tipizacija) VALUES (7,1,1000,'V7',1),(8,2,500,'V8',2),"
-             "(9,1,1000,'V9',1)");
+    TestCellar::Vessel (db, "V7").id (7).klet (1).volumen (1000).tipizacija (1).insert();
+    TestCellar::Vessel (db, "V8").id (8).klet (2).volumen (500).tipizacija (2).insert();
+    TestCellar::Vessel (db, "V9").id (9).klet (1).volumen (1000).tipizacija (1).insert();
 
     journal (harvest, 1, "2017-03-01 10:00:00");
     db.exec ("INSERT INTO trgatev (glavna,vino,volumen) VALUES (10,5,1200.5)");
@@ -72,14 +81,14 @@ JournalFixture::JournalFixture()
     db.exec ("INSERT INTO maceracija (glavna,sredstvo,kolicina,e_kolicina,opis,volumen) VALUES (20,9,2,1,'3 dni',800)");
 
     journal (invoice, 14, "2017-03-13 10:00:00");
-    db.exec ("INSERT INTO racun (id,glavna,tip,oznaka,kupecracun) VALUES (1,21,0,'R-1',2)");
-    db.exec ("INSERT INTO postavka (racun,artikel,link,kolicina) VALUES (1,2,1,6)");
+    TestDocument (db).id (1).glavna (21).tip (0).oznaka ("R-1").kupecracun (2).insert();
+    TestDocument::Line (db, 1).artikel (2).link (1).kolicina ("6").insert();
     db.exec ("INSERT INTO prenos (glavna,hramba,smer,kolicina) VALUES (21,1,2,6)");
 
     journal (transferNote, 17, "2017-03-14 10:00:00");
-    db.exec ("INSERT INTO racun (id,glavna,tip,oznaka,kupecracun) VALUES (2,22,6,'D-1',4)");
+    TestDocument (db).id (2).glavna (22).tip (6).oznaka ("D-1").kupecracun (4).insert();
     journal (receivedInvoice, 21, "2017-03-15 10:00:00");
-    db.exec ("INSERT INTO racun (id,glavna,tip,oznaka,kupecracun) VALUES (3,23,10,'P-1',3)");
+    TestDocument (db).id (3).glavna (23).tip (10).oznaka ("P-1").kupecracun (3).insert();
 
     journal (bottling, 11, "2017-03-16 10:00:00");
     db.exec ("INSERT INTO steklenicenje (glavna,serija,skladisce,stevilo) VALUES (24,2,1,600)");
@@ -104,7 +113,8 @@ JournalFixture::JournalFixture()
     db.exec ("INSERT INTO prenosposode (glavna,posoda,klet,smer,oznaka) VALUES (30,7,1,1,'V7')");
 
     journal (reminder, 35, "2017-03-23 10:00:00");
-    db.exec ("INSERT INTO racun (id,tip,oznaka,kupecracun) VALUES (4,0,'R-9',2),(5,0,'R-10',2)");
+    TestDocument (db).id (4).tip (0).oznaka ("R-9").kupecracun (2).insert();
+    TestDocument (db).id (5).tip (0).oznaka ("R-10").kupecracun (2).insert();
     db.exec ("INSERT INTO opomin (id,glavna,oznaka) VALUES (1,32,'O-7')");
     db.exec ("INSERT INTO opominpostavke (opomin,racun) VALUES (1,4),(1,5)");
 
@@ -121,8 +131,8 @@ JournalFixture::JournalFixture()
     db.exec ("INSERT INTO kalo (glavna,vino,volumen) VALUES (41,5,1)");
 
     journal (boughtGrapes, 21, "2017-03-29 10:00:00");
-    db.exec ("INSERT INTO racun (id,glavna,tip,oznaka,kupecracun) VALUES (6,43,10,'P-43',3)");
-    db.exec ("INSERT INTO postavka (racun,artikel,link,kolicina) VALUES (6,2,1,1)");
+    TestDocument (db).id (6).glavna (43).tip (10).oznaka ("P-43").kupecracun (3).insert();
+    TestDocument::Line (db, 6).artikel (2).link (1).kolicina ("1").insert();
     db.exec ("INSERT INTO trgatev (glavna,vino,volumen) VALUES (43,5,800)");
 
     journal (harvestWithoutPlot, 1, "2017-03-30 10:00:00");

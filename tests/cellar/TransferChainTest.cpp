@@ -1,6 +1,7 @@
 #include "cellar/OpraviloPretokTools.h"
 #include "data/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestCellar.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -227,10 +228,15 @@ TEST (TransferChain, oneStepOfTheWalkAnswersForTheChainFromThere)
 TEST (TransferChain, withoutRowsTheWalkReadsTheJournalInOneStatement)
 {
     TestDatabase db;
-    db.exec ("INSERT INTO klet (id,ime) VALUES (1,'Klet')");
-    db.exec ("INSERT INTO posoda (id,klet,volumen,oznaka,tipizacija) VALUES (3,1,100,'P3',1),(7,1,100,'P7',1),"
-             "(8,1,100,'P8',1),(9,1,100,'P9',1)");
-    db.exec ("INSERT INTO vino (id,sorta,letnik) VALUES (2,1,2017)");
+    TestCellar (db, "Klet").id (1).insert();
+    for (int vessel : {3, 7, 8, 9})
+        TestCellar::Vessel (db, "P" + std::to_string (vessel))
+            .id (vessel)
+            .klet (1)
+            .volumen (100)
+            .tipizacija (1)
+            .insert();
+    TestCellar::Wine (db).id (2).sorta (1).letnik (2017).insert();
     for (const auto& r : {into7, from7to9, from7to8, bottling})
         db.exec ("INSERT INTO glavna (id,opravilo,datum,dt) VALUES (" + std::to_string (r.id) + ",6,'" + r.datum + "','"
                  + r.datum + "')");

@@ -1,3 +1,4 @@
+#include "app/RestoreButtonPropertyComponent.h"
 #include "data/DatabaseDump.h"
 #include "data/DumpStatementCheck.h"
 #include "data/SQLtoXml.h"
@@ -303,8 +304,8 @@ TEST (DatabaseDumpTest, restoreAsksNamingTheDatabaseAndLogsNoRowData)
 
     ScriptedDialogs dialogs;
     dialogs.thenAnswer (2).thenAnswer (1);
-    EXPECT_FALSE (DatabaseDump::askToRestore (file));
-    EXPECT_TRUE (DatabaseDump::askToRestore (file));
+    EXPECT_FALSE (RestoreButtonPropertyComponent::askToRestore (file));
+    EXPECT_TRUE (RestoreButtonPropertyComponent::askToRestore (file));
     ASSERT_EQ (dialogs.getShown().size(), 2u);
     EXPECT_TRUE (dialogs.getShown()[0].text.contains (juce::String (source.getName())));
 

@@ -1,4 +1,4 @@
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"

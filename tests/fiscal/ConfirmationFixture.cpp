@@ -4,11 +4,12 @@
 
 #include "data/LockedSection.h"
 #include "data/MyExceptions.h"
+#include "tests/support/TestDocument.h"
 
 void ConfirmationFixture::SetUp()
 {
     InvoiceFixture::SetUp();
-    db.exec ("INSERT INTO racun(id,zaporedna,glavna,datum) VALUES(13,8,900,'2016-03-01 08:15:00')");
+    TestDocument (db).id (13).zaporedna (8).glavna (900).datum ("2016-03-01 08:15:00").insert();
 }
 
 ConfirmationFixture::Issued ConfirmationFixture::issue (const InvoiceData& record)

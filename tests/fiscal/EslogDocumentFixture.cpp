@@ -2,6 +2,8 @@
 
 #include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestCompany.h"
+#include "tests/support/TestDocument.h"
 
 void EslogDocumentTest::SetUp()
 {
@@ -10,14 +12,14 @@ void EslogDocumentTest::SetUp()
     buyer = addPartner ("Kupec d.o.o.");
     recipient = addPartner ("Prejemnik s.p.");
 
-    CompanyRecord record;
-    record.id = company;
-    record.facts.ime = "Klet Mostrel";
-    record.facts.naslov = "Cesta 4";
-    record.facts.posta = "1000 Ljubljana";
-    record.facts.drzavaDolgo = "Slovenija";
-    record.facts.naselje = "Ljubljana";
-    MostrelApplication::setPodjetje (record);
+    TestCompany()
+        .id (company)
+        .ime ("Klet Mostrel")
+        .naslov ("Cesta 4")
+        .posta ("1000 Ljubljana")
+        .drzavaDolgo ("Slovenija")
+        .naselje ("Ljubljana")
+        .install();
 
     db->exec ("INSERT INTO fubprem (id,oznakapp) VALUES (7,'PP1')");
     db->exec ("INSERT INTO blagajna (id,oznaka,prostor) VALUES (8,'B1',7)");
@@ -25,7 +27,7 @@ void EslogDocumentTest::SetUp()
 
 void EslogDocumentTest::TearDown()
 {
-    MostrelApplication::setPodjetje ({});
+    TestCompany::forget();
     auto& settings = SettingsStore::current();
     for (const auto* key : {"b_fiksna_opomba", "uporabnik", "b_drugo"})
         settings.removeValue (key);
@@ -34,17 +36,35 @@ void EslogDocumentTest::TearDown()
 
 ERacunPodatki EslogDocumentTest::addInvoice (const std::vector<Line>& lines, const std::string& columns)
 {
-    db->exec ("INSERT INTO racun (oznaka,zaporedna,blagajna,fubprem,datum,datumopravila,datumvalute,kupecracun,"
-              "kupecdostava,sklic,metoda,popust,status) VALUES ('PP1-B1-17',17,8,7,'2017-03-14','2017-03-10',"
-              "'2017-04-13',"
-              + std::to_string (buyer) + "," + std::to_string (recipient) + ",'SI00 2017-17',1,0,30)");
-    const auto id = db->value ("SELECT MAX(id) FROM racun");
+    const auto id = std::to_string (TestDocument (*db)
+                                        .oznaka ("PP1-B1-17")
+                                        .zaporedna (17)
+                                        .blagajna (8)
+                                        .fubprem (7)
+                                        .datum ("2017-03-14")
+                                        .datumopravila ("2017-03-10")
+                                        .datumvalute ("2017-04-13")
+                                        .kupecracun (buyer)
+                                        .set ("kupecdostava", recipient)
+                                        .set ("sklic", "SI00 2017-17")
+                                        .metoda (1)
+                                        .popust (0)
+                                        .status (30)
+                                        .insert());
     if (!columns.empty())
         db->exec ("UPDATE racun SET " + columns + " WHERE id=" + id);
     for (const auto& line : lines)
-        db->exec ("INSERT INTO postavka (racun,tip,artikel,ident,opis,enota,kolicina,cena,popust,ddv) VALUES (" + id
-                  + ",5,1,'A-1','" + line.opis + "','" + line.enota + "'," + line.kolicina + "," + line.cena + ","
-                  + line.popust + "," + (line.ddv > 0 ? std::to_string (line.ddv) : "NULL") + ")");
+        TestDocument::Line (*db, std::stoi (id))
+            .tip (5)
+            .artikel (1)
+            .ident ("A-1")
+            .opis (line.opis)
+            .set ("enota", line.enota)
+            .kolicina (line.kolicina)
+            .cena (line.cena)
+            .sql ("popust", line.popust)
+            .sql ("ddv", line.ddv > 0 ? std::to_string (line.ddv) : "NULL")
+            .insert();
 
     ERacunPodatki podatki;
     podatki.racun = std::stoi (id);

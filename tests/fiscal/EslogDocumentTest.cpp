@@ -134,8 +134,15 @@ TEST_F (EslogDocumentTest, linesComeInTheOrderOfTheirIds)
     const auto podatki = addInvoice ({{"1", "1", "0", 7, "kos", "Prva"}, {"1", "2", "0", 7, "kos", "Druga"}});
     // A line edited later moves to the end of the storage order on some engines; its id keeps its place.
     db->exec ("UPDATE postavka SET opis='Prva popravljena' WHERE opis='Prva'");
-    db->exec ("INSERT INTO postavka (racun,tip,artikel,ident,opis,kolicina,cena,ddv) VALUES ("
-              + std::to_string (podatki.racun) + ",5,1,'A-3','Tretja',1,3,7)");
+    TestDocument::Line (*db, podatki.racun)
+        .tip (5)
+        .artikel (1)
+        .ident ("A-3")
+        .opis ("Tretja")
+        .kolicina ("1")
+        .cena ("3")
+        .ddv (7)
+        .insert();
     Postavke postavke (podatki.racun, 0.0);
     juce::StringArray seen;
     for (const auto& line : postavke.releaseElements())

@@ -38,40 +38,40 @@ namespace
 
         ERacunPodatki issuedByEInvoice() { return invoice(); }
     };
-} // namespace
 
-TEST_F (EslogEditorTest, anEInvoiceIssuedThroughTheEditorWritesBothFilesOrSaysItIsNotReady)
-{
-    struct Case
+    TEST_F (EslogEditorTest, anEInvoiceIssuedThroughTheEditorWritesBothFilesOrSaysItIsNotReady)
     {
-        const char* what;
-        bool certificateSet, ready;
-    };
-    for (const auto& c : {Case{"with the certificate", true, true}, Case{"without it", false, false}})
-    {
-        SCOPED_TRACE (c.what);
-        for (auto* dir : {&eslogDir, &signedDir})
+        struct Case
         {
-            dir->deleteRecursively();
-            dir->createDirectory();
+            const char* what;
+            bool certificateSet, ready;
+        };
+        for (const auto& c : {Case{"with the certificate", true, true}, Case{"without it", false, false}})
+        {
+            SCOPED_TRACE (c.what);
+            for (auto* dir : {&eslogDir, &signedDir})
+            {
+                dir->deleteRecursively();
+                dir->createDirectory();
+            }
+            useCertificate (TestPki::Company::standard);
+            if (!c.certificateSet)
+                SettingsStore::current().removeValue ("eracun_cert");
+
+            const auto podatki = issuedByEInvoice();
+            db->exec ("UPDATE racun SET nacinplacila=6 WHERE id=" + std::to_string (podatki.racun));
+            ScriptedDialogs dialogs;
+            IssuingEditor editor (podatki.racun, podatki.finalVat);
+            EXPECT_EQ (c.ready, editor.pripraviERacun());
+            EXPECT_EQ (!c.ready, dialogs.anyShownContaining (TRANS ("ERacun NOT ready!")));
+
+            const auto signedName = "PP1-B1-17" + TRANS ("_signed") + ".xml";
+            EXPECT_EQ (c.ready ? "PP1-B1-17.xml" : "", fileNames (eslogDir));
+            EXPECT_EQ (c.ready ? signedName : "", fileNames (signedDir));
+            if (c.ready)
+                EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName), fiscalPki().rootCa()));
+            else
+                EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("p12_file not set")));
         }
-        useCertificate (TestPki::Company::standard);
-        if (!c.certificateSet)
-            SettingsStore::current().removeValue ("eracun_cert");
-
-        const auto podatki = issuedByEInvoice();
-        db->exec ("UPDATE racun SET nacinplacila=6 WHERE id=" + std::to_string (podatki.racun));
-        ScriptedDialogs dialogs;
-        IssuingEditor editor (podatki.racun, podatki.finalVat);
-        EXPECT_EQ (c.ready, editor.pripraviERacun());
-        EXPECT_EQ (!c.ready, dialogs.anyShownContaining (TRANS ("ERacun NOT ready!")));
-
-        const auto signedName = "PP1-B1-17" + TRANS ("_signed") + ".xml";
-        EXPECT_EQ (c.ready ? "PP1-B1-17.xml" : "", fileNames (eslogDir));
-        EXPECT_EQ (c.ready ? signedName : "", fileNames (signedDir));
-        if (c.ready)
-            EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName), fiscalPki().rootCa()));
-        else
-            EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("p12_file not set")));
     }
-}
+} // namespace

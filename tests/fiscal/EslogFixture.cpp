@@ -1,4 +1,5 @@
 #include "EslogFixture.h"
+#include "tests/support/TestPartner.h"
 
 ::testing::AssertionResult matchesSchema (const juce::XmlElement& element)
 {
@@ -40,10 +41,18 @@ int EslogTest::addPartner (const std::string& ime, const std::string& iban, cons
     const auto banka = db->value ("SELECT MAX(id) FROM banka");
     db->exec ("INSERT INTO iban (banka,iban) VALUES (" + banka + ",'" + iban + "')");
     const auto account = db->value ("SELECT MAX(id) FROM iban");
-    db->exec ("INSERT INTO stranka (ime,ulica,hisnast,naselje,postnast,postaime,drzava,davcna,maticna,telefon,iban) "
-              "VALUES ('"
-              + ime + "','Cesta','4',NULL,'1000','Ljubljana',900,'SI12345678','1234567000','01 234'," + account + ")");
-    const auto id = db->value ("SELECT MAX(id) FROM stranka");
+    const auto id = std::to_string (TestPartner (*db, ime)
+                                        .ulica ("Cesta")
+                                        .hisnast ("4")
+                                        .sql ("naselje", "NULL")
+                                        .postnast ("1000")
+                                        .postaime ("Ljubljana")
+                                        .drzava (900)
+                                        .davcna ("SI12345678")
+                                        .maticna ("1234567000")
+                                        .set ("telefon", "01 234")
+                                        .sql ("iban", account)
+                                        .insert());
     if (!extra.empty())
         db->exec ("UPDATE stranka SET " + extra + " WHERE id=" + id);
     return std::stoi (id);

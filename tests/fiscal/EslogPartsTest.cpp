@@ -7,6 +7,7 @@
 #include "fiscal/Glava.h"
 #include "fiscal/Izdajatelj.h"
 #include "tests/support/ClockBracket.h"
+#include "tests/support/TestDocument.h"
 
 namespace
 {
@@ -178,9 +179,14 @@ protected:
     {
         db->exec ("INSERT INTO fubprem (id,oznakapp) VALUES (7,'PP1')");
         db->exec ("INSERT INTO blagajna (id,oznaka,prostor) VALUES (8,'B1',7)");
-        db->exec ("INSERT INTO racun (zaporedna,blagajna,fubprem,datum,datumopravila,datumvalute) "
-                  "VALUES (17,8,7,'2017-03-14','2017-03-10 08:30:00','2017-04-13')");
-        const auto id = db->value ("SELECT MAX(id) FROM racun");
+        const auto id = std::to_string (TestDocument (*db)
+                                            .zaporedna (17)
+                                            .blagajna (8)
+                                            .fubprem (7)
+                                            .datum ("2017-03-14")
+                                            .datumopravila ("2017-03-10 08:30:00")
+                                            .datumvalute ("2017-04-13")
+                                            .insert());
         if (!columns.empty())
             db->exec ("UPDATE racun SET " + columns + " WHERE id=" + id);
         return std::stoi (id);

@@ -5,6 +5,7 @@
 #include "data/LockedSection.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestDocument.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -31,8 +32,9 @@ void InvoiceFixture::SetUp()
     const auto operation = db.value ("SELECT MIN(id) FROM opravilo");
     db.exec ("INSERT INTO glavna(id,opravilo,datum,dt) VALUES(900," + operation
              + ",'2016-03-01 08:15:00','2016-03-01 08:15:00')");
-    db.exec ("INSERT INTO racun(id,zaporedna,glavna,datum) VALUES(10,7,900,'2016-03-01 08:15:00'),"
-             "(11,NULL,0,NULL),(12,-5,900,NULL)");
+    TestDocument (db).id (10).zaporedna (7).glavna (900).datum ("2016-03-01 08:15:00").insert();
+    TestDocument (db).id (11).sql ("zaporedna", "NULL").glavna (0).sql ("datum", "NULL").insert();
+    TestDocument (db).id (12).zaporedna (-5).glavna (900).sql ("datum", "NULL").insert();
     db.exec ("INSERT INTO fubprem(id,oznakapp,status) VALUES(1,'PP1',1),(2,'PP2',0),(3,'',1),(4,'P\xc5\xa0"
              "1',1)");
     db.exec ("INSERT INTO fuinvoice(id,bpremid,edid,racunid) VALUES(100,1,'B1',10),(101,1,'B1',12)");

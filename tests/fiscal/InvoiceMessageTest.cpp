@@ -155,7 +155,9 @@ TEST_F (InvoiceMessage, taxBlocksFollowTheKindOfSales)
             EXPECT_EQ (expectedSeller, sellers[(size_t) j][0].value_or ("NULL")) << "block " << j;
         }
         if (c.blocks == 2)
+        {
             EXPECT_EQ ("9.50", sellers[1][2].value_or ("NULL"));
+        }
 
         const auto record2 = sendAndRecord (*built.message);
         for (auto* check : {"signature", "schema", "mark"})
@@ -224,11 +226,17 @@ TEST_F (InvoiceMessage, optionalElementsAndTheirColumns)
         ASSERT_NE (nullptr, invoice);
         const auto request = outline (*invoice);
         if (c.presentElement != nullptr)
+        {
             EXPECT_NE (nullptr, findElement (*invoice, c.presentElement)) << request;
+        }
         if (c.absentElement != nullptr)
+        {
             EXPECT_EQ (nullptr, findElement (*invoice, c.absentElement)) << request;
+        }
         if (juce::String (c.what).startsWith ("a VAT entry"))
+        {
             EXPECT_FALSE (request.contains ("50.00")) << request;
+        }
 
         const auto [table, column] = std::pair (juce::String (c.column).upToFirstOccurrenceOf (".", false, false),
                                                 juce::String (c.column).fromFirstOccurrenceOf (".", false, false));

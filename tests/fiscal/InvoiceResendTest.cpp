@@ -175,7 +175,9 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
         EXPECT_EQ ("1", textIn (*invoice, "fu:SubsequentSubmit"));
         for (auto* following : {"ReferenceInvoice", "SpecialNotes"})
             if (names.contains (following))
+            {
                 EXPECT_LT (names.indexOf ("SubsequentSubmit"), names.indexOf (following)) << following;
+            }
         EXPECT_EQ (first.getZOI(), second.getZOI());
         EXPECT_EQ (first.getID(), second.getID());
 

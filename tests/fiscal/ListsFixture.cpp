@@ -5,6 +5,7 @@
 #include "data/SettingsStore.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
+#include "tests/support/TestCompany.h"
 
 std::unique_ptr<LocalFiscalService> FiscalListsTest::service;
 std::unique_ptr<SlovenianTexts> FiscalListsTest::texts;
@@ -25,17 +26,14 @@ void FiscalListsTest::SetUp()
 {
     UiTest::SetUp();
     ASSERT_TRUE (service->isRunning()) << service->getProblem();
-    CompanyRecord company;
-    company.id = 1;
-    company.facts.davcna = "SI12345678";
-    MostrelApplication::setPodjetje (company);
+    TestCompany().davcna ("SI12345678").install();
     freshDatabase();
 }
 
 void FiscalListsTest::TearDown()
 {
     UiTest::TearDown();
-    MostrelApplication::setPodjetje (CompanyRecord());
+    TestCompany::forget();
 }
 
 void FiscalListsTest::freshDatabase()
@@ -117,22 +115,6 @@ juce::TextPropertyComponent* FiscalListsTest::textRow (juce::Component& c, const
         if (row->getName() == juce::translate (key))
             return row;
     return nullptr;
-}
-
-juce::String FiscalListsTest::typeInto (juce::Component* row, const juce::String& typed)
-{
-    auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
-    if (labels.isEmpty())
-        return {};
-    auto* label = labels.getFirst();
-    label->showEditor();
-    auto* editor = label->getCurrentTextEditor();
-    if (editor == nullptr)
-        return {};
-    editor->selectAll();
-    editor->insertTextAtCaret (typed);
-    label->hideEditor (false);
-    return label->getText();
 }
 
 bool FiscalListsTest::shown (const ScriptedDialogs& script, const char* key)

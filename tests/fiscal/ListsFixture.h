@@ -48,9 +48,6 @@ protected:
     /** The text row captioned with the translation of that key inside c, or null. */
     static juce::TextPropertyComponent* textRow (juce::Component& c, const char* key);
 
-    /** Types into a text row as the user does; returns the text it then holds. */
-    static juce::String typeInto (juce::Component* row, const juce::String& typed);
-
     /** Whether a box or question of the script showed the translation of that key. */
     static bool shown (const ScriptedDialogs& script, const char* key);
 
@@ -66,15 +63,3 @@ protected:
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<FiscalSettings> fiscal;
 };
-
-template <typename Row> juce::Array<Row*> rowsOf (juce::Component& c)
-{
-    juce::Array<Row*> rows;
-    for (auto* child : c.getChildren())
-    {
-        if (auto* row = dynamic_cast<Row*> (child))
-            rows.add (row);
-        rows.addArray (rowsOf<Row> (*child));
-    }
-    return rows;
-}

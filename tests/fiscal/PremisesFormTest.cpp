@@ -15,6 +15,7 @@
 #include "ui/Gumbi.h"
 #include "ui/MostrelWindow.h"
 #include "tests/support/TestText.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -56,30 +57,6 @@ namespace
         typed.insert (typed.begin(), {key, text});
         return typed;
     }
-
-    template <typename Row> Row* rowCaptioned (juce::Component& c, const char* key)
-    {
-        for (auto* row : rowsOf<Row> (c))
-            if (row->getName() == juce::translate (key))
-                return row;
-        return nullptr;
-    }
-
-    juce::String typeInto (juce::Component* row, const juce::String& typed)
-    {
-        auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
-        if (labels.isEmpty())
-            return {};
-        auto* label = labels.getFirst();
-        label->showEditor();
-        auto* editor = label->getCurrentTextEditor();
-        if (editor == nullptr)
-            return {};
-        editor->selectAll();
-        editor->insertTextAtCaret (typed);
-        label->hideEditor (false);
-        return label->getText();
-    }
 } // namespace
 
 /** The premises form in a document window over a new database with the
@@ -103,17 +80,14 @@ protected:
     {
         UiTest::SetUp();
         ASSERT_TRUE (service->isRunning()) << service->getProblem();
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.davcna = "SI12345678";
-        MostrelApplication::setPodjetje (company);
+        TestCompany().davcna ("SI12345678").install();
         freshDatabase();
     }
 
     void TearDown() override
     {
         UiTest::TearDown();
-        MostrelApplication::setPodjetje (CompanyRecord());
+        TestCompany::forget();
     }
 
     /** A new database with the fixture, the service answering "success". */

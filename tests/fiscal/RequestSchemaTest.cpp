@@ -2,6 +2,7 @@
 #include "PremisesFixture.h"
 
 #include "tests/support/FiscalSchema.h"
+#include "tests/support/TestDocument.h"
 
 #include <functional>
 
@@ -110,7 +111,7 @@ TEST_F (RequestSchema, aTextAtItsLimitIsSentAndOnePastItIsRefusedBeforeAnythingI
     // fiscal row whose device label is too long to be referred to.
     db.exec ("INSERT INTO fubprem(id,oznakapp,status) VALUES(5,'" + repeated ("P", 20).toStdString() + "',1),(6,'"
              + repeated ("P", 21).toStdString() + "',1)");
-    db.exec ("INSERT INTO racun(id,zaporedna,glavna,datum) VALUES(14,9,900,NULL)");
+    TestDocument (db).id (14).zaporedna (9).glavna (900).sql ("datum", "NULL").insert();
     db.exec ("INSERT INTO fuSBinvoice(id,SetNumber,SerialNumber,racunid) VALUES(3,'01','123456789012',14)");
     db.exec ("INSERT INTO fuinvoice(id,bpremid,edid,racunid) VALUES(102,1,'" + repeated ("B", 21).toStdString()
              + "',10)");

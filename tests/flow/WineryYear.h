@@ -38,43 +38,6 @@ namespace year
     inline constexpr const char* trgovinaAccount = "SI56 0400 0000 0000 022";
     inline constexpr const char* bankBic = "TESTSI2X";
 
-    template <typename Row> inline juce::Array<Row*> rowsOf (juce::Component& c)
-    {
-        juce::Array<Row*> rows;
-        for (auto* child : c.getChildren())
-        {
-            if (auto* row = dynamic_cast<Row*> (child))
-                rows.add (row);
-            rows.addArray (rowsOf<Row> (*child));
-        }
-        return rows;
-    }
-
-    template <typename Row> inline Row* rowCaptioned (juce::Component& c, const char* key)
-    {
-        for (auto* row : rowsOf<Row> (c))
-            if (row->getName() == juce::translate (key))
-                return row;
-        return nullptr;
-    }
-
-    /** Types into a text row as the user does; returns what the row shows. */
-    inline juce::String typeInto (juce::Component* row, const juce::String& typed)
-    {
-        auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
-        if (labels.isEmpty())
-            return {};
-        auto* label = labels.getFirst();
-        label->showEditor();
-        auto* editor = label->getCurrentTextEditor();
-        if (editor == nullptr)
-            return {};
-        editor->selectAll();
-        editor->insertTextAtCaret (typed);
-        label->hideEditor (false);
-        return label->getText();
-    }
-
     /** A folder of one step's own files, removed however the step ends. */
     struct TempFolder
     {

@@ -11,21 +11,17 @@
 #include "partners/PregledBazeParcela.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
+#include "tests/support/TestCellar.h"
+#include "tests/support/TestPartner.h"
 
 using namespace year;
 
 void WineryYear::cellarAndVineyard()
 {
-    db->exec ("INSERT INTO sorta (sorta, okrajsano, barva, tip, active) VALUES ('Sauvignon', 'Sau', -256, 1, 1)");
-    varietyId = lastId();
-    db->exec ("INSERT INTO klet (ime, active) VALUES ('Klet', 1)");
-    const int cellar = lastId();
-    for (auto* label : {"T1", "T2"})
-        db->exec ("INSERT INTO posoda (klet, volumen, pozx, pozy, pozz, oznaka, tipizacija, cena, tip, active) "
-                  "VALUES ("
-                  + std::to_string (cellar) + ", 1000, 0, 0, 0, '" + label + "', 1, 0, 1, 1)");
-    t2 = lastId();
-    t1 = t2 - 1;
+    varietyId = TestCellar::Variety (*db, "Sauvignon").okrajsano ("Sau").barva (-256).tip (1).active().insert();
+    const int cellar = TestCellar (*db, "Klet").active (1).insert();
+    t1 = TestCellar::newVessel (*db, "T1", cellar, 1000).tip (1).insert();
+    t2 = TestCellar::newVessel (*db, "T2", cellar, 1000).tip (1).insert();
     EXPECT_EQ (text ("SELECT oznaka, volumen FROM posoda ORDER BY id"), "T1:1000 T2:1000");
 }
 
@@ -45,11 +41,16 @@ void WineryYear::partners()
                                 {"Koncni kupec", "", 0, &buyerId, "Trg", "9240", "Ljutomer", nullptr, nullptr}};
     for (auto& p : partners)
     {
-        db->exec (std::string ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke, "
-                               "rokplacila, popust, active) VALUES ('")
-                  + p.name + "', '" + p.name + "', 185, '" + p.tax + "', " + std::to_string (p.registered)
-                  + ", 8, 0, 0, 1)");
-        *p.id = lastId();
+        *p.id = TestPartner (*db, p.name)
+                    .dolgoime (p.name)
+                    .drzava (185)
+                    .davcna (p.tax)
+                    .tipdavka (p.registered)
+                    .tipstranke (8)
+                    .rokplacila (0)
+                    .popust (0)
+                    .active()
+                    .insert();
         giveAddress (*p.id, p.street, "1", p.postCode, p.postName);
         if (p.account != nullptr)
             giveAccount (*p.id, p.account, p.bic);
@@ -211,7 +212,8 @@ void WineryYear::bottling()
     pump();
     form.getPriceValue() = "8";
     form.getVatValue() = 3;
-    ASSERT_TRUE (form.saveSteklenice()) << form.getErrorMessage();
+    const auto outcome = form.saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
 
     EXPECT_EQ (db->value ("SELECT DATE(datum) FROM glavna WHERE id=" + lastJournal()), sqlDate (1));
     EXPECT_EQ (stockOf (t2), wineId + ":240");

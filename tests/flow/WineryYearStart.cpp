@@ -13,6 +13,7 @@
 #include "partners/IBANEditor.h"
 #include "partners/PregledBazeIBAN.h"
 #include "tests/ui/WindowStack.h"
+#include "tests/support/TestPartner.h"
 
 using namespace year;
 
@@ -37,10 +38,7 @@ void WineryYear::companyAndUser()
     if (companyId == 0)
         return;
     giveAddress (companyId, "Vinska cesta", "5", "9240", "Ljutomer");
-    db->exec (std::string ("INSERT INTO stranka (ime, drzava, davcna, tipdavka, tipstranke, active) "
-                           "VALUES ('Ana Vinar', 185, '")
-              + userTax + "', 0, 1, 1)");
-    userId = lastId();
+    userId = TestPartner (*db, "Ana Vinar").drzava (185).davcna (userTax).tipdavka (0).tipstranke (1).active().insert();
     auto& settings = SettingsStore::current();
     settings.setValue ("b_podjetje", companyId);
     chooseCurrentUser();

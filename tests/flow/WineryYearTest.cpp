@@ -7,7 +7,6 @@
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "app/pages/SettingsPages.h"
 #include "data/DateTime.h"
-#include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
 #include "fiscal/FiscalServices.h"
 #include "invoices/documents/DocumentsScreens.h"
@@ -15,6 +14,9 @@
 #include "partners/PartnersScreens.h"
 #include "reports/ReportsScreens.h"
 #include "warehouse/WarehouseScreens.h"
+#include "cellar/plan/PosodaStore.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/SlovenianTranslations.h"
 
 #include <algorithm>
 #include <functional>
@@ -22,18 +24,6 @@
 namespace
 {
     // The winemaker works in Slovenian, with its decimal comma.
-    class SlovenianTranslations : public ::testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            const auto file = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("slovensko.txt");
-            juce::LocalisedStrings::setCurrentMappings (MostrelLanguage::parse (file.loadFileAsString()).release());
-        }
-
-        void TearDown() override { juce::LocalisedStrings::setCurrentMappings (nullptr); }
-    };
-
     ::testing::Environment* const translations = ::testing::AddGlobalTestEnvironment (new SlovenianTranslations());
 
     // The registrations in the order the program makes them at its start.
@@ -77,22 +67,14 @@ juce::Time WineryYear::day (int before) const
 
 std::string WineryYear::text (const std::string& sql)
 {
-    std::string joined;
-    for (auto& row : db->rows (sql))
-    {
-        if (!joined.empty())
-            joined += " ";
-        for (size_t i = 0; i < row.size(); ++i)
-            joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
-    }
-    return joined;
+    return db->text (sql);
 }
 
 posoda WineryYear::vessel (int id)
 {
     posoda record;
     record.id = id;
-    EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr)) << "vessel " << id;
+    EXPECT_TRUE (PosodaStore::reloadPosoda (record, nullptr)) << "vessel " << id;
     return record;
 }
 
@@ -154,17 +136,29 @@ std::string WineryYear::vatRate22()
 int WineryYear::draftInvoice (int buyer, int paymentMethod, int bottleCount, const char* price)
 {
     const auto today = sqlDate (0);
-    db->exec ("INSERT INTO racun (tip, status, leto, fubprem, blagajna, kupecracun, kupecdostava, nacinplacila, "
-              "datum, datumopravila, datumprejeto) VALUES (0, 10, "
-              + std::to_string (day (0).getYear()) + ", " + std::to_string (premisesId) + ", "
-              + SettingsStore::current().getValue ("blagajnaid").toStdString() + ", " + std::to_string (buyer) + ", "
-              + std::to_string (buyer) + ", " + std::to_string (paymentMethod) + ", '" + today + "', '" + today + "', '"
-              + today + "')");
-    const auto id = lastId();
-    db->exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-              + std::to_string (id) + ", 2, " + db->value ("SELECT artikel FROM hramba WHERE id=" + lotId) + ", "
-              + lotId + ", 'SB-1', 'Sauvignon', " + std::to_string (bottleCount) + ", " + price + ", 0, " + vatRate22()
-              + ")");
+    const int id = TestDocument (*db)
+                       .tip (0)
+                       .status (10)
+                       .leto (day (0).getYear())
+                       .fubprem (premisesId)
+                       .sql ("blagajna", SettingsStore::current().getValue ("blagajnaid").toStdString())
+                       .kupec (buyer)
+                       .nacinplacila (paymentMethod)
+                       .datum (today)
+                       .datumopravila (today)
+                       .datumprejeto (today)
+                       .insert();
+    TestDocument::Line (*db, id)
+        .tip (2)
+        .sql ("artikel", db->value ("SELECT artikel FROM hramba WHERE id=" + lotId))
+        .sql ("link", lotId)
+        .ident ("SB-1")
+        .opis ("Sauvignon")
+        .kolicina (std::to_string (bottleCount))
+        .cena (price)
+        .popust (0)
+        .sql ("ddv", vatRate22())
+        .insert();
     return id;
 }
 

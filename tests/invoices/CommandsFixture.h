@@ -87,10 +87,17 @@ protected:
                                         + ", " + date + ", " + date + ", 20, 20, 5, 1");
         for (int from : {firstLot, 12})
             if (from > 0)
-                db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) "
-                         "VALUES ("
-                         + std::to_string (id) + ", 2, 501, " + std::to_string (from) + ", 'REB', 'Rebula', "
-                         + (tip == 2 ? "-3" : "3") + ", 4.2, 0, 7)");
+                TestDocument::Line (db, id)
+                    .tip (2)
+                    .artikel (501)
+                    .link (from)
+                    .ident ("REB")
+                    .opis ("Rebula")
+                    .kolicina (tip == 2 ? "-3" : "3")
+                    .cena ("4.2")
+                    .popust (0)
+                    .ddv (7)
+                    .insert();
 
         const bool in = tip == 2 || tip == 10;
         if (glavna && tip != 1 && operation != 33)

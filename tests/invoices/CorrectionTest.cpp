@@ -59,7 +59,9 @@ TEST_F (CommandsTest, correctionIsRefusedOrUndoesTheStockAndOpensTheLinesForEdit
                    linesBefore)
             << c.name;
         if (!c.corrects)
+        {
             EXPECT_EQ (moves(), movesBefore) << c.name << ": nothing was undone";
+        }
 
         editor.m_correctmode = false; // leave without posting back
         editorWindow->closeMW();
@@ -140,7 +142,7 @@ TEST_F (CommandsTest, aCorrectionWindowClosedAnotherWayPostsItsStockBack)
 
 TEST_F (CommandsTest, okAfterACorrectionPostsTheEditedLinesUnderTheOldJournalRow)
 {
-    db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (7, 'Blagajnik', 185, 1, 1)");
+    TestPartner (db, "Blagajnik").id (7).drzava (185).tipstranke (1).active().insert();
     const int id = issued (0, 5);
     const auto glavna = db.value ("SELECT glavna FROM racun WHERE id=" + std::to_string (id));
     const auto journals = db.value ("SELECT COUNT(*) FROM glavna");

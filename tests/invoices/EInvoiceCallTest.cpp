@@ -53,40 +53,40 @@ namespace
 
         RecordingService* service = nullptr;
     };
+
+    TEST_F (EInvoiceCallTest, theRecordCarriesTheDocumentItsPartiesVatNotesAndLabel)
+    {
+        ScriptedDialogs dialogs;
+        auto editor = openIssued();
+        ASSERT_TRUE (editor->pripraviERacun());
+
+        ASSERT_EQ (1u, service->written.size());
+        const auto& record = service->written.front();
+        EXPECT_EQ (editor->head.id, record.racun);
+        EXPECT_GT (record.racun, 0);
+        EXPECT_EQ (1, record.izdajatelj);
+        EXPECT_EQ (20, record.prejemnik);
+        EXPECT_EQ (23, record.narocnik);
+        EXPECT_EQ ("4.40", record.finalVat[0].znesek);
+        EXPECT_EQ ("NULL", record.finalVat[1].znesek);
+        EXPECT_EQ ("5.00", record.finalVat[2].osnova);
+        EXPECT_EQ ("Placilo v 8 dneh", record.opombe);
+        EXPECT_EQ (0.0, record.predplacilo);
+        EXPECT_EQ ("PP1-B2-17", record.oznaka);
+        EXPECT_TRUE (dialogs.getShown().empty());
+    }
+
+    TEST_F (EInvoiceCallTest, aFailureIsShownThenTheEInvoiceIsReportedNotReady)
+    {
+        ScriptedDialogs dialogs;
+        service->failure = "p12_file not set";
+        auto editor = openIssued();
+        EXPECT_FALSE (editor->pripraviERacun());
+
+        ASSERT_EQ (2u, dialogs.getShown().size());
+        EXPECT_EQ (TRANS ("Error"), dialogs.getShown()[0].title);
+        EXPECT_TRUE (dialogs.getShown()[0].text.contains (TRANS ("p12_file not set"))) << dialogs.getShown()[0].text;
+        EXPECT_EQ (TRANS ("Error"), dialogs.getShown()[1].title);
+        EXPECT_EQ (TRANS ("ERacun NOT ready!"), dialogs.getShown()[1].text);
+    }
 } // namespace
-
-TEST_F (EInvoiceCallTest, theRecordCarriesTheDocumentItsPartiesVatNotesAndLabel)
-{
-    ScriptedDialogs dialogs;
-    auto editor = openIssued();
-    ASSERT_TRUE (editor->pripraviERacun());
-
-    ASSERT_EQ (1u, service->written.size());
-    const auto& record = service->written.front();
-    EXPECT_EQ (editor->head.id, record.racun);
-    EXPECT_GT (record.racun, 0);
-    EXPECT_EQ (1, record.izdajatelj);
-    EXPECT_EQ (20, record.prejemnik);
-    EXPECT_EQ (23, record.narocnik);
-    EXPECT_EQ ("4.40", record.finalVat[0].znesek);
-    EXPECT_EQ ("NULL", record.finalVat[1].znesek);
-    EXPECT_EQ ("5.00", record.finalVat[2].osnova);
-    EXPECT_EQ ("Placilo v 8 dneh", record.opombe);
-    EXPECT_EQ (0.0, record.predplacilo);
-    EXPECT_EQ ("PP1-B2-17", record.oznaka);
-    EXPECT_TRUE (dialogs.getShown().empty());
-}
-
-TEST_F (EInvoiceCallTest, aFailureIsShownThenTheEInvoiceIsReportedNotReady)
-{
-    ScriptedDialogs dialogs;
-    service->failure = "p12_file not set";
-    auto editor = openIssued();
-    EXPECT_FALSE (editor->pripraviERacun());
-
-    ASSERT_EQ (2u, dialogs.getShown().size());
-    EXPECT_EQ (TRANS ("Error"), dialogs.getShown()[0].title);
-    EXPECT_TRUE (dialogs.getShown()[0].text.contains (TRANS ("p12_file not set"))) << dialogs.getShown()[0].text;
-    EXPECT_EQ (TRANS ("Error"), dialogs.getShown()[1].title);
-    EXPECT_EQ (TRANS ("ERacun NOT ready!"), dialogs.getShown()[1].text);
-}

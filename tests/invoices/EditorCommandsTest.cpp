@@ -1,10 +1,12 @@
 #include "tests/invoices/CommandsFixture.h"
 
 #include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaStore.h"
 #include "warehouse/OdprtoEditArtikel.h"
 #include "warehouse/Skladisce.h"
 #include "warehouse/SkladiscePrejeti.h"
 #include "warehouse/SkladisceViewer.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -170,12 +172,11 @@ TEST_F (CommandsTest, aPickedLotBecomesALineAndEditSwitchesToTheReceivedGoodsInT
 
 TEST_F (CommandsTest, theWineFormsResultAddsAWineLine)
 {
-    db.exec ("INSERT INTO klet (id, ime) VALUES (1, 'Klet A')");
-    db.exec ("INSERT INTO sorta (id, sorta, okrajsano, barva, tip, active) VALUES (31, 'Rebula', 'Reb', 0, 1, 1)");
-    db.exec ("INSERT INTO posoda (id, klet, volumen, pozx, pozy, pozz, oznaka, tipizacija, cena, ddv, tip, active) "
-             "VALUES (601, 1, 1000, 0, 0, 0, 'S1', 1, 3.5, 7, 2, 1)");
-    db.exec ("INSERT INTO vino (id, parcela, sorta, letnik) VALUES (701, 0, 31, 2024)");
-    db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (601, 701, 200)");
+    TestCellar (db, "Klet A").id (1).insert();
+    TestCellar::Variety (db, "Rebula").id (31).okrajsano ("Reb").barva (0).tip (1).active().insert();
+    TestCellar::newVessel (db, "S1", 1, 1000).id (601).cena (3.5).ddv (7).insert();
+    TestCellar::Wine (db).id (701).parcela (0).sorta (31).letnik (2024).insert();
+    TestCellar::stock (db, 601, 701, "200");
 
     auto& editor = launch (0, {}, 0);
     editor.click ("DodajVino");
@@ -184,7 +185,7 @@ TEST_F (CommandsTest, theWineFormsResultAddsAWineLine)
     ASSERT_NE (form, nullptr);
     posoda vessel;
     vessel.id = 601;
-    ASSERT_TRUE (Posoda::reloadPosoda (vessel, nullptr));
+    ASSERT_TRUE (PosodaStore::reloadPosoda (vessel, nullptr));
     form->setPosodaIDN (vessel, 1);
     form->kolicinaValue = 12;
     pump();
@@ -260,7 +261,9 @@ TEST_F (CommandsTest, cancelClosesOutsideACorrectionAndAsksFirstInEditMode)
         const bool asked = dialogs.getShown().size() > shownBefore;
         EXPECT_EQ (asked, c.answer >= 0) << where;
         if (asked)
+        {
             EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("cancel edit question")) << where;
+        }
         EXPECT_EQ (!windowOpen(), c.closes) << where;
         if (windowOpen())
             editorWindow->closeMW();

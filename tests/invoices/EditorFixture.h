@@ -10,6 +10,8 @@
 #include "data/SettingsStore.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelPropertyPanel.h"
+#include "tests/support/TestCompany.h"
+#include "tests/support/TestDocument.h"
 
 #include <string>
 
@@ -90,11 +92,27 @@ protected:
         PartnersTest::SetUp();
         db.exec ("INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
         db.exec ("INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
-        db.exec (
-            "INSERT INTO stranka (id, ime, drzava, rokplacila, popust, davcna, tipdavka, tipstranke, active) VALUES "
-            "(20, 'Vinoteka Koper', 185, 30, 5, '12345678', 1, 8, 1), "
-            "(21, 'Weinhaus Wien', 12, 30, 5, 'ATU1234567', 1, 8, 1), "
-            "(23, 'Gostilna Kras', 185, 0, 0, '87654321', 1, 8, 1)");
+        const struct
+        {
+            int id;
+            const char* ime;
+            int drzava, rokplacila;
+            double popust;
+            const char* davcna;
+        } buyers[] = {{20, "Vinoteka Koper", 185, 30, 5, "12345678"},
+                      {21, "Weinhaus Wien", 12, 30, 5, "ATU1234567"},
+                      {23, "Gostilna Kras", 185, 0, 0, "87654321"}};
+        for (const auto& b : buyers)
+            TestPartner (db, b.ime)
+                .id (b.id)
+                .drzava (b.drzava)
+                .rokplacila (b.rokplacila)
+                .popust (b.popust)
+                .davcna (b.davcna)
+                .tipdavka (1)
+                .tipstranke (8)
+                .active()
+                .insert();
 
         auto& settings = SettingsStore::current();
         settings.setValue ("oznakapp.id", 3);
@@ -106,15 +124,12 @@ protected:
                           "sklic_mode", "Racun:id"})
             settings.removeValue (key);
 
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = 1;
-        MostrelApplication::setPodjetje (company);
+        TestCompany().tipdavka (1).install();
     }
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         PartnersTest::TearDown();
     }
 
@@ -133,10 +148,7 @@ protected:
     /** Stores a free line of a document. */
     int addLine (int racun, const std::string& kolicina, const std::string& cena, int ddv = 7)
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (racun) + ", 5, 1, 'x', 'x', " + kolicina + ", " + cena + ", 0, "
-                 + std::to_string (ddv) + ")");
-        return lastId();
+        return TestDocument::freeLine (db, racun).kolicina (kolicina).cena (cena).ddv (ddv).insert();
     }
 
     /** The partner record as the partner picker hands it over. */

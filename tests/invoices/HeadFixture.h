@@ -3,6 +3,7 @@
 #include "data/MostrelLanguage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,14 @@ protected:
     /** Stores a document head of 2024 at premises 3 and register 5 unless said. */
     int addDocument (int tip, int zaporedna, int status, int leto = 2024, int fubprem = 3, int blagajna = 5)
     {
-        db.exec ("INSERT INTO racun (tip, zaporedna, status, leto, fubprem, blagajna) VALUES (" + std::to_string (tip)
-                 + ", " + std::to_string (zaporedna) + ", " + std::to_string (status) + ", " + std::to_string (leto)
-                 + ", " + std::to_string (fubprem) + ", " + std::to_string (blagajna) + ")");
-        return lastId();
+        return TestDocument (db)
+            .tip (tip)
+            .zaporedna (zaporedna)
+            .status (status)
+            .leto (leto)
+            .fubprem (fubprem)
+            .blagajna (blagajna)
+            .insert();
     }
 
     /** Adds a journal row of that operation and makes it the document's. */

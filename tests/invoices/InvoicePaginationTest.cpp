@@ -103,15 +103,19 @@ TEST_F (InvoicePagination, countsBreaksAndDrawsThePagesOfOneLayout)
                     EXPECT_EQ (b.texts[0], Racun::getFooterText (page + 1, pages, true));
                 }
                 if (b.checkpoint >= header && b.checkpoint <= details)
+                {
                     EXPECT_EQ (page, 0) << "head block " << b.checkpoint;
+                }
                 if (b.checkpoint == PagedPrint::tableMark)
                     lastTablePage = page;
                 if (b.checkpoint == totals)
                     totalsPage = page;
                 for (int i = 0; i < b.texts.size(); ++i)
                     if (b.texts[i].trim().isNotEmpty() && i < b.textAreas.size())
+                    {
                         EXPECT_TRUE (inkIn (rendering.pages[page], b.textAreas[i]))
                             << "no ink under \"" << b.texts[i] << "\" on page " << page;
+                    }
             }
             EXPECT_EQ (footers, 1) << "page " << page;
         }
@@ -123,7 +127,9 @@ TEST_F (InvoicePagination, countsBreaksAndDrawsThePagesOfOneLayout)
         ASSERT_NE (sum, nullptr);
         for (const auto& b : drawn)
             if (b.checkpoint == PagedPrint::tableMark && b.page == totalsPage)
+            {
                 EXPECT_GE (sum->area.getY(), b.area.getBottom());
+            }
         ASSERT_NE (blockOf (drawn, issuedBy), nullptr);
 
         if (c.noteLines > 0)

@@ -1,6 +1,7 @@
 #include "PrintFixture.h"
 
 #include "tests/print/PrivateCupsServer.h"
+#include "tests/support/LogCapture.h"
 
 #include "print/CupsPrinters.h"
 #include "ui/PrintDialog.h"
@@ -143,7 +144,9 @@ TEST_F (InvoicePrintAction, deliveryNotesFollowTheCopiesOfAnInvoiceOnly)
             EXPECT_EQ (blockOf (blocks, title)->texts[0], Racun::getDobavnicaNaslov (editor->getRacun()));
             for (const auto& b : blocks)
                 if (b.checkpoint == PagedPrint::footerMark)
+                {
                     EXPECT_EQ (b.texts[0], Racun::getFooterText (b.page + 1, notePages, false));
+                }
         }
         const auto rendering = GhostscriptPeer::render (previewFile());
         EXPECT_EQ (rendering.pages.size(), total) << "every delivery note starts a page";
@@ -270,4 +273,24 @@ TEST_F (InvoicePrintAction, theDialogOffersTheOptionsOfTheDocumentType)
             window->closeMW();
         pump();
     }
+}
+
+TEST_F (InvoicePrintAction, aPrintReadsTheBreakdownAndTheFiscalCodesOnceForAllItsPagesAndCopies)
+{
+    const int id = document (0, 40, 2, 120);
+    db.exec ("INSERT INTO fuinvoice (racunid, ZOI, EOR, QR) VALUES (" + std::to_string (id) + ", 'z1', 'e1', '1')");
+    auto editor = open (id, Racun::storedDocumentMode);
+
+    LogCapture log;
+    auto settings = options (2);
+    clearTrace();
+    ASSERT_TRUE (editor->printAction (settings)) << editor->getErrorMessage();
+    ASSERT_GE (passes (true).size(), 2u) << "two copies";
+    ASSERT_GT (passBlocks (passes (true)[0]).back().page, 0) << "over more than one page";
+    for (int p : passes (true))
+        EXPECT_NE (blockOf (passBlocks (p), fiscalCodes), nullptr);
+
+    EXPECT_EQ (log.count ("AS x GROUP BY x.ddv"), 1) << "the breakdown";
+    EXPECT_EQ (log.count ("SELECT f.ZOI,f.EOR,f.QR"), 1) << "the fiscal codes";
+    EXPECT_EQ (log.count ("FROM fuinvoice"), 1);
 }

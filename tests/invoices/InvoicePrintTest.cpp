@@ -198,9 +198,12 @@ TEST_F (InvoicePrint, theTotalsAreTheEditorsAmountsBesideTheVatBreakdown)
         SCOPED_TRACE (c.name);
         const int id = document (0, 10, 5, 0, ", popust", std::string (", ") + c.popust);
         for (const auto& l : c.lines)
-            db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                     + std::to_string (id) + ", 5, 1, 'x', 'x', " + l.kolicina + ", " + l.cena + ", " + l.popust + ", "
-                     + std::to_string (l.ddv) + ")");
+            TestDocument::freeLine (db, id)
+                .kolicina (l.kolicina)
+                .cena (l.cena)
+                .sql ("popust", l.popust)
+                .ddv (l.ddv)
+                .insert();
         auto editor = open (id, Racun::storedDocumentMode);
         pump(); // the totals reach their fields
         ASSERT_EQ (editor->finalText.toString(), c.amounts[c.amounts.size() - 1]);
@@ -247,10 +250,14 @@ TEST_F (InvoicePrint, aBlockThatNoLongerFitsOpensTheNextPage)
     for (const auto& b : blocks)
     {
         if (b.checkpoint > totals)
+        {
             EXPECT_EQ (b.page, sum->page) << "block " << b.checkpoint << " follows the totals";
+        }
         if (b.page == sum->page)
+        {
             EXPECT_TRUE (b.checkpoint >= totals || b.checkpoint == PagedPrint::footerMark)
                 << "block " << b.checkpoint << " repeated";
+        }
     }
 
     // Notes grow until the standing note moves alone to the next page.

@@ -23,9 +23,12 @@ namespace
             db.exec ("UPDATE racun SET popust=" + popust + ", besedilo='" + notes
                      + "' WHERE id=" + std::to_string (id));
             for (const auto& l : lines)
-                db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                         + std::to_string (id) + ", 5, 1, 'x', 'x', " + l.kolicina + ", " + l.cena + ", " + l.popust
-                         + ", " + std::to_string (l.ddv) + ")");
+                TestDocument::freeLine (db, id)
+                    .kolicina (l.kolicina)
+                    .cena (l.cena)
+                    .sql ("popust", l.popust)
+                    .ddv (l.ddv)
+                    .insert();
             return id;
         }
 
@@ -42,174 +45,174 @@ namespace
             return record;
         }
     };
-} // namespace
 
-TEST_F (IssuingFiscal, theRecordCarriesTheCompanyTheSettingsAndTheBreakdownOfTheDocument)
-{
-    SettingsStore::current().setValue ("metoda_obracuna", 2);
-    const int id = storeCashInvoice (
-        {{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7}, {"3", "5.55", "5", 7}}, "5",
-        "Hvala za nakup");
-    const auto start = juce::Time::getCurrentTime().toMilliseconds() / 1000;
-    const auto record = issue (id);
-    const auto end = juce::Time::getCurrentTime().toMilliseconds() / 1000;
-
-    const auto& block = record.TaxesPerSeller[0];
-    const std::pair<std::string, std::string> fields[] = {
-        {"tax number", record.TaxNumber.toStdString()},
-        {"premises", std::to_string (record.bpremid)},
-        {"device", record.ElectronicDeviceID.toStdString()},
-        {"document", std::to_string (record.racunid)},
-        {"numbering", std::to_string (record.NumberingStructure)},
-        {"seller kind", std::to_string (record.invt)},
-        {"invoice amount", record.InvoiceAmount.toStdString()},
-        {"payment amount", record.PaymentAmount.toStdString()},
-        {"first VAT", entry (block.VAT[0])},
-        {"second VAT", entry (block.VAT[1])},
-        {"flat rate", entry (block.FlatRateCompensation)},
-        {"exempt", block.ExemptVATTaxableAmount.toStdString()},
-        {"operator", record.OperatorTaxNumber.toStdString()},
-        {"notes", record.SpecialNotes.toStdString()},
-        {"reference", std::to_string (record.ReferenceInvoiceIdentifier)},
-    };
-    const std::map<std::string, std::string> expected = {
-        {"tax number", "12345678"},
-        {"premises", "3"},
-        {"device", "B2"},
-        {"document", std::to_string (id)},
-        {"numbering", "1"},
-        {"seller kind", "0"},
-        {"invoice amount", "582.23"},
-        {"payment amount", "582.23"},
-        {"first VAT", "22.00/82.29/18.10"},
-        {"second VAT", "9.50/440.04/41.80"},
-        {"flat rate", "NULL/NULL/NULL"},
-        {"exempt", "NULL"},
-        {"operator", "11111111"},
-        {"notes", "Hvala za nakup"},
-        {"reference", "0"},
-    };
-    for (const auto& [name, value] : fields)
-        EXPECT_EQ (value, expected.at (name)) << name;
-    EXPECT_GE (record.IssueDateTime, start);
-    EXPECT_LE (record.IssueDateTime, end);
-}
-
-TEST_F (IssuingFiscal, theVatKindsFillTheirOwnEntries)
-{
-    struct Case
+    TEST_F (IssuingFiscal, theRecordCarriesTheCompanyTheSettingsAndTheBreakdownOfTheDocument)
     {
-        const char* name;
-        std::vector<Line> lines;
-        const char* popust;
-        const char *first, *second, *flatRate, *exempt, *amount;
-    };
-    const Case cases[] = {
-        {"an intra-EU sale with a document discount",
-         {{"1", "100.00", "0", 6}},
-         "10",
-         "NULL/NULL/NULL",
-         "NULL/NULL/NULL",
-         "NULL/NULL/NULL",
-         "90.00",
-         "90.00"},
-        {"the general rate and the flat-rate compensation",
-         {{"1", "100.00", "0", 7}, {"1", "50.00", "0", 4}},
-         "0",
-         "22.00/100.00/22.00",
-         "NULL/NULL/NULL",
-         "8.00/50.00/4.00",
-         "NULL",
-         "176.00"},
-        {"the reduced rate only",
-         {{"2", "50.00", "0", 3}},
-         "0",
-         "NULL/NULL/NULL",
-         "9.50/100.00/9.50",
-         "NULL/NULL/NULL",
-         "NULL",
-         "109.50"},
-    };
+        SettingsStore::current().setValue ("metoda_obracuna", 2);
+        const int id = storeCashInvoice (
+            {{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7}, {"3", "5.55", "5", 7}}, "5",
+            "Hvala za nakup");
+        const auto start = juce::Time::getCurrentTime().toMilliseconds() / 1000;
+        const auto record = issue (id);
+        const auto end = juce::Time::getCurrentTime().toMilliseconds() / 1000;
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        const auto record = issue (storeCashInvoice (c.lines, c.popust));
         const auto& block = record.TaxesPerSeller[0];
-        EXPECT_EQ (entry (block.VAT[0]), c.first);
-        EXPECT_EQ (entry (block.VAT[1]), c.second);
-        EXPECT_EQ (entry (block.FlatRateCompensation), c.flatRate);
-        EXPECT_EQ (block.ExemptVATTaxableAmount, c.exempt);
-        EXPECT_EQ (record.InvoiceAmount, c.amount);
-        EXPECT_EQ (record.SpecialNotes, "NULL") << "no notes, none sent";
+        const std::pair<std::string, std::string> fields[] = {
+            {"tax number", record.TaxNumber.toStdString()},
+            {"premises", std::to_string (record.bpremid)},
+            {"device", record.ElectronicDeviceID.toStdString()},
+            {"document", std::to_string (record.racunid)},
+            {"numbering", std::to_string (record.NumberingStructure)},
+            {"seller kind", std::to_string (record.invt)},
+            {"invoice amount", record.InvoiceAmount.toStdString()},
+            {"payment amount", record.PaymentAmount.toStdString()},
+            {"first VAT", entry (block.VAT[0])},
+            {"second VAT", entry (block.VAT[1])},
+            {"flat rate", entry (block.FlatRateCompensation)},
+            {"exempt", block.ExemptVATTaxableAmount.toStdString()},
+            {"operator", record.OperatorTaxNumber.toStdString()},
+            {"notes", record.SpecialNotes.toStdString()},
+            {"reference", std::to_string (record.ReferenceInvoiceIdentifier)},
+        };
+        const std::map<std::string, std::string> expected = {
+            {"tax number", "12345678"},
+            {"premises", "3"},
+            {"device", "B2"},
+            {"document", std::to_string (id)},
+            {"numbering", "1"},
+            {"seller kind", "0"},
+            {"invoice amount", "582.23"},
+            {"payment amount", "582.23"},
+            {"first VAT", "22.00/82.29/18.10"},
+            {"second VAT", "9.50/440.04/41.80"},
+            {"flat rate", "NULL/NULL/NULL"},
+            {"exempt", "NULL"},
+            {"operator", "11111111"},
+            {"notes", "Hvala za nakup"},
+            {"reference", "0"},
+        };
+        for (const auto& [name, value] : fields)
+            EXPECT_EQ (value, expected.at (name)) << name;
+        EXPECT_GE (record.IssueDateTime, start);
+        EXPECT_LE (record.IssueDateTime, end);
     }
-}
 
-TEST_F (IssuingFiscal, aPreCheckSendsWholeSecondsAndARefusedOneLeavesNoMessage)
-{
-    const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
-    auto editor = openEditor (id);
-    editor->issueTime.time = juce::Time (1500000000999);
-    editor->ddvVrstica1 = {"22.00", "10.00", "2.20"};
-
-    ASSERT_TRUE (editor->davcno_preveri (false));
-    EXPECT_EQ (fake->built.back().IssueDateTime, 1500000000);
-    EXPECT_EQ (editor->fiscalId, "PP1-B2-1");
-    EXPECT_EQ (editor->zoi.length(), 32);
-    EXPECT_NE (editor->qrCode, nullptr);
-
+    TEST_F (IssuingFiscal, theVatKindsFillTheirOwnEntries)
     {
-        ScriptedDialogs dialogs;
-        fake->failBuild = "BP not registered!";
-        EXPECT_FALSE (editor->davcno_preveri (false));
-        EXPECT_EQ (editor->qrCode, nullptr);
-        ASSERT_EQ (dialogs.getShown().size(), 2u);
-        EXPECT_EQ (dialogs.getShown()[1].text, TRANS ("Izdaja NOT successful!"));
-    }
-    {
-        // Without a message there is nothing to confirm.
-        ScriptedDialogs dialogs;
-        EXPECT_FALSE (editor->davcno_potrdi());
-        EXPECT_EQ (fake->sent, 0);
-    }
-
-    fake->failBuild = {};
-    ASSERT_TRUE (editor->davcno_preveri (false));
-    EXPECT_NE (editor->qrCode, nullptr) << "a new drawing after a refused pre-check";
-}
-
-TEST_F (IssuingFiscal, withoutTheOperatorsTaxNumberTheClientRefusesAndNothingIsStored)
-{
-    SettingsStore::current().removeValue ("uporabnik:tax");
-    const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
-    auto editor = openEditor (id);
-    const auto before = stored();
-
-    ScriptedDialogs dialogs;
-    dialogs.thenAnswer (2).thenAnswer (1);
-    EXPECT_FALSE (editor->okAction());
-    EXPECT_EQ (editor->getErrorMessage(), TRANS ("Napaka v podatkih za FURS."));
-    ASSERT_EQ (fake->built.size(), 1u);
-    EXPECT_EQ (fake->built[0].OperatorTaxNumber, "NULL");
-    EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
-    EXPECT_EQ (stored(), before);
-}
-
-TEST_F (IssuingFiscal, aRefusedIssueShowsItsRefusalOnlyOnceItHasGivenItsLocksBack)
-{
-    const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
-    auto editor = openEditor (id);
-    fake->failBuild = "The company's certificate is missing";
-
-    ScriptedDialogs dialogs;
-    std::vector<juce::String> shownUnderLock;
-    dialogs.thenAnswer (2).thenAnswer (1).whileShown (
-        [&] (const ScriptedDialogs::Shown& box)
+        struct Case
         {
-            if (!db.takesWriteLocks ({"racun", "postavka", "glavna"}))
-                shownUnderLock.push_back (box.text);
-        });
-    EXPECT_FALSE (editor->okAction());
-    EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
-    EXPECT_EQ (shownUnderLock, std::vector<juce::String>());
-}
+            const char* name;
+            std::vector<Line> lines;
+            const char* popust;
+            const char *first, *second, *flatRate, *exempt, *amount;
+        };
+        const Case cases[] = {
+            {"an intra-EU sale with a document discount",
+             {{"1", "100.00", "0", 6}},
+             "10",
+             "NULL/NULL/NULL",
+             "NULL/NULL/NULL",
+             "NULL/NULL/NULL",
+             "90.00",
+             "90.00"},
+            {"the general rate and the flat-rate compensation",
+             {{"1", "100.00", "0", 7}, {"1", "50.00", "0", 4}},
+             "0",
+             "22.00/100.00/22.00",
+             "NULL/NULL/NULL",
+             "8.00/50.00/4.00",
+             "NULL",
+             "176.00"},
+            {"the reduced rate only",
+             {{"2", "50.00", "0", 3}},
+             "0",
+             "NULL/NULL/NULL",
+             "9.50/100.00/9.50",
+             "NULL/NULL/NULL",
+             "NULL",
+             "109.50"},
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto record = issue (storeCashInvoice (c.lines, c.popust));
+            const auto& block = record.TaxesPerSeller[0];
+            EXPECT_EQ (entry (block.VAT[0]), c.first);
+            EXPECT_EQ (entry (block.VAT[1]), c.second);
+            EXPECT_EQ (entry (block.FlatRateCompensation), c.flatRate);
+            EXPECT_EQ (block.ExemptVATTaxableAmount, c.exempt);
+            EXPECT_EQ (record.InvoiceAmount, c.amount);
+            EXPECT_EQ (record.SpecialNotes, "NULL") << "no notes, none sent";
+        }
+    }
+
+    TEST_F (IssuingFiscal, aPreCheckSendsWholeSecondsAndARefusedOneLeavesNoMessage)
+    {
+        const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
+        auto editor = openEditor (id);
+        editor->issueTime.time = juce::Time (1500000000999);
+        editor->ddvVrstica1 = {"22.00", "10.00", "2.20"};
+
+        ASSERT_TRUE (editor->davcno_preveri (false));
+        EXPECT_EQ (fake->built.back().IssueDateTime, 1500000000);
+        EXPECT_EQ (editor->fiscalId, "PP1-B2-1");
+        EXPECT_EQ (editor->zoi.length(), 32);
+        EXPECT_NE (editor->qrCode, nullptr);
+
+        {
+            ScriptedDialogs dialogs;
+            fake->failBuild = "BP not registered!";
+            EXPECT_FALSE (editor->davcno_preveri (false));
+            EXPECT_EQ (editor->qrCode, nullptr);
+            ASSERT_EQ (dialogs.getShown().size(), 2u);
+            EXPECT_EQ (dialogs.getShown()[1].text, TRANS ("Izdaja NOT successful!"));
+        }
+        {
+            // Without a message there is nothing to confirm.
+            ScriptedDialogs dialogs;
+            EXPECT_FALSE (editor->davcno_potrdi());
+            EXPECT_EQ (fake->sent, 0);
+        }
+
+        fake->failBuild = {};
+        ASSERT_TRUE (editor->davcno_preveri (false));
+        EXPECT_NE (editor->qrCode, nullptr) << "a new drawing after a refused pre-check";
+    }
+
+    TEST_F (IssuingFiscal, withoutTheOperatorsTaxNumberTheClientRefusesAndNothingIsStored)
+    {
+        SettingsStore::current().removeValue ("uporabnik:tax");
+        const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
+        auto editor = openEditor (id);
+        const auto before = stored();
+
+        ScriptedDialogs dialogs;
+        dialogs.thenAnswer (2).thenAnswer (1);
+        EXPECT_FALSE (editor->okAction());
+        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Napaka v podatkih za FURS."));
+        ASSERT_EQ (fake->built.size(), 1u);
+        EXPECT_EQ (fake->built[0].OperatorTaxNumber, "NULL");
+        EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
+        EXPECT_EQ (stored(), before);
+    }
+
+    TEST_F (IssuingFiscal, aRefusedIssueShowsItsRefusalOnlyOnceItHasGivenItsLocksBack)
+    {
+        const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
+        auto editor = openEditor (id);
+        fake->failBuild = "The company's certificate is missing";
+
+        ScriptedDialogs dialogs;
+        std::vector<juce::String> shownUnderLock;
+        dialogs.thenAnswer (2).thenAnswer (1).whileShown (
+            [&] (const ScriptedDialogs::Shown& box)
+            {
+                if (!db.takesWriteLocks ({"racun", "postavka", "glavna"}))
+                    shownUnderLock.push_back (box.text);
+            });
+        EXPECT_FALSE (editor->okAction());
+        EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
+        EXPECT_EQ (shownUnderLock, std::vector<juce::String>());
+    }
+} // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include "data/SettingsStore.h"
+#include "tests/support/TestCompany.h"
 
 /** The editor with the state issuing keeps in reach. */
 class IssuingEditor : public Editor
@@ -38,8 +39,16 @@ protected:
 
         setCompany (true);
         SettingsStore::current().setValue ("uporabnik:tax", "11111111");
-        db.exec ("INSERT INTO stranka (id, ime, drzava, rokplacila, popust, davcna, tipdavka, tipstranke, active) "
-                 "VALUES (7, 'Ana Blagajnik', 185, 0, 0, '11111111', 0, 1, 1)");
+        TestPartner (db, "Ana Blagajnik")
+            .id (7)
+            .drzava (185)
+            .rokplacila (0)
+            .popust (0)
+            .davcna ("11111111")
+            .tipdavka (0)
+            .tipstranke (1)
+            .active()
+            .insert();
         db.exec ("INSERT INTO skladisce (id, ime) VALUES (1, 'Glavno')");
         db.exec ("INSERT INTO artikel (id, ime, tip, link, parent, cena, ddv, active) VALUES "
                  "(501, 'Rebula', 2, 1, 1, 10, 7, 1), (502, 'Malvazija', 2, 1, 1, 10, 7, 1), "
@@ -57,11 +66,7 @@ protected:
 
     static void setCompany (bool registered)
     {
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = registered ? 1 : 0;
-        company.facts.davcna = "SI12345678";
-        MostrelApplication::setPodjetje (company);
+        TestCompany().tipdavka (registered ? 1 : 0).davcna ("SI12345678").install();
     }
 
     /** A saved document of buyer 20 and recipient 23 with that payment method. */
@@ -76,10 +81,17 @@ protected:
     /** An article line of lot 12 + (article - 501). */
     int addArticleLine (int racun, int article, const std::string& kolicina, int ddv = 7)
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (racun) + ", 2, " + std::to_string (article) + ", " + std::to_string (article - 489)
-                 + ", 'x', 'x', " + kolicina + ", 10, 0, " + std::to_string (ddv) + ")");
-        return lastId();
+        return TestDocument::Line (db, racun)
+            .tip (2)
+            .artikel (article)
+            .link (article - 489)
+            .ident ("x")
+            .opis ("x")
+            .kolicina (kolicina)
+            .cena ("10")
+            .popust (0)
+            .ddv (ddv)
+            .insert();
     }
 
     static std::unique_ptr<IssuingEditor> openEditor (int id, int mode = 14)

@@ -5,6 +5,7 @@
 #include "data/SQLtoXml.h"
 #include "invoices/FiscalService.h"
 #include "tests/support/PostingRollback.h"
+#include "tests/support/TestCellar.h"
 
 #include <atomic>
 #include <functional>
@@ -443,14 +444,23 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
     for (int article : {501, 502, 503})
         addArticleLine (source, article, "1");
     // and a fourth line of wine from vessel 601
-    db.exec ("INSERT INTO klet (id, ime) VALUES (1, 'Klet')");
-    db.exec ("INSERT INTO posoda (id, klet, volumen, oznaka, tipizacija) VALUES (601, 1, 1000, 'P601', 1)");
-    db.exec ("INSERT INTO vino (id, parcela, sorta, letnik) VALUES (701, 1, 1, 2024)");
-    db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (601, 701, 300)");
+    TestCellar (db, "Klet").id (1).insert();
+    TestCellar::Vessel (db, "P601").id (601).klet (1).volumen (1000).tipizacija (1).insert();
+    TestCellar::Wine (db).id (701).parcela (1).sorta (1).letnik (2024).insert();
+    TestCellar::stock (db, 601, 701, "300");
     db.exec ("INSERT INTO artikel (id, ime, tip, link, parent, cena, ddv, active) VALUES "
              "(504, 'Odprto vino', 4, 601, 1, 2, 7, 1)");
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (source) + ", 4, 504, 601, 'x', 'x', 2, 2, 0, 7)");
+    TestDocument::Line (db, source)
+        .tip (4)
+        .artikel (504)
+        .link (601)
+        .ident ("x")
+        .opis ("x")
+        .kolicina ("2")
+        .cena ("2")
+        .popust (0)
+        .ddv (7)
+        .insert();
 
     for (const auto& c : cases)
     {

@@ -1,4 +1,5 @@
 #include "tests/partners/PartnersFixture.h"
+#include "tests/support/TestDocument.h"
 
 #include "invoices/PregledBazePostavka.h"
 #include "partners/DDVCombo.h"
@@ -12,9 +13,9 @@ namespace
         void SetUp() override
         {
             PartnersTest::SetUp();
-            db.exec ("INSERT INTO racun (id, tip, status) VALUES (40, 0, 1)");
-            db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES "
-                     "(40, 5, 1, 'a', 'vino', 2, 10, 0, 7), (40, 5, 1, 'b', 'kozarec', 1, 3, 0, 3)");
+            TestDocument (db).id (40).tip (0).status (1).insert();
+            TestDocument::freeLine (db, 40).ident ("a").opis ("vino").kolicina ("2").cena ("10").ddv (7).insert();
+            TestDocument::freeLine (db, 40).ident ("b").opis ("kozarec").kolicina ("1").cena ("3").ddv (3).insert();
         }
 
         /** The grid on the desktop, so that its visible rows get their cells. */
@@ -33,43 +34,43 @@ namespace
                 grid.getTable().getCellComponent (grid.getColumnIdForAttributeName ("DDV"), row));
         }
     };
+
+    TEST_F (LineGridVat, anEditableGridShowsEachLinesRateInItsVatChooser)
+    {
+        PregledBazePostavka grid (nullptr, 40);
+        grid.setEditMode (1);
+        show (grid);
+
+        auto* general = comboOfRow (grid, 0);
+        auto* reduced = comboOfRow (grid, 1);
+        ASSERT_TRUE (general != nullptr && reduced != nullptr);
+        EXPECT_EQ (general->getText(), u8 ("22,0 - Splošna stopnja - 22,0%"));
+        EXPECT_EQ (reduced->getText(), u8 ("9,5 - Znižana stopnja - 9,5%"));
+        EXPECT_FALSE (grid.getRow (0)->hasAttribute ("modified")) << "showing a line writes nothing";
+    }
+
+    TEST_F (LineGridVat, choosingARateWritesItIntoTheLineAndNotSelectedWritesZero)
+    {
+        PregledBazePostavka grid (nullptr, 40);
+        grid.setEditMode (1);
+        show (grid);
+
+        auto* combo = comboOfRow (grid, 1);
+        ASSERT_NE (combo, nullptr);
+        combo->setSelectedId (7 + 1, juce::sendNotificationSync);
+        EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 7);
+        EXPECT_TRUE (grid.getRow (1)->hasAttribute ("modified"));
+
+        combo = comboOfRow (grid, 1);
+        ASSERT_NE (combo, nullptr);
+        combo->setSelectedId (0 + 1, juce::sendNotificationSync);
+        EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 0);
+    }
+
+    TEST_F (LineGridVat, aGridThatIsNotEditableHasNoChooser)
+    {
+        PregledBazePostavka grid (nullptr, 40);
+        show (grid);
+        EXPECT_EQ (comboOfRow (grid, 0), nullptr);
+    }
 } // namespace
-
-TEST_F (LineGridVat, anEditableGridShowsEachLinesRateInItsVatChooser)
-{
-    PregledBazePostavka grid (nullptr, 40);
-    grid.setEditMode (1);
-    show (grid);
-
-    auto* general = comboOfRow (grid, 0);
-    auto* reduced = comboOfRow (grid, 1);
-    ASSERT_TRUE (general != nullptr && reduced != nullptr);
-    EXPECT_EQ (general->getText(), u8 ("22,0 - Splošna stopnja - 22,0%"));
-    EXPECT_EQ (reduced->getText(), u8 ("9,5 - Znižana stopnja - 9,5%"));
-    EXPECT_FALSE (grid.getRow (0)->hasAttribute ("modified")) << "showing a line writes nothing";
-}
-
-TEST_F (LineGridVat, choosingARateWritesItIntoTheLineAndNotSelectedWritesZero)
-{
-    PregledBazePostavka grid (nullptr, 40);
-    grid.setEditMode (1);
-    show (grid);
-
-    auto* combo = comboOfRow (grid, 1);
-    ASSERT_NE (combo, nullptr);
-    combo->setSelectedId (7 + 1, juce::sendNotificationSync);
-    EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 7);
-    EXPECT_TRUE (grid.getRow (1)->hasAttribute ("modified"));
-
-    combo = comboOfRow (grid, 1);
-    ASSERT_NE (combo, nullptr);
-    combo->setSelectedId (0 + 1, juce::sendNotificationSync);
-    EXPECT_EQ (grid.getRow (1)->getIntAttribute ("ddvid"), 0);
-}
-
-TEST_F (LineGridVat, aGridThatIsNotEditableHasNoChooser)
-{
-    PregledBazePostavka grid (nullptr, 40);
-    show (grid);
-    EXPECT_EQ (comboOfRow (grid, 0), nullptr);
-}

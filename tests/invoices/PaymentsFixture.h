@@ -3,6 +3,8 @@
 #include "app/MostrelApplication.h"
 #include "invoices/RacunPlacaj.h"
 #include "tests/partners/PartnersFixture.h"
+#include "tests/support/TestCompany.h"
+#include "tests/support/TestDocument.h"
 
 #include <string>
 
@@ -15,26 +17,33 @@ protected:
     void SetUp() override
     {
         PartnersTest::SetUp();
-        db.exec ("INSERT INTO stranka (id, ime, drzava, davcna, tipdavka, tipstranke, active) VALUES "
-                 "(30, 'Vinoteka Koper', 185, '12345678', 1, 8, 1), "
-                 "(31, 'Weinhaus Wien', 12, 'ATU1234567', 1, 8, 1), "
-                 "(32, 'Heuriger Graz', 12, '', 0, 8, 1)");
+        TestPartner (db, "Vinoteka Koper")
+            .id (30)
+            .drzava (185)
+            .davcna ("12345678")
+            .tipdavka (1)
+            .tipstranke (8)
+            .active()
+            .insert();
+        TestPartner (db, "Weinhaus Wien")
+            .id (31)
+            .drzava (12)
+            .davcna ("ATU1234567")
+            .tipdavka (1)
+            .tipstranke (8)
+            .active()
+            .insert();
+        TestPartner (db, "Heuriger Graz").id (32).drzava (12).davcna ("").tipdavka (0).tipstranke (8).active().insert();
         setCompanyRegistered (true);
     }
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         PartnersTest::TearDown();
     }
 
-    static void setCompanyRegistered (bool registered)
-    {
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = registered ? 1 : 0;
-        MostrelApplication::setPodjetje (company);
-    }
+    static void setCompanyRegistered (bool registered) { TestCompany().tipdavka (registered ? 1 : 0).install(); }
 
     int lastId() { return std::stoi (db.value ("SELECT LAST_INSERT_ID()")); }
 
@@ -43,11 +52,17 @@ protected:
     int addDocument (int tip, int status, const std::string& placano = "0", int kupec = 30, int metoda = 1,
                      const std::string& sklic = "")
     {
-        db.exec ("INSERT INTO racun (tip, status, placanavrednost, kupecracun, metoda, sklic, leto, zaporedna) "
-                 "VALUES ("
-                 + std::to_string (tip) + ", " + std::to_string (status) + ", " + placano + ", "
-                 + std::to_string (kupec) + ", " + std::to_string (metoda) + ", '" + sklic + "', 2024, 1)");
-        const int id = lastId();
+        // The reference goes in as written, so that a test may give it escapes of its own.
+        const int id = TestDocument (db)
+                           .tip (tip)
+                           .status (status)
+                           .sql ("placanavrednost", placano)
+                           .kupecracun (kupec)
+                           .metoda (metoda)
+                           .sql ("sklic", "'" + sklic + "'")
+                           .leto (2024)
+                           .zaporedna (1)
+                           .insert();
         db.exec ("UPDATE racun SET oznaka=CONCAT('R-', id) WHERE id=" + std::to_string (id));
         return id;
     }
@@ -55,9 +70,7 @@ protected:
     /** A line of a document; VAT 7 is 22 %, 3 is 9.5 %. */
     void addLine (int racun, const std::string& kolicina, const std::string& cena, int ddv = 7)
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (racun) + ", 5, 1, 'x', 'x', " + kolicina + ", " + cena + ", 0, "
-                 + std::to_string (ddv) + ")");
+        TestDocument::freeLine (db, racun).kolicina (kolicina).cena (cena).ddv (ddv).insert();
     }
 
     /** An issued invoice-like document of 1 x 100.00 at 22 % (122.00 with VAT). */

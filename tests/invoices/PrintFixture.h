@@ -7,6 +7,7 @@
 #include "invoices/PagedPrint.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
+#include "tests/support/TestCompany.h"
 
 #include <vector>
 
@@ -73,15 +74,14 @@ protected:
             MostrelLanguage::install (std::make_unique<MostrelLanguage>());
         MostrelLanguage::getInstance()->setLanguage (2);
 
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = 1;
-        company.facts.ime = "Vinska klet Gorica";
-        company.facts.dolgoime = "Vinska klet Gorica d.o.o.";
-        company.facts.naslov = "Vinska cesta 1";
-        company.facts.naselje = "Nova Gorica";
-        company.facts.davcna = "SI12345678";
-        MostrelApplication::setPodjetje (company);
+        TestCompany()
+            .tipdavka (1)
+            .ime ("Vinska klet Gorica")
+            .dolgoime ("Vinska klet Gorica d.o.o.")
+            .naslov ("Vinska cesta 1")
+            .naselje ("Nova Gorica")
+            .davcna ("SI12345678")
+            .install();
 
         PagedPrint::setTraceSink (
             [this] (const PagedPrint::Placed& placed)

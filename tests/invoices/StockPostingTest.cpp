@@ -3,6 +3,7 @@
 #include "tests/invoices/DocumentWindow.h"
 
 #include "invoices/PregledBazePostavka.h"
+#include "tests/support/TestDocument.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -53,24 +55,40 @@ namespace
             db.exec ("INSERT INTO hramba (id, skladisce, artikel, kosovnica, stevilo) VALUES (12, 1, 501, 0, 20), "
                      "(14, 2, 501, 0, 4), (15, 1, 502, 0, 9)");
             for (int id : {601, 602, 603, 604, 605})
-                db.exec ("INSERT INTO posoda (id, klet, volumen, oznaka, tipizacija) VALUES (" + std::to_string (id)
-                         + ", 1, 1000, 'P" + std::to_string (id) + "', 1)");
-            db.exec ("INSERT INTO vino (id, parcela, sorta, letnik) VALUES (701, 1, 1, 2024), (702, 1, 1, 2024), "
-                     "(703, 1, 2, 2024), (704, 1, 1, 2024), (705, 1, 1, 2024), (706, 1, 1, 2024), "
-                     "(707, 1, 1, 2024), (708, 1, 1, 2024)");
-            db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (601, 701, 300), (601, 702, 200), "
-                     "(602, 703, 100), (603, 705, 50), (604, 706, 100.01), (604, 707, 100), (604, 708, 99.99)");
-            db.exec ("INSERT INTO racun (id, tip, status) VALUES (40, 0, 10)");
+                TestCellar::Vessel (db, "P" + std::to_string (id))
+                    .id (id)
+                    .klet (1)
+                    .volumen (1000)
+                    .tipizacija (1)
+                    .insert();
+            for (int id = 701; id <= 708; ++id)
+                TestCellar::Wine (db).id (id).parcela (1).sorta (id == 703 ? 2 : 1).letnik (2024).insert();
+            for (auto [vessel, wine, volumen] : {std::tuple{601, 701, "300"},
+                                                 {601, 702, "200"},
+                                                 {602, 703, "100"},
+                                                 {603, 705, "50"},
+                                                 {604, 706, "100.01"},
+                                                 {604, 707, "100"},
+                                                 {604, 708, "99.99"}})
+                TestCellar::stock (db, vessel, wine, volumen);
+            TestDocument (db).id (40).tip (0).status (10).insert();
             glavna = addJournal ("2025-06-01");
         }
 
         void addLines (const std::vector<Line>& lines)
         {
             for (auto& l : lines)
-                db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) "
-                         "VALUES (40, "
-                         + std::to_string (l.atip) + ", " + std::to_string (l.artikel) + ", " + std::to_string (l.link)
-                         + ", 'i', 'o', " + l.kolicina + ", 1, 0, 7)");
+                TestDocument::Line (db, 40)
+                    .tip (l.atip)
+                    .artikel (l.artikel)
+                    .link (l.link)
+                    .ident ("i")
+                    .opis ("o")
+                    .kolicina (l.kolicina)
+                    .cena ("1")
+                    .popust (0)
+                    .ddv (7)
+                    .insert();
         }
 
         /** The grid of document 40 of that type, in a window that knows whether
@@ -143,72 +161,69 @@ namespace
         int glavna = 0;
         bool stored = false;
     };
-} // namespace
 
-//==============================================================================
-TEST_F (StockPosting, theStockCheckFlagsTheLinesTheStockDoesNotCover)
-{
-    const struct
+    //==============================================================================
+    TEST_F (StockPosting, theStockCheckFlagsTheLinesTheStockDoesNotCover)
     {
-        const char* name;
-        int tip;
-        bool claim;
-        int lot12;
-        std::vector<Line> lines;
-        const char* flagged;
-    } cases[] = {
-        {"two lines of one lot need 7 of 6", 0, false, 6, {{2, 501, 12, "3"}, {2, 501, 12, "4"}}, "11"},
-        {"7 of 7 are covered", 0, false, 7, {{2, 501, 12, "3"}, {2, 501, 12, "4"}}, "00"},
-        {"another lot of the article counts apart", 0, false, 6, {{2, 501, 12, "3"}, {2, 501, 14, "4"}}, "00"},
-        {"type 12 needs its negative quantities", 12, false, 6, {{2, 501, 12, "-3"}, {2, 501, 12, "-4"}}, "11"},
-        {"type 12 within the lot", 12, false, 7, {{2, 501, 12, "-3"}, {2, 501, 12, "-4"}}, "00"},
-        {"received goods need no stock", 10, false, 1, {{2, 501, 12, "3"}, {4, 503, 601, "900"}}, "00"},
-        {"other issued ones neither", 2, false, 1, {{2, 501, 12, "-3"}, {4, 503, 601, "-900"}}, "00"},
-        {"a free line never", 0, false, 1, {{5, 1, 12, "100"}}, "0"},
-        {"a claim never by quantity", 0, true, 1, {{2, 501, 12, "3"}, {4, 503, 601, "900"}}, "00"},
-        {"wine beyond the vessel", 0, false, 20, {{4, 503, 601, "400"}, {4, 503, 601, "101"}}, "11"},
-        {"wine within the vessel", 0, false, 20, {{4, 503, 601, "400"}, {4, 503, 601, "100"}}, "00"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        db.exec ("DELETE FROM postavka");
-        db.exec ("UPDATE hramba SET stevilo=" + std::to_string (c.lot12) + " WHERE id=12");
-        addLines (c.lines);
-        auto& g = open (c.tip, c.lines, c.claim);
-        EXPECT_EQ (g.preveriZaloge(), (int) std::count (c.flagged, c.flagged + strlen (c.flagged), '1'));
-        EXPECT_EQ (flags(), c.flagged);
-    }
-}
-
-TEST_F (StockPosting, aWineLineWhoseArticleWentOutOfUseIsShortOfStockExceptOnAClaim)
-{
-    addLines ({{4, 503, 601, "1"}, {2, 501, 12, "1"}});
-    db.exec ("UPDATE artikel SET active=0 WHERE id=503");
-    const struct
-    {
-        int tip;
-        bool claim;
-        const char* flagged;
-    } cases[] = {{0, false, "10"}, {2, false, "10"}, {10, false, "10"}, {12, false, "10"}, {0, true, "00"}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.tip);
-        open (c.tip, {}, c.claim);
-        grid->preveriZaloge();
-        EXPECT_EQ (flags(), c.flagged);
+        const struct
+        {
+            const char* name;
+            int tip;
+            bool claim;
+            int lot12;
+            std::vector<Line> lines;
+            const char* flagged;
+        } cases[] = {
+            {"two lines of one lot need 7 of 6", 0, false, 6, {{2, 501, 12, "3"}, {2, 501, 12, "4"}}, "11"},
+            {"7 of 7 are covered", 0, false, 7, {{2, 501, 12, "3"}, {2, 501, 12, "4"}}, "00"},
+            {"another lot of the article counts apart", 0, false, 6, {{2, 501, 12, "3"}, {2, 501, 14, "4"}}, "00"},
+            {"type 12 needs its negative quantities", 12, false, 6, {{2, 501, 12, "-3"}, {2, 501, 12, "-4"}}, "11"},
+            {"type 12 within the lot", 12, false, 7, {{2, 501, 12, "-3"}, {2, 501, 12, "-4"}}, "00"},
+            {"received goods need no stock", 10, false, 1, {{2, 501, 12, "3"}, {4, 503, 601, "900"}}, "00"},
+            {"other issued ones neither", 2, false, 1, {{2, 501, 12, "-3"}, {4, 503, 601, "-900"}}, "00"},
+            {"a free line never", 0, false, 1, {{5, 1, 12, "100"}}, "0"},
+            {"a claim never by quantity", 0, true, 1, {{2, 501, 12, "3"}, {4, 503, 601, "900"}}, "00"},
+            {"wine beyond the vessel", 0, false, 20, {{4, 503, 601, "400"}, {4, 503, 601, "101"}}, "11"},
+            {"wine within the vessel", 0, false, 20, {{4, 503, 601, "400"}, {4, 503, 601, "100"}}, "00"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            db.exec ("DELETE FROM postavka");
+            db.exec ("UPDATE hramba SET stevilo=" + std::to_string (c.lot12) + " WHERE id=12");
+            addLines (c.lines);
+            auto& g = open (c.tip, c.lines, c.claim);
+            EXPECT_EQ (g.preveriZaloge(), (int) std::count (c.flagged, c.flagged + strlen (c.flagged), '1'));
+            EXPECT_EQ (flags(), c.flagged);
+        }
     }
 
-    // The flag goes again once the line is covered.
-    db.exec ("UPDATE artikel SET active=1 WHERE id=503");
-    open (0);
-    EXPECT_EQ (grid->preveriZaloge(), 0);
-    EXPECT_EQ (flags(), "00");
-}
+    TEST_F (StockPosting, aWineLineWhoseArticleWentOutOfUseIsShortOfStockExceptOnAClaim)
+    {
+        addLines ({{4, 503, 601, "1"}, {2, 501, 12, "1"}});
+        db.exec ("UPDATE artikel SET active=0 WHERE id=503");
+        const struct
+        {
+            int tip;
+            bool claim;
+            const char* flagged;
+        } cases[] = {{0, false, "10"}, {2, false, "10"}, {10, false, "10"}, {12, false, "10"}, {0, true, "00"}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.tip);
+            open (c.tip, {}, c.claim);
+            grid->preveriZaloge();
+            EXPECT_EQ (flags(), c.flagged);
+        }
 
-//==============================================================================
-namespace
-{
+        // The flag goes again once the line is covered.
+        db.exec ("UPDATE artikel SET active=1 WHERE id=503");
+        open (0);
+        EXPECT_EQ (grid->preveriZaloge(), 0);
+        EXPECT_EQ (flags(), "00");
+    }
+
+    //==============================================================================
     struct PostingCase
     {
         const char* name;
@@ -330,228 +345,238 @@ namespace
          "602:701:1:2.5 602:704:1:1.25",
          "502:0 504:0 507:0"},
     };
-} // namespace
 
-TEST_P (Postings, moveTheStockOfTheLinesUnderTheJournalRow)
-{
-    const auto& c = GetParam();
-    addLines (c.lines);
-    open (c.tip, c.lines);
-    LogCapture log;
-
-    EXPECT_TRUE (post (c.operation, stored));
-    EXPECT_TRUE (stored) << "the posting ran outside its lock list";
-
-    auto withJournal = [this] (std::string s)
+    TEST_P (Postings, moveTheStockOfTheLinesUnderTheJournalRow)
     {
-        for (size_t at; (at = s.find ('G')) != std::string::npos;)
-            s.replace (at, 1, std::to_string (glavna));
-        return s;
-    };
-    EXPECT_EQ (lots(), c.lots);
-    EXPECT_EQ (itemMoves(), withJournal (c.itemMoves));
-    EXPECT_EQ (wines(), c.wines);
-    EXPECT_EQ (wineMoves(), c.wineMoves);
-    EXPECT_EQ (text ("SELECT DISTINCT glavna FROM pretok"), c.wineMoves[0] != 0 ? std::to_string (glavna) : "");
-    EXPECT_EQ (articles(), c.inactive);
-    if (c.log != nullptr)
-        EXPECT_TRUE (log.contains (c.log));
-}
-
-INSTANTIATE_TEST_SUITE_P (StockPosting, Postings, ::testing::ValuesIn (postingCases), nameOf);
-
-//==============================================================================
-TEST_F (StockPosting, aRefusedLineTakesBackTheWholePosting)
-{
-    const auto before = stockTables();
-    const struct
-    {
-        const char* name;
-        int tip;
-        Operation operation;
-        std::vector<Line> lines;
-        const char* refusedTrigger; // a prenos insert the server refuses
-        double zaloga;              // put into the first line's row when above 0
-        const char* log;
-    } cases[] = {
-        // Lines are posted last to first, so the first line fails after the others moved.
-        {"the server refuses the third movement",
-         0,
-         Operation::razknjizi,
-         {{2, 501, 12, "1"}, {2, 501, 14, "2"}, {4, 503, 601, "10"}},
-         "NEW.hramba=12",
-         0,
-         "Prenos artiklov ni uspel"},
-        {"a wine line of no stock has no proportion",
-         0,
-         Operation::razknjizi,
-         {{4, 503, 605, "10"}, {2, 501, 12, "1"}},
-         nullptr,
-         0,
-         "Nismo uspeli izprazniti vina"},
-        {"a vessel without wine takes nothing by proportion",
-         10,
-         Operation::vknjizi,
-         {{4, 503, 605, "10"}, {2, 501, 12, "1"}},
-         nullptr,
-         10,
-         "Nismo uspeli napolniti vina"},
-        {"more pieces than the lot holds",
-         0,
-         Operation::razknjizi,
-         {{2, 501, 14, "5"}, {2, 501, 12, "1"}},
-         nullptr,
-         0,
-         "Prenos artiklov ni uspel"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        db.exec ("DELETE FROM postavka");
+        const auto& c = GetParam();
         addLines (c.lines);
-        if (c.refusedTrigger != nullptr)
-            refuse ("prenos", "INSERT", c.refusedTrigger);
-        open (c.tip);
-        if (c.zaloga > 0)
-            grid->getRow (0)->setAttribute ("zaloga", c.zaloga);
+        open (c.tip, c.lines);
         LogCapture log;
 
-        EXPECT_FALSE (post (c.operation, stored));
-        EXPECT_FALSE (stored) << "the lines posted before the failure were kept";
-        EXPECT_TRUE (log.contains (c.log));
-        allow ("prenos");
-        EXPECT_EQ (stockTables(), before);
+        EXPECT_TRUE (post (c.operation, stored));
+        EXPECT_TRUE (stored) << "the posting ran outside its lock list";
+
+        auto withJournal = [this] (std::string s)
+        {
+            for (size_t at; (at = s.find ('G')) != std::string::npos;)
+                s.replace (at, 1, std::to_string (glavna));
+            return s;
+        };
+        EXPECT_EQ (lots(), c.lots);
+        EXPECT_EQ (itemMoves(), withJournal (c.itemMoves));
+        EXPECT_EQ (wines(), c.wines);
+        EXPECT_EQ (wineMoves(), c.wineMoves);
+        EXPECT_EQ (text ("SELECT DISTINCT glavna FROM pretok"), c.wineMoves[0] != 0 ? std::to_string (glavna) : "");
+        EXPECT_EQ (articles(), c.inactive);
+        if (c.log != nullptr)
+        {
+            EXPECT_TRUE (log.contains (c.log));
+        }
     }
-}
 
-TEST_F (StockPosting, aSecondWorkstationWaitsForThePostingsLocks)
-{
-    addLines ({{2, 501, 12, "3"}, {4, 503, 601, "100"}});
-    open (0);
-    TableLocks tables;
-    PregledBazePostavka::addLockTables (tables, Operation::razknjizi);
-    LockedSection section (*grid, tables);
-    ASSERT_TRUE (section.isLocked());
-    ASSERT_TRUE (grid->razknjiziZaloge (glavna));
+    INSTANTIATE_TEST_SUITE_P (StockPosting, Postings, ::testing::ValuesIn (postingCases), nameOf);
 
-    auto other =
-        std::async (std::launch::async, [this] { return db.value ("SELECT ROUND(SUM(volumen),2) FROM zaloga"); });
-    EXPECT_EQ (other.wait_for (std::chrono::milliseconds (400)), std::future_status::timeout);
-    EXPECT_TRUE (section.commit());
-    EXPECT_EQ (other.get(), "850.00") << "read after the posting";
-}
-
-//==============================================================================
-TEST_F (StockPosting, theReversalsMoveEachLotAndVesselOnce)
-{
-    const struct
+    //==============================================================================
+    TEST_F (StockPosting, aRefusedLineTakesBackTheWholePosting)
     {
-        const char* name;
-        int tip;
-        Operation posting, reversal;
-        std::vector<Line> lines;
-    } cases[] = {
-        {"out and back",
-         0,
-         Operation::razknjizi,
-         Operation::vrni,
-         {{2, 501, 12, "3"}, {2, 501, 12, "4"}, {4, 503, 601, "100"}, {4, 503, 601, "50"}, {2, 502, 15, "2"}}},
-        {"type 12 out and back", 12, Operation::razknjizi, Operation::vrni, {{2, 501, 12, "-3"}, {2, 501, 12, "-4"}}},
-        {"in and taken back",
-         10,
-         Operation::vknjizi,
-         Operation::vzemi,
-         {{2, 501, 12, "3"}, {2, 501, 12, "4"}, {4, 503, 601, "100"}, {4, 503, 601, "50"}}},
-        {"type 2 in and taken back", 2, Operation::vknjizi, Operation::vzemi, {{2, 501, 14, "-3"}, {2, 501, 14, "-4"}}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        db.exec ("DELETE FROM postavka");
-        addLines (c.lines);
         const auto before = stockTables();
-        open (c.tip);
-        ASSERT_TRUE (post (c.posting, stored));
-        ASSERT_TRUE (stored);
-        ASSERT_NE (stockTables(), before);
+        const struct
+        {
+            const char* name;
+            int tip;
+            Operation operation;
+            std::vector<Line> lines;
+            const char* refusedTrigger; // a prenos insert the server refuses
+            double zaloga;              // put into the first line's row when above 0
+            const char* log;
+        } cases[] = {
+            // Lines are posted last to first, so the first line fails after the others moved.
+            {"the server refuses the third movement",
+             0,
+             Operation::razknjizi,
+             {{2, 501, 12, "1"}, {2, 501, 14, "2"}, {4, 503, 601, "10"}},
+             "NEW.hramba=12",
+             0,
+             "Prenos artiklov ni uspel"},
+            {"a wine line of no stock has no proportion",
+             0,
+             Operation::razknjizi,
+             {{4, 503, 605, "10"}, {2, 501, 12, "1"}},
+             nullptr,
+             0,
+             "Nismo uspeli izprazniti vina"},
+            {"a vessel without wine takes nothing by proportion",
+             10,
+             Operation::vknjizi,
+             {{4, 503, 605, "10"}, {2, 501, 12, "1"}},
+             nullptr,
+             10,
+             "Nismo uspeli napolniti vina"},
+            {"more pieces than the lot holds",
+             0,
+             Operation::razknjizi,
+             {{2, 501, 14, "5"}, {2, 501, 12, "1"}},
+             nullptr,
+             0,
+             "Prenos artiklov ni uspel"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            db.exec ("DELETE FROM postavka");
+            addLines (c.lines);
+            if (c.refusedTrigger != nullptr)
+                refuse ("prenos", "INSERT", c.refusedTrigger);
+            open (c.tip);
+            if (c.zaloga > 0)
+                grid->getRow (0)->setAttribute ("zaloga", c.zaloga);
+            LogCapture log;
 
-        EXPECT_TRUE (post (c.reversal, stored));
-        EXPECT_TRUE (stored) << "the reversal ran outside its lock list";
-        // The lot is back where it was, not 3 or 4 pieces off, and the journal
-        // row's movements are gone.
-        EXPECT_EQ (stockTables(), before);
-        EXPECT_EQ (grid->getNumPostavk(), (int) c.lines.size()) << "the lines were reloaded";
+            EXPECT_FALSE (post (c.operation, stored));
+            EXPECT_FALSE (stored) << "the lines posted before the failure were kept";
+            EXPECT_TRUE (log.contains (c.log));
+            allow ("prenos");
+            EXPECT_EQ (stockTables(), before);
+        }
     }
-}
 
-TEST_F (StockPosting, aReversalThatCannotBeDoneWholeChangesNothing)
-{
-    const struct
+    TEST_F (StockPosting, aSecondWorkstationWaitsForThePostingsLocks)
     {
-        const char* name;
-        int tip;
-        Operation posting, reversal;
-        std::vector<Line> lines;
-        const char* afterPosting; // a change of another workstation after the posting
-        bool sectionBroken;
-    } cases[] = {
-        {"a wine article out of use",
-         0,
-         Operation::razknjizi,
-         Operation::vrni,
-         {{4, 503, 601, "100"}, {2, 501, 12, "3"}},
-         "UPDATE artikel SET active=0 WHERE id=503",
-         false},
-        {"the received pieces were sold",
-         10,
-         Operation::vknjizi,
-         Operation::vzemi,
-         {{2, 501, 12, "5"}, {2, 501, 14, "3"}},
-         "UPDATE hramba SET stevilo=2 WHERE id=12",
-         true},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        db.exec ("DELETE FROM postavka");
-        addLines (c.lines);
-        open (c.tip);
-        ASSERT_TRUE (post (c.posting, stored));
-        ASSERT_TRUE (stored);
-        db.exec (c.afterPosting);
-        const auto posted = stockTables();
+        addLines ({{2, 501, 12, "3"}, {4, 503, 601, "100"}});
+        open (0);
+        TableLocks tables;
+        PregledBazePostavka::addLockTables (tables, Operation::razknjizi);
+        LockedSection section (*grid, tables);
+        ASSERT_TRUE (section.isLocked());
+        ASSERT_TRUE (grid->razknjiziZaloge (glavna));
 
-        EXPECT_FALSE (post (c.reversal, stored));
-        EXPECT_EQ (stored, !c.sectionBroken);
-        EXPECT_EQ (stockTables(), posted);
-        db.exec ("DELETE FROM prenos");
-        db.exec ("DELETE FROM pretok");
+        auto other =
+            std::async (std::launch::async, [this] { return db.value ("SELECT ROUND(SUM(volumen),2) FROM zaloga"); });
+        EXPECT_EQ (other.wait_for (std::chrono::milliseconds (400)), std::future_status::timeout);
+        EXPECT_TRUE (section.commit());
+        EXPECT_EQ (other.get(), "850.00") << "read after the posting";
     }
-}
 
-//==============================================================================
-TEST_F (StockPosting, savingGivesEveryArticleLineWithoutALotItsLot)
-{
-    addLines ({{2, 501, 0, "1", 2}, {3, 502, 0, "1", 3}, {2, 501, 12, "1"}, {4, 503, 601, "1"}, {5, 1, 0, "1"}});
-    auto& g = open (0, {{2, 501, 0, "1", 2}, {3, 502, 0, "1", 3}});
-    for (auto* row : g.getRows())
-        row->removeAttribute ("modified");
-
-    TableLocks tables;
-    PregledBazePostavka::addLockTables (tables, Operation::prepareForSaving);
-    LockedSection section (g, tables);
-    ASSERT_TRUE (section.isLocked());
-    g.prepareForSaving();
-    ASSERT_TRUE (section.commit());
-
-    const auto made = text ("SELECT id FROM hramba WHERE skladisce=3");
-    EXPECT_EQ (text ("SELECT stevilo, active FROM hramba WHERE id=" + made), "0:0") << "made empty and inactive";
-    EXPECT_EQ (text ("SELECT active FROM artikel WHERE id=502"), "0");
-    const char* links[] = {"14", made.c_str(), "12", "601", "0"};
-    for (int i = 0; i < g.getNumRows(); ++i)
+    //==============================================================================
+    TEST_F (StockPosting, theReversalsMoveEachLotAndVesselOnce)
     {
-        SCOPED_TRACE (i);
-        EXPECT_EQ (g.getRow (i)->getStringAttribute ("link"), links[i]);
-        EXPECT_EQ (g.getRow (i)->hasAttribute ("modified"), i < 2);
+        const struct
+        {
+            const char* name;
+            int tip;
+            Operation posting, reversal;
+            std::vector<Line> lines;
+        } cases[] = {
+            {"out and back",
+             0,
+             Operation::razknjizi,
+             Operation::vrni,
+             {{2, 501, 12, "3"}, {2, 501, 12, "4"}, {4, 503, 601, "100"}, {4, 503, 601, "50"}, {2, 502, 15, "2"}}},
+            {"type 12 out and back",
+             12,
+             Operation::razknjizi,
+             Operation::vrni,
+             {{2, 501, 12, "-3"}, {2, 501, 12, "-4"}}},
+            {"in and taken back",
+             10,
+             Operation::vknjizi,
+             Operation::vzemi,
+             {{2, 501, 12, "3"}, {2, 501, 12, "4"}, {4, 503, 601, "100"}, {4, 503, 601, "50"}}},
+            {"type 2 in and taken back",
+             2,
+             Operation::vknjizi,
+             Operation::vzemi,
+             {{2, 501, 14, "-3"}, {2, 501, 14, "-4"}}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            db.exec ("DELETE FROM postavka");
+            addLines (c.lines);
+            const auto before = stockTables();
+            open (c.tip);
+            ASSERT_TRUE (post (c.posting, stored));
+            ASSERT_TRUE (stored);
+            ASSERT_NE (stockTables(), before);
+
+            EXPECT_TRUE (post (c.reversal, stored));
+            EXPECT_TRUE (stored) << "the reversal ran outside its lock list";
+            // The lot is back where it was, not 3 or 4 pieces off, and the journal
+            // row's movements are gone.
+            EXPECT_EQ (stockTables(), before);
+            EXPECT_EQ (grid->getNumPostavk(), (int) c.lines.size()) << "the lines were reloaded";
+        }
     }
-}
+
+    TEST_F (StockPosting, aReversalThatCannotBeDoneWholeChangesNothing)
+    {
+        const struct
+        {
+            const char* name;
+            int tip;
+            Operation posting, reversal;
+            std::vector<Line> lines;
+            const char* afterPosting; // a change of another workstation after the posting
+            bool sectionBroken;
+        } cases[] = {
+            {"a wine article out of use",
+             0,
+             Operation::razknjizi,
+             Operation::vrni,
+             {{4, 503, 601, "100"}, {2, 501, 12, "3"}},
+             "UPDATE artikel SET active=0 WHERE id=503",
+             false},
+            {"the received pieces were sold",
+             10,
+             Operation::vknjizi,
+             Operation::vzemi,
+             {{2, 501, 12, "5"}, {2, 501, 14, "3"}},
+             "UPDATE hramba SET stevilo=2 WHERE id=12",
+             true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            db.exec ("DELETE FROM postavka");
+            addLines (c.lines);
+            open (c.tip);
+            ASSERT_TRUE (post (c.posting, stored));
+            ASSERT_TRUE (stored);
+            db.exec (c.afterPosting);
+            const auto posted = stockTables();
+
+            EXPECT_FALSE (post (c.reversal, stored));
+            EXPECT_EQ (stored, !c.sectionBroken);
+            EXPECT_EQ (stockTables(), posted);
+            db.exec ("DELETE FROM prenos");
+            db.exec ("DELETE FROM pretok");
+        }
+    }
+
+    //==============================================================================
+    TEST_F (StockPosting, savingGivesEveryArticleLineWithoutALotItsLot)
+    {
+        addLines ({{2, 501, 0, "1", 2}, {3, 502, 0, "1", 3}, {2, 501, 12, "1"}, {4, 503, 601, "1"}, {5, 1, 0, "1"}});
+        auto& g = open (0, {{2, 501, 0, "1", 2}, {3, 502, 0, "1", 3}});
+        for (auto* row : g.getRows())
+            row->removeAttribute ("modified");
+
+        TableLocks tables;
+        PregledBazePostavka::addLockTables (tables, Operation::prepareForSaving);
+        LockedSection section (g, tables);
+        ASSERT_TRUE (section.isLocked());
+        g.prepareForSaving();
+        ASSERT_TRUE (section.commit());
+
+        const auto made = text ("SELECT id FROM hramba WHERE skladisce=3");
+        EXPECT_EQ (text ("SELECT stevilo, active FROM hramba WHERE id=" + made), "0:0") << "made empty and inactive";
+        EXPECT_EQ (text ("SELECT active FROM artikel WHERE id=502"), "0");
+        const char* links[] = {"14", made.c_str(), "12", "601", "0"};
+        for (int i = 0; i < g.getNumRows(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (g.getRow (i)->getStringAttribute ("link"), links[i]);
+            EXPECT_EQ (g.getRow (i)->hasAttribute ("modified"), i < 2);
+        }
+    }
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/invoices/DocumentWindow.h"
 #include "tests/partners/PartnersFixture.h"
+#include "tests/support/TestDocument.h"
 
 #include <string>
 
@@ -16,19 +17,20 @@ protected:
     /** Stores a document head; popust as typed. */
     int addDocument (int tip, int metoda, const std::string& popust = "0")
     {
-        db.exec ("INSERT INTO racun (tip, metoda, popust, status) VALUES (" + std::to_string (tip) + ", "
-                 + std::to_string (metoda) + ", " + popust + ", 10)");
-        return lastId();
+        return TestDocument (db).tip (tip).metoda (metoda).sql ("popust", popust).status (10).insert();
     }
 
     /** Stores a line of a document; quantity, price and discount as typed. */
     int addLine (int racun, const std::string& kolicina, const std::string& cena, const std::string& popust, int ddv,
                  int artikel = 1)
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (racun) + ", 5, " + std::to_string (artikel) + ", 'x', 'x', " + kolicina + ", " + cena
-                 + ", " + popust + ", " + std::to_string (ddv) + ")");
-        return lastId();
+        return TestDocument::freeLine (db, racun)
+            .artikel (artikel)
+            .kolicina (kolicina)
+            .cena (cena)
+            .sql ("popust", popust)
+            .ddv (ddv)
+            .insert();
     }
 
     /** A document window over a stored document with its head and line grid. */

@@ -52,9 +52,12 @@ TEST_F (TotalsTest, theVatDateOfEachTypeOfDocumentIsItsOwnDate)
     std::vector<std::string> expected;
     for (const auto& d : documents)
     {
-        db.exec ("INSERT INTO racun (tip, datum, datumopravila, datumprejeto) VALUES (" + std::to_string (d.tip)
-                 + ", '2017-03-01', '2017-03-01', '2017-03-01')");
-        const auto id = db.value ("SELECT LAST_INSERT_ID()");
+        const auto id = std::to_string (TestDocument (db)
+                                            .tip (d.tip)
+                                            .datum ("2017-03-01")
+                                            .datumopravila ("2017-03-01")
+                                            .datumprejeto ("2017-03-01")
+                                            .insert());
         db.exec ("UPDATE racun SET " + std::string (d.vatDateColumn) + "='2018-03-01' WHERE id=" + id);
         if (d.counts)
             expected.push_back (id);

@@ -3,6 +3,7 @@
 #include "data/SQLtoXml.h"
 #include "partners/PovzetekDDV.h"
 #include "partners/PregledRacuniDDV.h"
+#include "tests/support/TestDocument.h"
 
 namespace
 {
@@ -96,13 +97,15 @@ TEST_F (VatBreakdown, ratesBasesAndVatOfADocumentByItsMethod)
 
     for (auto& c : cases)
     {
-        db.exec ("INSERT INTO racun (metoda, popust) VALUES (" + std::to_string (c.metoda) + "," + c.documentDiscount
-                 + ")");
-        const auto document = db.value ("SELECT MAX(id) FROM racun");
+        const int document = TestDocument (db).metoda (c.metoda).sql ("popust", c.documentDiscount).insert();
         for (auto& line : c.lines)
-            db.exec ("INSERT INTO postavka (racun, artikel, kolicina, cena, popust, ddv) VALUES (" + document + ",1,"
-                     + line.kolicina + "," + line.cena + "," + (line.popust != nullptr ? line.popust : "NULL") + ","
-                     + std::to_string (line.ddv) + ")");
+            TestDocument::Line (db, document)
+                .artikel (1)
+                .kolicina (line.kolicina)
+                .cena (line.cena)
+                .sql ("popust", line.popust != nullptr ? line.popust : "NULL")
+                .ddv (line.ddv)
+                .insert();
         const auto condition = "WHERE p.racun=" + juce::String (document);
 
         PregledRacuniDDV table (condition);
@@ -127,9 +130,9 @@ TEST_F (VatBreakdown, ratesBasesAndVatOfADocumentByItsMethod)
 
 TEST_F (VatBreakdown, linesWithoutARateFormTheirOwnGroupLast)
 {
-    db.exec ("INSERT INTO racun (metoda) VALUES (1)");
-    db.exec ("INSERT INTO postavka (racun, artikel, kolicina, cena, popust, ddv) VALUES (1,1,1,10,0,NULL),"
-             "(1,1,1,5,0,7)");
+    TestDocument (db).metoda (1).insert();
+    TestDocument::Line (db, 1).artikel (1).kolicina ("1").cena ("10").popust (0).sql ("ddv", "NULL").insert();
+    TestDocument::Line (db, 1).artikel (1).kolicina ("1").cena ("5").popust (0).ddv (7).insert();
 
     PregledRacuniDDV table ("WHERE p.racun=1");
     settle();

@@ -1,9 +1,7 @@
 #include "PartnerFixture.h"
 
-#include "app/CompanyRecord.h"
 #include "app/MainContentComponent.h"
 #include "app/MainScreens.h"
-#include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
 #include "partners/EditStranka.h"
 #include "partners/PartnersScreens.h"
@@ -11,6 +9,7 @@
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "partners/StrankaListener.h"
 #include "partners/StrankaValButton.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -139,9 +138,7 @@ TEST_F (PartnerBrowser, deleteSparesTheCompanyAndTheCurrentUser)
     const int company = addPartner ("Firma", 1);
     const int user = addPartner ("Uporabnik", 1);
     const int buyer = addPartner ("Kupec", 8);
-    CompanyRecord held;
-    held.id = company;
-    MostrelApplication::setPodjetje (held);
+    TestCompany().id (company).install();
     SettingsStore::current().setValue ("uporabnik:id", user);
 
     PregledBazeStranka browser (31, true);

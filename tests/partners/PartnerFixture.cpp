@@ -3,6 +3,7 @@
 #include "app/MostrelApplication.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestPartner.h"
 
 void PartnerTest::SetUp()
 {
@@ -23,19 +24,11 @@ void PartnerTest::TearDown()
 
 int PartnerTest::addPartner (const std::string& ime, int kinds, const std::map<std::string, std::string>& more)
 {
-    std::map<std::string, std::string> literals{
-        {"ime", "'" + ime + "'"}, {"drzava", "185"}, {"tipstranke", std::to_string (kinds)}, {"active", "1"}};
+    TestPartner partner (db, ime);
+    partner.drzava (185).tipstranke (kinds).active();
     for (auto& [name, literal] : more)
-        literals[name] = literal;
-
-    std::string columns, values;
-    for (auto& [name, literal] : literals)
-    {
-        columns += (columns.empty() ? "" : ",") + name;
-        values += (values.empty() ? "" : ",") + literal;
-    }
-    db.exec ("INSERT INTO stranka(" + columns + ") VALUES(" + values + ")");
-    return std::stoi (db.value ("SELECT MAX(id) FROM stranka"));
+        partner.sql (name, literal);
+    return partner.insert();
 }
 
 int PartnerTest::addAccount (int holder, const std::string& iban, int active)
@@ -88,22 +81,6 @@ juce::String PartnerTest::chosenText (juce::PropertyComponent* choiceRow)
 {
     auto boxes = choiceRow != nullptr ? rowsOf<juce::ComboBox> (*choiceRow) : juce::Array<juce::ComboBox*>();
     return boxes.isEmpty() ? juce::String() : boxes.getFirst()->getText();
-}
-
-juce::String PartnerTest::typeInto (juce::PropertyComponent* textRow, const juce::String& typed)
-{
-    auto labels = textRow != nullptr ? rowsOf<juce::Label> (*textRow) : juce::Array<juce::Label*>();
-    if (labels.isEmpty())
-        return {};
-    auto* label = labels.getFirst();
-    label->showEditor();
-    auto* editor = label->getCurrentTextEditor();
-    if (editor == nullptr)
-        return {};
-    editor->selectAll();
-    editor->insertTextAtCaret (typed);
-    label->hideEditor (false);
-    return label->getText();
 }
 
 //==============================================================================

@@ -38,9 +38,6 @@ protected:
     /** The text a choice row shows. */
     static juce::String chosenText (juce::PropertyComponent* choiceRow);
 
-    /** Types into a text row's editor as a user would (its limit applies). */
-    static juce::String typeInto (juce::PropertyComponent* textRow, const juce::String& typed);
-
     juce::Component parent;
 };
 

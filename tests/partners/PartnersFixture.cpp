@@ -1,6 +1,5 @@
 #include "PartnersFixture.h"
 
-#include "data/MostrelLanguage.h"
 #include "partners/DDV.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
@@ -21,17 +20,6 @@ namespace
         return nullptr;
     }
 } // namespace
-
-void SlovenianTranslations::SetUp()
-{
-    const auto file = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("slovensko.txt");
-    juce::LocalisedStrings::setCurrentMappings (MostrelLanguage::parse (file.loadFileAsString()).release());
-}
-
-void SlovenianTranslations::TearDown()
-{
-    juce::LocalisedStrings::setCurrentMappings (nullptr);
-}
 
 void PartnersTest::SetUp()
 {

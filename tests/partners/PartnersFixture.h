@@ -3,18 +3,9 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/MostrelWindow.h"
+#include "tests/support/SlovenianTranslations.h"
 
 #include <gtest/gtest.h>
-
-/** The program's Slovenian translation file for the whole run (the browsers'
-    natural order reads its alphabet once, so it is in place before the first
-    test), with the comma as the decimal separator. */
-class SlovenianTranslations : public ::testing::Environment
-{
-public:
-    void SetUp() override;
-    void TearDown() override;
-};
 
 /** A new database on the private server, the program's look, scripted boxes
     and a log capture; the VAT table is loaded afresh from this database. */
@@ -49,28 +40,6 @@ protected:
 
     TestDatabase db;
 };
-
-/** Every component of that type inside a component, depth first in child order. */
-template <typename Row> juce::Array<Row*> rowsOf (juce::Component& c)
-{
-    juce::Array<Row*> rows;
-    for (auto* child : c.getChildren())
-    {
-        if (auto* row = dynamic_cast<Row*> (child))
-            rows.add (row);
-        rows.addArray (rowsOf<Row> (*child));
-    }
-    return rows;
-}
-
-/** The property row of that type with the translated caption of a key, or null. */
-template <typename Row> Row* rowCaptioned (juce::Component& c, const char* captionKey)
-{
-    for (auto* row : rowsOf<Row> (c))
-        if (row->getName() == juce::translate (captionKey))
-            return row;
-    return nullptr;
-}
 
 /** The text row with the translated caption of a key, or null. */
 inline juce::TextPropertyComponent* text (juce::Component& form, const char* captionKey)

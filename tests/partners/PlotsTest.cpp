@@ -5,6 +5,7 @@
 #include "partners/ParcelaEditor.h"
 #include "partners/PregledBazeParcela.h"
 #include "partners/StrankaValButton.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -200,7 +201,7 @@ TEST_F (Plots, theNameIsStoredAsTypedAndTakesAtMostTheColumnsCharacters)
 TEST_F (Plots, saveOfAnEditReactivatesThePlotAndDeleteDeactivatesItWhileItsWinesKeepIt)
 {
     const int breg = addPlot ("Breg", grower);
-    db.exec ("INSERT INTO vino(parcela,sorta,letnik,active) VALUES(" + std::to_string (breg) + ",2,2023,1)");
+    TestCellar::Wine (db).parcela (breg).sorta (2).letnik (2023).set ("active", 1).insert();
     PregledBazeParcela browser (true);
     settle();
 

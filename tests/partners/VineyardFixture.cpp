@@ -1,12 +1,11 @@
 #include "VineyardFixture.h"
 
 #include "ui/SelectorBarve.h"
+#include "tests/support/TestCellar.h"
 
 int VineyardTest::addVariety (const std::string& name, int barva, int tip)
 {
-    db.exec ("INSERT INTO sorta(sorta,okrajsano,barva,tip,active) VALUES('" + name + "','" + name.substr (0, 3) + "',"
-             + std::to_string (barva) + "," + std::to_string (tip) + ",1)");
-    return std::stoi (db.value ("SELECT MAX(id) FROM sorta"));
+    return TestCellar::Variety (db, name).okrajsano (name.substr (0, 3)).barva (barva).tip (tip).active().insert();
 }
 
 int VineyardTest::addPlot (const std::string& name, int grower, int country)

@@ -154,158 +154,158 @@ namespace
 
         RecordingTarget target;
     };
-} // namespace
 
-TEST_F (PageLayout, aCountingPassTakesTheSameHeightAsTheDrawingPass)
-{
-    for (auto& s : everyStep())
+    TEST_F (PageLayout, aCountingPassTakesTheSameHeightAsTheDrawingPass)
     {
-        RecordingTarget drawing;
-        auto counted = page, drawn = page;
-        EXPECT_TRUE (s.step (nullptr, counted, &target)) << s.name;
-        EXPECT_TRUE (s.step (&drawing, drawn, &drawing)) << s.name;
-        EXPECT_EQ (counted, drawn) << s.name;
-        EXPECT_LT (drawn.getHeight(), page.getHeight()) << s.name;
-        EXPECT_EQ (drawn.getBottom(), page.getBottom()) << s.name;
-        EXPECT_TRUE (target.paths.empty() && target.rects.empty()) << s.name;
+        for (auto& s : everyStep())
+        {
+            RecordingTarget drawing;
+            auto counted = page, drawn = page;
+            EXPECT_TRUE (s.step (nullptr, counted, &target)) << s.name;
+            EXPECT_TRUE (s.step (&drawing, drawn, &drawing)) << s.name;
+            EXPECT_EQ (counted, drawn) << s.name;
+            EXPECT_LT (drawn.getHeight(), page.getHeight()) << s.name;
+            EXPECT_EQ (drawn.getBottom(), page.getBottom()) << s.name;
+            EXPECT_TRUE (target.paths.empty() && target.rects.empty()) << s.name;
+        }
     }
-}
 
-TEST_F (PageLayout, aStepThatDoesNotFitDrawsNothingAndLeavesTheArea)
-{
-    LogCapture log;
-    for (auto& s : everyStep())
+    TEST_F (PageLayout, aStepThatDoesNotFitDrawsNothingAndLeavesTheArea)
     {
-        RecordingTarget drawing;
-        juce::Rectangle<int> low (42, 42, 511, 3);
-        const auto before = low;
-        EXPECT_FALSE (s.step (&drawing, low, &drawing)) << s.name;
-        EXPECT_EQ (low, before) << s.name;
-        EXPECT_TRUE (drawing.paths.empty()) << s.name;
+        LogCapture log;
+        for (auto& s : everyStep())
+        {
+            RecordingTarget drawing;
+            juce::Rectangle<int> low (42, 42, 511, 3);
+            const auto before = low;
+            EXPECT_FALSE (s.step (&drawing, low, &drawing)) << s.name;
+            EXPECT_EQ (low, before) << s.name;
+            EXPECT_TRUE (drawing.paths.empty()) << s.name;
 
-        auto area = page;
-        EXPECT_FALSE (s.step (&drawing, area, nullptr)) << s.name;
-        EXPECT_EQ (area, page) << s.name;
+            auto area = page;
+            EXPECT_FALSE (s.step (&drawing, area, nullptr)) << s.name;
+            EXPECT_EQ (area, page) << s.name;
+        }
+        EXPECT_EQ (log.count ("ERROR: no setup provided"), (int) everyStep().size());
     }
-    EXPECT_EQ (log.count ("ERROR: no setup provided"), (int) everyStep().size());
-}
 
-TEST_F (PageLayout, marginsComeFromTheBorderSetting)
-{
-    juce::Font font;
-    auto area = page;
-    ASSERT_TRUE (myPrint::printTitle (&target, font, area, &target, "Racun"));
-    EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 20.0f);
-    EXPECT_LT (target.inkBounds().getY(), (float) page.getY() + 30.0f);
-    EXPECT_EQ (font.getHeight(), 24.0f);
-    EXPECT_TRUE (font.isBold());
-
-    area = page;
-    myPrint::printTitle (nullptr, font, area, &target, juce::String::repeatedString ("Dolg naslov ", 12));
-    EXPECT_EQ (font.getHeight(), 16.0f);
-
-    target.paths.clear();
-    area = page;
-    ASSERT_TRUE (myPrint::printUporabnikSignature (&target, font, area, &target, "Izdal", "Prevzel"));
-    EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 60.0f);
-    EXPECT_GE (target.inkBounds().getX(), (float) page.getX() + 100.0f);
-    EXPECT_LE (target.inkBounds().getRight(), (float) page.getRight() - 100.0f);
-
-    target.paths.clear();
-    auto band = page.withTrimmedTop (700);
-    ASSERT_TRUE (myPrint::printFooter (&target, font, band, &target, 1, 1));
-    EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 704.0f);
-}
-
-TEST_F (PageLayout, theFooterTextIsBuiltFromTheCompany)
-{
-    const auto pageText = juce::translate ("Print_PageNumber_footer") + " 2/5";
-    EXPECT_TRUE (myPrint::getFooterText (2, 5, true)
-                     .startsWith ("Vinska klet Gorica d.o.o. Vinska cesta 1 5000 Nova Gorica Slovenija "));
-    EXPECT_TRUE (myPrint::getFooterText (2, 5, true).endsWith ("05 123 45 67 \n\n" + pageText));
-    EXPECT_EQ (myPrint::getFooterText (2, 5, false), "Vinska klet Gorica d.o.o.\n\n" + pageText);
-
-    myPrint::companySource = [] { return myPrint::Company(); };
-    EXPECT_EQ (myPrint::getFooterText (2, 5, false), pageText);
-    EXPECT_EQ (myPrint::getFooterText (2, 5, true), "    \n\n" + pageText);
-}
-
-TEST_F (PageLayout, theHeaderSeparatorIsABarOnlyWhenPositive)
-{
-    const auto headerWith = [this] (double separator)
+    TEST_F (PageLayout, marginsComeFromTheBorderSetting)
     {
-        SettingsStore::current().setValue ("headerseparator", separator);
-        target.rects.clear();
         juce::Font font;
         auto area = page;
-        EXPECT_TRUE (myPrint::printHeader (&target, &target, font, area, &target));
-        return area;
-    };
+        ASSERT_TRUE (myPrint::printTitle (&target, font, area, &target, "Racun"));
+        EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 20.0f);
+        EXPECT_LT (target.inkBounds().getY(), (float) page.getY() + 30.0f);
+        EXPECT_EQ (font.getHeight(), 24.0f);
+        EXPECT_TRUE (font.isBold());
 
-    const auto plain = headerWith (0);
-    EXPECT_TRUE (target.rects.empty());
-    EXPECT_EQ (headerWith (-2), plain);
-    EXPECT_EQ (headerWith (1), plain.withTrimmedTop (2));
-    ASSERT_EQ (target.rects.size(), 1u);
-    EXPECT_EQ (target.rects[0].area, plain.withHeight (2).toFloat());
-    EXPECT_EQ (target.rects[0].colour, juce::Colours::black);
-}
-
-TEST_F (PageLayout, fontsShrinkInStepsButNotBelowTenPoints)
-{
-    LogCapture log;
-    juce::Font font (12.0f);
-    myPrint::adjustFontSize (font, "short\n" + juce::String::repeatedString ("wide ", 40), {0, 0, 100, 20});
-    EXPECT_FLOAT_EQ (font.getHeight(), 10.8f);
-    EXPECT_EQ (log.count ("Reducing font size to "), 1);
-
-    juce::Font fits (12.0f);
-    myPrint::adjustFontSize (fits, "ok", {0, 0, 100, 20});
-    EXPECT_EQ (fits.getHeight(), 12.0f);
-}
-
-TEST_F (PageLayout, framesAreDrawnAroundTheAreaWithAWhiteInside)
-{
-    auto area = page;
-    EXPECT_TRUE (myPrint::printBorders (&target, &target, area, &target, 2.0f));
-    EXPECT_EQ (area, page);
-    ASSERT_EQ (target.rects.size(), 2u);
-    EXPECT_EQ (target.rects[0].area, page.toFloat().expanded (1.0f));
-    EXPECT_EQ (target.rects[0].colour, juce::Colours::black);
-    EXPECT_EQ (target.rects[1].area, page.toFloat().reduced (1.0f));
-    EXPECT_EQ (target.rects[1].colour, juce::Colours::white);
-    EXPECT_EQ (target.fill, juce::Colours::black);
-}
-
-TEST_F (PageLayout, aBlockTallerThanAPageIsCutInsteadOfRefusedOnEveryPage)
-{
-    // The print loops begin a new page whenever a step answers false; a text
-    // or gap that no page can hold must still let them move on.
-    const auto novel = juce::String::repeatedString ("Vrstica besedila, ki se ponavlja. ", 1500);
-    juce::Font font (10.0f);
-    int pages = 0;
-    auto area = page.withTrimmedTop (300);
-    while (!myPrint::printText (&target, font, area, &target, novel, 1, false) && pages < 5)
-    {
-        ++pages;
         area = page;
-    }
-    EXPECT_EQ (pages, 0);
-    EXPECT_TRUE (area.isEmpty());
-    EXPECT_LE (target.inkBounds().getBottom(), (float) page.getBottom());
+        myPrint::printTitle (nullptr, font, area, &target, juce::String::repeatedString ("Dolg naslov ", 12));
+        EXPECT_EQ (font.getHeight(), 16.0f);
 
-    int gaps = 0;
-    area = page.withTrimmedTop (300);
-    while (!myPrint::printVSpace (area, &target, 400.0f) && gaps < 5)
-    {
-        ++gaps;
+        target.paths.clear();
         area = page;
-    }
-    EXPECT_EQ (gaps, 0);
-    EXPECT_TRUE (area.isEmpty());
+        ASSERT_TRUE (myPrint::printUporabnikSignature (&target, font, area, &target, "Izdal", "Prevzel"));
+        EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 60.0f);
+        EXPECT_GE (target.inkBounds().getX(), (float) page.getX() + 100.0f);
+        EXPECT_LE (target.inkBounds().getRight(), (float) page.getRight() - 100.0f);
 
-    // A gap that fits a page but not what is left of this one is refused.
-    area = page.withTrimmedTop (700);
-    EXPECT_FALSE (myPrint::printVSpace (area, &target, 30.0f));
-    EXPECT_EQ (area, page.withTrimmedTop (700));
-}
+        target.paths.clear();
+        auto band = page.withTrimmedTop (700);
+        ASSERT_TRUE (myPrint::printFooter (&target, font, band, &target, 1, 1));
+        EXPECT_GE (target.inkBounds().getY(), (float) page.getY() + 704.0f);
+    }
+
+    TEST_F (PageLayout, theFooterTextIsBuiltFromTheCompany)
+    {
+        const auto pageText = juce::translate ("Print_PageNumber_footer") + " 2/5";
+        EXPECT_TRUE (myPrint::getFooterText (2, 5, true)
+                         .startsWith ("Vinska klet Gorica d.o.o. Vinska cesta 1 5000 Nova Gorica Slovenija "));
+        EXPECT_TRUE (myPrint::getFooterText (2, 5, true).endsWith ("05 123 45 67 \n\n" + pageText));
+        EXPECT_EQ (myPrint::getFooterText (2, 5, false), "Vinska klet Gorica d.o.o.\n\n" + pageText);
+
+        myPrint::companySource = [] { return myPrint::Company(); };
+        EXPECT_EQ (myPrint::getFooterText (2, 5, false), pageText);
+        EXPECT_EQ (myPrint::getFooterText (2, 5, true), "    \n\n" + pageText);
+    }
+
+    TEST_F (PageLayout, theHeaderSeparatorIsABarOnlyWhenPositive)
+    {
+        const auto headerWith = [this] (double separator)
+        {
+            SettingsStore::current().setValue ("headerseparator", separator);
+            target.rects.clear();
+            juce::Font font;
+            auto area = page;
+            EXPECT_TRUE (myPrint::printHeader (&target, &target, font, area, &target));
+            return area;
+        };
+
+        const auto plain = headerWith (0);
+        EXPECT_TRUE (target.rects.empty());
+        EXPECT_EQ (headerWith (-2), plain);
+        EXPECT_EQ (headerWith (1), plain.withTrimmedTop (2));
+        ASSERT_EQ (target.rects.size(), 1u);
+        EXPECT_EQ (target.rects[0].area, plain.withHeight (2).toFloat());
+        EXPECT_EQ (target.rects[0].colour, juce::Colours::black);
+    }
+
+    TEST_F (PageLayout, fontsShrinkInStepsButNotBelowTenPoints)
+    {
+        LogCapture log;
+        juce::Font font (12.0f);
+        myPrint::adjustFontSize (font, "short\n" + juce::String::repeatedString ("wide ", 40), {0, 0, 100, 20});
+        EXPECT_FLOAT_EQ (font.getHeight(), 10.8f);
+        EXPECT_EQ (log.count ("Reducing font size to "), 1);
+
+        juce::Font fits (12.0f);
+        myPrint::adjustFontSize (fits, "ok", {0, 0, 100, 20});
+        EXPECT_EQ (fits.getHeight(), 12.0f);
+    }
+
+    TEST_F (PageLayout, framesAreDrawnAroundTheAreaWithAWhiteInside)
+    {
+        auto area = page;
+        EXPECT_TRUE (myPrint::printBorders (&target, &target, area, &target, 2.0f));
+        EXPECT_EQ (area, page);
+        ASSERT_EQ (target.rects.size(), 2u);
+        EXPECT_EQ (target.rects[0].area, page.toFloat().expanded (1.0f));
+        EXPECT_EQ (target.rects[0].colour, juce::Colours::black);
+        EXPECT_EQ (target.rects[1].area, page.toFloat().reduced (1.0f));
+        EXPECT_EQ (target.rects[1].colour, juce::Colours::white);
+        EXPECT_EQ (target.fill, juce::Colours::black);
+    }
+
+    TEST_F (PageLayout, aBlockTallerThanAPageIsCutInsteadOfRefusedOnEveryPage)
+    {
+        // The print loops begin a new page whenever a step answers false; a text
+        // or gap that no page can hold must still let them move on.
+        const auto novel = juce::String::repeatedString ("Vrstica besedila, ki se ponavlja. ", 1500);
+        juce::Font font (10.0f);
+        int pages = 0;
+        auto area = page.withTrimmedTop (300);
+        while (!myPrint::printText (&target, font, area, &target, novel, 1, false) && pages < 5)
+        {
+            ++pages;
+            area = page;
+        }
+        EXPECT_EQ (pages, 0);
+        EXPECT_TRUE (area.isEmpty());
+        EXPECT_LE (target.inkBounds().getBottom(), (float) page.getBottom());
+
+        int gaps = 0;
+        area = page.withTrimmedTop (300);
+        while (!myPrint::printVSpace (area, &target, 400.0f) && gaps < 5)
+        {
+            ++gaps;
+            area = page;
+        }
+        EXPECT_EQ (gaps, 0);
+        EXPECT_TRUE (area.isEmpty());
+
+        // A gap that fits a page but not what is left of this one is refused.
+        area = page.withTrimmedTop (700);
+        EXPECT_FALSE (myPrint::printVSpace (area, &target, 30.0f));
+        EXPECT_EQ (area, page.withTrimmedTop (700));
+    }
+} // namespace

@@ -161,95 +161,96 @@ namespace
 
         juce::File folder, logo;
     };
-} // namespace
 
-TEST_F (PrintedDocument, ghostscriptRendersBothPagesWithTheirMarks)
-{
-    ASSERT_TRUE (GhostscriptPeer::isAvailable());
-    Marks marks;
-    const auto file = print (0, marks);
-    ASSERT_TRUE (file.existsAsFile());
-
-    const auto rendering = GhostscriptPeer::render (file);
-    EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
-    EXPECT_FALSE (rendering.output.containsIgnoreCase ("error")) << rendering.output;
-    ASSERT_EQ (rendering.pages.size(), 2);
-
-    for (auto& page : rendering.pages)
+    TEST_F (PrintedDocument, ghostscriptRendersBothPagesWithTheirMarks)
     {
-        ASSERT_EQ (page.getWidth(), 595);
-        ASSERT_EQ (page.getHeight(), 842);
+        ASSERT_TRUE (GhostscriptPeer::isAvailable());
+        Marks marks;
+        const auto file = print (0, marks);
+        ASSERT_TRUE (file.existsAsFile());
 
-        // The 4-point frame: black on the edge of the area, white on both sides.
-        const int y = marks.frame.getBottom() - 10;
-        EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getX(), y)));
-        EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getRight() - 1, y)));
-        EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX() - 4, y)));
-        EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX() + 4, y)));
+        const auto rendering = GhostscriptPeer::render (file);
+        EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
+        EXPECT_FALSE (rendering.output.containsIgnoreCase ("error")) << rendering.output;
+        ASSERT_EQ (rendering.pages.size(), 2);
 
-        // The program line with its logo at the foot of every page.
-        EXPECT_GT (countInk (page, {42, 798, 200, 10}), 20);
-    }
-
-    const auto& first = rendering.pages.getReference (0);
-    const auto logoCentre = first.getPixelAt (marks.logoBox.getCentreX(), marks.logoBox.getCentreY());
-    EXPECT_GT (logoCentre.getRed(), 180);
-    EXPECT_LT (logoCentre.getGreen(), 80);
-
-    // The title: a gap of 20 points under the header, then its letters.
-    const auto gap = juce::Rectangle<int> (marks.frame.getX() + 8, marks.titleTop + 3, 400, 15);
-    EXPECT_EQ (countInk (first, gap), 0);
-    EXPECT_GT (countInk (first, {marks.frame.getX() + 4, marks.titleTop + 20, 200, 26}), 300);
-
-    // The image: opaque half blue, transparent half left white.
-    const auto blue = first.getPixelAt (marks.imageBox.getX() + 50, marks.imageBox.getCentreY());
-    EXPECT_GT (blue.getBlue(), 200);
-    EXPECT_LT (blue.getRed(), 60);
-    EXPECT_TRUE (isWhite (first.getPixelAt (marks.imageBox.getX() + 150, marks.imageBox.getCentreY())));
-}
-
-TEST_F (PrintedDocument, aLandscapePreviewHasLandscapePages)
-{
-    Marks marks;
-    const auto rendering = GhostscriptPeer::render (print (1, marks), 36);
-    ASSERT_EQ (rendering.pages.size(), 2) << rendering.output;
-    EXPECT_EQ (rendering.pages[0].getWidth(), 421);
-    EXPECT_EQ (rendering.pages[0].getHeight(), 298);
-}
-
-TEST_F (PrintedDocument, theFirstPageMatchesItsStoredRendering)
-{
-    Marks marks;
-    const auto rendering = GhostscriptPeer::render (print (0, marks));
-    ASSERT_EQ (rendering.pages.size(), 2) << rendering.output;
-    const auto& page = rendering.pages.getReference (0);
-
-    const auto reference = juce::File (MOSTREL_SOURCE_DIR).getChildFile ("tests/print/reference/document-page1.png");
-    if (juce::SystemStats::getEnvironmentVariable ("MOSTREL_UPDATE_REFERENCES", {}) == "1")
-    {
-        reference.deleteFile();
-        juce::FileOutputStream stream (reference);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (page, stream));
-        return;
-    }
-
-    const auto stored = juce::ImageFileFormat::loadFrom (reference);
-    ASSERT_TRUE (stored.isValid()) << "run once with MOSTREL_UPDATE_REFERENCES=1 to store "
-                                   << reference.getFullPathName();
-    ASSERT_EQ (stored.getBounds(), page.getBounds());
-
-    int different = 0;
-    for (int y = 0; y < page.getHeight(); ++y)
-    {
-        for (int x = 0; x < page.getWidth(); ++x)
+        for (auto& page : rendering.pages)
         {
-            const auto a = page.getPixelAt (x, y), b = stored.getPixelAt (x, y);
-            const int d = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                      std::abs (a.getBlue() - b.getBlue()));
-            different += d > 80 ? 1 : 0;
+            ASSERT_EQ (page.getWidth(), 595);
+            ASSERT_EQ (page.getHeight(), 842);
+
+            // The 4-point frame: black on the edge of the area, white on both sides.
+            const int y = marks.frame.getBottom() - 10;
+            EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getX(), y)));
+            EXPECT_TRUE (isBlack (page.getPixelAt (marks.frame.getRight() - 1, y)));
+            EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX() - 4, y)));
+            EXPECT_TRUE (isWhite (page.getPixelAt (marks.frame.getX() + 4, y)));
+
+            // The program line with its logo at the foot of every page.
+            EXPECT_GT (countInk (page, {42, 798, 200, 10}), 20);
         }
+
+        const auto& first = rendering.pages.getReference (0);
+        const auto logoCentre = first.getPixelAt (marks.logoBox.getCentreX(), marks.logoBox.getCentreY());
+        EXPECT_GT (logoCentre.getRed(), 180);
+        EXPECT_LT (logoCentre.getGreen(), 80);
+
+        // The title: a gap of 20 points under the header, then its letters.
+        const auto gap = juce::Rectangle<int> (marks.frame.getX() + 8, marks.titleTop + 3, 400, 15);
+        EXPECT_EQ (countInk (first, gap), 0);
+        EXPECT_GT (countInk (first, {marks.frame.getX() + 4, marks.titleTop + 20, 200, 26}), 300);
+
+        // The image: opaque half blue, transparent half left white.
+        const auto blue = first.getPixelAt (marks.imageBox.getX() + 50, marks.imageBox.getCentreY());
+        EXPECT_GT (blue.getBlue(), 200);
+        EXPECT_LT (blue.getRed(), 60);
+        EXPECT_TRUE (isWhite (first.getPixelAt (marks.imageBox.getX() + 150, marks.imageBox.getCentreY())));
     }
-    // A glyph that moves by a point changes hundreds of pixels; rounding in the
-    // renderer changes a few.
-    EXPECT_LT (different, page.getWidth() * page.getHeight() / 500) << different << " pixels differ";
-}
+
+    TEST_F (PrintedDocument, aLandscapePreviewHasLandscapePages)
+    {
+        Marks marks;
+        const auto rendering = GhostscriptPeer::render (print (1, marks), 36);
+        ASSERT_EQ (rendering.pages.size(), 2) << rendering.output;
+        EXPECT_EQ (rendering.pages[0].getWidth(), 421);
+        EXPECT_EQ (rendering.pages[0].getHeight(), 298);
+    }
+
+    TEST_F (PrintedDocument, theFirstPageMatchesItsStoredRendering)
+    {
+        Marks marks;
+        const auto rendering = GhostscriptPeer::render (print (0, marks));
+        ASSERT_EQ (rendering.pages.size(), 2) << rendering.output;
+        const auto& page = rendering.pages.getReference (0);
+
+        const auto reference =
+            juce::File (MOSTREL_SOURCE_DIR).getChildFile ("tests/print/reference/document-page1.png");
+        if (juce::SystemStats::getEnvironmentVariable ("MOSTREL_UPDATE_REFERENCES", {}) == "1")
+        {
+            reference.deleteFile();
+            juce::FileOutputStream stream (reference);
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (page, stream));
+            return;
+        }
+
+        const auto stored = juce::ImageFileFormat::loadFrom (reference);
+        ASSERT_TRUE (stored.isValid()) << "run once with MOSTREL_UPDATE_REFERENCES=1 to store "
+                                       << reference.getFullPathName();
+        ASSERT_EQ (stored.getBounds(), page.getBounds());
+
+        int different = 0;
+        for (int y = 0; y < page.getHeight(); ++y)
+        {
+            for (int x = 0; x < page.getWidth(); ++x)
+            {
+                const auto a = page.getPixelAt (x, y), b = stored.getPixelAt (x, y);
+                const int d = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                          std::abs (a.getBlue() - b.getBlue()));
+                different += d > 80 ? 1 : 0;
+            }
+        }
+        // A glyph that moves by a point changes hundreds of pixels; rounding in the
+        // renderer changes a few.
+        EXPECT_LT (different, page.getWidth() * page.getHeight() / 500) << different << " pixels differ";
+    }
+} // namespace

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestDocument.h"
 #include "ui/browser/ClosingTabFactory.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
@@ -60,20 +61,25 @@ protected:
     int doc (const std::string& label, int nacin, int metoda, const std::string& datum, const std::string& paid,
              int tip = 0, int reg = 0, int prem = 0, int status = 30)
     {
-        db.exec ("INSERT INTO racun (tip, metoda, status, nacinplacila, kupecracun, kupecdostava, fubprem, blagajna, "
-                 "leto, zaporedna, oznaka, datum, placanavrednost) VALUES ("
-                 + std::to_string (tip) + ", " + std::to_string (metoda) + ", " + std::to_string (status) + ", "
-                 + std::to_string (nacin) + ", " + std::to_string (home) + ", " + std::to_string (home) + ", "
-                 + std::to_string (prem > 0 ? prem : premises) + ", " + std::to_string (reg > 0 ? reg : registerA)
-                 + ", 2026, " + std::to_string (++sequence) + ", '" + label + "', '" + datum + "', " + paid + ")");
-        return lastId();
+        return TestDocument (db)
+            .tip (tip)
+            .metoda (metoda)
+            .status (status)
+            .nacinplacila (nacin)
+            .kupec (home)
+            .fubprem (prem > 0 ? prem : premises)
+            .blagajna (reg > 0 ? reg : registerA)
+            .leto (2026)
+            .zaporedna (++sequence)
+            .oznaka (label)
+            .datum (datum)
+            .sql ("placanavrednost", paid)
+            .insert();
     }
 
     void line (int document, const std::string& kolicina, const std::string& cena, int ddv)
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (document) + ", 5, 1, 'x', 'x', " + kolicina + ", " + cena + ", 0, "
-                 + std::to_string (ddv) + ")");
+        TestDocument::freeLine (db, document).kolicina (kolicina).cena (cena).ddv (ddv).insert();
     }
 
     /** A tab as the closing refreshes it. */
@@ -162,8 +168,10 @@ TEST_F (CashClosingTablesTest, aDocumentWithoutLinesHasNoAmounts)
     auto table = tab (ClosingTabFactory::Kind::cash, 2, premises, registerA);
     for (auto* row : table->getRows())
         if (row->getStringAttribute ("oznakaracuna") == "D")
+        {
             for (auto* column : {"DDV", "Znesek", "Skupaj"})
                 EXPECT_TRUE (row->getStringAttribute (column).isEmpty()) << column;
+        }
 }
 
 TEST_F (CashClosingTablesTest, aDocumentAtTheBoundaryOfTwoClosingsIsInExactlyOne)

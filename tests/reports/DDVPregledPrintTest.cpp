@@ -13,6 +13,7 @@
 #include "reports/ReportsScreens.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -68,210 +69,210 @@ namespace
         }
         ~Texts() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
     };
-} // namespace
 
-class VatReturnPrintTest : public VatReturnTest
-{
-protected:
-    void SetUp() override
+    class VatReturnPrintTest : public VatReturnTest
     {
-        VatReturnTest::SetUp();
-        ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
-        folder = juce::File::createTempFile ("mostrel-vat-return");
-        folder.createDirectory();
-        auto& settings = SettingsStore::current();
-        settings.setValue ("tempfolder", folder.getFullPathName());
-        for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
-            settings.removeValue (key);
-        settings.setValue ("Porocilo:tip", 15);
-        DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
-        myPS::registerAsPageTarget();
-
-        CompanyRecord company;
-        company.id = this->company;
-        company.facts.ime = "Vinarstvo Mostrel";
-        company.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-        company.facts.naslov = "Vinska cesta 1";
-        company.facts.davcna = "SI 12345678";
-        MostrelApplication::setPodjetje (company);
-        myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
-
-        PorociloTypes::clear();
-        registerReportsScreens();
-    }
-
-    void TearDown() override
-    {
-        PorociloTypes::clear();
-        myPrint::companySource = nullptr;
-        MostrelApplication::setPodjetje ({});
-        PrintTargetFactory::install ({});
-        DesktopViewer::setOpener ({});
-        folder.deleteRecursively();
-        VatReturnTest::TearDown();
-    }
-
-    static MostrelPrintSettings previewSettings (double border = 2.0)
-    {
-        MostrelPrintSettings s;
-        s.setDefaults ("DDVPregled");
-        s.setValue ("preview", true);
-        s.setValue ("printname", "report");
-        s.setValue ("ncopies", 1);
-        s.setValue ("border", border);
-        return s;
-    }
-
-    static juce::Rectangle<int> pageArea (MostrelPrintSettings& settings)
-    {
-        auto probe = myPS::initMemory (0, "probe");
-        probe->setPrintSettings (settings);
-        return probe->getPageArea (true);
-    }
-
-    /** The counting pass alone, on a measuring target. */
-    static int count (PregledBaze& report, MostrelPrintSettings& settings)
-    {
-        auto probe = myPS::initMemory (0, "count");
-        probe->setPrintSettings (settings);
-        return report.printReport (probe->getPageArea (true), probe.get(), settings, nullptr, -1);
-    }
-
-    /** The report window with the return of July, prepared as the user prepares it. */
-    std::unique_ptr<Porocilo> julyWindow()
-    {
-        auto window = std::make_unique<Porocilo>();
-        setCalendarDate (*window->getStartPicker(), "2026-07-01");
-        setCalendarDate (*window->getEndPicker(), "2026-07-31");
-        window->buttonClicked (window->getPrepareButton());
-        return window;
-    }
-
-    GhostscriptPeer::Rendering printAndRender (Porocilo& window, MostrelPrintSettings& settings)
-    {
-        pump (50);
-        EXPECT_TRUE (window.printAction (settings));
-        const auto file = myPS::getPreviewFile ("report");
-        EXPECT_TRUE (file.existsAsFile());
-        return GhostscriptPeer::render (file, 72 * scale);
-    }
-
-    /** Where the page header ends and the footer begins on every page (points). */
-    static juce::Range<int> bodyOf (MostrelPrintSettings& settings)
-    {
-        auto probe = myPS::initMemory (0, "probe");
-        probe->setPrintSettings (settings);
-        auto free = probe->getPageArea (true);
-        const int footerTop = free.getBottom() - (int) (free.getHeight() * 0.05);
-        juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
-        myPrint::printHeader (probe.get(), nullptr, font, free, probe.get());
-        return {free.getY(), footerTop};
-    }
-
-    /** The inked lines of each page that begin between its header and footer
-        (the header's last descenders reach below what it takes). */
-    static std::vector<juce::Array<juce::Rectangle<int>>> bodyLines (const GhostscriptPeer::Rendering& rendering,
-                                                                     juce::Range<int> body)
-    {
-        std::vector<juce::Array<juce::Rectangle<int>>> pages;
-        for (auto& page : rendering.pages)
+    protected:
+        void SetUp() override
         {
-            auto lines = inkBands (page, 0, body.getEnd());
-            lines.removeIf ([&] (const juce::Rectangle<int>& line) { return line.getY() < body.getStart(); });
-            pages.push_back (lines);
+            VatReturnTest::SetUp();
+            ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
+            folder = juce::File::createTempFile ("mostrel-vat-return");
+            folder.createDirectory();
+            auto& settings = SettingsStore::current();
+            settings.setValue ("tempfolder", folder.getFullPathName());
+            for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+                settings.removeValue (key);
+            settings.setValue ("Porocilo:tip", 15);
+            DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
+            myPS::registerAsPageTarget();
+
+            TestCompany()
+                .id (this->company)
+                .ime ("Vinarstvo Mostrel")
+                .dolgoime ("Vinarstvo Mostrel d.o.o.")
+                .naslov ("Vinska cesta 1")
+                .davcna ("SI 12345678")
+                .install();
+            myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
+
+            PorociloTypes::clear();
+            registerReportsScreens();
         }
-        return pages;
-    }
 
-    Texts slovenian{"slovensko.txt"};
-    juce::File folder;
-};
+        void TearDown() override
+        {
+            PorociloTypes::clear();
+            myPrint::companySource = nullptr;
+            TestCompany::forget();
+            PrintTargetFactory::install ({});
+            DesktopViewer::setOpener ({});
+            folder.deleteRecursively();
+            VatReturnTest::TearDown();
+        }
 
-TEST_F (VatReturnPrintTest, theWindowPrintsTheFormOnThePagesItCounted)
-{
-    auto window = julyWindow();
-    auto* report = dynamic_cast<DDVPregled*> (window->getReport());
-    ASSERT_NE (report, nullptr);
-    ASSERT_EQ (report->getNumRows(), (int) expectedFields().size());
+        static MostrelPrintSettings previewSettings (double border = 2.0)
+        {
+            MostrelPrintSettings s;
+            s.setDefaults ("DDVPregled");
+            s.setValue ("preview", true);
+            s.setValue ("printname", "report");
+            s.setValue ("ncopies", 1);
+            s.setValue ("border", border);
+            return s;
+        }
 
-    auto settings = previewSettings();
-    const int pages = count (*report, settings);
-    EXPECT_EQ (pages, 1);
-    const auto rendering = printAndRender (*window, settings);
-    EXPECT_TRUE (log.contains ("koncno tukaj")) << "the report prints its own form";
-    ASSERT_EQ (rendering.exitCode, 0) << rendering.output;
-    ASSERT_EQ ((int) rendering.pages.size(), pages);
+        static juce::Rectangle<int> pageArea (MostrelPrintSettings& settings)
+        {
+            auto probe = myPS::initMemory (0, "probe");
+            probe->setPrintSettings (settings);
+            return probe->getPageArea (true);
+        }
 
-    const auto area = pageArea (settings);
-    const auto lines = bodyLines (rendering, bodyOf (settings)).front();
-    // title, tax number, name, address, representative, table heading, 25 totals,
-    // 51 and 52, declaration, date, signature, and the three lines of the strip
-    ASSERT_EQ (lines.size(), 6 + 25 + 1 + 3 + 3) << "each element once";
-    EXPECT_GE (lines[0].getHeight(), 10) << "the title first";
+        /** The counting pass alone, on a measuring target. */
+        static int count (PregledBaze& report, MostrelPrintSettings& settings)
+        {
+            auto probe = myPS::initMemory (0, "count");
+            probe->setPrintSettings (settings);
+            return report.printReport (probe->getPageArea (true), probe.get(), settings, nullptr, -1);
+        }
 
-    const int fullWidth = area.getWidth() * 9 / 10;
-    EXPECT_GE (lines[5].getWidth(), fullWidth) << "the table heading left, the currency right";
-    int withValue = 0;
-    for (int i = 6; i < 31; ++i)
-        withValue += lines[i].getWidth() >= fullWidth ? 1 : 0;
-    EXPECT_EQ (withValue, 22) << "every total but those of 13, 14, 15 has its amount at the right";
-    EXPECT_GE (lines[31].getWidth(), fullWidth) << "field 51 left, field 52 right";
+        /** The report window with the return of July, prepared as the user prepares it. */
+        std::unique_ptr<Porocilo> julyWindow()
+        {
+            auto window = std::make_unique<Porocilo>();
+            setCalendarDate (*window->getStartPicker(), "2026-07-01");
+            setCalendarDate (*window->getEndPicker(), "2026-07-31");
+            window->buttonClicked (window->getPrepareButton());
+            return window;
+        }
 
-    const int strip = area.getRight() - myPrint::millimetresToPoints (70.0);
-    for (int i = 32; i < 35; ++i)
-        EXPECT_LE (lines[i].getX(), area.getX() + 2) << "line " << i << " starts at the left";
-    for (int i = 35; i < 38; ++i)
+        GhostscriptPeer::Rendering printAndRender (Porocilo& window, MostrelPrintSettings& settings)
+        {
+            pump (50);
+            EXPECT_TRUE (window.printAction (settings));
+            const auto file = myPS::getPreviewFile ("report");
+            EXPECT_TRUE (file.existsAsFile());
+            return GhostscriptPeer::render (file, 72 * scale);
+        }
+
+        /** Where the page header ends and the footer begins on every page (points). */
+        static juce::Range<int> bodyOf (MostrelPrintSettings& settings)
+        {
+            auto probe = myPS::initMemory (0, "probe");
+            probe->setPrintSettings (settings);
+            auto free = probe->getPageArea (true);
+            const int footerTop = free.getBottom() - (int) (free.getHeight() * 0.05);
+            juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
+            myPrint::printHeader (probe.get(), nullptr, font, free, probe.get());
+            return {free.getY(), footerTop};
+        }
+
+        /** The inked lines of each page that begin between its header and footer
+            (the header's last descenders reach below what it takes). */
+        static std::vector<juce::Array<juce::Rectangle<int>>> bodyLines (const GhostscriptPeer::Rendering& rendering,
+                                                                         juce::Range<int> body)
+        {
+            std::vector<juce::Array<juce::Rectangle<int>>> pages;
+            for (auto& page : rendering.pages)
+            {
+                auto lines = inkBands (page, 0, body.getEnd());
+                lines.removeIf ([&] (const juce::Rectangle<int>& line) { return line.getY() < body.getStart(); });
+                pages.push_back (lines);
+            }
+            return pages;
+        }
+
+        Texts slovenian{"slovensko.txt"};
+        juce::File folder;
+    };
+
+    TEST_F (VatReturnPrintTest, theWindowPrintsTheFormOnThePagesItCounted)
     {
-        EXPECT_GE (lines[i].getX(), strip - 1) << "line " << i << " in the strip of 70 mm";
-        EXPECT_LE (lines[i].getRight(), area.getRight() + 1);
-    }
-}
+        auto window = julyWindow();
+        auto* report = dynamic_cast<DDVPregled*> (window->getReport());
+        ASSERT_NE (report, nullptr);
+        ASSERT_EQ (report->getNumRows(), (int) expectedFields().size());
 
-TEST_F (VatReturnPrintTest, theTotalsGoOnOnTheNextPageAndTheFirstPageBlockIsNotRepeated)
-{
-    auto window = julyWindow();
-    auto* report = dynamic_cast<DDVPregled*> (window->getReport());
-    ASSERT_NE (report, nullptr);
-
-    auto onePage = previewSettings();
-    const auto single = bodyLines (printAndRender (*window, onePage), bodyOf (onePage));
-    ASSERT_EQ (single.size(), 1u);
-
-    // Wider borders until the form takes two pages with totals on the second.
-    for (double border = 4.0; border < 60.0; border += 2.0)
-    {
-        auto settings = previewSettings (border);
-        if (count (*report, settings) != 2)
-            continue;
+        auto settings = previewSettings();
+        const int pages = count (*report, settings);
+        EXPECT_EQ (pages, 1);
         const auto rendering = printAndRender (*window, settings);
-        ASSERT_EQ (rendering.pages.size(), 2) << "the counting and the drawing pass agree";
-        const auto pages = bodyLines (rendering, bodyOf (settings));
-        if (pages[1].size() <= 7)
-            continue; // only what follows the totals moved
+        EXPECT_TRUE (log.contains ("koncno tukaj")) << "the report prints its own form";
+        ASSERT_EQ (rendering.exitCode, 0) << rendering.output;
+        ASSERT_EQ ((int) rendering.pages.size(), pages);
 
-        SCOPED_TRACE (border);
-        EXPECT_EQ (pages[0].size() + pages[1].size(), single[0].size()) << "every element once, none lost";
-        EXPECT_GE (pages[0][0].getHeight(), 10) << "the title on the first page";
-        EXPECT_LE (pages[1][0].getHeight(), 9) << "a line of totals, not the title, opens the second";
-        EXPECT_FALSE (inkBands (rendering.pages[1], 0, bodyOf (settings).getStart()).isEmpty())
-            << "the page header on the second page too";
-        return;
+        const auto area = pageArea (settings);
+        const auto lines = bodyLines (rendering, bodyOf (settings)).front();
+        // title, tax number, name, address, representative, table heading, 25 totals,
+        // 51 and 52, declaration, date, signature, and the three lines of the strip
+        ASSERT_EQ (lines.size(), 6 + 25 + 1 + 3 + 3) << "each element once";
+        EXPECT_GE (lines[0].getHeight(), 10) << "the title first";
+
+        const int fullWidth = area.getWidth() * 9 / 10;
+        EXPECT_GE (lines[5].getWidth(), fullWidth) << "the table heading left, the currency right";
+        int withValue = 0;
+        for (int i = 6; i < 31; ++i)
+            withValue += lines[i].getWidth() >= fullWidth ? 1 : 0;
+        EXPECT_EQ (withValue, 22) << "every total but those of 13, 14, 15 has its amount at the right";
+        EXPECT_GE (lines[31].getWidth(), fullWidth) << "field 51 left, field 52 right";
+
+        const int strip = area.getRight() - myPrint::millimetresToPoints (70.0);
+        for (int i = 32; i < 35; ++i)
+            EXPECT_LE (lines[i].getX(), area.getX() + 2) << "line " << i << " starts at the left";
+        for (int i = 35; i < 38; ++i)
+        {
+            EXPECT_GE (lines[i].getX(), strip - 1) << "line " << i << " in the strip of 70 mm";
+            EXPECT_LE (lines[i].getRight(), area.getRight() + 1);
+        }
     }
-    FAIL() << "no border gave the totals a second page";
-}
 
-TEST_F (VatReturnPrintTest, blocksTallerThanAPageStillEndTheDocument)
-{
-    auto window = julyWindow();
-    auto* report = dynamic_cast<DDVPregled*> (window->getReport());
-    ASSERT_NE (report, nullptr);
-    auto settings = previewSettings (100.0);
-    const int pages = count (*report, settings);
-    EXPECT_GE (pages, 1);
-    EXPECT_LE (pages, 60);
-    EXPECT_TRUE (log.contains ("does not fit an empty page"));
+    TEST_F (VatReturnPrintTest, theTotalsGoOnOnTheNextPageAndTheFirstPageBlockIsNotRepeated)
+    {
+        auto window = julyWindow();
+        auto* report = dynamic_cast<DDVPregled*> (window->getReport());
+        ASSERT_NE (report, nullptr);
 
-    const auto rendering = printAndRender (*window, settings);
-    EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
-    EXPECT_EQ ((int) rendering.pages.size(), pages);
-}
+        auto onePage = previewSettings();
+        const auto single = bodyLines (printAndRender (*window, onePage), bodyOf (onePage));
+        ASSERT_EQ (single.size(), 1u);
+
+        // Wider borders until the form takes two pages with totals on the second.
+        for (double border = 4.0; border < 60.0; border += 2.0)
+        {
+            auto settings = previewSettings (border);
+            if (count (*report, settings) != 2)
+                continue;
+            const auto rendering = printAndRender (*window, settings);
+            ASSERT_EQ (rendering.pages.size(), 2) << "the counting and the drawing pass agree";
+            const auto pages = bodyLines (rendering, bodyOf (settings));
+            if (pages[1].size() <= 7)
+                continue; // only what follows the totals moved
+
+            SCOPED_TRACE (border);
+            EXPECT_EQ (pages[0].size() + pages[1].size(), single[0].size()) << "every element once, none lost";
+            EXPECT_GE (pages[0][0].getHeight(), 10) << "the title on the first page";
+            EXPECT_LE (pages[1][0].getHeight(), 9) << "a line of totals, not the title, opens the second";
+            EXPECT_FALSE (inkBands (rendering.pages[1], 0, bodyOf (settings).getStart()).isEmpty())
+                << "the page header on the second page too";
+            return;
+        }
+        FAIL() << "no border gave the totals a second page";
+    }
+
+    TEST_F (VatReturnPrintTest, blocksTallerThanAPageStillEndTheDocument)
+    {
+        auto window = julyWindow();
+        auto* report = dynamic_cast<DDVPregled*> (window->getReport());
+        ASSERT_NE (report, nullptr);
+        auto settings = previewSettings (100.0);
+        const int pages = count (*report, settings);
+        EXPECT_GE (pages, 1);
+        EXPECT_LE (pages, 60);
+        EXPECT_TRUE (log.contains ("does not fit an empty page"));
+
+        const auto rendering = printAndRender (*window, settings);
+        EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
+        EXPECT_EQ ((int) rendering.pages.size(), pages);
+    }
+} // namespace

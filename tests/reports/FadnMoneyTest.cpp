@@ -10,6 +10,8 @@
 #include "reports/PorociloFADNDenar.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestCellar.h"
+#include "tests/support/TestDocument.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
 #include "ui/browser/Statistika.h"
@@ -59,8 +61,8 @@ protected:
 
     int bottledWine (int colour)
     {
-        db.exec ("INSERT INTO sorta (sorta, okrajsano, tip) VALUES ('V', 'V', " + std::to_string (colour) + ")");
-        db.exec ("INSERT INTO serija (oznaka, letnik, sorta) VALUES ('S', 2025, " + std::to_string (lastId()) + ")");
+        const int variety = TestCellar::Variety (db, "V").okrajsano ("V").tip (colour).insert();
+        db.exec ("INSERT INTO serija (oznaka, letnik, sorta) VALUES ('S', 2025, " + std::to_string (variety) + ")");
         db.exec ("INSERT INTO artikel (ime, link, ddv, enota, tip, active) VALUES ('Vino', " + std::to_string (lastId())
                  + ", 7, 32, 2, 1)");
         return lastId();
@@ -68,19 +70,31 @@ protected:
 
     int document (int tip, int status, const char* percent, const char* supplied, const char* received)
     {
-        db.exec ("INSERT INTO racun (tip, status, metoda, kupecracun, kupecdostava, leto, datum, datumopravila, "
-                 "datumprejeto, popust) VALUES ("
-                 + std::to_string (tip) + ", " + std::to_string (status) + ", 0, " + std::to_string (home) + ", "
-                 + std::to_string (home) + ", 2026, '" + supplied + "', '" + supplied + "', '" + received + "', "
-                 + percent + ")");
-        return lastId();
+        return TestDocument (db)
+            .tip (tip)
+            .status (status)
+            .metoda (0)
+            .kupec (home)
+            .leto (2026)
+            .datum (supplied)
+            .datumopravila (supplied)
+            .datumprejeto (received)
+            .sql ("popust", percent)
+            .insert();
     }
 
     void line (int doc, int article, const char* kolicina, const char* cena, const char* percent, int ddv)
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (doc) + ", 2, " + std::to_string (article) + ", 'x', 'x', " + kolicina + ", " + cena
-                 + ", " + percent + ", " + std::to_string (ddv) + ")");
+        TestDocument::Line (db, doc)
+            .tip (2)
+            .artikel (article)
+            .ident ("x")
+            .opis ("x")
+            .kolicina (kolicina)
+            .cena (cena)
+            .sql ("popust", percent)
+            .ddv (ddv)
+            .insert();
     }
 
     static void load (PorociloFADNDenar& report, const juce::String& start, const juce::String& end)

@@ -9,6 +9,8 @@
 #include "reports/ReportsScreens.h"
 #include "reports/ZalogaArtiklov.h"
 #include "reports/ZalogaVina.h"
+#include "tests/support/TestCellar.h"
+#include "tests/support/TestDocument.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 
 #include <cmath>
@@ -266,11 +268,7 @@ protected:
                  + std::to_string (vino) + ", " + std::to_string (litres) + ")");
     }
 
-    void invoice (int glavna, int tip)
-    {
-        db.exec ("INSERT INTO racun (glavna, tip) VALUES (" + std::to_string (glavna) + ", " + std::to_string (tip)
-                 + ")");
-    }
+    void invoice (int glavna, int tip) { TestDocument (db).glavna (glavna).tip (tip).insert(); }
 
     void moveBottles (int hramba, int smer, int count, int glavna)
     {
@@ -691,8 +689,7 @@ protected:
                  "'2027-03-01' FROM seq_1_to_20000");
         db.exec ("INSERT INTO pretok (glavna, posoda, vino, smer, volumen) SELECT id, " + std::to_string (target) + ", "
                  + std::to_string (sauv23) + ", 1, 1 FROM glavna WHERE datum>='2027-03-01 00:00:00'");
-        db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (target) + ", "
-                 + std::to_string (sauv23) + ", 20000)");
+        TestCellar::stock (db, target, sauv23, "20000");
     }
 };
 

@@ -1,36 +1,29 @@
 #include "GeneralLedgerFixture.h"
 
 #include "app/MostrelApplication.h"
-
-namespace
-{
-    std::string sql (const std::string& text)
-    {
-        std::string quoted ("'");
-        for (char c : text)
-        {
-            if (c == '\'' || c == '\\')
-                quoted += c;
-            quoted += c;
-        }
-        return quoted + "'";
-    }
-} // namespace
+#include "tests/support/TestCompany.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
 
 void GeneralLedgerTest::SetUp()
 {
     ReportTest::SetUp();
 
-    CompanyRecord own;
-    own.id = company;
-    own.facts.ime = "Vinarstvo Mostrel";
-    own.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-    own.facts.davcna = "SI 12345678";
-    MostrelApplication::setPodjetje (own);
+    TestCompany()
+        .id (company)
+        .ime ("Vinarstvo Mostrel")
+        .dolgoime ("Vinarstvo Mostrel d.o.o.")
+        .davcna ("SI 12345678")
+        .install();
 
-    db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, davcna, tipdavka, tipstranke) VALUES ('Napa "
-             "Imports', 'Napa Imports Inc.', 'Napa', (SELECT id FROM drzava WHERE kratica='US'), 'US-77', 1, 31)");
-    outsideEuRegistered = lastId();
+    outsideEuRegistered = TestPartner (db, "Napa Imports")
+                              .dolgoime ("Napa Imports Inc.")
+                              .naselje ("Napa")
+                              .drzava ("US")
+                              .davcna ("US-77")
+                              .tipdavka (1)
+                              .tipstranke (31)
+                              .insert();
 }
 
 void GeneralLedgerTest::TearDown()
@@ -41,27 +34,36 @@ void GeneralLedgerTest::TearDown()
 
 int GeneralLedgerTest::addEntry (const Entry& e)
 {
-    db.exec ("INSERT INTO glavna (opravilo, datum, dt, opomba) VALUES (" + std::to_string (e.opravilo) + ", "
-             + sql (e.bookingDate + " 08:00:00") + ", " + sql (e.bookingDate + " 08:00:00") + ", " + sql (e.note)
-             + ")");
-    lastEntry = lastId();
+    const auto booked = e.bookingDate + " 08:00:00";
+    lastEntry = TestRow (db, "glavna")
+                    .set ("opravilo", e.opravilo)
+                    .set ("datum", booked)
+                    .set ("dt", booked)
+                    .set ("opomba", e.note)
+                    .insert();
     const bool issuedSide = e.tip == 0 || e.tip == 2;
-    const auto vatDate = sql (e.vatDate + " 10:00:00");
-    db.exec ("INSERT INTO racun (tip, metoda, status, kupecracun, kupecdostava, fubprem, blagajna, leto, oznaka, "
-             "datum, datumopravila, datumprejeto, nacinplacila, placanavrednost, glavna) VALUES ("
-             + std::to_string (e.tip) + ", " + std::to_string (e.metoda) + ", " + std::to_string (e.status) + ", "
-             + std::to_string (e.partner) + ", " + std::to_string (e.partner) + ", " + std::to_string (premises) + ", "
-             + std::to_string (registerA) + ", 2024, " + sql (e.label) + ", " + sql (e.documentDate + " 10:00:00")
-             + ", " + (issuedSide ? vatDate : "NULL") + ", " + (issuedSide ? "NULL" : vatDate) + ", "
-             + std::to_string (e.nacinplacila) + ", " + e.paid + ", " + std::to_string (lastEntry) + ")");
-    return lastId();
+    const auto vatDate = TestRow::quote (e.vatDate + " 10:00:00");
+    return TestDocument (db)
+        .tip (e.tip)
+        .metoda (e.metoda)
+        .status (e.status)
+        .kupec (e.partner)
+        .fubprem (premises)
+        .blagajna (registerA)
+        .leto (2024)
+        .oznaka (e.label)
+        .datum (e.documentDate + " 10:00:00")
+        .sql ("datumopravila", issuedSide ? vatDate : "NULL")
+        .sql ("datumprejeto", issuedSide ? "NULL" : vatDate)
+        .nacinplacila (e.nacinplacila)
+        .sql ("placanavrednost", e.paid)
+        .glavna (lastEntry)
+        .insert();
 }
 
 void GeneralLedgerTest::addEntryLine (int document, const std::string& kolicina, const std::string& cena, int vatRate)
 {
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (document) + ", 2, 1, 'x', 'x', " + kolicina + ", " + cena + ", 0, "
-             + std::to_string (vatRate) + ")");
+    TestDocument::freeLine (db, document, 2).kolicina (kolicina).cena (cena).ddv (vatRate).insert();
 }
 
 void GeneralLedgerTest::translateAccounts (const juce::String& extra)

@@ -5,7 +5,9 @@
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "reports/TrgatevPorocilo.h"
+#include "tests/support/TestPartner.h"
 #include "tests/ui/RecordingTarget.h"
+#include "tests/support/TestCompany.h"
 
 #include <set>
 
@@ -68,11 +70,7 @@ protected:
         company = grower ("Vinarstvo Mostrel", "100000001");
         farm = grower ("Kmetija Novak", "100200300");
         otherFarm = grower ("Kmetija Kos", "100200400");
-        CompanyRecord record;
-        record.id = company;
-        record.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-        record.facts.naselje = "Dobrovo";
-        MostrelApplication::setPodjetje (record);
+        TestCompany().id (company).dolgoime ("Vinarstvo Mostrel d.o.o.").naselje ("Dobrovo").install();
 
         ownPlot = plotOf (company, "Lastni breg");
         farmPlot = plotOf (farm, "Novakov breg");
@@ -100,15 +98,19 @@ protected:
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         WineCellarTest::TearDown();
     }
 
     int grower (const std::string& name, const std::string& kmgmid)
     {
-        db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, kmgmid, tipstranke) VALUES ('" + name + "', '"
-                 + name + "', 'Kraj', 185, '" + kmgmid + "', 2)");
-        return lastId();
+        return TestPartner (db, name)
+            .dolgoime (name)
+            .naselje ("Kraj")
+            .drzava (185)
+            .set ("kmgmid", kmgmid)
+            .tipstranke (2)
+            .insert();
     }
 
     int plotOf (int owner, const std::string& name)

@@ -1,25 +1,37 @@
 #include "RekapitFixture.h"
 
 #include "reports/Rekapit.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
 
 int RekapitTest::doc (const std::string& label, int tip, int partner, const std::string& supplied, int status,
                       const std::string& discount)
 {
-    db.exec ("INSERT INTO racun (tip, metoda, status, kupecracun, fubprem, blagajna, leto, oznaka, datum, "
-             "datumopravila, datumprejeto, popust) VALUES ("
-             + std::to_string (tip) + ", 0, " + std::to_string (status) + ", "
-             + (partner > 0 ? std::to_string (partner) : "NULL") + ", " + std::to_string (premises) + ", "
-             + std::to_string (registerA) + ", 2026, '" + label + "', '" + supplied + "', '" + supplied + "', '"
-             + supplied + "', " + discount + ")");
-    return lastId();
+    return TestDocument (db)
+        .tip (tip)
+        .metoda (0)
+        .status (status)
+        .sql ("kupecracun", partner > 0 ? std::to_string (partner) : "NULL")
+        .fubprem (premises)
+        .blagajna (registerA)
+        .leto (2026)
+        .oznaka (label)
+        .datum (supplied)
+        .datumopravila (supplied)
+        .datumprejeto (supplied)
+        .sql ("popust", discount)
+        .insert();
 }
 
 void RekapitTest::line (int document, int kind, const std::string& kolicina, const std::string& cena,
                         const std::string& discount)
 {
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (document) + ", " + std::to_string (kind) + ", 1, 'x', 'x', " + kolicina + ", " + cena
-             + ", " + discount + ", " + std::to_string (vatRateOfKind (4)) + ")");
+    TestDocument::freeLine (db, document, kind)
+        .kolicina (kolicina)
+        .cena (cena)
+        .sql ("popust", discount)
+        .ddv (vatRateOfKind (4))
+        .insert();
 }
 
 std::unique_ptr<Rekapit> RekapitTest::load (const juce::String& start, const juce::String& end)
@@ -45,8 +57,12 @@ void RekapitTest::SetUp()
 {
     ReportTest::SetUp();
     db.exec ("UPDATE racun SET oznaka='shared eu' WHERE kupecracun=" + std::to_string (euRegistered));
-    db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, davcna, tipdavka, tipstranke) VALUES "
-             "('Weingut Mainz', 'Weingut Mainz', 'Mainz', (SELECT id FROM drzava WHERE kratica='DE'), "
-             "'DE123456789', 0, 31)");
-    germanKindZero = lastId();
+    germanKindZero = TestPartner (db, "Weingut Mainz")
+                         .dolgoime ("Weingut Mainz")
+                         .naselje ("Mainz")
+                         .drzava ("DE")
+                         .davcna ("DE123456789")
+                         .tipdavka (0)
+                         .tipstranke (31)
+                         .insert();
 }

@@ -13,6 +13,7 @@
 #include "reports/Rekapit.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -103,13 +104,13 @@ protected:
             MostrelLanguage::install (std::make_unique<MostrelLanguage>());
         MostrelLanguage::getInstance()->setLanguage (2);
 
-        CompanyRecord record;
-        record.id = company;
-        record.facts.ime = "Vinarstvo Mostrel";
-        record.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-        record.facts.naslov = "Vinska cesta 1";
-        record.facts.davcna = "SI 12345678";
-        MostrelApplication::setPodjetje (record);
+        TestCompany()
+            .id (company)
+            .ime ("Vinarstvo Mostrel")
+            .dolgoime ("Vinarstvo Mostrel d.o.o.")
+            .naslov ("Vinska cesta 1")
+            .davcna ("SI 12345678")
+            .install();
 
         PorociloTypes::clear();
         registerReportsScreens();
@@ -118,7 +119,7 @@ protected:
     void TearDown() override
     {
         PorociloTypes::clear();
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         PrintTargetFactory::install ({});
         DesktopViewer::setOpener ({});
         juce::LocalisedStrings::setCurrentMappings (nullptr);

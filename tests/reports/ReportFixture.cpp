@@ -1,6 +1,9 @@
 #include "ReportFixture.h"
 
 #include "data/SettingsStore.h"
+#include "tests/support/TestPartner.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestCellar.h"
 
 int ReportTest::vatRateOfKind (int kind)
 {
@@ -11,28 +14,35 @@ int ReportTest::vatRateOfKind (int kind)
 int ReportTest::addPartner (const std::string& name, const std::string& country, const std::string& taxNumber,
                             int taxKind)
 {
-    db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, davcna, tipdavka, tipstranke) VALUES ('" + name
-             + "', '" + name + " d.o.o.', 'Kraj', " + country + ", '" + taxNumber + "', " + std::to_string (taxKind)
-             + ", 31)");
-    return lastId();
+    return TestPartner (db, name)
+        .dolgoime (name + " d.o.o.")
+        .naselje ("Kraj")
+        .sql ("drzava", country)
+        .davcna (taxNumber)
+        .tipdavka (taxKind)
+        .tipstranke (31)
+        .insert();
 }
 
 int ReportTest::addDocument (int tip, int metoda, int partner, const std::string& dateColumn, const std::string& date,
                              int status)
 {
-    db.exec ("INSERT INTO racun (tip, metoda, status, kupecracun, kupecdostava, fubprem, blagajna, leto, datum, "
-             + dateColumn + ") VALUES (" + std::to_string (tip) + ", " + std::to_string (metoda) + ", "
-             + std::to_string (status) + ", " + std::to_string (partner) + ", " + std::to_string (partner) + ", "
-             + std::to_string (premises) + ", " + std::to_string (registerA) + ", 2026, '" + date + "', '" + date
-             + "')");
-    return lastId();
+    return TestDocument (db)
+        .tip (tip)
+        .metoda (metoda)
+        .status (status)
+        .kupec (partner)
+        .fubprem (premises)
+        .blagajna (registerA)
+        .leto (2026)
+        .datum (date)
+        .set (dateColumn, date)
+        .insert();
 }
 
 void ReportTest::addLine (int document, const std::string& kolicina, const std::string& cena, int kind)
 {
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (document) + ", 5, 1, 'x', 'x', " + kolicina + ", " + cena + ", 0, "
-             + std::to_string (vatRateOfKind (kind)) + ")");
+    TestDocument::freeLine (db, document).kolicina (kolicina).cena (cena).ddv (vatRateOfKind (kind)).insert();
 }
 
 void ReportTest::SetUp()
@@ -61,10 +71,8 @@ void ReportTest::SetUp()
     db.exec ("INSERT INTO blagajna (oznaka, opis, prostor) VALUES ('B2', 'Sejem', " + std::to_string (premises) + ")");
     registerB = lastId();
 
-    db.exec ("INSERT INTO klet (ime) VALUES ('Stara klet')");
-    cellarA = lastId();
-    db.exec ("INSERT INTO klet (ime) VALUES ('Nova klet')");
-    cellarB = lastId();
+    cellarA = TestCellar (db, "Stara klet").insert();
+    cellarB = TestCellar (db, "Nova klet").insert();
     db.exec ("INSERT INTO skladisce (ime) VALUES ('Prodajni prostor')");
     warehouse = lastId();
 

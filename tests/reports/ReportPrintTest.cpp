@@ -135,135 +135,135 @@ namespace
 
         juce::File folder;
     };
-} // namespace
 
-TEST_F (ReportPrintTest, theSummaryOptionIsOfferedForReportsWithIgnoredRows)
-{
-    struct Case
+    TEST_F (ReportPrintTest, theSummaryOptionIsOfferedForReportsWithIgnoredRows)
     {
-        int ignoredFrom;
-        bool summary;
-    };
-    for (const auto& c : {Case{0, false}, Case{3, true}})
+        struct Case
+        {
+            int ignoredFrom;
+            bool summary;
+        };
+        for (const auto& c : {Case{0, false}, Case{3, true}})
+        {
+            kinds[0].ignoredFrom = c.ignoredFrom;
+            Porocilo window;
+            prepare (window);
+            ASSERT_TRUE (window.buttonAction (8));
+            auto* dialog = window.getPrintDialog();
+            ASSERT_NE (dialog, nullptr);
+            const auto& shown = dialog->getShownOptions();
+            EXPECT_EQ (shown.contains ("zbirnik"), c.summary) << c.ignoredFrom;
+            EXPECT_TRUE (shown.contains ("lang") && shown.contains ("papersize") && shown.contains ("ncopies"));
+            EXPECT_EQ (dialog->getSettings().getStringValue ("printname"), "report");
+            EXPECT_EQ (dialog->getSettings().getStringValue ("title"), "report");
+            EXPECT_EQ ((int) dialog->getSettings().getValue ("headerstyle").getValue(), 2);
+
+            log.clear();
+            EXPECT_TRUE (window.buttonAction (8));
+            EXPECT_TRUE (log.contains ("print okno je se odprto"));
+            window.childWindow->closeMW();
+            pump();
+        }
+    }
+
+    TEST_F (ReportPrintTest, twoCopiesOfAThreePageTableAreNumberedOneToThreeEach)
     {
-        kinds[0].ignoredFrom = c.ignoredFrom;
+        Porocilo window;
+        auto* report = reportOf (window);
+        ASSERT_NE (report, nullptr);
+        auto settings = previewSettings (2);
+
+        int pages = 0;
+        for (int rows = 40; rows <= 300 && pages != 3; rows += 10)
+        {
+            report->options.rows = rows;
+            prepare (window);
+            pages = count (window, settings);
+        }
+        ASSERT_EQ (pages, 3);
+
+        const auto rendering = printAndRender (window, settings);
+        ASSERT_EQ (rendering.exitCode, 0) << rendering.output;
+        ASSERT_EQ (rendering.pages.size(), 6) << "the counting and the drawing pass agree";
+
+        const auto area = pageArea (settings);
+        const auto footers = referenceFooters (settings, 3);
+        ASSERT_EQ (footers.pages.size(), 3);
+        // The footer's text, below the band's top where the table's last rule may reach.
+        const int footerTop = area.getBottom() - (int) (area.getHeight() * 0.05) + 3;
+        for (int page = 0; page < 6; ++page)
+        {
+            EXPECT_TRUE (sameRows (rendering.pages[page], footers.pages[page % 3], footerTop, area.getBottom()))
+                << "page " << page + 1 << " is numbered " << page % 3 + 1 << " of 3";
+        }
+
+        // Header and title only on the first page of each copy.
+        for (int copy = 0; copy < 2; ++copy)
+        {
+            const int first = tableHeaderTop (rendering.pages[copy * 3], area);
+            const int second = tableHeaderTop (rendering.pages[copy * 3 + 1], area);
+            EXPECT_GT (first, area.getY() + 100) << "under the page header and the title";
+            EXPECT_GE (second, area.getY());
+            EXPECT_LT (second, area.getY() + 10) << "the table continues at the top of page 2";
+        }
+    }
+
+    TEST_F (ReportPrintTest, aReportWithoutRowsStillPrintsHeaderTitleAndPreparer)
+    {
+        Porocilo window;
+        ASSERT_NE (reportOf (window), nullptr);
+        auto settings = previewSettings();
+        EXPECT_EQ (count (window, settings), 1);
+
+        const auto rendering = printAndRender (window, settings);
+        ASSERT_EQ (rendering.pages.size(), 1);
+        const auto area = pageArea (settings);
+        const auto& page = rendering.pages[0];
+        const int table = tableHeaderTop (page, area);
+        EXPECT_GT (table, area.getY() + 100) << "header and title above the table";
+        const int footerTop = area.getBottom() - (int) (area.getHeight() * 0.05);
+        EXPECT_GT (lastInkedRowAbove (page, area, footerTop), table + 40) << "the preparer block below it";
+    }
+
+    TEST_F (ReportPrintTest, aReportWithItsOwnFormIsHandedThePrint)
+    {
+        kinds[0].ownPrint = true;
+        Porocilo window;
+        auto settings = previewSettings();
+        EXPECT_TRUE (window.printAction (settings));
+        EXPECT_EQ (reportOf (window)->ownPrints, 1);
+        EXPECT_TRUE (log.contains ("koncno tukaj"));
+        EXPECT_FALSE (myPS::getPreviewFile ("report").existsAsFile());
+    }
+
+    TEST_F (ReportPrintTest, elementsTallerThanAPageStillGiveAFiniteDocument)
+    {
         Porocilo window;
         prepare (window);
-        ASSERT_TRUE (window.buttonAction (8));
-        auto* dialog = window.getPrintDialog();
-        ASSERT_NE (dialog, nullptr);
-        const auto& shown = dialog->getShownOptions();
-        EXPECT_EQ (shown.contains ("zbirnik"), c.summary) << c.ignoredFrom;
-        EXPECT_TRUE (shown.contains ("lang") && shown.contains ("papersize") && shown.contains ("ncopies"));
-        EXPECT_EQ (dialog->getSettings().getStringValue ("printname"), "report");
-        EXPECT_EQ (dialog->getSettings().getStringValue ("title"), "report");
-        EXPECT_EQ ((int) dialog->getSettings().getValue ("headerstyle").getValue(), 2);
+        auto settings = previewSettings();
+        // The title and the preparer block stand ten borders below what is above them.
+        settings.setValue ("border", 100.0);
+        const int pages = count (window, settings);
+        EXPECT_GE (pages, 2);
+        EXPECT_LE (pages, 5);
+        EXPECT_TRUE (log.contains ("does not fit an empty page"));
 
-        log.clear();
-        EXPECT_TRUE (window.buttonAction (8));
-        EXPECT_TRUE (log.contains ("print okno je se odprto"));
-        window.childWindow->closeMW();
-        pump();
+        const auto rendering = printAndRender (window, settings);
+        EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
+        EXPECT_EQ ((int) rendering.pages.size(), pages);
     }
-}
 
-TEST_F (ReportPrintTest, twoCopiesOfAThreePageTableAreNumberedOneToThreeEach)
-{
-    Porocilo window;
-    auto* report = reportOf (window);
-    ASSERT_NE (report, nullptr);
-    auto settings = previewSettings (2);
-
-    int pages = 0;
-    for (int rows = 40; rows <= 300 && pages != 3; rows += 10)
+    TEST_F (ReportPrintTest, aPrintWithoutTargetOrPagesFails)
     {
-        report->options.rows = rows;
-        prepare (window);
-        pages = count (window, settings);
+        Porocilo window;
+        auto settings = previewSettings();
+        PrintTargetFactory::install ({});
+        EXPECT_FALSE (window.printAction (settings));
+        EXPECT_EQ (window.getErrorMessage(), juce::translate ("Printer not OK!"));
+
+        myPS::registerAsPageTarget();
+        settings.setValue ("ncopies", 0);
+        EXPECT_FALSE (window.printAction (settings));
+        EXPECT_FALSE (myPS::getPreviewFile ("report").existsAsFile());
     }
-    ASSERT_EQ (pages, 3);
-
-    const auto rendering = printAndRender (window, settings);
-    ASSERT_EQ (rendering.exitCode, 0) << rendering.output;
-    ASSERT_EQ (rendering.pages.size(), 6) << "the counting and the drawing pass agree";
-
-    const auto area = pageArea (settings);
-    const auto footers = referenceFooters (settings, 3);
-    ASSERT_EQ (footers.pages.size(), 3);
-    // The footer's text, below the band's top where the table's last rule may reach.
-    const int footerTop = area.getBottom() - (int) (area.getHeight() * 0.05) + 3;
-    for (int page = 0; page < 6; ++page)
-    {
-        EXPECT_TRUE (sameRows (rendering.pages[page], footers.pages[page % 3], footerTop, area.getBottom()))
-            << "page " << page + 1 << " is numbered " << page % 3 + 1 << " of 3";
-    }
-
-    // Header and title only on the first page of each copy.
-    for (int copy = 0; copy < 2; ++copy)
-    {
-        const int first = tableHeaderTop (rendering.pages[copy * 3], area);
-        const int second = tableHeaderTop (rendering.pages[copy * 3 + 1], area);
-        EXPECT_GT (first, area.getY() + 100) << "under the page header and the title";
-        EXPECT_GE (second, area.getY());
-        EXPECT_LT (second, area.getY() + 10) << "the table continues at the top of page 2";
-    }
-}
-
-TEST_F (ReportPrintTest, aReportWithoutRowsStillPrintsHeaderTitleAndPreparer)
-{
-    Porocilo window;
-    ASSERT_NE (reportOf (window), nullptr);
-    auto settings = previewSettings();
-    EXPECT_EQ (count (window, settings), 1);
-
-    const auto rendering = printAndRender (window, settings);
-    ASSERT_EQ (rendering.pages.size(), 1);
-    const auto area = pageArea (settings);
-    const auto& page = rendering.pages[0];
-    const int table = tableHeaderTop (page, area);
-    EXPECT_GT (table, area.getY() + 100) << "header and title above the table";
-    const int footerTop = area.getBottom() - (int) (area.getHeight() * 0.05);
-    EXPECT_GT (lastInkedRowAbove (page, area, footerTop), table + 40) << "the preparer block below it";
-}
-
-TEST_F (ReportPrintTest, aReportWithItsOwnFormIsHandedThePrint)
-{
-    kinds[0].ownPrint = true;
-    Porocilo window;
-    auto settings = previewSettings();
-    EXPECT_TRUE (window.printAction (settings));
-    EXPECT_EQ (reportOf (window)->ownPrints, 1);
-    EXPECT_TRUE (log.contains ("koncno tukaj"));
-    EXPECT_FALSE (myPS::getPreviewFile ("report").existsAsFile());
-}
-
-TEST_F (ReportPrintTest, elementsTallerThanAPageStillGiveAFiniteDocument)
-{
-    Porocilo window;
-    prepare (window);
-    auto settings = previewSettings();
-    // The title and the preparer block stand ten borders below what is above them.
-    settings.setValue ("border", 100.0);
-    const int pages = count (window, settings);
-    EXPECT_GE (pages, 2);
-    EXPECT_LE (pages, 5);
-    EXPECT_TRUE (log.contains ("does not fit an empty page"));
-
-    const auto rendering = printAndRender (window, settings);
-    EXPECT_EQ (rendering.exitCode, 0) << rendering.output;
-    EXPECT_EQ ((int) rendering.pages.size(), pages);
-}
-
-TEST_F (ReportPrintTest, aPrintWithoutTargetOrPagesFails)
-{
-    Porocilo window;
-    auto settings = previewSettings();
-    PrintTargetFactory::install ({});
-    EXPECT_FALSE (window.printAction (settings));
-    EXPECT_EQ (window.getErrorMessage(), juce::translate ("Printer not OK!"));
-
-    myPS::registerAsPageTarget();
-    settings.setValue ("ncopies", 0);
-    EXPECT_FALSE (window.printAction (settings));
-    EXPECT_FALSE (myPS::getPreviewFile ("report").existsAsFile());
-}
+} // namespace

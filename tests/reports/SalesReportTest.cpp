@@ -9,6 +9,8 @@
 #include "reports/PorociloProdajePoKupcu.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestCellar.h"
+#include "tests/support/TestDocument.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/browser/Statistika.h"
@@ -64,8 +66,7 @@ protected:
         juce::LocalisedStrings::setCurrentMappings (
             new juce::LocalisedStrings ("\"decimalna_vejica\" = \",\"\n", false));
 
-        db.exec ("INSERT INTO sorta (sorta, okrajsano) VALUES ('Modra frankinja', 'MF')");
-        const auto sorta = lastId();
+        const auto sorta = TestCellar::Variety (db, "Modra frankinja").okrajsano ("MF").insert();
         db.exec ("INSERT INTO model (oznaka, volumen, enota) VALUES ('Bordo', 0.75, 7)");
         const auto model = lastId();
         db.exec ("INSERT INTO kvaliteta (oznaka) VALUES ('Vrhunsko')");
@@ -115,20 +116,34 @@ protected:
     int addDoc (int tip, int status, int partner, const std::string& label, const std::string& supplied,
                 const std::string& popust, const std::string& paid, const std::string& received = "2000-01-01")
     {
-        db.exec ("INSERT INTO racun (tip, status, metoda, kupecracun, kupecdostava, leto, oznaka, datum, "
-                 "datumopravila, datumprejeto, popust, placanavrednost) VALUES ("
-                 + std::to_string (tip) + ", " + std::to_string (status) + ", 0, " + std::to_string (partner) + ", "
-                 + std::to_string (partner) + ", 2017, '" + label + "', '" + supplied + "', '" + supplied + "', '"
-                 + received + "', " + popust + ", " + paid + ")");
-        return lastId();
+        return TestDocument (db)
+            .tip (tip)
+            .status (status)
+            .metoda (0)
+            .kupec (partner)
+            .leto (2017)
+            .oznaka (label)
+            .datum (supplied)
+            .datumopravila (supplied)
+            .datumprejeto (received)
+            .sql ("popust", popust)
+            .sql ("placanavrednost", paid)
+            .insert();
     }
 
     void addDocLine (int document, int article, const std::string& kolicina, const std::string& cena,
                      const std::string& popust, int ddv)
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (document) + ", 2, " + std::to_string (article) + ", 'x', 'x', " + kolicina + ", "
-                 + cena + ", " + popust + ", " + std::to_string (ddv) + ")");
+        TestDocument::Line (db, document)
+            .tip (2)
+            .artikel (article)
+            .ident ("x")
+            .opis ("x")
+            .kolicina (kolicina)
+            .cena (cena)
+            .sql ("popust", popust)
+            .ddv (ddv)
+            .insert();
     }
 
     static void load (PregledBaze& report, int partner = -1, int batch = -1, int article = -1)
@@ -347,10 +362,8 @@ TEST_F (SalesReportTest, theWindowFiltersTheLinesByTheBatchOrArticlePickedInIt)
 TEST_F (SalesReportTest, theWindowOffersTheBatchHistoryAndShowsThePickedBatch)
 {
     // S1 bottled from the wine of one vessel on 20 December 2016.
-    db.exec ("INSERT INTO posoda (klet, volumen, oznaka) VALUES (" + std::to_string (cellarA) + ", 100, 'B1')");
-    const auto vessel = std::to_string (lastId());
-    db.exec ("INSERT INTO vino (letnik) VALUES (2016)");
-    const auto wine = std::to_string (lastId());
+    const auto vessel = std::to_string (TestCellar::Vessel (db, "B1").klet (cellarA).volumen (100).insert());
+    const auto wine = std::to_string (TestCellar::Wine (db).letnik (2016).insert());
     db.exec ("INSERT INTO kompozicija (serija, vino, posoda, volumen) VALUES (" + std::to_string (batches[0]) + ", "
              + wine + ", " + vessel + ", 4.5)");
     db.exec ("INSERT INTO glavna (opravilo, datum, dt, opomba, stranka, host) VALUES (11, '2016-12-20 10:00:00', "

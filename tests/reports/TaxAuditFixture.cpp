@@ -3,21 +3,8 @@
 #include "app/MostrelApplication.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
-
-namespace
-{
-    std::string sql (const std::string& text)
-    {
-        std::string quoted ("'");
-        for (char c : text)
-        {
-            if (c == '\'' || c == '\\')
-                quoted += c;
-            quoted += c;
-        }
-        return quoted + "'";
-    }
-} // namespace
+#include "tests/support/TestCompany.h"
+#include "tests/support/TestDocument.h"
 
 void TaxAuditTest::SetUp()
 {
@@ -35,44 +22,62 @@ void TaxAuditTest::TearDown()
 
 void TaxAuditTest::setCompanyTaxNumber (const juce::String& taxNumber)
 {
-    CompanyRecord own;
-    own.id = company;
-    own.facts.ime = "Vinarstvo Mostrel";
-    own.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-    own.facts.davcna = taxNumber;
-    MostrelApplication::setPodjetje (own);
+    TestCompany()
+        .id (company)
+        .ime ("Vinarstvo Mostrel")
+        .dolgoime ("Vinarstvo Mostrel d.o.o.")
+        .davcna (taxNumber)
+        .install();
 }
 
 int TaxAuditTest::addInvoice (const Invoice& i)
 {
-    db.exec ("INSERT INTO glavna (opravilo, datum, dt) VALUES (14, " + sql (i.entry) + ", " + sql (i.entry) + ")");
-    const int entry = lastId();
-    const int partner = i.partner < 0 ? home : i.partner;
-    db.exec ("INSERT INTO racun (tip, metoda, status, kupecracun, kupecdostava, avtor, fubprem, blagajna, leto, "
-             "zaporedna, oznaka, datum, datumopravila, datumprejeto, nacinplacila, popust, glavna) VALUES ("
-             + std::to_string (i.tip) + ", " + std::to_string (i.metoda) + ", " + std::to_string (i.status) + ", "
-             + std::to_string (partner) + ", " + std::to_string (partner) + ", " + std::to_string (company) + ", "
-             + std::to_string (premises) + ", " + std::to_string (registerA) + ", 2026, " + std::to_string (i.zaporedna)
-             + ", " + sql ("26-" + std::to_string (i.zaporedna)) + ", " + sql (i.datum) + ", " + sql (i.datum) + ", "
-             + sql (i.datum) + ", " + std::to_string (i.nacinplacila) + ", " + i.popust + ", " + std::to_string (entry)
-             + ")");
-    return lastId();
+    const int entry = TestRow (db, "glavna").set ("opravilo", 14).set ("datum", i.entry).set ("dt", i.entry).insert();
+    return TestDocument (db)
+        .tip (i.tip)
+        .metoda (i.metoda)
+        .status (i.status)
+        .kupec (i.partner < 0 ? home : i.partner)
+        .set ("avtor", company)
+        .fubprem (premises)
+        .blagajna (registerA)
+        .leto (2026)
+        .zaporedna (i.zaporedna)
+        .oznaka ("26-" + std::to_string (i.zaporedna))
+        .datum (i.datum)
+        .datumopravila (i.datum)
+        .datumprejeto (i.datum)
+        .nacinplacila (i.nacinplacila)
+        .sql ("popust", i.popust)
+        .glavna (entry)
+        .insert();
 }
 
 void TaxAuditTest::addInvoiceLine (int invoice, const std::string& kolicina, const std::string& cena, int ddv,
                                    const std::string& popust, const std::string& ident)
 {
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, enota, cena, popust, ddv) VALUES ("
-             + std::to_string (invoice) + ", 5, 1, " + sql (ident) + ", 'Cvicek', " + kolicina + ", 'kos', " + cena
-             + ", " + popust + ", " + std::to_string (ddv) + ")");
+    TestDocument::freeLine (db, invoice)
+        .ident (ident)
+        .opis ("Cvicek")
+        .kolicina (kolicina)
+        .set ("enota", "kos")
+        .cena (cena)
+        .sql ("popust", popust)
+        .ddv (ddv)
+        .insert();
 }
 
 void TaxAuditTest::addFiscalRecord (int invoice, const std::string& zoi, const std::string& eor, int subsequent,
                                     int reference, const std::string& notes)
 {
-    db.exec ("INSERT INTO fuinvoice (racunid, ZOI, EOR, SubsequentSubmit, ReferenceInvoiceIdentifier, opombe) VALUES ("
-             + std::to_string (invoice) + ", " + sql (zoi) + ", " + sql (eor) + ", " + std::to_string (subsequent)
-             + ", " + (reference > 0 ? std::to_string (reference) : std::string ("NULL")) + ", " + sql (notes) + ")");
+    TestRow (db, "fuinvoice")
+        .set ("racunid", invoice)
+        .set ("ZOI", zoi)
+        .set ("EOR", eor)
+        .set ("SubsequentSubmit", subsequent)
+        .sql ("ReferenceInvoiceIdentifier", reference > 0 ? std::to_string (reference) : std::string ("NULL"))
+        .set ("opombe", notes)
+        .insert();
 }
 
 void TaxAuditTest::load (PregledBaze& report, const juce::String& start, const juce::String& end)

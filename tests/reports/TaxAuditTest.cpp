@@ -4,6 +4,7 @@
 #include "reports/DavcnaPorocilo2.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestPartner.h"
 
 #include <set>
 
@@ -66,13 +67,17 @@ protected:
         // 4.41); total 24.28. Never sent.
         // A database whose tax number column is wider than the file's field.
         db.exec ("ALTER TABLE stranka MODIFY davcna varchar(32)");
-        db.exec ("INSERT INTO stranka (ime, naselje, drzava, davcna, tipdavka, tipstranke) VALUES ('Vinska klet Gornja "
-                 "Radgona z zelo dolgim imenom d.o.o.', 'Spodnja Kungota', 185, 'SI12345678901234567890123', 1, 31)");
         i = {};
         i.zaporedna = 3;
         i.metoda = 2;
         i.nacinplacila = 1;
-        i.partner = lastId();
+        i.partner = TestPartner (db, "Vinska klet Gornja Radgona z zelo dolgim imenom d.o.o.")
+                        .naselje ("Spodnja Kungota")
+                        .drzava (185)
+                        .davcna ("SI12345678901234567890123")
+                        .tipdavka (1)
+                        .tipstranke (31)
+                        .insert();
         i.entry = "2026-05-14 09:00:00";
         const int third = addInvoice (i);
         addInvoiceLine (third, "1", "10.03", 1);
@@ -232,11 +237,14 @@ TEST_F (TaxAuditExtractTest, headsCarryTheFiguresOfTheInvoiceAndOfEachFiscalReco
 TEST_F (TaxAuditExtractTest, aCustomerWithoutASettlementKeepsItsName)
 {
     // Partners made by an import carry no settlement at all.
-    db.exec ("INSERT INTO stranka (ime, drzava, davcna, tipdavka, tipstranke) VALUES ('Gostilna Brez Kraja', 185, "
-             "'SI 99887766', 1, 31)");
     Invoice i;
     i.zaporedna = 6;
-    i.partner = lastId();
+    i.partner = TestPartner (db, "Gostilna Brez Kraja")
+                    .drzava (185)
+                    .davcna ("SI 99887766")
+                    .tipdavka (1)
+                    .tipstranke (31)
+                    .insert();
     addInvoiceLine (addInvoice (i), "1", "5.00", 7);
 
     auto heads = DavcnaPorocilo::create();

@@ -1,75 +1,74 @@
 #include "VatBookFixture.h"
 
 #include "app/MostrelApplication.h"
+#include "tests/support/TestCompany.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
 
 namespace
 {
     // The seeded VAT rates used here: 22 % kind 1, 9.5 % kind 2, 8 % kind 3,
     // EU supply kind 4, export kind 5, supplier not registered kind 6, exempt kind 7.
     constexpr int general22 = 7, reduced95 = 3, flat8 = 4, euSupply = 6, exportRate = 5, unregistered = 11, exempt = 12;
-
-    std::string sql (const std::string& text)
-    {
-        std::string quoted ("'");
-        for (char c : text)
-        {
-            if (c == '\'' || c == '\\')
-                quoted += c;
-            quoted += c;
-        }
-        return quoted + "'";
-    }
 } // namespace
 
 int VatBookTest::addBookPartner (const std::string& name, const std::string& place, const std::string& countryCode,
                                  const std::string& taxNumber, int taxKind)
 {
-    db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, davcna, tipdavka, tipstranke) VALUES (" + sql (name)
-             + ", " + sql (name) + ", " + sql (place) + ", (SELECT id FROM drzava WHERE kratica=" + sql (countryCode)
-             + "), " + sql (taxNumber) + ", " + std::to_string (taxKind) + ", 31)");
-    return lastId();
+    return TestPartner (db, name)
+        .dolgoime (name)
+        .naselje (place)
+        .drzava (countryCode)
+        .davcna (taxNumber)
+        .tipdavka (taxKind)
+        .tipstranke (31)
+        .insert();
 }
 
 int VatBookTest::addBookDocument (int tip, int metoda, int status, int partner, const std::string& label,
                                   const std::string& vatDate, const std::string& documentDate,
                                   const std::string& journalDate, double popust)
 {
-    std::string journal ("0");
+    int journal = 0;
     if (!journalDate.empty())
     {
-        db.exec ("INSERT INTO glavna (opravilo, datum, dt, opomba) VALUES (1, " + sql (journalDate + " 08:00:00") + ", "
-                 + sql (journalDate + " 08:00:00") + ", '')");
-        journal = std::to_string (lastId());
+        const auto at = journalDate + " 08:00:00";
+        journal =
+            TestRow (db, "glavna").set ("opravilo", 1).set ("datum", at).set ("dt", at).set ("opomba", "").insert();
     }
     const bool issuedSide = tip == 0 || tip == 2;
-    db.exec (
-        "INSERT INTO racun (tip, metoda, status, kupecracun, kupecdostava, fubprem, blagajna, leto, oznaka, datum, "
-        + std::string (issuedSide ? "datumopravila" : "datumprejeto") + ", glavna, popust) VALUES ("
-        + std::to_string (tip) + ", " + std::to_string (metoda) + ", " + std::to_string (status) + ", "
-        + std::to_string (partner) + ", " + std::to_string (partner) + ", " + std::to_string (premises) + ", "
-        + std::to_string (registerA) + ", 2024, " + sql (label) + ", " + sql (documentDate + " 10:00:00") + ", "
-        + sql (vatDate + " 10:00:00") + ", " + journal + ", " + std::to_string (popust) + ")");
-    return lastId();
+    return TestDocument (db)
+        .tip (tip)
+        .metoda (metoda)
+        .status (status)
+        .kupec (partner)
+        .fubprem (premises)
+        .blagajna (registerA)
+        .leto (2024)
+        .oznaka (label)
+        .datum (documentDate + " 10:00:00")
+        .set (issuedSide ? "datumopravila" : "datumprejeto", vatDate + " 10:00:00")
+        .glavna (journal)
+        .popust (popust)
+        .insert();
 }
 
 void VatBookTest::addBookLine (int document, int kind, const std::string& kolicina, const std::string& cena,
                                int vatRate, double popust)
 {
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (document) + ", " + std::to_string (kind) + ", 1, 'x', 'x', " + kolicina + ", " + cena
-             + ", " + std::to_string (popust) + ", " + std::to_string (vatRate) + ")");
+    TestDocument::freeLine (db, document, kind).kolicina (kolicina).cena (cena).popust (popust).ddv (vatRate).insert();
 }
 
 void VatBookTest::SetUp()
 {
     ReportTest::SetUp();
 
-    CompanyRecord own;
-    own.id = company;
-    own.facts.ime = "Vinarstvo Mostrel";
-    own.facts.dolgoime = "Vinarstvo Mostrel d.o.o.";
-    own.facts.davcna = "SI 12345678";
-    MostrelApplication::setPodjetje (own);
+    TestCompany()
+        .id (company)
+        .ime ("Vinarstvo Mostrel")
+        .dolgoime ("Vinarstvo Mostrel d.o.o.")
+        .davcna ("SI 12345678")
+        .install();
 
     db.exec ("INSERT INTO ddv (opis, stopnja, tip, active) VALUES ('Splošna 9,5 %', 9.5, 1, 1)");
     rate95General = lastId();
@@ -219,7 +218,7 @@ void VatBookTest::SetUp()
     {
         d = addBookDocument (u.tip, 0, u.status, home, u.label, u.vatDate, u.documentDate, u.vatDate);
         if (u.tip == 1 || u.tip == 6)
-            db.exec ("UPDATE racun SET datum=" + sql (std::string (u.vatDate) + " 10:00:00")
+            db.exec ("UPDATE racun SET datum=" + TestRow::quote (std::string (u.vatDate) + " 10:00:00")
                      + " WHERE id=" + std::to_string (d));
         if (u.withLine)
             addBookLine (d, u.tip >= 10 ? 101 : 5, "1", "10.00", general22);
@@ -340,6 +339,6 @@ void VatBookTest::SetUp()
 
 void VatBookTest::TearDown()
 {
-    MostrelApplication::setPodjetje ({});
+    TestCompany::forget();
     ReportTest::TearDown();
 }

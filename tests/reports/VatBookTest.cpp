@@ -6,6 +6,7 @@
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestPartner.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 
 #include <set>
@@ -138,9 +139,13 @@ TEST_F (VatBookTest, neitherBookListsDocumentsOutsideItsTypesStatusesOrPeriod)
 TEST_F (VatBookTest, aPartnerWithoutASettlementKeepsItsNameInBothBooks)
 {
     // Partners made by an import carry no settlement at all.
-    db.exec ("INSERT INTO stranka (ime, dolgoime, drzava, davcna, tipdavka, tipstranke) VALUES ('Gostilna Brez "
-             "Kraja', 'Gostilna Brez Kraja', 185, 'SI 99887766', 1, 31)");
-    const int partner = lastId();
+    const int partner = TestPartner (db, "Gostilna Brez Kraja")
+                            .dolgoime ("Gostilna Brez Kraja")
+                            .drzava (185)
+                            .davcna ("SI 99887766")
+                            .tipdavka (1)
+                            .tipstranke (31)
+                            .insert();
     addBookLine (addBookDocument (0, 0, 30, partner, "24-0020", "2024-03-22", "2024-03-22", "2024-03-22"), 5, "1",
                  "10.00", 7);
     addBookLine (addBookDocument (10, 0, 30, partner, "P-120", "2024-03-22", "2024-03-22", "2024-03-22"), 101, "1",

@@ -1,6 +1,8 @@
 #include "VatReturnFixture.h"
 
 #include "reports/DDVPregled.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
 
 namespace
 {
@@ -15,20 +17,24 @@ namespace
 int VatReturnTest::doc (const std::string& label, int tip, int metoda, int partner, const std::string& datum,
                         const std::string& datumopravila, const std::string& datumprejeto, int status)
 {
-    db.exec ("INSERT INTO racun (tip, metoda, status, kupecracun, fubprem, blagajna, leto, oznaka, datum, "
-             "datumopravila, datumprejeto) VALUES ("
-             + std::to_string (tip) + ", " + std::to_string (metoda) + ", " + std::to_string (status) + ", "
-             + (partner > 0 ? std::to_string (partner) : "NULL") + ", " + std::to_string (premises) + ", "
-             + std::to_string (registerA) + ", 2026, '" + label + "', " + sqlDate (datum) + ", "
-             + sqlDate (datumopravila) + ", " + sqlDate (datumprejeto) + ")");
-    return lastId();
+    return TestDocument (db)
+        .tip (tip)
+        .metoda (metoda)
+        .status (status)
+        .sql ("kupecracun", partner > 0 ? std::to_string (partner) : "NULL")
+        .fubprem (premises)
+        .blagajna (registerA)
+        .leto (2026)
+        .oznaka (label)
+        .sql ("datum", sqlDate (datum))
+        .sql ("datumopravila", sqlDate (datumopravila))
+        .sql ("datumprejeto", sqlDate (datumprejeto))
+        .insert();
 }
 
 void VatReturnTest::line (int document, int kind, const std::string& kolicina, const std::string& cena, int ddv)
 {
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (document) + ", " + std::to_string (kind) + ", 1, 'x', 'x', " + kolicina + ", " + cena
-             + ", 0, " + std::to_string (ddv) + ")");
+    TestDocument::freeLine (db, document, kind).kolicina (kolicina).cena (cena).ddv (ddv).insert();
 }
 
 std::unique_ptr<DDVPregled> VatReturnTest::load (const juce::String& start, const juce::String& end)
@@ -55,9 +61,14 @@ void VatReturnTest::SetUp()
     ReportTest::SetUp();
     homeUnregistered = [this]
     {
-        db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, davcna, tipdavka, tipstranke) VALUES "
-                 "('Kmetija Doma', 'Kmetija Doma', 'Kraj', 185, '11112222', 0, 31)");
-        return lastId();
+        return TestPartner (db, "Kmetija Doma")
+            .dolgoime ("Kmetija Doma")
+            .naselje ("Kraj")
+            .drzava (185)
+            .davcna ("11112222")
+            .tipdavka (0)
+            .tipstranke (31)
+            .insert();
     }();
 
     const std::string july = "2026-07-15 10:00:00";

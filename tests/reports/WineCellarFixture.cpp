@@ -1,5 +1,7 @@
 #include "WineCellarFixture.h"
 
+#include "tests/support/TestCellar.h"
+
 #include "data/MostrelLanguage.h"
 
 #include <cstdio>
@@ -17,10 +19,8 @@ namespace
 void WineCellarTest::SetUp()
 {
     UiTest::SetUp();
-    db.exec ("INSERT INTO klet (ime) VALUES ('Stara klet')");
-    cellarA = lastId();
-    db.exec ("INSERT INTO klet (ime) VALUES ('Nova klet')");
-    cellarB = lastId();
+    cellarA = TestCellar (db, "Stara klet").insert();
+    cellarB = TestCellar (db, "Nova klet").insert();
 
     const auto plot = [this] (const std::string& name, const std::string& country)
     {
@@ -51,23 +51,17 @@ int WineCellarTest::journal (const std::string& at)
 
 int WineCellarTest::variety (const std::string& name, int tip)
 {
-    db.exec ("INSERT INTO sorta (sorta, okrajsano, barva, tip) VALUES ('" + name + "', '" + name.substr (0, 3)
-             + "', 0, " + std::to_string (tip) + ")");
-    return lastId();
+    return TestCellar::Variety (db, name).okrajsano (name.substr (0, 3)).barva (0).tip (tip).insert();
 }
 
 int WineCellarTest::wine (int plot, int sorta, int letnik)
 {
-    db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (" + std::to_string (plot) + ", "
-             + std::to_string (sorta) + ", " + std::to_string (letnik) + ")");
-    return lastId();
+    return TestCellar::Wine (db).parcela (plot).sorta (sorta).letnik (letnik).insert();
 }
 
 int WineCellarTest::vessel (int cellar, const std::string& label)
 {
-    db.exec ("INSERT INTO posoda (klet, volumen, oznaka, tipizacija) VALUES (" + std::to_string (cellar) + ", 5000, '"
-             + label + "', 1)");
-    return lastId();
+    return TestCellar::Vessel (db, label).klet (cellar).volumen (5000).tipizacija (1).insert();
 }
 
 int WineCellarTest::typing (int posoda, int sorta, int letnik, const std::string& at, bool current)
@@ -83,9 +77,7 @@ int WineCellarTest::typing (int posoda, int sorta, int letnik, const std::string
 
 int WineCellarTest::stock (int posoda, int vino, double volumen)
 {
-    db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (posoda) + ", "
-             + std::to_string (vino) + ", " + number (volumen) + ")");
-    return lastId();
+    return TestCellar::stock (db, posoda, vino, number (volumen));
 }
 
 int WineCellarTest::move (int posoda, int vino, int smer, double volumen, const std::string& at, int glavna)

@@ -10,8 +10,10 @@
 #include "reports/Porocilo.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestPartner.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
+#include "tests/support/TestCompany.h"
 
 #include <functional>
 
@@ -153,18 +155,18 @@ protected:
     {
         WineDeclarationTest::SetUp();
         useTexts (formTexts);
-        db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, kmgmid) VALUES ('Mostrel', 'Vinarstvo Mostrel', "
-                 "'Dobrovo', 185, '100000001')");
-        CompanyRecord company;
-        company.id = lastId();
-        company.facts.ime = "Mostrel";
-        company.facts.naselje = "Dobrovo";
-        MostrelApplication::setPodjetje (company);
+        const int company = TestPartner (db, "Mostrel")
+                                .dolgoime ("Vinarstvo Mostrel")
+                                .naselje ("Dobrovo")
+                                .drzava (185)
+                                .set ("kmgmid", "100000001")
+                                .insert();
+        TestCompany().id (company).ime ("Mostrel").naselje ("Dobrovo").install();
     }
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         WineDeclarationTest::TearDown();
     }
 

@@ -1,6 +1,9 @@
 #include "ReportFixture.h"
 
 #include "reports/PorociloProdajaVinaTrgi.h"
+#include "tests/support/TestCellar.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
 #include "ui/browser/Statistika.h"
 
 #include <set>
@@ -66,10 +69,8 @@ protected:
         swiss = addBuyer ("Weinkeller Zurich", "CH");
         homeName = db.value ("SELECT ime FROM drzava WHERE id=185");
 
-        db.exec ("INSERT INTO sorta (sorta, okrajsano, tip) VALUES ('Sauvignon', 'SA', 1)");
-        const auto white = lastId();
-        db.exec ("INSERT INTO sorta (sorta, okrajsano, tip) VALUES ('Merlot', 'ME', 0)");
-        const auto red = lastId();
+        const auto white = TestCellar::Variety (db, "Sauvignon").okrajsano ("SA").tip (1).insert();
+        const auto red = TestCellar::Variety (db, "Merlot").okrajsano ("ME").tip (0).insert();
         db.exec ("INSERT INTO model (oznaka, volumen, enota) VALUES ('Bordo', 0.75, 7)");
         const auto bottle = lastId();
         db.exec ("INSERT INTO model (oznaka, volumen, enota) VALUES ('Brez', 0, 7)");
@@ -107,9 +108,7 @@ protected:
 
     int addBuyer (const std::string& name, const std::string& code)
     {
-        db.exec ("INSERT INTO stranka (ime, dolgoime, drzava, tipstranke) VALUES ('" + name + "', '" + name
-                 + "', (SELECT id FROM drzava WHERE kratica='" + code + "'), 31)");
-        return lastId();
+        return TestPartner (db, name).dolgoime (name).drzava (code).tipstranke (31).insert();
     }
 
     int wine (int variety, int model, int quality, const std::string& listPrice)
@@ -160,15 +159,28 @@ protected:
                               "opravilo), '")
                  + s.booked + "', '" + s.booked + "', '')");
         const auto journal = lastId();
-        db.exec ("INSERT INTO racun (tip, status, metoda, kupecracun, kupecdostava, leto, glavna, datum, "
-                 "datumopravila, popust) VALUES ("
-                 + std::to_string (s.tip) + ", " + std::to_string (s.status) + ", 0, " + std::to_string (s.buyer) + ", "
-                 + std::to_string (s.buyer) + ", 2026, " + std::to_string (journal) + ", '" + s.booked + "', '"
-                 + s.booked + "', " + s.documentPercent + ")");
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, link, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (lastId()) + ", 2, (SELECT artikel FROM hramba WHERE id=" + std::to_string (s.lot)
-                 + "), " + std::to_string (s.lot) + ", 'x', 'x', " + s.kolicina + ", " + s.cena + ", " + s.linePercent
-                 + ", 7)");
+        const int document = TestDocument (db)
+                                 .tip (s.tip)
+                                 .status (s.status)
+                                 .metoda (0)
+                                 .kupec (s.buyer)
+                                 .leto (2026)
+                                 .glavna (journal)
+                                 .datum (s.booked)
+                                 .datumopravila (s.booked)
+                                 .sql ("popust", s.documentPercent)
+                                 .insert();
+        TestDocument::Line (db, document)
+            .tip (2)
+            .sql ("artikel", "(SELECT artikel FROM hramba WHERE id=" + std::to_string (s.lot) + ")")
+            .link (s.lot)
+            .ident ("x")
+            .opis ("x")
+            .kolicina (s.kolicina)
+            .cena (s.cena)
+            .sql ("popust", s.linePercent)
+            .ddv (7)
+            .insert();
     }
 
     void removeSales()

@@ -94,8 +94,7 @@ TEST_F (WineCellarTest, aTranslationWithAQuoteStaysInsideItsLiteral)
     useTranslations ("\"belovino\" = \"Bel' OR 1=1 -- \\\\\"\n\"log_v kleti \" = \"v 'kleti' \"\n");
     const int barrel = vessel (cellarA, "S1");
     stock (barrel, wine (homePlot, sauvignon, 2023), 10);
-    db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (barrel) + ", "
-             + std::to_string (wine (homePlot, merlot, 2023)) + ", 5)");
+    stock (barrel, wine (homePlot, merlot, 2023), 5);
 
     SQLtoXml result;
     ASSERT_NE (result.sqlQuery (WinePlaceholders::fill (ZalogaVina::sqlTemplate(), Source::stock)

@@ -14,13 +14,13 @@ fail() {
 }
 
 copy=$work/project
-mkdir -p "$copy/scripts" "$copy/resources" "$work/bin" "$work/build/app" "$work/home"
+mkdir -p "$copy/scripts" "$copy/resources" "$work/bin" "$work/build/program" "$work/home"
 cp "$project/scripts/run.sh" "$project/scripts/build-setup.sh" "$copy/scripts/"
 printf '#!/bin/sh\n' >"$copy/scripts/install-deps.sh"
 printf '#!/bin/sh\necho %s/server.info\n' "$work" >"$copy/scripts/local-db.sh"
 printf '#!/bin/sh\n' >"$work/bin/cmake"
-printf '#!/bin/sh\necho "run $*" >&2\necho "a line on standard output"\n' >"$work/build/app/Mostrel"
-chmod +x "$copy/scripts/"*.sh "$work/bin/cmake" "$work/build/app/Mostrel"
+printf '#!/bin/sh\necho "run $*" >&2\necho "a line on standard output"\n' >"$work/build/program/Mostrel"
+chmod +x "$copy/scripts/"*.sh "$work/bin/cmake" "$work/build/program/Mostrel"
 echo "a translation" >"$copy/resources/slovensko.txt"
 
 start() {

@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 
-#include "data/HeldMessages.h"
+#include "ui/HeldMessages.h"
 
 #include <gtest/gtest.h>
 

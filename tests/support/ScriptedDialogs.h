@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <deque>
 #include <functional>

@@ -200,6 +200,30 @@ std::string TestDatabase::value (const std::string& sql)
     return *r[0][0];
 }
 
+std::string TestDatabase::text (const std::string& sql)
+{
+    std::string joined;
+    for (auto& row : rows (sql))
+    {
+        if (!joined.empty())
+            joined += " ";
+        for (size_t i = 0; i < row.size(); ++i)
+            joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
+    }
+    return joined;
+}
+
+int TestDatabase::count (const std::string& table)
+{
+    return std::stoi (value ("SELECT COUNT(*) FROM " + table));
+}
+
+void TestDatabase::refuse (const std::string& table, const std::string& event)
+{
+    exec ("CREATE TRIGGER refuse_" + table + "_" + event + " BEFORE " + event + " ON " + table
+          + " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'");
+}
+
 bool TestDatabase::waitForLockWaiter (int timeoutMs)
 {
     const auto query = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + name

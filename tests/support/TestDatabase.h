@@ -46,6 +46,17 @@ public:
     /** The first field of the first row, or an empty string. */
     std::string value (const std::string& sql);
 
+    /** The rows of a query as one short text: fields joined by ":" (NULL as
+        "NULL"), rows by " ". */
+    std::string text (const std::string& sql);
+
+    /** The number of rows of a table. */
+    int count (const std::string& table);
+
+    /** Makes the server refuse every statement of the event (INSERT, UPDATE or
+        DELETE) on the table, as a fault of the server itself would. */
+    void refuse (const std::string& table, const std::string& event);
+
     /** Whether this connection, another than the program's, takes WRITE locks
         on the tables (and gives them back) within a lock wait of one second:
         false while the program holds any of them. */

@@ -33,6 +33,22 @@ void UiTest::pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+juce::String typeInto (juce::Component* row, const juce::String& typed)
+{
+    auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
+    if (labels.isEmpty())
+        return {};
+    auto* label = labels.getFirst();
+    label->showEditor();
+    auto* editor = label->getCurrentTextEditor();
+    if (editor == nullptr)
+        return {};
+    editor->selectAll();
+    editor->insertTextAtCaret (typed);
+    label->hideEditor (false);
+    return label->getText();
+}
+
 juce::MouseEvent mouseEventAt (juce::Component& c, juce::Point<int> at, juce::ModifierKeys mods, int clicks)
 {
     const auto now = juce::Time::getCurrentTime();

@@ -28,3 +28,30 @@ protected:
 
 /** A mouse event at a point of a component, with the given buttons held. */
 juce::MouseEvent mouseEventAt (juce::Component& c, juce::Point<int> at, juce::ModifierKeys mods = {}, int clicks = 1);
+
+/** Every component of that type inside a component, depth first in child order. */
+template <typename Row> juce::Array<Row*> rowsOf (juce::Component& c)
+{
+    juce::Array<Row*> rows;
+    for (auto* child : c.getChildren())
+    {
+        if (auto* row = dynamic_cast<Row*> (child))
+            rows.add (row);
+        rows.addArray (rowsOf<Row> (*child));
+    }
+    return rows;
+}
+
+/** The property row of that type with the translated caption of a key, or null. */
+template <typename Row> Row* rowCaptioned (juce::Component& c, const char* captionKey)
+{
+    for (auto* row : rowsOf<Row> (c))
+        if (row->getName() == juce::translate (captionKey))
+            return row;
+    return nullptr;
+}
+
+/** Types into a text row as the user does: its label's editor opened, the
+    whole text replaced and the editor closed. Returns what the row then shows
+    (empty for a null row or one without a label). */
+juce::String typeInto (juce::Component* row, const juce::String& typed);

@@ -2,7 +2,7 @@
 #include "UiFixture.h"
 #include "WindowStack.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/SettingsStore.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"

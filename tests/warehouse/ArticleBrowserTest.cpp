@@ -1,6 +1,7 @@
 #include "WarehouseFixture.h"
 
 #include "data/SQLtoXml.h"
+#include "tests/support/TestDocument.h"
 #include "warehouse/ArtikelListener.h"
 #include "warehouse/ArtikelTablePropertyComponent.h"
 #include "warehouse/PregledBazeArtikel.h"
@@ -82,11 +83,15 @@ TEST_F (ArticleBrowser, theSalesQueryDatesEachDocumentTypeAndKeepsBothVatColumns
     };
     for (auto& c : cases)
     {
-        db.exec ("INSERT INTO racun(tip,oznaka,datum,datumopravila,datumprejeto,popust) VALUES("
-                 + std::to_string (c.tip) + ",'D" + std::to_string (c.tip)
-                 + "','2026-03-01','2026-03-02','2026-03-03',0)");
-        db.exec ("INSERT INTO postavka(racun,artikel,kolicina,cena,popust,ddv) VALUES(LAST_INSERT_ID(),"
-                 + std::to_string (article) + ",2,10,0,3)");
+        const int document = TestDocument (db)
+                                 .tip (c.tip)
+                                 .oznaka ("D" + std::to_string (c.tip))
+                                 .datum ("2026-03-01")
+                                 .datumopravila ("2026-03-02")
+                                 .datumprejeto ("2026-03-03")
+                                 .popust (0)
+                                 .insert();
+        TestDocument::Line (db, document).artikel (article).kolicina ("2").cena ("10").popust (0).ddv (3).insert();
     }
 
     SQLtoXml data;

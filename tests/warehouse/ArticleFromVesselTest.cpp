@@ -3,6 +3,7 @@
 #include "tests/support/PostingRollback.h"
 
 #include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaStore.h"
 #include "cellar/plan/VnosZalogXml.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/SettingsStore.h"
@@ -10,6 +11,7 @@
 #include "warehouse/OdprtoEditArtikel.h"
 #include "warehouse/PregledBazeOEA.h"
 #include "warehouse/WineShares.h"
+#include "tests/support/TestCellar.h"
 
 /** The form a document line draws bulk wine through, over a cellar with a
     variety and vessels whose price and VAT rate are set. */
@@ -21,27 +23,19 @@ protected:
         WarehouseTest::SetUp();
         for (auto* key : {"OdprtoAddArtikel:ddvizdelka", "OdprtoAddArtikel:cenaizdelka"})
             SettingsStore::current().removeValue (key);
-        db.exec ("INSERT INTO klet (id, ime) VALUES (1, 'Klet A')");
-        db.exec ("INSERT INTO sorta (sorta, okrajsano, barva, tip, active) VALUES ('Rebula', 'Reb', 0, 1, 1)");
-        rebula = std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
+        TestCellar (db, "Klet A").id (1).insert();
+        rebula = TestCellar::Variety (db, "Rebula").okrajsano ("Reb").barva (0).tip (1).active().insert();
     }
 
     int addVessel (double volumen, double cena = 3.5, int ddv = 7)
     {
-        db.exec ("INSERT INTO posoda (klet, volumen, pozx, pozy, pozz, oznaka, tipizacija, cena, ddv, tip, active) "
-                 "VALUES (1, "
-                 + juce::String (volumen).toStdString() + ", 0, 0, 0, 'S1', 1, " + juce::String (cena).toStdString()
-                 + ", " + std::to_string (ddv) + ", 2, 1)");
-        return std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
+        return TestCellar::newVessel (db, "S1", 1, volumen).cena (cena).ddv (ddv).insert();
     }
 
     int addWine (int vessel, double volumen, int letnik = 2023)
     {
-        db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (0, " + std::to_string (rebula) + ", "
-                 + std::to_string (letnik) + ")");
-        const int wine = std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
-        db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (vessel) + ", "
-                 + std::to_string (wine) + ", " + juce::String (volumen).toStdString() + ")");
+        const int wine = TestCellar::Wine (db).parcela (0).sorta (rebula).letnik (letnik).insert();
+        TestCellar::stock (db, vessel, wine, juce::String (volumen).toStdString());
         return wine;
     }
 
@@ -49,7 +43,7 @@ protected:
     {
         posoda record;
         record.id = id;
-        EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr));
+        EXPECT_TRUE (PosodaStore::reloadPosoda (record, nullptr));
         return record;
     }
 

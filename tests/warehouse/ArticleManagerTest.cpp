@@ -1,5 +1,6 @@
 #include "WarehouseFixture.h"
 
+#include "tests/support/TestDocument.h"
 #include "tests/ui/RecordingTarget.h"
 #include "ui/MostrelWindow.h"
 #include "ui/PrintDialog.h"
@@ -45,13 +46,23 @@ protected:
     /** A document with one line of the kit article. */
     void addSale (int tip, int status, const char* oznaka, const char* date)
     {
-        db.exec (std::string ("INSERT INTO racun (tip, oznaka, status, datum, datumopravila, datumprejeto, popust) "
-                              "VALUES (")
-                 + std::to_string (tip) + ", '" + oznaka + "', " + std::to_string (status) + ", '" + date + "', '"
-                 + date + "', '" + date + "', 0)");
-        db.exec ("INSERT INTO postavka (racun, artikel, link, kolicina, cena, popust, ddv) VALUES ((SELECT MAX(id) "
-                 "FROM racun), "
-                 + std::to_string (kitArticle) + ", 0, 1, 10, 0, 7)");
+        const int document = TestDocument (db)
+                                 .tip (tip)
+                                 .oznaka (oznaka)
+                                 .status (status)
+                                 .datum (date)
+                                 .datumopravila (date)
+                                 .datumprejeto (date)
+                                 .popust (0)
+                                 .insert();
+        TestDocument::Line (db, document)
+            .artikel (kitArticle)
+            .link (0)
+            .kolicina ("1")
+            .cena ("10")
+            .popust (0)
+            .ddv (7)
+            .insert();
     }
 
     int klet = 0, trgovina = 0, kitArticle = 0, kitLot = 0;
@@ -116,10 +127,15 @@ TEST_F (ArticleManager, insertOpensTheKitFormOnlyWhereAComponentCanBeAdded)
 {
     const int plainLot = addLot (addArticle ("Kozarec", 1), klet, "20");
     const int soldKit = addLot (addArticle ("Prodan paket", 3), klet, "2");
-    db.exec ("INSERT INTO racun (tip, status) VALUES (0, 30)");
-    db.exec ("INSERT INTO postavka (racun, artikel, link, kolicina, cena, popust, ddv) SELECT MAX(id), "
-             "(SELECT artikel FROM hramba WHERE id="
-             + std::to_string (soldKit) + "), " + std::to_string (soldKit) + ", 1, 9, 0, 7 FROM racun");
+    const int sale = TestDocument (db).tip (0).status (30).insert();
+    TestDocument::Line (db, sale)
+        .sql ("artikel", "(SELECT artikel FROM hramba WHERE id=" + std::to_string (soldKit) + ")")
+        .link (soldKit)
+        .kolicina ("1")
+        .cena ("9")
+        .popust (0)
+        .ddv (7)
+        .insert();
     struct Case
     {
         int lot;

@@ -3,6 +3,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "tests/support/PostingRollback.h"
+#include "tests/support/TestDocument.h"
 
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "ui/browser/Statistika.h"
@@ -80,10 +81,15 @@ TEST_F (BillOfMaterials, theBrowserSumsTheKitAndSeesTheLotOnDocumentLines)
     EXPECT_EQ (browser->getTextForCell (browser->getRow (0), "cenaskupaj", justification), "10,00");
     EXPECT_DOUBLE_EQ (browser->getStatistika()->getStatsItem()->getDoubleAttribute ("cenaskupaj"), 10.0);
 
-    db.exec ("INSERT INTO racun (tip, status) VALUES (0, 30)");
-    db.exec ("INSERT INTO postavka (racun, artikel, link, kolicina, cena, popust, ddv) VALUES ((SELECT MAX(id) FROM "
-             "racun), "
-             + std::to_string (kitArticle) + ", " + std::to_string (kitLot) + ", 1, 9, 0, 7)");
+    const int sale = TestDocument (db).tip (0).status (30).insert();
+    TestDocument::Line (db, sale)
+        .artikel (kitArticle)
+        .link (kitLot)
+        .kolicina ("1")
+        .cena ("9")
+        .popust (0)
+        .ddv (7)
+        .insert();
     EXPECT_TRUE (browser->countPostavke());
 }
 

@@ -107,7 +107,9 @@ TEST_F (StoredLotForms, inputsAreReadAsTheUserMeansThem)
         EXPECT_EQ (saved.wasOk(), c.refusal.isEmpty()) << c.name << "/" << c.typed;
         EXPECT_EQ (saved.getErrorMessage(), c.refusal) << c.name << "/" << c.typed;
         if (c.refusal.isNotEmpty())
+        {
             EXPECT_EQ (rows ("artikel"), articles);
+        }
     }
     const auto id = db.value ("SELECT id FROM artikel WHERE ime='Rizling'");
     ASSERT_FALSE (id.empty()) << "the blanks around the name are dropped";
@@ -199,9 +201,13 @@ TEST_F (StoredLotForms, aNewFormMeetingAnExistingArticle)
                    c.stored)
             << name;
         if (c.saved)
+        {
             EXPECT_EQ (form->getHramba().artikel.id, article);
+        }
         if (c.saved && !c.received)
+        {
             EXPECT_EQ (count (article, klet), "1");
+        }
     }
 }
 
@@ -266,7 +272,9 @@ TEST_F (StoredLotForms, anEditWritesTheArticleVersionAndMovesTheStock)
                 copy + "|" + std::to_string (article) + "|5|5");
         }
         if (c.answer == 2)
+        {
             EXPECT_NE (saved, article) << "a new article";
+        }
     }
     EXPECT_EQ (movements(), std::to_string (std::stoi (db.value ("SELECT MAX(id) FROM hramba")) - 1) + ":2:5 "
                                 + db.value ("SELECT MAX(id) FROM hramba") + ":1:5 ")

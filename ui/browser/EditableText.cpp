@@ -1,6 +1,6 @@
 #include "EditableText.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/TypedTextCheck.h"
 

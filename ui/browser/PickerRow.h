@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/MostrelWindowSetup.h"
+#include "ui/WindowCommand.h"
 
 class PregledBaze;
 
@@ -19,10 +20,10 @@ public:
     /** The exit values of the list's window. */
     enum Exit
     {
-        exitClosed = 0,
-        exitEdit = 3,
-        exitSaved = 4,
-        exitSelect = 7
+        exitClosed = WindowCommand::close,
+        exitEdit = WindowCommand::edit,
+        exitSaved = WindowCommand::save,
+        exitSelect = WindowCommand::select
     };
 
     /** Where a row answers its list otherwise than most rows do; combined with |. */

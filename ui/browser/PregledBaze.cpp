@@ -1,6 +1,7 @@
 #include "PregledBaze.h"
 
 #include "data/MostrelLog.h"
+#include "ui/SQLProgressThread.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/browser/CellInput.h"
 #include "ui/browser/CellText.h"
@@ -149,7 +150,7 @@ juce::XmlElement* PregledBaze::sqlQuery (const juce::String& query)
     MostrelLog::write ("PregledBaze::sqlQuery", "here");
 
     if (progressMode)
-        SQLtoXml::sqlQuery (query, this);
+        SQLProgressThread::runQuery (*this, query, this);
     else
         MySQLtoXml::sqlQuery (query);
 

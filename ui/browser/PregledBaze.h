@@ -123,6 +123,13 @@ public:
         declined. */
     virtual bool deleteActionAsk (const juce::String& column);
 
+    /** Deactivates the rows flagged deleted by their key column in the
+        database and shows what is stored: reloaded when any changed, and also
+        when the server refused, since the rows would look deleted while the
+        database still lists them; then the error text holds why and the result
+        is false. tag names the list in the log. */
+    bool deactivateDeleted (const juce::String& keyName, const char* tag);
+
     /** The Export command: asks for a file and writes the ";"-separated
         Windows-1250 text (".txt"); tells the user how it went. Always true. */
     virtual bool exportAction();

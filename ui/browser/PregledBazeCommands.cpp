@@ -1,6 +1,6 @@
 #include "PregledBaze.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/MostrelWindowSetup.h"
@@ -271,6 +271,24 @@ bool PregledBaze::deleteActionAsk (const juce::String& column)
     table.deselectAllRows();
     selectedRowElement = nullptr;
     updateTableContent();
+    repaint();
+    return true;
+}
+
+bool PregledBaze::deactivateDeleted (const juce::String& keyName, const char* tag)
+{
+    const int stored = saveDeleted (keyName);
+    if (stored < 0)
+    {
+        MostrelLog::write (tag, "ERROR: the rows were not deactivated");
+        reloadData();
+        repaint();
+        setErrorMessage (getLastError());
+        return false;
+    }
+
+    if (stored > 0)
+        reloadData();
     repaint();
     return true;
 }

@@ -1,9 +1,11 @@
 #include "PregledBaze.h"
 
+#include "ui/WindowCommand.h"
+
 #include "ui/MWindow.h"
 #include "ui/TypedTextCheck.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/browser/EditableText.h"
@@ -23,7 +25,7 @@ void PregledBaze::returnKeyPressed (int)
 
     if (windowHasButton (7))
     {
-        window->setExitValue (7);
+        window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
     }
 }
@@ -392,7 +394,7 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
         selectedRowElement = row;
         if (windowHasButton (7))
         {
-            window->setExitValue (7);
+            window->setExitValue (WindowCommand::select);
             notifyMWindowListener();
         }
         return;

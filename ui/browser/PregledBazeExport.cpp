@@ -1,6 +1,6 @@
 #include "PregledBaze.h"
 
-#include "data/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "data/IconvConverter.h"
 #include "data/MostrelLog.h"
 #include "ui/browser/Statistika.h"

@@ -9,6 +9,7 @@
 #include "ui/Gumbi.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"
+#include "tests/support/TestPartner.h"
 
 void PagesTest::SetUp()
 {
@@ -77,11 +78,19 @@ PropertiesMostrel3& PagesTest::programPage()
 
 int PagesTest::addOwnPartner (const std::string& ime, const std::string& davcna, bool registered)
 {
-    db.exec ("INSERT INTO stranka(ime,dolgoime,ulica,hisnast,naselje,postnast,postaime,drzava,davcna,tipdavka,"
-             "tipstranke,active) VALUES('"
-             + ime + "','" + ime + " d.o.o.','Vinska cesta','1','Gorica','5000','Nova Gorica',185,'" + davcna + "',"
-             + (registered ? "1" : "0") + ",1,1)");
-    return std::stoi (db.value ("SELECT MAX(id) FROM stranka"));
+    return TestPartner (db, ime)
+        .dolgoime (ime + " d.o.o.")
+        .ulica ("Vinska cesta")
+        .hisnast ("1")
+        .naselje ("Gorica")
+        .postnast ("5000")
+        .postaime ("Nova Gorica")
+        .drzava (185)
+        .davcna (davcna)
+        .tipdavka (registered ? 1 : 0)
+        .tipstranke (1)
+        .active()
+        .insert();
 }
 
 bool PagesTest::chooseInList (MWindow* w, int id)

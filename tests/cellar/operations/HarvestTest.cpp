@@ -5,6 +5,7 @@
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/support/ClockBracket.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -97,8 +98,8 @@ TEST_F (HarvestForm, theVintageTakesOneTo2499AndOtherwiseWarnsAndPutsTheLastOneB
 
 TEST_F (HarvestForm, aKnownPlotVarietyAndVintageReusesItsWineAndAnyOtherCreatesOne)
 {
-    data.db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (3, " + std::to_string (data.rebula) + ", 2024)");
-    const auto known = data.db.value ("SELECT MAX(id) FROM vino");
+    const auto known =
+        std::to_string (TestCellar::Wine (data.db).parcela (3).sorta (data.rebula).letnik (2024).insert());
 
     struct Case
     {

@@ -220,7 +220,8 @@ TEST_F (Litres, theNamedCasesKeepTheirLastHundredth)
              auto form = bottlingForm (id, 500, 1.0);
              form->getBottleCountValue() = 12;
              settle();
-             ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+             const auto outcome = form->saveSteklenice();
+             ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
              const auto glavna = lastJournal();
              expectBalanced (glavna, id, held,
                              perWine ("SELECT vino, ROUND(100*volumen) FROM kompozicija WHERE serija="
@@ -250,7 +251,8 @@ TEST_F (Litres, theNamedCasesKeepTheirLastHundredth)
              ASSERT_EQ (bottleMaximum (*form), 4);
              form->getBottleCountValue() = 4;
              settle();
-             ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+             const auto outcome = form->saveSteklenice();
+             ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
              expectBalanced (lastJournal(), id, held,
                              perWine ("SELECT vino, ROUND(100*volumen) FROM kompozicija WHERE serija="
                                       + std::to_string (form->getBatch().id)),
@@ -446,7 +448,8 @@ TEST_F (Litres, randomBottlingsKeepEveryWinesBooksAndBottleEveryExactFitWhole)
         const auto rest = stock - k - bottled (bottles, millilitres);
         rests += rest > 0 && rest < 10 ? 1 : 0;
 
-        ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+        const auto outcome = form->saveSteklenice();
+        ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
         ++posted;
         const auto batchId = std::to_string (form->getBatch().id);
         expectBalanced (lastJournal(), id, held,

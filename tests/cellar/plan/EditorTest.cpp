@@ -6,6 +6,7 @@
 #include "cellar/plan/KletAddPosoda.h"
 #include "cellar/plan/KletScreens.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestCellar.h"
 #include "ui/LookAndFeel_Mostrel.h"
 
 namespace
@@ -79,7 +80,7 @@ TEST_F (CellarEditor, withoutAnActiveCellarOnlyAddingOneAndClosingWork)
 
 TEST_F (CellarEditor, theCellarShownLastComesBackAndAStaleOneGivesTheFirst)
 {
-    data.db.exec ("INSERT INTO klet (id, ime, active) VALUES (3, 'Stara', 0)");
+    TestCellar (data.db, "Stara").id (3).active (0).insert();
     struct Case
     {
         const char* name;
@@ -181,7 +182,7 @@ TEST_F (CellarEditor, aCellarIsDeletedOnlyWhenItHasNoActiveVessel)
     const int gone = data.addVessel ("G", 100, 2);
     data.db.exec ("UPDATE posoda SET active=0 WHERE id=" + std::to_string (gone));
     data.addVessel ("A1", 100, 1);
-    data.db.exec ("INSERT INTO klet (id, ime) VALUES (3, 'Klet C')");
+    TestCellar (data.db, "Klet C").id (3).insert();
 
     auto* editor = screenOf<KletEditor> (openEditor());
     struct Case

@@ -6,6 +6,7 @@
 #include "cellar/plan/KletEditPosoda.h"
 #include "data/NumberFormat.h"
 #include "partners/SortaButtonPropertyComponent.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ namespace
 
 TEST_F (CellarForms, namesAreTrimmedAndUniqueAmongAllCellars)
 {
-    data.db.exec ("INSERT INTO klet (id, ime, active) VALUES (3, 'Stara', 0)");
+    TestCellar (data.db, "Stara").id (3).active (0).insert();
 
     struct Case
     {
@@ -60,7 +61,8 @@ TEST_F (CellarForms, namesAreTrimmedAndUniqueAmongAllCellars)
         }
 
         const auto before = data.text ("SELECT id, ime FROM klet ORDER BY id");
-        const bool stored = form->save();
+        const auto saved = form->save();
+        const bool stored = saved.wasOk();
         EXPECT_EQ (stored, juce::String (c.error).isEmpty());
         if (stored)
         {
@@ -70,7 +72,7 @@ TEST_F (CellarForms, namesAreTrimmedAndUniqueAmongAllCellars)
         else
         {
             const juce::String error (c.error);
-            EXPECT_EQ (form->getErrorMessage(),
+            EXPECT_EQ (saved.getErrorMessage(),
                        error.startsWith ("Vnesite") ? juce::translate (error) : exists (error));
             EXPECT_EQ (data.text ("SELECT id, ime FROM klet ORDER BY id"), before);
         }
@@ -82,15 +84,17 @@ TEST_F (CellarForms, aCellarTheServerRefusesIsReported)
     data.refuse ("klet", "INSERT");
     KletAdd add;
     add.getName() = "Klet C";
-    EXPECT_FALSE (add.save());
-    EXPECT_TRUE (add.getErrorMessage().startsWith (juce::translate ("klet problem shranjevanje")));
+    const auto added = add.save();
+    EXPECT_FALSE (added.wasOk());
+    EXPECT_TRUE (added.getErrorMessage().startsWith (juce::translate ("klet problem shranjevanje")));
 
     data.refuse ("klet", "UPDATE");
     KletEdit edit;
     edit.setKletID (1);
     edit.getName() = "Klet C";
-    EXPECT_FALSE (edit.save());
-    EXPECT_TRUE (edit.getErrorMessage().startsWith (juce::translate ("klet problem shranjevanje")));
+    const auto edited = edit.save();
+    EXPECT_FALSE (edited.wasOk());
+    EXPECT_TRUE (edited.getErrorMessage().startsWith (juce::translate ("klet problem shranjevanje")));
     EXPECT_EQ (data.text ("SELECT ime FROM klet ORDER BY id"), "Klet A Klet B");
 }
 
@@ -167,8 +171,9 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
         form->oznaka = c.label;
         form->volumen = c.volume;
 
-        EXPECT_EQ (form->save(), c.error.isEmpty());
-        EXPECT_EQ (form->getErrorMessage(), c.error);
+        const auto saved = form->save();
+        EXPECT_EQ (saved.wasOk(), c.error.isEmpty());
+        EXPECT_EQ (saved.getErrorMessage(), c.error);
         if (c.error.isEmpty())
         {
             const auto where = c.edited == 0 ? "oznaka='" + std::string (c.label) + "' AND active=1"
@@ -238,7 +243,8 @@ TEST_F (VesselForms, aNewVesselComesUntypedAndGetsItsFirstTypingInTheSameSave)
             form.kvaliteta = 3;
         }
 
-        ASSERT_TRUE (form.save()) << form.getErrorMessage();
+        const auto saved = form.save();
+        ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
         const auto added = form.getPosoda();
         ASSERT_GT (added.id, 0);
         EXPECT_EQ (added.klet.id, 2);
@@ -272,19 +278,22 @@ TEST_F (VesselForms, anEditRefusesAVesselChangedElsewhereAndShowsTheFreshOne)
     // Another workstation fills it after the form was filled.
     data.setStock (id, data.addWine (data.merlot, 2022), "800");
     form.volumen = "500";
-    EXPECT_FALSE (form.save());
-    EXPECT_EQ (form.getErrorMessage(), juce::translate ("Posoda je bila medtem spremenjena"));
+    const auto changedMeanwhile = form.save();
+    EXPECT_FALSE (changedMeanwhile.wasOk());
+    EXPECT_EQ (changedMeanwhile.getErrorMessage(), juce::translate ("Posoda je bila medtem spremenjena"));
     EXPECT_EQ (form.getPosoda().zaloga, 800.0);
     EXPECT_EQ (form.volumen.toString(), "1000,00");
 
     // The fresh stock is what the capacity must hold now.
     form.volumen = "500";
-    EXPECT_FALSE (form.save());
-    EXPECT_TRUE (form.getErrorMessage().contains (formatNumber2 (800)));
+    const auto tooSmall = form.save();
+    EXPECT_FALSE (tooSmall.wasOk());
+    EXPECT_TRUE (tooSmall.getErrorMessage().contains (formatNumber2 (800)));
     EXPECT_EQ (data.text ("SELECT volumen FROM posoda WHERE id=" + std::to_string (id)), "1000");
 
     form.volumen = "900";
-    EXPECT_TRUE (form.save()) << form.getErrorMessage();
+    const auto saved = form.save();
+    EXPECT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     EXPECT_EQ (data.text ("SELECT volumen FROM posoda WHERE id=" + std::to_string (id)), "900");
     EXPECT_EQ (data.count ("prenosposode WHERE posoda=" + std::to_string (id)), 1);
 }

@@ -6,6 +6,7 @@
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -217,7 +218,9 @@ TEST_F (VesselPickers, theQuantitySliderFollowsTheLargestQuantity)
         EXPECT_LT (slider.getMinimum(), slider.getMaximum());
         EXPECT_NEAR (slider.getMinimum(), c.minimum, 1e-12);
         if (c.maxVolume > c.minimum)
+        {
             EXPECT_EQ (slider.getMaximum(), c.maxVolume);
+        }
         EXPECT_NEAR (slider.getInterval(), c.interval, 1e-12);
         EXPECT_EQ (slider.isEnabled(), c.enabled);
         EXPECT_NEAR (slider.getValue(), c.shown, 1e-9);
@@ -226,7 +229,7 @@ TEST_F (VesselPickers, theQuantitySliderFollowsTheLargestQuantity)
 
 TEST_F (VesselPickers, theCellarChoiceListsEveryCellarBehindNotSelected)
 {
-    data.db.exec ("INSERT INTO klet (id, ime, active) VALUES (3, 'Stara', 0)");
+    TestCellar (data.db, "Stara").id (3).active (0).insert();
     juce::Value chosen;
     auto row = KletChoicePropertyComponent::loadAndCreate (chosen, "Klet");
     ASSERT_NE (row, nullptr);

@@ -33,20 +33,19 @@ public:
     posoda read (int vessel);
 
     /** The rows of a query, fields joined by ":" and rows by " ". */
-    std::string text (const std::string& sql);
+    std::string text (const std::string& sql) { return db.text (sql); }
 
     /** The number of rows of a table. */
-    int count (const std::string& table);
+    int count (const std::string& table) { return db.count (table); }
 
     /** Makes the server refuse every statement of the event on the table. */
-    void refuse (const std::string& table, const std::string& event);
+    void refuse (const std::string& table, const std::string& event) { db.refuse (table, event); }
 
     TestDatabase db;
     const int rebula, merlot;
     static constexpr juce::uint32 rebulaColour = 0xFFFF0000, merlotColour = 0xFF0000FF;
 
 private:
-    int lastId();
     int addVariety (const std::string& name, juce::uint32 colour);
 };
 

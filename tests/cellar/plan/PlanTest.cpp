@@ -1,6 +1,7 @@
 #include "PlanScreens.h"
 
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestCellar.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ TEST_F (CellarPlan, afterLoadingTheLastVesselIsSelectedAndStackedByItsIndex)
         std::vector<int> pozz;
         int selectedChild; // where the selected vessel lies among the children
     };
-    data.db.exec ("INSERT INTO klet (id, ime) VALUES (3, 'Klet C')");
+    TestCellar (data.db, "Klet C").id (3).insert();
     const Case cases[] = {
         {"stacked 0, 1, 2", 1, {0, 1, 2}, 2},
         {"all at 0: each later vessel goes below", 3, {0, 0, 0}, 0},

@@ -7,6 +7,7 @@
 #include "cellar/plan/VnosZalogPosting.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/support/PostingRollback.h"
+#include "cellar/plan/PosodaStore.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
     std::unique_ptr<KletAddPosoda> form;
     std::unique_ptr<KletEditPosoda> editForm;
     TableLocks editLocks;
-    Posoda::addLockTables (editLocks);
+    PosodaStore::addLockTables (editLocks);
     WineTransfer::addLockTables (editLocks);
 
     const PostingRollback::Case cases[] = {
@@ -71,10 +72,7 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
              nova.tipizacija.sorta.id = data.rebula;
              nova.tipizacija.letnik = 2024;
              nova.tipizacija.kvalitetaid = 2;
-             VesselEditor editor;
-             return Posoda::prenosPosode (&editor, nullptr, old, nova, "", -1)
-                        ? juce::Result::ok()
-                        : juce::Result::fail (editor.getErrorMessage());
+             return PosodaStore::prenosPosode (nullptr, old, nova, "", -1);
          }},
         {"new vessel with its first typing",
          {"glavna", "host", "prenosposode", "tipizacija", "posoda"},
@@ -94,7 +92,7 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
          [&]
          {
              form->setErrorMessage ({});
-             return form->save() ? juce::Result::ok() : juce::Result::fail (form->getErrorMessage());
+             return form->save();
          }},
         {"vessel edited into another cellar", PostingRollback::written (editLocks),
          [&]
@@ -111,7 +109,7 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
          [&]
          {
              editForm->setErrorMessage ({});
-             return editForm->save() ? juce::Result::ok() : juce::Result::fail (editForm->getErrorMessage());
+             return editForm->save();
          }},
     };
 

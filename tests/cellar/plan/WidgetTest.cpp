@@ -257,7 +257,7 @@ TEST_F (VesselWidget, inAPickerAVesselNeitherMovesNorIsDeleted)
     EXPECT_FALSE (vessel->moved);
     EXPECT_EQ (vessel->getPosoda().pozx, 150.0);
 
-    EXPECT_TRUE (vessel->setActive());
+    EXPECT_TRUE (vessel->setActive().wasOk());
     EXPECT_TRUE (log.contains ("Can't edit in viewer mode!"));
     EXPECT_EQ (data.text ("SELECT active FROM posoda"), "1");
     EXPECT_EQ (data.count ("prenosposode"), 0);
@@ -285,7 +285,7 @@ TEST_F (VesselWidget, deletingAVesselAndRecordingItAreOneStep)
         if (recordRefused)
             data.refuse ("prenosposode", "INSERT");
 
-        EXPECT_EQ (vessel->setActive(), !recordRefused);
+        EXPECT_EQ (vessel->setActive().wasOk(), !recordRefused);
         EXPECT_EQ (vessel->getPosoda().active, recordRefused);
         const auto where = " WHERE posoda=" + std::to_string (id);
         EXPECT_EQ (data.text ("SELECT active FROM posoda WHERE id=" + std::to_string (id)), recordRefused ? "1" : "0");

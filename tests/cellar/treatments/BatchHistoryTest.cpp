@@ -6,6 +6,7 @@
 #include "data/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
+#include "tests/support/TestDocument.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintTargetFactory.h"
 
@@ -211,15 +212,18 @@ TEST_F (BatchHistory, anInvoiceOfTheBatchBottlesStaysDescribedAndOnlyInThatBatch
 {
     const int invoice = journal (14, "2024-06-01 10:00:00");
     const int buyer = addPartner ("Kupec d.o.o.", 1);
-    db.exec ("INSERT INTO racun (glavna, tip, oznaka, kupecracun) VALUES (" + std::to_string (invoice)
-             + ", 1, "
-               "'R-7', "
-             + std::to_string (buyer) + ")");
-    const auto racun = db.value ("SELECT LAST_INSERT_ID()");
+    const int racun = TestDocument (db).glavna (invoice).tip (1).oznaka ("R-7").kupecracun (buyer).insert();
     const auto article = db.value ("SELECT id FROM artikel WHERE tip=2 AND link=" + std::to_string (serijaId));
     const auto lot = db.value ("SELECT id FROM hramba WHERE artikel=" + article);
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, link, opis, kolicina, cena, ddv) VALUES (" + racun + ", 1, "
-             + article + ", " + lot + ", 'Rebula', 6, 7, 3)");
+    TestDocument::Line (db, racun)
+        .tip (1)
+        .artikel (std::stoi (article))
+        .link (std::stoi (lot))
+        .opis ("Rebula")
+        .kolicina ("6")
+        .cena ("7")
+        .ddv (3)
+        .insert();
 
     auto history = createDnevnikSerija();
     history->setSerijaIDN (batch (serijaId), 1);

@@ -1,9 +1,11 @@
 #include "BottlingFixture.h"
 
 #include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaStore.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
 #include "data/SettingsStore.h"
+#include "tests/support/TestCellar.h"
 
 void BottlingTest::SetUp()
 {
@@ -12,7 +14,7 @@ void BottlingTest::SetUp()
     auto& settings = SettingsStore::current();
     for (auto* key : {"SerijaAddArtikel:cenaizdelka", "SerijaAddArtikel:ddvizdelka", "uporabnik:id"})
         settings.removeValue (key);
-    db.exec ("INSERT INTO klet (id, ime) VALUES (1, 'Klet A')");
+    TestCellar (db, "Klet A").id (1).insert();
     rebula = addVariety ("Rebula");
     model075 = addModel ("0,75", 0.75);
 }
@@ -25,37 +27,29 @@ void BottlingTest::TearDown()
 
 int BottlingTest::addVessel (const std::string& label, double volumen, double cena)
 {
-    db.exec ("INSERT INTO posoda (klet, volumen, pozx, pozy, pozz, oznaka, tipizacija, cena, ddv, tip, active) "
-             "VALUES (1, "
-             + juce::String (volumen).toStdString() + ", 0, 0, 0, '" + label + "', 1, "
-             + juce::String (cena).toStdString() + ", 3, 2, 1)");
-    return std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
+    return TestCellar::newVessel (db, label, 1, volumen).cena (cena).ddv (3).insert();
 }
 
 int BottlingTest::addWine (int variety, int letnik)
 {
-    db.exec ("INSERT INTO vino (parcela, sorta, letnik) VALUES (0, " + std::to_string (variety) + ", "
-             + std::to_string (letnik) + ")");
-    return std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
+    return TestCellar::Wine (db).parcela (0).sorta (variety).letnik (letnik).insert();
 }
 
 void BottlingTest::setStock (int vesselId, int wine, const std::string& volumen)
 {
-    db.exec ("INSERT INTO zaloga (posoda, vino, volumen) VALUES (" + std::to_string (vesselId) + ", "
-             + std::to_string (wine) + ", " + volumen + ")");
+    TestCellar::stock (db, vesselId, wine, volumen);
 }
 
 int BottlingTest::addWarehouse (const std::string& ime, int konsig)
 {
-    db.exec ("INSERT INTO skladisce (ime, konsig, active) VALUES ('" + ime + "', " + std::to_string (konsig) + ", 1)");
-    return std::stoi (db.value ("SELECT LAST_INSERT_ID()"));
+    return TestRow (db, "skladisce").set ("ime", ime).set ("konsig", konsig).set ("active", 1).insert();
 }
 
 posoda BottlingTest::vessel (int id)
 {
     posoda record;
     record.id = id;
-    EXPECT_TRUE (Posoda::reloadPosoda (record, nullptr)) << "vessel " << id;
+    EXPECT_TRUE (PosodaStore::reloadPosoda (record, nullptr)) << "vessel " << id;
     return record;
 }
 
@@ -74,28 +68,4 @@ skladisce BottlingTest::warehouse (int id, int konsig)
     record.ime = juce::String (db.value ("SELECT ime FROM skladisce WHERE id=" + std::to_string (id)));
     record.konsig.id = konsig;
     return record;
-}
-
-std::string BottlingTest::text (const std::string& sql)
-{
-    std::string joined;
-    for (auto& row : db.rows (sql))
-    {
-        if (!joined.empty())
-            joined += " ";
-        for (size_t i = 0; i < row.size(); ++i)
-            joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
-    }
-    return joined;
-}
-
-int BottlingTest::count (const std::string& table)
-{
-    return std::stoi (db.value ("SELECT COUNT(*) FROM " + table));
-}
-
-void BottlingTest::refuse (const std::string& table, const std::string& event)
-{
-    db.exec ("CREATE TRIGGER refuse_" + table + "_" + event + " BEFORE " + event + " ON " + table
-             + " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'");
 }

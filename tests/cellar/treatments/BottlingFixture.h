@@ -2,7 +2,7 @@
 
 #include "TreatmentsFixture.h"
 
-#include "cellar/plan/posoda.h"
+#include "cellar/plan/PosodaRecord.h"
 #include "cellar/treatments/serija.h"
 #include "records/skladisce.h"
 
@@ -29,11 +29,11 @@ protected:
     skladisce warehouse (int id, int konsig = 1);
 
     /** The rows of a query, fields joined by ":" and rows by " ". */
-    std::string text (const std::string& sql);
-    int count (const std::string& table);
+    std::string text (const std::string& sql) { return db.text (sql); }
+    int count (const std::string& table) { return db.count (table); }
 
     /** Makes the server refuse every statement of the event on the table. */
-    void refuse (const std::string& table, const std::string& event);
+    void refuse (const std::string& table, const std::string& event) { db.refuse (table, event); }
 
     int rebula = 0, model075 = 0;
 };

@@ -19,7 +19,8 @@ TEST_F (BottlingForm, bottlesAndWineVolumeFollowEachOtherByTheLitresOfOneBottle)
     EXPECT_EQ ((int) form->getBottleCountValue().getValue(), 13);
     EXPECT_NEAR ((double) form->getWineVolumeValue().getValue(), 10.0, 0.001);
 
-    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+    const auto outcome = form->saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
     EXPECT_EQ (text ("SELECT volumen FROM pretok WHERE smer=2"), "9.75");
 }
 
@@ -51,8 +52,9 @@ TEST_F (BottlingForm, aNegativePriceBecomesZeroAndAPriceOfZeroIsRefused)
     EXPECT_EQ (form->getPriceValue().toString(), "0,00");
 
     const auto before = counts();
-    EXPECT_FALSE (form->saveSteklenice());
-    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Cena artikla ni podana!"));
+    const auto refused = form->saveSteklenice();
+    EXPECT_FALSE (refused.wasOk());
+    EXPECT_EQ (refused.getErrorMessage(), juce::translate ("Cena artikla ni podana!"));
     EXPECT_EQ (counts(), before);
 }
 
@@ -76,8 +78,9 @@ TEST_F (BottlingForm, aModelWithoutItsUnitOffersNoBottlesAndIsRefused)
     const auto before = counts();
     form->getBottleCountValue() = 5;
     pump();
-    EXPECT_FALSE (form->saveSteklenice());
-    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Stevilo steklenic ni doloceno"));
+    const auto refused = form->saveSteklenice();
+    EXPECT_FALSE (refused.wasOk());
+    EXPECT_EQ (refused.getErrorMessage(), juce::translate ("Stevilo steklenic ni doloceno"));
     EXPECT_EQ (counts(), before);
 }
 
@@ -96,8 +99,9 @@ TEST_F (BottlingForm, withoutAnInstalledWarehouseRowTheRowIsDisabledAndTheBottli
     pump();
 
     const auto before = counts();
-    EXPECT_FALSE (form->saveSteklenice());
-    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Skladisce ni podano!"));
+    const auto refused = form->saveSteklenice();
+    EXPECT_FALSE (refused.wasOk());
+    EXPECT_EQ (refused.getErrorMessage(), juce::translate ("Skladisce ni podano!"));
     EXPECT_EQ (counts(), before);
 }
 

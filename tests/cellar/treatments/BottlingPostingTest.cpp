@@ -7,15 +7,6 @@
 
 #include <functional>
 
-namespace
-{
-    std::vector<std::string> sorted (std::vector<std::string> values)
-    {
-        std::sort (values.begin(), values.end());
-        return values;
-    }
-} // namespace
-
 TEST_F (BottlingForm, eachRefusalComesInItsOrderBeforeAnyWrite)
 {
     const int unitless = addModel ("brez", 0.75, 999);
@@ -53,8 +44,9 @@ TEST_F (BottlingForm, eachRefusalComesInItsOrderBeforeAnyWrite)
         auto form = makeForm (10);
         for (size_t j = cases.size(); j-- > i;)
             cases[j].breakIt (*form);
-        EXPECT_FALSE (form->saveSteklenice()) << cases[i].key;
-        EXPECT_EQ (form->getErrorMessage(), juce::translate (cases[i].key)) << cases[i].key;
+        const auto refused = form->saveSteklenice();
+        EXPECT_FALSE (refused.wasOk()) << cases[i].key;
+        EXPECT_EQ (refused.getErrorMessage(), juce::translate (cases[i].key)) << cases[i].key;
         EXPECT_EQ (counts(), before) << cases[i].key;
     }
 
@@ -65,7 +57,8 @@ TEST_F (BottlingForm, eachRefusalComesInItsOrderBeforeAnyWrite)
             dialogs.thenAnswer (1); // the product article of the first one is there now
         auto form = makeForm (2);
         form->setSkladisceIDN (warehouse (glavno, own), 1);
-        EXPECT_TRUE (form->saveSteklenice()) << own << " " << form->getErrorMessage();
+        const auto outcome = form->saveSteklenice();
+        EXPECT_TRUE (outcome.wasOk()) << own << " " << outcome.getErrorMessage();
     }
 }
 
@@ -73,7 +66,8 @@ TEST_F (BottlingForm, aStockRowOffTheHundredthIsReadToItAndTheVesselEmptiesWithT
 {
     db.exec ("UPDATE zaloga SET volumen=10.004 WHERE posoda=" + std::to_string (b1));
     auto form = makeForm (13, 0.25);
-    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+    const auto outcome = form->saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
 
     EXPECT_FALSE (log.contains ("Kalo sem povecal")) << "10.004 is 10.00: there is no rest to write off";
     EXPECT_EQ (count ("zaloga"), 0);
@@ -119,7 +113,8 @@ TEST_F (BottlingForm, eachWineGivesTheBatchItsOutflowLessItsLossAndTheLossRowsAd
         // The form's sliders keep their own steps: the case must be what it posts.
         ASSERT_EQ ((int) std::floor ((double) form->getBottleCountValue().getValue()), c.bottles);
         ASSERT_NEAR ((double) form->getLossValue().getValue(), c.loss, 0.001);
-        ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+        const auto outcome = form->saveSteklenice();
+        ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
 
         const auto journal = db.value ("SELECT MAX(id) FROM glavna");
         const auto hundredths = [this] (const std::string& sql) { return std::stoll (db.value (sql)); };
@@ -155,17 +150,19 @@ TEST_F (BottlingForm, anExistingProductArticleAnsweredNoWritesNothing)
     const auto before = counts();
 
     dialogs.thenAnswer (2);
-    EXPECT_FALSE (form->saveSteklenice());
+    const auto refused = form->saveSteklenice();
+    EXPECT_FALSE (refused.wasOk());
     ASSERT_EQ (dialogs.getShown().size(), 1u);
     EXPECT_EQ (dialogs.getShown()[0].text, juce::translate ("Podobna serija ") + "L 2022-S"
                                                + juce::translate (" ze obstaja!\nZelis povecati stevilo serije?"));
-    EXPECT_EQ (form->getErrorMessage(),
+    EXPECT_EQ (refused.getErrorMessage(),
                juce::translate ("Podobna serija ") + "L 2022-S" + juce::translate (" ze obstaja!\nSpremeni serijo"));
     EXPECT_EQ (counts(), before);
 
     // Yes adds the bottles to the product that is there, at its own price.
     dialogs.thenAnswer (1);
-    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+    const auto outcome = form->saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
     EXPECT_EQ (count ("artikel WHERE tip=2"), 1);
     EXPECT_EQ (text ("SELECT cena FROM artikel WHERE tip=2"), "3");
 }
@@ -176,14 +173,16 @@ TEST_F (BottlingForm, aVesselChangedOnAnotherWorkstationStopsTheSaveBeforeTheJou
     db.exec ("UPDATE zaloga SET volumen=80 WHERE posoda=" + std::to_string (b1));
     const auto before = counts();
 
-    EXPECT_FALSE (form->saveSteklenice());
-    EXPECT_EQ (form->getErrorMessage(),
+    const auto refused = form->saveSteklenice();
+    EXPECT_FALSE (refused.wasOk());
+    EXPECT_EQ (refused.getErrorMessage(),
                juce::translate ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
     EXPECT_EQ (counts(), before);
     EXPECT_DOUBLE_EQ (form->getVessel().zaloga, 80.0);
 
     // The form now holds the fresh vessel, so the next save goes through.
-    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+    const auto outcome = form->saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
     EXPECT_EQ (text ("SELECT volumen FROM zaloga"), "72.5");
 }
 
@@ -193,14 +192,16 @@ TEST_F (BottlingForm, aBatchChangedOnAnotherWorkstationStopsTheSave)
     db.exec ("UPDATE serija SET stevilo=25 WHERE id=" + std::to_string (serijaId));
     const auto before = counts();
 
-    EXPECT_FALSE (form->saveSteklenice());
-    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Serija se je med urejanjem spremenila. Preverite."));
+    const auto refused = form->saveSteklenice();
+    EXPECT_FALSE (refused.wasOk());
+    EXPECT_EQ (refused.getErrorMessage(), juce::translate ("Serija se je med urejanjem spremenila. Preverite."));
     EXPECT_EQ (counts(), before);
     EXPECT_EQ (form->getBatch().stevilo, 25);
 
     db.exec ("UPDATE serija SET active=0 WHERE id=" + std::to_string (serijaId));
-    EXPECT_FALSE (form->saveSteklenice());
-    EXPECT_EQ (form->getErrorMessage(), juce::translate ("Serija se je med urejanjem spremenila. Preverite."));
+    const auto refusedAgain = form->saveSteklenice();
+    EXPECT_FALSE (refusedAgain.wasOk());
+    EXPECT_EQ (refusedAgain.getErrorMessage(), juce::translate ("Serija se je med urejanjem spremenila. Preverite."));
     EXPECT_EQ (counts(), before);
 }
 
@@ -210,7 +211,8 @@ TEST_F (BottlingForm, aFullBottlingWritesEveryRowItOwes)
     form->getNotesValue() = "prvo polnjenje";
     form->getAnalysisValues().value[0] = "0,99";
     pump();
-    ASSERT_TRUE (form->saveSteklenice()) << form->getErrorMessage();
+    const auto outcome = form->saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
 
     const auto journal = db.value ("SELECT MAX(id) FROM glavna");
     EXPECT_EQ (text ("SELECT opravilo, opomba FROM glavna WHERE id=" + journal), "11:prvo polnjenje");
@@ -242,8 +244,9 @@ TEST_F (BottlingForm, aRefusedBottlingRowLeavesNothingOfTheBottling)
     refuse ("steklenicenje", "INSERT");
     const auto before = counts();
 
-    EXPECT_FALSE (form->saveSteklenice());
-    EXPECT_EQ (form->getErrorMessage(), juce::translate ("belezenje steklenicenja ni uspela"));
+    const auto refused = form->saveSteklenice();
+    EXPECT_FALSE (refused.wasOk());
+    EXPECT_EQ (refused.getErrorMessage(), juce::translate ("belezenje steklenicenja ni uspela"));
     EXPECT_EQ (counts(), before);
     EXPECT_EQ (text ("SELECT volumen FROM zaloga"), "100");
 }
@@ -260,10 +263,5 @@ TEST_F (BottlingForm, aBottlingIsStoredWholeOrNotAtAll)
 
     std::unique_ptr<Steklenice> form;
     PostingRollback::check (db, {"bottling", PostingRollback::written (locks), [&] { form = makeForm (10, 0.5); },
-                                 [&]
-                                 {
-                                     form->setErrorMessage ({});
-                                     return form->saveSteklenice() ? juce::Result::ok()
-                                                                   : juce::Result::fail (form->getErrorMessage());
-                                 }});
+                                 [&] { return form->saveSteklenice(); }});
 }

@@ -3,6 +3,7 @@
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
+#include "tests/support/TestCellar.h"
 
 void TreatmentsTest::SetUp()
 {
@@ -21,9 +22,7 @@ int TreatmentsTest::addModel (const std::string& oznaka, double volumen, int eno
 
 int TreatmentsTest::addVariety (const std::string& name)
 {
-    db.exec ("INSERT INTO sorta(sorta,okrajsano,barva,tip,active) VALUES('" + name + "','" + name.substr (0, 3)
-             + "',0,1,1)");
-    return std::stoi (db.value ("SELECT MAX(id) FROM sorta"));
+    return TestCellar::Variety (db, name).okrajsano (name.substr (0, 3)).barva (0).tip (1).active().insert();
 }
 
 int TreatmentsTest::addBatch (const std::string& oznaka, int letnik, int stevilo, int sorta, int model, int kvaliteta,

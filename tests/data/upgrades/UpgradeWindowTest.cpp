@@ -1,9 +1,9 @@
 #include "UpgradeFixture.h"
 
 #include "data/MySQLtoXml.h"
-#include "data/upgrades/DatabaseUpgradeAtStartup.h"
-#include "data/upgrades/UpdateDBMProgressThread.h"
-#include "data/upgrades/UpdateDBProgressThread.h"
+#include "app/DatabaseUpgradeAtStartup.h"
+#include "app/UpdateDBMProgressThread.h"
+#include "app/UpdateDBProgressThread.h"
 
 #include "tests/support/ScriptedDialogs.h"
 

@@ -2,6 +2,8 @@
 
 #include "invoices/documents/PregledBazeRacun.h"
 #include "tests/partners/PartnersFixture.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
 
 #include "data/SettingsStore.h"
 
@@ -22,11 +24,12 @@ protected:
         PartnersTest::SetUp();
         db.exec ("INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
         db.exec ("INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
-        db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (20, 'Vinoteka Koper', 185, 8, 1), "
-                 "(21, 'Weinhaus Wien', 12, 8, 1), (22, 'Vinmonopolet', 167, 8, 1)");
+        TestPartner (db, "Vinoteka Koper").id (slovenian).drzava (185).tipstranke (8).active().insert();
+        TestPartner (db, "Weinhaus Wien").id (austrian).drzava (12).tipstranke (8).active().insert();
+        TestPartner (db, "Vinmonopolet").id (norwegian).drzava (167).tipstranke (8).active().insert();
         // A partner whose country row is gone, as an old import leaves one.
         db.exec ("SET FOREIGN_KEY_CHECKS=0");
-        db.exec ("INSERT INTO stranka (id, ime, drzava, tipstranke, active) VALUES (23, 'Brez drzave', 999, 8, 1)");
+        TestPartner (db, "Brez drzave").id (nowhere).drzava (999).tipstranke (8).active().insert();
         db.exec ("SET FOREIGN_KEY_CHECKS=1");
 
         auto& settings = SettingsStore::current();
@@ -50,10 +53,12 @@ protected:
     int addLine (int racun, const std::string& kolicina, const std::string& cena, int ddv,
                  const std::string& popust = "0")
     {
-        db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-                 + std::to_string (racun) + ", 5, 1, 'x', 'x', " + kolicina + ", " + cena + ", " + popust + ", "
-                 + std::to_string (ddv) + ")");
-        return lastId();
+        return TestDocument::freeLine (db, racun)
+            .kolicina (kolicina)
+            .cena (cena)
+            .sql ("popust", popust)
+            .ddv (ddv)
+            .insert();
     }
 
     /** The ids of the listed rows, in list order. */

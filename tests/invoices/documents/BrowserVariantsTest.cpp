@@ -38,106 +38,106 @@ namespace
             return image.getPixelAt (10, 5);
         }
     };
-} // namespace
 
-TEST_F (BrowserVariants, theDeliveryNoteBrowserListsOnlyDeliveryNotesInItsOwnColours)
-{
-    addDocument (0, 30);
-    const int issued = addDocument (6, 30), draft = addDocument (6, 10), issuing = addDocument (6, 20),
-              corrected = addDocument (6, 26);
-
-    PregledPrenosnic browser;
-    settle();
-    EXPECT_EQ (browser.filter.tip, 6);
-    EXPECT_EQ (browser.tipValue.getValue(), juce::var (6));
-    ASSERT_NE (browser.tipChoice, nullptr);
-    EXPECT_FALSE (browser.tipChoice->isEnabled());
-    EXPECT_EQ (listedIds (browser), (std::vector<int>{issued, draft, issuing, corrected}));
-    EXPECT_EQ (shownColumns (browser), "Leto,oznaka,Datum,Kupec,Naslov");
-    ASSERT_NE (browser.getStatusColors(), nullptr);
-    EXPECT_EQ (browser.getStatusColors()->getEntries().size(), 4u);
-    EXPECT_EQ (browser.buttons.size(), 1);
-    EXPECT_EQ (browser.buttonCommands[0], 1);
-
-    struct Case
+    TEST_F (BrowserVariants, theDeliveryNoteBrowserListsOnlyDeliveryNotesInItsOwnColours)
     {
-        int id;
-        bool selected;
-        juce::uint32 colour; // drawn over white
-    };
-    const Case cases[] = {
-        {draft, false, 0x660000ffu},     {issuing, false, 0x4c0000ffu},  {issued, false, 0x4c008000u},
-        {corrected, false, 0xffffffffu}, {corrected, true, 0xffffffffu}, {issued, true, 0x4c008000u},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.id) + (c.selected ? " selected" : ""));
-        int row = -1;
-        for (int i = 0; i < browser.getNumRows(); ++i)
-            if (browser.getRow (i)->getIntAttribute ("id") == c.id)
-                row = i;
-        ASSERT_GE (row, 0);
-        const auto under = c.selected ? juce::Colour (0xffadd8e6u) : juce::Colours::white;
-        const auto expected = under.overlaidWith (juce::Colour (c.colour));
-        const auto painted = paintedRow (browser, row, c.selected);
-        EXPECT_NEAR (painted.getRed(), expected.getRed(), 2);
-        EXPECT_NEAR (painted.getGreen(), expected.getGreen(), 2);
-        EXPECT_NEAR (painted.getBlue(), expected.getBlue(), 2);
-    }
+        addDocument (0, 30);
+        const int issued = addDocument (6, 30), draft = addDocument (6, 10), issuing = addDocument (6, 20),
+                  corrected = addDocument (6, 26);
 
-    // Closing keeps its filters under its own name.
-    browser.prepareToClose();
-    EXPECT_EQ (SettingsStore::current().getIntValue ("PregledPrenosnic:tip", -1), 6);
-    EXPECT_EQ (SettingsStore::current().getIntValue ("PregledBazeRacun:tip", -1), 0);
-}
+        PregledPrenosnic browser;
+        settle();
+        EXPECT_EQ (browser.filter.tip, 6);
+        EXPECT_EQ (browser.tipValue.getValue(), juce::var (6));
+        ASSERT_NE (browser.tipChoice, nullptr);
+        EXPECT_FALSE (browser.tipChoice->isEnabled());
+        EXPECT_EQ (listedIds (browser), (std::vector<int>{issued, draft, issuing, corrected}));
+        EXPECT_EQ (shownColumns (browser), "Leto,oznaka,Datum,Kupec,Naslov");
+        ASSERT_NE (browser.getStatusColors(), nullptr);
+        EXPECT_EQ (browser.getStatusColors()->getEntries().size(), 4u);
+        EXPECT_EQ (browser.buttons.size(), 1);
+        EXPECT_EQ (browser.buttonCommands[0], 1);
 
-TEST_F (BrowserVariants, quickEditingPaysExactlyTheSelectedDocumentsOrEveryListedOne)
-{
-    SettingsStore::current().setValue ("PregledBazeRacun:tip", 0);
-    const int a = addDocument (0, 30), b = addDocument (0, 30), c = addDocument (0, 30);
-    addDocument (1, 30);
-
-    auto* window =
-        MostrelWindow::launchNormal ("QuickEditRacun_Main", std::make_unique<QuickEditRacun>(), nullptr, nullptr);
-    auto* browser = screenOf<QuickEditRacun> (window);
-    ASSERT_NE (browser, nullptr);
-    settle();
-    ASSERT_EQ (listedIds (*browser), (std::vector<int>{a, b, c}));
-    ASSERT_EQ (browser->buttons.size(), 2);
-    EXPECT_EQ (browser->buttonCommands[1], 3);
-
-    for (const bool withSelection : {true, false})
-    {
-        SCOPED_TRACE (withSelection ? "two selected" : "none selected");
-        browser->getTable().deselectAllRows();
-        std::vector<int> expected{a, b, c};
-        if (withSelection)
+        struct Case
         {
-            for (int i = 0; i < browser->getNumRows(); ++i)
-                if (browser->getRow (i)->getIntAttribute ("id") != b)
-                    browser->getTable().selectRow (i, false, false);
-            expected = {a, c};
+            int id;
+            bool selected;
+            juce::uint32 colour; // drawn over white
+        };
+        const Case cases[] = {
+            {draft, false, 0x660000ffu},     {issuing, false, 0x4c0000ffu},  {issued, false, 0x4c008000u},
+            {corrected, false, 0xffffffffu}, {corrected, true, 0xffffffffu}, {issued, true, 0x4c008000u},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.id) + (c.selected ? " selected" : ""));
+            int row = -1;
+            for (int i = 0; i < browser.getNumRows(); ++i)
+                if (browser.getRow (i)->getIntAttribute ("id") == c.id)
+                    row = i;
+            ASSERT_GE (row, 0);
+            const auto under = c.selected ? juce::Colour (0xffadd8e6u) : juce::Colours::white;
+            const auto expected = under.overlaidWith (juce::Colour (c.colour));
+            const auto painted = paintedRow (browser, row, c.selected);
+            EXPECT_NEAR (painted.getRed(), expected.getRed(), 2);
+            EXPECT_NEAR (painted.getGreen(), expected.getGreen(), 2);
+            EXPECT_NEAR (painted.getBlue(), expected.getBlue(), 2);
         }
 
-        // The pay button opens the table, titled and buttoned as a payment.
-        browser->buttonClicked (browser->buttons[1]);
-        auto* tableWindow = browser->buttonWindows[1].get();
-        auto* table = screenOf<QERTable> (tableWindow);
-        ASSERT_NE (table, nullptr);
-        EXPECT_EQ (dynamic_cast<MostrelWindow*> (tableWindow)->getTitle(), juce::translate ("PayRacun"));
-        EXPECT_TRUE (hasVisibleButton (tableWindow, 1));
-        EXPECT_TRUE (hasVisibleButton (tableWindow, 2));
-        std::vector<int> ids;
-        for (auto* row : table->getRows())
-            ids.push_back (row->getIntAttribute ("id"));
-        std::sort (ids.begin(), ids.end());
-        EXPECT_EQ (ids, expected);
-
-        // Save with nothing changed closes it, and the browser reloads.
-        click (tableWindow, 1);
-        pump();
-        EXPECT_EQ (browser->buttonWindows[1].get(), nullptr);
+        // Closing keeps its filters under its own name.
+        browser.prepareToClose();
+        EXPECT_EQ (SettingsStore::current().getIntValue ("PregledPrenosnic:tip", -1), 6);
+        EXPECT_EQ (SettingsStore::current().getIntValue ("PregledBazeRacun:tip", -1), 0);
     }
-    window->closeMW();
-    pump();
-}
+
+    TEST_F (BrowserVariants, quickEditingPaysExactlyTheSelectedDocumentsOrEveryListedOne)
+    {
+        SettingsStore::current().setValue ("PregledBazeRacun:tip", 0);
+        const int a = addDocument (0, 30), b = addDocument (0, 30), c = addDocument (0, 30);
+        addDocument (1, 30);
+
+        auto* window =
+            MostrelWindow::launchNormal ("QuickEditRacun_Main", std::make_unique<QuickEditRacun>(), nullptr, nullptr);
+        auto* browser = screenOf<QuickEditRacun> (window);
+        ASSERT_NE (browser, nullptr);
+        settle();
+        ASSERT_EQ (listedIds (*browser), (std::vector<int>{a, b, c}));
+        ASSERT_EQ (browser->buttons.size(), 2);
+        EXPECT_EQ (browser->buttonCommands[1], 3);
+
+        for (const bool withSelection : {true, false})
+        {
+            SCOPED_TRACE (withSelection ? "two selected" : "none selected");
+            browser->getTable().deselectAllRows();
+            std::vector<int> expected{a, b, c};
+            if (withSelection)
+            {
+                for (int i = 0; i < browser->getNumRows(); ++i)
+                    if (browser->getRow (i)->getIntAttribute ("id") != b)
+                        browser->getTable().selectRow (i, false, false);
+                expected = {a, c};
+            }
+
+            // The pay button opens the table, titled and buttoned as a payment.
+            browser->buttonClicked (browser->buttons[1]);
+            auto* tableWindow = browser->buttonWindows[1].get();
+            auto* table = screenOf<QERTable> (tableWindow);
+            ASSERT_NE (table, nullptr);
+            EXPECT_EQ (dynamic_cast<MostrelWindow*> (tableWindow)->getTitle(), juce::translate ("PayRacun"));
+            EXPECT_TRUE (hasVisibleButton (tableWindow, 1));
+            EXPECT_TRUE (hasVisibleButton (tableWindow, 2));
+            std::vector<int> ids;
+            for (auto* row : table->getRows())
+                ids.push_back (row->getIntAttribute ("id"));
+            std::sort (ids.begin(), ids.end());
+            EXPECT_EQ (ids, expected);
+
+            // Save with nothing changed closes it, and the browser reloads.
+            click (tableWindow, 1);
+            pump();
+            EXPECT_EQ (browser->buttonWindows[1].get(), nullptr);
+        }
+        window->closeMW();
+        pump();
+    }
+} // namespace

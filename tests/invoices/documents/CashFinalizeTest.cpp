@@ -5,7 +5,7 @@
 
 #include "data/SettingsStore.h"
 #include "invoices/documents/CashFinalize.h"
-#include "invoices/racun.h"
+#include "invoices/RacunRecord.h"
 #include "invoices/documents/CashTabbedComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/PrintDialog.h"
@@ -274,8 +274,10 @@ TEST_F (CashFinalizeTest, okClosesThePeriodOnlyOnYesAndKeepsTheWindowOpenAfterIt
             EXPECT_EQ ((int) settings.getValue (juce::Identifier ("papersize")).getValue(), 1);
         }
         if (!c.result)
+        {
             EXPECT_TRUE (window.getErrorMessage().startsWith (TRANS ("Zakljucka ni mogoce zapisati") + "\n"))
                 << c.what << ": " << window.getErrorMessage();
+        }
         closeChildren (window);
     }
     EXPECT_TRUE (log.contains ("SQL error"));

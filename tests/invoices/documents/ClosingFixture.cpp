@@ -2,6 +2,8 @@
 
 #include "data/SettingsStore.h"
 #include "reports/ReportsScreens.h"
+#include "tests/support/TestDocument.h"
+#include "tests/support/TestPartner.h"
 
 void ClosingTest::SetUp()
 {
@@ -11,9 +13,14 @@ void ClosingTest::SetUp()
     for (auto* key : {"CashFinalize:startdate", "CashFinalize:enddate"})
         SettingsStore::current().removeValue (key);
 
-    db.exec ("INSERT INTO stranka (ime, dolgoime, naselje, drzava, davcna, tipdavka, tipstranke) "
-             "VALUES ('Gostilna Doma', 'Gostilna Doma d.o.o.', 'Kraj', 185, 'SI 87654321', 1, 31)");
-    buyer = lastId();
+    buyer = TestPartner (db, "Gostilna Doma")
+                .dolgoime ("Gostilna Doma d.o.o.")
+                .naselje ("Kraj")
+                .drzava (185)
+                .davcna ("SI 87654321")
+                .tipdavka (1)
+                .tipstranke (31)
+                .insert();
     for (int prem : {3, 4})
         db.exec ("INSERT INTO fubprem (id, taxnumber, oznakapp, prijava, tip, mesto, active) VALUES ("
                  + std::to_string (prem) + ", '12345678', 'PP" + std::to_string (prem) + "', 1, 'A', 'Kraj', 1)");
@@ -26,15 +33,21 @@ int ClosingTest::invoice (int nacinplacila, const std::string& datum, const std:
                           const std::string& cena, int ddv, const std::string& placano, int prem, int reg, int tip)
 {
     const auto number = std::to_string (++sequence);
-    db.exec ("INSERT INTO racun (tip, metoda, status, nacinplacila, kupecracun, kupecdostava, fubprem, blagajna, "
-             "leto, zaporedna, oznaka, datum, placanavrednost) VALUES ("
-             + std::to_string (tip) + ", 0, 30, " + std::to_string (nacinplacila) + ", " + std::to_string (buyer) + ", "
-             + std::to_string (buyer) + ", " + std::to_string (prem) + ", " + std::to_string (reg) + ", 2024, " + number
-             + ", 'R" + number + "', '" + datum + "', " + placano + ")");
-    const int id = lastId();
-    db.exec ("INSERT INTO postavka (racun, tip, artikel, ident, opis, kolicina, cena, popust, ddv) VALUES ("
-             + std::to_string (id) + ", 5, 1, 'x', 'x', " + kolicina + ", " + cena + ", 0, " + std::to_string (ddv)
-             + ")");
+    const int id = TestDocument (db)
+                       .tip (tip)
+                       .metoda (0)
+                       .status (30)
+                       .nacinplacila (nacinplacila)
+                       .kupec (buyer)
+                       .fubprem (prem)
+                       .blagajna (reg)
+                       .leto (2024)
+                       .zaporedna (sequence)
+                       .oznaka ("R" + number)
+                       .datum (datum)
+                       .sql ("placanavrednost", placano)
+                       .insert();
+    TestDocument::freeLine (db, id).kolicina (kolicina).cena (cena).ddv (ddv).insert();
     return id;
 }
 

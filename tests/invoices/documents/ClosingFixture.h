@@ -27,8 +27,6 @@ protected:
     /** A `zakljucek` row. */
     void closing (int tip, int prem, int reg, const std::string& datum);
 
-    int lastId() { return std::stoi (db.value ("SELECT LAST_INSERT_ID()")); }
-
     /** The time that many days before the test's start, as the server writes a
         DATETIME: every date a test writes and expects derives from one reading. */
     std::string daysAgo (int days) const;

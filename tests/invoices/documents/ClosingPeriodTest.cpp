@@ -5,7 +5,7 @@
 #include "data/SQLtoXml.h"
 #include "invoices/ClosingPeriod.h"
 #include "invoices/documents/CashFinalize.h"
-#include "invoices/racun.h"
+#include "invoices/RacunRecord.h"
 
 /** Closings of both kinds at several premises and registers; the last cash
     closing of premises 3, register 5 ends at 2024-03-31 18:00:00. */

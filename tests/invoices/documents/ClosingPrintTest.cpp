@@ -12,6 +12,7 @@
 #include "print/myPS.h"
 #include "ui/PrintTargetFactory.h"
 #include "ui/browser/PregledBaze.h"
+#include "tests/support/TestCompany.h"
 
 #include <vector>
 
@@ -61,18 +62,14 @@ protected:
         PagedPrint::setTraceSink ({});
         PrintTargetFactory::install ({});
         DesktopViewer::setOpener ({});
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         folder.deleteRecursively();
         ClosingTest::TearDown();
     }
 
     static void setPlace (const juce::String& place)
     {
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.ime = "Vinska klet Gorica";
-        company.facts.naselje = place;
-        MostrelApplication::setPodjetje (company);
+        TestCompany().ime ("Vinska klet Gorica").naselje (place).install();
     }
 
     /** The dialog's settings of the report, as its print dialog sets them. */
@@ -245,7 +242,9 @@ TEST_F (ClosingPrintTest, theTabsPrintOneAfterAnotherBetweenTitleAndSignatures)
         {
             pages = juce::jmax (pages, b.page + 1);
             if (b.checkpoint == PagedPrint::footerMark)
+            {
                 EXPECT_EQ (b.texts[0], myPrint::getFooterText (b.page + 1, counted, true));
+            }
         }
         EXPECT_EQ (pages, counted);
         c.check (blocks, pages, printing);

@@ -8,6 +8,7 @@
 #include "invoices/documents/Prenosnica.h"
 #include "ui/MostrelWindow.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
+#include "tests/support/TestCompany.h"
 
 #include <algorithm>
 
@@ -21,9 +22,7 @@ protected:
     {
         WarehouseTest::SetUp();
         company = addPartner ("Klet d.o.o.", 1);
-        CompanyRecord record;
-        record.id = company;
-        MostrelApplication::setPodjetje (record);
+        TestCompany().id (company).install();
         x = addPartner ("Vinoteka X", 16);
         a = addWarehouse ("A");
         b = addWarehouse ("B");
@@ -46,7 +45,7 @@ protected:
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         WarehouseTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/Prenosnica.h"
+#include "tests/support/TestCompany.h"
 
 /** The warehouse editor of the program, its makers installed as at start-up. */
 class DeliveryNoteOpeners : public PlanWindowsTest
@@ -13,9 +14,7 @@ protected:
     void SetUp() override
     {
         PlanWindowsTest::SetUp();
-        CompanyRecord record;
-        record.id = addPartner ("Klet d.o.o.", 1);
-        MostrelApplication::setPodjetje (record);
+        TestCompany().id (addPartner ("Klet d.o.o.", 1)).install();
         a = addWarehouse ("A");
         b = addWarehouse ("B");
         lot = lotAt (addArticle ("Rebula", 2), a, 0, 0, "10");
@@ -32,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        MostrelApplication::setPodjetje ({});
+        TestCompany::forget();
         PlanWindowsTest::TearDown();
     }
 

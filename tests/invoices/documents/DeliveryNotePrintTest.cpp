@@ -173,15 +173,21 @@ protected:
         for (const auto& b : drawn)
         {
             if (b.checkpoint == PagedPrint::footerMark)
+            {
                 EXPECT_EQ (b.texts[0], Racun::getFooterText (b.page + 1, counted, true));
+            }
             if (b.page >= rendering.pages.size())
                 continue;
             for (int i = 0; i < b.texts.size() && i < b.textAreas.size(); ++i)
                 if (b.texts[i].trim().isNotEmpty())
+                {
                     EXPECT_TRUE (inkIn (rendering.pages[b.page], b.textAreas[i]))
                         << "no ink under \"" << b.texts[i] << "\"";
+                }
             if (b.checkpoint == signatures)
+            {
                 EXPECT_TRUE (inkIn (rendering.pages[b.page], b.area)) << "no ink under the signatures";
+            }
         }
         return drawn;
     }
@@ -303,7 +309,9 @@ TEST_F (DeliveryNotePrint, aLongPartnerTextIsSetSmallerButNotBelowTenPointsInAtM
         EXPECT_EQ (log.contains ("Reducing font size to"), c.reduced);
         for (const auto& line : log.getLines())
             if (line.contains ("Reducing font size to"))
+            {
                 EXPECT_GE (line.fromLastOccurrenceOf ("to ", false, false).getFloatValue(), 10.0f) << line;
+            }
 
         // The issuer stands right, in the band, never wrapped past its five lines.
         const auto issuerText = head->textAreas[1];
@@ -312,9 +320,13 @@ TEST_F (DeliveryNotePrint, aLongPartnerTextIsSetSmallerButNotBelowTenPointsInAtM
         if (c.lines == 5 && !c.reduced)
             plainHeight = issuerText.getHeight();
         if (c.reduced && plainHeight > 0)
+        {
             EXPECT_LT (issuerText.getHeight(), plainHeight) << "a smaller font";
+        }
         if (c.issuer.length() > 2 * longLine.length())
+        {
             EXPECT_TRUE (shown[1].endsWith ("...")) << "the line is cut rather than wrapped";
+        }
     }
 }
 
@@ -386,9 +398,11 @@ TEST_F (DeliveryNotePrint, signaturesThatDoNotFitOpenAPageOfTheirOwnCountedInThe
     {
         onItsPage += b.page == sign->page ? 1 : 0;
         if (b.page > 0)
+        {
             EXPECT_TRUE (b.checkpoint == PagedPrint::footerMark || b.checkpoint == PagedPrint::tableMark
                          || b.checkpoint == signatures)
                 << "block " << b.checkpoint << " on page " << b.page;
+        }
     }
     EXPECT_EQ (onItsPage, 2) << "the footer and the signatures";
     EXPECT_EQ (blockOf (blocks, title)->page, 0);

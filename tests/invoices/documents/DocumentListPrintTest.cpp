@@ -206,7 +206,9 @@ TEST_F (DocumentListPrint, aTableEndingNearTheFootMovesTheRestOfTheTotalsToTheNe
         ASSERT_NE (top, nullptr);
         for (const auto& b : blocks)
             if (b.page == 1 && b.checkpoint == next.front())
+            {
                 EXPECT_EQ (b.area.getY(), top->area.getY());
+            }
         firstMoved.insert (next.front());
     }
     ASSERT_EQ (firstMoved.count (gapAt), 1u) << "the 9 mm gap itself moves at last";

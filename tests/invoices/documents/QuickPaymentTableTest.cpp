@@ -77,183 +77,189 @@ namespace
             return lines[lines.size() - 1];
         }
     };
-} // namespace
 
-TEST_F (QuickPaymentTable, theWherePartNamesTheChosenIdsInListOrder)
-{
-    EXPECT_EQ (QERTable::whereIds ({}), " WHERE 0");
-    EXPECT_EQ (QERTable::whereIds ({42}), " WHERE r.id=42");
-    EXPECT_EQ (QERTable::whereIds ({9, 3, 17}), " WHERE r.id IN (9,3,17)");
-
-    const int a = addInvoice (30, "0", 1), b = addInvoice (50, "40", 2);
-    auto table = tableOver ({a, b});
-    EXPECT_EQ (table->getNumRows(), 2);
-    // Newest number first, and only the payment cells take an editor.
-    EXPECT_EQ (table->getRow (0)->getIntAttribute ("id"), b);
-
-    juce::StringArray shown;
-    for (auto* column : table->getVisibleColumns())
-        shown.add (column->getStringAttribute ("name"));
-    EXPECT_EQ (shown.joinIntoString (","), "oznaka,Datum,Kupec,Skupaj,Placano,DatumPlacila,placaj");
-
-    EXPECT_EQ (rowOf (*table, a)->getStringAttribute ("Skupaj").getDoubleValue(), 122.0);
-    for (int columnId = 1; columnId <= 23; ++columnId)
+    TEST_F (QuickPaymentTable, theWherePartNamesTheChosenIdsInListOrder)
     {
-        const auto name = table->getAttributeNameForColumnId (columnId);
-        std::unique_ptr<juce::Component> editor (table->refreshComponentForCell (0, columnId, false, nullptr));
-        EXPECT_EQ (editor != nullptr, name == "Placano" || name == "DatumPlacila") << name;
+        EXPECT_EQ (QERTable::whereIds ({}), " WHERE 0");
+        EXPECT_EQ (QERTable::whereIds ({42}), " WHERE r.id=42");
+        EXPECT_EQ (QERTable::whereIds ({9, 3, 17}), " WHERE r.id IN (9,3,17)");
+
+        const int a = addInvoice (30, "0", 1), b = addInvoice (50, "40", 2);
+        auto table = tableOver ({a, b});
+        EXPECT_EQ (table->getNumRows(), 2);
+        // Newest number first, and only the payment cells take an editor.
+        EXPECT_EQ (table->getRow (0)->getIntAttribute ("id"), b);
+
+        juce::StringArray shown;
+        for (auto* column : table->getVisibleColumns())
+            shown.add (column->getStringAttribute ("name"));
+        EXPECT_EQ (shown.joinIntoString (","), "oznaka,Datum,Kupec,Skupaj,Placano,DatumPlacila,placaj");
+
+        EXPECT_EQ (rowOf (*table, a)->getStringAttribute ("Skupaj").getDoubleValue(), 122.0);
+        for (int columnId = 1; columnId <= 23; ++columnId)
+        {
+            const auto name = table->getAttributeNameForColumnId (columnId);
+            std::unique_ptr<juce::Component> editor (table->refreshComponentForCell (0, columnId, false, nullptr));
+            EXPECT_EQ (editor != nullptr, name == "Placano" || name == "DatumPlacila") << name;
+        }
     }
-}
 
-TEST_F (QuickPaymentTable, savingReversesTheLoadedAmountAndPaysTheNewOne)
-{
-    enum class Change
+    TEST_F (QuickPaymentTable, savingReversesTheLoadedAmountAndPaysTheNewOne)
     {
-        placano,
-        datum,
-        placajOnce,
-        placajTwice
-    };
-    struct Case
+        enum class Change
+        {
+            placano,
+            datum,
+            placajOnce,
+            placajTwice
+        };
+        struct Case
+        {
+            const char* name;
+            int status;
+            const char* placano;
+            Change change;
+            const char* value;
+            const char* paidAfter;
+            int statusAfter;
+            int reversals, payments; // entries added by the save
+            const char* lastDate;    // the date the last entry carries
+        };
+        const Case cases[] = {
+            {"a partial payment corrected to the whole", 50, "40", Change::placano, "122.00", "122.00", 60, 1, 1,
+             nullptr},
+            {"a payment moved to another date", 60, "122", Change::datum, "2024-06-01", "122.00", 60, 1, 1,
+             "2024-06-01"},
+            {"a payment taken back", 50, "40", Change::placano, "0", "0.00", 30, 1, 0, "2024-05-01"},
+            {"paid in full by the flag", 30, "0", Change::placajOnce, nullptr, "122.00", 60, 0, 0, nullptr},
+            {"the flag set and cleared again", 50, "40", Change::placajTwice, nullptr, "40.00", 50, 1, 1, nullptr},
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const int id = addInvoice (c.status, c.placano, 1);
+            const int before = entries (id, "Placaj_znesek"), reversedBefore = entries (id, "Storniraj_znesek");
+            auto table = tableOver ({id});
+
+            if (c.change == Change::placano)
+                edit (*table, id, "Placano", c.value);
+            else if (c.change == Change::datum)
+                edit (*table, id, "DatumPlacila", c.value);
+            else
+                for (int i = 0; i < (c.change == Change::placajOnce ? 1 : 2); ++i)
+                    doubleClickPlacaj (*table, id);
+
+            ASSERT_TRUE (table->okAction()) << table->getErrorMessage();
+            EXPECT_TRUE (table->getCloseWindow());
+            EXPECT_EQ (paid (id), c.paidAfter);
+            EXPECT_EQ (status (id), c.statusAfter);
+            EXPECT_EQ (entries (id, "Storniraj_znesek") - reversedBefore, c.reversals);
+            // A first payment that pays all writes no entry (the payment code's rule).
+            EXPECT_EQ (entries (id, "Placaj_znesek") - before, c.payments);
+            if (c.payments > 0)
+            {
+                EXPECT_TRUE (lastLine (id).startsWith (juce::translate ("Placaj_znesek"))) << lastLine (id);
+            }
+            if (c.lastDate != nullptr)
+            {
+                EXPECT_TRUE (lastLine (id).contains (c.lastDate)) << lastLine (id);
+            }
+            EXPECT_TRUE (log.contains ("nasel 1 sprememb."));
+        }
+    }
+
+    TEST_F (QuickPaymentTable, shiftAndCtrlInvertEveryRowFromItsOwnState)
     {
-        const char* name;
-        int status;
-        const char* placano;
-        Change change;
-        const char* value;
-        const char* paidAfter;
-        int statusAfter;
-        int reversals, payments; // entries added by the save
-        const char* lastDate;    // the date the last entry carries
-    };
-    const Case cases[] = {
-        {"a partial payment corrected to the whole", 50, "40", Change::placano, "122.00", "122.00", 60, 1, 1, nullptr},
-        {"a payment moved to another date", 60, "122", Change::datum, "2024-06-01", "122.00", 60, 1, 1, "2024-06-01"},
-        {"a payment taken back", 50, "40", Change::placano, "0", "0.00", 30, 1, 0, "2024-05-01"},
-        {"paid in full by the flag", 30, "0", Change::placajOnce, nullptr, "122.00", 60, 0, 0, nullptr},
-        {"the flag set and cleared again", 50, "40", Change::placajTwice, nullptr, "40.00", 50, 1, 1, nullptr},
-    };
+        const int a = addInvoice (30, "0", 1), b = addInvoice (30, "0", 2);
+        auto table = tableOver ({a, b});
+        doubleClickPlacaj (*table, a);
+        ASSERT_EQ (rowOf (*table, a)->getIntAttribute ("placaj"), 1);
 
-    for (const auto& c : cases)
+        doubleClickPlacaj (*table, b,
+                           juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier));
+        EXPECT_EQ (rowOf (*table, a)->getIntAttribute ("placaj"), 0);
+        EXPECT_EQ (rowOf (*table, b)->getIntAttribute ("placaj"), 1);
+
+        // A single click and a double click elsewhere change nothing.
+        table->cellClicked (indexOf (*table, a), table->getColumnIdForAttributeName ("placaj"),
+                            mouseEventAt (*table, {5, 5}, {}, 1));
+        table->cellClicked (indexOf (*table, a), table->getColumnIdForAttributeName ("Placano"),
+                            mouseEventAt (*table, {5, 5}, {}, 2));
+        EXPECT_EQ (rowOf (*table, a)->getIntAttribute ("placaj"), 0);
+
+        ASSERT_TRUE (table->okAction());
+        EXPECT_EQ (paid (a), "0.00");
+        EXPECT_EQ (paid (b), "122.00");
+    }
+
+    TEST_F (QuickPaymentTable, aDocumentNeverIssuedIsNotMarkedPaid)
     {
-        SCOPED_TRACE (c.name);
-        const int id = addInvoice (c.status, c.placano, 1);
-        const int before = entries (id, "Placaj_znesek"), reversedBefore = entries (id, "Storniraj_znesek");
-        auto table = tableOver ({id});
+        const int draft = addInvoice (10, "0", 1);
+        auto table = tableOver ({draft});
+        doubleClickPlacaj (*table, draft);
 
-        if (c.change == Change::placano)
-            edit (*table, id, "Placano", c.value);
-        else if (c.change == Change::datum)
-            edit (*table, id, "DatumPlacila", c.value);
-        else
-            for (int i = 0; i < (c.change == Change::placajOnce ? 1 : 2); ++i)
-                doubleClickPlacaj (*table, id);
+        EXPECT_FALSE (table->okAction());
+        EXPECT_EQ (table->getErrorMessage(), juce::translate ("Racun ni izdan"));
+        EXPECT_FALSE (table->getCloseWindow());
+        EXPECT_EQ (paid (draft), "0.00");
+        EXPECT_EQ (status (draft), 10);
+        EXPECT_TRUE (list (draft).isEmpty());
+        EXPECT_TRUE (rowOf (*table, draft)->getBoolAttribute ("modified")) << "the row stays to be booked";
+    }
 
+    TEST_F (QuickPaymentTable, aRefusedPaymentLeavesEveryDocumentOfTheSaveAsItWasAndASecondSaveBooksEachRowOnce)
+    {
+        // Saving runs from the last row up: 1 (zaporedna 3), then 2, then 3.
+        const int first = addInvoice (50, "40", 1), second = addInvoice (50, "40", 2), third = addInvoice (50, "40", 3);
+        const auto secondList = list (second);
+        db.exec ("CREATE TRIGGER refuse_payment BEFORE UPDATE ON racun FOR EACH ROW "
+                 "IF NEW.id="
+                 + std::to_string (second)
+                 + " AND NEW.placanavrednost > 0 THEN "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF");
+
+        auto table = tableOver ({first, second, third});
+        for (int id : {first, second, third})
+            edit (*table, id, "Placano", "122.00");
+
+        EXPECT_FALSE (table->okAction());
+        EXPECT_TRUE (table->getErrorMessage().isNotEmpty());
+        EXPECT_FALSE (table->getCloseWindow());
+        // The row booked before the refused one went with it.
+        EXPECT_EQ (paid (first), "40.00");
+        EXPECT_EQ (status (first), 50);
+        EXPECT_EQ (entries (first, "Storniraj_znesek"), 0);
+        // The reversal of 40 went with the refused payment.
+        EXPECT_EQ (paid (second), "40.00");
+        EXPECT_EQ (status (second), 50);
+        EXPECT_EQ (list (second), secondList);
+        EXPECT_EQ (paid (third), "40.00");
+        EXPECT_EQ (entries (third, "Storniraj_znesek"), 0);
+
+        db.exec ("DROP TRIGGER refuse_payment");
         ASSERT_TRUE (table->okAction()) << table->getErrorMessage();
-        EXPECT_TRUE (table->getCloseWindow());
-        EXPECT_EQ (paid (id), c.paidAfter);
-        EXPECT_EQ (status (id), c.statusAfter);
-        EXPECT_EQ (entries (id, "Storniraj_znesek") - reversedBefore, c.reversals);
-        // A first payment that pays all writes no entry (the payment code's rule).
-        EXPECT_EQ (entries (id, "Placaj_znesek") - before, c.payments);
-        if (c.payments > 0)
-            EXPECT_TRUE (lastLine (id).startsWith (juce::translate ("Placaj_znesek"))) << lastLine (id);
-        if (c.lastDate != nullptr)
-            EXPECT_TRUE (lastLine (id).contains (c.lastDate)) << lastLine (id);
-        EXPECT_TRUE (log.contains ("nasel 1 sprememb."));
+        EXPECT_TRUE (table->getErrorMessage().isEmpty()) << "the earlier failure is no longer reported";
+        for (int id : {first, second, third})
+        {
+            SCOPED_TRACE (id);
+            EXPECT_EQ (paid (id), "122.00");
+            EXPECT_EQ (status (id), 60);
+            EXPECT_EQ (entries (id, "Storniraj_znesek"), 1) << list (id);
+            // The reversal and the payment write their amounts in one form.
+            EXPECT_TRUE (list (id).contains (juce::translate ("Storniraj_znesek") + ":40,00 ")) << list (id);
+            EXPECT_TRUE (list (id).contains (juce::translate ("Placaj_znesek") + ":122,00 ")) << list (id);
+        }
+        EXPECT_TRUE (log.contains ("nasel 3 sprememb."));
     }
-}
 
-TEST_F (QuickPaymentTable, shiftAndCtrlInvertEveryRowFromItsOwnState)
-{
-    const int a = addInvoice (30, "0", 1), b = addInvoice (30, "0", 2);
-    auto table = tableOver ({a, b});
-    doubleClickPlacaj (*table, a);
-    ASSERT_EQ (rowOf (*table, a)->getIntAttribute ("placaj"), 1);
-
-    doubleClickPlacaj (*table, b,
-                       juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier));
-    EXPECT_EQ (rowOf (*table, a)->getIntAttribute ("placaj"), 0);
-    EXPECT_EQ (rowOf (*table, b)->getIntAttribute ("placaj"), 1);
-
-    // A single click and a double click elsewhere change nothing.
-    table->cellClicked (indexOf (*table, a), table->getColumnIdForAttributeName ("placaj"),
-                        mouseEventAt (*table, {5, 5}, {}, 1));
-    table->cellClicked (indexOf (*table, a), table->getColumnIdForAttributeName ("Placano"),
-                        mouseEventAt (*table, {5, 5}, {}, 2));
-    EXPECT_EQ (rowOf (*table, a)->getIntAttribute ("placaj"), 0);
-
-    ASSERT_TRUE (table->okAction());
-    EXPECT_EQ (paid (a), "0.00");
-    EXPECT_EQ (paid (b), "122.00");
-}
-
-TEST_F (QuickPaymentTable, aDocumentNeverIssuedIsNotMarkedPaid)
-{
-    const int draft = addInvoice (10, "0", 1);
-    auto table = tableOver ({draft});
-    doubleClickPlacaj (*table, draft);
-
-    EXPECT_FALSE (table->okAction());
-    EXPECT_EQ (table->getErrorMessage(), juce::translate ("Racun ni izdan"));
-    EXPECT_FALSE (table->getCloseWindow());
-    EXPECT_EQ (paid (draft), "0.00");
-    EXPECT_EQ (status (draft), 10);
-    EXPECT_TRUE (list (draft).isEmpty());
-    EXPECT_TRUE (rowOf (*table, draft)->getBoolAttribute ("modified")) << "the row stays to be booked";
-}
-
-TEST_F (QuickPaymentTable, aRefusedPaymentLeavesEveryDocumentOfTheSaveAsItWasAndASecondSaveBooksEachRowOnce)
-{
-    // Saving runs from the last row up: 1 (zaporedna 3), then 2, then 3.
-    const int first = addInvoice (50, "40", 1), second = addInvoice (50, "40", 2), third = addInvoice (50, "40", 3);
-    const auto secondList = list (second);
-    db.exec ("CREATE TRIGGER refuse_payment BEFORE UPDATE ON racun FOR EACH ROW "
-             "IF NEW.id="
-             + std::to_string (second)
-             + " AND NEW.placanavrednost > 0 THEN "
-               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF");
-
-    auto table = tableOver ({first, second, third});
-    for (int id : {first, second, third})
-        edit (*table, id, "Placano", "122.00");
-
-    EXPECT_FALSE (table->okAction());
-    EXPECT_TRUE (table->getErrorMessage().isNotEmpty());
-    EXPECT_FALSE (table->getCloseWindow());
-    // The row booked before the refused one went with it.
-    EXPECT_EQ (paid (first), "40.00");
-    EXPECT_EQ (status (first), 50);
-    EXPECT_EQ (entries (first, "Storniraj_znesek"), 0);
-    // The reversal of 40 went with the refused payment.
-    EXPECT_EQ (paid (second), "40.00");
-    EXPECT_EQ (status (second), 50);
-    EXPECT_EQ (list (second), secondList);
-    EXPECT_EQ (paid (third), "40.00");
-    EXPECT_EQ (entries (third, "Storniraj_znesek"), 0);
-
-    db.exec ("DROP TRIGGER refuse_payment");
-    ASSERT_TRUE (table->okAction()) << table->getErrorMessage();
-    EXPECT_TRUE (table->getErrorMessage().isEmpty()) << "the earlier failure is no longer reported";
-    for (int id : {first, second, third})
+    TEST_F (QuickPaymentTable, aSaveIsStoredWholeOrNotAtAll)
     {
-        SCOPED_TRACE (id);
-        EXPECT_EQ (paid (id), "122.00");
-        EXPECT_EQ (status (id), 60);
-        EXPECT_EQ (entries (id, "Storniraj_znesek"), 1) << list (id);
-        // The reversal and the payment write their amounts in one form.
-        EXPECT_TRUE (list (id).contains (juce::translate ("Storniraj_znesek") + ":40,00 ")) << list (id);
-        EXPECT_TRUE (list (id).contains (juce::translate ("Placaj_znesek") + ":122,00 ")) << list (id);
-    }
-    EXPECT_TRUE (log.contains ("nasel 3 sprememb."));
-}
-
-TEST_F (QuickPaymentTable, aSaveIsStoredWholeOrNotAtAll)
-{
-    std::unique_ptr<QERTable> table;
-    int partly = 0, unpaid = 0;
-    PostingRollback::check (
-        db, {"a corrected and a new payment",
+        std::unique_ptr<QERTable> table;
+        int partly = 0, unpaid = 0;
+        PostingRollback::check (
+            db,
+            {"a corrected and a new payment",
              {"racun"},
              [&]
              {
@@ -264,27 +270,28 @@ TEST_F (QuickPaymentTable, aSaveIsStoredWholeOrNotAtAll)
                  doubleClickPlacaj (*table, unpaid);
              },
              [&] { return table->okAction() ? juce::Result::ok() : juce::Result::fail (table->getErrorMessage()); }});
-    EXPECT_EQ (paid (partly), "100.00");
-    EXPECT_EQ (paid (unpaid), "122.00");
-}
-
-TEST_F (QuickPaymentTable, closingAsksOnlyWhenARowWasChanged)
-{
-    const int id = addInvoice (30, "0", 1);
-    auto table = tableOver ({id});
-    EXPECT_TRUE (table->cancelActionAsk());
-    EXPECT_TRUE (table->getCloseWindow());
-    EXPECT_TRUE (dialogs.getShown().empty());
-
-    edit (*table, id, "Placano", "10");
-    for (int answer : {2, 0, 1})
-    {
-        SCOPED_TRACE (answer);
-        table->setCloseWindow (false);
-        dialogs.thenAnswer (answer);
-        EXPECT_TRUE (table->cancelActionAsk());
-        EXPECT_EQ (table->getCloseWindow(), answer == 1);
-        EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("cancel edit question"));
+        EXPECT_EQ (paid (partly), "100.00");
+        EXPECT_EQ (paid (unpaid), "122.00");
     }
-    EXPECT_EQ (paid (id), "0.00");
-}
+
+    TEST_F (QuickPaymentTable, closingAsksOnlyWhenARowWasChanged)
+    {
+        const int id = addInvoice (30, "0", 1);
+        auto table = tableOver ({id});
+        EXPECT_TRUE (table->cancelActionAsk());
+        EXPECT_TRUE (table->getCloseWindow());
+        EXPECT_TRUE (dialogs.getShown().empty());
+
+        edit (*table, id, "Placano", "10");
+        for (int answer : {2, 0, 1})
+        {
+            SCOPED_TRACE (answer);
+            table->setCloseWindow (false);
+            dialogs.thenAnswer (answer);
+            EXPECT_TRUE (table->cancelActionAsk());
+            EXPECT_EQ (table->getCloseWindow(), answer == 1);
+            EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("cancel edit question"));
+        }
+        EXPECT_EQ (paid (id), "0.00");
+    }
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "print/ComPort.h"
 #include "ui/PrintDialog.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -84,18 +85,17 @@ protected:
 
     static void setFullCompany()
     {
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = 1;
-        company.facts.ime = "Vinska klet Gorica";
-        company.facts.naslov = "Vinska cesta 1";
-        company.facts.posta = "5000 Nova Gorica";
-        company.facts.drzavaDolgo = "Slovenija";
-        company.facts.email = "klet@example.si";
-        company.facts.naselje = "Nova Gorica";
-        company.facts.davcna = "SI12345678";
-        company.facts.maticna = "1234567000";
-        MostrelApplication::setPodjetje (company);
+        TestCompany()
+            .tipdavka (1)
+            .ime ("Vinska klet Gorica")
+            .naslov ("Vinska cesta 1")
+            .posta ("5000 Nova Gorica")
+            .drzavaDolgo ("Slovenija")
+            .email ("klet@example.si")
+            .naselje ("Nova Gorica")
+            .davcna ("SI12345678")
+            .maticna ("1234567000")
+            .install();
     }
 
     /** A register holding the lines of document V: 83,80 net, 10,66 VAT by method 2. */

@@ -43,8 +43,15 @@ protected:
     void SetUp() override
     {
         PrintTest::SetUp();
-        db.exec ("INSERT INTO stranka (id, ime, ulica, drzava, davcna, tipdavka, tipstranke, active) VALUES "
-                 "(30, 'Steklarna Rogaska', 'Steklarska 1', 185, '55554444', 1, 4, 1)");
+        TestPartner (db, "Steklarna Rogaska")
+            .id (30)
+            .ulica ("Steklarska 1")
+            .drzava (185)
+            .davcna ("55554444")
+            .tipdavka (1)
+            .tipstranke (4)
+            .active()
+            .insert();
         SettingsStore::current().setValue ("uporabnik", "Ana Novak");
     }
 

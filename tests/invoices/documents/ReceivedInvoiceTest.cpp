@@ -9,6 +9,7 @@
 #include "invoices/documents/Terjatev.h"
 #include "invoices/documents/TerjatevButtonPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
+#include "tests/support/TestCompany.h"
 
 namespace
 {
@@ -68,8 +69,15 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        db.exec ("INSERT INTO stranka (id, ime, ulica, drzava, davcna, tipdavka, tipstranke, active) VALUES "
-                 "(30, 'Steklarna Rogaska', 'Steklarska 1', 185, '55554444', 1, 4, 1)");
+        TestPartner (db, "Steklarna Rogaska")
+            .id (30)
+            .ulica ("Steklarska 1")
+            .drzava (185)
+            .davcna ("55554444")
+            .tipdavka (1)
+            .tipstranke (4)
+            .active()
+            .insert();
         for (auto* key : {"PRacun:tip", "PRacun:nacinplacila", "PRacun:nacindostave", "PRacun:zaporedna", "Racun:tip",
                           "Racun:nacinplacila", "Racun:zaporedna"})
             SettingsStore::current().removeValue (key);
@@ -247,10 +255,7 @@ TEST_F (ReceivedInvoice, aClaimOrLiabilityWithAFiscalMethodIsRefusedOnlyInAVatRe
     {
         SCOPED_TRACE (juce::String (c.fiscalMethod ? "fiscal" : "other") + " method, tax kind "
                       + juce::String (c.companyTax));
-        CompanyRecord company;
-        company.id = 1;
-        company.facts.tipdavka = c.companyTax;
-        MostrelApplication::setPodjetje (company);
+        TestCompany().tipdavka (c.companyTax).install();
 
         racun document;
         document.nacinplacilafurs = c.fiscalMethod;

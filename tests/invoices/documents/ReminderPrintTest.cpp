@@ -178,13 +178,17 @@ namespace
             for (const auto& b : drawn)
             {
                 if (b.checkpoint == PagedPrint::footerMark)
+                {
                     EXPECT_EQ (b.texts[0], myPrint::getFooterText (b.page + 1, counted, true));
+                }
                 if (b.page >= rendering.pages.size())
                     continue;
                 for (int i = 0; i < b.texts.size() && i < b.textAreas.size(); ++i)
                     if (b.texts[i].trim().isNotEmpty())
+                    {
                         EXPECT_TRUE (inkIn (rendering.pages[b.page], b.textAreas[i]))
                             << "no ink under \"" << b.texts[i] << "\"";
+                    }
             }
             return drawn;
         }
@@ -207,186 +211,190 @@ namespace
         int pass = 0;
         std::unique_ptr<PregledBazeRacun> browser;
     };
-} // namespace
 
-TEST_F (ReminderPrint, theHeadIsPrintedOnceAndTheAmountsFollowTheEndOfTheTable)
-{
-    struct Case
+    TEST_F (ReminderPrint, theHeadIsPrintedOnceAndTheAmountsFollowTheEndOfTheTable)
     {
-        const char* what;
-        int moreInvoices;
-        bool severalPages;
-    };
-    for (const auto& c : {Case{"three invoices", 1, false}, Case{"seventy invoices", 68, true}})
-    {
-        SCOPED_TRACE (c.what);
-        db.exec ("DELETE FROM racun WHERE oznaka LIKE 'R-1__'");
-        addInvoices (c.moreInvoices);
-        auto reminder = open();
-        ASSERT_EQ (reminder->getInvoiceTable()->getNumRows(), 2 + c.moreInvoices);
-        reminder->besedilo = "Prosimo za placilo.";
-        reminder->opombe = "Hvala.";
-        const auto blocks = printed (*reminder);
-
-        for (int head : {header, addressees, title, dates, reminderText})
+        struct Case
         {
-            int placed = 0;
+            const char* what;
+            int moreInvoices;
+            bool severalPages;
+        };
+        for (const auto& c : {Case{"three invoices", 1, false}, Case{"seventy invoices", 68, true}})
+        {
+            SCOPED_TRACE (c.what);
+            db.exec ("DELETE FROM racun WHERE oznaka LIKE 'R-1__'");
+            addInvoices (c.moreInvoices);
+            auto reminder = open();
+            ASSERT_EQ (reminder->getInvoiceTable()->getNumRows(), 2 + c.moreInvoices);
+            reminder->besedilo = "Prosimo za placilo.";
+            reminder->opombe = "Hvala.";
+            const auto blocks = printed (*reminder);
+
+            for (int head : {header, addressees, title, dates, reminderText})
+            {
+                int placed = 0;
+                for (const auto& b : blocks)
+                    if (b.checkpoint == head)
+                    {
+                        ++placed;
+                        EXPECT_EQ (b.page, 0) << "block " << head;
+                    }
+                EXPECT_EQ (placed, 1) << "block " << head;
+            }
+            const int tableEnd = lastTablePage (blocks);
+            EXPECT_EQ (tableEnd > 0, c.severalPages);
+            const auto* sum = blockOf (blocks, amounts);
+            ASSERT_NE (sum, nullptr);
+            EXPECT_EQ (sum->page, tableEnd);
             for (const auto& b : blocks)
-                if (b.checkpoint == head)
+                if (b.checkpoint == PagedPrint::tableMark && b.page == tableEnd)
                 {
-                    ++placed;
-                    EXPECT_EQ (b.page, 0) << "block " << head;
+                    EXPECT_GE (sum->area.getY(), b.area.getBottom());
                 }
-            EXPECT_EQ (placed, 1) << "block " << head;
+            const auto *noted = blockOf (blocks, notes), *by = blockOf (blocks, issuedBy);
+            ASSERT_NE (noted, nullptr);
+            ASSERT_NE (by, nullptr);
+            // Each follows the one before on its page, or opens the next page.
+            for (auto [before, after] : {std::pair (sum, noted), std::pair (noted, by)})
+            {
+                if (after->page == before->page)
+                    EXPECT_GE (after->area.getY() - before->area.getBottom(), 20);
+                else
+                    EXPECT_EQ (after->page, before->page + 1);
+            }
+            EXPECT_EQ (by->texts, juce::StringArray (TRANS ("Opomin_issued_by"), "Ana Novak"));
+            EXPECT_GT (by->textAreas[0].getX(), pageWidth() / 2) << "on the right";
         }
-        const int tableEnd = lastTablePage (blocks);
-        EXPECT_EQ (tableEnd > 0, c.severalPages);
-        const auto* sum = blockOf (blocks, amounts);
-        ASSERT_NE (sum, nullptr);
-        EXPECT_EQ (sum->page, tableEnd);
-        for (const auto& b : blocks)
-            if (b.checkpoint == PagedPrint::tableMark && b.page == tableEnd)
-                EXPECT_GE (sum->area.getY(), b.area.getBottom());
-        const auto *noted = blockOf (blocks, notes), *by = blockOf (blocks, issuedBy);
-        ASSERT_NE (noted, nullptr);
-        ASSERT_NE (by, nullptr);
-        // Each follows the one before on its page, or opens the next page.
-        for (auto [before, after] : {std::pair (sum, noted), std::pair (noted, by)})
+    }
+
+    TEST_F (ReminderPrint, amountsThatDoNotFitUnderTheTableOpenTheNextPageWithWhatFollows)
+    {
+        // The page is made lower until the amounts no longer fit under the table.
+        auto reminder = open();
+        auto device = myPS::initMemory (0, "count");
+        MostrelPrintSettings settings;
+        settings.setDefaults ("PrintDialogOpomin");
+        const auto full = device->getPageArea (true);
+        std::vector<PagedPrint::Placed> blocks;
+        juce::Rectangle<int> area;
+        bool moved = false;
+        for (int height = full.getHeight(); height > 200 && !moved; --height)
         {
-            if (after->page == before->page)
-                EXPECT_GE (after->area.getY() - before->area.getBottom(), 20);
+            area = full.withHeight (height);
+            seen.clear();
+            reminder->printReport (area, device.get(), settings, nullptr, -1);
+            blocks.clear();
+            for (const auto& s : seen)
+                blocks.push_back (s.placed);
+            const auto* sum = blockOf (blocks, amounts);
+            ASSERT_NE (sum, nullptr);
+            moved = sum->page > lastTablePage (blocks);
+        }
+        ASSERT_TRUE (moved) << "the amounts always fitted";
+        const auto* sum = blockOf (blocks, amounts);
+        EXPECT_LT (sum->area.getY() - area.getY(), 10) << "at the top of the next page";
+        EXPECT_EQ (blockOf (blocks, title)->page, 0);
+        EXPECT_EQ (blockOf (blocks, issuedBy)->page, sum->page);
+    }
+
+    TEST_F (ReminderPrint, theAddresseesTakeTheirSidesByTheSetting)
+    {
+        struct Case
+        {
+            int position; // 0: not set
+            bool customerRight;
+            bool logged;
+        };
+        for (const auto& c : {Case{0, true, false}, Case{1, true, false}, Case{3, true, true}, Case{10, false, false}})
+        {
+            SCOPED_TRACE (c.position);
+            auto& settings = SettingsStore::current();
+            if (c.position == 0)
+                settings.removeValue ("racun_kupec_pozicija");
             else
-                EXPECT_EQ (after->page, before->page + 1);
+                settings.setValue ("racun_kupec_pozicija", c.position);
+            auto reminder = open();
+            log.clear();
+            const auto blocks = printed (*reminder);
+            const auto* head = blockOf (blocks, addressees);
+            ASSERT_NE (head, nullptr);
+            ASSERT_EQ (head->texts.size(), 4);
+            EXPECT_EQ (head->texts[0], TRANS ("Kupec") + ":");
+            EXPECT_EQ (head->texts[1], reminder->kupecText.toString());
+            EXPECT_TRUE (head->texts[1].startsWith ("Vinoteka Koper"));
+            EXPECT_EQ (head->texts[2], TRANS ("Prejemnik") + ":");
+            const int half = pageWidth() / 2;
+            EXPECT_EQ (head->textAreas[0].getCentreX() > half, c.customerRight);
+            EXPECT_EQ (head->textAreas[2].getCentreX() < half, c.customerRight);
+            EXPECT_EQ (log.contains ("ERROR: racun_kupec_pozicija je 3"), c.logged);
         }
-        EXPECT_EQ (by->texts, juce::StringArray (TRANS ("Opomin_issued_by"), "Ana Novak"));
-        EXPECT_GT (by->textAreas[0].getX(), pageWidth() / 2) << "on the right";
     }
-}
 
-TEST_F (ReminderPrint, amountsThatDoNotFitUnderTheTableOpenTheNextPageWithWhatFollows)
-{
-    // The page is made lower until the amounts no longer fit under the table.
-    auto reminder = open();
-    auto device = myPS::initMemory (0, "count");
-    MostrelPrintSettings settings;
-    settings.setDefaults ("PrintDialogOpomin");
-    const auto full = device->getPageArea (true);
-    std::vector<PagedPrint::Placed> blocks;
-    juce::Rectangle<int> area;
-    bool moved = false;
-    for (int height = full.getHeight(); height > 200 && !moved; --height)
+    TEST_F (ReminderPrint, theTextsAreTheWindowsAndEmptyOnesLeaveTheirBlocksOut)
     {
-        area = full.withHeight (height);
-        seen.clear();
-        reminder->printReport (area, device.get(), settings, nullptr, -1);
-        blocks.clear();
-        for (const auto& s : seen)
-            blocks.push_back (s.placed);
-        const auto* sum = blockOf (blocks, amounts);
-        ASSERT_NE (sum, nullptr);
-        moved = sum->page > lastTablePage (blocks);
-    }
-    ASSERT_TRUE (moved) << "the amounts always fitted";
-    const auto* sum = blockOf (blocks, amounts);
-    EXPECT_LT (sum->area.getY() - area.getY(), 10) << "at the top of the next page";
-    EXPECT_EQ (blockOf (blocks, title)->page, 0);
-    EXPECT_EQ (blockOf (blocks, issuedBy)->page, sum->page);
-}
-
-TEST_F (ReminderPrint, theAddresseesTakeTheirSidesByTheSetting)
-{
-    struct Case
-    {
-        int position; // 0: not set
-        bool customerRight;
-        bool logged;
-    };
-    for (const auto& c : {Case{0, true, false}, Case{1, true, false}, Case{3, true, true}, Case{10, false, false}})
-    {
-        SCOPED_TRACE (c.position);
-        auto& settings = SettingsStore::current();
-        if (c.position == 0)
-            settings.removeValue ("racun_kupec_pozicija");
-        else
-            settings.setValue ("racun_kupec_pozicija", c.position);
-        auto reminder = open();
-        log.clear();
-        const auto blocks = printed (*reminder);
-        const auto* head = blockOf (blocks, addressees);
-        ASSERT_NE (head, nullptr);
-        ASSERT_EQ (head->texts.size(), 4);
-        EXPECT_EQ (head->texts[0], TRANS ("Kupec") + ":");
-        EXPECT_EQ (head->texts[1], reminder->kupecText.toString());
-        EXPECT_TRUE (head->texts[1].startsWith ("Vinoteka Koper"));
-        EXPECT_EQ (head->texts[2], TRANS ("Prejemnik") + ":");
-        const int half = pageWidth() / 2;
-        EXPECT_EQ (head->textAreas[0].getCentreX() > half, c.customerRight);
-        EXPECT_EQ (head->textAreas[2].getCentreX() < half, c.customerRight);
-        EXPECT_EQ (log.contains ("ERROR: racun_kupec_pozicija je 3"), c.logged);
-    }
-}
-
-TEST_F (ReminderPrint, theTextsAreTheWindowsAndEmptyOnesLeaveTheirBlocksOut)
-{
-    struct Case
-    {
-        const char* what;
-        const char* label;
-        const char* text;
-        const char* notesText;
-        bool interestShown;
-    };
-    const Case cases[] = {
-        {"everything typed", "3/2024 <Koper>", "Prosimo za placilo.", "Hvala.", true},
-        {"nothing typed, the interest row emptied", "", "", "", false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        auto reminder = open();
-        reminder->oznaka = c.label;
-        reminder->besedilo = c.text;
-        reminder->opombe = c.notesText;
-        type (reminder->obresti, "12,50");
-        type (reminder->stroski, "5,00");
-        // An emptied row shows nothing until the window writes its amounts again.
-        const auto blocks = printed (*reminder,
-                                     [&]
-                                     {
-                                         if (!c.interestShown)
-                                             reminder->obresti = juce::String();
-                                     });
-
-        const auto expectedTitle =
-            juce::String (c.label).isEmpty() ? TRANS ("Opomin title") : TRANS ("Opomin title") + " " + c.label;
-        ASSERT_NE (blockOf (blocks, title), nullptr);
-        EXPECT_EQ (blockOf (blocks, title)->texts, juce::StringArray (expectedTitle));
-        EXPECT_EQ (file.getParentDirectory(), folder);
-        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
-        EXPECT_FALSE (file.getFileName().containsAnyOf ("/<>")) << file.getFileName();
-
-        ASSERT_NE (blockOf (blocks, dates), nullptr);
-        EXPECT_EQ (blockOf (blocks, dates)->texts, juce::StringArray (TRANS ("printOpomin date") + ": 10.03.2024",
-                                                                      TRANS ("printOpomin valuta") + ": 25.03.2024"));
-
-        const bool withText = juce::String (c.text).isNotEmpty();
-        EXPECT_EQ (blockOf (blocks, reminderText) != nullptr, withText);
-        if (withText)
+        struct Case
         {
-            EXPECT_EQ (blockOf (blocks, reminderText)->texts, juce::StringArray (c.text));
-        }
-        EXPECT_EQ (blockOf (blocks, notes) != nullptr, juce::String (c.notesText).isNotEmpty());
+            const char* what;
+            const char* label;
+            const char* text;
+            const char* notesText;
+            bool interestShown;
+        };
+        const Case cases[] = {
+            {"everything typed", "3/2024 <Koper>", "Prosimo za placilo.", "Hvala.", true},
+            {"nothing typed, the interest row emptied", "", "", "", false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            auto reminder = open();
+            reminder->oznaka = c.label;
+            reminder->besedilo = c.text;
+            reminder->opombe = c.notesText;
+            type (reminder->obresti, "12,50");
+            type (reminder->stroski, "5,00");
+            // An emptied row shows nothing until the window writes its amounts again.
+            const auto blocks = printed (*reminder,
+                                         [&]
+                                         {
+                                             if (!c.interestShown)
+                                                 reminder->obresti = juce::String();
+                                         });
 
-        const auto* sum = blockOf (blocks, amounts);
-        ASSERT_NE (sum, nullptr);
-        juce::StringArray expected{TRANS ("izdaniracuni_Skupaj"), "216,47", TRANS ("izdaniracuni_Placano"), "40,00"};
-        if (c.interestShown)
-            expected.addArray ({TRANS ("obresti"), "12,50"});
-        expected.addArray ({TRANS ("stroski opomina"), "5,00", TRANS ("Print_Racun_topay"), "193,97"});
-        EXPECT_EQ (sum->texts, expected) << sum->texts.joinIntoString ("|");
-        const int last = sum->textAreas.size() - 1;
-        EXPECT_GT (sum->textAreas[last].getHeight(), sum->textAreas[1].getHeight()) << "the amount due is larger";
-        EXPECT_GT (sum->textAreas[last].getRight(), sum->textAreas[last - 1].getRight()) << "values right";
-        EXPECT_GT (sum->area.getX(), (int) (0.6 * pageWidth()) - 20) << "in the right part";
+            const auto expectedTitle =
+                juce::String (c.label).isEmpty() ? TRANS ("Opomin title") : TRANS ("Opomin title") + " " + c.label;
+            ASSERT_NE (blockOf (blocks, title), nullptr);
+            EXPECT_EQ (blockOf (blocks, title)->texts, juce::StringArray (expectedTitle));
+            EXPECT_EQ (file.getParentDirectory(), folder);
+            EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+            EXPECT_FALSE (file.getFileName().containsAnyOf ("/<>")) << file.getFileName();
+
+            ASSERT_NE (blockOf (blocks, dates), nullptr);
+            EXPECT_EQ (blockOf (blocks, dates)->texts,
+                       juce::StringArray (TRANS ("printOpomin date") + ": 10.03.2024",
+                                          TRANS ("printOpomin valuta") + ": 25.03.2024"));
+
+            const bool withText = juce::String (c.text).isNotEmpty();
+            EXPECT_EQ (blockOf (blocks, reminderText) != nullptr, withText);
+            if (withText)
+            {
+                EXPECT_EQ (blockOf (blocks, reminderText)->texts, juce::StringArray (c.text));
+            }
+            EXPECT_EQ (blockOf (blocks, notes) != nullptr, juce::String (c.notesText).isNotEmpty());
+
+            const auto* sum = blockOf (blocks, amounts);
+            ASSERT_NE (sum, nullptr);
+            juce::StringArray expected{TRANS ("izdaniracuni_Skupaj"), "216,47", TRANS ("izdaniracuni_Placano"),
+                                       "40,00"};
+            if (c.interestShown)
+                expected.addArray ({TRANS ("obresti"), "12,50"});
+            expected.addArray ({TRANS ("stroski opomina"), "5,00", TRANS ("Print_Racun_topay"), "193,97"});
+            EXPECT_EQ (sum->texts, expected) << sum->texts.joinIntoString ("|");
+            const int last = sum->textAreas.size() - 1;
+            EXPECT_GT (sum->textAreas[last].getHeight(), sum->textAreas[1].getHeight()) << "the amount due is larger";
+            EXPECT_GT (sum->textAreas[last].getRight(), sum->textAreas[last - 1].getRight()) << "values right";
+            EXPECT_GT (sum->area.getX(), (int) (0.6 * pageWidth()) - 20) << "in the right part";
+        }
     }
-}
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+/**
+    The commands of a window's declared buttons: what MostrelWindowAction::
+    buttonAction is given for a click, and the window's exit value after it,
+    which the opener reads in its change callback. A screen may set an exit
+    value itself (a double click sets select, a list whose rows changed sets
+    contentChanged) before it tells its opener.
+*/
+namespace WindowCommand
+{
+    enum : int
+    {
+        close = 0,
+        ok = 1,
+        cancelAsking = 2,
+        edit = 3,
+        save = 4,
+        remove = 5,
+        insert = 6,
+        select = 7,
+        print = 8,
+        preview = 9,
+        search = 10,
+        contentChanged = 12,
+        exportFile = 15
+    };
+} // namespace WindowCommand
