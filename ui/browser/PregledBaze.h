@@ -255,6 +255,9 @@ public:
     void paintRowBackground (juce::Graphics&, int row, int width, int height, bool selected) override;
     void paintCell (juce::Graphics&, int row, int columnId, int width, int height, bool selected) override;
     void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
+    /** In a list that picks (its window declares Select, editing is off), says
+        over every cell that a click picks the row; nothing otherwise. */
+    juce::String getCellTooltip (int row, int columnId) override;
     void sortOrderChanged (int columnId, bool forwards) override;
     int getColumnAutoSizeWidth (int columnId) override;
     void returnKeyPressed (int row) override;

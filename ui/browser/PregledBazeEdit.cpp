@@ -367,6 +367,13 @@ bool PregledBaze::reloadAfterChild (juce::WeakReference<MWindow>& child, juce::C
     return true;
 }
 
+juce::String PregledBaze::getCellTooltip (int, int)
+{
+    // A picker keeps its Select button hidden, so nothing else on the screen
+    // tells the user how a row is taken.
+    return !isEditing() && windowHasButton (WindowCommand::select) ? TRANS ("pick_row_hint") : juce::String();
+}
+
 void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
     MostrelLog::writeFormatted ("PregledBaze::cellClicked", "row %d clicked %d times", rowNumber,

@@ -121,3 +121,37 @@ TEST_F (BrowserWindows, aListOpenedByEditingFromAPickerComesInFrontOfItsForm)
     EXPECT_EQ (windowsFrontFirst(),
                (std::vector<juce::Component*>{dynamic_cast<juce::Component*> (list), formWindow, main}));
 }
+
+TEST_F (BrowserWindows, aPickerSaysOverItsRowsThatAClickPicksOneAndItsListForEditingDoesNot)
+{
+    DemoScreen opener ("opener");
+    opener.addButton ("OK", 1);
+    DemoScreen* form = nullptr;
+    opener.openChild ("Obrazec", &form);
+    ASSERT_NE (form, nullptr);
+
+    TableButtonPropertyComponent row ("Države", "drzava", form, 0);
+    row.buttonClicked();
+    pump();
+    auto* picker = row.childWindow.get();
+    ASSERT_NE (picker, nullptr);
+    auto* choosing = dynamic_cast<PregledBaze*> (picker->getWindowAction());
+    ASSERT_NE (choosing, nullptr);
+    ASSERT_GT (choosing->getNumRows(), 0);
+    EXPECT_EQ (choosing->getCellTooltip (0, 1), TRANS ("pick_row_hint"));
+
+    auto& bar = barOfWindow (picker);
+    for (int i = 0; i < bar.getNumButtons(); ++i)
+        if (bar.getButton (i)->getCommandID() == 3)
+        {
+            bar.buttonClicked (bar.getButton (i));
+            break;
+        }
+    pump (100);
+    auto* list = row.childWindow.get();
+    ASSERT_NE (list, nullptr);
+    ASSERT_NE (list, picker);
+    auto* editing = dynamic_cast<PregledBaze*> (list->getWindowAction());
+    ASSERT_NE (editing, nullptr);
+    EXPECT_EQ (editing->getCellTooltip (0, 1), juce::String()) << "a click there selects a row to edit";
+}
