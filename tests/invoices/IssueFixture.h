@@ -101,18 +101,7 @@ protected:
         return editor;
     }
 
-    std::string text (const std::string& sql)
-    {
-        std::string joined;
-        for (auto& row : db.rows (sql))
-        {
-            if (!joined.empty())
-                joined += " ";
-            for (size_t i = 0; i < row.size(); ++i)
-                joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
-        }
-        return joined;
-    }
+    std::string text (const std::string& sql) { return db.text (sql); }
 
     /** The contents of every table an issue writes. */
     std::string stored()

@@ -63,18 +63,7 @@ namespace
             grid.getRow (grid.getNumRows() - 1)->setAttribute ("Kolicina", kolicina);
         }
 
-        std::string text (const std::string& sql)
-        {
-            std::string joined;
-            for (auto& row : db.rows (sql))
-            {
-                if (!joined.empty())
-                    joined += " ";
-                for (size_t i = 0; i < row.size(); ++i)
-                    joined += (i > 0 ? ":" : "") + row[i].value_or ("NULL");
-            }
-            return joined;
-        }
+        std::string text (const std::string& sql) { return db.text (sql); }
 
         std::string documents()
         {

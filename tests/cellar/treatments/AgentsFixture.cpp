@@ -31,7 +31,7 @@ int AgentsTest::addJournalRow()
 
 int AgentsTest::count (const std::string& table)
 {
-    return std::stoi (db.value ("SELECT COUNT(*) FROM " + table));
+    return db.count (table);
 }
 
 PointSeparator::PointSeparator()

@@ -42,18 +42,7 @@ protected:
     std::string stock() { return snapshot ({"glavna", "prenos", "hramba"}) + row (noteId, "status, glavna"); }
 
     /** The rows of a query, fields joined by ":" and rows by " ". */
-    std::string text (const std::string& sql)
-    {
-        std::string joined;
-        for (auto& r : db.rows (sql))
-        {
-            if (!joined.empty())
-                joined += " ";
-            for (size_t i = 0; i < r.size(); ++i)
-                joined += (i > 0 ? ":" : "") + r[i].value_or ("NULL");
-        }
-        return joined;
-    }
+    std::string text (const std::string& sql) { return db.text (sql); }
 
     std::string snapshot (std::initializer_list<const char*> tables)
     {

@@ -83,7 +83,7 @@ protected:
             SettingsStore::current().removeValue (key);
     }
 
-    int count (const std::string& table) { return std::stoi (db.value ("SELECT COUNT(*) FROM " + table)); }
+    int count (const std::string& table) { return db.count (table); }
 };
 
 TEST_F (ReceivedInvoice, aNewReceivedInvoiceStartsFromItsModeWithTheSuppliersForm)
