@@ -22,7 +22,8 @@ bool DatabaseDump::isSafeName (const juce::String& name)
 
 juce::String DatabaseDump::quotedName (const juce::String& name)
 {
-    return "`" + name + "`";
+    // Doubled, a backtick inside stays part of the name whatever it came from.
+    return "`" + name.replace ("`", "``") + "`";
 }
 
 juce::String DatabaseDump::completionTime (const juce::Time& t)

@@ -47,6 +47,6 @@ public:
     /** A name from the server or the settings that may be put between backticks. */
     static bool isSafeName (const juce::String& name);
 
-    /** The name between backticks. */
+    /** The name between backticks, a backtick inside it doubled. */
     static juce::String quotedName (const juce::String& name);
 };

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,9 @@ public:
         a version comment. */
     explicit DumpStatementCheck (unsigned long serverVersion = 100500);
 
-    /** The verdict on one whole statement, ending in its ";". */
-    Verdict check (std::string_view statement);
+    /** The verdict on one whole statement, ending in its ";", which begins at
+        the line given (of the file, for getLineOfKeyOutside()). */
+    Verdict check (std::string_view statement, int line = 0);
 
     /** After a verdict of send: the statement as it goes to the server, its
         comments each replaced by a blank and its ";" left off. It points into
@@ -73,12 +75,16 @@ public:
         std::string bytes;        ///< the text of every value, one after another
         std::vector<size_t> ends; ///< per value, row by row: where its text ends in bytes
         std::vector<char> nulls;  ///< per value, row by row: whether it is NULL
+        std::vector<char> numeric; ///< per column: whether its values are numbers, sent as decimals
     };
 
     /** After a verdict of send for an INSERT: its rows as parameters, when
-        every row has as many values and each is a text, a number or NULL
-        (another literal keeps the statement as text, which the server then
-        reads itself). False, with rows unchanged in meaning, otherwise. */
+        every row has as many values and each is a text, a plain number (as
+        dumps write them) or NULL, and no column holds both texts and numbers.
+        A number goes as a decimal value, not as a text, so that every column
+        stores it as it stores the number's literal. Another literal keeps the
+        statement as text, which the server then reads itself. False, with
+        rows unchanged in meaning, otherwise. */
     bool getRows (Rows& rows) const;
 
     /** After a verdict of skip: whether it was a SET of what the restore
@@ -96,6 +102,16 @@ public:
     /** Whether the statements checked so far leave tables locked (a LOCK
         TABLES without its UNLOCK TABLES): a file that ends so was cut short. */
     bool holdsTableLock() const noexcept { return locked; }
+
+    /** After the whole file: the line of the first CREATE TABLE whose foreign
+        key refers to a table that no CREATE TABLE of the file made (0 when
+        there is none). Such a key would point outside the restored tables. */
+    int getLineOfKeyOutside() const;
+
+    /** A name of letters, digits, "_" and "$" (ASCII), not digits only, of at
+        most 64 bytes: the only table, column and database names a restore
+        takes, from the file and from the server's catalogue. */
+    static bool isPlainName (std::string_view name);
 
     /** Whether the bytes are UTF-8 as the server takes it for utf8mb4: no
         overlong forms, no surrogates, nothing past U+10FFFF. */
@@ -129,7 +145,7 @@ private:
     Verdict checkSet();
     bool isInsertOfLiterals() const;
     size_t valuesAt() const;
-    bool isCreateTableWithoutQuery() const;
+    bool isCreateTableOfKnownShape();
 
     unsigned long serverVersion;
     std::string_view statement, text;
@@ -139,4 +155,7 @@ private:
     Refusal refusal = Refusal::none;
     bool locked = false, settingSkipped = false;
     juce::String dumpDatabase;
+    int line = 0;
+    std::set<std::string> created;
+    std::vector<std::pair<std::string, int>> references;
 };
