@@ -41,6 +41,11 @@ public:
         restored (a translation key), empty when it is one. */
     static juce::String checkDumpFile (const juce::File& source);
 
+    /** After a backup through the data object: what of the configured database
+        the backup does not hold (its views, triggers, routines and events), as
+        a translated sentence naming them; empty when it holds everything. */
+    static juce::String leftOutOfBackup (MySQLtoXml& database);
+
     /** The completion time of a dump: "13 Dec 2026 22:42:05". */
     static juce::String completionTime (const juce::Time& t);
 

@@ -1203,12 +1203,13 @@ DumpStatementCheck::Verdict DumpStatementCheck::checkTokens()
         return refuse (Refusal::notADumpStatement);
 
     // The dump's own database, which the restore replaces by its scratch one.
+    // Its name is only compared, never sent: any name the server allows.
     if ((t.is (0, "CREATE") && t.is (1, "DATABASE")) || t.is (0, "USE"))
     {
         size_t i = t.is (0, "USE") ? 1 : 2;
         if (t.is (i, "IF") && t.is (i + 1, "NOT") && t.is (i + 2, "EXISTS"))
             i += 3;
-        if (!t.isPlainName (i) || (t.is (0, "USE") && i + 1 != end))
+        if (!t.isName (i) || (t.is (0, "USE") && i + 1 != end))
             return refuse (Refusal::notADumpStatement);
         const auto name = t.nameAt (i);
         if (dumpDatabase.isEmpty())

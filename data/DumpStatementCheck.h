@@ -9,28 +9,30 @@
 
 /**
     Decides, statement by statement, what of a dump file a restore may send to
-    its scratch database, and gives the text to send. A dump holds table
-    definitions (DROP TABLE and CREATE TABLE), rows of literal values, its own
-    LOCK and UNLOCK lines, the DISABLE and ENABLE KEYS lines, SET lines of
-    session and user variables, and the CREATE DATABASE and USE of the one
-    database it was written from; anything else, any statement that qualifies
-    a name with a database, and any value of a row or a SET that is not a
-    literal (a function call such as LOAD_FILE, a subquery, an expression)
-    could reach beyond the scratch database and is refused.
+    its scratch database, and gives the text to send. What passes is a closed
+    list of the shapes a dump writes: the session SETs of its header, DROP
+    TABLE [IF EXISTS] name, CREATE TABLE name with the column types, attributes,
+    keys and table options of a list, LOCK TABLES name WRITE, UNLOCK TABLES,
+    ALTER TABLE name DISABLE|ENABLE KEYS, INSERT [IGNORE] INTO name VALUES of
+    literals, and the CREATE DATABASE and USE of the one database it was
+    written from (skipped). Every name is a plain one (isPlainName). Anything
+    else is refused, so that where this reading of a statement differs from
+    the server's the file can only be refused, never reach beyond the scratch
+    database.
 
-    The statement is read byte by byte as the server reads it on the restore's
-    connection: character set utf8mb4 (whose multi-byte letters never hold an
-    ASCII byte, so no letter can swallow a backslash or a quote) and the SQL
-    mode the restore sets. Neither may change: a SET of the character set or
-    the SQL mode is never sent, skipped when it names what the restore uses
-    anyway (UTF-8, a saved value of the dump's own) and refused otherwise.
-    Comments end where the server ends them; the code in a version comment
-    counts when the server would run it (by the server's version given), and
-    the text sent has every comment taken out, so what the server runs is the
-    code read here and nothing else.
+    The statement is split into tokens as the server splits it on the
+    restore's connection: character set utf8mb4 (whose multi-byte letters
+    never hold an ASCII byte, so no letter can swallow a backslash or a quote)
+    and the SQL mode the restore sets. Neither may change: a SET of the
+    character set or the SQL mode is never sent, skipped when it names what
+    the restore uses anyway (UTF-8, a saved value of the dump's own) and
+    refused otherwise. The code in a version comment counts when the server
+    would run it (by the server's version given), and the text sent has every
+    comment taken out, so what the server runs is the code read here.
 
     One check per file: it remembers the database that the file's first
-    CREATE DATABASE or USE names and whether the file's LOCK TABLES is in force.
+    CREATE DATABASE or USE names, whether the file's LOCK TABLES is in force,
+    and the tables the file creates and its foreign keys refer to.
     Used on one thread.
 */
 class DumpStatementCheck

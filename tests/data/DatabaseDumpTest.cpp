@@ -687,7 +687,7 @@ TEST (DatabaseDumpTest, aForeignKeyToATableTheFileDoesNotMakeIsRefused)
 }
 
 // The restore moves base tables only: a view someone added to the database
-// stays, and sees the restored rows.
+// stays, and sees the restored rows; a backup says that it leaves such out.
 TEST (DatabaseDumpTest, aViewOfTheDatabaseIsLeftInPlaceByTheSwap)
 {
     TestDatabase source (TestDatabase::Contents::empty);
@@ -704,6 +704,15 @@ TEST (DatabaseDumpTest, aViewOfTheDatabaseIsLeftInPlaceByTheSwap)
     ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
     EXPECT_EQ (target.value ("SELECT t FROM note_texts"), "from the file");
     EXPECT_EQ (leftovers (target), "");
+
+    // A backup of it holds the tables and says what it leaves out.
+    SQLtoXml data;
+    EXPECT_EQ (DatabaseDump::leftOutOfBackup (data), "Backup_LeftOut note_texts");
+    target.exec ("CREATE TRIGGER note_stamp BEFORE INSERT ON note FOR EACH ROW SET NEW.t = NEW.t");
+    EXPECT_EQ (DatabaseDump::leftOutOfBackup (data), "Backup_LeftOut note_texts, note_stamp");
+    target.exec ("DROP TRIGGER note_stamp");
+    target.exec ("DROP VIEW note_texts");
+    EXPECT_EQ (DatabaseDump::leftOutOfBackup (data), "");
     file.deleteFile();
 }
 
