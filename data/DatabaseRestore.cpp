@@ -508,9 +508,9 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     // the server reads every later byte. Strict besides: a value that a column
     // cannot hold (a letter outside utf8, a text too long) refuses the file
     // rather than going in cut or replaced while the restore says it went well.
-    for (auto* setting : {"SET NAMES utf8mb4", "SET TIME_ZONE='+00:00'",
-                          "SET sql_mode='NO_AUTO_VALUE_ON_ZERO,STRICT_ALL_TABLES'", "SET FOREIGN_KEY_CHECKS=0",
-                          "SET UNIQUE_CHECKS=0"})
+    for (auto* setting :
+         {"SET NAMES utf8mb4", "SET TIME_ZONE='+00:00'", "SET sql_mode='NO_AUTO_VALUE_ON_ZERO,STRICT_ALL_TABLES'",
+          "SET FOREIGN_KEY_CHECKS=0", "SET UNIQUE_CHECKS=0"})
         if (!db->sqlQueryNA (setting, true))
             return failStatement ("preparing the load");
     if (!db->sqlQueryNA ("USE " + quoted (scratch), true))

@@ -975,14 +975,14 @@ namespace
                 } while (symbol (','));
                 return symbol (')');
             }
-            if (anyWord ({"BOOL", "BOOLEAN", "TINYTEXT", "MEDIUMTEXT", "LONGTEXT", "TINYBLOB", "MEDIUMBLOB",
-                          "LONGBLOB", "DATE"}))
+            if (anyWord ({"BOOL", "BOOLEAN", "TINYTEXT", "MEDIUMTEXT", "LONGTEXT", "TINYBLOB", "MEDIUMBLOB", "LONGBLOB",
+                          "DATE"}))
                 return true;
             if (word ("DOUBLE"))
                 word ("PRECISION");
-            else if (!anyWord ({"TINYINT", "SMALLINT", "MEDIUMINT", "INT", "INTEGER", "BIGINT", "DECIMAL", "NUMERIC",
-                                "FLOAT", "REAL", "BIT", "CHAR", "VARCHAR", "BINARY", "VARBINARY", "TEXT", "BLOB",
-                                "TIME", "DATETIME", "TIMESTAMP", "YEAR"}))
+            else if (!anyWord ({"TINYINT",   "SMALLINT", "MEDIUMINT", "INT",  "INTEGER",  "BIGINT",    "DECIMAL",
+                                "NUMERIC",   "FLOAT",    "REAL",      "BIT",  "CHAR",     "VARCHAR",   "BINARY",
+                                "VARBINARY", "TEXT",     "BLOB",      "TIME", "DATETIME", "TIMESTAMP", "YEAR"}))
                 return false;
             if (symbol ('('))
                 return number() && (!symbol (',') || number()) && symbol (')');

@@ -71,12 +71,12 @@ public:
         server then reads no row as SQL at all. */
     struct Rows
     {
-        std::string statement;    ///< the INSERT with a "?" for each value of a row
-        size_t columns = 0;       ///< values in each row
-        size_t count = 0;         ///< rows
-        std::string bytes;        ///< the text of every value, one after another
-        std::vector<size_t> ends; ///< per value, row by row: where its text ends in bytes
-        std::vector<char> nulls;  ///< per value, row by row: whether it is NULL
+        std::string statement;     ///< the INSERT with a "?" for each value of a row
+        size_t columns = 0;        ///< values in each row
+        size_t count = 0;          ///< rows
+        std::string bytes;         ///< the text of every value, one after another
+        std::vector<size_t> ends;  ///< per value, row by row: where its text ends in bytes
+        std::vector<char> nulls;   ///< per value, row by row: whether it is NULL
         std::vector<char> numeric; ///< per column: whether its values are numbers, sent as decimals
     };
 

@@ -628,8 +628,10 @@ TEST (DatabaseDumpTest, namesAndTableOptionsThatReachElsewhereAreRefusedNamingTh
     // In the swap, a name that closes its backticks would have moved the other
     // database's table into the scratch one (dropped with it) or into the live one.
     const std::string hostile[] = {
-        "CREATE TABLE `t``TO``" + live + "``.``t``,``" + other + "``.``victim``TO``" + live + "_restore``.``g``#` (a INT);",
-        "CREATE TABLE `x``TO``" + live + "``.``x``,``" + other + "``.``victim``TO``" + live + "``.``stolen``#` (a INT);",
+        "CREATE TABLE `t``TO``" + live + "``.``t``,``" + other + "``.``victim``TO``" + live
+            + "_restore``.``g``#` (a INT);",
+        "CREATE TABLE `x``TO``" + live + "``.``x``,``" + other + "``.``victim``TO``" + live
+            + "``.``stolen``#` (a INT);",
         "DROP TABLE IF EXISTS " + other + ".1victim, " + other + ".2024;",
         "CREATE TABLE mysql.1planted (a INT);",
         "LOCK TABLES " + other + ".1t WRITE;",
@@ -641,7 +643,8 @@ TEST (DatabaseDumpTest, namesAndTableOptionsThatReachElsewhereAreRefusedNamingTh
     {
         SCOPED_TRACE (statement);
         const auto file = tempFile ("reach-variant.db");
-        file.replaceWithText (text.substring (0, insertAt) + "\n" + juce::String (statement) + text.substring (insertAt));
+        file.replaceWithText (text.substring (0, insertAt) + "\n" + juce::String (statement)
+                              + text.substring (insertAt));
 
         LogCapture log;
         juce::String problem;
@@ -812,9 +815,12 @@ TEST (DatabaseDumpTest, theStatementCheckTakesOnlyTheShapesADumpWrites)
     using Verdict = DumpStatementCheck::Verdict;
     const std::pair<const char*, Verdict> cases[] = {
         // What the program's backup and the server's dump tool write.
-        {"CREATE TABLE `racun` (\r\n  `id` int(11) NOT NULL AUTO_INCREMENT,\r\n  `st` varchar(20) CHARACTER SET utf8mb3 "
-         "COLLATE utf8mb3_slovenian_ci NOT NULL DEFAULT '' COMMENT 'a.b',\r\n  `znesek` decimal(12,4) DEFAULT -1.5000,\r\n"
-         "  `f` double unsigned zerofill DEFAULT NULL,\r\n  `e` enum('a','b') DEFAULT 'a',\r\n  `s` set('x','y') DEFAULT NULL,\r\n"
+        {"CREATE TABLE `racun` (\r\n  `id` int(11) NOT NULL AUTO_INCREMENT,\r\n  `st` varchar(20) CHARACTER SET "
+         "utf8mb3 "
+         "COLLATE utf8mb3_slovenian_ci NOT NULL DEFAULT '' COMMENT 'a.b',\r\n  `znesek` decimal(12,4) DEFAULT "
+         "-1.5000,\r\n"
+         "  `f` double unsigned zerofill DEFAULT NULL,\r\n  `e` enum('a','b') DEFAULT 'a',\r\n  `s` set('x','y') "
+         "DEFAULT NULL,\r\n"
          "  `t` timestamp(6) NOT NULL DEFAULT current_timestamp(6) ON UPDATE current_timestamp(6),\r\n"
          "  `b` bit(8) DEFAULT b'0',\r\n  `y` year(4) DEFAULT NULL,\r\n  `l` longblob,\r\n  PRIMARY KEY (`id`),\r\n"
          "  UNIQUE KEY `st` (`st`(10)),\r\n  KEY `k2` (`znesek`,`f` DESC) USING BTREE COMMENT 'x',\r\n"
@@ -1186,22 +1192,43 @@ TEST (DatabaseDumpTest, theRestoresConnectionReadsUtf8mb4AndOneStatementPerCall)
 // value, as a number sent as a text would give in a bit, an enum or a date.
 TEST (DatabaseDumpTest, everyLiteralInEveryColumnIsStoredAsTheClientStoresItOrRefused)
 {
-    const char* const types[] = {"varchar(30)",  "bit(8)", "year", "enum('a','b','1','3')", "set('a','b','1')", "date",
-                                 "datetime(6)", "time",   "int",  "decimal(10,2)",         "double"};
-    const char* const literals[] = {"3",   "-3",    "0",    "1.5",   "0.5",       "-0.0",     "1e3",
-                                    ".5",  "+1",    "007",  "1e309", "20240229",  "'3'",      "'1.5'",
-                                    "0x41", "b'11'", "TRUE", "'2024-02-29 10:11:12.5'", "18446744073709551615"};
+    const char* const types[] = {"varchar(30)",      "text",  "bit(8)",      "year", "enum('a','b','1','3')",
+                                 "set('a','b','1')", "date",  "datetime(6)", "time", "int",
+                                 "decimal(10,2)",    "double"};
+    const char* const literals[] = {"3",
+                                    "-3",
+                                    "0",
+                                    "1.5",
+                                    "0.5",
+                                    "-0.0",
+                                    "1e3",
+                                    ".5",
+                                    "+1",
+                                    "007",
+                                    "1e309",
+                                    "20240229",
+                                    "'3'",
+                                    "'1.5'",
+                                    "0x41",
+                                    "b'11'",
+                                    "TRUE",
+                                    "'2024-02-29 10:11:12.5'",
+                                    "18446744073709551615"};
     const char* const head = "-- Mostrel dump\r\n";
     const char* const completion = "-- Dump completed on 13 Dec 2026 22:42:05\r\n";
     const auto table = [] (size_t type, const char* definition)
-    { return "CREATE TABLE `c" + std::to_string (type) + "` (`k` int NOT NULL, `v` " + definition
-             + " DEFAULT NULL, PRIMARY KEY (`k`)) DEFAULT CHARSET=utf8mb4;\n"; };
-    const auto row = [] (size_t type, size_t literal, const char* value)
-    { return "INSERT INTO `c" + std::to_string (type) + "` VALUES (" + std::to_string (literal) + "," + value + ");\n"; };
+    {
+        return "CREATE TABLE `c" + std::to_string (type) + "` (`k` int NOT NULL, `v` " + definition
+               + " DEFAULT NULL, PRIMARY KEY (`k`)) DEFAULT CHARSET=utf8mb4;\n";
+    };
+    const auto row = [] (size_t type, size_t literal, const char* value) {
+        return "INSERT INTO `c" + std::to_string (type) + "` VALUES (" + std::to_string (literal) + "," + value
+               + ");\n";
+    };
     const auto stored = [] (TestDatabase& db, size_t type, size_t literal)
     {
-        const auto rows = db.rows ("SELECT HEX(CONCAT(v)) FROM c" + std::to_string (type)
-                                   + " WHERE k=" + std::to_string (literal));
+        const auto rows =
+            db.rows ("SELECT HEX(CONCAT(v)) FROM c" + std::to_string (type) + " WHERE k=" + std::to_string (literal));
         return rows.empty() ? std::string ("(no row)") : rows[0][0].value_or ("NULL");
     };
 
