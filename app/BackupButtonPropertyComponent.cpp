@@ -1,6 +1,7 @@
 #include "BackupButtonPropertyComponent.h"
 
 #include "ui/Dialogs.h"
+#include "data/DatabaseDump.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "ui/BackgroundTask.h"
@@ -62,6 +63,10 @@ void BackupButtonPropertyComponent::buttonClicked()
 
     if (cancelled && !stored)
         showMessage (3, TRANS ("Database backup"), TRANS ("BackupCancelled"), self.getComponent());
+    else if (const auto leftOut = stored ? DatabaseDump::leftOutOfBackup (database) : juce::String();
+             leftOut.isNotEmpty())
+        showMessage (2, TRANS ("Database backup"),
+                     TRANS ("Database backuped to ") + file.getFullPathName() + "\n" + leftOut, self.getComponent());
     else if (stored)
         showMessage (3, TRANS ("Database backup"), TRANS ("Database backuped to ") + file.getFullPathName(),
                      self.getComponent());

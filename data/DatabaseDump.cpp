@@ -22,7 +22,8 @@ bool DatabaseDump::isSafeName (const juce::String& name)
 
 juce::String DatabaseDump::quotedName (const juce::String& name)
 {
-    return "`" + name + "`";
+    // Doubled, a backtick inside stays part of the name whatever it came from.
+    return "`" + name.replace ("`", "``") + "`";
 }
 
 juce::String DatabaseDump::completionTime (const juce::Time& t)
@@ -84,6 +85,27 @@ bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
         *problem = why;
     MostrelLog::write (tag, "restore done, statements: " + juce::String (restoring.getStatementCount()));
     return true;
+}
+
+juce::String DatabaseDump::leftOutOfBackup (MySQLtoXml& database)
+{
+    // A dump holds the tables; views, triggers, routines and events that
+    // someone added to the database would be lost by a restore of it.
+    const auto name = MySQLtoXml::escapeString (SettingsStore::current().getValue ("dbname"));
+    auto found = database.sqlFetch (
+        "SELECT TABLE_NAME AS name FROM information_schema.VIEWS WHERE TABLE_SCHEMA = '" + name
+        + "' UNION ALL SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '" + name
+        + "' UNION ALL SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '" + name
+        + "' UNION ALL SELECT EVENT_NAME FROM information_schema.EVENTS WHERE EVENT_SCHEMA = '" + name + "'");
+    juce::StringArray names;
+    if (found != nullptr)
+        if (auto* rows = found->getChildByName ("DATA"))
+            for (auto* row : rows->getChildIterator())
+                names.add (row->getStringAttribute ("name"));
+    if (names.isEmpty())
+        return {};
+    MostrelLog::write ("MySQLtoXml::backupToFile", "WARNING: the backup does not hold " + names.joinIntoString (", "));
+    return TRANS ("Backup_LeftOut") + " " + names.joinIntoString (", ");
 }
 
 juce::String DatabaseDump::checkDumpFile (const juce::File& source)

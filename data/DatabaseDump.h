@@ -41,12 +41,17 @@ public:
         restored (a translation key), empty when it is one. */
     static juce::String checkDumpFile (const juce::File& source);
 
+    /** After a backup through the data object: what of the configured database
+        the backup does not hold (its views, triggers, routines and events), as
+        a translated sentence naming them; empty when it holds everything. */
+    static juce::String leftOutOfBackup (MySQLtoXml& database);
+
     /** The completion time of a dump: "13 Dec 2026 22:42:05". */
     static juce::String completionTime (const juce::Time& t);
 
     /** A name from the server or the settings that may be put between backticks. */
     static bool isSafeName (const juce::String& name);
 
-    /** The name between backticks. */
+    /** The name between backticks, a backtick inside it doubled. */
     static juce::String quotedName (const juce::String& name);
 };

@@ -9,6 +9,7 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +23,9 @@ namespace
     constexpr const char* asideMark = "Mostrel restore: the tables being replaced";
 
     /** Reads a file line by line as raw bytes, in large blocks; a line ends at a
-        line feed, a carriage return, both, or a zero byte. A line longer than
-        the limit is not read into memory: it ends the reading. */
+        line feed only (a carriage return before it stays in the line, as every
+        other byte does). A line longer than the limit is not read into memory:
+        it ends the reading; so does a zero byte, which no dump holds. */
     class LineReader
     {
     public:
@@ -31,14 +33,15 @@ namespace
         {
             line,
             end,
-            tooLong
+            tooLong,
+            zeroByte
         };
 
         LineReader (const juce::File& f, size_t longest) : in (f), limit (longest) {}
 
         bool openedOk() const { return in.openedOk(); }
 
-        /** The next line, valid until the next call. */
+        /** The next line without its line feed, valid until the next call. */
         Result next (std::string_view& line)
         {
             spill.clear();
@@ -50,28 +53,22 @@ namespace
                     line = spill;
                     return started && !spill.empty() ? Result::line : Result::end;
                 }
-                if (skipLineFeed)
-                {
-                    skipLineFeed = false;
-                    if (buffer[pos] == '\n' && ++pos >= buffer.size())
-                        continue;
-                }
                 const char* start = buffer.data() + pos;
                 const char* end = buffer.data() + buffer.size();
-                const char* p = start;
-                while (p < end && *p != '\n' && *p != '\r' && *p != 0)
-                    ++p;
+                const auto* feed = static_cast<const char*> (std::memchr (start, '\n', (size_t) (end - start)));
+                const char* p = feed != nullptr ? feed : end;
                 const auto length = (size_t) (p - start);
                 started = true;
                 if (spill.size() + length > limit)
                     return Result::tooLong;
+                if (std::memchr (start, 0, length) != nullptr)
+                    return Result::zeroByte;
                 if (p == end)
                 {
                     spill.append (start, length);
                     pos = buffer.size();
                     continue;
                 }
-                skipLineFeed = *p == '\r';
                 pos = (size_t) (p - buffer.data()) + 1;
                 if (spill.empty())
                 {
@@ -100,7 +97,6 @@ namespace
         size_t limit;
         std::string buffer, spill;
         size_t pos = 0;
-        bool skipLineFeed = false;
     };
 
     bool isBlank (char c)
@@ -108,14 +104,93 @@ namespace
         return c == ' ' || (c >= '\t' && c <= '\r');
     }
 
-    std::string_view trimmed (std::string_view s)
+    /** Follows a statement's quotes and comments as its lines come, to tell the
+        ";" that ends it from one inside a text. Where this differs from the
+        server, the statement is only cut elsewhere: the check then reads a
+        piece that is not a whole statement, and refuses it. */
+    class StatementEnd
     {
-        while (!s.empty() && isBlank (s.front()))
-            s.remove_prefix (1);
-        while (!s.empty() && isBlank (s.back()))
-            s.remove_suffix (1);
-        return s;
-    }
+    public:
+        void reset()
+        {
+            state = State::code;
+            scanned = 0;
+            lastCode = std::string_view::npos;
+        }
+
+        /** Whether the statement so far (its lines joined by line feeds) ends
+            with a ";" outside any text, name or comment. */
+        bool endsIn (std::string_view text)
+        {
+            const auto n = text.size();
+            auto k = scanned;
+            for (; k < n; ++k)
+            {
+                const char c = text[k];
+                switch (state)
+                {
+                    case State::code:
+                        if (c == '\'' || c == '"' || c == '`')
+                        {
+                            state = State::quoted;
+                            quote = c;
+                        }
+                        else if (c == '#'
+                                 || (c == '-' && k + 1 < n && text[k + 1] == '-'
+                                     && (k + 2 >= n || (unsigned char) text[k + 2] <= ' ')))
+                            state = State::lineComment;
+                        else if (c == '/' && k + 1 < n && text[k + 1] == '*' && !(k + 2 < n && text[k + 2] == '!')
+                                 && !(k + 3 < n && text[k + 2] == 'M' && text[k + 3] == '!'))
+                        {
+                            state = State::blockComment;
+                            ++k;
+                        }
+                        else if (!isBlank (c))
+                            lastCode = k;
+                        break;
+                    case State::quoted:
+                        if (c == '\\' && quote != '`')
+                            ++k;
+                        else if (c == quote)
+                        {
+                            if (k + 1 < n && text[k + 1] == quote)
+                                ++k;
+                            else
+                            {
+                                state = State::code;
+                                lastCode = k;
+                            }
+                        }
+                        break;
+                    case State::lineComment:
+                        if (c == '\n')
+                            state = State::code;
+                        break;
+                    case State::blockComment:
+                        if (c == '*' && k + 1 < n && text[k + 1] == '/')
+                        {
+                            state = State::code;
+                            ++k;
+                        }
+                        break;
+                }
+            }
+            scanned = k;
+            return state == State::code && lastCode != std::string_view::npos && text[lastCode] == ';';
+        }
+
+    private:
+        enum class State
+        {
+            code,
+            quoted,
+            lineComment,
+            blockComment
+        };
+        State state = State::code;
+        char quote = 0;
+        size_t scanned = 0, lastCode = std::string_view::npos;
+    };
 
     bool isAccessDenied (int code)
     {
@@ -210,14 +285,31 @@ bool DatabaseRestore::failSent()
 
 std::optional<juce::StringArray> DatabaseRestore::tablesOf (const juce::String& database)
 {
+    // Base tables only: a view, a sequence or anything else someone added to
+    // the database is not the restore's to move. Every name goes into SQL of
+    // the restore's own, so one that is not plain stops the restore here.
     auto tables = db->sqlFetch ("SELECT TABLE_NAME AS name FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
-                                + MySQLtoXml::escapeString (database) + "'");
+                                + MySQLtoXml::escapeString (database) + "' AND TABLE_TYPE = 'BASE TABLE'");
     if (tables == nullptr || tables->getChildByName ("DATA") == nullptr)
+    {
+        failStatement ("listing the tables of " + database);
         return std::nullopt;
+    }
 
     juce::StringArray names;
     for (auto* row : tables->getChildByName ("DATA")->getChildIterator())
-        names.add (row->getStringAttribute ("name"));
+    {
+        const auto name = row->getStringAttribute ("name");
+        const auto bytes = name.toStdString();
+        if (!DumpStatementCheck::isPlainName (bytes))
+        {
+            MostrelLog::write (tag, "ERROR: the table " + database + "." + name
+                                        + " has a name the restore does not move, nothing was moved");
+            fail (TRANS ("Restore_Error_TableName") + " " + database + "." + name);
+            return std::nullopt;
+        }
+        names.add (name);
+    }
     return names;
 }
 
@@ -247,7 +339,7 @@ bool DatabaseRestore::removeLeftOvers()
             {
                 const auto kept = tablesOf (aside);
                 if (!kept)
-                    return failStatement ("looking into " + aside);
+                    return false;
                 if (kept->isEmpty())
                 {
                     leftBehind.add (name);
@@ -369,7 +461,7 @@ bool DatabaseRestore::sendRows (int line)
     for (size_t c = 0; c < columns; ++c)
     {
         auto& b = r.binds[c];
-        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer_type = r.values.numeric[c] != 0 ? MYSQL_TYPE_NEWDECIMAL : MYSQL_TYPE_STRING;
         b.buffer = r.pointers.data() + c * count;
         b.length = r.lengths.data() + c * count;
         b.u.indicator = r.indicators.data() + c * count;
@@ -413,9 +505,12 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     // The settings a dump is written for (both ours and the server's own dump
     // tool's header set them), made here: the file's own SET lines of the
     // character set and the SQL mode are never sent, since they decide how
-    // the server reads every later byte.
-    for (auto* setting : {"SET NAMES utf8mb4", "SET TIME_ZONE='+00:00'", "SET sql_mode='NO_AUTO_VALUE_ON_ZERO'",
-                          "SET FOREIGN_KEY_CHECKS=0", "SET UNIQUE_CHECKS=0"})
+    // the server reads every later byte. Strict besides: a value that a column
+    // cannot hold (a letter outside utf8, a text too long) refuses the file
+    // rather than going in cut or replaced while the restore says it went well.
+    for (auto* setting :
+         {"SET NAMES utf8mb4", "SET TIME_ZONE='+00:00'", "SET sql_mode='NO_AUTO_VALUE_ON_ZERO,STRICT_ALL_TABLES'",
+          "SET FOREIGN_KEY_CHECKS=0", "SET UNIQUE_CHECKS=0"})
         if (!db->sqlQueryNA (setting, true))
             return failStatement ("preparing the load");
     if (!db->sqlQueryNA ("USE " + quoted (scratch), true))
@@ -464,6 +559,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
         return fail (TRANS ("Restore_Error_TooLong") + " " + juce::String (line));
     };
 
+    StatementEnd ending;
     for (std::string_view bytes;;)
     {
         const auto got = in.next (bytes);
@@ -475,7 +571,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
 
         // Bytes that are not UTF-8 text (binary columns written raw by another dump
         // tool) would be changed on the way to the server: refuse rather than corrupt.
-        if (!DumpStatementCheck::isUtf8 (bytes))
+        if (got == LineReader::Result::zeroByte || !DumpStatementCheck::isUtf8 (bytes))
         {
             awaitSent();
             MostrelLog::write (tag, "ERROR: line " + juce::String (lineNumber)
@@ -483,36 +579,41 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
             return fail (TRANS ("Restore_Error_NotText") + " " + juce::String (lineNumber));
         }
 
-        const auto line = trimmed (bytes);
-        if (line.empty())
-            continue;
-        if (!collecting && line.substr (0, 2) == "--")
-            continue;
-
+        // Between statements blank lines and comment lines are skipped; inside
+        // one every byte goes as the file has it, line feeds included.
         if (!collecting)
         {
-            statement.clear();
+            size_t first = 0;
+            while (first < bytes.size() && isBlank (bytes[first]))
+                ++first;
+            if (first == bytes.size() || bytes.substr (first, 2) == "--")
+                continue;
+            statement.assign (bytes);
             lineStarts.clear();
             firstLine = lineNumber;
+            ending.reset();
         }
         else
         {
-            // Joined with a line break, so that words at the ends of two lines stay apart.
             statement += '\n';
             lineStarts.emplace_back (statement.size(), lineNumber);
+            statement.append (bytes);
         }
-        statement.append (line);
         if (statement.size() > (size_t) largest)
             return tooLong (firstLine);
 
-        collecting = line.back() != ';';
+        // Only a line whose last byte but blanks is a ";" may end the statement.
+        auto last = bytes.size();
+        while (last > 0 && isBlank (bytes[last - 1]))
+            --last;
+        collecting = last == 0 || bytes[last - 1] != ';' || !ending.endsIn (statement);
         if (collecting)
             continue;
 
         // The file's own database is never used: its rows go into the scratch
         // one. Nothing but a dump's statements is sent, so that no line of the
         // file reaches beyond the scratch database.
-        const auto verdict = check.check (std::string_view (statement));
+        const auto verdict = check.check (std::string_view (statement), firstLine);
         const int at = lineAt (check.getStartOffset());
         if (verdict == DumpStatementCheck::Verdict::skip)
         {
@@ -568,6 +669,13 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
         return fail (TRANS ("Restore_Error_Incomplete"));
     }
 
+    if (const auto outside = check.getLineOfKeyOutside())
+    {
+        MostrelLog::write (tag, "ERROR: line " + juce::String (outside)
+                                    + " of the file holds a foreign key to a table that the file does not create");
+        return fail (TRANS ("Restore_Error_ForeignKey") + " " + juce::String (outside));
+    }
+
     if (!sessionIsIntact())
         return failStatement ("loading the file");
     loaded = true;
@@ -582,8 +690,12 @@ bool DatabaseRestore::swapIntoPlace()
         return failStatement ("after loading the file");
 
     const auto restored = tablesOf (scratch);
+    if (!restored)
+        return false;
     const auto existing = tablesOf (live);
-    if (!restored || !existing || !sessionIsIntact())
+    if (!existing)
+        return false;
+    if (!sessionIsIntact())
         return failStatement ("listing the tables");
 
     // The aside database first, marked: a restore cut off from here on leaves

@@ -19,11 +19,15 @@ class BoundSession;
     utf8mb4, one statement per call), with the settings of a load (UTC time
     stamps, keys of 0 kept, foreign-key and unique checks off) bound to it:
     when the connection is lost the restore stops and reports it, and nothing
-    it would have sent reaches the database. The file is data: only what
-    DumpStatementCheck has read, as the server reads it, is sent, one
-    statement after another (the next one is read and checked while the
-    server carries out the one before); the rows of an INSERT go as the
-    parameters of a prepared statement where the server takes them so.
+    it would have sent reaches the database. The session is strict, so a value
+    a column cannot hold refuses the file. The file is data: only the
+    statements that DumpStatementCheck takes are sent, each with the file's own
+    bytes (a line ends at a line feed only), one after another (the next one
+    is read and checked while the server carries out the one before); the
+    rows of an INSERT go as the parameters of a prepared statement where the
+    server takes them so. Wherever the restore writes a table's name into SQL
+    of its own it is a plain name, from the catalogue, in doubled backticks,
+    and the swap moves base tables only.
 
     The scratch and aside databases carry the restore's mark (a comment of
     the database). One with the mark that an earlier restore left (cut off
@@ -49,8 +53,9 @@ public:
         of the dump into it (the file's own CREATE DATABASE and USE are left
         out). Only the statements a dump holds are sent (DumpStatementCheck);
         false with getProblem() set, naming the line, when the file holds
-        another, a character set other than UTF-8, a line longer than the
-        server takes, or ends inside a locked table's rows; also when a
+        another, a character set other than UTF-8, a zero byte, a line longer
+        than the server takes, a foreign key to a table it does not create, or
+        ends inside a locked table's rows; also when a
         statement is refused, the connection is lost, or a scratch or aside
         database that is not the restore's own exists already. */
     bool loadIntoScratch (const juce::File& source);

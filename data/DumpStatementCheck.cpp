@@ -458,9 +458,34 @@ DumpStatementCheck::Verdict DumpStatementCheck::refuse (Refusal why)
     return Verdict::refuse;
 }
 
-DumpStatementCheck::Verdict DumpStatementCheck::check (std::string_view s)
+bool DumpStatementCheck::isPlainName (std::string_view name)
+{
+    // What the server takes as a name however it is written, that needs no
+    // quoting inside backticks and cannot end them.
+    if (name.empty() || name.size() > 64)
+        return false;
+    bool digitsOnly = true;
+    for (const char c : name)
+    {
+        if (!isNameByte ((unsigned char) c) || (unsigned char) c >= 0x80)
+            return false;
+        digitsOnly = digitsOnly && isDigit ((unsigned char) c);
+    }
+    return !digitsOnly;
+}
+
+int DumpStatementCheck::getLineOfKeyOutside() const
+{
+    for (auto& [target, at] : references)
+        if (created.count (target) == 0)
+            return at;
+    return 0;
+}
+
+DumpStatementCheck::Verdict DumpStatementCheck::check (std::string_view s, int lineOfStatement)
 {
     statement = s;
+    line = lineOfStatement;
     refusal = Refusal::none;
     settingSkipped = false;
     startOffset = 0;
@@ -537,6 +562,19 @@ namespace
             return i < all.size() && (all[i].kind == Kind::word || all[i].kind == Kind::quoted);
         }
 
+        // The only names a dump's statements may hold (see isPlainName).
+        bool isPlainName (size_t i) const { return isName (i) && DumpStatementCheck::isPlainName (bareAt (i)); }
+
+        bool isUnsigned (size_t i) const
+        {
+            if (i >= all.size() || all[i].kind != Kind::number)
+                return false;
+            for (const char c : textOf (i))
+                if (!isDigit ((unsigned char) c))
+                    return false;
+            return true;
+        }
+
         // The inside of a `name`, a 'text' or a plain word.
         std::string_view bareAt (size_t i) const
         {
@@ -591,11 +629,10 @@ namespace
 
 size_t DumpStatementCheck::valuesAt() const
 {
+    // INSERT [IGNORE] INTO name [(names)] VALUES
     const Tokens t{statement, tokens};
-    size_t i = 1;
-    while (t.is (i, "LOW_PRIORITY") || t.is (i, "DELAYED") || t.is (i, "HIGH_PRIORITY") || t.is (i, "IGNORE"))
-        ++i;
-    if (!t.is (i, "INTO") || !t.isName (i + 1))
+    size_t i = t.is (1, "IGNORE") ? 2 : 1;
+    if (!t.is (0, "INSERT") || !t.is (i, "INTO") || !t.isPlainName (i + 1))
         return 0;
     i += 2;
 
@@ -603,7 +640,7 @@ size_t DumpStatementCheck::valuesAt() const
     {
         for (++i;; i += 2)
         {
-            if (!t.isName (i))
+            if (!t.isPlainName (i))
                 return 0;
             if (t.isSymbol (i + 1, ')'))
                 break;
@@ -612,7 +649,7 @@ size_t DumpStatementCheck::valuesAt() const
         }
         i += 2;
     }
-    return t.is (i, "VALUES") || t.is (i, "VALUE") ? i : 0;
+    return t.is (i, "VALUES") ? i : 0;
 }
 
 bool DumpStatementCheck::isInsertOfLiterals() const
@@ -648,16 +685,364 @@ bool DumpStatementCheck::isInsertOfLiterals() const
     }
 }
 
-bool DumpStatementCheck::isCreateTableWithoutQuery() const
+namespace
 {
-    // A table made from a query (CREATE ... SELECT, ... AS VALUES) takes its rows
-    // from anything the query reads; a dump's tables come empty. VALUES stands
-    // in a partition's bounds only (VALUES LESS THAN, VALUES IN).
-    const Tokens t{statement, tokens};
-    for (size_t i = 2; i < t.size(); ++i)
-        if (t.is (i, "SELECT")
-            || ((t.is (i, "VALUES") || t.is (i, "VALUE")) && !t.is (i + 1, "LESS") && !t.is (i + 1, "IN")))
+    /** A CREATE TABLE as a dump writes one for this schema: plain names, the
+        column types, attributes, keys and table options of a list, defaults that
+        are literals (or the current time). Anything else, however harmless it
+        may be, fails: a table's data elsewhere on the server's disk (DATA or
+        INDEX DIRECTORY), another server's table (CONNECTION), other tables
+        (UNION), partitions, engines of their own, expressions. */
+    class TableGrammar
+    {
+    public:
+        explicit TableGrammar (const Tokens& tokens) : t (tokens) {}
+
+        bool read()
+        {
+            i = 2;
+            if (word ("IF") && !(word ("NOT") && word ("EXISTS")))
+                return false;
+            if (!name (&table) || !symbol ('('))
+                return false;
+            do
+                if (!definition())
+                    return false;
+            while (symbol (','));
+            if (!symbol (')'))
+                return false;
+            while (i < t.size())
+            {
+                symbol (',');
+                if (!tableOption())
+                    return false;
+            }
+            return true;
+        }
+
+        std::string table;
+        std::vector<std::string> references;
+
+    private:
+        bool word (const char* w)
+        {
+            if (!t.is (i, w))
+                return false;
+            ++i;
+            return true;
+        }
+
+        bool anyWord (std::initializer_list<const char*> words)
+        {
+            for (auto* w : words)
+                if (word (w))
+                    return true;
             return false;
+        }
+
+        bool symbol (char c)
+        {
+            if (!t.isSymbol (i, c))
+                return false;
+            ++i;
+            return true;
+        }
+
+        bool name (std::string* out = nullptr)
+        {
+            if (!t.isPlainName (i))
+                return false;
+            if (out != nullptr)
+                *out = std::string (t.bareAt (i));
+            ++i;
+            return true;
+        }
+
+        bool number()
+        {
+            if (!t.isUnsigned (i))
+                return false;
+            ++i;
+            return true;
+        }
+
+        bool text()
+        {
+            if (i >= t.size() || t.kindOf (i) != Kind::text)
+                return false;
+            while (i < t.size() && t.kindOf (i) == Kind::text)
+                ++i;
+            return true;
+        }
+
+        bool names()
+        {
+            if (!symbol ('('))
+                return false;
+            do
+                if (!name())
+                    return false;
+            while (symbol (','));
+            return symbol (')');
+        }
+
+        bool definition()
+        {
+            if (word ("CONSTRAINT"))
+            {
+                if (!t.is (i, "PRIMARY") && !t.is (i, "UNIQUE") && !t.is (i, "FOREIGN") && !name())
+                    return false;
+                if (word ("PRIMARY"))
+                    return word ("KEY") && index();
+                if (word ("UNIQUE"))
+                    return uniqueKey();
+                return word ("FOREIGN") && foreignKey(); // a CHECK holds an expression
+            }
+            if (word ("PRIMARY"))
+                return word ("KEY") && index();
+            if (word ("UNIQUE"))
+                return uniqueKey();
+            if (word ("FOREIGN"))
+                return foreignKey();
+            if (anyWord ({"KEY", "INDEX"}))
+                return (t.isSymbol (i, '(') || t.is (i, "USING") || name()) && index();
+            if (anyWord ({"FULLTEXT", "SPATIAL"}))
+            {
+                anyWord ({"KEY", "INDEX"});
+                return (t.isSymbol (i, '(') || name()) && index();
+            }
+            return column();
+        }
+
+        bool uniqueKey()
+        {
+            anyWord ({"KEY", "INDEX"});
+            return (t.isSymbol (i, '(') || t.is (i, "USING") || name()) && index();
+        }
+
+        bool index()
+        {
+            if (word ("USING") && !anyWord ({"BTREE", "HASH"}))
+                return false;
+            if (!keyParts())
+                return false;
+            for (;;)
+            {
+                if (word ("USING"))
+                {
+                    if (!anyWord ({"BTREE", "HASH"}))
+                        return false;
+                }
+                else if (word ("COMMENT"))
+                {
+                    if (!text())
+                        return false;
+                }
+                else if (word ("KEY_BLOCK_SIZE"))
+                {
+                    symbol ('=');
+                    if (!number())
+                        return false;
+                }
+                else if (word ("NOT"))
+                {
+                    if (!word ("IGNORED"))
+                        return false;
+                }
+                else if (!anyWord ({"INVISIBLE", "VISIBLE", "IGNORED"}))
+                {
+                    return true;
+                }
+            }
+        }
+
+        bool keyParts()
+        {
+            if (!symbol ('('))
+                return false;
+            do
+            {
+                if (!name())
+                    return false;
+                if (symbol ('(') && !(number() && symbol (')')))
+                    return false;
+                anyWord ({"ASC", "DESC"});
+            } while (symbol (','));
+            return symbol (')');
+        }
+
+        bool foreignKey()
+        {
+            if (!word ("KEY") || (!t.isSymbol (i, '(') && !name()) || !names() || !word ("REFERENCES"))
+                return false;
+            std::string target;
+            if (!name (&target) || !names())
+                return false;
+            references.push_back (target);
+            if (word ("MATCH") && !anyWord ({"FULL", "PARTIAL", "SIMPLE"}))
+                return false;
+            while (word ("ON"))
+            {
+                if (!anyWord ({"DELETE", "UPDATE"}))
+                    return false;
+                if (anyWord ({"RESTRICT", "CASCADE"}) || (word ("SET") && anyWord ({"NULL", "DEFAULT"}))
+                    || (word ("NO") && word ("ACTION")))
+                    continue;
+                return false;
+            }
+            return true;
+        }
+
+        bool column()
+        {
+            if (!name() || !columnType())
+                return false;
+            for (;;)
+            {
+                if (anyWord ({"UNSIGNED", "SIGNED", "ZEROFILL", "AUTO_INCREMENT", "NULL", "INVISIBLE", "KEY"}))
+                    continue;
+                if (word ("NOT"))
+                {
+                    if (!word ("NULL"))
+                        return false;
+                }
+                else if (word ("CHARACTER"))
+                {
+                    if (!word ("SET") || !name())
+                        return false;
+                }
+                else if (anyWord ({"CHARSET", "COLLATE"}))
+                {
+                    if (!name())
+                        return false;
+                }
+                else if (word ("DEFAULT"))
+                {
+                    if (const auto end = t.literalEnd (i))
+                        i = end;
+                    else if (!currentTime())
+                        return false;
+                }
+                else if (word ("ON"))
+                {
+                    if (!word ("UPDATE") || !currentTime())
+                        return false;
+                }
+                else if (word ("PRIMARY"))
+                {
+                    if (!word ("KEY"))
+                        return false;
+                }
+                else if (word ("UNIQUE"))
+                {
+                    word ("KEY");
+                }
+                else if (word ("COMMENT"))
+                {
+                    if (!text())
+                        return false;
+                }
+                else
+                {
+                    return t.isSymbol (i, ',') || t.isSymbol (i, ')');
+                }
+            }
+        }
+
+        bool currentTime()
+        {
+            if (!anyWord ({"CURRENT_TIMESTAMP", "NOW", "LOCALTIMESTAMP", "LOCALTIME"}))
+                return false;
+            if (symbol ('('))
+            {
+                number();
+                return symbol (')');
+            }
+            return true;
+        }
+
+        bool columnType()
+        {
+            if (anyWord ({"ENUM", "SET"}))
+            {
+                if (!symbol ('('))
+                    return false;
+                do
+                {
+                    if (i >= t.size() || t.kindOf (i) != Kind::text)
+                        return false;
+                    ++i;
+                } while (symbol (','));
+                return symbol (')');
+            }
+            if (anyWord ({"BOOL", "BOOLEAN", "TINYTEXT", "MEDIUMTEXT", "LONGTEXT", "TINYBLOB", "MEDIUMBLOB", "LONGBLOB",
+                          "DATE"}))
+                return true;
+            if (word ("DOUBLE"))
+                word ("PRECISION");
+            else if (!anyWord ({"TINYINT",   "SMALLINT", "MEDIUMINT", "INT",  "INTEGER",  "BIGINT",    "DECIMAL",
+                                "NUMERIC",   "FLOAT",    "REAL",      "BIT",  "CHAR",     "VARCHAR",   "BINARY",
+                                "VARBINARY", "TEXT",     "BLOB",      "TIME", "DATETIME", "TIMESTAMP", "YEAR"}))
+                return false;
+            if (symbol ('('))
+                return number() && (!symbol (',') || number()) && symbol (')');
+            return true;
+        }
+
+        bool tableOption()
+        {
+            word ("DEFAULT");
+            if (word ("ENGINE"))
+            {
+                symbol ('=');
+                return anyWord ({"INNODB", "MYISAM", "ARIA"});
+            }
+            if (word ("CHARACTER"))
+            {
+                if (!word ("SET"))
+                    return false;
+                symbol ('=');
+                return name();
+            }
+            if (anyWord ({"CHARSET", "COLLATE"}))
+            {
+                symbol ('=');
+                return name();
+            }
+            if (word ("COMMENT"))
+            {
+                symbol ('=');
+                return text();
+            }
+            if (word ("ROW_FORMAT"))
+            {
+                symbol ('=');
+                return anyWord ({"DEFAULT", "DYNAMIC", "FIXED", "COMPRESSED", "REDUNDANT", "COMPACT", "PAGE"});
+            }
+            if (anyWord ({"AUTO_INCREMENT", "KEY_BLOCK_SIZE", "AVG_ROW_LENGTH", "MAX_ROWS", "MIN_ROWS", "CHECKSUM",
+                          "TABLE_CHECKSUM", "DELAY_KEY_WRITE", "PAGE_CHECKSUM", "TRANSACTIONAL", "PACK_KEYS",
+                          "STATS_PERSISTENT", "STATS_AUTO_RECALC", "STATS_SAMPLE_PAGES"}))
+            {
+                symbol ('=');
+                return number() || word ("DEFAULT");
+            }
+            return false;
+        }
+
+        const Tokens& t;
+        size_t i = 0;
+    };
+} // namespace
+
+bool DumpStatementCheck::isCreateTableOfKnownShape()
+{
+    const Tokens t{statement, tokens};
+    TableGrammar grammar (t);
+    if (!grammar.read())
+        return false;
+    created.insert (grammar.table);
+    for (auto& target : grammar.references)
+        references.push_back ({target, line});
     return true;
 }
 
@@ -818,6 +1203,7 @@ DumpStatementCheck::Verdict DumpStatementCheck::checkTokens()
         return refuse (Refusal::notADumpStatement);
 
     // The dump's own database, which the restore replaces by its scratch one.
+    // Its name is only compared, never sent: any name the server allows.
     if ((t.is (0, "CREATE") && t.is (1, "DATABASE")) || t.is (0, "USE"))
     {
         size_t i = t.is (0, "USE") ? 1 : 2;
@@ -834,17 +1220,33 @@ DumpStatementCheck::Verdict DumpStatementCheck::checkTokens()
     if (t.is (0, "SET"))
         return checkSet();
 
-    if ((t.is (0, "LOCK") || t.is (0, "UNLOCK")) && (t.is (1, "TABLES") || t.is (1, "TABLE")))
+    // LOCK TABLES name WRITE[, name WRITE]...
+    if (t.is (0, "LOCK") && t.is (1, "TABLES"))
     {
-        locked = t.is (0, "LOCK");
+        for (size_t i = 2;; i += 3)
+        {
+            if (!t.isPlainName (i) || !t.is (i + 1, "WRITE"))
+                return refuse (Refusal::notADumpStatement);
+            if (i + 2 == end)
+                break;
+            if (!t.isSymbol (i + 2, ','))
+                return refuse (Refusal::notADumpStatement);
+        }
+        locked = true;
+        return Verdict::send;
+    }
+    if (t.is (0, "UNLOCK") && t.is (1, "TABLES") && end == 2)
+    {
+        locked = false;
         return Verdict::send;
     }
 
-    const bool allowed = (t.is (0, "CREATE") && t.is (1, "TABLE") && isCreateTableWithoutQuery())
-                         || (t.is (0, "DROP") && t.is (1, "TABLE"))
-                         || (t.is (0, "ALTER") && t.is (1, "TABLE") && end == 5 && t.isName (2)
+    const size_t dropAt = t.is (2, "IF") && t.is (3, "EXISTS") ? 4 : 2;
+    const bool allowed = (t.is (0, "CREATE") && t.is (1, "TABLE") && isCreateTableOfKnownShape())
+                         || (t.is (0, "DROP") && t.is (1, "TABLE") && t.isPlainName (dropAt) && end == dropAt + 1)
+                         || (t.is (0, "ALTER") && t.is (1, "TABLE") && end == 5 && t.isPlainName (2)
                              && (t.is (3, "DISABLE") || t.is (3, "ENABLE")) && t.is (4, "KEYS"))
-                         || ((t.is (0, "INSERT") || t.is (0, "REPLACE")) && isInsertOfLiterals());
+                         || isInsertOfLiterals();
     return allowed ? Verdict::send : refuse (Refusal::notADumpStatement);
 }
 
@@ -903,6 +1305,33 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // A number as dumps write one: "0", or digits without a leading zero, with
+    // at most one "-" before and a fraction after; nothing that a column could
+    // read otherwise as a text than as a number's value (an exponent, a "+",
+    // "007", ".5"), and short enough to be exact as a decimal.
+    bool isPlainNumber (std::string_view digits)
+    {
+        const auto point = digits.find ('.');
+        const auto whole = digits.substr (0, point);
+        if (whole.empty() || whole.size() > 30 || (whole.size() > 1 && whole[0] == '0'))
+            return false;
+        for (const char c : whole)
+            if (!isDigit ((unsigned char) c))
+                return false;
+        if (point == std::string_view::npos)
+            return true;
+        const auto fraction = digits.substr (point + 1);
+        if (fraction.empty() || fraction.size() > 30)
+            return false;
+        for (const char c : fraction)
+            if (!isDigit ((unsigned char) c))
+                return false;
+        return true;
+    }
+} // namespace
+
 bool DumpStatementCheck::getRows (Rows& rows) const
 {
     const Tokens t{statement, tokens};
@@ -921,9 +1350,23 @@ bool DumpStatementCheck::getRows (Rows& rows) const
     rows.bytes.clear();
     rows.ends.clear();
     rows.nulls.clear();
+    rows.numeric.clear();
+
+    // Per column: 0 nothing but NULL so far, 1 texts, 2 numbers. A column of
+    // both keeps the statement as text.
+    std::vector<char> kinds;
+    const auto kindOfColumn = [&] (size_t column, char kind)
+    {
+        if (kinds.size() <= column)
+            kinds.resize (column + 1, 0);
+        if (kinds[column] != 0 && kinds[column] != kind)
+            return false;
+        kinds[column] = kind;
+        return true;
+    };
 
     // The rows were read whole by isInsertOfLiterals(): here each value is
-    // taken as it stands, and only a text, a number and NULL are taken.
+    // taken as it stands, and only a text, a plain number and NULL are taken.
     size_t inRow = 0;
     for (auto i = values + 1; i < t.size(); ++i)
     {
@@ -951,32 +1394,34 @@ bool DumpStatementCheck::getRows (Rows& rows) const
         }
         else if (t.kindOf (i) == Kind::text)
         {
+            if (!kindOfColumn (inRow, 1))
+                return false;
             for (auto k = i; k < end; ++k)
                 appendUnescaped (rows.bytes, t.textOf (k));
             rows.nulls.push_back (0);
         }
-        else if (t.kindOf (end - 1) == Kind::number)
+        else if (t.kindOf (end - 1) == Kind::number && (end == i + 1 || (end == i + 2 && t.isSymbol (i, '-')))
+                 && isPlainNumber (t.textOf (end - 1)) && kindOfColumn (inRow, 2))
         {
-            // The signs folded into one; zero has none, as the server's
-            // negation of a zero integer or decimal gives a plain zero.
-            bool negative = false;
-            for (auto k = i; k + 1 < end; ++k)
-                negative = negative != t.isSymbol (k, '-');
+            // Zero has no sign, as the server's negation of a zero gives a plain zero.
             const auto digits = t.textOf (end - 1);
-            const bool exponent = digits.find_first_of ("eE") != std::string_view::npos;
-            if (negative && (exponent || digits.find_first_not_of ("0.") != std::string_view::npos))
+            if (end == i + 2 && digits.find_first_not_of ("0.") != std::string_view::npos)
                 rows.bytes += '-';
             rows.bytes.append (digits);
             rows.nulls.push_back (0);
         }
         else
         {
-            return false; // a hex or bit literal, TRUE or FALSE
+            return false; // another number, a hex or bit literal, TRUE or FALSE: the server reads them
         }
         rows.ends.push_back (rows.bytes.size());
         ++inRow;
         i = end - 1;
     }
+
+    kinds.resize (rows.columns, 0);
+    for (const char kind : kinds)
+        rows.numeric.push_back (kind == 2 ? 1 : 0);
 
     rows.statement += " (";
     for (size_t c = 0; c < rows.columns; ++c)

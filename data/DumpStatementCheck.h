@@ -2,34 +2,37 @@
 
 #include <juce_core/juce_core.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 /**
     Decides, statement by statement, what of a dump file a restore may send to
-    its scratch database, and gives the text to send. A dump holds table
-    definitions (DROP TABLE and CREATE TABLE), rows of literal values, its own
-    LOCK and UNLOCK lines, the DISABLE and ENABLE KEYS lines, SET lines of
-    session and user variables, and the CREATE DATABASE and USE of the one
-    database it was written from; anything else, any statement that qualifies
-    a name with a database, and any value of a row or a SET that is not a
-    literal (a function call such as LOAD_FILE, a subquery, an expression)
-    could reach beyond the scratch database and is refused.
+    its scratch database, and gives the text to send. What passes is a closed
+    list of the shapes a dump writes: the session SETs of its header, DROP
+    TABLE [IF EXISTS] name, CREATE TABLE name with the column types, attributes,
+    keys and table options of a list, LOCK TABLES name WRITE, UNLOCK TABLES,
+    ALTER TABLE name DISABLE|ENABLE KEYS, INSERT [IGNORE] INTO name VALUES of
+    literals, and the CREATE DATABASE and USE of the one database it was
+    written from (skipped). Every name is a plain one (isPlainName). Anything
+    else is refused, so that where this reading of a statement differs from
+    the server's the file can only be refused, never reach beyond the scratch
+    database.
 
-    The statement is read byte by byte as the server reads it on the restore's
-    connection: character set utf8mb4 (whose multi-byte letters never hold an
-    ASCII byte, so no letter can swallow a backslash or a quote) and the SQL
-    mode the restore sets. Neither may change: a SET of the character set or
-    the SQL mode is never sent, skipped when it names what the restore uses
-    anyway (UTF-8, a saved value of the dump's own) and refused otherwise.
-    Comments end where the server ends them; the code in a version comment
-    counts when the server would run it (by the server's version given), and
-    the text sent has every comment taken out, so what the server runs is the
-    code read here and nothing else.
+    The statement is split into tokens as the server splits it on the
+    restore's connection: character set utf8mb4 (whose multi-byte letters
+    never hold an ASCII byte, so no letter can swallow a backslash or a quote)
+    and the SQL mode the restore sets. Neither may change: a SET of the
+    character set or the SQL mode is never sent, skipped when it names what
+    the restore uses anyway (UTF-8, a saved value of the dump's own) and
+    refused otherwise. The code in a version comment counts when the server
+    would run it (by the server's version given), and the text sent has every
+    comment taken out, so what the server runs is the code read here.
 
     One check per file: it remembers the database that the file's first
-    CREATE DATABASE or USE names and whether the file's LOCK TABLES is in force.
+    CREATE DATABASE or USE names, whether the file's LOCK TABLES is in force,
+    and the tables the file creates and its foreign keys refer to.
     Used on one thread.
 */
 class DumpStatementCheck
@@ -54,8 +57,9 @@ public:
         a version comment. */
     explicit DumpStatementCheck (unsigned long serverVersion = 100500);
 
-    /** The verdict on one whole statement, ending in its ";". */
-    Verdict check (std::string_view statement);
+    /** The verdict on one whole statement, ending in its ";", which begins at
+        the line given (of the file, for getLineOfKeyOutside()). */
+    Verdict check (std::string_view statement, int line = 0);
 
     /** After a verdict of send: the statement as it goes to the server, its
         comments each replaced by a blank and its ";" left off. It points into
@@ -67,18 +71,22 @@ public:
         server then reads no row as SQL at all. */
     struct Rows
     {
-        std::string statement;    ///< the INSERT with a "?" for each value of a row
-        size_t columns = 0;       ///< values in each row
-        size_t count = 0;         ///< rows
-        std::string bytes;        ///< the text of every value, one after another
-        std::vector<size_t> ends; ///< per value, row by row: where its text ends in bytes
-        std::vector<char> nulls;  ///< per value, row by row: whether it is NULL
+        std::string statement;     ///< the INSERT with a "?" for each value of a row
+        size_t columns = 0;        ///< values in each row
+        size_t count = 0;          ///< rows
+        std::string bytes;         ///< the text of every value, one after another
+        std::vector<size_t> ends;  ///< per value, row by row: where its text ends in bytes
+        std::vector<char> nulls;   ///< per value, row by row: whether it is NULL
+        std::vector<char> numeric; ///< per column: whether its values are numbers, sent as decimals
     };
 
     /** After a verdict of send for an INSERT: its rows as parameters, when
-        every row has as many values and each is a text, a number or NULL
-        (another literal keeps the statement as text, which the server then
-        reads itself). False, with rows unchanged in meaning, otherwise. */
+        every row has as many values and each is a text, a plain number (as
+        dumps write them) or NULL, and no column holds both texts and numbers.
+        A number goes as a decimal value, not as a text, so that every column
+        stores it as it stores the number's literal. Another literal keeps the
+        statement as text, which the server then reads itself. False, with
+        rows unchanged in meaning, otherwise. */
     bool getRows (Rows& rows) const;
 
     /** After a verdict of skip: whether it was a SET of what the restore
@@ -96,6 +104,16 @@ public:
     /** Whether the statements checked so far leave tables locked (a LOCK
         TABLES without its UNLOCK TABLES): a file that ends so was cut short. */
     bool holdsTableLock() const noexcept { return locked; }
+
+    /** After the whole file: the line of the first CREATE TABLE whose foreign
+        key refers to a table that no CREATE TABLE of the file made (0 when
+        there is none). Such a key would point outside the restored tables. */
+    int getLineOfKeyOutside() const;
+
+    /** A name of letters, digits, "_" and "$" (ASCII), not digits only, of at
+        most 64 bytes: the only table, column and database names a restore
+        takes, from the file and from the server's catalogue. */
+    static bool isPlainName (std::string_view name);
 
     /** Whether the bytes are UTF-8 as the server takes it for utf8mb4: no
         overlong forms, no surrogates, nothing past U+10FFFF. */
@@ -129,7 +147,7 @@ private:
     Verdict checkSet();
     bool isInsertOfLiterals() const;
     size_t valuesAt() const;
-    bool isCreateTableWithoutQuery() const;
+    bool isCreateTableOfKnownShape();
 
     unsigned long serverVersion;
     std::string_view statement, text;
@@ -139,4 +157,7 @@ private:
     Refusal refusal = Refusal::none;
     bool locked = false, settingSkipped = false;
     juce::String dumpDatabase;
+    int line = 0;
+    std::set<std::string> created;
+    std::vector<std::pair<std::string, int>> references;
 };

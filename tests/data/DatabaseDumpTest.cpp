@@ -141,6 +141,15 @@ namespace
         SQLtoXml data;
         return data.backupToFile (file.getFullPathName());
     }
+
+    juce::String leftovers (TestDatabase& db)
+    {
+        juce::StringArray names;
+        for (auto& row : db.rows ("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN ('"
+                                  + db.getName() + "_restore','" + db.getName() + "_previous') ORDER BY 1"))
+            names.add (juce::String (*row[0]));
+        return names.joinIntoString (",");
+    }
 } // namespace
 
 TEST (DatabaseDumpTest, roundTripKeepsEveryDefinitionAndValue)
@@ -577,8 +586,173 @@ TEST (DatabaseDumpTest, restoreRefusesWhatADumpDoesNotHoldAndNamesTheLine)
     good.deleteFile();
 }
 
-// The check reads a statement as the server does: quoted text is data, the
-// code in a version comment counts, and one statement is all it may hold.
+// Where the server would read a name otherwise than the check (a backtick
+// inside it, a dot before a digit) or a table option would reach beyond the
+// server's data folder, the file is refused naming its line: the live
+// database, another one and the server's own stay as they were, as seen from
+// a connection of the test's, and the genuine backup restores right after.
+TEST (DatabaseDumpTest, namesAndTableOptionsThatReachElsewhereAreRefusedNamingTheLine)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto sourceRows = snapshot (source, source.getName());
+    const auto good = tempFile ("reach.db");
+    ASSERT_TRUE (backup (good));
+    const auto text = good.loadFileAsString();
+    const auto insertAt = text.indexOf ("UNLOCK TABLES;") + juce::String ("UNLOCK TABLES;").length();
+    const int line = juce::StringArray::fromLines (text.substring (0, insertAt)).size() + 1;
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    const std::string live = target.getName(), other = live + "2024";
+    const auto restoreTheLiveRows = [&]
+    {
+        target.exec ("DROP TABLE IF EXISTS note");
+        target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+        target.exec ("INSERT INTO note VALUES (1, 'live')");
+    };
+    restoreTheLiveRows();
+    target.exec ("CREATE DATABASE `" + other + "`");
+    for (const char* table : {"victim", "1victim", "2024", "t", "1t"})
+        target.exec ("CREATE TABLE `" + other + "`.`" + table + "` (id INT PRIMARY KEY) ENGINE=InnoDB");
+    target.exec ("INSERT INTO `" + other + "`.victim VALUES (3)");
+    const auto before = snapshot (target, live), otherBefore = snapshot (target, other);
+    const char* const serversTables =
+        "SELECT GROUP_CONCAT(TABLE_NAME ORDER BY TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA='mysql'";
+    const auto mysqlBefore = target.value (serversTables);
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("mostrel-elsewhere-" + juce::String (::getpid()));
+    folder.createDirectory();
+    const auto where = folder.getFullPathName().toStdString();
+
+    // In the swap, a name that closes its backticks would have moved the other
+    // database's table into the scratch one (dropped with it) or into the live one.
+    const std::string hostile[] = {
+        "CREATE TABLE `t``TO``" + live + "``.``t``,``" + other + "``.``victim``TO``" + live
+            + "_restore``.``g``#` (a INT);",
+        "CREATE TABLE `x``TO``" + live + "``.``x``,``" + other + "``.``victim``TO``" + live
+            + "``.``stolen``#` (a INT);",
+        "DROP TABLE IF EXISTS " + other + ".1victim, " + other + ".2024;",
+        "CREATE TABLE mysql.1planted (a INT);",
+        "LOCK TABLES " + other + ".1t WRITE;",
+        "CREATE TABLE `w` (`a` int) DATA DIRECTORY = '" + where + "';",
+        "CREATE TABLE `w` (`a` int) ENGINE=MyISAM DATA DIRECTORY = '" + where + "' INDEX DIRECTORY = '" + where + "';",
+        "CREATE TABLE `w` (`a` int) ENGINE=CONNECT TABLE_TYPE=DOS FILE_NAME='/etc/passwd';",
+    };
+    for (const auto& statement : hostile)
+    {
+        SCOPED_TRACE (statement);
+        const auto file = tempFile ("reach-variant.db");
+        file.replaceWithText (text.substring (0, insertAt) + "\n" + juce::String (statement)
+                              + text.substring (insertAt));
+
+        LogCapture log;
+        juce::String problem;
+        EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+        EXPECT_EQ (problem, "Restore_Error_NotADumpStatement " + juce::String (line));
+        EXPECT_TRUE (log.contains ("ERROR: line " + juce::String (line) + " ")) << log.getText();
+
+        EXPECT_SAME_DATABASE (snapshot (target, live), before)
+        EXPECT_SAME_DATABASE (snapshot (target, other), otherBefore)
+        EXPECT_EQ (target.value (serversTables), mysqlBefore);
+        EXPECT_EQ (leftovers (target), "");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+        EXPECT_TRUE (DatabaseDump::restore (good));
+        EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+        EXPECT_EQ (leftovers (target), "");
+        restoreTheLiveRows();
+        file.deleteFile();
+    }
+    folder.deleteRecursively();
+    TestDatabase::dropDatabase (other);
+    good.deleteFile();
+}
+
+// A foreign key of the file points at a table the file makes: one to any
+// other table would be left pointing into the scratch database.
+TEST (DatabaseDumpTest, aForeignKeyToATableTheFileDoesNotMakeIsRefused)
+{
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE parent (id INT PRIMARY KEY) ENGINE=InnoDB");
+    target.exec ("INSERT INTO parent VALUES (1)");
+    const auto before = snapshot (target, target.getName());
+    const auto file = tempFile ("key-outside.db");
+    file.replaceWithText ("-- Mostrel dump\r\n\r\nCREATE TABLE `child` (\r\n  `id` int(11) NOT NULL,\r\n"
+                          "  CONSTRAINT `f` FOREIGN KEY (`id`) REFERENCES `parent` (`id`)\r\n) ENGINE=InnoDB;\r\n"
+                          "-- Dump completed on 13 Dec 2026 22:42:05\r\n");
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem, "Restore_Error_ForeignKey 3");
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (leftovers (target), "");
+    file.deleteFile();
+}
+
+// The restore moves base tables only: a view someone added to the database
+// stays, and sees the restored rows; a backup says that it leaves such out.
+TEST (DatabaseDumpTest, aViewOfTheDatabaseIsLeftInPlaceByTheSwap)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto file = tempFile ("view.db");
+    ASSERT_TRUE (backup (file));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO note VALUES (1, 'live')");
+    target.exec ("CREATE VIEW note_texts AS SELECT t FROM note");
+    juce::String problem;
+    ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
+    EXPECT_EQ (target.value ("SELECT t FROM note_texts"), "from the file");
+    EXPECT_EQ (leftovers (target), "");
+
+    // A backup of it holds the tables and says what it leaves out.
+    SQLtoXml data;
+    EXPECT_EQ (DatabaseDump::leftOutOfBackup (data), "Backup_LeftOut note_texts");
+    target.exec ("CREATE TRIGGER note_stamp BEFORE INSERT ON note FOR EACH ROW SET NEW.t = NEW.t");
+    EXPECT_EQ (DatabaseDump::leftOutOfBackup (data), "Backup_LeftOut note_texts, note_stamp");
+    target.exec ("DROP TRIGGER note_stamp");
+    target.exec ("DROP VIEW note_texts");
+    EXPECT_EQ (DatabaseDump::leftOutOfBackup (data), "");
+    file.deleteFile();
+}
+
+// A statement's bytes are the file's: a text over several lines keeps its
+// trailing blanks, its empty lines and its carriage returns; a zero byte,
+// which no dump writes, refuses the file naming its line.
+TEST (DatabaseDumpTest, aTextOverSeveralLinesKeepsEveryByte)
+{
+    const std::string value = "first  \n   second\n\n\nthird\r\nfourth\rfifth;\n-- no comment\n; ";
+    const auto write = [] (const juce::File& file, const std::string& rows)
+    {
+        file.replaceWithData (nullptr, 0);
+        juce::FileOutputStream out (file);
+        out << "-- Mostrel dump\r\n\r\nCREATE TABLE `note` (`id` int NOT NULL, `t` text, PRIMARY KEY (`id`)) "
+               "DEFAULT CHARSET=utf8mb4;\r\n";
+        out.write (rows.data(), rows.size());
+        out << "\r\n-- Dump completed on 13 Dec 2026 22:42:05\r\n";
+    };
+    const auto file = tempFile ("lines.db");
+    write (file, "INSERT INTO `note` VALUES (1,'" + value + "'),\r\n(2,'a\rb');");
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    juce::String problem;
+    ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
+    EXPECT_EQ (target.value ("SELECT t FROM note WHERE id=1"), value);
+    EXPECT_EQ (target.value ("SELECT HEX(t) FROM note WHERE id=2"), "610D62");
+
+    // (Far enough from the end for the completion line to be found.)
+    write (file, "INSERT INTO `note` VALUES (1,'a\n" + std::string (1, '\0') + "b');\r\n-- " + std::string (5000, 'x'));
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem, "Restore_Error_NotText 5");
+    EXPECT_EQ (target.value ("SELECT COUNT(*) FROM note"), "2");
+    file.deleteFile();
+}
+
+// The check reads quoted text as data, takes the code in a version comment
+// as the server runs it, and one statement is all it may hold.
 TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
 {
     using Verdict = DumpStatementCheck::Verdict;
@@ -621,7 +795,6 @@ TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
         {"INSERT INTO `t` VALUES (1,2e);", Verdict::refuse},
         {"CREATE TABLE `t2` SELECT LOAD_FILE('/etc/passwd') AS `a`;", Verdict::refuse},
         {"CREATE TABLE `t2` (`a` text) AS VALUES (LOAD_FILE('/etc/passwd'));", Verdict::refuse},
-        {"CREATE TABLE `p` (`d` int) PARTITION BY RANGE (`d`) (PARTITION `p0` VALUES LESS THAN (10));", Verdict::send},
 
         // Comments end where the server ends them: "--" and a letter is no comment,
         // and a version comment for a later or a MySQL-only version is skipped.
@@ -633,6 +806,100 @@ TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
     for (const auto& [statement, verdict] : cases)
         EXPECT_EQ (check.check (statement), verdict) << statement;
     EXPECT_EQ (check.getDumpDatabase(), "winery");
+}
+
+// Only the statements a dump holds, in the shapes it writes them, with plain
+// names: whatever else the server would make of a statement never reaches it.
+TEST (DatabaseDumpTest, theStatementCheckTakesOnlyTheShapesADumpWrites)
+{
+    using Verdict = DumpStatementCheck::Verdict;
+    const std::pair<const char*, Verdict> cases[] = {
+        // What the program's backup and the server's dump tool write.
+        {"CREATE TABLE `racun` (\r\n  `id` int(11) NOT NULL AUTO_INCREMENT,\r\n  `st` varchar(20) CHARACTER SET "
+         "utf8mb3 "
+         "COLLATE utf8mb3_slovenian_ci NOT NULL DEFAULT '' COMMENT 'a.b',\r\n  `znesek` decimal(12,4) DEFAULT "
+         "-1.5000,\r\n"
+         "  `f` double unsigned zerofill DEFAULT NULL,\r\n  `e` enum('a','b') DEFAULT 'a',\r\n  `s` set('x','y') "
+         "DEFAULT NULL,\r\n"
+         "  `t` timestamp(6) NOT NULL DEFAULT current_timestamp(6) ON UPDATE current_timestamp(6),\r\n"
+         "  `b` bit(8) DEFAULT b'0',\r\n  `y` year(4) DEFAULT NULL,\r\n  `l` longblob,\r\n  PRIMARY KEY (`id`),\r\n"
+         "  UNIQUE KEY `st` (`st`(10)),\r\n  KEY `k2` (`znesek`,`f` DESC) USING BTREE COMMENT 'x',\r\n"
+         "  FULLTEXT KEY `ft` (`st`),\r\n  CONSTRAINT `fk` FOREIGN KEY (`id`) REFERENCES `partner` (`id`) ON DELETE "
+         "SET NULL ON UPDATE CASCADE\r\n) ENGINE=InnoDB AUTO_INCREMENT=7 DEFAULT CHARSET=utf8mb3 "
+         "COLLATE=utf8mb3_slovenian_ci ROW_FORMAT=DYNAMIC COMMENT='računi';",
+         Verdict::send},
+        {"CREATE TABLE `m` (`a` int) ENGINE=Aria PAGE_CHECKSUM=1 TRANSACTIONAL=1;", Verdict::send},
+        {"CREATE TABLE `m` (`a` int) ENGINE=MyISAM;", Verdict::send},
+        {"DROP TABLE IF EXISTS `racun`;", Verdict::send},
+        {"LOCK TABLES `racun` WRITE;", Verdict::send},
+        {"UNLOCK TABLES;", Verdict::send},
+        {"/*!40000 ALTER TABLE `racun` DISABLE KEYS */;", Verdict::send},
+        {"INSERT INTO `racun` (`id`,`st`) VALUES (1,'x'),(2,NULL);", Verdict::send},
+        {"INSERT IGNORE INTO racun VALUES (1);", Verdict::send},
+
+        // A name reaching into another database, however it is written.
+        {"DROP TABLE IF EXISTS mostrel2024.1victim, mostrel2024.2024;", Verdict::refuse},
+        {"DROP TABLE IF EXISTS `a`, `b`;", Verdict::refuse},
+        {"CREATE TABLE mysql.1planted (a INT);", Verdict::refuse},
+        {"LOCK TABLES other.1t WRITE;", Verdict::refuse},
+        {"INSERT INTO other.1t VALUES (1);", Verdict::refuse},
+        {"ALTER TABLE other.1t DISABLE KEYS;", Verdict::refuse},
+
+        // Names that are not plain.
+        {"CREATE TABLE `t``TO``mostrel``.``t``,``mostrel2024``.``victim``TO``mostrel_restore``.``g``#` (a INT);",
+         Verdict::refuse},
+        {"CREATE TABLE `2024` (`a` int);", Verdict::refuse},
+        {"CREATE TABLE `a b` (`a` int);", Verdict::refuse},
+        {"CREATE TABLE `\xC4\x8Drka` (`a` int);", Verdict::refuse},
+        {"CREATE TABLE `t` (`a.b` int);", Verdict::refuse},
+        {"INSERT INTO `t` (`a``b`) VALUES (1);", Verdict::refuse},
+        {"LOCK TABLES `t` READ;", Verdict::refuse},
+
+        // Table options and column attributes outside the list.
+        {"CREATE TABLE `w` (`a` int) DATA DIRECTORY = '/tmp';", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int) ENGINE=MyISAM INDEX DIRECTORY='/tmp';", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int) ENGINE=CONNECT TABLE_TYPE=DOS FILE_NAME='/etc/passwd';", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int) ENGINE=FEDERATED CONNECTION='mysql://u@h/d/t';", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int) ENGINE=MRG_MyISAM UNION=(`x`);", Verdict::refuse},
+        {"CREATE TABLE `p` (`d` int) PARTITION BY RANGE (`d`) (PARTITION `p0` VALUES LESS THAN (10) DATA DIRECTORY "
+         "= '/tmp');",
+         Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int DEFAULT (1+1));", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int DEFAULT uuid());", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int, CONSTRAINT `c` CHECK (`a` > 0));", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int AS (1) VIRTUAL);", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` geometry);", Verdict::refuse},
+        {"CREATE TABLE `w` (`a` int) ENGINE=InnoDB ENCRYPTED=YES;", Verdict::refuse},
+        {"CREATE TABLE IF NOT EXISTS `w` (`a` int) SELECT 1;", Verdict::refuse},
+
+        // Statements of other shapes.
+        {"REPLACE INTO `t` VALUES (1);", Verdict::refuse},
+        {"INSERT LOW_PRIORITY INTO `t` VALUES (1);", Verdict::refuse},
+        {"INSERT INTO `t` VALUE (1);", Verdict::refuse},
+        {"INSERT INTO `t` SET `a`=1;", Verdict::refuse},
+        {"UNLOCK TABLES `t`;", Verdict::refuse},
+        {"ALTER TABLE `t` ADD COLUMN `b` int;", Verdict::refuse},
+        {"DROP VIEW IF EXISTS `v`;", Verdict::refuse},
+        {"CREATE VIEW `v` AS SELECT 1;", Verdict::refuse},
+        {"/*!50003 CREATE TRIGGER `g` BEFORE INSERT ON `t` FOR EACH ROW SET @a=1 */;", Verdict::refuse},
+        {"TRUNCATE TABLE `t`;", Verdict::refuse},
+    };
+    DumpStatementCheck check;
+    for (const auto& [statement, verdict] : cases)
+        EXPECT_EQ (check.check (statement), verdict) << statement;
+
+    // A foreign key points at a table of the file, defined before or after it.
+    DumpStatementCheck keys;
+    const auto table = [] (const char* name, const char* target)
+    {
+        return std::string ("CREATE TABLE `") + name + "` (`id` int, CONSTRAINT `f` FOREIGN KEY (`id`) REFERENCES `"
+               + target + "` (`id`));";
+    };
+    ASSERT_EQ (keys.check (table ("child", "parent"), 10), Verdict::send);
+    ASSERT_EQ (keys.check (table ("parent", "parent"), 20), Verdict::send);
+    EXPECT_EQ (keys.getLineOfKeyOutside(), 0);
+    ASSERT_EQ (keys.check (table ("stray", "elsewhere"), 30), Verdict::send);
+    EXPECT_EQ (keys.getLineOfKeyOutside(), 30);
 }
 
 TEST (DatabaseDumpTest, backupReplacesTheOldFileInOneStepAndOnlyTheUserReadsIt)
@@ -680,18 +947,6 @@ TEST (DatabaseDumpTest, backupReplacesTheOldFileInOneStepAndOnlyTheUserReadsIt)
     EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".partial").exists());
     file.deleteFile();
 }
-
-namespace
-{
-    juce::String leftovers (TestDatabase& db)
-    {
-        juce::StringArray names;
-        for (auto& row : db.rows ("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN ('"
-                                  + db.getName() + "_restore','" + db.getName() + "_previous') ORDER BY 1"))
-            names.add (juce::String (*row[0]));
-        return names.joinIntoString (",");
-    }
-} // namespace
 
 // An interrupted copy of a backup ends inside a table's locked rows; with a
 // completion line appended it passes the first look. It is refused, nothing of
@@ -881,7 +1136,7 @@ TEST (DatabaseDumpTest, rowsSentAsParametersComeOutAsTheServerReadsTheirText)
         "INSERT INTO `lits` VALUES (1,-0,18446744073709551615,-0.0,-0.000,'x','a\\%b\\_c\\\\d\\'e''f\"g',"
         "'2024-02-29 10:11:12',2024,'b','bin'),(2,- -5,0,1.5e-7,12345678901234.123456,'O''Brien',"
         "'line\\nnext\\ttab\\rcr\\0nul\\Zsub\\bbs\\q','1970-01-01','1999','a',''),(3,+7,9223372036854775808,-1e308,"
-        "-0.5,'a' \"b\",NULL,NULL,NULL,NULL,NULL),(4,2147483648,1,0.1,99999999999999.999999,"
+        "-0.5,'a' \"b\",NULL,NULL,NULL,NULL,NULL),(4,2147483647,1,0.1,99999999999999.999999,"
         "'\xC5\xA1 \xF0\x9F\x8D\xB7','x\\\\','2024-01-01 00:00:00.5',70,2,'x');\n"
         "INSERT INTO `lits` (`k`,`i`,`b`) VALUES (5,TRUE,0x00FF),(6,FALSE,X'41');\n");
     const auto file = tempFile ("literals.db");
@@ -929,4 +1184,88 @@ TEST (DatabaseDumpTest, theRestoresConnectionReadsUtf8mb4AndOneStatementPerCall)
     EXPECT_EQ (
         db.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='" + db.getName() + "_stacked'"),
         "0");
+}
+
+// Every literal form in every kind of column is stored by the restore as the
+// client stores it from the same file, byte for byte, or the file is refused
+// (the restore's session is strict where the client's is not): never another
+// value, as a number sent as a text would give in a bit, an enum or a date.
+TEST (DatabaseDumpTest, everyLiteralInEveryColumnIsStoredAsTheClientStoresItOrRefused)
+{
+    const char* const types[] = {"varchar(30)",      "text",  "bit(8)",      "year", "enum('a','b','1','3')",
+                                 "set('a','b','1')", "date",  "datetime(6)", "time", "int",
+                                 "decimal(10,2)",    "double"};
+    const char* const literals[] = {"3",
+                                    "-3",
+                                    "0",
+                                    "1.5",
+                                    "0.5",
+                                    "-0.0",
+                                    "1e3",
+                                    ".5",
+                                    "+1",
+                                    "007",
+                                    "1e309",
+                                    "20240229",
+                                    "'3'",
+                                    "'1.5'",
+                                    "0x41",
+                                    "b'11'",
+                                    "TRUE",
+                                    "'2024-02-29 10:11:12.5'",
+                                    "18446744073709551615"};
+    const char* const head = "-- Mostrel dump\r\n";
+    const char* const completion = "-- Dump completed on 13 Dec 2026 22:42:05\r\n";
+    const auto table = [] (size_t type, const char* definition)
+    {
+        return "CREATE TABLE `c" + std::to_string (type) + "` (`k` int NOT NULL, `v` " + definition
+               + " DEFAULT NULL, PRIMARY KEY (`k`)) DEFAULT CHARSET=utf8mb4;\n";
+    };
+    const auto row = [] (size_t type, size_t literal, const char* value) {
+        return "INSERT INTO `c" + std::to_string (type) + "` VALUES (" + std::to_string (literal) + "," + value
+               + ");\n";
+    };
+    const auto stored = [] (TestDatabase& db, size_t type, size_t literal)
+    {
+        const auto rows =
+            db.rows ("SELECT HEX(CONCAT(v)) FROM c" + std::to_string (type) + " WHERE k=" + std::to_string (literal));
+        return rows.empty() ? std::string ("(no row)") : rows[0][0].value_or ("NULL");
+    };
+
+    // The client, in the mode a dump sets, with every statement it refuses skipped.
+    std::string all = "SET sql_mode='NO_AUTO_VALUE_ON_ZERO';\n";
+    for (size_t t = 0; t < std::size (types); ++t)
+    {
+        all += table (t, types[t]);
+        for (size_t l = 0; l < std::size (literals); ++l)
+            all += row (t, l, literals[l]);
+    }
+    const auto sql = tempFile ("literal-table.sql");
+    sql.replaceWithData (all.data(), all.size());
+    TestDatabase theirs (TestDatabase::Contents::empty);
+    auto args = clientArgs ("mariadb");
+    args.addArray ({"--force", juce::String (theirs.getName()), "-e", "source " + sql.getFullPathName()});
+    runClient (args);
+
+    TestDatabase ours (TestDatabase::Contents::empty);
+    const auto file = tempFile ("literal-table.db");
+    int restored = 0;
+    for (size_t t = 0; t < std::size (types); ++t)
+        for (size_t l = 0; l < std::size (literals); ++l)
+        {
+            SCOPED_TRACE (std::string (literals[l]) + " into " + types[t]);
+            const auto text = head + table (t, types[t]) + row (t, l, literals[l]) + completion;
+            file.replaceWithData (text.data(), text.size());
+            juce::String problem;
+            if (!DatabaseDump::restore (file, &problem))
+            {
+                EXPECT_TRUE (problem.startsWith ("Restore_Error_Refused")) << problem;
+                continue;
+            }
+            ++restored;
+            EXPECT_EQ (stored (ours, t, l), stored (theirs, t, l));
+        }
+    EXPECT_GT (restored, (int) (std::size (types) * std::size (literals)) / 3);
+    file.deleteFile();
+    sql.deleteFile();
 }
