@@ -125,6 +125,22 @@ namespace
         }
         return p;
     }
+
+    int daysInMonth (int year, int month)
+    {
+        static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : days[month - 1];
+    }
+
+    // A piece of a typed date: only digits, and no more of them than the part has.
+    bool readPiece (const juce::String& piece, int minDigits, int maxDigits, int& value)
+    {
+        if (piece.length() < minDigits || piece.length() > maxDigits || !piece.containsOnly ("0123456789"))
+            return false;
+        value = piece.getIntValue();
+        return true;
+    }
 } // namespace
 
 DateTime::DateTime() : time (juce::Time::getCurrentTime()) {}
@@ -207,6 +223,34 @@ bool DateTime::isValidText (const juce::String& text, const juce::String& patter
     if (values.size() < 3 || tokens.size() < 3)
         return false;
     return readTyped (values, tokens).accepted();
+}
+
+std::optional<DateTime> DateTime::fromTypedText (const juce::String& text)
+{
+    const auto values = pieces (text);
+    if (values.size() != 3 && values.size() != 5 && values.size() != 6)
+        return std::nullopt;
+
+    // A four-digit first piece is a year: the order the cells show and SQL keeps.
+    const bool yearFirst = values[0].length() == 4;
+    const int yearAt = yearFirst ? 0 : 2, dayAt = yearFirst ? 2 : 0;
+    int year = 0, month = 0, day = 0, hour = 12, minute = 0, second = 0;
+    if (!readPiece (values[yearAt], 4, 4, year) || !readPiece (values[1], 1, 2, month)
+        || !readPiece (values[dayAt], 1, 2, day))
+        return std::nullopt;
+    if (values.size() > 3
+        && (!readPiece (values[3], 1, 2, hour) || !readPiece (values[4], 1, 2, minute)
+            || (values.size() == 6 && !readPiece (values[5], 1, 2, second))))
+        return std::nullopt;
+
+    if (year < 1000 || year > 3000 || month < 1 || month > 12 || day < 1 || day > daysInMonth (year, month) || hour > 23
+        || minute > 59 || second > 59)
+        return std::nullopt;
+
+    DateTime result;
+    result.time = fromLocal (year, month, day, hour, minute, second);
+    result.dateOnly = false;
+    return result;
 }
 
 bool DateTime::checkLetnik (juce::Value& value, int& year)

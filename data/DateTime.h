@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
+
 /**
     A date, or a date with a time of day, as the program's SQL carries it.
 
@@ -40,6 +42,16 @@ public:
     /** Whether parseText accepts the text: at least three pieces in text and
         pattern, and every part in its range. */
     static bool isValidText (const juce::String& text, const juce::String& pattern);
+
+    /** Reads a date the user typed, as strictly as a form must: day, month and
+        four-digit year ("1.6.2024", "01-06-2024") or four-digit year, month and
+        day ("2024-06-01", the shown and the SQL order), separated by any of
+        "-,.:;/_*+" or blanks, optionally followed by hours and minutes, with or
+        without seconds. Every piece is digits only and the day must exist in its
+        month; anything else, an empty text included, gives nothing (it never
+        falls back to now). A date without a time is placed at 12:00:00;
+        dateOnly is false. */
+    static std::optional<DateTime> fromTypedText (const juce::String& text);
 
     /** Checks a vintage year typed into a field: a number outside 1..2499 puts the
         old year back into the field and gives false; otherwise the year takes it. */

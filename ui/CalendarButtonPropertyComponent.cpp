@@ -1,5 +1,6 @@
 #include "CalendarButtonPropertyComponent.h"
 
+#include "ui/Dialogs.h"
 #include "MostrelPropertyPanel.h"
 #include "data/MostrelLog.h"
 
@@ -175,8 +176,17 @@ bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
 
     if (plain && (tab || key.isKeyCode (juce::KeyPress::returnKey)))
     {
-        if (typedText.isNotEmpty() && !DateTime::isValidText (typedText, pattern))
+        // The row keeps its date; the box does not wait, as the key may be
+        // moving the focus on.
+        if (typedText.isNotEmpty())
+        {
+            if (const auto typed = DateTime::fromTypedText (typedText))
+                setDateTime (typed->time);
+            else
+                showMessageAsync (2, TRANS ("Napaka"),
+                                  getName() + ": " + TRANS ("ni datum") + " \"" + typedText.trim() + "\"", this);
             typedText = {};
+        }
     }
     else if (plain && key.isKeyCode (juce::KeyPress::escapeKey))
     {
@@ -198,12 +208,14 @@ bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
     else
         showDate (date);
 
+    // Only a day-month-year text is whole the moment its year is: a day typed
+    // last may still be growing a digit.
     if (typedText.isNotEmpty() && DateTime::isValidText (typedText, pattern))
-    {
-        const auto t = DateTime::parseText (typedText, pattern);
-        typedText = {};
-        setDateTime (t);
-    }
+        if (const auto typed = DateTime::fromTypedText (typedText))
+        {
+            typedText = {};
+            setDateTime (typed->time);
+        }
 
     return !(tab && plain);
 }

@@ -9,7 +9,9 @@
     month calendar as a pop-up inside the parent (the form), just below the row;
     picking a day with the left button takes it and closes the pop-up. With the
     button focused a date typed as day, month and year (5.3.2024) is taken the
-    moment it is complete. The date is also written as "%Y-%m-%d %H:%M:%S" text
+    moment it is complete; Return or Tab takes any date DateTime::fromTypedText
+    reads and refuses every other text with a box naming the row, which keeps
+    its date. The date is also written as "%Y-%m-%d %H:%M:%S" text
     into getDateValue(). Message thread only.
 */
 class CalendarButtonPropertyComponent : public MostrelButtonPropertyComponent, public CalendarComponentListener

@@ -197,6 +197,15 @@ juce::Result QERTable::bookRows()
     if (changed.isEmpty())
         return juce::Result::ok();
 
+    // Booking reads the payment date with the stored-text reading, which
+    // takes today for what it cannot read: a row holding a text that is not a
+    // date (its cell refuses one) stops the Save before anything is reversed.
+    for (auto* row : changed)
+        if (const auto date = row->getStringAttribute ("DatumPlacila");
+            date.isNotEmpty() && !DateTime::fromTypedText (date).has_value())
+            return juce::Result::fail (getHeaderText ("DatumPlacila") + ": " + TRANS ("ni datum") + " \"" + date
+                                       + "\"");
+
     // One Save is one posting: the reversals and payments of every changed
     // row share one locked section, so a refused row leaves none of the rows
     // before it booked, and the next Save books them all once.

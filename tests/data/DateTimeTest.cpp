@@ -153,6 +153,52 @@ TEST (DateTimeTyped, readsByPatternAndChecksRanges)
     EXPECT_TRUE (parsing.contains (fallback));
 }
 
+TEST (DateTimeTyped, aTypedDateIsReadAsTheDateItNamesOrNotAtAll)
+{
+    struct Case
+    {
+        const char* text;
+        const char* read; ///< null: not a date
+    };
+    const Case cases[] = {
+        {"1.6.2024", "2024-06-01 12:00:00"},
+        {"01-06-2024", "2024-06-01 12:00:00"},
+        {" 1 / 6 / 2024 ", "2024-06-01 12:00:00"},
+        {"2024-06-01", "2024-06-01 12:00:00"},
+        {"2024-06-01 09:30:15", "2024-06-01 09:30:15"},
+        {"1.6.2024 9:30", "2024-06-01 09:30:00"},
+        {"29.2.2024", "2024-02-29 12:00:00"},
+        {"31.12.2024", "2024-12-31 12:00:00"},
+        {"29.2.2023", nullptr},
+        {"31.02.2026", nullptr},
+        {"31-04-2020", nullptr},
+        {"32-13-2024", nullptr},
+        {"0.6.2024", nullptr},
+        {"1.0.2024", nullptr},
+        {"1.6.24", nullptr},
+        {"1.6.999", nullptr},
+        {"1.6.3001", nullptr},
+        {"01.006.2024", nullptr},
+        {"1.6.2024x", nullptr},
+        {"1.6", nullptr},
+        {"1.6.2024 10", nullptr},
+        {"1.6.2024 24:00", nullptr},
+        {"1.6.2024 10:60", nullptr},
+        {"jutri", nullptr},
+        {"", nullptr},
+    };
+    for (auto& c : cases)
+    {
+        const auto read = DateTime::fromTypedText (c.text);
+        ASSERT_EQ (read.has_value(), c.read != nullptr) << c.text;
+        if (read.has_value())
+        {
+            EXPECT_EQ (read->toSqlString(), c.read) << c.text;
+            EXPECT_FALSE (read->dateOnly) << c.text;
+        }
+    }
+}
+
 TEST (DateTimeTyped, vintageYearCheck)
 {
     LogCapture log;

@@ -302,6 +302,50 @@ TEST_F (DatePropertyTest, aTypedDateIsTakenOnTheKeyThatCompletesIt)
     EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 12:00:00") << "month 13 is never taken";
 }
 
+TEST_F (DatePropertyTest, returnTakesATypedDateOrRefusesTheTextNamingTheRow)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* taken; ///< null: refused, the row keeps its date
+    };
+    const Case cases[] = {
+        {"31.02.2026", nullptr},
+        {"32-13-2024", nullptr},
+        {"jutri", nullptr},
+        {"1.6.24", nullptr},
+        {"1.6.2024", "2024-06-01 12:00:00"},
+        {"2024-06-01", "2024-06-01 12:00:00"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        juce::Component form;
+        CalendarButtonPropertyComponent date ("Date", &form, 1);
+        setCalendarDate (date, "2020-01-01 10:00:00");
+        const auto boxes = dialogs.getShown().size();
+        for (auto ch : juce::String (c.typed))
+            date.keyPressed (juce::KeyPress (ch, {}, ch));
+        date.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pump();
+
+        EXPECT_EQ (date.getTypedText(), "");
+        if (c.taken == nullptr)
+        {
+            EXPECT_EQ (date.getDateValue().toString(), "2020-01-01 10:00:00");
+            EXPECT_EQ (date.getButtonText(), "2020-01-01");
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+            EXPECT_EQ (dialogs.getShown().back().text,
+                       juce::String ("Date: ") + juce::translate ("ni datum") + " \"" + c.typed + "\"");
+        }
+        else
+        {
+            EXPECT_EQ (date.getDateValue().toString(), c.taken);
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+        }
+    }
+}
+
 TEST_F (DatePropertyTest, thePopUpOpensBelowTheRowInsideTheFormAndClosesOnALeftClick)
 {
     juce::Component form;

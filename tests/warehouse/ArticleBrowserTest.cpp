@@ -166,3 +166,69 @@ TEST_F (ArticleBrowser, thePickerHandsTheSelectedArticleOverAndOpensAgainAfterCl
     EXPECT_EQ (row.getButtonText(), "Modra frankinja");
     EXPECT_EQ (row.getChildWindow(), nullptr);
 }
+
+TEST_F (ArticleBrowser, aTypedCreationDateIsTheDateStoredOrRefusedNamingItsColumn)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored; ///< null: refused, the article keeps its date and no row is added
+    };
+    const Case cases[] = {
+        {"32-13-2024", nullptr},
+        {"jutri", nullptr},
+        {"31.02.2026", nullptr},
+        {"", nullptr},
+        {"1.6.24", nullptr},
+        {"1.6.2024", "2024-06-01 12:00:00"},
+        {"01-06-2024", "2024-06-01 12:00:00"},
+        {"2024-06-01 08:15:00", "2024-06-01 08:15:00"},
+    };
+    const int article = addArticle ("Zelen", 1);
+    const auto storedDate = [&]
+    { return db.value ("SELECT datumkreiranja FROM artikel WHERE id=" + std::to_string (article)); };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        db.exec ("UPDATE artikel SET datumkreiranja='2024-05-01 10:00:00' WHERE id=" + std::to_string (article));
+        auto browser = PregledBazeArtikel::create (1);
+        settle();
+        const int index = rowWithId (*browser, article);
+        auto* row = browser->getRow (index);
+        ASSERT_NE (row, nullptr);
+        const int rows = browser->getNumRows();
+        const auto refusal =
+            browser->getHeaderText ("datumkreiranja") + ": " + juce::translate ("ni datum") + " \"" + c.typed + "\"";
+        const auto refusals = [&]
+        {
+            return std::count_if (dialogs.getShown().begin(), dialogs.getShown().end(),
+                                  [&] (const auto& box) { return box.text == refusal; });
+        };
+        const auto refusedBefore = refusals();
+
+        // The edit dialog of a double click, then the new-row box.
+        dialogs.thenEnter ({c.typed});
+        browser->cellClicked (index, browser->getColumnIdForAttributeName ("datumkreiranja"),
+                              mouseEventAt (*browser, {5, 5}, {}, 2));
+        settle();
+        ASSERT_TRUE (browser->buttonAction (4)) << browser->getErrorMessage();
+        dialogs.thenEnter ({"Rumeni", c.typed});
+        browser->insertAction();
+        settle();
+
+        if (c.stored == nullptr)
+        {
+            EXPECT_EQ (refusals() - refusedBefore, 2) << "each road names the column";
+            EXPECT_EQ (storedDate(), "2024-05-01 10:00:00");
+            EXPECT_EQ (browser->getNumRows(), rows);
+        }
+        else
+        {
+            EXPECT_EQ (refusals(), refusedBefore);
+            EXPECT_EQ (storedDate(), c.stored);
+            ASSERT_EQ (browser->getNumRows(), rows + 1);
+            EXPECT_EQ (browser->getRow (rows)->getStringAttribute ("datumkreiranja"), c.stored);
+        }
+    }
+}

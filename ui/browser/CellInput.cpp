@@ -1,9 +1,14 @@
 #include "CellInput.h"
 
+#include "data/DateTime.h"
 #include "ui/MostrelNumberPropertyComponent.h"
 
 juce::Result CellInput::check (int displayCode, const juce::String& typed)
 {
+    if (isDate (displayCode))
+        return DateTime::fromTypedText (typed).has_value() ? juce::Result::ok()
+                                                           : juce::Result::fail (TRANS ("ni datum"));
+
     const bool numberCell = displayCode >= 11 && displayCode <= 21;
     if (!numberCell)
         return juce::Result::ok();

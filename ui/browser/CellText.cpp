@@ -164,14 +164,11 @@ juce::String CellText::decode (int code, const juce::String& text)
         case 20:
         case 21:
             return doubleToIntString (stringToFloor (text));
+        case 22:
         case 24:
         {
-            if (text.isEmpty() || !DateTime::isValidText (text, "DD-MM-YYYY"))
-                return {};
-            DateTime date;
-            date.time = DateTime::parseText (text, "DD-MM-YYYY");
-            date.dateOnly = false;
-            return date.toSqlString();
+            const auto date = DateTime::fromTypedText (text);
+            return date.has_value() ? date->toSqlString() : juce::String();
         }
         case 25:
             return text == TRANS ("bool_true") ? "1" : "0";

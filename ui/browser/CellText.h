@@ -23,7 +23,9 @@ public:
                                 juce::Justification& justification);
 
     /** The stored form of a typed text. Code 4 has no true inverse: a caption of
-        a document type gives its code, any other text stays as typed. */
+        a document type gives its code, any other text stays as typed. A date
+        (codes 22 and 24) is read by DateTime::fromTypedText; one it cannot read
+        gives an empty text, which is why CellInput refuses it first. */
     static juce::String decode (int code, const juce::String& text);
 
     /** The item kinds of document lines, captions the translations of "opis_"

@@ -1,6 +1,7 @@
 #include "PregledBaze.h"
 
 #include "data/MostrelLog.h"
+#include "ui/Dialogs.h"
 #include "ui/SQLProgressThread.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/browser/CellInput.h"
@@ -360,6 +361,22 @@ juce::Result PregledBaze::checkTextForCell (const juce::String& text, const juce
         return juce::Result::ok();
     const int i = columnSpec.indexOfShown (column);
     return i < 0 ? juce::Result::ok() : CellInput::check (columnSpec.getDisplayCode (i), text);
+}
+
+bool PregledBaze::takeTypedDate (const juce::String& column, juce::String& text)
+{
+    const int i = columnSpec.valid ? columnSpec.indexOfShown (column) : -1;
+    if (i < 0 || !CellInput::isDate (columnSpec.getDisplayCode (i)))
+        return true;
+
+    if (const auto checked = CellInput::check (columnSpec.getDisplayCode (i), text); checked.failed())
+    {
+        showMessageAsync (2, TRANS ("Napaka"),
+                          getHeaderText (column) + ": " + checked.getErrorMessage() + " \"" + text.trim() + "\"", this);
+        return false;
+    }
+    text = decodeTextForCell (text, column);
+    return true;
 }
 
 juce::String PregledBaze::getHeaderText (const juce::String& column) const

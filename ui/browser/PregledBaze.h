@@ -332,6 +332,12 @@ public:
     /** Whether a cell of that column takes the typed text (CellInput), or why not. */
     juce::Result checkTextForCell (const juce::String& text, const juce::String& column) const;
 
+    /** A text typed for a date column (CellInput) in an edit dialog or the
+        new-row box: true with the text replaced by its stored form, or false
+        after a box naming the column, the text refused. Other columns: true,
+        the text as typed. Message thread only. */
+    bool takeTypedDate (const juce::String& column, juce::String& text);
+
     /** The header text of a result column: the translated layout key, or the raw name. */
     juce::String getHeaderText (const juce::String& column) const;
 

@@ -168,6 +168,9 @@ bool PregledBaze::insertAction()
     for (int i = 0; i < names.size(); ++i)
         if (!TypedTextCheck::accept (names[i], values[i], this))
             return true;
+    for (int i = 0; i < names.size(); ++i)
+        if (!takeTypedDate (names[i], values.getReference (i)))
+            return true;
 
     auto row = MySQLtoXml::createRow();
     for (auto* column : columns->getChildWithTagNameIterator ("COLUMN"))

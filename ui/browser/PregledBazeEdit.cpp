@@ -420,11 +420,13 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     const auto old = row->getStringAttribute (name);
 
     juce::StringArray values{old};
-    if (askForTexts (0, TRANS ("Edit"), {}, {name}, {juce::String()}, values, TRANS ("Ok"), TRANS ("Cancel")) != 1
-        || values[0].isEmpty())
+    if (askForTexts (0, TRANS ("Edit"), {}, {name}, {juce::String()}, values, TRANS ("Ok"), TRANS ("Cancel")) != 1)
         return;
 
+    // A date column refuses an empty text with the same box as a word.
     auto text = values[0];
+    if (!takeTypedDate (name, text) || text.isEmpty())
+        return;
     while (!checkCompliance (name, text))
     {
         juce::StringArray retry{text};

@@ -54,6 +54,27 @@ namespace
             MySQLtoXml::setModified (row);
         }
 
+        /** Types into the cell of a row as the user does: the cell's editor
+            opened on the shown table, its text replaced and the editor closed. */
+        static void typeIntoCell (QERTable& table, int id, const char* column, const juce::String& typed)
+        {
+            table.setSize (1200, 300);
+            table.addToDesktop (0);
+            table.setVisible (true);
+            table.updateTableContent();
+            settle();
+            const int columnId = table.getColumnIdForAttributeName (column);
+            ASSERT_TRUE (table.showEditor (indexOf (table, id), columnId));
+            auto* cell = dynamic_cast<juce::Label*> (table.getTable().getCellComponent (columnId, indexOf (table, id)));
+            ASSERT_NE (cell, nullptr);
+            ASSERT_NE (cell->getCurrentTextEditor(), nullptr);
+            cell->getCurrentTextEditor()->setText (typed);
+            cell->hideEditor (false);
+            settle();
+        }
+
+        std::string storedDate (int id) { return column (id, "datumplacila"); }
+
         static void doubleClickPlacaj (QERTable& table, int id, juce::ModifierKeys mods = {})
         {
             table.cellClicked (indexOf (table, id), table.getColumnIdForAttributeName ("placaj"),
@@ -166,6 +187,84 @@ namespace
                 EXPECT_TRUE (lastLine (id).contains (c.lastDate)) << lastLine (id);
             }
             EXPECT_TRUE (log.contains ("nasel 1 sprememb."));
+        }
+    }
+
+    TEST_F (QuickPaymentTable, aTypedPaymentDateIsTheDateBookedOrRefusedNamingItsColumn)
+    {
+        struct Case
+        {
+            const char* typed;
+            const char* booked; ///< null: refused, the payment of 2024-05-01 stays as it was
+        };
+        const Case cases[] = {
+            {"32-13-2024", nullptr},      {"jutri", nullptr},
+            {"31.02.2026", nullptr},      {"", nullptr},
+            {"1.6.24", nullptr},          {"1.6.2024", "2024-06-01"},
+            {"01-06-2024", "2024-06-01"}, {"2024-06-01", "2024-06-01"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.typed);
+            const int id = addInvoice (50, "40", 1);
+            const auto listBefore = list (id);
+            auto table = tableOver ({id});
+            const auto boxes = dialogs.getShown().size();
+            typeIntoCell (*table, id, "DatumPlacila", c.typed);
+            auto* row = rowOf (*table, id);
+            ASSERT_NE (row, nullptr);
+
+            if (c.booked == nullptr)
+            {
+                ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+                EXPECT_EQ (dialogs.getShown().back().text, table->getHeaderText ("DatumPlacila") + ": "
+                                                               + juce::translate ("ni datum") + " \"" + c.typed + "\"");
+                EXPECT_EQ (row->getStringAttribute ("DatumPlacila"), "2024-05-01 10:00:00");
+                EXPECT_FALSE (row->getBoolAttribute ("modified"));
+            }
+            else
+            {
+                EXPECT_EQ (dialogs.getShown().size(), boxes);
+                EXPECT_TRUE (row->getStringAttribute ("DatumPlacila").startsWith (c.booked))
+                    << row->getStringAttribute ("DatumPlacila");
+            }
+
+            ASSERT_TRUE (table->okAction()) << table->getErrorMessage();
+            EXPECT_EQ (paid (id), "40.00");
+            if (c.booked == nullptr)
+            {
+                EXPECT_EQ (storedDate (id), "2024-05-01 10:00:00");
+                EXPECT_EQ (list (id), listBefore) << "nothing reversed or booked again";
+            }
+            else
+            {
+                EXPECT_EQ (storedDate (id).substr (0, 10), c.booked);
+                EXPECT_TRUE (lastLine (id).contains (c.booked)) << lastLine (id);
+            }
+        }
+    }
+
+    TEST_F (QuickPaymentTable, aSaveWhoseRowHoldsATextThatIsNotADateBooksNoRow)
+    {
+        for (const char* held : {"jutri", "31.02.2026"})
+        {
+            SCOPED_TRACE (held);
+            const int dated = addInvoice (50, "40", 1), undated = addInvoice (50, "40", 2);
+            const auto listBefore = list (dated);
+            auto table = tableOver ({dated, undated});
+            edit (*table, dated, "Placano", "122.00");
+            edit (*table, undated, "DatumPlacila", held);
+
+            EXPECT_FALSE (table->okAction());
+            EXPECT_EQ (table->getErrorMessage(), table->getHeaderText ("DatumPlacila") + ": "
+                                                     + juce::translate ("ni datum") + " \"" + held + "\"");
+            EXPECT_FALSE (table->getCloseWindow());
+            for (int id : {dated, undated})
+            {
+                EXPECT_EQ (paid (id), "40.00");
+                EXPECT_EQ (storedDate (id), "2024-05-01 10:00:00");
+                EXPECT_EQ (list (id), listBefore);
+            }
         }
     }
 
