@@ -6,6 +6,7 @@
 #include "PNGFilenameButtonPropertyComponent.h"
 #include "PrinterChoicePropertyComponent.h"
 #include "RestoreButtonPropertyComponent.h"
+#include "SoftwareSupplierPropertyComponent.h"
 
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -223,6 +224,7 @@ void PropertiesMostrel::addSections()
                                                          folderButtonShare, false));
     add (std::make_unique<MostrelPathPropertyComponent> ("CA_signature_check_cert", TRANS ("CA certificate"),
                                                          folderButtonShare, false));
+    add (std::make_unique<SoftwareSupplierPropertyComponent>());
     endSection (3);
 
     // 5: the business register.

@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "FiscalSetUpRules.h"
 
 #include "ConnectionProbe.h"
 #include "SettingsDefaults.h"
@@ -44,6 +45,16 @@ namespace
             missing->add (juce::translate (key));
         else
             showMessage (2, TRANS ("Napaka"), juce::translate (key));
+    }
+
+    // A text with the label in it in place of "%s".
+    void refuseLabel (juce::StringArray* missing, const char* key, const juce::String& label)
+    {
+        const auto text = juce::translate (key).replace ("%s", label);
+        if (missing != nullptr)
+            missing->add (text);
+        else
+            showMessage (2, TRANS ("Napaka"), text);
     }
 
     bool certificateSet (const char* fileKey, const char* passwordKey)
@@ -301,9 +312,13 @@ bool StartUp::selectPremises (MySQLtoXml& database, juce::StringArray* missing)
         return false;
     }
 
+    const auto label = database.sqlQueryOneString ("SELECT oznakapp FROM fubprem WHERE id=" + juce::String (id));
     settings.setValue ("oznakapp.id", id);
-    settings.setValue ("oznakapp",
-                       database.sqlQueryOneString ("SELECT oznakapp FROM fubprem WHERE id=" + juce::String (id)));
+    settings.setValue ("oznakapp", label);
+    // Stored before the forms checked it: the service refuses every invoice
+    // of these premises until the label is mended.
+    if (!FiscalSetUpRules::isLabel (label))
+        refuseLabel (missing, NEEDS_TRANS ("ERROR.MAIN.012"), label);
     return true;
 }
 
@@ -321,9 +336,11 @@ void StartUp::selectCashRegister (MySQLtoXml& database, juce::StringArray* missi
         return;
     }
 
+    const auto label = database.sqlQueryOneString ("SELECT oznaka FROM blagajna WHERE id=" + juce::String (id));
     settings.setValue ("blagajnaid", id);
-    settings.setValue ("blagajna",
-                       database.sqlQueryOneString ("SELECT oznaka FROM blagajna WHERE id=" + juce::String (id)));
+    settings.setValue ("blagajna", label);
+    if (!FiscalSetUpRules::isLabel (label))
+        refuseLabel (missing, NEEDS_TRANS ("ERROR.MAIN.013"), label);
 }
 
 CompanyRecord StartUp::loadCompany (MySQLtoXml& database, juce::StringArray* missing)
@@ -394,6 +411,9 @@ juce::StringArray StartUp::missingCertificates()
     juce::StringArray missing;
     if (!certificateSet ("p12_file", "furs_password"))
         missing.add (TRANS ("ERROR.MAIN.009"));
+    // Every premises registration carries it; without it none is possible.
+    if (FiscalSetUpRules::storedSoftwareSupplier().isEmpty())
+        missing.add (TRANS ("ERROR.MAIN.011"));
     if (!certificateSet ("eracun_cert", "eracun_password"))
         missing.add (TRANS ("ERROR.MAIN.010"));
     return missing;

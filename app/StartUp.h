@@ -72,20 +72,24 @@ public:
     static void selectUser (MySQLtoXml& database, juce::StringArray* missing = nullptr);
 
     /** The business premises of `oznakapp.id`; false after "ERROR.MAIN.002"
-        (added to missing, or shown). */
+        (added to missing, or shown). Premises whose label the service would
+        refuse stay chosen, with "ERROR.MAIN.012" naming the label. */
     static bool selectPremises (MySQLtoXml& database, juce::StringArray* missing = nullptr);
 
     /** The cash register of `blagajnaid` in those premises ("ERROR.MAIN.007",
-        added to missing, or shown). */
+        added to missing, or shown; "ERROR.MAIN.013" naming a label that the
+        service would refuse). */
     static void selectCashRegister (MySQLtoXml& database, juce::StringArray* missing = nullptr);
 
     /** The company of `b_podjetje` ("ERROR.MAIN.008" when there is none, added
         to missing, or shown). */
     static CompanyRecord loadCompany (MySQLtoXml& database, juce::StringArray* missing = nullptr);
 
-    /** The certificates the settings lack: "ERROR.MAIN.009" without the fiscal
+    /** What the fiscal step lacks: "ERROR.MAIN.009" without the fiscal
         certificate (`p12_file`, a file that exists, with `furs_password`),
-        "ERROR.MAIN.010" without the e-invoice one (`eracun_cert`,
+        "ERROR.MAIN.011" without the software supplier's tax number
+        (`furs_software_supplier`, FiscalSetUpRules::softwareSupplier),
+        "ERROR.MAIN.010" without the e-invoice certificate (`eracun_cert`,
         `eracun_password`). */
     static juce::StringArray missingCertificates();
 

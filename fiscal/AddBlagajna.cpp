@@ -1,6 +1,7 @@
 #include "AddBlagajna.h"
 #include "PoslovniprostorButtonPropertyComponent.h"
 
+#include "app/FiscalSetUpRules.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
@@ -92,6 +93,10 @@ juce::Result AddBlagajna::save()
     const auto description = opis.toString();
     if (label.isEmpty())
         return juce::Result::fail (TRANS ("blagajna_missing_oznaka"));
+    // The label is the device of every invoice message: one the service
+    // refuses would fail the register's first sale.
+    if (!FiscalSetUpRules::isLabel (label))
+        return juce::Result::fail (TRANS ("blagajna_wrong_oznaka").replace ("%s", label));
 
     const int premises = getProstor (1).id;
     if (premises <= 0)

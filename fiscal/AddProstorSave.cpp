@@ -1,6 +1,8 @@
 #include "AddProstor.h"
 #include "BusinessPremise.h"
+#include "ReplyFileNotice.h"
 
+#include "app/FiscalSetUpRules.h"
 #include "app/MostrelApplication.h"
 #include "app/StartUp.h"
 #include "data/LockedSection.h"
@@ -190,6 +192,10 @@ juce::Result AddProstor::save()
     const auto label = oznakapp.toString().trim();
     if (label.isEmpty())
         return juce::Result::fail (TRANS ("napaka oznakapp prazna"));
+    // Refused here too when the premises is not registered now: the service
+    // would refuse its registration and every invoice issued in it.
+    if (!FiscalSetUpRules::isLabel (label))
+        return juce::Result::fail (TRANS ("napaka oznakapp pravilo").replace ("%s", label));
 
     SQLtoXml data;
     if (const auto checked = checkLabel (data, label); checked.failed())
@@ -219,6 +225,7 @@ juce::Result AddProstor::save()
             BusinessPremise message (record, &data);
             message.sendMessage();
             messageKey = message.getMessageID();
+            ReplyFileNotice::tell (message, ReplyFileNotice::Confirmed::premises, this);
         }
         catch (const myexceptions::myException& e)
         {

@@ -4,6 +4,7 @@
 #include "FursTime.h"
 #include "FursXml.h"
 
+#include "app/FiscalSetUpRules.h"
 #include "data/PrivateFiles.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -38,6 +39,12 @@ namespace
         NEEDS_TRANS ("City longer than 100 characters!"),
         NEEDS_TRANS ("Wrong Software Supplier Tax Number!"),
         NEEDS_TRANS ("Special Notes longer than 1000 characters!"),
+        NEEDS_TRANS ("Street contains a control character!"),
+        NEEDS_TRANS ("House Number contains a control character!"),
+        NEEDS_TRANS ("House Number Addition contains a control character!"),
+        NEEDS_TRANS ("Community contains a control character!"),
+        NEEDS_TRANS ("City contains a control character!"),
+        NEEDS_TRANS ("Special Notes contain a control character!"),
         NEEDS_TRANS ("Cannot write message to databse!"),
         NEEDS_TRANS ("Cannot retrieve message ID from databse!"),
         NEEDS_TRANS ("Error writing filled file!"),
@@ -58,10 +65,12 @@ namespace
 
     // Refused, not cut: a shortened address is another address.
     void addAddressText (juce::XmlElement& address, const char* name, const juce::String& text, int maxLength,
-                         const char* tooLong)
+                         const char* tooLong, const char* control)
     {
         if (text.length() > maxLength)
             failPremise (tooLong);
+        if (!FursFields::isXmlText (text))
+            failPremise (control);
         FursXml::addText (address, name, text);
     }
 
@@ -83,19 +92,24 @@ namespace
         auto* address = realEstate->createNewChildElement ("fu:Address");
         if (record.Street.isEmpty())
             failPremise ("Missing Street!");
-        addAddressText (*address, "fu:Street", record.Street, 100, "Street longer than 100 characters!");
+        addAddressText (*address, "fu:Street", record.Street, 100, "Street longer than 100 characters!",
+                        "Street contains a control character!");
         if (record.HouseNumber.isEmpty())
             failPremise ("Missing House Number!");
-        addAddressText (*address, "fu:HouseNumber", record.HouseNumber, 10, "House Number longer than 10 characters!");
+        addAddressText (*address, "fu:HouseNumber", record.HouseNumber, 10, "House Number longer than 10 characters!",
+                        "House Number contains a control character!");
         if (record.HouseNumberAdditional.isNotEmpty())
             addAddressText (*address, "fu:HouseNumberAdditional", record.HouseNumberAdditional, 10,
-                            "House Number Addition longer than 10 characters!");
+                            "House Number Addition longer than 10 characters!",
+                            "House Number Addition contains a control character!");
         if (record.Community.isEmpty())
             failPremise ("Missing Community!");
-        addAddressText (*address, "fu:Community", record.Community, 100, "Community longer than 100 characters!");
+        addAddressText (*address, "fu:Community", record.Community, 100, "Community longer than 100 characters!",
+                        "Community contains a control character!");
         if (record.City.isEmpty())
             failPremise ("Missing City!");
-        addAddressText (*address, "fu:City", record.City, 100, "City longer than 100 characters!");
+        addAddressText (*address, "fu:City", record.City, 100, "City longer than 100 characters!",
+                        "City contains a control character!");
         if (!isDigits (record.PostalCode, 4, 4))
             failPremise ("Wrong Postal Code!");
         FursXml::addText (*address, "fu:PostalCode", record.PostalCode);
@@ -181,7 +195,9 @@ std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessP
     FursXml::addText (*premise, "fu:ValidityDate", getDateStr());
     if (record.ClosingTag)
         FursXml::addText (*premise, "fu:ClosingTag", "Z");
-    const auto supplierNumber = SettingsStore::current().getValue ("furs_software_supplier");
+    // As the settings row stores it; a number written there by other means
+    // gets the same reading.
+    const auto supplierNumber = FiscalSetUpRules::storedSoftwareSupplier();
     if (!FursFields::isTaxNumber (supplierNumber))
         failPremise ("Wrong Software Supplier Tax Number!");
     auto* supplier = premise->createNewChildElement ("fu:SoftwareSupplier");
@@ -190,6 +206,8 @@ std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessP
     {
         if (record.SpecialNotes.length() > FursFields::notesLength)
             failPremise ("Special Notes longer than 1000 characters!");
+        if (!FursFields::isXmlText (record.SpecialNotes))
+            failPremise ("Special Notes contain a control character!");
         FursXml::addText (*premise, "fu:SpecialNotes", record.SpecialNotes);
     }
 

@@ -41,13 +41,20 @@ public:
 
     virtual ~Furs();
 
-    /** Posts the signed request, stores the reply, verifies its signature and
-        hands it to processReply; the journal says "OK" when this returns.
-        Throws myexceptions::curlException for the transfer and the reply file,
-        and whatever checkReturnSignature and processReply throw; a reply that
-        fails the signature check never reaches processReply. Blocks for at most
-        20 s of transfer. */
+    /** Posts the signed request, keeps the reply in memory and in its file,
+        verifies its signature and hands it to processReply; the journal says
+        "OK" when this returns. The reply is read from memory: one whose file
+        cannot be written still confirms the message, and
+        getReplyFileProblem then says so (the caller tells the user).
+        Throws myexceptions::curlException for the transfer, and whatever
+        checkReturnSignature and processReply throw; a reply that fails the
+        signature check never reaches processReply. Blocks for at most 20 s of
+        transfer. */
     void sendMessage();
+
+    /** Empty unless the last exchange could not write its reply file: then
+        the text that was logged, naming the file. */
+    const juce::String& getReplyFileProblem() const noexcept { return replyFileProblem; }
 
     /** Adds "fumessage" to the data object's write-lock list, for callers that
         send messages while they hold table locks. */
@@ -72,7 +79,7 @@ protected:
         after journalling the cause. */
     virtual void signMessage();
 
-    /** Returns when replyFile carries a valid signature, by a certificate that
+    /** Returns when the reply carries a valid signature, by a certificate that
         chains to signatureCheckCert, over the response element that
         checkErrors reads. Otherwise throws myexceptions::xmlSecException
         "Error: Signature of reply from Furs server is INVALID!" or "Error:
@@ -80,7 +87,7 @@ protected:
     virtual void checkReturnSignature();
 
     /** Returns when the reply answers this message (its header's MessageID
-        is uuid) and reports no error, after storing its header time in
+        is uuid, in either case, with blanks around it) and reports no error, after storing its header time in
         `datetime_r`. A reply that names no message or another one is a failed
         reply like one reporting an error, and nothing of it is stored: each
         throws myexceptions::FursException "Error in reply from Furs server!"
@@ -94,6 +101,9 @@ protected:
     /** Sets the journal row's `opomba` to the note, trimmed; false when the
         statement failed (which changes no outcome). Nothing while messageID is 0. */
     bool writeNote (const juce::String& note);
+
+    /** The reply as text, as its bytes declare or mark their encoding. */
+    juce::String replyText() const;
 
     /** A path from the settings as a file; a relative one counts from the
         working folder. */
@@ -123,6 +133,9 @@ protected:
     /** Key of the message's `fumessage` row; 0 until it is written. */
     int messageID = 0;
     juce::String filledFile, signedFile, replyFile;
+    /** The reply's bytes as received; every reader of the reply takes them. */
+    juce::MemoryBlock reply;
+    juce::String replyFileProblem;
     juce::String p12File, p12Password;
     juce::String filledDir;
     /** Released by the first signing, which needs its issuer and serial. */

@@ -43,9 +43,9 @@ void Furs::sendMessage()
     }
     curl_easy_setopt (handle, CURLOPT_HTTPHEADER, headers.get());
 
-    ReplyBuffer reply;
+    ReplyBuffer received;
     curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, &WriteMemoryCallback);
-    curl_easy_setopt (handle, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt (handle, CURLOPT_WRITEDATA, &received);
 
     juce::String failure;
     const auto result = curl_easy_perform (handle);
@@ -75,18 +75,31 @@ void Furs::sendMessage()
     {
         MostrelLog::write (exchangeTag, failure);
         writeNote ("curl_easy_perform() failed: " + failure);
-        reply.discard();
+        received.discard();
         throw myexceptions::curlException ("Error: Sending the message to Furs server failed!");
     }
 
+    // The reply is taken from memory: the service has answered, and a folder
+    // that is gone or full must not turn a confirmed message into a failed
+    // one that the user then sends again.
+    reply.replaceAll (received.getData(), received.getSize());
+    received.discard();
+    replyFileProblem = {};
     replyFile = replyDir + "/" + uuid + "_reply.xml";
     if (!writeFileBytes (replyFile, reply.getData(), reply.getSize()))
-        throw myexceptions::curlException ("Error: cannot save reply from server to file " + replyFile);
-    reply.discard();
+    {
+        replyFileProblem = "Error: cannot save reply from server to file " + replyFile;
+        MostrelLog::write (exchangeTag, "ERROR: " + replyFileProblem);
+    }
 
     checkReturnSignature();
     processReply();
 
     writeNote ("OK");
     MostrelLog::write (exchangeTag, "Message sent/received successfully!");
+}
+
+juce::String Furs::replyText() const
+{
+    return juce::String::createStringFromData (reply.getData(), (int) reply.getSize());
 }

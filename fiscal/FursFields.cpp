@@ -1,9 +1,10 @@
 #include "FursFields.h"
 
+#include "app/FiscalSetUpRules.h"
+
 namespace
 {
     constexpr const char* digits = "0123456789";
-    constexpr int labelLength = 20;
 
     bool allOf (const juce::String& text, bool (*accepted) (juce::juce_wchar))
     {
@@ -21,10 +22,18 @@ bool FursFields::isTaxNumber (const juce::String& text)
 
 bool FursFields::isLabel (const juce::String& text)
 {
-    // Only ASCII letters: the schema's pattern is [0-9a-zA-Z]{1,20}.
-    return fits (text, labelLength)
-           && allOf (text, [] (juce::juce_wchar c)
-                     { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    // One rule with the forms where the labels are typed.
+    return FiscalSetUpRules::isLabel (text);
+}
+
+bool FursFields::isXmlText (const juce::String& text)
+{
+    return allOf (text,
+                  [] (juce::juce_wchar c)
+                  {
+                      return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+                             || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+                  });
 }
 
 bool FursFields::isInvoiceNumber (const juce::String& text)

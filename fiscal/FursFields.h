@@ -17,6 +17,10 @@ public:
     /** A premises or device label: 1 to 20 of the letters a-z, A-Z and the digits. */
     static bool isLabel (const juce::String& text);
 
+    /** A text that XML 1.0 can carry: no control character other than tab,
+        line feed and carriage return, and no non-character U+FFFE or U+FFFF. */
+    static bool isXmlText (const juce::String& text);
+
     /** An invoice's sequence number: 1 to 20 digits. */
     static bool isInvoiceNumber (const juce::String& text);
 

@@ -1,6 +1,7 @@
 #include "FursFiscalService.h"
 #include "ESlog.h"
 #include "Invoice.h"
+#include "ReplyFileNotice.h"
 
 #include "data/TableLocks.h"
 #include "data/MostrelLog.h"
@@ -23,7 +24,9 @@ std::unique_ptr<FiscalMessage> FursFiscalService::buildInvoice (const InvoiceDat
 
 void FursFiscalService::sendMessage (FiscalMessage& message)
 {
-    invoiceOf (message).sendMessage();
+    auto& invoice = invoiceOf (message);
+    invoice.sendMessage();
+    ReplyFileNotice::tell (invoice, ReplyFileNotice::Confirmed::invoice, nullptr);
 }
 
 juce::Result FursFiscalService::buildResend (const juce::String& uuid, const juce::String& invoiceID, SQLtoXml& data,

@@ -16,7 +16,8 @@ public:
     std::unique_ptr<FiscalMessage> buildInvoice (const InvoiceData& record, SQLtoXml& data) override;
 
     /** Furs::sendMessage of a message this service built; another message
-        throws myexceptions::InvoiceException. */
+        throws myexceptions::InvoiceException. A confirmation whose reply file
+        could not be kept is told in a box (ReplyFileNotice). */
     void sendMessage (FiscalMessage& message) override;
 
     /** Invoice::resend on the data object, which must hold no locked

@@ -129,15 +129,9 @@ void Furs::checkReturnSignature()
             < 0)
             XmlSecFailure::raise ("Error: failed to load pem certificate from " + signatureCheckCert);
 
-        const auto file = fileAt (replyFile);
-        juce::MemoryBlock bytes;
-        if (!file.existsAsFile() || !file.loadFileAsData (bytes))
-        {
-            MostrelLog::write (verifyTag, "ERROR: unable to load reply file " + replyFile);
-            XmlSecFailure::raise ("Error: unable to load reply file " + replyFile);
-        }
-
-        doc.reset (xmlReadMemory (static_cast<const char*> (bytes.getData()), (int) bytes.getSize(),
+        // The bytes as received, not the file: what the file holds may be
+        // another text, or nothing when it could not be written.
+        doc.reset (xmlReadMemory (static_cast<const char*> (reply.getData()), (int) reply.getSize(),
                                   replyFile.toRawUTF8(), nullptr, XmlLibraries::safeParseOptions()));
         auto* root = doc != nullptr ? xmlDocGetRootElement (doc.get()) : nullptr;
         if (root == nullptr)
@@ -203,9 +197,9 @@ void Furs::checkErrors()
 {
     try
     {
-        // Read from text: a reader given the file would fetch the files that a
+        // Read from text: a reader given a file would fetch the files that a
         // document type declaration names as entities.
-        const auto text = fileAt (replyFile).loadFileAsString();
+        const auto text = replyText();
         if (text.contains ("<!DOCTYPE"))
             throw myexceptions::FursException (juce::String (unreadableReply) + "document type declaration");
 
@@ -230,7 +224,8 @@ void Furs::checkErrors()
         const auto answeredId = answered != nullptr ? FursXml::textOf (*answered).trim() : juce::String();
         if (answeredId.isEmpty())
             throw myexceptions::FursException ("Reply without MessageID");
-        if (answeredId != uuid)
+        // A UUID is the same in either case, and services differ in the case they answer in.
+        if (!answeredId.equalsIgnoreCase (uuid))
             throw myexceptions::FursException ("Reply to another message: " + answeredId.substring (0, 36));
 
         if (auto* dateTime = header->getChildByName ("fu:DateTime");

@@ -62,6 +62,8 @@ namespace
         NEEDS_TRANS ("Wrong ElectronicDeviceID in reference invoice!"),
         NEEDS_TRANS ("Missing Issue Date in reference Salesbook!"),
         NEEDS_TRANS ("Special Notes longer than 1000 characters!"),
+        NEEDS_TRANS ("Special Notes contain a control character!"),
+        NEEDS_TRANS ("Customer VAT Number contains a control character!"),
         NEEDS_TRANS ("Cannot create ZOI!"),
         NEEDS_TRANS ("Cannot write message to databse!"),
         NEEDS_TRANS ("Cannot retrieve message ID from database!"),
@@ -228,6 +230,8 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
     {
         if (!FursFields::fits (record.CustomerVATNumber, FursFields::numberLength))
             fail ("Wrong Customer VAT Number!");
+        if (!FursFields::isXmlText (record.CustomerVATNumber))
+            fail ("Customer VAT Number contains a control character!");
         FursXml::addText (*invoice, "fu:CustomerVATNumber", record.CustomerVATNumber);
     }
     if (record.InvoiceAmount == none)
@@ -295,6 +299,10 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         // printed invoice says. The user shortens the note.
         if (!FursFields::fits (record.SpecialNotes, FursFields::notesLength))
             fail ("Special Notes longer than 1000 characters!");
+        // Checked before the journal and the file: the signing would refuse
+        // the written request without saying which text is at fault.
+        if (!FursFields::isXmlText (record.SpecialNotes))
+            fail ("Special Notes contain a control character!");
         FursXml::addText (*invoice, "fu:SpecialNotes", record.SpecialNotes);
         row.add ("opombe", record.SpecialNotes);
     }

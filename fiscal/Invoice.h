@@ -119,6 +119,7 @@ private:
     void writeFilledFile (const juce::XmlElement& envelope);
     std::unique_ptr<juce::XmlElement> readEarlierRequest (const juce::String& earlierUuid);
     void checkAgainstRow (const juce::XmlElement& invoice, const juce::XmlElement& row);
+    static void checkStoredTexts (const juce::XmlElement& invoice);
     void journalResend (int earlierRow);
     [[noreturn]] void failAfterJournal (const char* text);
 

@@ -1,3 +1,4 @@
+#include "FursFields.h"
 #include "FursIdentifiers.h"
 #include "FursTime.h"
 #include "FursXml.h"
@@ -7,6 +8,8 @@
 #include "data/Decimal.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
+
+#include <functional>
 
 namespace
 {
@@ -26,6 +29,8 @@ namespace
         NEEDS_TRANS ("Cannot retrieve fuinvoice ID from database!"),
         NEEDS_TRANS ("Cannot correct duplicated record of fuinvoice!"),
         NEEDS_TRANS ("Stored request does not match the invoice!"),
+        NEEDS_TRANS ("Stored request cannot be sent again:"),
+        NEEDS_TRANS ("Text that XML cannot carry in the element"),
     };
 
     [[noreturn]] void failRequest (const juce::String& text)
@@ -115,6 +120,7 @@ Invoice::Invoice (const juce::String& earlierUuid, const juce::String& invoiceID
     if (invoice == nullptr)
         fail ("Stored request does not match the invoice!");
     checkAgainstRow (*invoice, *row);
+    checkStoredTexts (*invoice);
 
     if (auto* subsequent = invoice->getChildByName ("fu:SubsequentSubmit"))
     {
@@ -230,6 +236,63 @@ void Invoice::checkAgainstRow (const juce::XmlElement& invoice, const juce::XmlE
     fuID = fiscalNumber;
     ZOI = mark;
     QR = row.getStringAttribute ("QR");
+}
+
+// A request stored by an older version, or edited in its folder, may carry
+// texts that the service refuses; sent as it is it would be refused at every
+// resend, so it is not sent, and the user learns which text is at fault.
+void Invoice::checkStoredTexts (const juce::XmlElement& invoice)
+{
+    const auto refuse = [] (const juce::String& why)
+    { failRequest (myexceptions::myException::merge ("Stored request cannot be sent again:", why)); };
+
+    std::function<void (const juce::XmlElement&)> checkControl = [&] (const juce::XmlElement& element)
+    {
+        for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        {
+            if (child->isTextElement())
+            {
+                if (!FursFields::isXmlText (child->getText()))
+                {
+                    if (element.hasTagName ("fu:SpecialNotes"))
+                        refuse ("Special Notes contain a control character!");
+                    if (element.hasTagName ("fu:CustomerVATNumber"))
+                        refuse ("Customer VAT Number contains a control character!");
+                    refuse (myexceptions::myException::merge ("Text that XML cannot carry in the element",
+                                                              element.getTagNameWithoutNamespace()));
+                }
+            }
+            else
+            {
+                checkControl (*child);
+            }
+        }
+    };
+    checkControl (invoice);
+
+    if (const auto* notes = invoice.getChildByName ("fu:SpecialNotes"))
+        if (!FursFields::fits (notes->getAllSubText(), FursFields::notesLength))
+            refuse ("Special Notes longer than 1000 characters!");
+    if (const auto* customer = invoice.getChildByName ("fu:CustomerVATNumber"))
+        if (!FursFields::fits (customer->getAllSubText().trim(), FursFields::numberLength))
+            refuse ("Wrong Customer VAT Number!");
+
+    for (const auto* reference : invoice.getChildWithTagNameIterator ("fu:ReferenceSalesBook"))
+    {
+        const auto* identifier = reference->getChildByName ("fu:ReferenceSalesBookIdentifier");
+        if (!FursFields::fits (
+                trimmedTextOf (identifier != nullptr ? identifier->getChildByName ("fu:InvoiceNumber") : nullptr),
+                FursFields::numberLength))
+            refuse ("Wrong InvoiceNumber in reference Salesbook!");
+        if (trimmedTextOf (identifier != nullptr ? identifier->getChildByName ("fu:SetNumber") : nullptr).length() != 2)
+            refuse ("Wrong SetNumber in reference Salesbook!");
+        if (trimmedTextOf (identifier != nullptr ? identifier->getChildByName ("fu:SerialNumber") : nullptr).length()
+            != 12)
+            refuse ("Wrong SerialNumber in reference Salesbook!");
+        // Older versions sent the day with its time, which the service refuses.
+        if (!FursFields::isDate (trimmedTextOf (reference->getChildByName ("fu:ReferenceSalesBookIssueDate"))))
+            refuse ("Missing Issue Date in reference Salesbook!");
+    }
 }
 
 // Keys are the connection's own last insert ids: the highest id of a table

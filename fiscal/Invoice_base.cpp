@@ -35,7 +35,7 @@ void Invoice_base::setEOR()
     // The reply has passed the signature check, which refuses a document type
     // declaration; it is read from text all the same, so that no entity can
     // name a file.
-    const auto text = fileAt (replyFile).loadFileAsString();
+    const auto text = replyText();
     if (text.contains ("<!DOCTYPE"))
         failWith (juce::String (unreadableReplyFile) + "document type declaration");
     juce::XmlDocument reader (text);

@@ -1,4 +1,5 @@
 #include "BusinessPremise.h"
+#include "ReplyFileNotice.h"
 #include "PregledBazeProstor.h"
 
 #include "data/MostrelLog.h"
@@ -64,6 +65,7 @@ int PregledBazeProstor::odjaviProstor()
         BusinessPremise message (record, &data);
         message.sendMessage();
         messageKey = message.getMessageID();
+        ReplyFileNotice::tell (message, ReplyFileNotice::Confirmed::premises, this);
     }
     catch (const myexceptions::myException& e)
     {

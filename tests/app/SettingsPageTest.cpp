@@ -6,6 +6,7 @@
 #include "app/PropertiesMostrel.h"
 #include "app/RestoreButtonPropertyComponent.h"
 #include "app/SVGFilenameButtonPropertyComponent.h"
+#include "app/SoftwareSupplierPropertyComponent.h"
 #include "app/FilenameButton.h"
 #include "data/SettingsStore.h"
 #include "print/ComPort.h"
@@ -178,6 +179,55 @@ TEST_F (SettingsPageTest, thePasswordRowNeverShowsThePassword)
     EXPECT_NE (masked->editor.getPasswordCharacter(), 0);
     EXPECT_EQ (masked->editor.getText(), "tajno-geslo");
     EXPECT_FALSE (log.contains ("tajno-geslo"));
+}
+
+// Typed as the user types: the row's field, then Return.
+TEST_F (SettingsPageTest, theSoftwareSuppliersNumberIsStoredInItsOneFormOrRefused)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored; // nullptr: refused, the earlier number stays
+    };
+    const Case cases[] = {
+        {"12345678", "12345678"},    {"  87654321 ", "87654321"}, {"SI12345679", "12345679"},
+        {"si 12345670", "12345670"}, {"1234567", nullptr},        {"123456789", nullptr},
+        {"SI 1234 5678", nullptr},   {"00000000", nullptr},       {"ABCDEFGH", nullptr},
+    };
+
+    auto* row = findRow<SoftwareSupplierPropertyComponent> (page->getPanel());
+    ASSERT_NE (row, nullptr) << "the fiscal section has the row";
+    EXPECT_EQ (row->getKey(), "furs_software_supplier");
+    auto* fiscalSection = page->getPanel().getHolder().sections[3];
+    bool inFiscalSection = false;
+    for (int i = 0; i < fiscalSection->getNumProperties(); ++i)
+        inFiscalSection = inFiscalSection || fiscalSection->getProperty (i) == row;
+    EXPECT_TRUE (inFiscalSection);
+    EXPECT_EQ (settings().getValue ("furs_software_supplier"), "") << "no number is invented";
+
+    auto* field = dynamic_cast<juce::TextPropertyComponent*> (row->getInnerComponent());
+    ASSERT_NE (field, nullptr);
+    juce::String earlier;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        const auto boxes = dialogs.getShown().size();
+        field->setText (c.typed);
+        pump();
+        const juce::String expected = c.stored != nullptr ? c.stored : earlier;
+        EXPECT_EQ (settings().getValue ("furs_software_supplier"), expected);
+        EXPECT_EQ (field->getText(), expected) << "the row shows what is stored";
+        if (c.stored == nullptr)
+        {
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+            EXPECT_EQ (dialogs.getShown().back().text, TRANS ("furs_software_supplier_wrong"));
+        }
+        else
+        {
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+        }
+        earlier = expected;
+    }
 }
 
 //==============================================================================

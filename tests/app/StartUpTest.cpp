@@ -36,6 +36,7 @@ namespace
             settings().setValue ("furs_password", "geslo");
             settings().setValue ("eracun_cert", certificate.getFile().getFullPathName());
             settings().setValue ("eracun_password", "geslo");
+            settings().setValue ("furs_software_supplier", "87654321");
 
             companyId = TestPartner (db, "Vinar d.o.o.")
                             .dolgoime ("Vinar, vinska klet d.o.o.")
@@ -113,6 +114,7 @@ TEST (StartUpDatabase, anEmptyDatabaseIsCreatedAfterTheUserAgrees)
     EXPECT_EQ (missing->text, missingMessage ({{1, "ERROR.MAIN.008"},
                                                {2, "ERROR.MAIN.003"},
                                                {3, "ERROR.MAIN.009"},
+                                               {3, "ERROR.MAIN.011"},
                                                {3, "ERROR.MAIN.010"},
                                                {4, "ERROR.MAIN.002"},
                                                {5, "ERROR.MAIN.007"}}));
@@ -319,6 +321,7 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
         const char* name;
         std::function<void()> change;
         std::vector<std::pair<int, const char*>> missing;
+        const char* label = ""; // in place of "%s"
     };
     const Case cases[] = {
         {"set up whole", [] {}, {}},
@@ -326,6 +329,21 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
          [] { settings().setValue ("p12_file", "/nonexistent/cert.p12"); },
          {{3, "ERROR.MAIN.009"}}},
         {"no e-invoice password", [] { settings().setValue ("eracun_password", ""); }, {{3, "ERROR.MAIN.010"}}},
+        {"no software supplier", [] { settings().removeValue ("furs_software_supplier"); }, {{3, "ERROR.MAIN.011"}}},
+        {"a software supplier of 7 digits",
+         [] { settings().setValue ("furs_software_supplier", "8765432"); },
+         {{3, "ERROR.MAIN.011"}}},
+        {"a software supplier written with SI",
+         [] { settings().setValue ("furs_software_supplier", " SI87654321"); },
+         {}},
+        {"premises labelled with a blank",
+         [&] { db.exec ("UPDATE fubprem SET oznakapp='PP 1'"); },
+         {{4, "ERROR.MAIN.012"}},
+         "PP 1"},
+        {"a register labelled with a letter outside ASCII",
+         [&] { db.exec ("UPDATE blagajna SET oznaka='To\xc4\x8dilnica'"); },
+         {{5, "ERROR.MAIN.013"}},
+         "To\xc4\x8dilnica"},
         {"a register of other premises",
          [&] { db.exec ("UPDATE blagajna SET prostor=prostor+1000"); },
          {{5, "ERROR.MAIN.007"}}},
@@ -352,7 +370,8 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
         }
         ASSERT_EQ (dialogs.getShown().size(), 1u);
         EXPECT_EQ (dialogs.getShown()[0].title, TRANS ("StartUp_Missing_Title"));
-        EXPECT_EQ (dialogs.getShown()[0].text, missingMessage (c.missing));
+        EXPECT_EQ (dialogs.getShown()[0].text,
+                   missingMessage (c.missing).replace ("%s", juce::CharPointer_UTF8 (c.label)));
     }
 }
 

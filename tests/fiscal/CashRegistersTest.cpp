@@ -89,7 +89,6 @@ TEST_F (CashRegisters, aLabelIsUniqueWithinItsPremisesOverAllItsRegisters)
         {"an edited register relabelled", "B1", 3, "B7", nullptr, "B7:10:pri vhodu:1 B2:12::1 OLD:10::0"},
         {"a copy saved unchanged", "B1", 6, nullptr, "podobna blagajna obstaja", base},
         {"a copy with another label", "B1", 6, "B9", nullptr, std::string (base) + " B9:10:pri vhodu:1"},
-        {"a label with a quote", nullptr, 6, "B'1", nullptr, std::string (base) + " B'1:10::1"},
         {"an empty label", nullptr, 6, "", "blagajna_missing_oznaka", base},
         {"no premises chosen", nullptr, 6, "B5", "blagajna_missing_oznakapp", base, 0},
     };
@@ -138,6 +137,63 @@ TEST_F (CashRegisters, aLabelIsUniqueWithinItsPremisesOverAllItsRegisters)
             EXPECT_EQ (std::to_string (list->getNumRows()), db->value ("SELECT COUNT(*) FROM blagajna WHERE active>0"))
                 << "the list loads again";
         }
+    }
+}
+
+// The label is the device of every invoice message: the form takes only what
+// the service takes, and says the rule where the label is typed.
+TEST_F (CashRegisters, aLabelTheServiceWouldRefuseIsRefusedWithTheRule)
+{
+    constexpr const char* base = "B1:10:pri vhodu:1 B2:12::1 OLD:10::0";
+    const juce::String twenty ("K1234567890123456789");
+    struct Case
+    {
+        juce::String label;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"K1", true},
+        {twenty, true},
+        {"K 1", false},
+        {" K1", false},
+        {juce::CharPointer_UTF8 ("To\xc4\x8dilnica"), false},
+        {twenty + "0", false},
+        {"B'1", false},
+        {"K-1", false},
+    };
+    auto& settings = SettingsStore::current();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        closeWindows();
+        freshDatabase();
+        settings.setValue ("oznakapp.id", 10);
+        settings.setValue ("oznakapp", "PP1");
+        ScriptedDialogs script;
+
+        auto* list = pressOnList (nullptr, 6);
+        ASSERT_NE (list, nullptr);
+        juce::Component::SafePointer<MostrelWindow> window (dynamic_cast<MostrelWindow*> (list->childWindow.get()));
+        auto* form = registerFormOf (window);
+        ASSERT_NE (form, nullptr);
+        EXPECT_EQ (typeInto (textRow (*form, "blagajna_oznaka"), c.label), c.label);
+        if (!c.saved)
+            script.thenAnswer (1); // back to the form
+        ASSERT_TRUE (press (window, 1));
+        pump();
+
+        EXPECT_EQ (script.getUnexpected(), 0);
+        if (c.saved)
+        {
+            EXPECT_EQ (registers(), std::string (base) + " " + c.label.toStdString() + ":10::1");
+            continue;
+        }
+        EXPECT_EQ (registers(), base);
+        const auto refusal = TRANS ("blagajna_wrong_oznaka").replace ("%s", c.label);
+        EXPECT_TRUE (script.anyShownContaining (refusal));
+        EXPECT_TRUE (refusal.contains ("20")) << "the refusal says the rule";
+        EXPECT_NE (window.getComponent(), nullptr) << "the form stays open";
     }
 }
 

@@ -8,8 +8,11 @@
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/TestDatabase.h"
 
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -107,6 +110,7 @@ TEST_F (FursExchange, eachAnswerOfTheServiceEndsInItsNote)
         {
             EXPECT_EQ (message.getReplyFile(), replyFile.getFullPathName());
             EXPECT_TRUE (replyFile.existsAsFile());
+            EXPECT_EQ (message.getReplyFileProblem(), "");
         }
         else if (c.replyFile == File::none)
         {
@@ -121,19 +125,57 @@ TEST_F (FursExchange, eachAnswerOfTheServiceEndsInItsNote)
     }
 }
 
-TEST_F (FursExchange, aReplyThatCannotBeStoredLeavesTheNoteAsItWas)
+// The service has answered: a replies folder that is gone, or a disk that is
+// full, must not turn its confirmation into a failure the user then repeats.
+TEST_F (FursExchange, aReplyThatCannotBeKeptStillConfirmsTheMessage)
 {
-    service->setScenario ("success");
-    TestMessage message (&data);
-    message.build();
-    settings.replyDir.deleteRecursively();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil, mend;
+    };
+    rlimit unlimited{};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &unlimited), 0);
+    const Case cases[] = {
+        {"the replies folder removed", [this] { settings.replyDir.deleteRecursively(); },
+         [this] { settings.replyDir.createDirectory(); }},
+        {"a full disk",
+         [&unlimited]
+         {
+             // Writes past the first bytes of a file fail as on a full disk;
+             // only the soft limit, which the process may raise again.
+             std::signal (SIGXFSZ, SIG_IGN);
+             const rlimit full{64, unlimited.rlim_max};
+             setrlimit (RLIMIT_FSIZE, &full);
+         },
+         [&unlimited]
+         {
+             setrlimit (RLIMIT_FSIZE, &unlimited);
+             std::signal (SIGXFSZ, SIG_DFL);
+         }},
+    };
 
-    const auto outcome = sendAndRead (message, db);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        service->setScenario ("success");
+        TestMessage message (&data);
+        message.build();
+        const auto path = settings.replyDir.getFullPathName() + "/" + message.getUuid() + "_reply.xml";
 
-    const auto path = settings.replyDir.getFullPathName() + "/" + message.getUuid() + "_reply.xml";
-    EXPECT_EQ (outcome.thrown, "Error: cannot save reply from server to file " + path);
-    EXPECT_EQ (outcome.note, "NI ok");
-    EXPECT_EQ (outcome.processed, 0);
+        c.spoil();
+        const auto outcome = sendAndRead (message, db);
+        c.mend();
+
+        EXPECT_EQ (outcome.thrown, "");
+        EXPECT_EQ (outcome.note, "OK");
+        EXPECT_EQ (outcome.processed, 1);
+        EXPECT_EQ (outcome.replyTime, std::optional<std::string> (replyTime));
+        EXPECT_EQ (message.getReplyFileProblem(), "Error: cannot save reply from server to file " + path);
+        EXPECT_FALSE (juce::File (path).exists());
+        EXPECT_EQ (settings.replyDir.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 0)
+            << "no half-written file is left";
+    }
 }
 
 TEST_F (FursExchange, aStoppedServiceRefusesTheConnection)
@@ -211,12 +253,10 @@ TEST_F (FursExchange, theReadingOfAReplyNamesWhatIsMissing)
         {"<soapenv:Envelope>", "error getting xml from file: "},
     };
 
-    const auto file = settings.replyDir.getChildFile ("reply.xml");
-    message.setReplyFile (file.getFullPathName());
     for (auto& [text, note] : cases)
     {
         SCOPED_TRACE (note);
-        file.replaceWithText (text);
+        message.setReply (text);
         EXPECT_THROW (message.checkErrors(), myexceptions::FursException);
         EXPECT_TRUE (db.value ("SELECT opomba FROM fumessage WHERE id=" + std::to_string (message.getMessageID()))
                          .rfind (note.toStdString(), 0)

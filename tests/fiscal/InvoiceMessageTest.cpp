@@ -78,6 +78,14 @@ TEST_F (InvoiceMessage, aRecordThatCannotBeSentIsRefusedAndLeavesNothing)
          "Wrong InvoiceNumber in reference invoice!"},
         {"B13", "sales-book serial of 11", [] (auto& r) { r.ReferenceSBIdentifier = 2; },
          "Wrong SerialNumber in reference Salesbook!"},
+        {"B8", "CustomerVATNumber with a control character", [] (auto& r) { r.CustomerVATNumber = "SI1234\x1b"; },
+         "Customer VAT Number contains a control character!"},
+        {"B14", "SpecialNotes with a control character",
+         [] (auto& r) { r.SpecialNotes = juce::String ("Opomba") + juce::String::charToString (0x0c) + "stran"; },
+         "Special Notes contain a control character!"},
+        {"B14", "SpecialNotes with a non-character",
+         [] (auto& r) { r.SpecialNotes = juce::String ("Opomba") + juce::String::charToString (0xfffe); },
+         "Special Notes contain a control character!"},
     };
 
     const auto before = journalRows();

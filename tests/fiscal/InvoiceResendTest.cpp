@@ -126,6 +126,28 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
              return first.getUuid();
          },
          "Stored request does not match the invoice!"},
+        {"stored notes over the limit", [] (auto& r) { r.SpecialNotes = "Opomba"; },
+         [] (const Invoice& first)
+         {
+             editStored (first, "<fu:SpecialNotes>Opomba<", "<fu:SpecialNotes>" + std::string (1001, 'x') + "<");
+             return first.getUuid();
+         },
+         "Stored request cannot be sent again:*Special Notes longer than 1000 characters!"},
+        {"a control character in the stored notes", [] (auto& r) { r.SpecialNotes = "Opomba"; },
+         [] (const Invoice& first)
+         {
+             editStored (first, "<fu:SpecialNotes>Opomba<", "<fu:SpecialNotes>Opomba&#x7;<");
+             return first.getUuid();
+         },
+         "Stored request cannot be sent again:*Special Notes contain a control character!"},
+        {"a stored sales-book reference with its time", [] (auto& r) { r.ReferenceSBIdentifier = 1; },
+         [] (const Invoice& first)
+         {
+             editStored (first, "<fu:ReferenceSalesBookIssueDate>([0-9-]*)<",
+                         "<fu:ReferenceSalesBookIssueDate>$1T10:00:00<");
+             return first.getUuid();
+         },
+         "Stored request cannot be sent again:*Missing Issue Date in reference Salesbook!"},
         {"a uuid of another form", unchanged,
          [] (const Invoice& first) {
              return "../" + juce::File (first.getFilledFile()).getParentDirectory().getFileName() + "/"

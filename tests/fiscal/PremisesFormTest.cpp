@@ -475,6 +475,84 @@ TEST_F (PremisesForm, savingWritesANewVersionAndRegistersItFirstWhenAsked)
     }
 }
 
+// The premises label begins every invoice number and is the premises in every
+// message: the form takes only what the service takes, registered or not.
+TEST_F (PremisesForm, aLabelTheServiceWouldRefuseIsRefusedWithTheRule)
+{
+    const juce::String twenty ("P1234567890123456789");
+    struct Case
+    {
+        juce::String label;
+        bool registering;
+        const char* error; // nullptr: saved (and registered when asked)
+    };
+    const Case cases[] = {
+        {"K1", true, nullptr},
+        {twenty, true, nullptr},
+        {"K 1", true, "napaka oznakapp pravilo"},
+        {juce::CharPointer_UTF8 ("To\xc4\x8dilnica"), false, "napaka oznakapp pravilo"},
+        {twenty + "0", true, "napaka oznakapp pravilo"},
+        {"   ", true, "napaka oznakapp prazna"},
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        freshDatabase();
+        const auto before = service->getPeer().getRecords().size();
+        juce::Component::SafePointer<MostrelWindow> window (open (0, true));
+        auto* form = formOf (window);
+        ASSERT_NE (form, nullptr);
+        type (*form, with (address(), "prostor_oznakapp", c.label));
+        setSwitch (*form, c.registering);
+        if (c.error != nullptr)
+            dialogs.thenAnswer (1); // back to the form
+        clickOk (window);
+        pump();
+
+        const auto sent = requestsSince (before);
+        if (c.error == nullptr)
+        {
+            EXPECT_EQ (window.getComponent(), nullptr) << "the window closes";
+            ASSERT_EQ (sent.size(), 1u);
+            expectAcceptedPremisesRequest (sent.back());
+            EXPECT_EQ (premisesRows(),
+                       (juce::String (baseRows) + " 13:" + c.label + ":N:1:" + juce::String (lastMessage()) + ":1")
+                           .toStdString());
+            continue;
+        }
+        ASSERT_NE (window.getComponent(), nullptr) << "the form stays open";
+        const auto refusal = juce::translate (c.error).replace ("%s", c.label.trim());
+        EXPECT_EQ (form->getErrorMessage(), refusal);
+        EXPECT_TRUE (dialogs.anyShownContaining (refusal));
+        EXPECT_TRUE (sent.empty());
+        EXPECT_EQ (premisesRows(), baseRows);
+        EXPECT_EQ (db->value ("SELECT COUNT(*) FROM fumessage"), "0");
+        window->closeMW();
+        pump();
+    }
+}
+
+// The service has registered the premises: a replies folder that is gone
+// must not leave it unstored, or the next save would register it again.
+TEST_F (PremisesForm, aRegistrationWhoseReplyFileCannotBeKeptIsStoredAndSaysSo)
+{
+    fiscal->replyDir.deleteRecursively();
+    juce::Component::SafePointer<MostrelWindow> window (open (0, true));
+    auto* form = formOf (window);
+    ASSERT_NE (form, nullptr);
+    type (*form, with (address(), "prostor_oznakapp", "PP7"));
+    setSwitch (*form, true);
+    clickOk (window);
+    pump();
+
+    EXPECT_EQ (window.getComponent(), nullptr) << "the window closes";
+    EXPECT_EQ (premisesRows(), juce::String (baseRows).toStdString() + " 13:PP7:N:1:" + lastMessage() + ":1");
+    const auto told = juce::translate ("furs_reply_not_kept_premises").upToFirstOccurrenceOf ("%s", false, false);
+    EXPECT_TRUE (dialogs.anyShownContaining (told));
+    EXPECT_EQ (fiscal->replyDir.exists(), false) << "no folder is made";
+}
+
 TEST_F (PremisesForm, aVersionThatCannotBeWrittenLeavesEverythingAsItWasAndCanBeSavedAgain)
 {
     struct Case

@@ -4,6 +4,7 @@
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
 #include "fiscal/BusinessPremise.h"
+#include "tests/support/ScriptedDialogs.h"
 
 using ReplySignature = ConfirmationFixture;
 
@@ -107,6 +108,9 @@ TEST_F (ReplySignature, onlyTheReplyToTheMessageItselfConfirmsIt)
     };
     const Case cases[] = {
         {"the genuine reply", "success", false, "", "OK"},
+        {"the genuine reply naming the message in upper case", "upper-message-id", false, "", "OK"},
+        {"a reply naming another message in upper case", "upper-other-id", false, "Error in reply from Furs server!",
+         "Reply to another message: "},
         {"the genuine reply of another request", "reply-of", false, "Error in reply from Furs server!",
          "Reply to another message: "},
         {"a reply without a message id", "no-message-id", false, "Error in reply from Furs server!",
@@ -174,4 +178,39 @@ TEST_F (ReplySignature, onlyTheReplyToTheMessageItselfConfirmsIt)
             expectFilesKept (premises);
         }
     }
+}
+
+// The service has confirmed: a replies folder that is gone must not cost the
+// invoice its identifier, nor the premises its registration, and the user
+// learns that only the file is missing (and must not issue the sale again).
+TEST_F (ReplySignature, aConfirmationWhoseReplyFileCannotBeKeptStandsAndSaysSo)
+{
+    SettingsStore::current().setValue ("furs_software_supplier", softwareSupplier);
+    service->setScenario ("success");
+    settings.replyDir.deleteRecursively();
+    ScriptedDialogs dialogs;
+
+    const auto issued = issue (validRecord());
+    ASSERT_NE (nullptr, issued.message) << issued.thrown;
+    auto& invoice = issued.invoice();
+    EXPECT_EQ ("", send (invoice));
+    EXPECT_EQ ("OK", noteOf (invoice.getMessageID()));
+    EXPECT_EQ (recordOfMessage (invoice)["eor"].toString().toStdString(), eorOf (invoice.getRecordID()));
+    EXPECT_EQ (invoice.getEOR(), recordOfMessage (invoice)["eor"].toString());
+    EXPECT_FALSE (juce::File (invoice.getReplyFile()).exists());
+    ASSERT_EQ (dialogs.getShown().size(), 1u);
+    EXPECT_EQ (dialogs.getShown()[0].text,
+               TRANS ("furs_reply_not_kept_invoice").replace ("%s", invoice.getReplyFile()));
+
+    BusinessPremise premises (immovable(), &data);
+    ASSERT_NO_THROW (premises.sendMessage());
+    EXPECT_EQ ("OK", noteOf (premises.getMessageID()));
+    EXPECT_TRUE (premises.getReplyFileProblem().isNotEmpty());
+
+    // With the folder back, a confirmation says nothing more.
+    settings.replyDir.createDirectory();
+    const auto next = issue (validRecord());
+    ASSERT_NE (nullptr, next.message) << next.thrown;
+    EXPECT_EQ ("", send (*next.message));
+    EXPECT_EQ (dialogs.getShown().size(), 1u);
 }

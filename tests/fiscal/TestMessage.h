@@ -35,7 +35,8 @@ public:
     const juce::String& getPassword() const noexcept { return p12Password; }
     bool holdsCertificate() const noexcept { return certificate != nullptr; }
     bool holdsPrivateKey() const noexcept { return privateKey != nullptr; }
-    void setReplyFile (const juce::String& path) { replyFile = path; }
+    /** The reply as sendMessage would have received it. */
+    void setReply (const juce::String& text) { reply.replaceAll (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
     void setMessageID (int id) { messageID = id; }
 
 protected:

@@ -195,6 +195,8 @@ public:
     void addCompanyInItsForm();
     void chooseCurrentUser();
     void registerPremises();
+    void premisesRefusedWithoutTheSoftwareSupplier();
+    void softwareSupplierOnTheSettingsPage();
     void partners();
     void cellarAndVineyard();
     void addPlotFromThePicker (ParcelaButtonPropertyComponent& picker);

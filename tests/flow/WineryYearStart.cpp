@@ -2,6 +2,8 @@
 
 #include "app/CompanyRecord.h"
 #include "app/MostrelApplication.h"
+#include "app/PropertiesMostrel.h"
+#include "app/SoftwareSupplierPropertyComponent.h"
 #include "app/StartUp.h"
 #include "app/pages/UporabnikButtonPropertyComponent.h"
 #include "ui/browser/PregledBaze.h"
@@ -16,6 +18,17 @@
 #include "tests/support/TestPartner.h"
 
 using namespace year;
+
+namespace
+{
+    // The winery's premises as the first start's form takes them.
+    std::vector<std::pair<const char*, juce::String>> premisesTyped()
+    {
+        return {{"prostor_oznakapp", "VK"},     {"prostor_kataster", "1234"},      {"prostor_stavba", "56"},
+                {"prostor_delstavbe", "1"},     {"prostor_ulica", "Vinska cesta"}, {"prostor_hisna", "5"},
+                {"prostor_obcina", "Ljutomer"}, {"prostor_mesto", "Ljutomer"},     {"prostor_postna", "9240"}};
+    }
+} // namespace
 
 void WineryYear::newDatabase()
 {
@@ -58,9 +71,69 @@ void WineryYear::companyAndUser()
     fiscal = std::make_unique<FiscalSettings> (service->getUrl(), TestPki::Company::winery);
     settings.setValue ("eracun_cert", settings.getValue ("p12_file"));
     settings.setValue ("eracun_password", TestPki::password);
-    settings.setValue ("furs_software_supplier", "11112222");
 
+    premisesRefusedWithoutTheSoftwareSupplier();
+    softwareSupplierOnTheSettingsPage();
     registerPremises();
+}
+
+/** Until the software supplier's number is set, the start names its settings
+    row under the fiscal step, and the premises cannot be registered: the
+    refusal says where the number is set. */
+void WineryYear::premisesRefusedWithoutTheSoftwareSupplier()
+{
+    const auto row = TRANS ("furs_software_supplier_row");
+    const auto startsBefore = dialogs.getShown().size();
+    CompanyRecord company;
+    ASSERT_TRUE (StartUp::checkDatabase (company));
+    ASSERT_EQ (dialogs.getShown().size(), startsBefore + 1);
+    const auto missing = dialogs.getShown().back().text;
+    EXPECT_TRUE (missing.contains ("3. " + TRANS ("ERROR.MAIN.011"))) << missing;
+    EXPECT_TRUE (TRANS ("ERROR.MAIN.011").contains (row));
+
+    const auto sentBefore = service->getPeer().getRecords().size();
+    juce::Component::SafePointer<MostrelWindow> premises (
+        MostrelWindow::launchNormal ("Prostor", std::make_unique<AddProstor> (nullptr, true), nullptr, nullptr));
+    auto* form = premises != nullptr ? dynamic_cast<AddProstor*> (premises->getWindowAction()) : nullptr;
+    ASSERT_NE (form, nullptr);
+    for (auto& [key, text] : premisesTyped())
+        EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*form, key), text), text) << key;
+    auto* registering = rowCaptioned<juce::BooleanPropertyComponent> (*form, "registerFurs1");
+    ASSERT_NE (registering, nullptr);
+    if (!registering->getState())
+        rowsOf<juce::ToggleButton> (*registering).getFirst()->triggerClick();
+    pump();
+    dialogs.thenAnswer (1); // back to the form
+    clickOk (*premises);
+    pump();
+    ASSERT_NE (premises.getComponent(), nullptr) << "the form stays open";
+    EXPECT_TRUE (form->getErrorMessage().contains (row)) << form->getErrorMessage();
+    EXPECT_EQ (service->getPeer().getRecords().size(), sentBefore);
+    EXPECT_EQ (db->value ("SELECT COUNT(*) FROM fubprem"), "0");
+    premises->closeMW();
+    pump();
+}
+
+/** The number of whoever supplies and maintains the program, typed on the
+    settings page as the README says, with the "SI" of a VAT number. */
+void WineryYear::softwareSupplierOnTheSettingsPage()
+{
+    juce::Component parent;
+    parent.setSize (900, 700);
+    PropertiesMostrel page (&parent);
+    parent.addAndMakeVisible (page);
+    page.setBounds (parent.getLocalBounds());
+    pump();
+
+    SoftwareSupplierPropertyComponent* row = nullptr;
+    for (auto* section : page.getPanel().getHolder().sections)
+        for (int i = 0; i < section->getNumProperties(); ++i)
+            if (auto* found = dynamic_cast<SoftwareSupplierPropertyComponent*> (section->getProperty (i)))
+                row = found;
+    ASSERT_NE (row, nullptr);
+    typeInto (row->getInnerComponent(), "SI 11112222");
+    pump();
+    EXPECT_EQ (SettingsStore::current().getValue ("furs_software_supplier"), "11112222");
 }
 
 /** The company as the first start's first step makes it: the new-partner
@@ -127,11 +200,7 @@ void WineryYear::registerPremises()
         MostrelWindow::launchNormal ("Prostor", std::make_unique<AddProstor> (nullptr, true), nullptr, nullptr));
     auto* form = premises != nullptr ? dynamic_cast<AddProstor*> (premises->getWindowAction()) : nullptr;
     ASSERT_NE (form, nullptr);
-    const std::vector<std::pair<const char*, juce::String>> typed = {
-        {"prostor_oznakapp", "VK"},     {"prostor_kataster", "1234"},      {"prostor_stavba", "56"},
-        {"prostor_delstavbe", "1"},     {"prostor_ulica", "Vinska cesta"}, {"prostor_hisna", "5"},
-        {"prostor_obcina", "Ljutomer"}, {"prostor_mesto", "Ljutomer"},     {"prostor_postna", "9240"}};
-    for (auto& [key, text] : typed)
+    for (auto& [key, text] : premisesTyped())
         EXPECT_EQ (typeInto (rowCaptioned<juce::TextPropertyComponent> (*form, key), text), text) << key;
     auto* registering = rowCaptioned<juce::BooleanPropertyComponent> (*form, "registerFurs1");
     ASSERT_NE (registering, nullptr);

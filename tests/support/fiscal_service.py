@@ -20,6 +20,11 @@ for every request; "success" when there is none):
                    is no UUID
   no-message-id    the success reply whose header has no fu:MessageID
   empty-message-id the success reply whose header has an empty fu:MessageID
+  upper-message-id the success reply whose fu:MessageID is the request's in
+                   upper case
+  upper-other-id   the success reply whose fu:MessageID is the scenario's
+                   "message_id" in upper case: a fresh reply naming another
+                   message
   reply-of         the reply recorded for the earlier request whose MessageID
                    is the scenario's "message_id", as it was sent then: a
                    genuine reply that answers another message
@@ -381,6 +386,10 @@ class FiscalHandler(https_peer.RecordingHandler):
             return 200, signed(accepted, answered=None)
         if name == "empty-message-id":
             return 200, signed(accepted, answered="")
+        if name == "upper-message-id":
+            return 200, signed(accepted, answered=message_id.upper())
+        if name == "upper-other-id":
+            return 200, signed(accepted, answered=scenario.get("message_id", "").upper())
         if name == "reply-of":
             earlier = self.server.reply_to(scenario.get("message_id", ""))
             if earlier is None:

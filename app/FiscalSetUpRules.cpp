@@ -1,0 +1,33 @@
+#include "FiscalSetUpRules.h"
+
+#include "data/SettingsStore.h"
+
+bool FiscalSetUpRules::isLabel (const juce::String& text)
+{
+    const int length = text.length();
+    if (length < 1 || length > labelLength)
+        return false;
+    // Only ASCII: the service's pattern is [0-9a-zA-Z]{1,20}.
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+juce::String FiscalSetUpRules::softwareSupplier (const juce::String& typed)
+{
+    auto number = typed.trim();
+    if (number.startsWithIgnoreCase ("SI"))
+        number = number.substring (2).trimStart();
+    if (number.length() != 8 || !number.containsOnly ("0123456789") || number.containsOnly ("0"))
+        return {};
+    return number;
+}
+
+juce::String FiscalSetUpRules::storedSoftwareSupplier()
+{
+    return softwareSupplier (SettingsStore::current().getValue ("furs_software_supplier"));
+}

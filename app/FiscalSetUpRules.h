@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/**
+    The forms of the fiscal set-up values that the tax administration's service
+    takes, checked where they are typed (the settings page, the premises and
+    register forms) and where the program starts: a premises or register label,
+    and the software supplier's tax number. Safe from any thread.
+*/
+class FiscalSetUpRules
+{
+public:
+    /** A premises or register label: 1 to 20 of the letters a-z, A-Z and the digits. */
+    static bool isLabel (const juce::String& text);
+
+    /** The software supplier's tax number as it is stored: the typed text
+        without blanks around it and without a leading "SI" (with or without a
+        blank after it), when what is left is 8 digits that are not all zeros;
+        otherwise empty. */
+    static juce::String softwareSupplier (const juce::String& typed);
+
+    /** softwareSupplier of the setting `furs_software_supplier`. */
+    static juce::String storedSoftwareSupplier();
+
+    static constexpr int labelLength = 20;
+};
