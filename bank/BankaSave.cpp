@@ -153,7 +153,7 @@ namespace
 } // namespace
 
 //==============================================================================
-juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int waitMilliseconds)
+juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker)
 {
     if (data == nullptr)
     {
@@ -185,9 +185,26 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
             std::map<EntryKey, int> shownBefore;
             for (int i = 0; i < statement.rows && row != nullptr; ++i, row = row->getNextElement())
             {
+                // Leaving here rolls the section back: a cancelled file
+                // stores nothing.
+                if (worker != nullptr && worker->shouldStop())
+                    throw Cancelled();
+
                 auto& equalBefore = shownBefore[Entry (*row).key()];
                 storeEntry (database, id, *row, ++rowNumber, equalBefore);
                 ++equalBefore;
+
+                // The total counts entries, so the payments of a batch
+                // advance it once.
+                if (worker != nullptr)
+                {
+                    const auto index = (size_t) rowNumber - 1;
+                    if (index == 0 || rowEntries[index] != rowEntries[index - 1])
+                        ++counter;
+                    worker->setImportProgress (total > 0 ? (double) counter / (double) total : -1.0);
+                    worker->setImportStatus (juce::String (rowNumber) + ".\"" + row->getStringAttribute ("opis") + "\" "
+                                             + TRANS ("ImportBank_trIme") + row->getStringAttribute ("trIme"));
+                }
             }
             izpisekIds.addIfNotAlreadyThere (id);
         }
@@ -207,22 +224,6 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         throw;
     }
 
-    if (worker == nullptr)
-        return juce::Result::ok();
-
-    // Reported once the file is stored: waiting while the tables are locked
-    // would hold up every other workstation. The total counts entries, so the
-    // payments of a batch advance it once.
-    int rowNumber = 0;
-    for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement(), ++rowNumber)
-    {
-        if (rowNumber == 0 || rowEntries[(size_t) rowNumber] != rowEntries[(size_t) rowNumber - 1])
-            ++counter;
-        worker->setImportProgress (total > 0 ? (double) counter / (double) total : -1.0);
-        worker->setImportStatus (juce::String (rowNumber + 1) + ".\"" + row->getStringAttribute ("opis") + "\" "
-                                 + TRANS ("ImportBank_trIme") + row->getStringAttribute ("trIme"));
-        worker->waitAfterEntry (waitMilliseconds);
-    }
     return juce::Result::ok();
 }
 
@@ -306,7 +307,21 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
         return 1;
 
     if (const int known = lookUp ("SELECT id FROM iban WHERE iban='" + account + "'"); known >= 1)
+    {
+        // An account first seen without a name (or in a message whose
+        // parties were not read) belongs to the placeholder partner until a
+        // later file names its holder.
+        const auto name = BankaText::forColumn (row.getStringAttribute ("trIme")).substring (0, nameLength);
+        if (name.isNotEmpty() && lookUp ("SELECT stranka FROM iban WHERE id=" + juce::String (known)) == 1)
+        {
+            const int holder = findOrAddPartner (database, row, rowNumber);
+            if (!database.sqlQueryNA ("UPDATE iban SET stranka=" + juce::String (holder)
+                                          + " WHERE id=" + juce::String (known),
+                                      true))
+                failEntry (database, rowNumber, description);
+        }
         return known;
+    }
 
     int bank = 1;
     const auto bic = BankaText::forColumn (row.getStringAttribute ("trBIC"), bicLength);
@@ -316,6 +331,29 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
         if (bank < 1)
             bank = insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
     }
+
+    const int partner = findOrAddPartner (database, row, rowNumber);
+    return insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + juce::String (partner)
+                   + "," + juce::String (bank) + ",1)");
+}
+
+int Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
+{
+    const auto description = row.getStringAttribute ("opis");
+    auto lookUp = [&] (const juce::String& sql)
+    {
+        const auto id = firstNumber (database, sql);
+        if (!id)
+            failEntry (database, rowNumber, description);
+        return *id;
+    };
+    auto insert = [&] (const juce::String& sql)
+    {
+        const int id = insertedId (database, sql);
+        if (id <= 0)
+            failEntry (database, rowNumber, description);
+        return id;
+    };
 
     int partner = 1;
     const auto fullName = BankaText::forColumn (row.getStringAttribute ("trIme"));
@@ -330,7 +368,8 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
             if (country < 1)
                 country = homeCountry;
 
-            const int kind = row.getStringAttribute ("CdtDbtInd") == "DBIT" ? 4 : 8;
+            // The side the money went: a reversed credit's party is the payer.
+            const int kind = row.hasAttribute ("breme") ? 4 : 8;
             auto text = [&row] (const char* attribute, int length)
             { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
             partner = insert (
@@ -341,7 +380,5 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
                 + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
         }
     }
-
-    return insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + juce::String (partner)
-                   + "," + juce::String (bank) + ",1)");
+    return partner;
 }

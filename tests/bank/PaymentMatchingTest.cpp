@@ -75,11 +75,11 @@ TEST_F (StatementTest, matchingPaysTheOneInvoiceOfEachReferenceAndListsTheRest)
          41,
          0},
         {"an empty reference", {{"", "122.00"}}, {}, {finalBox}, {}, "0.00", 40, "0.00", 41, 0},
-        {"a credit against a received invoice",
+        {"a credit against a received invoice is not offered",
          {{"received", "122.00"}},
-         {1},
-         {question, finalBox},
-         {"Znesek za placilo ni podan"},
+         {},
+         {finalBox},
+         {juce::translate ("Znesek za placilo ni podan") + " '%received'"},
          "0.00",
          40,
          "0.00",
@@ -188,7 +188,7 @@ TEST_F (StatementTest, eachPaymentOfABatchPaysItsInvoiceByItsReferenceAsTheBankW
 
     Banka banka (file.getFullPathName());
     int counter = 0;
-    ASSERT_TRUE (banka.saveNakazila (counter, 2, nullptr, 0).wasOk());
+    ASSERT_TRUE (banka.saveNakazila (counter, 2, nullptr).wasOk());
     EXPECT_EQ (counter, 0) << "no worker, no progress";
 
     dialogs.thenAnswer (1);
