@@ -145,7 +145,10 @@ private:
     static void checkAmount (juce::XmlElement& row, const juce::String& entryName);
 
     static int findOwnAccount (SQLtoXml& database, const juce::String& ownAccount);
-    int storeStatement (SQLtoXml& database, const Statement& statement);
+    /** The statement's row, found or added; isNew tells which. */
+    int storeStatement (SQLtoXml& database, const Statement& statement, bool& isNew);
+    /** equalBefore is -1 for a statement added in this section: it holds
+        only what this file wrote, so nothing needs to be looked for. */
     void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber, int equalBefore);
     int findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
     static int findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);

@@ -179,7 +179,8 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         int rowNumber = 0;
         for (const auto& statement : statements)
         {
-            const int id = storeStatement (database, statement);
+            bool isNew = false;
+            const int id = storeStatement (database, statement, isNew);
 
             // Each statement is compared with its own stored transactions.
             std::map<EntryKey, int> shownBefore;
@@ -191,7 +192,7 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
                     throw Cancelled();
 
                 auto& equalBefore = shownBefore[Entry (*row).key()];
-                storeEntry (database, id, *row, ++rowNumber, equalBefore);
+                storeEntry (database, id, *row, ++rowNumber, isNew ? -1 : equalBefore);
                 ++equalBefore;
 
                 // The total counts entries, so the payments of a batch
@@ -227,8 +228,9 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     return juce::Result::ok();
 }
 
-int Banka::storeStatement (SQLtoXml& database, const Statement& statement)
+int Banka::storeStatement (SQLtoXml& database, const Statement& statement, bool& isNew)
 {
+    isNew = false;
     int account = 0;
     try
     {
@@ -259,6 +261,7 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement)
     const int id = insertedId (database, insertStatement (label, statement.date, account));
     if (id <= 0)
         failStatementRow (NEEDS_TRANS ("Cannot retrieve bizpisek ID from database!"));
+    isNew = true;
     return id;
 }
 
@@ -269,13 +272,18 @@ void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElem
 
     // Stored already only when the statement holds more such transactions than
     // the file has shown before this one: two equal payments are two payments.
-    const auto stored = firstNumber (database, countEqualTransactions (statementId, entry));
-    if (!stored)
-        failEntry (database, rowNumber, entry.description);
-    if (*stored > equalBefore)
+    // A new statement holds just the file's own, and counting them for each
+    // entry would make storing a large file grow with the square of it.
+    if (equalBefore >= 0)
     {
-        MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
-        return;
+        const auto stored = firstNumber (database, countEqualTransactions (statementId, entry));
+        if (!stored)
+            failEntry (database, rowNumber, entry.description);
+        if (*stored > equalBefore)
+        {
+            MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
+            return;
+        }
     }
 
     const int account = findOrAddAccount (database, row, rowNumber);
