@@ -19,9 +19,10 @@ class SQLtoXml;
     The file goes in whole or not at all. The constructor reads and checks
     every statement of it completely before anything is written: the header,
     its own account (an account of the company, the partner of the setting
-    `b_podjetje`), its currency (the account's: euros), at least one entry, every
-    entry's date (the value date, else the booking date) and every amount (a
-    decimal number with a point, never negative: the direction is CdtDbtInd).
+    `b_podjetje`), its currency (the account's: euros), every entry's status
+    and direction (CRDT or DBIT), its date (the value date, else the booking
+    date) and every amount (a decimal number with a point in whole cents,
+    never negative: the direction is CdtDbtInd).
     An entry that bundles several payments (TxDtls) becomes one row per
     payment with its own amount, reference, text and counter-party, once their
     amounts add up to the entry's. saveNakazila then writes, in one locked
