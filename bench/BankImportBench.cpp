@@ -2,7 +2,7 @@
     Reading a bank statement file of 10 000 and of 20 000 entries as the import
     does (the file checked and parsed once, every statement and entry read and
     checked), against a bare libxml2 parse of the same bytes in the same run.
-    Each time is taken in a process of its own, started for that one
+    Each time is the processor time of a process of its own, started for that one
     reading, so that no reading inherits the heap another left behind (the
     parse is mostly allocation). Prints the median of each over the turns
     and two ratios: the import of
@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -41,6 +42,15 @@ namespace
         const auto start = std::chrono::steady_clock::now();
         f();
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    /** The processor time the work took (user and system): on a machine
+        shared with other work it varies far less than the time on the clock. */
+    template <typename F> double cpuSeconds (F&& f)
+    {
+        const auto start = std::clock();
+        f();
+        return (double) (std::clock() - start) / CLOCKS_PER_SEC;
     }
 
     double median (std::vector<double> values)
@@ -102,7 +112,7 @@ namespace
     /** The reference: the file's bytes read and parsed by libxml2 alone. */
     double bareParse (const juce::File& file)
     {
-        return seconds (
+        return cpuSeconds (
             [&]
             {
                 juce::MemoryBlock bytes;
@@ -117,7 +127,7 @@ namespace
 
     double importRead (const juce::File& file)
     {
-        return seconds ([&] { Banka banka (file.getFullPathName()); });
+        return cpuSeconds ([&] { Banka banka (file.getFullPathName()); });
     }
 
     /** One reading in this process: "--time bare|import <file> <database> <company>". */
