@@ -86,20 +86,127 @@ namespace
 
     bool isExactly (const xmlNode& element, const char* name)
     {
-        return StatementXml::nameOf (element) == name;
+        return StatementXml::isNamed (element, name, true);
+    }
+
+    /** The digits of text from start on as a number; -1 unless all are digits. */
+    int digitsAt (const juce::String& text, int start, int count)
+    {
+        int value = 0;
+        for (int i = start; i < start + count; ++i)
+        {
+            if (i >= text.length() || !juce::CharacterFunctions::isDigit (text[i]))
+                return -1;
+            value = value * 10 + (int) (text[i] - '0');
+        }
+        return value;
+    }
+
+    /** A date and time as the database keeps it ("2018-01-31 23:59:59"). One
+        written with an offset from UTC ("Z", "+01:00", "-0500") names an
+        instant: it becomes the local date and time of that instant, so a
+        payment booked at 23:30 UTC in June lies on the next day here. Without
+        an offset the time is taken as written. */
+    juce::String localDateTime (const juce::String& written)
+    {
+        const auto text = written.trim();
+        const auto asWritten = text.replaceCharacter ('T', ' ').substring (0, 19);
+        if (text.length() < 19 || text[10] != 'T')
+            return asWritten;
+
+        int end = 19;
+        if (end < text.length() && text[end] == '.')
+            for (++end; end < text.length() && juce::CharacterFunctions::isDigit (text[end]);)
+                ++end;
+        const auto zone = text.substring (end);
+
+        int offsetMinutes = 0;
+        if (zone.isEmpty())
+            return asWritten;
+        if (zone != "Z")
+        {
+            const auto sign = zone[0];
+            const bool colon = zone.length() == 6 && zone[3] == ':';
+            if ((sign != '+' && sign != '-') || (!colon && zone.length() != 5))
+                return asWritten;
+            const int hours = digitsAt (zone, 1, 2), minutes = digitsAt (zone, colon ? 4 : 3, 2);
+            if (hours < 0 || minutes < 0 || hours > 14 || minutes > 59)
+                return asWritten;
+            offsetMinutes = (sign == '-' ? -1 : 1) * (hours * 60 + minutes);
+        }
+
+        const int year = digitsAt (text, 0, 4), month = digitsAt (text, 5, 2), day = digitsAt (text, 8, 2),
+                  hour = digitsAt (text, 11, 2), minute = digitsAt (text, 14, 2), second = digitsAt (text, 17, 2);
+        if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0
+            || minute > 59 || second < 0 || second > 60)
+            return asWritten;
+
+        const juce::Time utc (year, month - 1, day, hour, minute, second, 0, false);
+        return (utc - juce::RelativeTime::minutes (offsetMinutes)).formatted ("%Y-%m-%d %H:%M:%S");
     }
 
     /** The date of a ValDt or BookgDt: its Dt as it stands, else its DtTm
-        read as the statement's times are; empty when it has neither. */
+        as a local time; empty when it has neither. */
     juce::String dateOf (const xmlNode* choice)
     {
         const auto day = StatementXml::textOf (StatementXml::child (choice, "Dt")).trim();
         if (day.isNotEmpty())
             return day;
-        return StatementXml::textOf (StatementXml::child (choice, "DtTm"))
-            .trim()
-            .replaceCharacter ('T', ' ')
-            .substring (0, 19);
+        return localDateTime (StatementXml::textOf (StatementXml::child (choice, "DtTm")));
+    }
+
+    /** The day of a balance: its Dt/Dt at midnight, else its Dt/DtTm; empty
+        without a balance. */
+    juce::String balanceDate (const xmlNode* balance)
+    {
+        const auto* date = StatementXml::child (balance, "Dt");
+        if (date == nullptr)
+            return {};
+        if (const auto* day = StatementXml::child (date, "Dt"))
+            return StatementXml::textOf (day).trim() + " 00:00:00";
+        return localDateTime (StatementXml::textOf (StatementXml::child (date, "DtTm")));
+    }
+
+    /** The code of a status or balance type as either message version writes
+        it: the text itself (<Sts>BOOK</Sts>) or its Cd or Prtry
+        (<Sts><Cd>BOOK</Cd></Sts>). */
+    juce::String codeOf (const xmlNode* element)
+    {
+        if (element == nullptr)
+            return {};
+        if (const auto* code = StatementXml::child (element, "Cd"))
+            return StatementXml::textOf (code).trim();
+        if (const auto* own = StatementXml::child (element, "Prtry"))
+            return StatementXml::textOf (own).trim();
+        return StatementXml::textOf (element).trim();
+    }
+
+    /** A payment reference in a payer's free text: the SI model (SI, two
+        digits, then digits and dashes) or the RF creditor reference (RF, two
+        check digits, then letters and digits), as the payer wrote it. */
+    juce::String referenceIn (const juce::String& text)
+    {
+        for (int i = 0; i + 4 <= text.length(); ++i)
+        {
+            const auto a = juce::CharacterFunctions::toUpperCase (text[i]),
+                       b = juce::CharacterFunctions::toUpperCase (text[i + 1]);
+            const bool si = a == 'S' && b == 'I', rf = a == 'R' && b == 'F';
+            if ((!si && !rf) || digitsAt (text, i + 2, 2) < 0
+                || (i > 0 && juce::CharacterFunctions::isLetterOrDigit (text[i - 1])))
+                continue;
+
+            int end = i + 4;
+            if (end < text.length() && text[end] == ' ')
+                ++end;
+            const int bodyStart = end;
+            while (end < text.length()
+                   && (si ? juce::CharacterFunctions::isDigit (text[end]) || text[end] == '-'
+                          : juce::CharacterFunctions::isLetterOrDigit (text[end])))
+                ++end;
+            if (end > bodyStart && juce::CharacterFunctions::isDigit (text[bodyStart]))
+                return text.substring (i, end).trimCharactersAtEnd ("-");
+        }
+        return {};
     }
 
     /** Refuses an amount or account in a currency other than the account's;
@@ -132,6 +239,13 @@ namespace
     bool isDebit (const juce::XmlElement& row)
     {
         return row.getStringAttribute ("CdtDbtInd") == "DBIT";
+    }
+
+    /** Whether the row's money went out: a debit, or the reversal of a credit
+        turned round; it decides the counter-party's side and the column. */
+    bool paysOut (const juce::XmlElement& row)
+    {
+        return isDebit (row) != row.getBoolAttribute ("Rvsl");
     }
 
     /** A decimal number with a point: a sign, digits with at most one point and
@@ -190,9 +304,9 @@ namespace
 } // namespace
 
 //==============================================================================
-Banka::Banka (const juce::String& filePath) : path (filePath)
+Banka::Banka (const juce::String& filePath, BankaProgress* progress) : path (filePath)
 {
-    setNakazila();
+    setNakazila (progress);
 }
 
 Banka::~Banka() = default;
@@ -227,7 +341,7 @@ int Banka::steviloNakazil (const juce::String& filePath)
 }
 
 //==============================================================================
-void Banka::setNakazila()
+void Banka::setNakazila (BankaProgress* progress)
 {
     static constexpr const char* tag = "Banka::setNakazila";
     MostrelLog::write (tag, "start");
@@ -244,11 +358,13 @@ void Banka::setNakazila()
         {
             auto statement = setIzpisek (*element);
 
+            // A quiet day, or a second account without movement in the same
+            // file: the statement is stored with its header and no entries.
             const auto* first = StatementXml::child (element, "Ntry");
             if (first == nullptr)
-                throw myexceptions::BankaException (NEEDS_TRANS ("Missing Ntry"));
+                MostrelLog::write (tag, "Izpisek " + statement.label + " " + statement.ownAccount + " nima vnosov");
 
-            if (columns.empty())
+            if (columns.empty() && first != nullptr)
                 for (const xmlNode* c = first->children; c != nullptr; c = c->next)
                     if (c->type == XML_ELEMENT_NODE)
                         if (const auto* field = getEntryField (*c))
@@ -256,10 +372,13 @@ void Banka::setNakazila()
 
             for (const xmlNode* entry = first; entry != nullptr; entry = entry->next)
             {
-                if (entry->type != XML_ELEMENT_NODE || !StatementXml::nameOf (*entry).equalsIgnoreCase ("Ntry"))
+                if (entry->type != XML_ELEMENT_NODE || !StatementXml::isNamed (*entry, "Ntry"))
                     continue;
+                if (progress != nullptr && progress->shouldStop())
+                    throw Cancelled();
 
                 ++entryNumber;
+                ++entryCount;
                 for (auto& row : readEntry (*entry, statement.label, entryNumber))
                 {
                     MostrelLog::write (tag, "Ntry:" + row->getStringAttribute ("opis"));
@@ -301,14 +420,24 @@ Banka::Statement Banka::setIzpisek (const xmlNode& element)
     Statement statement;
     statement.label = BankaText::forColumn (StatementXml::textOf (StatementXml::child (&element, "Id")));
 
+    // The day the statement closes: the opening balance that many banks
+    // write first is the day before, and a 3 June statement would be filed
+    // under 31 May.
+    const auto balances = StatementXml::children (&element, "Bal");
     juce::String date;
-    if (const auto* balance = StatementXml::find (&element, "Bal/Dt/Dt"))
-        date = StatementXml::textOf (balance) + " 00:00:00";
-    else if (const auto* to = StatementXml::find (&element, "FrToDt/ToDtTm"))
-        date = StatementXml::textOf (to);
-    else if (const auto* created = StatementXml::child (&element, "CreDtTm"))
-        date = StatementXml::textOf (created);
-    statement.date = BankaText::forColumn (date.replaceCharacter ('T', ' ').substring (0, 19));
+    for (const auto* balance : balances)
+        if (codeOf (StatementXml::find (balance, "Tp/CdOrPrtry")) == "CLBD")
+        {
+            date = balanceDate (balance);
+            break;
+        }
+    if (date.isEmpty())
+        date = localDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/ToDtTm")));
+    if (date.isEmpty() && !balances.empty())
+        date = balanceDate (balances.front());
+    if (date.isEmpty())
+        date = localDateTime (StatementXml::textOf (StatementXml::child (&element, "CreDtTm")));
+    statement.date = BankaText::forColumn (date.substring (0, 19));
 
     MostrelLog::write (tag, "Dodajam izpisek z oznako " + statement.label + " dne:" + statement.date);
 
@@ -369,7 +498,8 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
     using X = StatementXml;
     auto row = std::make_unique<juce::XmlElement> ("ITEM");
     std::vector<const xmlNode*> transactions;
-    const xmlNode *valueDate = nullptr, *bookingDate = nullptr, *amount = nullptr;
+    const xmlNode *valueDate = nullptr, *bookingDate = nullptr, *amount = nullptr, *status = nullptr,
+                  *reversal = nullptr;
     for (const xmlNode* c = entry.children; c != nullptr; c = c->next)
     {
         if (c->type != XML_ELEMENT_NODE)
@@ -385,9 +515,41 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
             bookingDate = c;
         if (isExactly (*c, "Amt"))
             amount = c;
+        if (isExactly (*c, "Sts") && status == nullptr)
+            status = c;
+        if (isExactly (*c, "RvslInd") && reversal == nullptr)
+            reversal = c;
     }
 
     const auto name = entryName (label, number, row->getStringAttribute ("AcctSvcrRef"));
+
+    // Only money the bank has booked pays an invoice: a pending entry comes
+    // again, booked, in a later statement, and would then be counted twice.
+    // Older files write no status; their entries are booked.
+    const auto code = codeOf (status);
+    if (code == "PDNG" || code == "INFO" || code == "FUTR")
+    {
+        MostrelLog::write ("Banka::setNakazila", "Vnos ni knjizen (" + code + "), izpuscen: " + name);
+        ++leftOut;
+        return {};
+    }
+    if (code.isNotEmpty() && code != "BOOK")
+        refuseContent (NEEDS_TRANS ("Bank statement entry status unknown:"), name + ": " + code.substring (0, 40));
+
+    const auto reversed = X::textOf (reversal).trim();
+    if (reversed == "true" || reversed == "1")
+        row->setAttribute ("Rvsl", true);
+    else if (reversed.isNotEmpty() && reversed != "false" && reversed != "0")
+        refuseContent (NEEDS_TRANS ("Bank statement entry status unknown:"),
+                       name + ": RvslInd " + reversed.substring (0, 40));
+
+    // A direction the file does not give would turn a debit into a credit.
+    const auto direction = row->getStringAttribute ("CdtDbtInd");
+    if (direction != "CRDT" && direction != "DBIT")
+        refuseContent (NEEDS_TRANS ("Bank statement entry without a direction:"),
+                       (name + " " + direction.substring (0, 40)).trim());
+    if (row->getStringAttribute ("Amt").trim().isEmpty())
+        refuseContent (NEEDS_TRANS ("Bank statement entry without an amount:"), name);
     checkCurrency (X::attributeOf (amount, "Ccy"), label);
 
     // A bank that books on the value date often writes only the booking date.
@@ -398,50 +560,55 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
         refuseContent (NEEDS_TRANS ("Bank statement entry without a date:"), name);
     row->setAttribute ("tDate", date);
 
-    const auto column = isDebit (*row) ? "breme" : "dobro";
+    const auto column = paysOut (*row) ? "breme" : "dobro";
     std::vector<std::unique_ptr<juce::XmlElement>> rows;
+    row->setAttribute (column, row->getStringAttribute ("Amt"));
+    checkAmount (*row, "entry " + juce::String (number));
     if (transactions.size() <= 1)
     {
         if (!transactions.empty())
             readTransaction (*transactions.front(), *row);
-        row->setAttribute (column, row->getStringAttribute ("Amt", "0"));
-        checkAmount (*row, "entry " + juce::String (number));
         rows.push_back (std::move (row));
-        return rows;
     }
-
-    // A batch: each payment is its own transaction, so that each pays its own
-    // invoice, and together they must be the entry the bank booked.
-    row->setAttribute (column, row->getStringAttribute ("Amt", "0"));
-    checkAmount (*row, "entry " + juce::String (number));
-    const auto total = Decimal::fromText (row->getStringAttribute (column));
-
-    Decimal sum;
-    int payment = 0;
-    for (const auto* transaction : transactions)
+    else
     {
-        auto part = std::make_unique<juce::XmlElement> (*row);
-        readTransaction (*transaction, *part);
+        // A batch: each payment is its own transaction, so that each pays its
+        // own invoice, and together they must be the entry the bank booked.
+        const auto total = Decimal::fromText (row->getStringAttribute (column));
 
-        const auto* own = X::find (transaction, "AmtDtls/TxAmt/Amt");
-        if (own == nullptr)
-            own = X::child (transaction, "Amt");
-        const auto text = X::textOf (own).trim();
-        const auto partName = "entry " + juce::String (number) + ", payment " + juce::String (++payment);
-        if (text.isEmpty())
-            throw myexceptions::BankaException ("error getting xml from file: the amount of " + partName
-                                                + " is missing");
+        Decimal sum;
+        int payment = 0;
+        for (const auto* transaction : transactions)
+        {
+            auto part = std::make_unique<juce::XmlElement> (*row);
+            readTransaction (*transaction, *part);
 
-        checkCurrency (X::attributeOf (own, "Ccy"), label);
-        part->setAttribute (column, text);
-        checkAmount (*part, partName);
-        sum += Decimal::fromText (part->getStringAttribute (column));
-        rows.push_back (std::move (part));
+            const auto* own = X::find (transaction, "AmtDtls/TxAmt/Amt");
+            if (own == nullptr)
+                own = X::child (transaction, "Amt");
+            const auto text = X::textOf (own).trim();
+            const auto partName = "entry " + juce::String (number) + ", payment " + juce::String (++payment);
+            if (text.isEmpty())
+                throw myexceptions::BankaException ("error getting xml from file: the amount of " + partName
+                                                    + " is missing");
+
+            checkCurrency (X::attributeOf (own, "Ccy"), label);
+            part->setAttribute (column, text);
+            checkAmount (*part, partName);
+            sum += Decimal::fromText (part->getStringAttribute (column));
+            rows.push_back (std::move (part));
+        }
+
+        if (sum != total)
+            refuseContent (NEEDS_TRANS ("Bank statement batch does not add up:"),
+                           name + " " + total.toString2() + " / " + sum.toString2());
     }
 
-    if (sum != total)
-        refuseContent (NEEDS_TRANS ("Bank statement batch does not add up:"),
-                       name + " " + total.toString2() + " / " + sum.toString2());
+    // A reversal takes back what the entry it reverses booked: a negative
+    // amount on that entry's side, so that it is never a payment of its own.
+    for (auto& r : rows)
+        if (r->getBoolAttribute ("Rvsl"))
+            r->setAttribute (column, (Decimal() - Decimal::fromText (r->getStringAttribute (column))).toSqlText());
     return rows;
 }
 
@@ -450,48 +617,87 @@ void Banka::readTransaction (const xmlNode& transaction, juce::XmlElement& row)
     using X = StatementXml;
     const auto* remittance = X::child (&transaction, "RmtInf");
     const auto* parties = X::child (&transaction, "RltdPties");
+    const bool out = paysOut (row);
 
     if (remittance != nullptr)
     {
         const auto* structured = X::child (remittance, "Strd");
-        const auto* unstructured = X::child (remittance, "Ustrd");
+        juce::StringArray unstructured;
+        for (const auto* line : X::children (remittance, "Ustrd"))
+            unstructured.add (X::textOf (line).trim());
+        unstructured.removeEmptyStrings();
+        const auto freeText = unstructured.joinIntoString (" ");
+
         if (structured != nullptr)
         {
             setItemAttribute (row, X::find (structured, "CdtrRefInf/Ref"), "Ref");
             setItemAttribute (row, X::child (structured, "AddtlRmtInf"), "opis");
+            // The payer's own words stay beside the structured text.
+            if (freeText.isNotEmpty())
+                row.setAttribute ("opis", (row.getStringAttribute ("opis").trim() + " " + freeText).trim());
         }
-        else if (unstructured != nullptr)
-            setItemAttribute (row, unstructured, "opis");
+        else if (freeText.isNotEmpty() || X::child (remittance, "Ustrd") != nullptr)
+            row.setAttribute ("opis", freeText);
         else if (parties != nullptr)
         {
-            if (isDebit (row))
-                row.setAttribute ("opis", TRANS ("transakcija_placilo_na") + X::textOf (X::find (parties, "Cdtr/Nm")));
+            if (out)
+                row.setAttribute ("opis", TRANS ("transakcija_placilo_na") + X::textOf (X::find (parties, "Cdtr/Nm"))
+                                              + X::textOf (X::find (parties, "Cdtr/Pty/Nm")));
             else
-                row.setAttribute ("opis", TRANS ("transakcija_placilo_iz") + X::textOf (X::find (parties, "Dbtr/Nm")));
+                row.setAttribute ("opis", TRANS ("transakcija_placilo_iz") + X::textOf (X::find (parties, "Dbtr/Nm"))
+                                              + X::textOf (X::find (parties, "Dbtr/Pty/Nm")));
         }
-        row.setAttribute ("opis", BankaText::forColumn (row.getStringAttribute ("opis"), descriptionLength));
+
+        // A reference the payer wrote only in the free text is still the
+        // payment's reference: it is matched, or listed as not matched.
+        if (row.getStringAttribute ("Ref").trim().isEmpty())
+            if (const auto found = referenceIn (freeText); found.isNotEmpty())
+                row.setAttribute ("Ref", found);
     }
 
-    if (parties == nullptr)
-        return;
+    if (parties != nullptr)
+    {
+        setItemAttribute (row, X::find (parties, out ? "CdtrAcct/Id/IBAN" : "DbtrAcct/Id/IBAN"), "trIBAN");
+        if (const auto* party = X::child (parties, out ? "Cdtr" : "Dbtr"))
+            readParty (*party, row);
+        const auto* agent = X::find (&transaction, out ? "RltdAgts/CdtrAgt/FinInstnId" : "RltdAgts/DbtrAgt/FinInstnId");
+        if (!setItemAttribute (row, X::child (agent, "BIC"), "trBIC"))
+            setItemAttribute (row, X::child (agent, "BICFI"), "trBIC");
+    }
 
-    const bool debit = isDebit (row);
-    setItemAttribute (row, X::find (parties, debit ? "CdtrAcct/Id/IBAN" : "DbtrAcct/Id/IBAN"), "trIBAN");
-    if (const auto* party = X::child (parties, debit ? "Cdtr" : "Dbtr"))
-        readParty (*party, row);
-    setItemAttribute (
-        row, X::find (&transaction, debit ? "RltdAgts/CdtrAgt/FinInstnId/BIC" : "RltdAgts/DbtrAgt/FinInstnId/BIC"),
-        "trBIC");
+    // A payer named without an account has no account row to carry a
+    // partner: the name and address stay in the transaction's own text.
+    const auto name = row.getStringAttribute ("trIme").trim();
+    if (row.getStringAttribute ("trIBAN").trim().isEmpty() && name.isNotEmpty())
+    {
+        auto opis = row.getStringAttribute ("opis").trim();
+        juce::StringArray who;
+        if (!opis.contains (name))
+            who.add (name);
+        who.add ((row.getStringAttribute ("trUlica") + " " + row.getStringAttribute ("trHisnast")).trim());
+        who.add ((row.getStringAttribute ("trPostnast") + " " + row.getStringAttribute ("trPostaime")).trim());
+        who.removeEmptyStrings();
+        if (!who.isEmpty())
+            opis = (opis.isEmpty() ? juce::String() : opis + " - ") + who.joinIntoString (", ");
+        row.setAttribute ("opis", opis);
+    }
+
+    if (row.hasAttribute ("opis"))
+        row.setAttribute ("opis", BankaText::forColumn (row.getStringAttribute ("opis"), descriptionLength));
 }
 
 void Banka::readParty (const xmlNode& party, juce::XmlElement& row)
 {
     using X = StatementXml;
-    const auto* address = X::child (&party, "PstlAdr");
+    // Newer messages wrap the party in Pty (an agent could stand there too).
+    const auto* who = X::child (&party, "Pty");
+    if (who == nullptr)
+        who = &party;
+    const auto* address = X::child (who, "PstlAdr");
     const auto lines = X::children (address, "AdrLine");
 
-    setItemAttribute (row, X::child (&party, "Nm"), "trIme");
-    if (!setItemAttribute (row, X::child (&party, "CtryOfRes"), "trDrzava"))
+    setItemAttribute (row, X::child (who, "Nm"), "trIme");
+    if (!setItemAttribute (row, X::child (who, "CtryOfRes"), "trDrzava"))
         setItemAttribute (row, X::child (address, "Ctry"), "trDrzava");
 
     // A structured address where the bank gives one, else its address lines:
@@ -513,13 +719,10 @@ void Banka::checkAmount (juce::XmlElement& row, const juce::String& entryName)
 {
     // The server reads "1.234,56" as 1.234 without a word, so an amount is
     // taken only as a plain decimal number with a point.
-    const auto* column = isDebit (row) ? "breme" : "dobro";
+    const auto* column = paysOut (row) ? "breme" : "dobro";
     const auto text = row.getStringAttribute (column).trim();
     if (text.isEmpty())
-    {
-        row.setAttribute (column, "0");
-        return;
-    }
+        refuseContent (NEEDS_TRANS ("Bank statement entry without an amount:"), entryName);
     if (!isPointDecimal (text))
         throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
                                             + " is not a decimal number with a point: " + text.substring (0, 40));
@@ -528,5 +731,10 @@ void Banka::checkAmount (juce::XmlElement& row, const juce::String& entryName)
     if (text.startsWithChar ('-'))
         throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
                                             + " is negative: " + text.substring (0, 40));
-    row.setAttribute (column, Decimal::fromText (text).toSqlText());
+    // Money moves in cents: 12.345 is no amount a bank books, and stored it
+    // would pay an invoice a fraction of a cent.
+    const auto value = Decimal::fromText (text);
+    if (Decimal::fromText (value.toString2()) != value)
+        refuseContent (NEEDS_TRANS ("Bank statement amount is not in cents:"), entryName + " " + text.substring (0, 40));
+    row.setAttribute (column, value.toSqlText());
 }

@@ -19,9 +19,10 @@ class SQLtoXml;
     The file goes in whole or not at all. The constructor reads and checks
     every statement of it completely before anything is written: the header,
     its own account (an account of the company, the partner of the setting
-    `b_podjetje`), its currency (the account's: euros), at least one entry, every
-    entry's date (the value date, else the booking date) and every amount (a
-    decimal number with a point, never negative: the direction is CdtDbtInd).
+    `b_podjetje`), its currency (the account's: euros), every entry's status
+    and direction (CRDT or DBIT), its date (the value date, else the booking
+    date) and every amount (a decimal number with a point in whole cents,
+    never negative: the direction is CdtDbtInd).
     An entry that bundles several payments (TxDtls) becomes one row per
     payment with its own amount, reference, text and counter-party, once their
     amounts add up to the entry's. saveNakazila then writes, in one locked
@@ -30,6 +31,14 @@ class SQLtoXml;
     own), the banks, partners and accounts of unknown counter-parties and
     every entry not stored yet; the first failure leaves nothing of the file
     in the database.
+
+    Only booked entries (status BOOK, or none as older files write) become
+    transactions; a pending, information-only or future entry is left out
+    with a line in the log. A reversal (RvslInd true) is stored as a negative
+    amount on the side of the entry it takes back: a reversed credit of 122.00
+    is a credit of -122.00, never a debit that could be offered as a payment.
+    A statement without entries (a quiet day) is stored as a statement with
+    no transactions.
 
     An entry counts as stored when its statement already holds more equal
     transactions (same reference, amounts, description and date) than the file
@@ -45,8 +54,11 @@ class SQLtoXml;
 class Banka
 {
 public:
-    /** What the import worker waits after each entry. */
-    static constexpr int entryWaitMilliseconds = 250;
+    /** Thrown when the import worker's user cancelled while the file was read
+        or stored; nothing of the file is stored then. */
+    struct Cancelled
+    {
+    };
 
     /** Reads and checks the statement file. Throws "xml file <path> does not
         exist" for an empty path or one that names no file; every other failure
@@ -55,33 +67,45 @@ public:
         Stmt"), a statement's own account is not in the database ("IBAN ne
         obstaja!") or is not the company's ("IBAN ne pripada podjetju!"), a
         statement is in another currency ("Bank statement in another
-        currency:"), has no entry ("Missing Ntry"), an entry has no date ("Bank
-        statement entry without a date:"), an amount is not a decimal number
-        with a point or is negative, or the payments of an entry do not add up
-        to its amount ("Bank statement batch does not add up:"). The entry is
-        named by its statement, its number in the file and the bank's
-        reference. */
-    explicit Banka (const juce::String& filePath);
+        currency:"), an entry has no date ("Bank statement entry without a
+        date:"), no amount ("Bank statement entry without an amount:"), an
+        amount that is not a decimal number with a point, is negative or holds
+        more than cents ("Bank statement amount is not in cents:"), no
+        direction or one other than CRDT and DBIT ("Bank statement entry
+        without a direction:"), a status or reversal mark it does not know
+        ("Bank statement entry status unknown:"), or the payments of an entry
+        do not add up to its amount ("Bank statement batch does not add up:").
+        The entry is named by its statement, its number in the file and the
+        bank's reference. The progress, when given, is asked between entries
+        whether to stop (Cancelled). */
+    explicit Banka (const juce::String& filePath, BankaProgress* progress = nullptr);
 
     ~Banka();
 
     /** The number of entries the statements of the file announce in their
-        summaries (for the import's progress total; never compared with the
-        entries read), 0 for a statement without a summary. Throws like the constructor, as far as reading and
-        the statement's elements go. */
+        summaries, 0 for a statement without a summary. Throws like the
+        constructor, as far as reading and the statement's elements go. */
     static int steviloNakazil (const juce::String& filePath);
+
+    /** The entries (Ntry) the file holds, booked or not: the progress total. */
+    int getEntryCount() const noexcept { return entryCount; }
+
+    /** The entries left out as not booked (pending, information only, future). */
+    int getLeftOut() const noexcept { return leftOut; }
+
+    /** The transactions read (booked entries, a batch giving one per payment). */
+    int getTransactionCount() const noexcept { return (int) rowEntries.size(); }
 
     /** Writes the statement and its entries in one locked section. counter is
         the caller's count of entries handled, across files; total the sum of
-        the announced counts of all files; the worker (may be null) gets the
-        progress of each transaction after the section is stored, then waits
-        waitMilliseconds; the counter grows by one per entry. A failure, with nothing of the file stored, when the
-        section cannot be locked or committed, the statement row cannot be
-        written or an entry cannot be written (the text names the entry): its
-        text is the translation of the pieces of its message (see
-        myexceptions::myException::translateMessage). */
-    juce::Result saveNakazila (int& counter, int total, BankaProgress* worker,
-                               int waitMilliseconds = entryWaitMilliseconds);
+        the entry counts of all files; the worker (may be null) gets the
+        progress of each entry as it is written and is asked whether to stop
+        (then the section is rolled back and Cancelled thrown). A failure, with
+        nothing of the file stored, when the section cannot be locked or
+        committed, the statement row cannot be written or an entry cannot be
+        written (the text names the entry): its text is the translation of the
+        pieces of its message (see myexceptions::myException::translateMessage). */
+    juce::Result saveNakazila (int& counter, int total, BankaProgress* worker);
 
     /** The id of the first statement's `bizpisek` row once saveNakazila has
         stored it (new or found); 0 before. */
@@ -100,7 +124,7 @@ private:
         int rows = 0;
     };
 
-    void setNakazila();
+    void setNakazila (BankaProgress* progress);
     Statement setIzpisek (const xmlNode& statement);
 
     /** The element of an entry's child that becomes a column of the table:
@@ -113,18 +137,22 @@ private:
         is no source element. */
     static bool setItemAttribute (juce::XmlElement& row, const xmlNode* source, const juce::String& name);
 
-    /** The rows of one entry: one, or one per payment of a batch. label
-        and number name the entry in refusals. */
-    static std::vector<std::unique_ptr<juce::XmlElement>> readEntry (const xmlNode& entry, const juce::String& label,
-                                                                     int number);
+    /** The rows of one entry: one, or one per payment of a batch; none for an
+        entry that is not booked. label and number name the entry in refusals. */
+    std::vector<std::unique_ptr<juce::XmlElement>> readEntry (const xmlNode& entry, const juce::String& label,
+                                                              int number);
     static void readTransaction (const xmlNode& transaction, juce::XmlElement& row);
     static void readParty (const xmlNode& party, juce::XmlElement& row);
     static void checkAmount (juce::XmlElement& row, const juce::String& entryName);
 
     static int findOwnAccount (SQLtoXml& database, const juce::String& ownAccount);
-    int storeStatement (SQLtoXml& database, const Statement& statement);
+    /** The statement's row, found or added; isNew tells which. */
+    int storeStatement (SQLtoXml& database, const Statement& statement, bool& isNew);
+    /** equalBefore is -1 for a statement added in this section: it holds
+        only what this file wrote, so nothing needs to be looked for. */
     void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber, int equalBefore);
     int findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
+    static int findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
 
     juce::String path;
     std::unique_ptr<juce::XmlElement> table;
@@ -133,6 +161,7 @@ private:
     /** The number in the file of the entry each row comes from. */
     std::vector<int> rowEntries;
     juce::Array<int> izpisekIds;
+    int entryCount = 0, leftOut = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Banka)
 };

@@ -22,6 +22,8 @@ void BankaManager::importStatements()
 
         auto progress = std::make_unique<BankaProgressThread> (paths, this);
         completed = progress->runThread();
+        // A cancel after some files were stored still lists what they hold.
+        completed = completed || !progress->getIzpisekIds().isEmpty();
         progress.reset();
     }
     catch (const myexceptions::myException& e)

@@ -7,9 +7,9 @@
     progress window shows the fraction and the status line.
 
     Banka::saveNakazila calls it on the thread that imports, once per
-    transaction of the file (an entry, or each payment of a batch entry),
-    stored or found stored before: the fraction, then the status line, then
-    the wait.
+    entry of the file, stored or found stored before: the fraction, then the
+    status line; and asks between entries, while reading and while storing,
+    whether the user wants to stop.
 */
 class BankaProgress
 {
@@ -23,7 +23,6 @@ public:
     /** The line that names the entry just handled. */
     virtual void setImportStatus (const juce::String& text) = 0;
 
-    /** Waits up to that many milliseconds so that the line can be read; ends
-        early when the worker is notified (as when the user cancels). */
-    virtual void waitAfterEntry (int milliseconds) = 0;
+    /** Whether the import is to stop now (the user pressed Cancel). */
+    virtual bool shouldStop() { return false; }
 };

@@ -7,6 +7,8 @@
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
 
+#include <memory>
+
 namespace
 {
     // The worker must never be stopped half way through a file: a cancel
@@ -14,10 +16,12 @@ namespace
     constexpr int waitForWorkerToEnd = -1;
 } // namespace
 
-BankaProgressThread::BankaProgressThread (const juce::StringArray& files, juce::Component* c, int wait)
+BankaProgressThread::BankaProgressThread (const juce::StringArray& files, juce::Component* c)
     : juce::ThreadWithProgressWindow (TRANS ("ImportBank"), true, true, waitForWorkerToEnd, TRANS ("Cancel"), c),
-      paths (files), component (c), entryWait (wait)
+      paths (files), component (c)
 {
+    for (const auto& path : paths)
+        results.push_back ({juce::File::createFileWithoutCheckingPath (path).getFileName()});
     setStatusMessage (TRANS ("ImportBank_getting"));
 }
 
@@ -28,68 +32,135 @@ BankaProgressThread::~BankaProgressThread()
 
 void BankaProgressThread::run()
 {
+    static constexpr const char* tag = "BankaProgressThread::run";
     setProgress (-1.0);
-    setStatusMessage (TRANS ("ImportBank_preparing"));
+
+    // Each file is parsed once; what was read is stored afterwards, so that
+    // the bar can count the entries of all files.
+    std::vector<std::unique_ptr<Banka>> read (paths.size());
+    int total = 0;
     try
     {
-        int total = 0;
-        for (const auto& path : paths)
+        for (int i = 0; i < paths.size(); ++i)
         {
-            if (threadShouldExit())
-                return;
-            MostrelLog::write ("BankaProgressThread::run", "Stejem nakazila v datoteki " + path);
-            total += Banka::steviloNakazil (path);
-            MostrelLog::write ("BankaProgressThread::run", "skupaj nakazil " + juce::String (total));
+            if (shouldStop())
+                throw Banka::Cancelled();
+            auto& result = results[(size_t) i];
+            setStatusMessage (TRANS ("ImportBank_getting") + ": " + result.name);
+            MostrelLog::write (tag, "Berem datoteko " + paths[i]);
+            try
+            {
+                read[(size_t) i] = std::make_unique<Banka> (paths[i], this);
+                total += read[(size_t) i]->getEntryCount();
+            }
+            catch (const myexceptions::BankaException& e)
+            {
+                const auto message = juce::String::fromUTF8 (e.what());
+                MostrelLog::write (tag, "TUKAJ:" + message);
+                refuse (result, myexceptions::myException::translateMessage (message));
+            }
         }
+        MostrelLog::write (tag, "skupaj nakazil " + juce::String (total));
 
         setProgress (0.0);
         int counter = 0;
-        for (const auto& path : paths)
+        for (int i = 0; i < paths.size(); ++i)
         {
-            if (threadShouldExit())
-                return;
-            MostrelLog::write ("BankaProgressThread::run", "Uvazam IZBRAN IZPISEK iz datoteke " + path);
-            Banka banka (path);
-            if (const auto stored = banka.saveNakazila (counter, total, this, entryWait); stored.failed())
+            auto& banka = read[(size_t) i];
+            if (banka == nullptr)
+                continue;
+            if (shouldStop())
+                throw Banka::Cancelled();
+            auto& result = results[(size_t) i];
+            MostrelLog::write (tag, "Uvazam IZBRAN IZPISEK iz datoteke " + paths[i]);
+            try
             {
-                showFailure (stored.getErrorMessage());
-                return;
+                if (const auto stored = banka->saveNakazila (counter, total, this); stored.failed())
+                {
+                    refuse (result, stored.getErrorMessage());
+                    continue;
+                }
             }
-            for (int id : banka.getIzpisekIds())
+            catch (const myexceptions::BankaException& e)
+            {
+                refuse (result, myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what())));
+                continue;
+            }
+            result.outcome = Outcome::stored;
+            result.transactions = banka->getTransactionCount();
+            result.leftOut = banka->getLeftOut();
+            for (int id : banka->getIzpisekIds())
                 if (id > 0)
                     izpisekIds.add (id);
+            banka.reset();
         }
     }
-    catch (const myexceptions::BankaException& e)
+    catch (const Banka::Cancelled&)
     {
-        const auto message = juce::String::fromUTF8 (e.what());
-        MostrelLog::write ("BankaProgressThread::run", "TUKAJ:" + message);
-        showFailure (myexceptions::myException::translateMessage (message));
+        MostrelLog::write (tag, "preklicano");
+        cancelled = true;
+        for (auto& result : results)
+            if (result.outcome == Outcome::notImported)
+                result.outcome = Outcome::cancelled;
     }
+    setStatusMessage (getSummary());
 }
 
-void BankaProgressThread::showFailure (const juce::String& text)
+void BankaProgressThread::refuse (FileResult& result, const juce::String& text)
 {
-    errorText = text;
+    result.outcome = Outcome::refused;
+    result.reason = text.trim();
     error = true;
-    setStatusMessage (errorText);
+    setStatusMessage (result.name + ": " + result.reason);
+}
+
+juce::String BankaProgressThread::getSummary() const
+{
+    int stored = 0;
+    for (const auto& r : results)
+        stored += r.outcome == Outcome::stored ? 1 : 0;
+
+    juce::String text;
+    if (stored == 0 && cancelled)
+        text = TRANS ("ImportBank_canceled");
+    else if (stored == (int) results.size())
+        text = TRANS ("ImportBank_ok");
+    else if (stored > 0)
+        text = TRANS ("ImportBank_partly");
+    else
+        text = TRANS ("ImportBank_failed");
+
+    for (const auto& r : results)
+    {
+        text << "\n" << r.name << ": ";
+        switch (r.outcome)
+        {
+            case Outcome::stored:
+                text << TRANS ("ImportBank_file_stored") << " " << r.transactions;
+                if (r.leftOut > 0)
+                    text << ", " << TRANS ("ImportBank_file_left_out") << " " << r.leftOut;
+                break;
+            case Outcome::refused:
+                text << TRANS ("ImportBank_file_refused") << " " << r.reason;
+                break;
+            case Outcome::cancelled:
+                text << TRANS ("ImportBank_file_cancelled");
+                break;
+            case Outcome::notImported:
+                text << TRANS ("ImportBank_file_not_imported");
+                break;
+        }
+    }
+    return text;
 }
 
 void BankaProgressThread::threadComplete (bool userPressedCancel)
 {
     const auto title = TRANS ("ImportBank");
-    if (userPressedCancel)
-    {
-        showMessage (2, title, TRANS ("ImportBank_canceled"), component);
-        return;
-    }
-    if (error)
-    {
-        showMessage (2, title, errorText, component);
-        return;
-    }
+    const bool whole = !userPressedCancel && !cancelled && !error;
+    showMessage (whole ? 3 : 2, title, getSummary(), component);
 
-    showMessage (3, title, TRANS ("ImportBank_ok"), component);
+    // Every stored file is offered for payment, whatever became of the others.
     for (int id : izpisekIds)
     {
         PregledBazeTransakcija matching (id, 0);
@@ -110,10 +181,9 @@ void BankaProgressThread::setImportStatus (const juce::String& text)
     setStatusMessage (text);
 }
 
-void BankaProgressThread::waitAfterEntry (int milliseconds)
+bool BankaProgressThread::shouldStop()
 {
-    if (milliseconds > 0)
-        wait (milliseconds);
+    return threadShouldExit();
 }
 
 BIzpisek* BankaProgressThread::findStatementBrowser (juce::Component* c)

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <vector>
 
 class BIzpisek;
 
@@ -13,28 +14,45 @@ class BIzpisek;
     The import of the statement files the user chose, behind a modal progress
     window with Cancel.
 
-    The worker first counts the entries of every file (a file that cannot be
-    read ends the import before anything is written), then imports the files
-    in order, one Banka each, and records the id of every statement stored.
-    Cancel is looked at between files only: the file being written is always
-    finished, and the window waits for the worker without a time limit, since
-    a worker cut off would leave a locked section half written.
+    The worker reads every file once (a file that cannot be read is refused
+    on its own; the others go on), then stores the files it read in order,
+    one Banka each, each in its own locked section, and records the id of
+    every statement stored. Cancel is looked at between entries while reading
+    and while storing: the file being stored is rolled back and the files
+    after it are left alone. The window waits for the worker without a time
+    limit, since a worker cut off would leave a locked section half written.
 
-    When the worker has ended, the message thread tells the user how it went
-    and, after a complete import, runs the payment matching over every
-    recorded statement and has the statement browser in the component select
-    the first of them at its next reload.
+    When the worker has ended, the message thread shows one box that names
+    every file with what became of it ("preklican" only when nothing was
+    stored), runs the payment matching over every recorded statement and has
+    the statement browser in the component select the first of them at its
+    next reload.
 
     Made, run (runThread) and released by its owner on the message thread.
 */
 class BankaProgressThread : public juce::ThreadWithProgressWindow, public BankaProgress
 {
 public:
-    /** files are full paths; component is centred on and told about the
-        outcome. entryWait is what the window waits after each entry so that
-        its line can be read. */
-    BankaProgressThread (const juce::StringArray& files, juce::Component* component,
-                         int entryWait = Banka::entryWaitMilliseconds);
+    /** What became of one chosen file. */
+    enum class Outcome
+    {
+        stored,
+        refused,
+        cancelled,
+        notImported
+    };
+
+    struct FileResult
+    {
+        juce::String name;
+        Outcome outcome = Outcome::notImported;
+        /** The refusal's text, translated. */
+        juce::String reason;
+        int transactions = 0, leftOut = 0;
+    };
+
+    /** files are full paths; component is centred on and told about the outcome. */
+    BankaProgressThread (const juce::StringArray& files, juce::Component* component);
     ~BankaProgressThread() override;
 
     void run() override;
@@ -43,30 +61,34 @@ public:
     // BankaProgress, on the worker thread.
     void setImportProgress (double fraction) override;
     void setImportStatus (const juce::String& text) override;
-    void waitAfterEntry (int milliseconds) override;
+    bool shouldStop() override;
 
     /** The ids of the statements stored, in file order and within a file in
         its order (a file imported before gives its statements' ids again).
         Read after the worker ended. */
     const juce::Array<int>& getIzpisekIds() const noexcept { return izpisekIds; }
 
+    /** One result per chosen file, in their order; read after the worker ended. */
+    const std::vector<FileResult>& getResults() const noexcept { return results; }
+
+    /** Whether a file was refused. */
     bool hasError() const noexcept { return error; }
-    const juce::String& getErrorText() const noexcept { return errorText; }
+
+    /** The final box's text: a line of what happened, then one line per file. */
+    juce::String getSummary() const;
 
     /** The statement browser in the component's tree (the component itself or
         one inside it), or null. */
     static BIzpisek* findStatementBrowser (juce::Component* component);
 
 private:
-    /** Ends the import with that text for the user. */
-    void showFailure (const juce::String& text);
+    void refuse (FileResult& result, const juce::String& text);
 
     juce::StringArray paths;
     juce::Component::SafePointer<juce::Component> component;
-    const int entryWait;
     juce::Array<int> izpisekIds;
-    std::atomic<bool> error{false};
-    juce::String errorText;
+    std::vector<FileResult> results;
+    std::atomic<bool> error{false}, cancelled{false};
 
     JUCE_DECLARE_NON_COPYABLE (BankaProgressThread)
 };

@@ -153,7 +153,7 @@ namespace
 } // namespace
 
 //==============================================================================
-juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker, int waitMilliseconds)
+juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker)
 {
     if (data == nullptr)
     {
@@ -179,15 +179,33 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         int rowNumber = 0;
         for (const auto& statement : statements)
         {
-            const int id = storeStatement (database, statement);
+            bool isNew = false;
+            const int id = storeStatement (database, statement, isNew);
 
             // Each statement is compared with its own stored transactions.
             std::map<EntryKey, int> shownBefore;
             for (int i = 0; i < statement.rows && row != nullptr; ++i, row = row->getNextElement())
             {
+                // Leaving here rolls the section back: a cancelled file
+                // stores nothing.
+                if (worker != nullptr && worker->shouldStop())
+                    throw Cancelled();
+
                 auto& equalBefore = shownBefore[Entry (*row).key()];
-                storeEntry (database, id, *row, ++rowNumber, equalBefore);
+                storeEntry (database, id, *row, ++rowNumber, isNew ? -1 : equalBefore);
                 ++equalBefore;
+
+                // The total counts entries, so the payments of a batch
+                // advance it once.
+                if (worker != nullptr)
+                {
+                    const auto index = (size_t) rowNumber - 1;
+                    if (index == 0 || rowEntries[index] != rowEntries[index - 1])
+                        ++counter;
+                    worker->setImportProgress (total > 0 ? (double) counter / (double) total : -1.0);
+                    worker->setImportStatus (juce::String (rowNumber) + ".\"" + row->getStringAttribute ("opis") + "\" "
+                                             + TRANS ("ImportBank_trIme") + row->getStringAttribute ("trIme"));
+                }
             }
             izpisekIds.addIfNotAlreadyThere (id);
         }
@@ -207,27 +225,12 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         throw;
     }
 
-    if (worker == nullptr)
-        return juce::Result::ok();
-
-    // Reported once the file is stored: waiting while the tables are locked
-    // would hold up every other workstation. The total counts entries, so the
-    // payments of a batch advance it once.
-    int rowNumber = 0;
-    for (auto* row = data->getFirstChildElement(); row != nullptr; row = row->getNextElement(), ++rowNumber)
-    {
-        if (rowNumber == 0 || rowEntries[(size_t) rowNumber] != rowEntries[(size_t) rowNumber - 1])
-            ++counter;
-        worker->setImportProgress (total > 0 ? (double) counter / (double) total : -1.0);
-        worker->setImportStatus (juce::String (rowNumber + 1) + ".\"" + row->getStringAttribute ("opis") + "\" "
-                                 + TRANS ("ImportBank_trIme") + row->getStringAttribute ("trIme"));
-        worker->waitAfterEntry (waitMilliseconds);
-    }
     return juce::Result::ok();
 }
 
-int Banka::storeStatement (SQLtoXml& database, const Statement& statement)
+int Banka::storeStatement (SQLtoXml& database, const Statement& statement, bool& isNew)
 {
+    isNew = false;
     int account = 0;
     try
     {
@@ -258,6 +261,7 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement)
     const int id = insertedId (database, insertStatement (label, statement.date, account));
     if (id <= 0)
         failStatementRow (NEEDS_TRANS ("Cannot retrieve bizpisek ID from database!"));
+    isNew = true;
     return id;
 }
 
@@ -268,13 +272,18 @@ void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElem
 
     // Stored already only when the statement holds more such transactions than
     // the file has shown before this one: two equal payments are two payments.
-    const auto stored = firstNumber (database, countEqualTransactions (statementId, entry));
-    if (!stored)
-        failEntry (database, rowNumber, entry.description);
-    if (*stored > equalBefore)
+    // A new statement holds just the file's own, and counting them for each
+    // entry would make storing a large file grow with the square of it.
+    if (equalBefore >= 0)
     {
-        MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
-        return;
+        const auto stored = firstNumber (database, countEqualTransactions (statementId, entry));
+        if (!stored)
+            failEntry (database, rowNumber, entry.description);
+        if (*stored > equalBefore)
+        {
+            MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
+            return;
+        }
     }
 
     const int account = findOrAddAccount (database, row, rowNumber);
@@ -306,7 +315,21 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
         return 1;
 
     if (const int known = lookUp ("SELECT id FROM iban WHERE iban='" + account + "'"); known >= 1)
+    {
+        // An account first seen without a name (or in a message whose
+        // parties were not read) belongs to the placeholder partner until a
+        // later file names its holder.
+        const auto name = BankaText::forColumn (row.getStringAttribute ("trIme")).substring (0, nameLength);
+        if (name.isNotEmpty() && lookUp ("SELECT stranka FROM iban WHERE id=" + juce::String (known)) == 1)
+        {
+            const int holder = findOrAddPartner (database, row, rowNumber);
+            if (!database.sqlQueryNA ("UPDATE iban SET stranka=" + juce::String (holder)
+                                          + " WHERE id=" + juce::String (known),
+                                      true))
+                failEntry (database, rowNumber, description);
+        }
         return known;
+    }
 
     int bank = 1;
     const auto bic = BankaText::forColumn (row.getStringAttribute ("trBIC"), bicLength);
@@ -316,6 +339,29 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
         if (bank < 1)
             bank = insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
     }
+
+    const int partner = findOrAddPartner (database, row, rowNumber);
+    return insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + juce::String (partner)
+                   + "," + juce::String (bank) + ",1)");
+}
+
+int Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
+{
+    const auto description = row.getStringAttribute ("opis");
+    auto lookUp = [&] (const juce::String& sql)
+    {
+        const auto id = firstNumber (database, sql);
+        if (!id)
+            failEntry (database, rowNumber, description);
+        return *id;
+    };
+    auto insert = [&] (const juce::String& sql)
+    {
+        const int id = insertedId (database, sql);
+        if (id <= 0)
+            failEntry (database, rowNumber, description);
+        return id;
+    };
 
     int partner = 1;
     const auto fullName = BankaText::forColumn (row.getStringAttribute ("trIme"));
@@ -330,7 +376,8 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
             if (country < 1)
                 country = homeCountry;
 
-            const int kind = row.getStringAttribute ("CdtDbtInd") == "DBIT" ? 4 : 8;
+            // The side the money went: a reversed credit's party is the payer.
+            const int kind = row.hasAttribute ("breme") ? 4 : 8;
             auto text = [&row] (const char* attribute, int length)
             { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
             partner = insert (
@@ -341,7 +388,5 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
                 + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
         }
     }
-
-    return insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + juce::String (partner)
-                   + "," + juce::String (bank) + ",1)");
+    return partner;
 }

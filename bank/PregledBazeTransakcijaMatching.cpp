@@ -25,7 +25,11 @@ bool PregledBazeTransakcija::okAction()
         const auto dobro = Decimal::fromText (row->getStringAttribute ("dobro", "0"));
         const int id = row->getStringAttribute ("id").getIntValue();
 
-        const auto paid = Racun::Placaj::placajRacun (id, sklic, dobro, breme, datum, this);
+        // The import stores a bank's reversal as a negative amount: it takes
+        // a payment back and is never one itself.
+        const bool reversal = dobro < Decimal() || breme < Decimal();
+        const auto paid = reversal ? Racun::Placaj::stornoPlacila (id, sklic, dobro, breme, datum, this)
+                                   : Racun::Placaj::placajRacun (id, sklic, dobro, breme, datum, this);
         if (paid.wasOk())
             continue;
 

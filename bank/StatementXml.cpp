@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <cctype>
 #include <string>
 
 namespace
@@ -183,13 +184,42 @@ juce::String StatementXml::nameOf (const xmlNode& element)
     return local;
 }
 
+namespace
+{
+    /** Whether the ASCII name starts with the text; name is moved past it. */
+    bool startsWithName (const char*& name, const char* text, bool exact) noexcept
+    {
+        for (; *text != 0; ++text, ++name)
+        {
+            if (*name == 0)
+                return false;
+            const auto a = (unsigned char) *name, b = (unsigned char) *text;
+            if (a != b && (exact || a >= 0x80 || b >= 0x80 || std::tolower (a) != std::tolower (b)))
+                return false;
+        }
+        return true;
+    }
+} // namespace
+
+bool StatementXml::isNamed (const xmlNode& element, const char* name, bool exact) noexcept
+{
+    if (element.name == nullptr)
+        return false;
+    if (element.ns != nullptr && element.ns->prefix != nullptr)
+    {
+        if (!startsWithName (name, reinterpret_cast<const char*> (element.ns->prefix), exact) || *name++ != ':')
+            return false;
+    }
+    return startsWithName (name, reinterpret_cast<const char*> (element.name), exact) && *name == 0;
+}
+
 const xmlNode* StatementXml::child (const xmlNode* parent, const char* name)
 {
     if (parent == nullptr)
         return nullptr;
 
     for (const xmlNode* c = parent->children; c != nullptr; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && nameOf (*c).equalsIgnoreCase (name))
+        if (c->type == XML_ELEMENT_NODE && isNamed (*c, name))
             return c;
     return nullptr;
 }
@@ -199,7 +229,7 @@ std::vector<const xmlNode*> StatementXml::children (const xmlNode* parent, const
     std::vector<const xmlNode*> found;
     if (parent != nullptr)
         for (const xmlNode* c = parent->children; c != nullptr; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && nameOf (*c).equalsIgnoreCase (name))
+            if (c->type == XML_ELEMENT_NODE && isNamed (*c, name))
                 found.push_back (c);
     return found;
 }
@@ -207,13 +237,22 @@ std::vector<const xmlNode*> StatementXml::children (const xmlNode* parent, const
 const xmlNode* StatementXml::find (const xmlNode* parent, const char* path)
 {
     const xmlNode* node = parent;
-    for (auto& step : juce::StringArray::fromTokens (path, "/", {}))
+    char step[64];
+    for (const char* p = path; node != nullptr;)
     {
-        node = child (node, step.toRawUTF8());
-        if (node == nullptr)
-            return nullptr;
+        size_t n = 0;
+        while (p[n] != 0 && p[n] != '/' && n + 1 < sizeof (step))
+        {
+            step[n] = p[n];
+            ++n;
+        }
+        step[n] = 0;
+        node = child (node, step);
+        if (p[n] == 0)
+            return node;
+        p += n + 1;
     }
-    return node;
+    return nullptr;
 }
 
 namespace
@@ -251,9 +290,12 @@ juce::String StatementXml::textOf (const xmlNode* element)
     auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (content));
     xmlFree (content);
 
-    // Refused here, where every text of the file is read, before any is stored.
-    if (const auto storable = StorableText::check (pathOf (*element), text); storable.failed())
-        throw myexceptions::BankaException (storable.getErrorMessage());
+    // Refused here, where every text of the file is read, before any is
+    // stored. The path is made only for a refusal: making it walks the
+    // siblings of every step, which for each text of a large file would make
+    // reading grow with the square of its entries.
+    if (!StorableText::isStorable (text))
+        throw myexceptions::BankaException (StorableText::check (pathOf (*element), text).getErrorMessage());
     return text;
 }
 

@@ -45,6 +45,11 @@ public:
     /** The element's whole name, a namespace prefix included ("ns:Ntry"). */
     static juce::String nameOf (const xmlNode& element);
 
+    /** Whether the element's whole name equals the name, letter case ignored
+        or (exact) not. Reads the name in place, so a walk over a large file
+        costs no copies. */
+    static bool isNamed (const xmlNode& element, const char* name, bool exact = false) noexcept;
+
     /** The first child element whose whole name equals the name without regard
         to letter case; null when there is none (or no parent). */
     static const xmlNode* child (const xmlNode* parent, const char* name);

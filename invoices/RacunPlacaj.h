@@ -112,6 +112,17 @@ public:
                                      const juce::String& datum, MostrelWindowAction* action,
                                      SQLtoXml* lockedSection = nullptr);
 
+    /** A bank's reversal (a transaction of negative amount, as the import
+        stores one) of a payment of the document that carries the reference:
+        when a linked transaction paid that document the amount the reversal
+        takes back, asks the user and takes the amount back, the reversal
+        staying linked to the document so it is never offered again. Without
+        such a payment it is refused with "storno_brez_placila", a declined
+        question with "placilo ni potrjeno". */
+    static juce::Result stornoPlacila (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
+                                       const juce::String& datum, MostrelWindowAction* action,
+                                       SQLtoXml* lockedSection = nullptr);
+
     /** The same for a document chosen by hand (only its `id` counts), without the
         question and the result box. */
     static juce::Result placajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme,

@@ -84,7 +84,7 @@ int BankImportTest::import (const juce::File& file, BankaProgress* progress)
     const int total = Banka::steviloNakazil (path);
     Banka banka (path);
     int counter = 0;
-    const auto stored = banka.saveNakazila (counter, total, progress, 0);
+    const auto stored = banka.saveNakazila (counter, total, progress);
     EXPECT_TRUE (stored.wasOk()) << stored.getErrorMessage();
     return banka.getIzpisekID();
 }
@@ -95,7 +95,7 @@ std::string BankImportTest::importFailure (const juce::File& file)
     {
         Banka banka (file.getFullPathName());
         int counter = 0;
-        return banka.saveNakazila (counter, 1, nullptr, 0).getErrorMessage().toStdString();
+        return banka.saveNakazila (counter, 1, nullptr).getErrorMessage().toStdString();
     }
     catch (const myexceptions::BankaException& e)
     {

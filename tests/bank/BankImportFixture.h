@@ -9,20 +9,50 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
-/** Keeps everything an import reports, in order. */
+/** Keeps everything an import reports, in order; asks to stop once it has
+    been asked stopAfter times whether to. */
 class RecordingProgress : public BankaProgress
 {
 public:
     void setImportProgress (double fraction) override { fractions.push_back (fraction); }
     void setImportStatus (const juce::String& text) override { statuses.add (text); }
-    void waitAfterEntry (int milliseconds) override { waits.push_back (milliseconds); }
+    bool shouldStop() override { return ++questions > stopAfter; }
 
     std::vector<double> fractions;
     juce::StringArray statuses;
-    std::vector<int> waits;
+    int questions = 0, stopAfter = 1 << 30;
+};
+
+/** The process's local time zone set for as long as it lives (the dates a
+    bank writes with an offset become local ones). */
+class ZoneForTest
+{
+public:
+    explicit ZoneForTest (const char* zone)
+    {
+        if (const char* now = std::getenv ("TZ"))
+            previous = now;
+        ::setenv ("TZ", zone, 1);
+        ::tzset();
+    }
+
+    ~ZoneForTest()
+    {
+        if (previous)
+            ::setenv ("TZ", previous->c_str(), 1);
+        else
+            ::unsetenv ("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> previous;
 };
 
 /**

@@ -155,7 +155,7 @@ TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteI
     } const cases[] = {
         {"three files", 3, false, 3, true},
         {"nothing chosen", 0, false, 0, false},
-        {"cancelled in the first file", 3, true, 1, false},
+        {"cancelled in a large first file", 3, true, 0, false},
         {"the chooser fails", -1, false, 0, false},
     };
 
@@ -169,8 +169,14 @@ TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteI
 
         juce::Array<juce::File> files;
         for (int i = 1; i <= c.files; ++i)
+        {
+            // Large enough that Cancel comes while it is being read or stored.
+            std::vector<juce::String> references{"SI00 9-none"};
+            for (int k = 0; c.cancel && i == 1 && k < 5000; ++k)
+                references.push_back ("SI00 9-none-" + juce::String (k));
             files.add (writeStatement (n + "-" + juce::String (i) + ".xml", "IZP" + n + "-" + juce::String (i),
-                                       {"SI00 9-none"}));
+                                       references));
+        }
         const auto before = dialogs.getShown().size();
         const int statementsBefore = std::stoi (db.value ("SELECT COUNT(*) FROM bizpisek"));
 
@@ -214,6 +220,11 @@ TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteI
             EXPECT_EQ (shown.back().kind, DialogScript::Kind::message);
             EXPECT_EQ (shown.back().title, juce::translate ("Message"));
             EXPECT_TRUE (shown.back().text.contains (juce::translate ("IBAN ne obstaja!")));
+        }
+        if (c.cancel)
+        {
+            ASSERT_EQ (shown.size(), before + 2) << "the chooser and the one box";
+            EXPECT_EQ (juce::StringArray::fromLines (shown.back().text)[0], juce::translate ("ImportBank_canceled"));
         }
         if (c.files == 0)
         {

@@ -52,14 +52,6 @@ TEST_F (BankImportTest, eachEntryBecomesItsRowWithItsCounterParty)
     const std::vector<EntryCase> cases = {
         {"DBIT is a debit", entryOf ("DBIT", "12.50"), {}, "Plačilo||12.5|0|2018-01-15 00:00:00", "1", "0/0/0"},
         {"CRDT is a credit", entryOf ("CRDT", "12.50"), {}, "Plačilo||0|12.5|2018-01-15 00:00:00", "1", "0/0/0"},
-        {"another indicator is a credit", entryOf ("OTHR", "3"), {}, "Plačilo||0|3|2018-01-15 00:00:00", "1", "0/0/0"},
-        {"an empty indicator is a credit", entryOf ("", "3"), {}, "Plačilo||0|3|2018-01-15 00:00:00", "1", "0/0/0"},
-        {"no Amt stores 0",
-         entryOf ("DBIT", "", [] (CamtEntry& e) { e.amount.reset(); }),
-         {},
-         "Plačilo||0|0|2018-01-15 00:00:00",
-         "1",
-         "0/0/0"},
         {"Strd gives the reference and the additional text",
          entryOf ("CRDT", "100",
                   [] (CamtEntry& e)
@@ -206,18 +198,6 @@ TEST_F (BankImportTest, eachEntryBecomesItsRowWithItsCounterParty)
          "||0|4|2018-01-15 00:00:00",
          "1",
          "0/0/0"},
-        {"CdtDbtInd must be spelled exactly",
-         entryOf ("DBIT", "4"),
-         {{"<CdtDbtInd>DBIT</CdtDbtInd>", "<CDTDBTIND>DBIT</CDTDBTIND>"}},
-         "Plačilo||0|4|2018-01-15 00:00:00",
-         "1",
-         "0/0/0"},
-        {"Amt must be spelled exactly",
-         entryOf ("CRDT", "4"),
-         {{"<NtryRef>1</NtryRef><Amt Ccy=\"EUR\">4</Amt>", "<NtryRef>1</NtryRef><AMT Ccy=\"EUR\">4</AMT>"}},
-         "Plačilo||0|0|2018-01-15 00:00:00",
-         "1",
-         "0/0/0"},
         {"ValDt must be spelled exactly: the booking date counts",
          entryOf ("CRDT", "4", [] (CamtEntry& e) { e.valueDate = juce::String ("2018-01-16"); }),
          {{"ValDt>", "VALDT>"}},
@@ -340,19 +320,22 @@ TEST_F (BankImportTest, everyTextOfTheFileIsStoredAsWrittenOrTheFileRefusedNamin
     }
 }
 
-TEST_F (BankImportTest, theStatementDateIsTheFirstOfBalanceEndAndCreationTime)
+TEST_F (BankImportTest, theStatementDateIsItsClosingBalanceElseItsEndElseItsCreationInLocalTime)
 {
+    const ZoneForTest zone ("Europe/Ljubljana");
     struct HeaderCase
     {
         const char* name;
         bool balance, end, creation;
+        const char* balanceType;
         const char* datum;
     };
     const HeaderCase cases[] = {
-        {"the balance date at midnight", true, true, true, "2018-01-31 00:00:00"},
-        {"without a balance the end of the period", false, true, true, "2018-01-31 23:59:59"},
-        {"without both the creation time", false, false, true, "2018-02-01 08:15:00"},
-        {"without any no date", false, false, false, "NULL"},
+        {"the closing balance date at midnight", true, true, true, "CLBD", "2018-01-31 00:00:00"},
+        {"an opening balance gives way to the end of the period", true, true, true, "OPBD", "2018-01-31 23:59:59"},
+        {"without a balance the end of the period", false, true, true, "CLBD", "2018-01-31 23:59:59"},
+        {"without both the creation time", false, false, true, "CLBD", "2018-02-01 08:15:00"},
+        {"without any no date", false, false, false, "CLBD", "NULL"},
     };
 
     const auto before = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (2);
@@ -368,7 +351,7 @@ TEST_F (BankImportTest, theStatementDateIsTheFirstOfBalanceEndAndCreationTime)
         if (!c.creation)
             statement.creationDateTime.reset();
 
-        const int id = import (write (statement));
+        const int id = import (writeText (CamtWriter::toXml (statement).replace (">CLBD<", juce::String (">") + c.balanceType + "<")));
         const auto row = db.rows ("SELECT oznaka, COALESCE(datum,'NULL'), datumuvoza, iban FROM bizpisek WHERE id="
                                   + std::to_string (id));
         ASSERT_EQ (row.size(), 1u);

@@ -123,8 +123,6 @@ TEST_F (BankRefusal, aFileThatCannotBeTakenWholeIsRefusedBeforeAnythingIsWritten
          "Error in Xml file BankStatement*IBAN ne obstaja!", true, false},
         {"an own account of another partner", statementWith ([] (CamtStatement& s) { s.account = otherIban; }),
          "Error in Xml file BankStatement*IBAN ne pripada podjetju!", true, false},
-        {"no entry", statementWith ([] (CamtStatement& s) { s.entries.clear(); }),
-         "Error in Xml file BankStatement*Missing Ntry", true, false},
         {"an amount with a decimal comma",
          statementWith (
              [] (CamtStatement& s) {
@@ -299,8 +297,32 @@ TEST_F (BankRefusal, aFileWithOneStatementOrEntryThatCannotBeTakenIsRefusedWhole
         {"the second statement's account is unknown",
          filesWith ([] (CamtStatement&, CamtStatement& s) { s.account = "SI56 9999 9999 9999 999"; }),
          merged + "IBAN ne obstaja!", true, false},
-        {"the second statement has no entry", filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries.clear(); }),
-         merged + "Missing Ntry", true, false},
+        // An entry the file does not say enough about: stored, it would be
+        // 0.00, a credit for a debit, or a fraction of a cent.
+        {"an entry without Amt",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].amount.reset(); }),
+         merged + "Bank statement entry without an amount:*IZP-2, 2. REF-2", true, false},
+        {"an entry with an empty Amt",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].amount = juce::String (" "); }),
+         merged + "Bank statement entry without an amount:*IZP-2, 2. REF-2", true, false},
+        {"an amount of more than cents",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].amount = juce::String ("12.345"); }),
+         merged + "Bank statement amount is not in cents:*entry 2 12.345", true, false},
+        {"an entry without CdtDbtInd",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].indicator.reset(); }),
+         merged + "Bank statement entry without a direction:*IZP-2, 2. REF-2", true, false},
+        {"a direction in lower case",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].indicator = juce::String ("dbit"); }),
+         merged + "Bank statement entry without a direction:*IZP-2, 2. REF-2 dbit", true, false},
+        {"a direction that is neither CRDT nor DBIT",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[1].indicator = juce::String ("OTHR"); }),
+         merged + "Bank statement entry without a direction:*IZP-2, 3. REF-3 OTHR", true, false},
+        {"a status nobody knows",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].status = juce::String ("book"); }),
+         merged + "Bank statement entry status unknown:*IZP-2, 2. REF-2: book", true, false},
+        {"a reversal mark that is no truth value",
+         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].reversal = juce::String ("yes"); }),
+         merged + "Bank statement entry status unknown:*IZP-2, 2. REF-2: RvslInd yes", true, false},
         {"an entry of the second statement has neither a value nor a booking date",
          filesWith (
              [] (CamtStatement&, CamtStatement& s)

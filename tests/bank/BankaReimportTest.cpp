@@ -120,21 +120,19 @@ TEST_F (BankImportTest, progressNamesEveryEntryStoredOrSkipped)
         RecordingProgress progress;
         Banka banka (file.getFullPathName());
         int counter = 3;
-        ASSERT_TRUE (banka.saveNakazila (counter, 10, &progress, 0).wasOk());
+        ASSERT_TRUE (banka.saveNakazila (counter, 10, &progress).wasOk());
 
         EXPECT_EQ (counter, 5);
         EXPECT_EQ (progress.fractions, (std::vector<double>{0.4, 0.5}));
         EXPECT_EQ (progress.statuses.joinIntoString ("|"),
                    "1.\"Prvo\" Partner: |2.\"Drugo\" Partner: Nov partner d.o.o.");
-        EXPECT_EQ (progress.waits, (std::vector<int>{0, 0}));
     }
 
     RecordingProgress unknownTotal;
     Banka banka (file.getFullPathName());
     int counter = 0;
-    ASSERT_TRUE (banka.saveNakazila (counter, 0, &unknownTotal, 7).wasOk());
+    ASSERT_TRUE (banka.saveNakazila (counter, 0, &unknownTotal).wasOk());
     EXPECT_EQ (unknownTotal.fractions, (std::vector<double>{-1.0, -1.0}));
-    EXPECT_EQ (unknownTotal.waits, (std::vector<int>{7, 7}));
 }
 
 TEST_F (BankImportTest, theAnnouncedCountComesFromTheSummary)
@@ -224,7 +222,7 @@ TEST_F (BankReimport, aStatementIsStoredWholeOrNotAtAll)
                                  {
                                      Banka banka (file.getFullPathName());
                                      int counter = 0;
-                                     return banka.saveNakazila (counter, 2, nullptr, 0);
+                                     return banka.saveNakazila (counter, 2, nullptr);
                                  }});
     EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka ORDER BY id) FROM transakcija"), "Prvo,Drugo");
 }

@@ -88,7 +88,7 @@ protected:
         const auto path = file.getFullPathName();
         Banka banka (path);
         int counter = 0;
-        const auto stored = banka.saveNakazila (counter, Banka::steviloNakazil (path), nullptr, 0);
+        const auto stored = banka.saveNakazila (counter, Banka::steviloNakazil (path), nullptr);
         EXPECT_TRUE (stored.wasOk()) << stored.getErrorMessage();
         return banka.getIzpisekIds();
     }
@@ -161,6 +161,8 @@ TEST_F (BankStatementShapes, everyStatementOfAFileIsImportedOnItsOwn)
 
 TEST_F (BankStatementShapes, anEntryIsDatedByItsValueDateElseByItsBookingDate)
 {
+    // Where the booking time's offset is the local one, it stands as written.
+    const ZoneForTest zone ("Europe/Ljubljana");
     struct DateCase
     {
         const char* name;
@@ -226,7 +228,7 @@ TEST_F (BankStatementShapes, eachPaymentOfABatchIsATransactionOfItsOwn)
     RecordingProgress progress;
     Banka banka (writeText (CamtWriter::toXml (statement), "progress.xml").getFullPathName());
     int counter = 0;
-    ASSERT_TRUE (banka.saveNakazila (counter, 2, &progress, 0).wasOk());
+    ASSERT_TRUE (banka.saveNakazila (counter, 2, &progress).wasOk());
     EXPECT_EQ (counter, 2);
     EXPECT_EQ (progress.fractions, (std::vector<double>{0.5, 0.5, 1.0, 1.0}));
     EXPECT_EQ (progress.statuses.joinIntoString ("|"),
@@ -324,7 +326,7 @@ TEST_F (BankStatementShapes, aFileOfSeveralStatementsAndBatchesIsStoredWholeOrNo
                                  {
                                      Banka banka (file.getFullPathName());
                                      int counter = 0;
-                                     return banka.saveNakazila (counter, 3, nullptr, 0);
+                                     return banka.saveNakazila (counter, 3, nullptr);
                                  }});
     EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka ORDER BY id) FROM transakcija"), "Prvo,Prvi del,Drugi del,Zadnje");
     EXPECT_EQ (value ("SELECT COUNT(*) FROM bizpisek"), "3");

@@ -19,18 +19,12 @@ namespace
         return value ? text (name, *value) : juce::String();
     }
 
-    juce::String party (const juce::String& name, const std::optional<juce::String>& country,
-                        const std::optional<juce::String>& street)
+    juce::String party (const juce::String& name, bool version08)
     {
-        juce::String inner = text ("Nm", name);
-        if (street)
-            inner << element ("PstlAdr", text ("AdrLine", *street));
-        if (country)
-            inner << text ("CtryOfRes", *country);
-        return inner;
+        return version08 ? element ("Pty", text ("Nm", name)) : text ("Nm", name);
     }
 
-    juce::String party (const CamtParty& p)
+    juce::String party (const CamtParty& p, bool version08)
     {
         juce::String address;
         for (auto [name, value] :
@@ -48,7 +42,7 @@ namespace
             inner << element ("PstlAdr", address);
         if (p.country)
             inner << text ("CtryOfRes", *p.country);
-        return inner;
+        return version08 ? element ("Pty", inner) : inner;
     }
 
     juce::String amount (const juce::String& value, const juce::String& currency)
@@ -69,14 +63,22 @@ namespace
         return element ("Id", text ("IBAN", iban));
     }
 
-    juce::String agent (const juce::String& bic)
+    juce::String agent (const juce::String& bic, bool version08)
     {
-        return element ("FinInstnId", text ("BIC", bic));
+        return element ("FinInstnId", text (version08 ? "BICFI" : "BIC", bic));
     }
 
     bool isDebit (const CamtEntry& entry)
     {
         return entry.indicator && *entry.indicator == "DBIT";
+    }
+
+    /** Whose money moved: a reversal keeps the parties of the payment it
+        takes back, so a reversed credit still names its payer as debtor. */
+    bool partiesOfDebit (const CamtEntry& entry)
+    {
+        const bool reversal = entry.reversal && (*entry.reversal == "true" || *entry.reversal == "1");
+        return isDebit (entry) != reversal;
     }
 
     juce::String defaultSummary (const CamtStatement& statement)
@@ -115,8 +117,9 @@ namespace
         if (entry.counterParty)
         {
             const auto& other = *entry.counterParty;
-            const auto them = party (other);
-            const auto us = party (statement.companyName, {}, {});
+            const bool v08 = statement.version08;
+            const auto them = party (other, v08);
+            const auto us = party (statement.companyName, v08);
 
             transaction << element (
                 "RltdPties", debit ? element ("Dbtr", us) + element ("DbtrAcct", account (statement.account))
@@ -124,8 +127,8 @@ namespace
                                    : element ("Dbtr", them) + element ("DbtrAcct", account (other.iban))
                                          + element ("Cdtr", us) + element ("CdtrAcct", account (statement.account)));
             transaction << element (
-                "RltdAgts", debit ? element ("DbtrAgt", agent (companyBic)) + element ("CdtrAgt", agent (other.bic))
-                                  : element ("DbtrAgt", agent (other.bic)) + element ("CdtrAgt", agent (companyBic)));
+                "RltdAgts", debit ? element ("DbtrAgt", agent (companyBic, v08)) + element ("CdtrAgt", agent (other.bic, v08))
+                                  : element ("DbtrAgt", agent (other.bic, v08)) + element ("CdtrAgt", agent (companyBic, v08)));
         }
 
         if (entry.remittance)
@@ -151,7 +154,7 @@ namespace
 juce::String CamtWriter::entryXml (const CamtEntry& entry, const CamtStatement& statement)
 {
     const auto currency = entry.currency.value_or (statement.currency);
-    const bool debit = isDebit (entry);
+    const bool debit = partiesOfDebit (entry);
 
     juce::String details;
     if (entry.batch.empty())
@@ -168,7 +171,9 @@ juce::String CamtWriter::entryXml (const CamtEntry& entry, const CamtStatement& 
     if (entry.amount)
         inner << amount (*entry.amount, currency);
     inner << optionalText ("CdtDbtInd", entry.indicator);
-    inner << text ("Sts", "BOOK");
+    inner << optionalText ("RvslInd", entry.reversal);
+    if (entry.status)
+        inner << (statement.version08 ? element ("Sts", text ("Cd", *entry.status)) : text ("Sts", *entry.status));
     inner << date ("BookgDt", entry.bookingDate) << date ("ValDt", entry.valueDate);
     inner << text ("AcctSvcrRef", entry.servicerReference);
     inner << element (
@@ -210,7 +215,9 @@ juce::String CamtWriter::toXml (const std::vector<CamtStatement>& statements)
 
     const auto id = statements.empty() ? juce::String() : statements.front().id;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
+           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001."
+           + juce::String (!statements.empty() && statements.front().version08 ? "08" : "02")
+           + "\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
            "  <BkToCstmrStmt>\n"
            "    "

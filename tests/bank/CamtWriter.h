@@ -26,6 +26,11 @@ struct CamtEntry
 {
     std::optional<juce::String> amount = juce::String ("10.00");
     std::optional<juce::String> indicator = juce::String ("CRDT");
+    /** Sts: its text in .02, its Cd in .08. */
+    std::optional<juce::String> status = juce::String ("BOOK");
+    /** RvslInd, after CdtDbtInd; a reversal's parties stand as in the
+        payment it takes back. */
+    std::optional<juce::String> reversal;
     /** ValDt and BookgDt, each as Dt, or as DtTm when the text holds a "T". */
     std::optional<juce::String> valueDate = juce::String ("2018-01-15");
     std::optional<juce::String> bookingDate = juce::String ("2018-01-15");
@@ -57,6 +62,8 @@ struct CamtEntry
 /** A statement (Stmt) of a camt.053 message. */
 struct CamtStatement
 {
+    /** camt.053.001.08: Sts/Cd, parties in Pty, agents by BICFI; else .02. */
+    bool version08 = false;
     juce::String id = "IZP-2018-001";
     juce::String account = "SI56 1910 0000 0123 438";
     juce::String companyName = "Vinska klet Mostrel d.o.o.";
@@ -75,7 +82,8 @@ struct CamtStatement
 };
 
 /**
-    Writes bank-to-customer statements as ISO 20022 camt.053.001.02 messages:
+    Writes bank-to-customer statements as ISO 20022 camt.053.001.02 (or .08)
+    messages:
     a Document in the message's namespace (as default namespace) holding
     GrpHdr and the Stmt elements, in the order of the message definition.
 */

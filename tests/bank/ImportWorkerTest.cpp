@@ -4,18 +4,19 @@
 
 namespace
 {
-    /** Presses the window's Cancel while the first file is being written, and
-        lets that file go on only once the worker has been asked to stop. */
+    /** Presses the window's Cancel when the import reports its progress for
+        the pressAt-th time (the entries being stored), and lets the worker go
+        on only once it has been asked to stop. */
     class CancellingWorker : public BankaProgressThread
     {
     public:
-        using BankaProgressThread::BankaProgressThread;
+        CancellingWorker (const juce::StringArray& files, int at) : BankaProgressThread (files, nullptr), pressAt (at) {}
 
-        void waitAfterEntry (int) override
+        void setImportProgress (double fraction) override
         {
-            if (pressed)
+            BankaProgressThread::setImportProgress (fraction);
+            if (++reports != pressAt)
                 return;
-            pressed = true;
             juce::MessageManager::callAsync (
                 [this]
                 {
@@ -29,16 +30,18 @@ namespace
         }
 
     private:
-        bool pressed = false;
+        const int pressAt;
+        int reports = 0;
     };
 } // namespace
 
-TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImport)
+TEST_F (StatementTest, theWorkerStoresOrRefusesEachFileOnItsOwnAndOffersEveryStoredOne)
 {
     enum File
     {
         good,        // one credit paying the case's invoice
         second,      // another statement of one credit without an invoice
+        secondTwo,   // another statement of two credits without an invoice
         notXml,      // text that is no statement
         missing,     // a path that names no file
         damaged,     // a statement cut off in the middle
@@ -50,83 +53,46 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
     {
         const char* name;
         std::vector<File> files;
-        bool cancel;
+        int cancelAt; // the progress report at which Cancel is pressed; 0 never
         std::vector<int> answers;
         int icon;            // of the first box
-        const char* outcome; // the first box's text key; null for the failure's own message
-        const char* failure; // a piece of that message
+        const char* outcome; // the first line of the first box
+        std::vector<const char*> lines; // what each file's line says, after its name
+        const char* failure;            // a piece of the first box for a refusal
         int statementsAdded, entriesAdded;
         std::initializer_list<const char*> boxesAfterFirst;
         const char* paid; // the case's invoice
     } const cases[] = {
-        {"a file that is no statement",
-         {notXml},
-         false,
-         {},
-         2,
-         nullptr,
-         "Error in Xml file BankStatement",
-         0,
-         0,
-         {},
-         "0.00"},
-        {"a file that does not exist", {missing}, false, {}, 2, nullptr, "does not exist", 0, 0, {}, "0.00"},
-        {"a damaged second file is found while counting",
-         {good, damaged},
-         false,
-         {},
-         2,
-         nullptr,
-         "Error in Xml file BankStatement",
-         0,
-         0,
-         {},
-         "0.00"},
-        {"an unknown account of the second file is found while importing",
-         {good, foreignIban},
-         false,
-         {},
-         2,
-         nullptr,
-         "IBAN ne obstaja!",
-         1,
-         1,
-         {},
-         "0.00"},
-        {"two statements, the matching over each",
-         {good, second},
-         false,
-         {1},
-         3,
-         "ImportBank_ok",
-         nullptr,
-         2,
-         2,
+        {"a file that is no statement", {notXml}, 0, {}, 2, "ImportBank_failed", {"ImportBank_file_refused"},
+         "Error in Xml file BankStatement", 0, 0, {}, "0.00"},
+        {"a file that does not exist", {missing}, 0, {}, 2, "ImportBank_failed", {"ImportBank_file_refused"},
+         "does not exist", 0, 0, {}, "0.00"},
+        {"a damaged second file leaves the first stored and offered",
+         {good, damaged}, 0, {1}, 2, "ImportBank_partly", {"ImportBank_file_stored", "ImportBank_file_refused"},
+         "Error in Xml file BankStatement", 1, 1,
+         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"}, "122.00"},
+        {"a refused middle file: the first and the third are stored and offered",
+         {good, foreignIban, second}, 0, {1}, 2, "ImportBank_partly",
+         {"ImportBank_file_stored", "ImportBank_file_refused", "ImportBank_file_stored"}, "IBAN ne obstaja!", 2, 2,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"the same file twice",
-         {good, good},
-         false,
-         {1},
-         3,
-         "ImportBank_ok",
-         nullptr,
-         1,
-         1,
+        {"two statements, the matching over each", {good, second}, 0, {1}, 3, "ImportBank_ok",
+         {"ImportBank_file_stored", "ImportBank_file_stored"}, nullptr, 2, 2,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"a file of two statements, the matching over each",
-         {both},
-         false,
-         {1},
-         3,
-         "ImportBank_ok",
-         nullptr,
-         2,
-         2,
+        {"the same file twice", {good, good}, 0, {1}, 3, "ImportBank_ok",
+         {"ImportBank_file_stored", "ImportBank_file_stored"}, nullptr, 1, 1,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"cancel between two files", {good, second}, true, {}, 2, "ImportBank_canceled", nullptr, 1, 1, {}, "0.00"},
+        {"a file of two statements, the matching over each", {both}, 0, {1}, 3, "ImportBank_ok",
+         {"ImportBank_file_stored"}, nullptr, 2, 2,
+         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
+         "122.00"},
+        {"cancel while the only file is stored", {secondTwo}, 1, {}, 2, "ImportBank_canceled",
+         {"ImportBank_file_cancelled"}, nullptr, 0, 0, {}, "0.00"},
+        {"cancel in the second file keeps the first and offers it", {good, secondTwo}, 2, {1}, 2,
+         "ImportBank_partly", {"ImportBank_file_stored", "ImportBank_file_cancelled"}, nullptr, 1, 1,
+         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"}, "122.00"},
     };
 
     int caseNumber = 0;
@@ -148,6 +114,9 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
                     break;
                 case second:
                     file = writeStatement (name, "IZP-B" + n, {"SI00 8-none"});
+                    break;
+                case secondTwo:
+                    file = writeStatement (name, "IZP-B" + n, {"SI00 8-none", "SI00 8-nothing"});
                     break;
                 case notXml:
                     file = CamtWriter::writeFile ("to ni izpisek", folder, name);
@@ -193,18 +162,18 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
         const int entriesBefore = std::stoi (db.value ("SELECT COUNT(*) FROM transakcija"));
 
         bool completed = false;
-        if (c.cancel)
+        if (c.cancelAt > 0)
         {
-            CancellingWorker worker (paths, nullptr, 0);
+            CancellingWorker worker (paths, c.cancelAt);
             completed = worker.runThread();
         }
         else
         {
-            BankaProgressThread worker (paths, nullptr, 0);
+            BankaProgressThread worker (paths, nullptr);
             completed = worker.runThread();
-            EXPECT_EQ (worker.hasError(), c.outcome == nullptr);
+            EXPECT_EQ (worker.hasError(), c.failure != nullptr);
         }
-        EXPECT_EQ (completed, !c.cancel);
+        EXPECT_EQ (completed, c.cancelAt == 0);
 
         const auto& shown = dialogs.getShown();
         ASSERT_GT (shown.size(), before);
@@ -212,10 +181,21 @@ TEST_F (StatementTest, theWorkerImportsWholeFilesAndMatchesOnlyAfterACompleteImp
         EXPECT_EQ (first.kind, DialogScript::Kind::message);
         EXPECT_EQ (first.iconKind, c.icon);
         EXPECT_EQ (first.title, juce::translate ("ImportBank"));
-        if (c.outcome != nullptr)
-            EXPECT_EQ (first.text, juce::translate (c.outcome));
-        else
+
+        // A line of what happened, then each file by its name.
+        const auto lines = juce::StringArray::fromLines (first.text);
+        ASSERT_EQ (lines.size(), (int) c.files.size() + 1) << first.text;
+        EXPECT_EQ (lines[0], juce::translate (c.outcome));
+        for (int i = 0; i < (int) c.lines.size(); ++i)
+        {
+            EXPECT_TRUE (lines[i + 1].startsWith (juce::File (paths[i]).getFileName() + ": "
+                                                  + juce::translate (c.lines[(size_t) i])))
+                << lines[i + 1];
+        }
+        if (c.failure != nullptr)
+        {
             EXPECT_TRUE (first.text.contains (juce::translate (c.failure))) << first.text;
+        }
         EXPECT_EQ (boxesSince (before + 1), titlesOf (c.boxesAfterFirst));
 
         EXPECT_EQ (std::stoi (db.value ("SELECT COUNT(*) FROM bizpisek")) - statementsBefore, c.statementsAdded);
@@ -241,7 +221,7 @@ TEST_F (StatementTest, afterAnImportTheStatementBrowserSelectsTheFirstImportedSt
     std::unique_ptr<BIzpisek> owned (browser);
 
     {
-        BankaProgressThread worker ({older.getFullPathName(), newer.getFullPathName()}, &bankWindow, 0);
+        BankaProgressThread worker ({older.getFullPathName(), newer.getFullPathName()}, &bankWindow);
         ASSERT_TRUE (worker.runThread());
         ASSERT_EQ (worker.getIzpisekIds().size(), 2);
     }

@@ -75,11 +75,11 @@ TEST_F (StatementTest, matchingPaysTheOneInvoiceOfEachReferenceAndListsTheRest)
          41,
          0},
         {"an empty reference", {{"", "122.00"}}, {}, {finalBox}, {}, "0.00", 40, "0.00", 41, 0},
-        {"a credit against a received invoice",
+        {"a credit against a received invoice is not offered",
          {{"received", "122.00"}},
-         {1},
-         {question, finalBox},
-         {"Znesek za placilo ni podan"},
+         {},
+         {finalBox},
+         {juce::translate ("Znesek za placilo ni podan") + " '%received'"},
          "0.00",
          40,
          "0.00",
@@ -188,7 +188,7 @@ TEST_F (StatementTest, eachPaymentOfABatchPaysItsInvoiceByItsReferenceAsTheBankW
 
     Banka banka (file.getFullPathName());
     int counter = 0;
-    ASSERT_TRUE (banka.saveNakazila (counter, 2, nullptr, 0).wasOk());
+    ASSERT_TRUE (banka.saveNakazila (counter, 2, nullptr).wasOk());
     EXPECT_EQ (counter, 0) << "no worker, no progress";
 
     dialogs.thenAnswer (1);
@@ -202,5 +202,90 @@ TEST_F (StatementTest, eachPaymentOfABatchPaysItsInvoiceByItsReferenceAsTheBankW
                                                    + " 'RF19 5390 0754 7034'");
     EXPECT_EQ (paid (si), "122.00");
     EXPECT_EQ (paid (rf), "100.00");
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (StatementTest, onlyBookedMoneyPaysAndAReversalTakesBackThePaymentItNames)
+{
+    const int reversed = addReferenced ("SI00 8-R");
+    const int part = addReferenced ("SI00 8-P");
+
+    auto entry = [] (const char* amount, const char* reference, const char* status, const char* servicer)
+    {
+        CamtEntry e;
+        e.amount = juce::String (amount);
+        e.reference = juce::String (reference);
+        e.additional = juce::String ("Racun");
+        e.status = juce::String (status);
+        e.servicerReference = servicer;
+        return e;
+    };
+    auto file = [this] (const char* label, const char* day, std::vector<CamtEntry> entries)
+    {
+        CamtStatement s;
+        s.id = label;
+        s.account = companyIban;
+        s.version08 = true;
+        s.balanceDate = juce::String (day);
+        s.entries = std::move (entries);
+        return CamtWriter::writeFile (CamtWriter::toXml (s), folder, juce::String (label) + ".xml").getFullPathName();
+    };
+    auto import = [] (const juce::String& path)
+    {
+        BankaProgressThread worker (juce::StringArray (path), nullptr);
+        EXPECT_TRUE (worker.runThread());
+        return worker.getIzpisekIds().isEmpty() ? 0 : worker.getIzpisekIds().getFirst();
+    };
+
+    // Day one: R paid in full, a part of P pending.
+    dialogs.thenAnswer (1);
+    auto before = dialogs.getShown().size();
+    import (file ("IZP-D1", "2018-06-01",
+                  {entry ("122.00", "SI00 8-R", "BOOK", "D1-1"), entry ("50.00", "SI00 8-P", "PDNG", "D1-2")}));
+    EXPECT_EQ (boxesSince (before), titlesOf ({"ImportBank", question, paidBox, finalBox}));
+    EXPECT_TRUE (dialogs.getShown()[before].text.contains (juce::translate ("ImportBank_file_left_out") + " 1"))
+        << dialogs.getShown()[before].text;
+    EXPECT_EQ (paid (reversed), "122.00");
+    EXPECT_EQ (paid (part), "0.00");
+
+    // Day two: the bank reverses R's payment and books P's part; a reference
+    // the payer wrote only as text names no invoice.
+    auto reversal = entry ("122.00", "SI00 8-R", "BOOK", "D2-1");
+    reversal.indicator = juce::String ("DBIT");
+    reversal.reversal = juce::String ("true");
+    auto textOnly = entry ("7.00", "", "BOOK", "D2-3");
+    textOnly.reference.reset();
+    textOnly.additional.reset();
+    textOnly.unstructured = juce::String ("Placilo SI00 8-404");
+    dialogs.thenAnswer (1).thenAnswer (1);
+    before = dialogs.getShown().size();
+    const int dayTwo = import (file ("IZP-D2", "2018-06-02", {reversal, entry ("50.00", "SI00 8-P", "BOOK", "D2-2"),
+                                                              textOnly}));
+    EXPECT_EQ (boxesSince (before), titlesOf ({"ImportBank", question, paidBox, question, paidBox, finalBox}));
+    EXPECT_TRUE (dialogs.getShown()[before + 1].text.startsWith (juce::translate ("vprasanje_storno_placila st:")))
+        << dialogs.getShown()[before + 1].text;
+    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Iskanje placil izpiska") + "IZP-D2\n1. "
+                                                   + juce::translate ("ni racuna s tem sklicem")
+                                                   + " 'SI00 8-404'");
+    EXPECT_EQ (paid (reversed), "0.00");
+    EXPECT_EQ (status (reversed), 30) << "issued and unpaid again";
+    EXPECT_EQ (paid (part), "50.00");
+
+    // A later search offers neither again.
+    before = dialogs.getShown().size();
+    PregledBazeTransakcija (dayTwo, 0).okAction();
+    EXPECT_EQ (boxesSince (before), titlesOf ({finalBox}));
+    EXPECT_EQ (paid (reversed), "0.00");
+    EXPECT_EQ (paid (part), "50.00");
+
+    // A reversal of an amount no payment of the invoice had is listed.
+    auto odd = reversal;
+    odd.amount = juce::String ("30.00");
+    odd.servicerReference = "D3-1";
+    before = dialogs.getShown().size();
+    import (file ("IZP-D3", "2018-06-03", {odd}));
+    EXPECT_EQ (boxesSince (before), titlesOf ({"ImportBank", finalBox}));
+    EXPECT_TRUE (dialogs.getShown().back().text.contains (juce::translate ("storno_brez_placila")))
+        << dialogs.getShown().back().text;
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }

@@ -96,13 +96,12 @@ void WineryYear::bankStatement()
     auto* bank = bankWindow != nullptr ? dynamic_cast<BankaManager*> (bankWindow->getWindowAction()) : nullptr;
     ASSERT_NE (bank, nullptr);
 
-    // The window's import runs this worker over the chosen files; here
-    // without its pause after each entry.
+    // The window's import runs this worker over the chosen files.
     auto import = [&]
     {
-        BankaProgressThread worker (juce::StringArray (file.getFullPathName()), bank, 0);
+        BankaProgressThread worker (juce::StringArray (file.getFullPathName()), bank);
         EXPECT_TRUE (worker.runThread());
-        EXPECT_FALSE (worker.hasError()) << worker.getErrorText();
+        EXPECT_FALSE (worker.hasError()) << worker.getSummary();
         const auto ids = worker.getIzpisekIds();
         return ids.size() == 1 ? ids.getFirst() : 0;
     };
