@@ -8,12 +8,12 @@ class PregledRacuniDDV;
 
 /**
     What a stored document's print shows beside its head and lines: its VAT
-    breakdown by rate and, for a confirmed invoice, its fiscal codes. Read from
+    breakdown by rate and, for a confirmed document, its fiscal codes. Read from
     the database once for a whole print, however many pages and passes its
     layout takes, instead of once for every block that shows them.
 
     The breakdown is read when the object is made; the fiscal codes, which only
-    a confirmed invoice prints, in one statement when first asked for. Message
+    a confirmed document prints, in one statement when first asked for. Message
     thread only; the print that makes it owns it.
 */
 class DocumentPrintValues

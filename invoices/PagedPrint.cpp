@@ -1,6 +1,7 @@
 #include "PagedPrint.h"
 #include "PartnerBlockText.h"
 
+#include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "partners/PregledRacuniDDV.h"
 
@@ -180,6 +181,12 @@ bool PagedPrint::placeBlock (int checkpoint, int needed, int taken)
 
 bool PagedPrint::block (int checkpoint, int needed, const std::function<juce::Rectangle<int>()>& place)
 {
+    return block (checkpoint, needed, place, free);
+}
+
+bool PagedPrint::block (int checkpoint, int needed, const std::function<juce::Rectangle<int>()>& place,
+                        juce::Rectangle<int> clip)
+{
     const bool passed = isPassed (checkpoint);
     logCheckpoint (checkpoint);
     if (passed)
@@ -197,7 +204,7 @@ bool PagedPrint::block (int checkpoint, int needed, const std::function<juce::Re
     const auto pageFoot = free.getBottom();
     juce::Rectangle<int> covered;
     {
-        ClipTo clip (target, free);
+        ClipTo clipped (target, clip);
         covered = place();
     }
     if (!fits)
@@ -385,7 +392,7 @@ bool PagedPrint::note (int checkpoint, const juce::String& text, float fontHeigh
 
 bool PagedPrint::totals (int checkpoint, juce::Rectangle<int> box, const juce::StringArray& labels,
                          const juce::StringArray& values, const juce::String& finalLabel,
-                         const juce::String& finalValue)
+                         const juce::String& finalValue, int besideBottom)
 {
     beginBlock();
     auto column = [&] (const juce::StringArray& texts, const juce::String& last, juce::Justification justification)
@@ -401,30 +408,65 @@ bool PagedPrint::totals (int checkpoint, juce::Rectangle<int> box, const juce::S
     };
     column (labels, finalLabel, juce::Justification::topLeft);
     column (values, finalValue, juce::Justification::topRight);
-    return placeBlock (checkpoint, blockHeight(), cursor - free.getY());
+    return placeBlock (checkpoint, juce::jmax (blockHeight(), besideBottom - free.getY()), cursor - free.getY());
+}
+
+int PagedPrint::vatBreakdownHeight (PregledRacuniDDV& breakdown, float fontHeight)
+{
+    if (breakdown.getNumRows() < 1)
+        return 0;
+    juce::Font tableFont;
+    tableFont.setHeight (fontHeight);
+    return breakdown.getPrintTableHeight (tableFont);
 }
 
 bool PagedPrint::vatBreakdown (int checkpoint, juce::Rectangle<int> box, PregledRacuniDDV& breakdown,
-                               MostrelPrintSettings& settings)
+                               MostrelPrintSettings& settings, float fontHeight)
 {
-    const int tableHeight = breakdown.getNumRows() > 0 ? breakdown.getPrintTableHeight (font) : 0;
+    font.setHeight (fontHeight);
+    font.setBold (false);
+    const int tableHeight = vatBreakdownHeight (breakdown, fontHeight);
 
     // The fit test compares the box with the table: put as what the free area
-    // must hold.
+    // must hold. The totals beside it have taken the top of the free area, so
+    // the table is clipped to its own box, not to the free area.
     beginBlock();
     const int needed = free.getHeight() - box.getHeight() + tableHeight;
-    return block (checkpoint, needed,
-                  [&]
-                  {
-                      if (breakdown.getNumRows() < 1)
-                          return box.withHeight (0);
-                      int y = box.getY();
-                      breakdown.printTableInit (target, box, font, settings);
-                      breakdown.printTableFromPage (target, box, 0, y, settings);
-                      if (y > free.getY())
-                          free.setTop (juce::jmin (y, free.getBottom()));
-                      return box.withBottom (juce::jmax (box.getY(), y));
-                  });
+    return block (
+        checkpoint, needed,
+        [&]
+        {
+            if (breakdown.getNumRows() < 1)
+                return box.withHeight (0);
+            int y = box.getY();
+            breakdown.printTableInit (target, box, font, settings);
+            breakdown.printTableFromPage (target, box, 0, y, settings);
+            if (y > free.getY())
+                free.setTop (juce::jmin (y, free.getBottom()));
+
+            // The cells as the table lays them out, row by row.
+            const auto& layout = breakdown.printLayout;
+            const auto columns = breakdown.getVisibleColumns();
+            int top = box.getY() + (int) layout.colh;
+            for (auto* row : breakdown.getRows())
+            {
+                if (SQLtoXml::isDeleted (row))
+                    continue;
+                int x = box.getX();
+                for (int i = 0; i < columns.size(); ++i)
+                {
+                    const int width = i < layout.colwidths.size() ? (int) layout.colwidths[i] : 0;
+                    juce::Justification justification (juce::Justification::left);
+                    texts.add (
+                        breakdown.getTextForCell (row, columns[i]->getStringAttribute ("name"), justification).trim());
+                    textAreas.add ({x, top, width, (int) layout.roww});
+                    x += width;
+                }
+                top += (int) layout.roww;
+            }
+            return box.withBottom (juce::jmax (box.getY(), y));
+        },
+        box);
 }
 
 bool PagedPrint::issuer (int checkpoint, const juce::String& label, const juce::String& name)

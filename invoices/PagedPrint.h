@@ -85,6 +85,11 @@ public:
         for the trace. */
     bool block (int checkpoint, int needed, const std::function<juce::Rectangle<int>()>& place);
 
+    /** block with the drawing clipped to clip instead of the free area: for a
+        block that stands beside one placed before it, from the same top. */
+    bool block (int checkpoint, int needed, const std::function<juce::Rectangle<int>()>& place,
+                juce::Rectangle<int> clip);
+
     /** The line table step over the grid (done at once without one): the
         table's page for this page index at fontHeight; false while the table
         continues on the next page. */
@@ -179,14 +184,25 @@ public:
     bool note (int checkpoint, const juce::String& text, float fontHeight, int gap, int indent);
 
     /** The totals in the box: each label at the left of its value at the
-        right at 12 points, and the final pair bold at 16 points. */
+        right at 12 points, and the final pair bold at 16 points. besideBottom
+        is the foot of what is to stand beside them from the same top (the VAT
+        breakdown): the page breaks before the totals when the free area does
+        not reach down to it, so the two never part. */
     bool totals (int checkpoint, juce::Rectangle<int> box, const juce::StringArray& labels,
-                 const juce::StringArray& values, const juce::String& finalLabel, const juce::String& finalValue);
+                 const juce::StringArray& values, const juce::String& finalLabel, const juce::String& finalValue,
+                 int besideBottom = 0);
 
-    /** The VAT breakdown as a table in the box, in the current font; the free
-        area must hold it below the box's top. Nothing when it has no rows. */
+    /** The height of the VAT breakdown's table at fontHeight; 0 without rows. */
+    static int vatBreakdownHeight (PregledRacuniDDV& breakdown, float fontHeight);
+
+    /** The VAT breakdown as a table in the box, at fontHeight, beside the
+        totals placed before it: the box (taken from the free area before the
+        totals) must hold it, and it is drawn there whatever the totals took of
+        the free area, which then loses what lies above the table's end.
+        Nothing when it has no rows. The trace gets the text and the area of
+        every cell, row by row. */
     bool vatBreakdown (int checkpoint, juce::Rectangle<int> box, PregledRacuniDDV& breakdown,
-                       MostrelPrintSettings& settings);
+                       MostrelPrintSettings& settings, float fontHeight);
 
     /** Who issued the document: the label over the name at the right at 12
         points, 20 points below what stands above and in from both sides. */

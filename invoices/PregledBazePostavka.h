@@ -237,6 +237,11 @@ public:
     /** The totals of the last recalculation. */
     const DocumentAmounts::Totals& getTotals() const noexcept { return totals; }
 
+    /** The nets after the document discount, each rounded to cents, of the
+        live lines of a self-taxed supply (kind 7) that carry no VAT: the buyer
+        pays their VAT. */
+    Decimal getReverseChargeNet() const;
+
     /** The four totals as texts with two decimals and a point, each changed by
         every recalculation. Windows make values of their own refer to them. */
     juce::Value vsota, vsotaDDV, vsotaPopust, vsotaPopustDDV;

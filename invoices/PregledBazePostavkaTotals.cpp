@@ -37,6 +37,22 @@ namespace
     }
 } // namespace
 
+Decimal PregledBazePostavka::getReverseChargeNet() const
+{
+    constexpr int selfTaxedSupply = 7;
+    const auto popust = getRacun().popust;
+    Decimal total;
+    for (auto* row : getRows())
+    {
+        if (SQLtoXml::isDeleted (row) || row->getIntAttribute ("atip") != selfTaxedSupply)
+            continue;
+        const auto line = lineOf (*row);
+        if (line.stopnja.isZero())
+            total += DocumentAmounts::getNet (line, popust).roundedToCents();
+    }
+    return total;
+}
+
 void PregledBazePostavka::recalculateVsota()
 {
     const int m = getRacun().metoda;

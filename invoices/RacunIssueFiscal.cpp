@@ -25,13 +25,6 @@ namespace
         return {row.stopnja, row.osnova, row.znesek};
     }
 
-    /** A total of the editor (a text with two decimals and a point) as the
-        fiscal record carries amounts. */
-    juce::String amountText (const juce::Value& total)
-    {
-        return Decimal::fromText (total.toString()).toString2();
-    }
-
     /** Shows the service's refusal, then what it means for the issue. */
     void showRefusal (const char* tag, const myexceptions::myException& e, const char* consequence,
                       juce::Component* over)
@@ -61,16 +54,32 @@ void Racun::fillFiscalRecord (InvoiceData& record) const
         record.OperatorTaxNumber = tax;
     record.invt = 0;
 
+    // What the buyer is charged without VAT is the net after the document
+    // discount less the bases taxed: of it the self-taxed supplies, whose VAT
+    // the buyer pays, and the exempt rest (supplies at the exempt rate, to
+    // another member state, out of the EU). So the record's parts add up to
+    // the net and its VAT.
+    auto untaxed = Decimal::fromText (vsotaPopust.toString());
     if (hasAmount (ddvVrstica1))
+    {
         block.VAT[0] = toVatData (ddvVrstica1);
+        untaxed -= Decimal::fromText (ddvVrstica1.osnova);
+    }
     if (hasAmount (ddvVrstica2))
+    {
         block.VAT[1] = toVatData (ddvVrstica2);
+        untaxed -= Decimal::fromText (ddvVrstica2.osnova);
+    }
     if (hasAmount (ddvVrstica3))
+    {
         block.FlatRateCompensation = toVatData (ddvVrstica3);
-    else if (!hasAmount (ddvVrstica1) && !hasAmount (ddvVrstica2))
-        // Exempt turnover is what the buyer is charged without VAT: the net
-        // after the document discount, which is then the invoice amount.
-        block.ExemptVATTaxableAmount = amountText (vsotaPopust);
+        untaxed -= Decimal::fromText (ddvVrstica3.osnova);
+    }
+    const auto reverseCharge = tableitems != nullptr ? tableitems->getReverseChargeNet() : Decimal();
+    if (!reverseCharge.isZero())
+        block.ReverseVATTaxableAmount = reverseCharge.toString2();
+    if (const auto exempt = untaxed - reverseCharge; !exempt.isZero())
+        block.ExemptVATTaxableAmount = exempt.toString2();
 
     if (const auto notes = besedilo.toString(); notes.isNotEmpty())
         record.SpecialNotes = notes;

@@ -179,24 +179,28 @@ bool Racun::printTitleBands (PagedPrint& layout, int border)
         });
 }
 
-/** The totals on the right; the VAT breakdown takes the box on their left. */
+/** The totals on the right; the VAT breakdown takes the box on their left,
+    from the same top, and the page breaks before the totals when either does
+    not fit. */
 bool Racun::printTotalBands (PagedPrint& layout, MostrelPrintSettings& settings, int border,
                              DocumentPrintValues& values)
 {
+    constexpr float breakdownFont = 10.0f;
     auto leftBox = layout.free;
     const auto totalsBox =
         leftBox.removeFromRight (leftBox.getWidth() - (int) (0.6 * layout.getArea().getWidth())).reduced (2 * border);
+    leftBox.removeFromTop (5 * border);
+    leftBox.removeFromRight (2 * border);
+    auto& breakdown = values.getVatBreakdown();
+
     layout.beginBlock();
     layout.font.setHeight (12.0f);
     layout.font.setBold (false);
     if (!layout.totals (invoiceMarks::totals, totalsBox, getTotalLabels(), getTotalValues(),
-                        TRANS ("Print_Racun_topay"), finalText.toString()))
+                        TRANS ("Print_Racun_topay"), finalText.toString(),
+                        leftBox.getY() + PagedPrint::vatBreakdownHeight (breakdown, breakdownFont)))
         return false;
-
-    leftBox.removeFromTop (5 * border);
-    leftBox.removeFromRight (2 * border);
-    layout.font.setHeight (10.0f);
-    return layout.vatBreakdown (invoiceMarks::vatBreakdown, leftBox, values.getVatBreakdown(), settings);
+    return layout.vatBreakdown (invoiceMarks::vatBreakdown, leftBox, breakdown, settings, breakdownFont);
 }
 
 /** The payment reference, and the fiscal codes with their QR symbol. */
@@ -215,10 +219,12 @@ bool Racun::printPaymentBands (PagedPrint& layout, int border, DocumentPrintValu
             return false;
     }
 
-    if (head.tip != 0 || !head.nacinplacilafurs)
-        return true;
+    // What the tax administration confirmed goes to the buyer with the
+    // document, whatever its type; a document that is sent to it and still
+    // waits for the confirmation shows its code and an empty EOR.
     const auto& protectiveCode = values.getProtectiveCode();
-    if (protectiveCode.isEmpty())
+    const bool sentForConfirmation = (head.tip == 0 || head.tip == 2) && head.nacinplacilafurs;
+    if (protectiveCode.isEmpty() || !(sentForConfirmation || values.getUniqueInvoiceId().isNotEmpty()))
         return true;
 
     layout.beginBlock();

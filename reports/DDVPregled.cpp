@@ -116,6 +116,16 @@ namespace
         return "SUM(" + nets + ")";
     }
 
+    // Supplies at the exempt rate carry no right to deduct: the form has a
+    // field of their own for them, so the supplies fields leave them out.
+    const char* const exemptRate = "ddv.tip=7";
+
+    juce::String roundedNetSum (const juce::String& nets, bool exempt)
+    {
+        return "SUM(CASE WHEN " + juce::String (exemptRate) + " THEN " + (exempt ? nets : "0") + " ELSE "
+               + (exempt ? "0" : nets) + " END)";
+    }
+
     /** The document's VAT of the kinds by its own method: 1 the rounded nets'
         VAT rounded once, 2 per VAT rate the rate's rounded net total taxed and
         rounded and summed, any other each line's VAT rounded. One row of x is
@@ -148,6 +158,7 @@ juce::String DDVPregled::sqlFor (const juce::String& condition)
     static const juce::String columns = []
     {
         auto nets = [] (const char* classes) { return roundedNetSum (perRate ("n_", classes)); };
+        auto supplies = [] (bool exempt) { return roundedNetSum (perRate ("n_", issued), exempt); };
         const auto deductibleVat = [] (const char* vatKinds)
         { return vatByMethod (deductible ("n_"), deductible ("v_"), vatKinds); };
 
@@ -157,12 +168,12 @@ juce::String DDVPregled::sqlFor (const juce::String& condition)
             "r.oznaka AS dokument",
             "s.ime AS kupec",
             "s.davcna AS davcna",
-            field (homeOrUnregistered, issuedTypes, nets (issued), "p11"),
+            field (homeOrUnregistered, issuedTypes, supplies (false), "p11"),
             field (selfTaxed, issuedTypes, nets ("own"), "p11a"),
-            field (euRegistered, issuedTypes, nets (issued), "p12"),
+            field (euRegistered, issuedTypes, supplies (false), "p12"),
             "0.0 AS p13",
             "0.0 AS p14",
-            "0.0 AS p15",
+            field ({}, issuedTypes, supplies (true), "p15"),
             field (homeOrUnregistered, issuedTypes, vatByMethod (issued, "1"), "p21"),
             field (homeOrUnregistered, issuedTypes, vatByMethod (issued, "2"), "p22"),
             field (euRegistered, receivedTypes, vatByMethod (purchasesWithoutServices, "1"), "p23"),

@@ -94,19 +94,19 @@ int PRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
             if (!layout.table (tableitems.get(), settings, 12.0f))
                 return false;
 
-            // The totals on the right; the VAT breakdown takes the part on their left.
+            // The totals on the right; the VAT breakdown takes the part on
+            // their left, from the same top.
+            constexpr float breakdownFont = 12.0f;
             auto leftPart = layout.free;
             const auto totalsBox =
                 leftPart.removeFromRight (leftPart.getWidth() - (int) (0.6 * area.getWidth())).reduced (4);
-            if (!layout.totals (receivedMarks::totals, totalsBox, getTotalLabels(), getTotalValues(),
-                                TRANS ("Print_Racun_topay"), finalText.toString()))
-                return false;
-
             leftPart.removeFromTop (10);
             leftPart.removeFromRight (4);
-            layout.font.setHeight (12.0f);
-            layout.font.setBold (false);
-            if (!layout.vatBreakdown (receivedMarks::vatBreakdown, leftPart, values.getVatBreakdown(), settings))
+            auto& breakdown = values.getVatBreakdown();
+            if (!layout.totals (receivedMarks::totals, totalsBox, getTotalLabels(), getTotalValues(),
+                                TRANS ("Print_Racun_topay"), finalText.toString(),
+                                leftPart.getY() + PagedPrint::vatBreakdownHeight (breakdown, breakdownFont))
+                || !layout.vatBreakdown (receivedMarks::vatBreakdown, leftPart, breakdown, settings, breakdownFont))
                 return false;
 
             const auto notesText = besedilo.toString();

@@ -1,6 +1,7 @@
 #include "ConfirmationFixture.h"
 #include "PremisesFixture.h"
 
+#include "data/Decimal.h"
 #include "tests/support/FiscalSchema.h"
 #include "tests/support/TestDocument.h"
 
@@ -78,6 +79,15 @@ TEST_F (RequestSchema, everyKindOfInvoiceRequestIsValidAndConfirmed)
              r.OperatorTaxNumber = "NULL";
              r.ForeignOperator = true;
          }},
+        {"taxed lines beside exempt ones and a self-taxed supply",
+         [] (auto& r)
+         {
+             r.InvoiceAmount = r.PaymentAmount = "363.21";
+             r.TaxesPerSeller[0].VAT[0] = {"22.00", "121.22", "26.67"};
+             r.TaxesPerSeller[0].VAT[1] = {"9.50", "43.50", "4.13"};
+             r.TaxesPerSeller[0].ExemptVATTaxableAmount = "47.69";
+             r.TaxesPerSeller[0].ReverseVATTaxableAmount = "120.00";
+         }},
     };
 
     juce::Array<juce::File> requests;
@@ -100,6 +110,24 @@ TEST_F (RequestSchema, everyKindOfInvoiceRequestIsValidAndConfirmed)
     EXPECT_EQ ("ReferenceSalesBook[ReferenceSalesBookIdentifier[InvoiceNumber(7) SetNumber(01) "
                "SerialNumber(123456789012)] ReferenceSalesBookIssueDate(2016-03-01)]",
                outline (*reference));
+
+    // The mixed invoice's amounts stand beside its VAT entries and add up to its total.
+    const auto mixed = juce::parseXML (requests.getLast());
+    ASSERT_NE (nullptr, mixed);
+    const auto* taxes = findElement (*mixed, "fu:TaxesPerSeller");
+    ASSERT_NE (nullptr, taxes);
+    EXPECT_EQ (childNames (*taxes),
+               juce::StringArray ("VAT", "VAT", "ExemptVATTaxableAmount", "ReverseVATTaxableAmount"));
+    Decimal parts;
+    for (auto* child : taxes->getChildIterator())
+    {
+        if (child->getTagName() == "fu:VAT")
+            parts += Decimal::fromText (textIn (*child, "fu:TaxableAmount"))
+                     + Decimal::fromText (textIn (*child, "fu:TaxAmount"));
+        else
+            parts += Decimal::fromText (child->getAllSubText());
+    }
+    EXPECT_EQ (parts.toString2(), textIn (*mixed, "fu:InvoiceAmount"));
 
     EXPECT_VALID_FISCAL_MESSAGES (requests);
 }

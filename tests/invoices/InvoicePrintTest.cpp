@@ -49,13 +49,23 @@ TEST_F (InvoicePrint, theBlocksOfEachKindOfDocument)
         const char* name;
         int tip, status, nacinplacila;
         const char* sklic;
-        bool fiscalRow;
+        const char* eor; // of the document's fiscal row: none without one, "" for NULL
         std::function<void (const std::vector<PagedPrint::Placed>&, const racun&)> check;
     };
 
     const auto quotation = tipRacunaFilterChoices().getCaptionFor (1);
+    const auto codes = [] (const char* eor)
+    {
+        return [eor] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
+        {
+            ASSERT_NE (blockOf (blocks, fiscalCodes), nullptr);
+            EXPECT_EQ (blockOf (blocks, fiscalCodes)->texts,
+                       juce::StringArray (TRANS ("Print_Racun_ZOI") + "a1b2c3", TRANS ("Print_Racun_EOR") + eor));
+            EXPECT_NE (blockOf (blocks, qrSymbol), nullptr);
+        };
+    };
     const Case cases[] = {
-        {"an issued cash invoice without a fiscal row", 0, 30, 2, "SI00202415", false,
+        {"an issued cash invoice without a fiscal row", 0, 30, 2, "SI00202415", nullptr,
          [] (const std::vector<PagedPrint::Placed>& blocks, const racun& head)
          {
              ASSERT_NE (blockOf (blocks, title), nullptr);
@@ -71,7 +81,7 @@ TEST_F (InvoicePrint, theBlocksOfEachKindOfDocument)
              EXPECT_EQ (blockOf (blocks, fiscalCodes), nullptr);
              EXPECT_EQ (blockOf (blocks, qrSymbol), nullptr);
          }},
-        {"a quotation", 1, 10, 5, "", false,
+        {"a quotation", 1, 10, 5, "", nullptr,
          [quotation] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
          {
              const auto& d = blockOf (blocks, details)->texts;
@@ -83,39 +93,36 @@ TEST_F (InvoicePrint, theBlocksOfEachKindOfDocument)
              EXPECT_EQ (blockOf (blocks, reference), nullptr);
              EXPECT_EQ (blockOf (blocks, issuedBy)->texts[0], quotation + TRANS ("Print_Racun_issued_by"));
          }},
-        {"an issued transfer invoice", 0, 30, 5, "SI00202415", false,
+        {"an issued transfer invoice", 0, 30, 5, "SI00202415", nullptr,
          [] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
          {
              ASSERT_NE (blockOf (blocks, reference), nullptr);
              EXPECT_EQ (blockOf (blocks, reference)->texts[0], TRANS ("Print_Racun_sklic") + "SI00 202415");
          }},
-        {"an issued cash invoice with its fiscal row", 0, 40, 2, "", true,
-         [] (const std::vector<PagedPrint::Placed>& blocks, const racun&)
-         {
-             ASSERT_NE (blockOf (blocks, fiscalCodes), nullptr);
-             EXPECT_EQ (blockOf (blocks, fiscalCodes)->texts,
-                        juce::StringArray (TRANS ("Print_Racun_ZOI") + "a1b2c3", TRANS ("Print_Racun_EOR") + "eor-7"));
-             EXPECT_NE (blockOf (blocks, qrSymbol), nullptr);
-         }},
+        {"an issued cash invoice with its fiscal row", 0, 40, 2, "", "eor-7", codes ("eor-7")},
+        {"a confirmed credit note", 2, 40, 2, "", "eor-7", codes ("eor-7")},
+        {"a confirmed credit note paid by transfer", 2, 40, 5, "", "eor-7", codes ("eor-7")},
+        {"a credit note still waiting for its confirmation", 2, 41, 2, "", "", codes ("")},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         const int id = document (c.tip, c.status, c.nacinplacila, 3, ", sklic", ", '" + std::string (c.sklic) + "'");
-        if (c.fiscalRow)
+        if (c.eor != nullptr)
         {
             db.exec ("INSERT INTO fuinvoice (racunid, ZOI, EOR, QR) VALUES (" + std::to_string (id)
                      + ", 'old', 'old', '1')");
-            db.exec ("INSERT INTO fuinvoice (racunid, ZOI, EOR, QR) VALUES (" + std::to_string (id)
-                     + ", 'a1b2c3', 'eor-7', '" + qrData.toStdString() + "')");
+            const std::string eor = *c.eor != 0 ? "'" + std::string (c.eor) + "'" : "NULL";
+            db.exec ("INSERT INTO fuinvoice (racunid, ZOI, EOR, QR) VALUES (" + std::to_string (id) + ", 'a1b2c3', "
+                     + eor + ", '" + qrData.toStdString() + "')");
         }
         auto editor = open (id, Racun::storedDocumentMode);
         const auto blocks = printed (*editor);
         ASSERT_NE (blockOf (blocks, details), nullptr);
         c.check (blocks, editor->getRacun());
 
-        if (c.fiscalRow)
+        if (c.eor != nullptr)
         {
             // The symbol: a tenth of the page area high, 16.5 % inset, reading as the newest row's data.
             const auto* qr = blockOf (blocks, qrSymbol);
@@ -178,19 +185,23 @@ TEST_F (InvoicePrint, theTotalsAreTheEditorsAmountsBesideTheVatBreakdown)
         const char* name;
         const char* popust;
         std::vector<Line> lines;
-        juce::StringArray labels, amounts;
+        juce::StringArray labels, amounts, breakdownRows;
     };
+    // The breakdown rounds each rate's VAT once, the totals the document's
+    // (method 1), so their VATs may differ by a cent.
     const Case cases[] = {
         {"W, 5 % discount",
          "5",
          {{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7}, {"3", "5.55", "5", 7}},
          {TRANS ("Discount"), TRANS ("Total WD"), TRANS ("Vat WD"), TRANS ("Print_Racun_topay")},
-         {"5,00", "522,33", "59,91", "582,24"}},
+         {"5,00", "522,33", "59,91", "582,24"},
+         {"22,00 82,29 18,10", "9,50 440,04 41,80"}},
         {"V, no discount",
          "0",
          {{"1", "4.35", "0", 7}, {"2", "8.65", "0", 7}, {"5", "7.45", "0", 3}, {"6", "4.15", "0", 3}},
          {TRANS ("Total"), TRANS ("Vat"), TRANS ("Print_Racun_topay")},
-         {"83,80", "10,67", "94,47"}},
+         {"83,80", "10,67", "94,47"},
+         {"22,00 21,65 4,76", "9,50 62,15 5,90"}},
     };
 
     for (const auto& c : cases)
@@ -219,7 +230,97 @@ TEST_F (InvoicePrint, theTotalsAreTheEditorsAmountsBesideTheVatBreakdown)
         EXPECT_EQ (breakdown->page, sum->page);
         EXPECT_LE (breakdown->area.getRight(), sum->area.getX());
         EXPECT_GT (breakdown->area.getHeight(), 0);
+        expectBreakdownDrawn (*breakdown, c.breakdownRows);
     }
+}
+
+TEST_F (InvoicePrint, theVatBreakdownPrintsEveryRateBesideTheTotalsOnTheirPage)
+{
+    struct Rate
+    {
+        const char *kolicina, *cena;
+        int ddv;
+    };
+    const Rate general{"3", "12.34", 7}, reduced{"7", "3.21", 3}, exempt{"2", "4.56", 12};
+    struct Case
+    {
+        const char* name;
+        std::vector<Rate> rates;
+        int fillers; // lines of 0.50 at the general rate
+        int pages;
+        juce::StringArray rows;
+    };
+    const Case cases[] = {
+        {"one rate", {general}, 0, 1, {"22,00 37,02 8,14"}},
+        {"two rates", {general, reduced}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13"}},
+        {"three rates", {general, reduced, exempt}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+        {"one rate over two pages", {general}, 60, 2, {"22,00 67,02 14,74"}},
+        {"two rates over two pages", {general, reduced}, 60, 2, {"22,00 67,02 14,74", "9,50 22,47 2,13"}},
+        {"three rates over two pages",
+         {general, reduced, exempt},
+         60,
+         2,
+         {"22,00 67,02 14,74", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int id = document (0, 10, 5, 0);
+        for (int i = 0; i < c.fillers; ++i)
+            TestDocument::freeLine (db, id).kolicina ("1").cena ("0.50").ddv (general.ddv).insert();
+        for (const auto& r : c.rates)
+            TestDocument::freeLine (db, id).kolicina (r.kolicina).cena (r.cena).ddv (r.ddv).insert();
+        auto editor = open (id, Racun::storedDocumentMode);
+        pump();
+        const auto blocks = printed (*editor);
+        ASSERT_FALSE (passes (true).empty());
+        ASSERT_EQ (pagesOf (passes (true)[0]), c.pages);
+
+        const auto* sum = blockOf (blocks, totals);
+        const auto* breakdown = blockOf (blocks, vat);
+        ASSERT_NE (sum, nullptr);
+        ASSERT_NE (breakdown, nullptr);
+        EXPECT_EQ (breakdown->page, c.pages - 1);
+        EXPECT_EQ (sum->page, breakdown->page);
+        EXPECT_LE (breakdown->area.getRight(), sum->area.getX());
+        EXPECT_LT (breakdown->area.getY(), sum->area.getBottom()) << "both start from the same top";
+        expectBreakdownDrawn (*breakdown, c.rows);
+    }
+}
+
+TEST_F (InvoicePrint, theTotalsMoveToTheNextPageWhenTheBreakdownBesideThemDoesNotFit)
+{
+    // Three rates make the breakdown taller than the totals: lines are added
+    // until the totals leave the table's last page, and at every count the
+    // breakdown stands beside them, whole, on their page.
+    const int id = document (0, 10, 5, 0);
+    for (int ddv : {7, 3, 12})
+        TestDocument::freeLine (db, id).kolicina ("1").cena ("1.00").ddv (ddv).insert();
+    auto editor = open (id, Racun::storedDocumentMode);
+    const auto area = myPS::initMemory (0, "a")->getPageArea (true);
+    const int pageFoot = area.getBottom() - (int) (0.05 * area.getHeight());
+    bool moved = false;
+    for (int lines = 20; lines < 120 && !moved; ++lines)
+    {
+        SCOPED_TRACE (lines);
+        TestDocument::freeLine (db, id).kolicina ("1").cena ("1.00").ddv (7).insert();
+        editor->reloadRacun (id);
+        const auto blocks = printed (*editor);
+        const auto* sum = blockOf (blocks, totals);
+        const auto* breakdown = blockOf (blocks, vat);
+        ASSERT_NE (sum, nullptr);
+        ASSERT_NE (breakdown, nullptr);
+        ASSERT_EQ (breakdownRows (*breakdown).size(), 3);
+        EXPECT_EQ (breakdown->page, sum->page);
+        EXPECT_LE (breakdown->area.getBottom(), pageFoot) << "the breakdown is cut at the foot of the page";
+        int lastTablePage = -1;
+        for (const auto& b : blocks)
+            if (b.checkpoint == PagedPrint::tableMark)
+                lastTablePage = b.page;
+        moved = sum->page > lastTablePage;
+    }
+    EXPECT_TRUE (moved) << "the totals always fitted";
 }
 
 TEST_F (InvoicePrint, aBlockThatNoLongerFitsOpensTheNextPage)

@@ -6,6 +6,7 @@ namespace
     {
         const char *kolicina, *cena, *popust;
         int ddv;
+        int kind = 5; // of the line: 7 a self-taxed supply
     };
 
     std::string entry (const VATData& vat)
@@ -23,7 +24,7 @@ namespace
             db.exec ("UPDATE racun SET popust=" + popust + ", besedilo='" + notes
                      + "' WHERE id=" + std::to_string (id));
             for (const auto& l : lines)
-                TestDocument::freeLine (db, id)
+                TestDocument::freeLine (db, id, l.kind)
                     .kolicina (l.kolicina)
                     .cena (l.cena)
                     .sql ("popust", l.popust)
@@ -99,12 +100,14 @@ namespace
 
     TEST_F (IssuingFiscal, theVatKindsFillTheirOwnEntries)
     {
+        // Per rate, so that the entries' VAT is the document's.
+        SettingsStore::current().setValue ("metoda_obracuna", 2);
         struct Case
         {
             const char* name;
             std::vector<Line> lines;
             const char* popust;
-            const char *first, *second, *flatRate, *exempt, *amount;
+            const char *first, *second, *flatRate, *exempt, *reverse, *amount;
         };
         const Case cases[] = {
             {"an intra-EU sale with a document discount",
@@ -114,6 +117,7 @@ namespace
              "NULL/NULL/NULL",
              "NULL/NULL/NULL",
              "90.00",
+             "NULL",
              "90.00"},
             {"the general rate and the flat-rate compensation",
              {{"1", "100.00", "0", 7}, {"1", "50.00", "0", 4}},
@@ -121,6 +125,7 @@ namespace
              "22.00/100.00/22.00",
              "NULL/NULL/NULL",
              "8.00/50.00/4.00",
+             "NULL",
              "NULL",
              "176.00"},
             {"the reduced rate only",
@@ -130,7 +135,26 @@ namespace
              "9.50/100.00/9.50",
              "NULL/NULL/NULL",
              "NULL",
+             "NULL",
              "109.50"},
+            {"taxed lines beside exempt ones, with a document discount",
+             {{"3", "41.23", "0", 7}, {"2", "23.36", "5", 3}, {"1", "44.27", "0", 12}, {"4", "1.10", "0", 12}},
+             "2",
+             "22.00/121.22/26.67",
+             "9.50/43.50/4.13",
+             "NULL/NULL/NULL",
+             "47.69",
+             "NULL",
+             "243.21"},
+            {"a self-taxed supply beside a taxed line and an exempt one",
+             {{"1", "100.00", "0", 7}, {"2", "60.00", "0", 12, 7}, {"1", "15.00", "0", 12}},
+             "0",
+             "22.00/100.00/22.00",
+             "NULL/NULL/NULL",
+             "NULL/NULL/NULL",
+             "15.00",
+             "120.00",
+             "257.00"},
         };
 
         for (const auto& c : cases)
@@ -142,8 +166,19 @@ namespace
             EXPECT_EQ (entry (block.VAT[1]), c.second);
             EXPECT_EQ (entry (block.FlatRateCompensation), c.flatRate);
             EXPECT_EQ (block.ExemptVATTaxableAmount, c.exempt);
+            EXPECT_EQ (block.ReverseVATTaxableAmount, c.reverse);
             EXPECT_EQ (record.InvoiceAmount, c.amount);
             EXPECT_EQ (record.SpecialNotes, "NULL") << "no notes, none sent";
+
+            // The parts of the record add up to what the buyer is charged.
+            Decimal parts;
+            for (const auto& vat : {block.VAT[0], block.VAT[1], block.FlatRateCompensation})
+                if (vat.TaxRate != "NULL")
+                    parts += Decimal::fromText (vat.TaxableAmount) + Decimal::fromText (vat.TaxAmount);
+            for (const auto& amount : {block.ExemptVATTaxableAmount, block.ReverseVATTaxableAmount})
+                if (amount != "NULL")
+                    parts += Decimal::fromText (amount);
+            EXPECT_EQ (parts.toString2(), record.InvoiceAmount);
         }
     }
 

@@ -185,6 +185,36 @@ protected:
         return false;
     }
 
+    /** The rows of a VAT breakdown block as its trace reports them: each row's
+        three cells (rate, base, VAT) joined by a space. */
+    static juce::StringArray breakdownRows (const PagedPrint::Placed& breakdown)
+    {
+        juce::StringArray rows;
+        for (int i = 0; i + 2 < breakdown.texts.size(); i += 3)
+            rows.add (breakdown.texts[i] + " " + breakdown.texts[i + 1] + " " + breakdown.texts[i + 2]);
+        return rows;
+    }
+
+    /** Expects the breakdown to report those rows, and every one of its cells
+        to carry ink inside its frame on the rendered page of the last print. */
+    void expectBreakdownDrawn (const PagedPrint::Placed& breakdown, const juce::StringArray& rows)
+    {
+        EXPECT_EQ (breakdownRows (breakdown), rows) << breakdownRows (breakdown).joinIntoString ("|");
+        ASSERT_EQ (breakdown.textAreas.size(), breakdown.texts.size());
+
+        constexpr int dpi = 144, scale = dpi / 72;
+        const auto rendering = GhostscriptPeer::render (previewFile(), dpi);
+        ASSERT_EQ (rendering.exitCode, 0) << rendering.output;
+        ASSERT_LT (breakdown.page, rendering.pages.size());
+        const auto& page = rendering.pages[breakdown.page];
+        for (int i = 0; i < breakdown.textAreas.size(); ++i)
+        {
+            // A point in from every side: the frame's lines are thinner.
+            EXPECT_TRUE (inkIn (page, breakdown.textAreas[i].reduced (1) * scale))
+                << "cell " << i << " \"" << breakdown.texts[i] << "\" at " << breakdown.textAreas[i].toString();
+        }
+    }
+
     juce::File folder;
     juce::Array<juce::File> opened;
     std::vector<SeenBlock> seen;

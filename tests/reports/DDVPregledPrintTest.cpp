@@ -214,7 +214,7 @@ namespace
         int withValue = 0;
         for (int i = 6; i < 31; ++i)
             withValue += lines[i].getWidth() >= fullWidth ? 1 : 0;
-        EXPECT_EQ (withValue, 22) << "every total but those of 13, 14, 15 has its amount at the right";
+        EXPECT_EQ (withValue, 23) << "every total but those of 13 and 14 has its amount at the right";
         EXPECT_GE (lines[31].getWidth(), fullWidth) << "field 51 left, field 52 right";
 
         const int strip = area.getRight() - myPrint::millimetresToPoints (70.0);

@@ -50,7 +50,7 @@ TEST_F (VatReturnTest, everyFieldOfEveryDocumentIsWhatWasComputedByHand)
         ASSERT_NE (row, nullptr);
         for (auto& column : DDVPregled::fieldColumns())
         {
-            if (column == "p13" || column == "p14" || column == "p15")
+            if (column == "p13" || column == "p14")
             {
                 EXPECT_TRUE (!isNull (*row, column) && valueOf (*row, column).isZero()) << column;
                 continue;

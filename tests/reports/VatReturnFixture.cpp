@@ -79,35 +79,52 @@ void VatReturnTest::SetUp()
     line (d, 5, "2", "10.00", general); // 20.00, VAT 4.40
     line (d, 2, "3", "0.35", reduced);  // 1.05, VAT 0.09975 -> 0.10
     line (d, 7, "1", "50.00", exempt);  // self-taxed supply
-    expected.push_back ({"home", {{"p11", "21.05"}, {"p11a", "50.00"}, {"p21", "4.40"}, {"p22", "0.10"}}});
+    expected.push_back (
+        {"home", {{"p11", "21.05"}, {"p11a", "50.00"}, {"p15", "0.00"}, {"p21", "4.40"}, {"p22", "0.10"}}});
 
     d = doc ("home unregistered", 2, 1, homeUnregistered, july, july, "");
     line (d, 6, "4", "2.50", reduced); // 10.00, VAT 0.95
-    expected.push_back ({"home unregistered", {{"p11", "10.00"}, {"p11a", "0.00"}, {"p21", "0.00"}, {"p22", "0.95"}}});
+    expected.push_back (
+        {"home unregistered", {{"p11", "10.00"}, {"p11a", "0.00"}, {"p15", "0.00"}, {"p21", "0.00"}, {"p22", "0.95"}}});
 
     d = doc ("eu registered", 0, 0, euRegistered, july, july, "");
     line (d, 2, "1", "100.00", euSupply);
     line (d, 7, "1", "5.00", exempt);
-    expected.push_back ({"eu registered", {{"p12", "100.00"}}});
+    line (d, 5, "1", "8.00", exempt); // an exempt service, not a supply to another member state
+    expected.push_back ({"eu registered", {{"p12", "100.00"}, {"p15", "8.00"}}});
 
     d = doc ("eu unregistered", 0, 0, euUnregistered, july, july, "");
     line (d, 5, "1", "10.00", general); // VAT 2.20
     line (d, 7, "1", "3.00", exempt);
-    expected.push_back ({"eu unregistered", {{"p11", "10.00"}, {"p11a", "3.00"}, {"p21", "2.20"}, {"p22", "0.00"}}});
+    expected.push_back (
+        {"eu unregistered", {{"p11", "10.00"}, {"p11a", "3.00"}, {"p15", "0.00"}, {"p21", "2.20"}, {"p22", "0.00"}}});
 
     d = doc ("outside eu", 0, 0, outsideEu, july, july, "");
     line (d, 2, "4", "2.50", exportRate);
-    expected.push_back ({"outside eu", {{"p11", "10.00"}, {"p21", "0.00"}, {"p22", "0.00"}}});
+    expected.push_back ({"outside eu", {{"p11", "10.00"}, {"p15", "0.00"}, {"p21", "0.00"}, {"p22", "0.00"}}});
+
+    // Taxed and exempt sales at home: the exempt ones (an article and a
+    // service at the exempt rate) are supplies without the right to deduct
+    // and leave the taxed supplies' field.
+    d = doc ("home exempt", 0, 1, home, july, july, "");
+    line (d, 2, "2", "10.00", general); // 20.00, VAT 4.40
+    line (d, 5, "1", "10.00", reduced); // 10.00, VAT 0.95
+    line (d, 2, "1", "6.77", exempt);   // 6.77
+    line (d, 5, "3", "12.50", exempt);  // 37.50
+    expected.push_back (
+        {"home exempt", {{"p11", "30.00"}, {"p11a", "0.00"}, {"p15", "44.27"}, {"p21", "4.40"}, {"p22", "0.95"}}});
 
     // A half cent: 389.70 x 53.25 = 20751.525 -> 20751.53, VAT 4565.3355 -> 4565.34;
     // its credit note cancels it to the cent.
     d = doc ("half cent", 0, 0, home, july, july, "");
     line (d, 5, "53.25", "389.70", general);
-    expected.push_back ({"half cent", {{"p11", "20751.53"}, {"p11a", "0.00"}, {"p21", "4565.34"}, {"p22", "0.00"}}});
+    expected.push_back (
+        {"half cent", {{"p11", "20751.53"}, {"p11a", "0.00"}, {"p15", "0.00"}, {"p21", "4565.34"}, {"p22", "0.00"}}});
     d = doc ("credit note", 2, 0, home, july, july, "");
     line (d, 5, "-53.25", "389.70", general);
     expected.push_back (
-        {"credit note", {{"p11", "-20751.53"}, {"p11a", "0.00"}, {"p21", "-4565.34"}, {"p22", "0.00"}}});
+        {"credit note",
+         {{"p11", "-20751.53"}, {"p11a", "0.00"}, {"p15", "0.00"}, {"p21", "-4565.34"}, {"p22", "0.00"}}});
 
     // One set of lines under the three methods. At 22 %: three nets of 0.02
     // (VAT 0.0044 each); at 20 %: 0.02 (0.004); at 9.5 %: two of 0.05
@@ -124,9 +141,12 @@ void VatReturnTest::SetUp()
         line (d, 5, "1", "0.02", general20);
         line (d, 5, "1", "0.05", reduced);
         line (d, 5, "1", "0.05", reduced);
-        expected.push_back (
-            {juce::String (label),
-             {{"p11", "0.18"}, {"p11a", "0.00"}, {"p21", methodVat[metoda][0]}, {"p22", methodVat[metoda][1]}}});
+        expected.push_back ({juce::String (label),
+                             {{"p11", "0.18"},
+                              {"p11a", "0.00"},
+                              {"p15", "0.00"},
+                              {"p21", methodVat[metoda][0]},
+                              {"p22", methodVat[metoda][1]}}});
     }
 
     // Received (counted by the date of receipt), from a registered partner at

@@ -140,6 +140,67 @@ TEST_F (ReceivedInvoicePrint, theTotalsAreTheFormsAmountsBesideTheirVatBreakdown
             EXPECT_NEAR (row->getStringAttribute ("Osnova").getDoubleValue(), c.rates[i].osnova, 1e-9) << i;
             EXPECT_NEAR (row->getStringAttribute ("Znesek").getDoubleValue(), c.rates[i].znesek, 1e-9) << i;
         }
+        juce::StringArray shown;
+        for (const auto& r : c.rates)
+            shown.add (juce::String (r.stopnja, 2).replace (".", ",") + " "
+                       + juce::String (r.osnova, 2).replace (".", ",") + " "
+                       + juce::String (r.znesek, 2).replace (".", ","));
+        expectBreakdownDrawn (*breakdown, shown);
+    }
+}
+
+TEST_F (ReceivedInvoicePrint, theVatBreakdownPrintsEveryRateBesideTheTotalsOnTheirPage)
+{
+    struct Rate
+    {
+        const char *kolicina, *cena;
+        int ddv;
+    };
+    const Rate general{"3", "12.34", 7}, reduced{"7", "3.21", 3}, exempt{"2", "4.56", 12};
+    struct Case
+    {
+        const char* name;
+        std::vector<Rate> rates;
+        int fillers; // lines of 0.50 at the general rate
+        int pages;
+        juce::StringArray rows;
+    };
+    const Case cases[] = {
+        {"one rate", {general}, 0, 1, {"22,00 37,02 8,14"}},
+        {"two rates", {general, reduced}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13"}},
+        {"three rates", {general, reduced, exempt}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+        {"one rate over two pages", {general}, 40, 2, {"22,00 57,02 12,54"}},
+        {"two rates over two pages", {general, reduced}, 40, 2, {"22,00 57,02 12,54", "9,50 22,47 2,13"}},
+        {"three rates over two pages",
+         {general, reduced, exempt},
+         40,
+         2,
+         {"22,00 57,02 12,54", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int id = received (10);
+        for (int i = 0; i < c.fillers; ++i)
+            addLine (id, "1", "0.50", general.ddv);
+        for (const auto& r : c.rates)
+            addLine (id, r.kolicina, r.cena, r.ddv);
+        Printed window (id, Racun::storedDocumentMode);
+        pump();
+        const auto blocks = printed (window);
+        ASSERT_FALSE (passes (true).empty());
+        ASSERT_EQ (pagesOf (passes (true)[0]), c.pages);
+
+        const auto* sum = blockOf (blocks, totals);
+        const auto* breakdown = blockOf (blocks, vat);
+        ASSERT_NE (sum, nullptr);
+        ASSERT_NE (breakdown, nullptr);
+        EXPECT_EQ (breakdown->page, c.pages - 1);
+        EXPECT_EQ (sum->page, breakdown->page);
+        EXPECT_LE (breakdown->area.getRight(), sum->area.getX());
+        EXPECT_LT (breakdown->area.getY(), sum->area.getBottom()) << "both start from the same top";
+        expectBreakdownDrawn (*breakdown, c.rows);
     }
 }
 
