@@ -35,7 +35,9 @@ double QuantitySlider::getValueFromText (const juce::String& text)
     if (suffix.isNotEmpty() && typed.endsWith (suffix))
         typed = typed.dropLastCharacters (suffix.length()).trim();
 
-    const auto number = MostrelNumberPropertyComponent::accept (typed, MostrelNumberPropertyComponent::Kind::decimal);
+    const auto number =
+        MostrelNumberPropertyComponent::accept (typed, wholeNumbers ? MostrelNumberPropertyComponent::Kind::whole
+                                                                    : MostrelNumberPropertyComponent::Kind::decimal);
     if (number.isVoid() || typed.isEmpty())
     {
         refuse (TRANS ("ni stevilo") + " \"" + text.trim() + "\"");

@@ -16,6 +16,10 @@ public:
     /** caption: the row's name, for the refusals. */
     explicit QuantitySlider (const juce::String& caption);
 
+    /** A row of whole pieces (a count of bottles): a typed number must be whole. */
+    void setWholeNumbers (bool whole) noexcept { wholeNumbers = whole; }
+    bool takesWholeNumbersOnly() const noexcept { return wholeNumbers; }
+
     /** The step a drag moves by (the range's interval holds typed values). */
     void setDragStep (double step) noexcept { dragStep = step; }
     double getDragStep() const noexcept { return dragStep; }
@@ -28,4 +32,5 @@ private:
 
     juce::String caption;
     double dragStep = 1.0;
+    bool wholeNumbers = false;
 };

@@ -28,6 +28,8 @@ void VolumeSliderPropertyComponent::setMaxVolume (double maxVolume, double value
     {
         step = 0.01;
     }
+    if (slider.takesWholeNumbersOnly() && maxVolume >= 1.0)
+        interval = step = 1.0;
     slider.setDragStep (step);
 
     // A range must end above its start: nothing to take is the empty range.
@@ -44,6 +46,12 @@ void VolumeSliderPropertyComponent::setMaxVolume (double maxVolume, double value
 
     slider.repaint();
     refresh();
+}
+
+void VolumeSliderPropertyComponent::setWholeNumbers()
+{
+    slider.setWholeNumbers (true);
+    setMaxVolume (slider.getMaximum(), -1.0);
 }
 
 Quantity VolumeSliderPropertyComponent::quantityOf (const juce::Value& value)

@@ -26,6 +26,10 @@ public:
         slider's value. */
     void setMaxVolume (double maxVolume, double value);
 
+    /** A row of whole pieces: typed values, the range's steps and a drag are
+        whole numbers, and a typed fraction is refused. */
+    void setWholeNumbers();
+
     /** The slider's value as the exact quantity it stands for. */
     Quantity getQuantity() const noexcept { return Quantity::fromLitres (slider.getValue()); }
 

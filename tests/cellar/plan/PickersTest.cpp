@@ -277,6 +277,23 @@ TEST_F (VesselPickers, aTypedQuantityIsKeptToTheHundredthAndATextThatIsNoneIsRef
     }
 }
 
+TEST_F (VesselPickers, aRowOfWholePiecesTakesWholeNumbersOnly)
+{
+    juce::Value value;
+    VolumeSliderPropertyComponent row (value, "Bottles", true);
+    row.setWholeNumbers();
+    row.setMaxVolume (4.0, 2.0);
+    pump();
+    EXPECT_EQ (row.getSlider().getInterval(), 1.0) << "a count below 5 took hundredths of a bottle";
+    for (auto [typed, kept, refused] : {std::tuple{"3", 300, false}, {"3,5", 300, true}, {"4", 400, false}})
+    {
+        const auto boxes = dialogs.getShown().size();
+        ASSERT_TRUE (typeIntoSlider (row.getSlider(), typed));
+        EXPECT_EQ (row.getQuantity().inHundredths(), kept) << typed;
+        EXPECT_EQ (dialogs.getShown().size(), boxes + (refused ? 1 : 0)) << typed;
+    }
+}
+
 TEST_F (VesselPickers, aDragMovesInWholeLitresAndReachesBothEnds)
 {
     juce::Value value;
