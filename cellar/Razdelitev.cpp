@@ -125,3 +125,46 @@ std::vector<Razdelitev::Pretok> Razdelitev::pretok (const std::vector<Quantity>&
                     Quantity::fromHundredths (lost[i])};
     return parts;
 }
+
+std::vector<Quantity> Razdelitev::sorazmerno (const std::vector<Quantity>& utezi, Quantity skupaj)
+{
+    auto weights = hundredthsOf (utezi);
+    for (auto& w : weights)
+        w = std::max (w, (juce::int64) 0);
+    if (sumOf (weights) == 0)
+        std::fill (weights.begin(), weights.end(), (juce::int64) 1);
+
+    const auto whole = sumOf (weights);
+    const auto total = skupaj.inHundredths();
+    const bool negative = total < 0;
+    const auto magnitude = negative ? -total : total;
+
+    Shares parts (weights.size(), 0), remainders (weights.size(), 0);
+    juce::int64 given = 0;
+    for (size_t i = 0; i < weights.size(); ++i)
+    {
+        const auto product = weights[i] * magnitude;
+        parts[i] = product / whole;
+        remainders[i] = product % whole;
+        given += parts[i];
+    }
+
+    std::vector<size_t> order (weights.size());
+    std::iota (order.begin(), order.end(), (size_t) 0);
+    std::stable_sort (order.begin(), order.end(),
+                      [&] (size_t a, size_t b)
+                      {
+                          if (remainders[a] != remainders[b])
+                              return remainders[a] > remainders[b];
+                          return weights[a] > weights[b];
+                      });
+    // Less than one hundredth per part is left, so one round hands it out.
+    for (size_t k = 0; k < order.size() && given < magnitude; ++k, ++given)
+        ++parts[order[k]];
+
+    std::vector<Quantity> result;
+    result.reserve (parts.size());
+    for (auto h : parts)
+        result.push_back (Quantity::fromHundredths (negative ? -h : h));
+    return result;
+}

@@ -23,6 +23,16 @@ public:
         holding nothing in all get shares of 0, the first the whole. */
     static std::vector<Quantity> razdeli (const std::vector<Quantity>& volumni, Quantity skupaj);
 
+    /** The parts of `skupaj` in proportion to the weights, by the largest
+        remainder on hundredths: each part is its exact proportion rounded down
+        to the hundredth, and the hundredths left over go one each to the parts
+        cut the most (on a tie the larger weight, then the earlier one). So the
+        parts add up to `skupaj`, none is negative (for a `skupaj` of 0 or
+        more), and each lies less than 0.01 from its exact proportion. Negative
+        weights count as 0; weights that are all 0 share evenly. Exact while a
+        weight times `skupaj` stays below about 9 × 10^18 hundredths squared. */
+    static std::vector<Quantity> sorazmerno (const std::vector<Quantity>& utezi, Quantity skupaj);
+
     /** One wine's part of a transfer: what goes into the target, what leaves
         the source and what of it is lost. */
     struct Pretok

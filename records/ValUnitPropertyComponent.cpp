@@ -1,6 +1,7 @@
 #include "ValUnitPropertyComponent.h"
 
 #include "data/SQLtoXml.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 
 namespace
 {
@@ -21,6 +22,10 @@ ValUnitPropertyComponent::ValUnitPropertyComponent (const juce::Value& quantity,
                                                     const juce::Array<juce::var>& ids, float comboFraction)
     : ValChoicePropertyComponent (quantity, unit, name, labels, ids, comboFraction)
 {
+    // A quantity is a number: letters typed into it are refused, not dropped
+    // when the quantity is read.
+    getLabel().getTextValue().referTo (
+        MostrelNumberPropertyComponent::numbersInto (quantity, MostrelNumberPropertyComponent::Kind::decimal, this));
 }
 
 std::unique_ptr<ValUnitPropertyComponent> ValUnitPropertyComponent::loadAndCreate (const juce::Value& quantity,

@@ -5,7 +5,8 @@
 #include <memory>
 
 /**
-    A form row for a quantity with its unit: the quantity typed as text beside
+    A form row for a quantity with its unit: the quantity typed as a number
+    (refused otherwise, as a number row refuses it) beside
     a drop-down of the units (table `enota`) whose quantity bits meet a mask.
     The unit Value holds the chosen unit's id; an id that matches no offered
     unit shows no choice and stays as it is. The units are read once, when

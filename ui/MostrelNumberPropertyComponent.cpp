@@ -4,30 +4,26 @@
 #include "MostrelPropertyPanel.h"
 #include "ui/Dialogs.h"
 
-namespace
+juce::Value MostrelNumberPropertyComponent::numbersInto (const juce::Value& value, Kind kind, juce::Component* row)
 {
-    juce::Value numbersOf (const juce::Value& value, MostrelNumberPropertyComponent::Kind kind, juce::Component* row)
-    {
-        juce::Component::SafePointer<juce::Component> shownOver (row);
-        return juce::Value (new CheckedValueSource (
-            value, [kind] (const juce::String& typed) { return MostrelNumberPropertyComponent::accept (typed, kind); },
-            [shownOver] (const juce::String& typed)
-            {
-                // Not waiting for the box: the refusal comes while the row's
-                // editor is closing.
-                const auto caption = shownOver != nullptr ? shownOver->getName() : juce::String();
-                showMessageAsync (2, TRANS ("Napaka"),
-                                  caption + ": " + TRANS ("ni stevilo") + " \"" + typed.trim() + "\"",
-                                  shownOver.getComponent());
-            }));
-    }
-} // namespace
+    juce::Component::SafePointer<juce::Component> shownOver (row);
+    return juce::Value (new CheckedValueSource (
+        value, [kind] (const juce::String& typed) { return MostrelNumberPropertyComponent::accept (typed, kind); },
+        [shownOver] (const juce::String& typed)
+        {
+            // Not waiting for the box: the refusal comes while the row's
+            // editor is closing.
+            const auto caption = shownOver != nullptr ? shownOver->getName() : juce::String();
+            showMessageAsync (2, TRANS ("Napaka"), caption + ": " + TRANS ("ni stevilo") + " \"" + typed.trim() + "\"",
+                              shownOver.getComponent());
+        }));
+}
 
 MostrelNumberPropertyComponent::MostrelNumberPropertyComponent (const juce::Value& value, const juce::String& name,
                                                                 int maxNumChars, Kind kind)
     : juce::TextPropertyComponent (juce::Value(), name, maxNumChars, false)
 {
-    getValue().referTo (numbersOf (value, kind, this));
+    getValue().referTo (numbersInto (value, kind, this));
     setPreferredHeight (getPropertyHeight (this));
 }
 

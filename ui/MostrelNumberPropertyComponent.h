@@ -26,4 +26,10 @@ public:
     /** The text as the row stores it (trimmed, the decimal mark as the
         interface's separator), or a void var when it is not a number of the kind. */
     static juce::var accept (const juce::String& typed, Kind kind);
+
+    /** A Value for another row's number editor (a quantity beside its unit):
+        it shows what value holds and writes into it only a text accept()
+        takes, refusing any other with the message this row gives, under the
+        name of row. */
+    static juce::Value numbersInto (const juce::Value& value, Kind kind, juce::Component* row);
 };

@@ -174,10 +174,10 @@ juce::Result OdprtoEditArtikel::PregledBazeOEA::shraniNovoVinoVArtikle (const ::
         if (SQLtoXml::isDeleted (row))
             continue;
         const bool added = row->getBoolAttribute ("inserted", false);
-        double q = WineShares::readNumber (*row, "dodano");
+        auto q = Quantity::fromLitres (WineShares::readNumber (*row, "dodano"));
         if (added)
-            q += WineShares::readNumber (*row, "volumen_orig");
-        if (q <= 0)
+            q += Quantity::fromLitres (WineShares::readNumber (*row, "volumen_orig"));
+        if (!q.isPositive())
             continue;
 
         const auto name = row->getStringAttribute ("sorta") + " " + row->getStringAttribute ("letnik");
@@ -194,10 +194,9 @@ juce::Result OdprtoEditArtikel::PregledBazeOEA::shraniNovoVinoVArtikle (const ::
 
         const auto sql = "INSERT INTO artikel(ime,link,link2,cena,ddv,enota,tip,parent,datumkreiranja,active) VALUES('"
                          + MySQLtoXml::escapeString (name) + "'," + juce::String (wine) + ","
-                         + juce::String (line.link2) + ",'" + juce::String (WineShares::round2 (q), 2) + "',"
-                         + juce::String (line.ddv.id) + "," + juce::String (line.enota.id) + ","
-                         + juce::String (line.tip.id) + "," + juce::String (line.id) + ",'"
-                         + line.datumkreiranja.toSqlString() + "',1)";
+                         + juce::String (line.link2) + ",'" + q.toSql() + "'," + juce::String (line.ddv.id) + ","
+                         + juce::String (line.enota.id) + "," + juce::String (line.tip.id) + ","
+                         + juce::String (line.id) + ",'" + line.datumkreiranja.toSqlString() + "',1)";
         if (!data.sqlQueryNA (sql))
             return failed;
     }

@@ -1,5 +1,7 @@
 #include "WineShares.h"
 
+#include "cellar/Quantity.h"
+#include "cellar/Razdelitev.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
@@ -77,25 +79,25 @@ void WineShares::updateRazmerje (MySQLtoXml& rows)
 double WineShares::updateVolumen (MySQLtoXml& rows)
 {
     constexpr const char* tag = "PregledBazeOEA::updateVolumen";
-    double total = 0.0;
+    Quantity total;
     for (auto* row : rows.getRows())
     {
         if (!isLive (row))
             continue;
         if (!row->hasAttribute ("volumen_orig"))
             writeNumber (*row, "volumen_orig", readNumber (*row, "volumen"));
-        double v = readNumber (*row, "dodano");
-        MostrelLog::write (tag, "dodano:" + juce::String (v));
+        auto v = Quantity::fromLitres (readNumber (*row, "dodano"));
+        MostrelLog::write (tag, "dodano:" + v.toSql());
         if (isAdded (*row))
         {
-            v += readNumber (*row, "volumen_orig");
-            MostrelLog::write (tag, "dodano + volumen_orig:" + juce::String (v));
+            v += Quantity::fromLitres (readNumber (*row, "volumen_orig"));
+            MostrelLog::write (tag, "dodano + volumen_orig:" + v.toSql());
         }
-        writeNumber (*row, "volumen", v);
+        writeNumber (*row, "volumen", v.toLitres());
         total += v;
     }
-    MostrelLog::write (tag, "vracam vrednost:" + juce::String (total));
-    return total;
+    MostrelLog::write (tag, "vracam vrednost:" + total.toSql());
+    return total.toLitres();
 }
 
 double WineShares::updateDodano (MySQLtoXml& rows, double requested)
@@ -103,49 +105,42 @@ double WineShares::updateDodano (MySQLtoXml& rows, double requested)
     constexpr const char* tag = "PregledBazeOEA::updateDodano";
     MostrelLog::write (tag, "vstop zahtevamo:" + juce::String (requested));
 
-    double b = requested;
-    juce::XmlElement* last = nullptr;
+    const auto line = Quantity::fromLitres (requested);
+    auto b = line;
+    std::vector<juce::XmlElement*> live;
+    std::vector<Quantity> bases;
     for (auto* row : rows.getRows())
     {
         if (!isLive (row))
             continue;
-        last = row;
+        live.push_back (row);
+        bases.push_back (Quantity::fromLitres (base (*row)));
         if (!isAdded (*row))
             continue;
         if (!row->hasAttribute ("volumen_orig"))
             MostrelLog::write (tag, "ERROR: ni volumen_orig");
-        b -= readNumber (*row, "volumen_orig");
+        b -= Quantity::fromLitres (readNumber (*row, "volumen_orig"));
     }
-    MostrelLog::write (tag, "odbili smo dodana nova vina sedaj ostane:" + juce::String (b));
+    MostrelLog::write (tag, "odbili smo dodana nova vina sedaj ostane:" + b.toSql());
 
-    if (b < 0)
+    if (b.isNegative())
     {
-        const double result = requested - b;
-        MostrelLog::write (tag,
-                           "ERROR izhod. dodano je negativno:" + juce::String (b) + " return:" + juce::String (result));
-        return result;
+        const auto result = line - b;
+        MostrelLog::write (tag, "ERROR izhod. dodano je negativno:" + b.toSql() + " return:" + result.toSql());
+        return result.toLitres();
     }
 
-    double s = 0.0;
-    int index = 0;
-    for (auto* row : rows.getRows())
+    // The rest is split in exact hundredths by each wine's litres, so that the
+    // parts add up to it and none is negative, however small a wine is beside
+    // the others; the shares shown are those of the parts.
+    const auto parts = Razdelitev::sorazmerno (bases, b);
+    for (size_t i = 0; i < live.size(); ++i)
     {
-        if (isLive (row))
-        {
-            const double r = readShare (*row);
-            MostrelLog::write (tag, "razmerje je tukaj:" + juce::String (r));
-            double d = round2 (r * 0.01 * b);
-            if (row == last)
-            {
-                MostrelLog::write (tag, "Zaokrozil dodano vino za " + juce::String ((b - s) - d));
-                d = b - s;
-            }
-            s += d;
-            writeNumber (*row, "dodano", d);
-            MostrelLog::write (tag, "vino " + juce::String (index) + " razmerje:" + juce::String (r, 2)
-                                        + " dodano:" + juce::String (d, 2));
-        }
-        ++index;
+        writeNumber (*live[i], "dodano", parts[i].toLitres());
+        if (b.isPositive())
+            live[i]->setAttribute (
+                "razmerje", formatNumber ((double) parts[i].inHundredths() * 100.0 / (double) b.inHundredths(), 2));
+        MostrelLog::write (tag, "vino " + juce::String ((int) i) + " dodano:" + parts[i].toSql());
     }
 
     const double result = updateVolumen (rows);

@@ -23,14 +23,16 @@ struct WineShares
 
     /** Sets every live row's `volumen` to its `dodano`, plus its base for an
         added wine (a row without a base first takes its `volumen` as base), and
-        returns the line's total. */
+        returns the line's total, all to the hundredth. */
     static double updateVolumen (MySQLtoXml& rows);
 
     /** Spreads what the requested quantity leaves beside the added wines over
-        the live rows by their shares, each part rounded to hundredths and the
-        last live row taking the rest, so that the parts sum exactly. A request
-        below the added wines' total changes no row and returns that total;
-        otherwise the new line total (the request). */
+        the live rows in proportion to their bases, in exact hundredths
+        (Razdelitev::sorazmerno): the parts add up to it, none is negative and
+        each lies within 0.01 of its exact proportion. Each row's `razmerje`
+        then shows its part's share of that rest. A request below the added
+        wines' total changes no row and returns that total; otherwise the new
+        line total (the request, to the hundredth). */
     static double updateDodano (MySQLtoXml& rows, double requested);
 
     /** A share as the grid shows it, with either decimal separator. */

@@ -221,14 +221,16 @@ juce::Result Pretok::savePretok()
     transfer.setAllowZero (true);
     for (size_t i = parts.size(); i-- > 0;)
     {
+        // A small wine whose share rounds to nothing moves nothing: it gets no
+        // row of 0.00 in the target, and gives none in the source.
         const auto& part = parts[i];
-        if (!transfer.transfer (1, target.id, part.noter, wines[i]))
+        if (part.noter.isPositive() && !transfer.transfer (1, target.id, part.noter, wines[i]))
         {
             MostrelLog::write (pretokTag,
                                "ERROR Pretok ni uspel. Nismo uspeli napolniti vino v posodo. (vnos v tabelo pretok)");
             return refuse (pretokFailed);
         }
-        if (!transfer.transfer (2, source.id, part.ven, wines[i]))
+        if (part.ven.isPositive() && !transfer.transfer (2, source.id, part.ven, wines[i]))
         {
             MostrelLog::write (pretokTag,
                                "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");

@@ -107,7 +107,9 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
         return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 
-    const auto loss = Quantity::fromLitres (parseNumber2 (kalo.toString()));
+    // The slider's number itself: its text ("96.84999999999999") cut after two
+    // decimals would book a hundredth less.
+    const auto loss = VolumeSliderPropertyComponent::quantityOf (kalo);
     if (loss > vessel.getStock())
     {
         MostrelLog::writeFormatted (opraviloTag, "WARNING: kalo %f je večje od volumna %f", loss.toLitres(),

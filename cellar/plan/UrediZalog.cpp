@@ -4,6 +4,7 @@
 #include "WineFormSections.h"
 #include "UrediZalogPosting.h"
 
+#include "cellar/Quantity.h"
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
@@ -167,12 +168,17 @@ bool UrediZalog::save()
         MostrelLog::write (tag, "INFO: parcela postavljena na id 1");
     }
 
-    p.vino.volumen = parseNumber2 (kolicina.toString());
-    if (p.vino.volumen < 0)
+    // The row takes only numbers; an empty or negative one is no quantity of
+    // the wine and is refused, not booked as nought.
+    const auto typed = kolicina.toString().trim();
+    if (typed.isEmpty() || typed.startsWithChar ('-'))
     {
-        p.vino.volumen = 0;
-        MostrelLog::write (tag, "INFO: volumen pretoka postavljen na 0");
+        MostrelLog::write (tag, "ERROR: kolicina ni podana ali je negativna");
+        setErrorMessage (TRANS ("Quantity") + ": \"" + typed + "\" " + TRANS ("ni v obsegu") + " " + formatNumber2 (0.0)
+                         + " - " + formatNumber2 (Quantity::round2 (p.posoda.volumen)));
+        return false;
     }
+    p.vino.volumen = parseNumber2 (typed);
 
     p.odprta = odprta;
     p.vinoOdprto = vinoOdprto;

@@ -15,6 +15,8 @@ namespace
     constexpr int urediStaroVino = 26, razknjizenje = 31, pretok = 6;
     constexpr const char* changed = NEEDS_TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
     constexpr const char* failed = NEEDS_TRANS ("Urejanja ni uspelo shraniti");
+    constexpr const char* noRoom = NEEDS_TRANS ("Volumen pretoka je vecji od placa");
+    constexpr const char* movedChanged = NEEDS_TRANS ("Premik vina s spremenjeno kolicino");
 
     juce::String sqlVat (int id)
     {
@@ -82,6 +84,20 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
         }
     }
 
+    // A move takes the wine as it lies: a quantity changed on the way would
+    // leave litres behind or make them from nothing, with no journal line
+    // saying so. The quantity is corrected in its vessel first.
+    const auto now = Quantity::fromLitres (p.vino.volumen), before = Quantity::fromLitres (p.vinoOdprto.volumen);
+    if (moved && now != before)
+        return fail (movedChanged);
+    // Whatever comes into the vessel must fit, as a transfer's quantity must.
+    const auto incoming = moved ? now : now - before;
+    if (incoming > p.posoda.getFreeSpace())
+    {
+        MostrelLog::write (tag, "ERROR: the quantity does not fit into the vessel");
+        return fail (noRoom);
+    }
+
     auto vhod = p.tipizacija;
     vhod.stara = p.posoda.tipizacija;
     vhod.drugeSorte = data.sqlQueryOneInt (
@@ -116,7 +132,6 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
     if (op != 0)
     {
         WineTransfer movement (glavna, &data);
-        const auto now = Quantity::fromLitres (p.vino.volumen), before = Quantity::fromLitres (p.vinoOdprto.volumen);
         bool ok = true;
         if (op == razknjizenje)
         {

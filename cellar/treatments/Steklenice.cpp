@@ -55,6 +55,7 @@ Steklenice::Steklenice()
         transfer, std::make_unique<VolumeSliderPropertyComponent> (bottleCount, TRANS ("Number of bottles"), true));
     lossRow = MostrelPropertyPanel::addRow (
         transfer, std::make_unique<VolumeSliderPropertyComponent> (loss, TRANS ("Kalo"), true));
+    bottleCountRow->setWholeNumbers();
     for (auto* slider : {wineVolumeRow, bottleCountRow, lossRow})
         slider->setMaxVolume (0.0, -1.0);
 
@@ -163,9 +164,9 @@ void Steklenice::lossChanged (double a)
 
 void Steklenice::wineVolumeChanged (double q)
 {
-    // The slider keeps only its own steps (whole litres from 5 l): the volume
-    // the form set for a count comes back as the step below it, and must not
-    // take a bottle off that count.
+    // The slider keeps only its own steps (hundredths a hair above the
+    // litre): the volume the form set for a count comes back as that step,
+    // and must not take a bottle off that count.
     const auto& slider = wineVolumeRow->getSlider();
     const juce::NormalisableRange<double> steps (slider.getMinimum(), slider.getMaximum(), slider.getInterval());
     if (lastWineVolume > 0 && q != lastWineVolume && q == steps.snapToLegalValue (lastWineVolume))

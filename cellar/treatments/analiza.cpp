@@ -10,6 +10,7 @@
 #include "records/ValUnitPropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelPropertyPanel.h"
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 namespace
@@ -101,8 +102,9 @@ juce::Array<juce::PropertyComponent*> analiza::createProperties (Values& values,
                 rows, ValUnitPropertyComponent::loadAndCreate (values.value[(size_t) m], values.unit[(size_t) m], label,
                                                                measures[m].unitMask, analizaUnitShare));
         else
-            MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
-                                                    values.value[(size_t) m], label, textChars, false));
+            MostrelPropertyPanel::addRow (
+                rows, std::make_unique<MostrelNumberPropertyComponent> (values.value[(size_t) m], label, textChars,
+                                                                        MostrelNumberPropertyComponent::Kind::decimal));
     }
     MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelTextPropertyComponent> (values.drugo, TRANS ("analiza_drugo"), textChars, false));

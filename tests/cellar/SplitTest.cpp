@@ -156,3 +156,26 @@ TEST (Split, aTransferMovesTheBlendAndRefusesSharesOutsideTheStock)
     EXPECT_TRUE (Razdelitev::pretok ({}, l (1), l (0)).empty());
     EXPECT_EQ (Razdelitev::pretok (litres ({100}), l (90), l (10)).size(), 1u) << "the whole stock may go";
 }
+
+TEST (Split, theLargestRemainderGivesEachPartItsProportionCutToTheHundredth)
+{
+    const SplitCase cases[] = {
+        // 3333.30/3333.30/3333.40 exactly: no share rounded to a percent first.
+        {{333.33, 333.33, 333.34}, 10000, {3333.30, 3333.30, 3333.40}},
+        // Three even thirds: the one hundredth left goes to the first.
+        {{1, 1, 1}, 100, {33.34, 33.33, 33.33}},
+        // On a tie of remainders the larger wine takes the hundredth.
+        {{1, 3}, 0.02, {0, 0.02}},
+        {{5902.86, 0.07, 0.07, 0.07}, 5902.86, {5902.65, 0.07, 0.07, 0.07}},
+        {{0, 0}, 10, {5, 5}},
+        {{20000, 0.01}, 1, {1, 0}},
+        {{}, 5, {}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto parts = Razdelitev::sorazmerno (litres (c.volumes), Quantity::fromLitres (c.total));
+        ASSERT_EQ (parts.size(), c.shares.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ (parts[i], Quantity::fromLitres (c.shares[i])) << "total " << c.total << " part " << i;
+    }
+}

@@ -246,6 +246,30 @@ TEST_F (ArticleFromVessel, savingTheLineWritesOneChildArticlePerWineWithItsLitre
     EXPECT_EQ (std::stoi (db.value ("SELECT COUNT(*) FROM vino")), std::stoi (wines) + 1);
 }
 
+// Beside one large wine, wines of a few decilitres took 0.01 % each and the last
+// part went negative: it was left out, the added wine with it, and the stored
+// parts no longer made up the line.
+TEST_F (ArticleFromVessel, theChildArticlesOfALineAddUpToItAndEveryWineHasOne)
+{
+    const int vessel = addVessel (20000);
+    addWine (vessel, 5901.96, 2019);
+    for (int letnik : {2020, 2021, 2022})
+        addWine (vessel, 0.3, letnik);
+    auto form = formOn (vessel, true, true);
+    form->kolicinaValue = 5902.86;
+    pump();
+    addLineWine (*form, 0.42, 2024);
+    const auto total = std::llround (form->getKolicina() * 100.0);
+    const auto saved = form->save();
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
+
+    const auto line = std::to_string (form->getHramba().artikel.id);
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM artikel WHERE cena > 0 AND parent=" + line), "5");
+    EXPECT_EQ (db.value ("SELECT ROUND(100*SUM(cena)) FROM artikel WHERE parent=" + line), std::to_string (total));
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM artikel WHERE ime='Rebula 2024' AND cena >= 0.42 AND parent=" + line),
+               "1");
+}
+
 TEST_F (ArticleFromVessel, aLineWithoutAddedWineWritesNoChildArticle)
 {
     const int vessel = addVessel (1000);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 namespace
 {
     /** A wine row: a vessel's wine has volume and query share; an added one a
@@ -86,18 +91,18 @@ TEST (WineShares, aRequestBelowTheAddedWinesChangesNoRowAndGivesTheirTotal)
     EXPECT_EQ (rows->getRoot()->toString(), before);
 }
 
-TEST (WineShares, theLastLiveRowTakesTheRoundingRestSoThePartsSumExactly)
+TEST (WineShares, theRoundingRestGoesToALiveRowSoThePartsSumExactly)
 {
-    // Three even shares of 100 L round to 33.33 each; the rest goes to the
-    // last wine that is still in the line, not to a deleted one after it.
+    // Three even shares of 100 L round to 33.33 each; the hundredth left goes
+    // to a wine that is still in the line, not to a deleted one after it.
     auto rows = rowsOf ({{"A", 1}, {"B", 1}, {"C", 1}, {"D", 7, nullptr, true, true}});
     WineShares::updateVolumen (*rows);
     WineShares::updateRazmerje (*rows);
 
     EXPECT_DOUBLE_EQ (WineShares::updateDodano (*rows, 100), 100.0);
-    EXPECT_DOUBLE_EQ (number (*rows, 0, "dodano"), 33.33);
+    EXPECT_DOUBLE_EQ (number (*rows, 0, "dodano"), 33.34);
     EXPECT_DOUBLE_EQ (number (*rows, 1, "dodano"), 33.33);
-    EXPECT_DOUBLE_EQ (number (*rows, 2, "dodano"), 33.34);
+    EXPECT_DOUBLE_EQ (number (*rows, 2, "dodano"), 33.33);
     EXPECT_FALSE (rows->getRow (3)->hasAttribute ("dodano"));
     EXPECT_FALSE (rows->getRow (3)->hasAttribute ("razmerje"));
     EXPECT_EQ (
@@ -128,4 +133,102 @@ TEST (WineShares, winesThatAllHoldNothingGetEvenShares)
     EXPECT_DOUBLE_EQ (WineShares::updateDodano (*rows, 10), 10.0);
     EXPECT_DOUBLE_EQ (number (*rows, 0, "volumen"), 5.0);
     EXPECT_DOUBLE_EQ (number (*rows, 1, "volumen"), 5.0);
+}
+
+// The shares come from each wine's litres, not from percentages rounded to two
+// decimals: 33.33 % of 10 000 l would give 3 333 l where 3 333.30 l is due.
+TEST (WineShares, thePartsFollowTheLitresNotTheRoundedPercentages)
+{
+    auto rows = rowsOf ({{"A", 333.33}, {"B", 333.33}, {"C", 333.34}});
+    WineShares::updateVolumen (*rows);
+    WineShares::updateRazmerje (*rows);
+
+    EXPECT_DOUBLE_EQ (WineShares::updateDodano (*rows, 10000), 10000.0);
+    EXPECT_DOUBLE_EQ (number (*rows, 0, "volumen"), 3333.30);
+    EXPECT_DOUBLE_EQ (number (*rows, 1, "volumen"), 3333.30);
+    EXPECT_DOUBLE_EQ (number (*rows, 2, "volumen"), 3333.40);
+    EXPECT_EQ (rows->getRow (2)->getStringAttribute ("razmerje"), "33,33");
+}
+
+namespace
+{
+    using Hundredths = long long;
+
+    Hundredths hundredths (MySQLtoXml& rows, int index, const char* name)
+    {
+        return std::llround (number (rows, index, name) * 100.0);
+    }
+} // namespace
+
+// Vessels of one to eight wines of 0.01 l to 20 000 l, one wine added to the
+// line, and a line of any size the added wine leaves room for: the parts are
+// what the article's child rows store and what a received article books.
+TEST (WineShares, seededLinesShareExactlyByLitres)
+{
+    for (const std::uint64_t seed : {1217ull, 20241217ull})
+    {
+        std::mt19937_64 random (seed);
+        const auto between = [&] (Hundredths low, Hundredths high)
+        { return std::uniform_int_distribution<Hundredths> (low, high) (random); };
+        const auto wine = [&]
+        {
+            const auto kind = between (0, 3);
+            return kind == 0 ? between (1, 99) : kind == 1 ? between (100, 100000) : between (1, 2000000);
+        };
+
+        int lines = 0, smallBesideLarge = 0;
+        for (int i = 0; i < 3000; ++i)
+        {
+            SCOPED_TRACE ("seed " + std::to_string (seed) + " line " + std::to_string (i));
+            auto rows = rowsOf ({});
+            std::vector<Hundredths> bases ((size_t) between (1, 8));
+            for (auto& h : bases)
+            {
+                h = wine();
+                auto* row = rows->appendRow (MySQLtoXml::createRow());
+                WineShares::writeNumber (*row, "volumen", (double) h / 100.0);
+            }
+            WineShares::updateVolumen (*rows);
+
+            const auto added = wine();
+            auto* row = rows->appendRow (MySQLtoXml::createRow());
+            WineShares::writeNumber (*row, "volumen", (double) added / 100.0);
+            WineShares::writeNumber (*row, "volumen_orig", (double) added / 100.0);
+            MySQLtoXml::setInserted (row);
+            bases.push_back (added);
+            WineShares::updateRazmerje (*rows);
+
+            Hundredths vessel = 0;
+            for (size_t k = 0; k + 1 < bases.size(); ++k)
+                vessel += bases[k];
+            const auto line = added + between (0, vessel + added);
+            const double total = WineShares::updateDodano (*rows, (double) line / 100.0);
+            ASSERT_EQ (std::llround (total * 100.0), line);
+
+            const auto rest = line - added;
+            const long double whole = (long double) vessel + (long double) added;
+            Hundredths sum = 0;
+            for (int k = 0; k < (int) bases.size(); ++k)
+            {
+                const auto part = hundredths (*rows, k, "dodano");
+                const auto litres = hundredths (*rows, k, "volumen");
+                const long double exact = (long double) rest * (long double) bases[(size_t) k] / whole;
+                EXPECT_GE (part, 0) << "wine " << k;
+                EXPECT_LT (std::fabs ((long double) part - exact), 1.0L) << "wine " << k << " off its proportion";
+                EXPECT_EQ (litres, part + (k + 1 == (int) bases.size() ? added : 0)) << "wine " << k;
+                sum += litres;
+            }
+            EXPECT_GT (hundredths (*rows, (int) bases.size() - 1, "volumen"), 0) << "the added wine has its part";
+            EXPECT_EQ (sum, line) << "the parts add up to the line";
+            smallBesideLarge += bases.size() > 2 && *std::min_element (bases.begin(), bases.end()) < 100
+                                        && *std::max_element (bases.begin(), bases.end()) > 100000
+                                    ? 1
+                                    : 0;
+            ++lines;
+            if (HasFailure())
+                return;
+        }
+        std::cout << "seed " << seed << ": " << lines << " lines, " << smallBesideLarge
+                  << " with wines under 1 l beside one above 1 000 l" << std::endl;
+    }
 }

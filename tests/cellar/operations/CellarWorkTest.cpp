@@ -1,8 +1,11 @@
 #include "OperationsFixture.h"
+#include "tests/cellar/plan/SliderTyping.h"
 
 #include "cellar/operations/VinskoOpravilo.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/SettingsStore.h"
+
+#include <random>
 
 class CellarWork : public OperationsTest
 {
@@ -167,4 +170,44 @@ TEST_F (CellarWork, theLossRowFollowsTheVessel)
 
     editor->setPosodaIDN (posoda(), 1);
     EXPECT_FALSE (row->isEnabled());
+}
+
+// The loss typed into the slider's box is the loss written off, to the
+// hundredth: the whole stock of any vessel (96.85 l left 0.01 l when the loss
+// was read through the slider's text) and losses of any fraction.
+TEST_F (CellarWork, theTypedLossIsWrittenOffExactlyAndTheWholeStockEmptiesTheVessel)
+{
+    std::mt19937_64 random (20241217);
+    const auto between = [&] (long long low, long long high)
+    { return std::uniform_int_distribution<long long> (low, high) (random); };
+    struct Case
+    {
+        long long stock, loss; ///< hundredths
+    };
+    std::vector<Case> cases = {{9685, 9685}, {1, 1}, {2000000, 2000000}, {12327, 12327}, {50000, 327}};
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto stock = between (1, 2000000);
+        cases.push_back ({stock, i % 2 == 0 ? stock : between (1, stock)});
+    }
+
+    for (const auto& c : cases)
+    {
+        const auto text = [] (long long h)
+        { return juce::String (h / 100) + "," + juce::String (h % 100).paddedLeft ('0', 2); };
+        SCOPED_TRACE ("stock " + text (c.stock) + ", loss " + text (c.loss));
+        const int vessel =
+            vesselWith ("Sod", 20000, {{data.rebula, 2020, text (c.stock).replace (",", ".").toStdString()}});
+        auto* editor = fill (vessel, "0");
+        ASSERT_NE (editor, nullptr);
+        ASSERT_TRUE (typeIntoSlider (editor->getLossSlider()->getSlider(), text (c.loss)));
+        pump();
+        ASSERT_TRUE (pressOk()) << lastError();
+
+        EXPECT_EQ (data.db.value ("SELECT ROUND(100*SUM(volumen)) FROM kalo WHERE glavna=" + lastJournal()),
+                   std::to_string (c.loss));
+        EXPECT_EQ (data.db.value ("SELECT COALESCE(ROUND(100*SUM(volumen)),0) FROM zaloga WHERE posoda="
+                                  + std::to_string (vessel)),
+                   std::to_string (c.stock - c.loss));
+    }
 }

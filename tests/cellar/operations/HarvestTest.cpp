@@ -1,6 +1,8 @@
 #include "OperationsFixture.h"
+#include "tests/cellar/plan/SliderTyping.h"
 
 #include "cellar/operations/Trgatev.h"
+#include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/SettingsStore.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
@@ -266,4 +268,37 @@ TEST_F (HarvestForm, theFormChecksComeInTheirOrder)
     EXPECT_EQ (data.text ("SELECT cena, ddv FROM posoda WHERE id=" + std::to_string (vessel)), "0.7:NULL");
     EXPECT_FALSE (SettingsStore::current().containsKey ("OdprtoAddArtikel:ddvizdelka"));
     EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue ("Trgatev:cenamosta"), 0.7);
+}
+
+// The juice typed into the slider's box is the juice booked, to the hundredth
+// (from 5 l up the slider took whole litres: 523.40 l was booked as 523), up to
+// the last hundredth of the vessel's free space.
+TEST_F (HarvestForm, theTypedJuiceIsBookedToTheHundredthUpToTheFreeSpace)
+{
+    struct Case
+    {
+        double capacity;
+        const char* held; ///< stock already in the vessel, or none
+        const char* typed;
+        const char* booked;
+    };
+    const Case cases[] = {
+        {1000, nullptr, "523,40", "523.4"},       {1000, nullptr, "1000", "1000"}, {1000, "876.73", "123,27", "123.27"},
+        {20000, nullptr, "19999.99", "19999.99"}, {1000, nullptr, "4,99", "4.99"}, {1000, "999.99", "0,01", "0.01"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string ("typed ") + c.typed);
+        const int vessel = c.held != nullptr ? vesselWith ("Sod", c.capacity, {{data.rebula, 2024, c.held}})
+                                             : data.addVessel ("Sod", c.capacity);
+        auto* editor = fill (vessel, data.rebula, 3, 2024, 0);
+        ASSERT_NE (editor, nullptr);
+        const auto boxes = dialogs.getShown().size();
+        ASSERT_TRUE (typeIntoSlider (editor->getJuiceSlider()->getSlider(), c.typed));
+        pump();
+        ASSERT_EQ (dialogs.getShown().size(), boxes) << dialogs.getShown().back().text;
+        ASSERT_TRUE (pressOk()) << lastError();
+        EXPECT_EQ (data.db.value ("SELECT volumen FROM pretok WHERE glavna=(SELECT MAX(id) FROM glavna) AND smer=1"),
+                   c.booked);
+    }
 }

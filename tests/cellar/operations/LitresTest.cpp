@@ -1,4 +1,5 @@
 #include "tests/cellar/treatments/BottlingFormFixture.h"
+#include "tests/cellar/plan/SliderTyping.h"
 
 #include "cellar/operations/Pretok.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
@@ -469,4 +470,92 @@ TEST_F (Litres, randomBottlingsKeepEveryWinesBooksAndBottleEveryExactFitWhole)
     {
         EXPECT_EQ (posted, 320);
     }
+}
+
+namespace
+{
+    /** A quantity as a user types it, with a point or the interface's comma. */
+    juce::String typed (Hundredths h, bool comma)
+    {
+        return juce::String (h / 100) + (comma ? "," : ".") + juce::String (h % 100).paddedLeft ('0', 2);
+    }
+} // namespace
+
+// What a user types into the sliders' boxes is what is booked, to the
+// hundredth, in vessels of 0.01 l to 20 000 l: quantities of any fraction, the
+// whole stock, and losses beside them.
+TEST_F (Litres, typedQuantitiesAreBookedAsTypedAndEveryVesselEmptiesInOneTransfer)
+{
+    Draw draw (seedOfTheRun() + 2);
+    int posted = 0, emptied = 0, bottlings = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        // Stocks across the whole range: hundredths, litres, hundreds and thousands of litres.
+        const auto scale = draw.between (0, 3);
+        const auto stock = scale == 0   ? draw.between (1, 99)
+                           : scale == 1 ? draw.between (100, 999)
+                           : scale == 2 ? draw.between (1000, 99999)
+                                        : draw.between (100000, 2000000);
+        const auto parts = (size_t) std::min<Hundredths> (stock, draw.between (1, 8));
+        const auto wines = draw.split (stock, parts);
+        const int source = addVessel ("S" + std::to_string (i), 20000);
+        for (auto h : wines)
+            setStock (source, addWine (rebula, 2000 + i % 20), litres (h));
+        const int target = addVessel ("D" + std::to_string (i), 20000);
+        const auto held = stockOf (source);
+
+        const bool whole = draw.between (0, 1) == 0;
+        const auto loss = whole || stock < 2 ? 0 : draw.between (0, std::min<Hundredths> (stock - 1, 999));
+        const auto quantity = whole ? stock : draw.between (1, stock - loss);
+        const bool comma = draw.between (0, 1) == 0;
+        SCOPED_TRACE ("transfer " + std::to_string (i) + ": wines " + describe (wines) + ", typed "
+                      + typed (quantity, comma).toStdString() + " with loss " + typed (loss, comma).toStdString());
+
+        auto form = transferForm (source, target, 0.0, 0.0);
+        const auto boxes = dialogs.getShown().size();
+        ASSERT_TRUE (typeIntoSlider (form->getLossSlider()->getSlider(), typed (loss, comma)));
+        settle();
+        ASSERT_TRUE (typeIntoSlider (form->getQuantitySlider()->getSlider(), typed (quantity, comma)));
+        settle();
+        ASSERT_EQ (dialogs.getShown().size(), boxes) << dialogs.getShown().back().text;
+        const auto result = form->savePretok();
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        ++posted;
+        const auto glavna = lastJournal();
+        expectBalanced (glavna, source, held, moved (glavna, target, 1), quantity, loss);
+        if (whole)
+        {
+            EXPECT_EQ (count ("zaloga WHERE posoda=" + std::to_string (source)), 0) << "the vessel empties";
+            ++emptied;
+        }
+
+        // The bottling's loss, typed beside the bottles that still fit.
+        const auto left = stock - quantity - loss;
+        if (left >= 2 && draw.between (0, 1) == 0)
+        {
+            const int bottlingSource = addVessel ("B" + std::to_string (i), 20000);
+            for (auto h : draw.split (left, std::min<size_t> ((size_t) left, parts)))
+                setStock (bottlingSource, addWine (rebula, 2000 + i % 20), litres (h));
+            const auto before = stockOf (bottlingSource);
+            const auto bottleLoss = draw.between (1, left - 1);
+            auto bottling = bottlingForm (bottlingSource, 10, 0.0);
+            ASSERT_TRUE (typeIntoSlider (bottling->getLossRow()->getSlider(), typed (bottleLoss, comma)));
+            settle();
+            const auto bottles = left - bottleLoss;
+            bottling->getBottleCountValue() = (int) bottles;
+            settle();
+            ASSERT_EQ (dialogs.getShown().size(), boxes) << dialogs.getShown().back().text;
+            const auto outcome = bottling->saveSteklenice();
+            ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
+            expectBalanced (lastJournal(), bottlingSource, before,
+                            perWine ("SELECT vino, ROUND(100*volumen) FROM kompozicija WHERE serija="
+                                     + std::to_string (bottling->getBatch().id)),
+                            bottled (bottles, 10), bottleLoss);
+            ++bottlings;
+        }
+        if (HasFailure())
+            break;
+    }
+    std::cout << posted << " typed transfers, " << emptied << " emptying their vessel, " << bottlings
+              << " typed bottling losses" << std::endl;
 }

@@ -118,6 +118,31 @@ TEST_F (TransferForm, smallWinesWhoseSharesRoundUpNeverMoveANegativeQuantity)
     EXPECT_EQ (data.db.value ("SELECT SUM(volumen) FROM zaloga WHERE posoda=" + std::to_string (source)), "3.96");
 }
 
+// 1.00 l of 100.00 + 0.01 l: the small wine's share rounds to nothing and it
+// neither gets a stock row of 0.00 in the target nor movement rows of 0.00.
+TEST_F (TransferForm, aWineWhoseShareRoundsToNothingWritesNoRow)
+{
+    const int source = vesselWith ("Iz", 200, {{data.rebula, 2020, "100"}, {data.rebula, 2021, "0.01"}});
+    const int target = data.addVessel ("V", 200);
+    const auto ids = winesOf (source);
+    struct Case
+    {
+        double quantity, loss;
+    };
+    for (const Case c : {Case{1, 0}, Case{0.5, 0.5}})
+    {
+        ASSERT_NE (fill (source, target, c.quantity, c.loss), nullptr);
+        ASSERT_TRUE (pressOk()) << lastError();
+        const auto glavna = data.db.value ("SELECT MAX(id) FROM glavna");
+        EXPECT_EQ (data.db.value ("SELECT COUNT(*) FROM pretok WHERE volumen < 0.01 AND glavna=" + glavna), "0");
+        EXPECT_EQ (data.db.value ("SELECT COUNT(*) FROM zaloga WHERE volumen < 0.01"), "0");
+        EXPECT_EQ (movements (target), ids[0] + ":1:" + (c.loss > 0 ? "0.5" : "1"));
+        EXPECT_EQ (data.text ("SELECT vino, volumen FROM zaloga WHERE posoda=" + std::to_string (source)
+                              + " AND vino=" + ids[1]),
+                   ids[1] + ":0.01");
+    }
+}
+
 TEST_F (TransferForm, quantitiesTheVesselsCannotTakeAndAMissingVatAreRefused)
 {
     struct Case

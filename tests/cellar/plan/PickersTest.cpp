@@ -1,4 +1,5 @@
 #include "WindowsFixture.h"
+#include "SliderTyping.h"
 
 #include "cellar/plan/KletChoicePropertyComponent.h"
 #include "cellar/plan/KletListener.h"
@@ -193,21 +194,22 @@ TEST_F (VesselPickers, theQuantitySliderFollowsTheLargestQuantity)
     {
         VolumeSliderPropertyComponent* row;
         double maxVolume, value;
-        double minimum, interval;
+        double minimum, interval, dragStep;
         bool enabled;
         double shown; ///< the slider's value afterwards
     };
+    // The interval holds what is typed or set, the drag step what a drag moves by.
     const Case cases[] = {
-        {&byMax, 0.01, 0.005, 0.0001, 0.01, true, 0.0001},
-        {&byMax, 4.99, 3.0, 0.0001, 0.01, true, 3.0001},
-        {&byMax, 5.0, 4.0, 0.0001, 1.0, true, 4.0001},
-        {&byMax, 20.0, -1.0, 0.0001, 1.0, true, 4.0001},
-        {&byMax, 0.005, 0.002, 0.000001, 0.0001, true, 0.002001},
-        {&byMax, 0.0, 0.0, 0.0, 0.000001, false, 0.0},
-        {&byMax, -3.0, 0.0, 0.0, 0.000001, false, 0.0},
-        {&byMax, 20.0, 7.0, 0.0001, 1.0, true, 7.0001},
-        {&fixed, 0.0, 0.0, 0.0, 0.000001, false, 0.0},
-        {&fixed, 20.0, 7.0, 0.0001, 1.0, false, 7.0001},
+        {&byMax, 0.01, 0.005, 0.0001, 0.01, 0.01, true, 0.0001},
+        {&byMax, 4.99, 3.0, 0.0001, 0.01, 0.01, true, 3.0001},
+        {&byMax, 5.0, 4.0, 0.0001, 0.01, 1.0, true, 4.0001},
+        {&byMax, 20.0, -1.0, 0.0001, 0.01, 1.0, true, 4.0001},
+        {&byMax, 0.005, 0.002, 0.000001, 0.0001, 0.0001, true, 0.002001},
+        {&byMax, 0.0, 0.0, 0.0, 0.000001, 0.0001, false, 0.0},
+        {&byMax, -3.0, 0.0, 0.0, 0.000001, 0.0001, false, 0.0},
+        {&byMax, 20.0, 7.27, 0.0001, 0.01, 1.0, true, 7.2701},
+        {&fixed, 0.0, 0.0, 0.0, 0.000001, 0.0001, false, 0.0},
+        {&fixed, 20.0, 7.0, 0.0001, 0.01, 1.0, false, 7.0001},
     };
 
     for (auto& c : cases)
@@ -222,9 +224,92 @@ TEST_F (VesselPickers, theQuantitySliderFollowsTheLargestQuantity)
             EXPECT_EQ (slider.getMaximum(), c.maxVolume);
         }
         EXPECT_NEAR (slider.getInterval(), c.interval, 1e-12);
+        EXPECT_EQ (c.row->getQuantitySlider().getDragStep(), c.dragStep);
         EXPECT_EQ (slider.isEnabled(), c.enabled);
         EXPECT_NEAR (slider.getValue(), c.shown, 1e-9);
     }
+}
+
+TEST_F (VesselPickers, aTypedQuantityIsKeptToTheHundredthAndATextThatIsNoneIsRefused)
+{
+    juce::Value value;
+    VolumeSliderPropertyComponent row (value, "Quantity", true);
+    row.setMaxVolume (123.27, 10.0);
+    pump();
+    struct Case
+    {
+        const char* typed;
+        juce::int64 kept;    ///< hundredths the row holds afterwards
+        const char* refusal; ///< translation key of the box, or none
+    };
+    const Case cases[] = {
+        {"3.27", 327, nullptr},        {"3,27", 327, nullptr},
+        {"123.27", 12327, nullptr},    {"0", 0, nullptr},
+        {"523.4", 327, "ni v obsegu"}, {"123.28", 327, "ni v obsegu"},
+        {"-1", 327, "ni v obsegu"},    {"3a0", 327, "ni stevilo"},
+        {"6a2", 327, "ni stevilo"},    {"1,5e2", 327, "ni stevilo"},
+        {"", 327, "ni stevilo"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string ("typed \"") + c.typed + "\"");
+        if (c.kept != 0)
+            row.getSlider().setValue (3.27, juce::sendNotificationSync);
+        const auto boxes = dialogs.getShown().size();
+        ASSERT_TRUE (typeIntoSlider (row.getSlider(), c.typed));
+        EXPECT_EQ (row.getQuantity().inHundredths(), c.kept);
+        EXPECT_EQ (Quantity::fromLitres ((double) value.getValue()).inHundredths(), c.kept);
+        if (c.refusal == nullptr)
+        {
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+        }
+        else
+        {
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+            const auto& text = dialogs.getShown().back().text;
+            EXPECT_TRUE (text.startsWith ("Quantity: ")) << text;
+            EXPECT_TRUE (text.contains (juce::translate (c.refusal))) << text;
+            if (juce::String (c.refusal) == "ni v obsegu")
+            {
+                EXPECT_TRUE (text.contains ("123,27")) << text;
+            }
+        }
+    }
+}
+
+TEST_F (VesselPickers, aRowOfWholePiecesTakesWholeNumbersOnly)
+{
+    juce::Value value;
+    VolumeSliderPropertyComponent row (value, "Bottles", true);
+    row.setWholeNumbers();
+    row.setMaxVolume (4.0, 2.0);
+    pump();
+    EXPECT_EQ (row.getSlider().getInterval(), 1.0) << "a count below 5 took hundredths of a bottle";
+    for (auto [typed, kept, refused] : {std::tuple{"3", 300, false}, {"3,5", 300, true}, {"4", 400, false}})
+    {
+        const auto boxes = dialogs.getShown().size();
+        ASSERT_TRUE (typeIntoSlider (row.getSlider(), typed));
+        EXPECT_EQ (row.getQuantity().inHundredths(), kept) << typed;
+        EXPECT_EQ (dialogs.getShown().size(), boxes + (refused ? 1 : 0)) << typed;
+    }
+}
+
+TEST_F (VesselPickers, aDragMovesInWholeLitresAndReachesBothEnds)
+{
+    juce::Value value;
+    VolumeSliderPropertyComponent row (value, "Quantity", true), small (value, "Kalo", true);
+    row.setMaxVolume (123.27, -1.0);
+    small.setMaxVolume (4.37, -1.0);
+    auto& slider = row.getQuantitySlider();
+    const std::pair<double, double> drags[] = {{3.4, 3.0}, {3.6, 4.0}, {122.9, 123.0}, {123.27, 123.27}, {0.3, 0.0001}};
+    for (auto [attempted, snapped] : drags)
+    {
+        EXPECT_DOUBLE_EQ (slider.snapValue (attempted, juce::Slider::absoluteDrag), snapped) << attempted;
+        EXPECT_DOUBLE_EQ (slider.snapValue (attempted, juce::Slider::velocityDrag), snapped) << attempted;
+        EXPECT_DOUBLE_EQ (slider.snapValue (attempted, juce::Slider::notDragging), attempted) << attempted;
+    }
+    EXPECT_DOUBLE_EQ (small.getQuantitySlider().snapValue (3.456, juce::Slider::absoluteDrag), 3.46);
+    EXPECT_DOUBLE_EQ (small.getQuantitySlider().snapValue (4.37, juce::Slider::absoluteDrag), 4.37);
 }
 
 TEST_F (VesselPickers, theCellarChoiceListsEveryCellarBehindNotSelected)

@@ -56,7 +56,7 @@ TEST (PlanPostings, eachIsStoredWholeOrNotAtAll)
              p.vinoOdprto.letnik = 2020;
              p.vinoOdprto.parcela.id = 1;
              p.vino = p.vinoOdprto;
-             p.vino.volumen = 280;
+             p.vino.volumen = 300;
              p.vino.letnik = 2021;
              return UrediZalogPosting::shrani (p, nullptr);
          }},

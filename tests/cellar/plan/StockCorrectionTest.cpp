@@ -51,7 +51,7 @@ namespace
             {"nothing changed", 350.75, 350.75, false, 0, "350.75", "350.75", ""},
             {"less", 500, 350, false, 31, "500", "350", "razknjizenjevino 150"},
             {"more", 350, 500, false, 26, "350", "500", "starovino 150:1"},
-            {"another vessel", 300, 280, true, 6, "", "280", ""},
+            {"another vessel", 300, 300, true, 6, "", "300", ""},
         };
 
         for (auto& c : cases)
@@ -90,7 +90,7 @@ namespace
                 EXPECT_EQ (stock (other), std::to_string (wine) + ":" + c.stockAfter);
                 EXPECT_EQ (
                     data.text ("SELECT posoda, smer, volumen FROM pretok WHERE glavna=" + row + " ORDER BY smer"),
-                    std::to_string (other) + ":1:280 " + std::to_string (vessel) + ":2:300");
+                    std::to_string (other) + ":1:300 " + std::to_string (vessel) + ":2:300");
             }
             else
             {
@@ -180,6 +180,56 @@ namespace
                    TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
         EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE posoda=" + std::to_string (vessel)), "500");
         EXPECT_EQ (data.count ("razknjizenjevino"), 0);
+    }
+
+    // A move with another quantity left litres behind or made them from
+    // nothing without a journal line, and no capacity was checked: such
+    // corrections are refused, and the vessels keep what they held.
+    TEST_F (StockCorrection, aQuantityTheVesselCannotTakeOrThatChangesOnAMoveIsRefused)
+    {
+        struct Case
+        {
+            const char* name;
+            double before, after;
+            double capacity; ///< of the vessel the wine goes to
+            bool moved;
+            const char* refusal;
+        };
+        const Case cases[] = {
+            {"moved with less", 300, 280, 1000, true, "Premik vina s spremenjeno kolicino"},
+            {"moved with more", 300, 320, 1000, true, "Premik vina s spremenjeno kolicino"},
+            {"moved into a smaller vessel", 300, 300, 100, true, "Volumen pretoka je vecji od placa"},
+            {"raised past the capacity", 900, 1500, 1000, false, "Volumen pretoka je vecji od placa"},
+            {"raised by a hundredth past it", 900, 1000.01, 1000, false, "Volumen pretoka je vecji od placa"},
+        };
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto n = std::to_string (&c - cases);
+            const int vessel = data.addVessel ("R" + n, c.moved ? 1000 : c.capacity);
+            const int other = data.addVessel ("S" + n, c.capacity);
+            const int wine = data.addWine (data.rebula, 2020);
+            data.setStock (vessel, wine, juce::String (c.before).toStdString());
+            const int journal = data.count ("glavna");
+
+            auto p = correction (vessel, wine, c.before);
+            if (c.moved)
+                p.posoda = data.read (other);
+            p.vino.volumen = c.after;
+            EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr).getErrorMessage(), juce::translate (c.refusal));
+            EXPECT_EQ (stock (vessel), std::to_string (wine) + ":" + juce::String (c.before).toStdString());
+            EXPECT_EQ (stock (other), "");
+            EXPECT_EQ (data.count ("glavna"), journal);
+        }
+
+        // Filled to the last hundredth, a vessel takes the correction.
+        const int full = data.addVessel ("F", 1000);
+        const int wine = data.addWine (data.rebula, 2020);
+        data.setStock (full, wine, "900");
+        auto p = correction (full, wine, 900);
+        p.vino.volumen = 1000;
+        EXPECT_EQ (UrediZalogPosting::shrani (p, nullptr).getErrorMessage(), "");
+        EXPECT_EQ (stock (full), std::to_string (wine) + ":1000");
     }
 
     TEST_F (StockCorrection, aRefusedMovementLeavesTheWineAndItsStock)

@@ -207,6 +207,27 @@ namespace
         EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE posoda=" + std::to_string (vessel)), "350.75");
     }
 
+    // An empty or negative quantity was booked as nought, writing the wine off.
+    TEST_F (StockScreens, aCorrectionWithoutAQuantityOrBelowNoughtIsRefused)
+    {
+        const int vessel = data.addVessel ("B1");
+        const int wine = data.addWine (data.rebula, 2020);
+        data.setStock (vessel, wine, "200");
+        auto row = wineRow (vessel);
+        UrediZalog form (row.get(), data.read (vessel));
+        pump();
+        const int journal = data.count ("glavna");
+        for (auto* typed : {"", "-1", "-0,01"})
+        {
+            form.kolicina = typed;
+            EXPECT_FALSE (form.save()) << typed;
+            EXPECT_TRUE (form.getErrorMessage().startsWith (juce::translate ("Quantity") + ": ")) << typed;
+            EXPECT_TRUE (form.getErrorMessage().contains (juce::translate ("ni v obsegu"))) << typed;
+        }
+        EXPECT_EQ (data.count ("glavna"), journal);
+        EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE vino=" + std::to_string (wine)), "200");
+    }
+
     TEST_F (StockScreens, aCorrectionOfAChangedVesselShowsTheFreshVessel)
     {
         const int vessel = data.addVessel ("B1");

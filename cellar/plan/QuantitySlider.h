@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The slider of a quantity row: dragging moves in steps (whole litres on a
+    large range), while a typed quantity and both ends are held to the
+    hundredth, so that what the user types is what the form books. A typed text
+    is taken only when it is a number (as a form's number row takes it) and
+    lies within the range; otherwise a box names the row and says why, and the
+    slider keeps the value it had. Message thread only.
+*/
+class QuantitySlider : public juce::Slider
+{
+public:
+    /** caption: the row's name, for the refusals. */
+    explicit QuantitySlider (const juce::String& caption);
+
+    /** A row of whole pieces (a count of bottles): a typed number must be whole. */
+    void setWholeNumbers (bool whole) noexcept { wholeNumbers = whole; }
+    bool takesWholeNumbersOnly() const noexcept { return wholeNumbers; }
+
+    /** The step a drag moves by (the range's interval holds typed values). */
+    void setDragStep (double step) noexcept { dragStep = step; }
+    double getDragStep() const noexcept { return dragStep; }
+
+    double snapValue (double attemptedValue, DragMode dragMode) override;
+    double getValueFromText (const juce::String& text) override;
+
+private:
+    void refuse (const juce::String& why);
+
+    juce::String caption;
+    double dragStep = 1.0;
+    bool wholeNumbers = false;
+};
