@@ -150,6 +150,11 @@ void MostrelApplication::anotherInstanceStarted (const juce::String& commandLine
 }
 
 //==============================================================================
+void MostrelApplication::tellSettingsNotSaved (const juce::String& reason)
+{
+    showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_NotSaved") + "\n" + reason);
+}
+
 void MostrelApplication::initialise (const juce::String& commandLine)
 {
     juce::ignoreUnused (commandLine);
@@ -173,6 +178,7 @@ bool MostrelApplication::start()
     // 2. Settings store.
     SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
     auto& settings = SettingsStore::current();
+    settings.setSaveFailureHandler (tellSettingsNotSaved);
 
     // 3.-4. Welcome line and log.
     logger =
@@ -243,6 +249,9 @@ void MostrelApplication::systemRequestedQuit()
             MostrelLog::write (quitTag, "done here in main");
         }
     }
+    // The last chance to keep the changes: a failure is told, not only logged.
+    if (auto& settings = SettingsStore::current(); settings.needsToBeSaved() && !settings.saveIfNeeded())
+        tellSettingsNotSaved (settings.getLastSaveError());
     quit();
 }
 
@@ -265,6 +274,7 @@ void MostrelApplication::shutdown()
     // would otherwise delete them only at the final clean-up, after both.
     delete MWManager::getInstanceWithoutCreating();
 
+    // Told at the quit request, while a box can still be shown; logged here.
     if (SettingsStore::current().needsToBeSaved())
         SettingsStore::current().saveIfNeeded();
     SettingsStore::install (nullptr);

@@ -88,6 +88,10 @@ public:
     /** The welcome line: "Zaganjam Mostrel verzija 2.2.0 pripravljena Dec 5 2026". */
     static juce::String welcomeLine();
 
+    /** The box of a settings save that failed: the reason names the file.
+        Message thread. */
+    static void tellSettingsNotSaved (const juce::String& reason);
+
     /** Hands over the single-instance guard that main claimed (not owned). */
     static void setInstanceGuard (SingleInstance* guard);
 

@@ -1,5 +1,6 @@
 #include "ProgramLogger.h"
 
+#include "data/MostrelLog.h"
 #include "data/PrivateFiles.h"
 
 namespace
@@ -59,7 +60,13 @@ std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::F
     }
 
     // The log names customers and amounts: it is the user's alone.
-    if (PrivateFiles::makeFolder (folder).failed() || !PrivateFiles::makeFile (file) || !file.hasWriteAccess())
+    if (const auto made = PrivateFiles::makeFolder (folder); made.failed())
+    {
+        // No log file yet: the line goes where the program's lines go without one.
+        MostrelLog::write ("ProgramLogger::create", "ERROR: no log file is kept: " + made.getErrorMessage());
+        return nullptr;
+    }
+    if (!PrivateFiles::makeFile (file) || !file.hasWriteAccess())
         return nullptr;
     if (trimTo >= 0)
         cutToLast (file, trimTo);

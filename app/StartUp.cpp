@@ -425,11 +425,12 @@ juce::String StartUp::missingSetUpText (const juce::StringArray& company, const 
 {
     juce::StringArray lines;
     int step = 0;
+    // One numbered item a step: both certificates are the one step 3.
     for (auto* texts : {&company, &user, &certificates, &premises, &cashRegister})
     {
         ++step;
-        for (auto& text : *texts)
-            lines.add (juce::String (step) + ". " + text);
+        if (!texts->isEmpty())
+            lines.add (juce::String (step) + ". " + texts->joinIntoString (" "));
     }
     if (lines.isEmpty())
         return {};

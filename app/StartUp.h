@@ -96,7 +96,8 @@ public:
     /** The one message of a start at which the winery is not set up yet: the
         missing steps under the numbers of their order of setting up (1
         company, 2 user, 3 certificates, 4 premises, 5 cash register), each
-        saying where it is set; empty when nothing is missing. */
+        saying where it is set, the texts of one step in one item; empty when
+        nothing is missing. */
     static juce::String missingSetUpText (const juce::StringArray& company, const juce::StringArray& user,
                                           const juce::StringArray& certificates, const juce::StringArray& premises,
                                           const juce::StringArray& cashRegister);

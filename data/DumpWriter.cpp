@@ -205,7 +205,16 @@ bool DumpWriter::write()
 
     MostrelLog::write (dumpTag, "filetocreate:" + target.getFullPathName());
 
-    file = std::make_unique<BackupFile> (target);
+    // Only a file is replaced: a link is followed to the file it names, and a
+    // device, FIFO or folder there is left alone.
+    juce::File resolved;
+    if (const auto checked = PrivateFiles::resolveTarget (target, resolved); checked.failed())
+    {
+        MostrelLog::write (dumpTag, "ERROR: " + checked.getErrorMessage());
+        return false;
+    }
+
+    file = std::make_unique<BackupFile> (resolved);
     if (!file->isOpen())
     {
         MostrelLog::write (dumpTag, "ERROR: cannot create " + file->getPartial().getFullPathName());

@@ -37,6 +37,11 @@ juce::File MostrelPaths::logFile()
 {
     return commonFolder().getChildFile ("Mostrel.log");
 }
+juce::File MostrelPaths::cacheFolder()
+{
+    return xdgFolder ("XDG_CACHE_HOME", ".cache").getChildFile ("Mostrel");
+}
+
 juce::File MostrelPaths::tempFolder()
 {
     return juce::File::getSpecialLocation (juce::File::tempDirectory);

@@ -18,6 +18,9 @@ public:
     static juce::File defaultResourcesFolder();
     static juce::File logFile();
 
+    /** The program's cache folder, $XDG_CACHE_HOME/Mostrel (~/.cache/Mostrel). */
+    static juce::File cacheFolder();
+
     /** The system's temporary folder. */
     static juce::File tempFolder();
 

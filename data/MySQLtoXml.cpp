@@ -217,7 +217,7 @@ bool MySQLtoXml::openConnection (bool withoutDatabase, bool forRestore)
     if (forRestore)
         return true; // the restore sets its own session
 
-    const juce::String mode ("SET sql_mode='PIPES_AS_CONCAT'");
+    const juce::String mode ("SET sql_mode='PIPES_AS_CONCAT,STRICT_ALL_TABLES'");
     MostrelLog::write (tag, mode);
     sendStatement (mode, tag, false);
     MostrelLog::write (tag, "************************* DB MODE INITAL SETUP");

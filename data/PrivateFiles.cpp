@@ -1,4 +1,5 @@
 #include "PrivateFiles.h"
+#include "MostrelPaths.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,6 +7,54 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace
+{
+    juce::File homeFolder()
+    {
+        const char* home = std::getenv ("HOME");
+        return (home != nullptr && home[0] == '/') ? juce::File (juce::String::fromUTF8 (home))
+                                                   : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
+
+    bool isHomeOrAbove (const juce::File& folder)
+    {
+        const auto home = homeFolder();
+        return folder == home || home.isAChildOf (folder);
+    }
+
+    // The folders the program makes for itself; the user keeps nothing else there.
+    bool isProgramFolder (const juce::File& folder)
+    {
+        for (const auto& own :
+             {MostrelPaths::configFolder(), MostrelPaths::commonFolder(), MostrelPaths::cacheFolder()})
+            if (folder == own || folder.isAChildOf (own))
+                return true;
+        return false;
+    }
+
+    juce::String describe (int error)
+    {
+        return juce::String (std::strerror (error));
+    }
+
+    juce::Result refuseFolder (const juce::String& path, const struct stat& info)
+    {
+        if (!S_ISDIR (info.st_mode))
+            return juce::Result::fail (path + " is not a folder");
+        if (info.st_uid != ::geteuid())
+            return juce::Result::fail (path + " belongs to another user; no private file is kept there");
+        if (isHomeOrAbove (juce::File (path)))
+            return juce::Result::fail (path
+                                       + " is the home folder or one above it; its mode is left as it"
+                                         " is and no private file is kept there");
+        if ((info.st_mode & (S_IWOTH | S_ISVTX)) != 0)
+            return juce::Result::fail (path
+                                       + " is a folder others can write to; its mode is left as it"
+                                         " is and no private file is kept there");
+        return juce::Result::ok();
+    }
+} // namespace
 
 juce::Result PrivateFiles::makeFolder (const juce::File& folder)
 {
@@ -15,28 +64,45 @@ juce::Result PrivateFiles::makeFolder (const juce::File& folder)
     if (::stat (path.toRawUTF8(), &info) != 0)
     {
         if (errno != ENOENT)
-            return juce::Result::fail (path + ": " + juce::String (std::strerror (errno)));
+            return juce::Result::fail (path + ": " + describe (errno));
 
         const auto parent = folder.getParentDirectory();
         if (parent != folder && !parent.isDirectory())
             if (const auto made = makeFolder (parent); made.failed())
                 return made;
 
-        if (::mkdir (path.toRawUTF8(), 0700) != 0 && errno != EEXIST)
-            return juce::Result::fail ("cannot make " + path + ": " + juce::String (std::strerror (errno)));
-
+        if (::mkdir (path.toRawUTF8(), 0700) == 0)
+            return juce::Result::ok();
+        if (errno != EEXIST)
+            return juce::Result::fail ("cannot make " + path + ": " + describe (errno));
         if (::stat (path.toRawUTF8(), &info) != 0)
-            return juce::Result::fail (path + ": " + juce::String (std::strerror (errno)));
+            return juce::Result::fail (path + ": " + describe (errno));
     }
 
-    if (!S_ISDIR (info.st_mode))
-        return juce::Result::fail (path + " is not a folder");
+    if (const auto refused = refuseFolder (path, info); refused.failed())
+        return refused;
 
-    if (info.st_uid != ::geteuid())
-        return juce::Result::fail (path + " belongs to another user");
+    if (!isProgramFolder (folder))
+        return checkFolder (folder);
 
     if ((info.st_mode & 07777) != 0700 && ::chmod (path.toRawUTF8(), 0700) != 0)
-        return juce::Result::fail ("cannot make " + path + " private: " + juce::String (std::strerror (errno)));
+        return juce::Result::fail ("cannot make " + path + " private: " + describe (errno));
+
+    return juce::Result::ok();
+}
+
+juce::Result PrivateFiles::checkFolder (const juce::File& folder)
+{
+    const auto path = folder.getFullPathName();
+    struct stat info = {};
+    if (::stat (path.toRawUTF8(), &info) != 0)
+        return juce::Result::fail (path + ": " + describe (errno));
+
+    if (const auto refused = refuseFolder (path, info); refused.failed())
+        return refused;
+
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return juce::Result::fail (path + " is a folder others can write to; no private file is kept there");
 
     return juce::Result::ok();
 }
@@ -44,10 +110,14 @@ juce::Result PrivateFiles::makeFolder (const juce::File& folder)
 bool PrivateFiles::makeFile (const juce::File& file)
 {
     const auto path = file.getFullPathName();
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // Non-blocking, so a FIFO standing there does not hold the caller; only a
+    // regular file has its mode changed (a device's mode is the system's).
+    const int fd =
+        ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
-    const bool narrowed = ::fchmod (fd, S_IRUSR | S_IWUSR) == 0;
+    struct stat info = {};
+    const bool narrowed = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && ::fchmod (fd, S_IRUSR | S_IWUSR) == 0;
     ::close (fd);
     return narrowed;
 }
@@ -76,8 +146,47 @@ bool PrivateFiles::writeAll (int fd, const void* data, size_t size)
     return true;
 }
 
-juce::Result PrivateFiles::writeFile (const juce::File& file, const void* data, size_t size)
+juce::Result PrivateFiles::resolveTarget (const juce::File& file, juce::File& target)
 {
+    auto current = file;
+    for (int links = 0;; ++links)
+    {
+        const auto path = current.getFullPathName();
+        struct stat info = {};
+        if (::lstat (path.toRawUTF8(), &info) != 0)
+        {
+            if (errno != ENOENT)
+                return failure ("cannot write " + path);
+            break;
+        }
+        if (S_ISREG (info.st_mode))
+            break;
+        if (!S_ISLNK (info.st_mode))
+            return juce::Result::fail ("cannot write " + path + ": it is not a file (a folder, device or FIFO),"
+                                       + " and it is left as it is");
+        if (links >= 40)
+            return juce::Result::fail ("cannot write " + path + ": too many symbolic links");
+
+        char named[4096];
+        const auto length = ::readlink (path.toRawUTF8(), named, sizeof (named) - 1);
+        if (length < 0)
+            return failure ("cannot write " + path);
+        named[length] = 0;
+        current = current.getParentDirectory().getChildFile (juce::String::fromUTF8 (named, (int) length));
+    }
+
+    target = current;
+    return juce::Result::ok();
+}
+
+juce::Result PrivateFiles::writeFile (const juce::File& requested, const void* data, size_t size)
+{
+    juce::File file;
+    if (const auto resolved = resolveTarget (requested, file); resolved.failed())
+        return resolved;
+    if (const auto folder = checkFolder (file.getParentDirectory()); folder.failed())
+        return juce::Result::fail ("cannot write " + file.getFullPathName() + ": " + folder.getErrorMessage());
+
     const auto path = file.getFullPathName();
     // Beside the file, so the rename never crosses file systems; mkostemp makes
     // it new with mode 0600, so it is never open to others, whatever the umask.

@@ -33,8 +33,10 @@ namespace
         return options;
     }
 
-    /** The file's text as the framework writes it: a value that reads as XML
-        is kept as a child element, any other in the attribute "val". */
+    /** The file's text: every value in the attribute "val", as the text it
+        is. The framework would keep a value that parses as XML as a child
+        element, and read back only that element ("<b>Hvala</b> za nakup"
+        would come back as "<b>Hvala</b>"). */
     juce::String documentOf (const juce::StringPairArray& values)
     {
         juce::XmlElement doc ("PROPERTIES");
@@ -42,12 +44,22 @@ namespace
         {
             auto* e = doc.createNewChildElement ("VALUE");
             e->setAttribute ("name", values.getAllKeys()[i]);
-            if (auto child = juce::parseXML (values.getAllValues()[i]))
-                e->addChildElement (child.release());
-            else
-                e->setAttribute ("val", values.getAllValues()[i]);
+            e->setAttribute ("val", values.getAllValues()[i]);
         }
         return doc.toString();
+    }
+
+    /** Removes what a save that was cut short left beside the file: the
+        hidden new copy that PrivateFiles::writeFile names after it. */
+    void removeLeftOvers (const juce::File& file)
+    {
+        const auto prefix = "." + file.getFileName() + ".";
+        for (const auto& left : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, prefix + "*",
+                                                                          juce::File::FollowSymlinks::no))
+            if (left.getFileName().length() == prefix.length() + 6 && !left.isSymbolicLink())
+                if (left.deleteFile())
+                    MostrelLog::write ("SettingsStore::SettingsStore",
+                                       "removed a copy left by an interrupted save: " + left.getFullPathName());
     }
 
     bool isSettingsFile (const juce::File& f)
@@ -66,7 +78,7 @@ public:
     void timerCallback() override
     {
         stopTimer();
-        store.saveIfNeeded();
+        store.saveTellingFailure();
     }
 
 private:
@@ -80,9 +92,11 @@ SettingsStore::SettingsStore (const juce::File& f)
     if (const auto folder = PrivateFiles::makeFolder (file.getParentDirectory()); folder.failed())
         MostrelLog::write ("SettingsStore::SettingsStore", "ERROR: " + folder.getErrorMessage());
     // Written by an earlier version, readable by others.
-    if (file.existsAsFile() && !PrivateFiles::makeFile (file))
-        MostrelLog::write ("SettingsStore::SettingsStore",
-                           "ERROR: the settings file cannot be made private: " + file.getFullPathName());
+    for (const auto& own : {file, protection.getKeyFile()})
+        if (own.existsAsFile() && !PrivateFiles::makeFile (own))
+            MostrelLog::write ("SettingsStore::SettingsStore",
+                               "ERROR: the file cannot be made private: " + own.getFullPathName());
+    removeLeftOvers (file);
 
     if (file.existsAsFile() && file.getSize() > 0 && !isSettingsFile (file))
     {
@@ -233,6 +247,10 @@ bool SettingsStore::saveIfNeeded()
     if (!file.getParentDirectory().isDirectory())
         PrivateFiles::makeFolder (file.getParentDirectory());
     const auto written = PrivateFiles::writeFile (file, documentOf (properties->getAllProperties()));
+    {
+        std::lock_guard<std::mutex> errorGuard (lostLock);
+        lastSaveError = written.getErrorMessage();
+    }
     if (written.failed())
     {
         MostrelLog::write ("SettingsStore::saveIfNeeded", "ERROR: " + written.getErrorMessage());
@@ -240,6 +258,33 @@ bool SettingsStore::saveIfNeeded()
     }
     properties->setNeedsToBeSaved (false);
     return true;
+}
+
+bool SettingsStore::saveTellingFailure()
+{
+    if (saveIfNeeded())
+    {
+        toldOfFailure = false;
+        return true;
+    }
+    // Once: every later change would fail the same way until the cause is mended.
+    if (!toldOfFailure && saveFailureHandler != nullptr)
+    {
+        toldOfFailure = true;
+        saveFailureHandler (getLastSaveError());
+    }
+    return false;
+}
+
+juce::String SettingsStore::getLastSaveError() const
+{
+    std::lock_guard<std::mutex> guard (lostLock);
+    return lastSaveError;
+}
+
+void SettingsStore::setSaveFailureHandler (std::function<void (const juce::String&)> handler)
+{
+    saveFailureHandler = std::move (handler);
 }
 
 bool SettingsStore::needsToBeSaved() const

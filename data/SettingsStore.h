@@ -4,6 +4,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <mutex>
 
 /**
@@ -11,8 +12,10 @@
     with one "VALUE" per key), written 3000 ms after a change.
 
     The file names servers, users and the company's certificates, so it is the
-    user's alone: its folder is made or narrowed to mode 0700 and an existing
-    file to 0600 when the store opens, and every write goes into a new file of
+    user's alone: its folder is made or narrowed to mode 0700 (PrivateFiles::
+    makeFolder) and an existing file and key file to 0600 when the store
+    opens, which also removes a copy left beside the file by an interrupted
+    save; every write goes into a new file of
     mode 0600 that replaces the old one whole (PrivateFiles::writeFile).
 
     Keys are case-sensitive. Password keys (any key ending in "password", such as
@@ -46,8 +49,23 @@ public:
     void setValue (const juce::String& key, const juce::var& value);
     void removeValue (const juce::String& key);
 
-    /** Writes the file now when it has unsaved changes; false when writing failed. */
+    /** Writes the file now when it has unsaved changes; false when writing
+        failed (getLastSaveError says why). */
     bool saveIfNeeded();
+
+    /** The save that follows a change (3000 ms after it): saveIfNeeded, and
+        on a failure the handler of setSaveFailureHandler, once until a save
+        works again. Message thread. */
+    bool saveTellingFailure();
+
+    /** Why the last write of the file failed ("cannot write <file>: No space
+        left on device"); empty after a write that worked. */
+    juce::String getLastSaveError() const;
+
+    /** Called with getLastSaveError() when saveTellingFailure fails. The
+        application shows it in a box; without a handler the failure is only
+        logged. */
+    void setSaveFailureHandler (std::function<void (const juce::String& reason)> handler);
     bool needsToBeSaved() const;
 
     const juce::File& getFile() const noexcept { return file; }
@@ -79,6 +97,9 @@ private:
     UserDataProtection protection;
     std::unique_ptr<juce::PropertiesFile> properties;
     std::unique_ptr<DelayedSave> delayedSave;
-    mutable std::mutex lostLock;
+    mutable std::mutex lostLock; // also guards lastSaveError
     juce::StringArray lostSecrets;
+    juce::String lastSaveError;
+    std::function<void (const juce::String&)> saveFailureHandler;
+    bool toldOfFailure = false;
 };

@@ -22,3 +22,19 @@ juce::Result StorableText::check (const juce::String& field, const juce::String&
         return juce::Result::fail (refusal (field, c));
     return juce::Result::ok();
 }
+
+juce::String StorableText::tooLong (const juce::String& field, int length, int maxChars)
+{
+    auto sentence = field.isNotEmpty() ? field + ": " : juce::String();
+    sentence << TRANS ("besedilo_predolgo") << " " << length << " / " << maxChars;
+    return sentence;
+}
+
+juce::Result StorableText::check (const juce::String& field, const juce::String& text, int maxChars)
+{
+    if (const auto storable = check (field, text); storable.failed())
+        return storable;
+    if (const int length = text.length(); maxChars > 0 && length > maxChars)
+        return juce::Result::fail (tooLong (field, length, maxChars));
+    return juce::Result::ok();
+}

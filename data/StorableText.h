@@ -8,7 +8,8 @@
     emoji, say) has no place there. The server would store it as "?" and
     report success; such a text is refused where it is typed or read instead,
     with a sentence that names the field and the character, before anything
-    is stored. Every other character is stored as it stands.
+    is stored. Every other character is stored as it stands, and a text is
+    stored whole or refused, never cut to its column's width.
 
     Any thread.
 */
@@ -30,4 +31,14 @@ public:
     /** ok when the database can store the text; otherwise a failure carrying
         refusal (field, the first such character). */
     static juce::Result check (const juce::String& field, const juce::String& text);
+
+    /** check (field, text), and a failure too when the text has more than
+        maxChars characters (the width of its column; 0 sets no width): the
+        server of a strict session refuses such a text, and a form refuses it
+        first, naming the field, rather than cutting it. */
+    static juce::Result check (const juce::String& field, const juce::String& text, int maxChars);
+
+    /** The translated sentence that refuses a text of `length` characters in
+        the field, where maxChars fit. */
+    static juce::String tooLong (const juce::String& field, int length, int maxChars);
 };

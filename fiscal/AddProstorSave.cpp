@@ -38,11 +38,12 @@ namespace
 
     // Every active row, of any label, that is not the highest active row of a
     // label with several. The server's default limit of 1024 bytes would cut
-    // the list (and with it an id in two); the statement's own limit holds
-    // every id the table can have.
+    // the list (and with it an id in two); the statement's own limit is the
+    // highest the server takes (1 GiB, as a packet), which a strict session
+    // refuses to exceed rather than lowering it.
     juce::String duplicatesQuery()
     {
-        return "SET STATEMENT group_concat_max_len=4294967295 FOR SELECT " + getSqlGroupConcat ("o.id", ",")
+        return "SET STATEMENT group_concat_max_len=1073741824 FOR SELECT " + getSqlGroupConcat ("o.id", ",")
                + " FROM fubprem AS o LEFT JOIN (SELECT oznakapp,COUNT(id) AS cid,MAX(id) AS mid FROM fubprem WHERE "
                  "active>0 GROUP BY oznakapp) AS g ON g.oznakapp=o.oznakapp WHERE o.id!=g.mid AND g.cid>1 AND "
                  "o.active>0";

@@ -4,6 +4,7 @@
 #include "data/SQLtoXml.h"
 #include "partners/PregledBazeKlavzule.h"
 #include "ui/MostrelWindow.h"
+#include "ui/TypedTextCheck.h"
 
 namespace
 {
@@ -14,6 +15,9 @@ IzjavaValButton::IzjavaValButton (const juce::Value& value, const juce::String& 
     : ValButtonPropertyComponent (value, label, 2000, true, 0.1f, true),
       PickerRow ("IzjavaValButton::changeListenerCallback"), notes (value), owner (document)
 {
+    // Typed notes meet the rule of every other text row; a clause the program
+    // adds goes into the notes directly.
+    getLabel().getTextValue().referTo (TypedTextCheck::storableInto (value, this));
     refresh();
 }
 

@@ -5,7 +5,8 @@
 
 /**
     The notes row of a document ("Opombe"): a multi-line text of up to 2000
-    characters, one VAT clause or free note per line, with a "..." button that
+    characters (a typed text the database cannot store is refused with a box
+    naming the row, see TypedTextCheck), one VAT clause or free note per line, with a "..." button that
     opens the clause list (table `ddv_klavzule`) for choosing. A chosen clause
     is added as a line of its own; Editing opens the list for editing, whose
     Save brings back the choosing list. At most one clause window at a time.

@@ -1,12 +1,14 @@
 // AddStranka: the checks of a save and the storing of a new partner.
 #include "AddStranka.h"
 
+#include "ColumnWidths.h"
 #include "PregledBazeStranka.h"
 
 #include "data/LockedSection.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
+#include "data/StorableText.h"
 
 void AddStranka::Entry::set (const juce::String& column, const juce::String& text)
 {
@@ -113,6 +115,14 @@ juce::Result AddStranka::readEntry (SQLtoXml& data, const juce::String& question
     entry.set ("gln", field ("gln"));
     entry.set ("tipdavka", registered ? "1" : "0");
     entry.set ("tipstranke", juce::String (kinds));
+
+    // A text the register put into a row, or the long name taken for the
+    // short one, may not fit: refused with its row named, for the user to
+    // shorten, never cut.
+    for (auto& [column, text] : entry.columns)
+        if (const int width = ColumnWidths::of ("stranka", column); width > 0 && text.length() > width)
+            return juce::Result::fail (
+                StorableText::tooLong (juce::translate ("stranka_" + column), text.length(), width));
     return juce::Result::ok();
 }
 

@@ -38,7 +38,11 @@ info=$("$here/scripts/local-db.sh")
 # The program writes its log to standard error unless the setting logger_mode
 # names a file of its own: the terminal shows only where to find it, and the
 # previous start's log is kept beside it.
+# It holds every statement (partners, accounts, invoices): the user's alone,
+# like the program's own log, in the program's folder of mode 0700.
 log=$data_home/Mostrel/Mostrel-run.log
-[ ! -f "$log" ] || mv -f "$log" "$log.1"
+chmod 700 "$data_home/Mostrel"
+[ ! -f "$log" ] || { chmod 600 "$log" && mv -f "$log" "$log.1"; }
+(umask 077 && : >"$log")
 echo "Mostrel is starting; its log goes to $log"
 exec "$build/program/Mostrel" --local-server "$info" >"$log" 2>&1

@@ -13,4 +13,15 @@ jobs=$(mostrel_jobs)
 mostrel_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSTREL_DEBUG_INFO=lines -DMOSTREL_WERROR=ON
 cmake --build "$build" -j "$jobs"
 cd "$build"
-ctest --output-on-failure -j "$(mostrel_test_jobs)" --timeout 900
+status=0
+ctest --output-on-failure -j "$(mostrel_test_jobs)" --timeout 900 || status=$?
+# Run as root, a test that narrowed the machine's temporary folder would break
+# every other user's programs; the suite must leave it as it found it.
+if [ "$(id -u)" = 0 ]; then
+    tmp_mode=$(stat -c %a /tmp)
+    if [ "$tmp_mode" != 1777 ]; then
+        echo "the tests left /tmp with mode $tmp_mode, not 1777" >&2
+        status=1
+    fi
+fi
+exit "$status"

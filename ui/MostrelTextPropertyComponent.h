@@ -2,9 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A text row bound to a Value: one row high, four rows when multi-line. A
-    typed text the database cannot store is refused with a box naming the row
-    (see TypedTextCheck), and the value keeps what it held. Message thread only. */
+/** A text row bound to a Value: one row high, four rows when multi-line. No
+    more than maxNumChars (its column's width) can be typed. A text the
+    database cannot store, or one longer than maxNumChars set into the row, is
+    refused with a box naming the row (see TypedTextCheck), and the value
+    keeps what it held. Message thread only. */
 class MostrelTextPropertyComponent : public juce::TextPropertyComponent
 {
 public:

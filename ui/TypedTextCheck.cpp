@@ -4,9 +4,10 @@
 #include "ui/Dialogs.h"
 #include "data/StorableText.h"
 
-bool TypedTextCheck::accept (const juce::String& field, const juce::String& typed, juce::Component* shownOver)
+bool TypedTextCheck::accept (const juce::String& field, const juce::String& typed, juce::Component* shownOver,
+                             int maxChars)
 {
-    const auto storable = StorableText::check (field, typed);
+    const auto storable = StorableText::check (field, typed, maxChars);
     if (storable.wasOk())
         return true;
 
@@ -14,12 +15,15 @@ bool TypedTextCheck::accept (const juce::String& field, const juce::String& type
     return false;
 }
 
-juce::Value TypedTextCheck::storableInto (const juce::Value& value, juce::Component* row)
+juce::Value TypedTextCheck::storableInto (const juce::Value& value, juce::Component* row, int maxChars)
 {
     juce::Component::SafePointer<juce::Component> shownOver (row);
     return juce::Value (new CheckedValueSource (
         value,
-        [] (const juce::String& typed) { return StorableText::isStorable (typed) ? juce::var (typed) : juce::var(); },
-        [shownOver] (const juce::String& typed)
-        { accept (shownOver != nullptr ? shownOver->getName() : juce::String(), typed, shownOver.getComponent()); }));
+        [maxChars] (const juce::String& typed)
+        { return StorableText::check ({}, typed, maxChars).wasOk() ? juce::var (typed) : juce::var(); },
+        [shownOver, maxChars] (const juce::String& typed) {
+            accept (shownOver != nullptr ? shownOver->getName() : juce::String(), typed, shownOver.getComponent(),
+                    maxChars);
+        }));
 }

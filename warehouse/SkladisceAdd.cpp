@@ -2,6 +2,7 @@
 
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
+#include "partners/ColumnWidths.h"
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
@@ -19,9 +20,9 @@ SkladisceAdd::SkladisceAdd (bool editing) : StrankaListener (1), edit (editing)
     addAndMakeVisible (panel);
 
     juce::Array<juce::PropertyComponent*> rows;
-    MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelTextPropertyComponent> (
-                  name, edit ? TRANS ("Ime skladisca") : TRANS ("Ime nove skladisca"), nameLimit, false));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                            name, edit ? TRANS ("Ime skladisca") : TRANS ("Ime nove skladisca"),
+                                            ColumnWidths::limit ("skladisce", "ime", nameLimit), false));
     MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelBooleanPropertyComponent> (consignment, TRANS ("Konsignacijsko"),
                                                                  TRANS ("Skladisce je konsignacijsko")));

@@ -7,6 +7,7 @@
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
 #include "data/SettingsStore.h"
+#include "partners/ColumnWidths.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
 #include "records/ValUnitPropertyComponent.h"
@@ -51,8 +52,9 @@ SkladisceAddArtikel::SkladisceAddArtikel (bool editing, bool receivedGoods) : ed
     juce::Array<juce::PropertyComponent*> rows;
     warehouseRow = MostrelPropertyPanel::addRow (
         rows, SkladisceChoicePropertyComponent::loadAndCreate (skladisceId, TRANS ("Skladisce")));
-    MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelTextPropertyComponent> (ime, TRANS ("Ime"), textLimit, false));
+    MostrelPropertyPanel::addRow (rows,
+                                  std::make_unique<MostrelTextPropertyComponent> (
+                                      ime, TRANS ("Ime"), ColumnWidths::limit ("artikel", "ime", textLimit), false));
     if (!received)
         countRow = MostrelPropertyPanel::addRow (
             rows, ValUnitPropertyComponent::loadAndCreate (kolicina, enota, TRANS ("Kolicina"), articleUnitMask, 0.3f));

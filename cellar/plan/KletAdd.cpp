@@ -1,6 +1,7 @@
 #include "KletAdd.h"
 
 #include "data/MostrelLog.h"
+#include "partners/ColumnWidths.h"
 #include "ui/MostrelTextPropertyComponent.h"
 #include "ui/MostrelWindow.h"
 
@@ -17,7 +18,8 @@ KletAdd::KletAdd()
     name = juce::String();
     juce::Array<juce::PropertyComponent*> rows;
     MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelTextPropertyComponent> (name, TRANS ("Ime nove kleti"), 200, false));
+        rows, std::make_unique<MostrelTextPropertyComponent> (name, TRANS ("Ime nove kleti"),
+                                                              ColumnWidths::limit ("klet", "ime", 200), false));
     panel->addProperties (rows);
     setSize (800, 600);
 }

@@ -34,6 +34,8 @@ juce::Result KletAddPosoda::save()
         MostrelLog::write (tag, "Empty posoda name!");
         return juce::Result::fail (TRANS ("Vnesite ime posode!"));
     }
+    if (const auto fits = checkLabel (label); fits.failed())
+        return fits;
 
     tipizacija typing;
     if (!readTyping (false, tipizacija(), typing))

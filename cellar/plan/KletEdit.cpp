@@ -1,14 +1,15 @@
 #include "KletEdit.h"
 
 #include "data/MostrelLog.h"
+#include "partners/ColumnWidths.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
 KletEdit::KletEdit()
 {
     name = juce::String();
     juce::Array<juce::PropertyComponent*> rows;
-    MostrelPropertyPanel::addRow (rows,
-                                  std::make_unique<MostrelTextPropertyComponent> (name, TRANS ("Oznaka"), 200, false));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
+                                            name, TRANS ("Oznaka"), ColumnWidths::limit ("klet", "ime", 200), false));
     panel->addProperties (rows);
     setSize (800, 600);
 }

@@ -70,6 +70,8 @@ juce::Result KletEditPosoda::save()
         MostrelLog::write (tag, "Empty posoda name!");
         return juce::Result::fail (TRANS ("Vnesite ime posode!"));
     }
+    if (const auto fits = checkLabel (label); fits.failed())
+        return fits;
 
     const auto old = kept;
     tipizacija typing;

@@ -6,6 +6,8 @@
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
 #include "data/SettingsStore.h"
+#include "data/StorableText.h"
+#include "partners/ColumnWidths.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
@@ -59,7 +61,8 @@ KletPosodaInput::KletPosodaInput (CellarRowMaker makeCellarRow) : SortaListener 
     juce::Array<juce::PropertyComponent*> vessel;
     MostrelPropertyPanel::addRow (vessel, makeCellarRow (kletValue));
     MostrelPropertyPanel::addRow (
-        vessel, std::make_unique<MostrelTextPropertyComponent> (oznaka, TRANS ("Oznaka"), 200, false));
+        vessel, std::make_unique<MostrelTextPropertyComponent> (oznaka, TRANS ("Oznaka"),
+                                                                ColumnWidths::limit ("posoda", "oznaka", 200), false));
     MostrelPropertyPanel::addRow (
         vessel, std::make_unique<MostrelNumberPropertyComponent> (volumen, TRANS ("Volumen"), 200,
                                                                   MostrelNumberPropertyComponent::Kind::decimal));
@@ -128,6 +131,11 @@ bool KletPosodaInput::readTyping (bool editForm, const tipizacija& present, tipi
         && present.kvalitetaid == typing.kvalitetaid)
         typing = present;
     return true;
+}
+
+juce::Result KletPosodaInput::checkLabel (const juce::String& label)
+{
+    return StorableText::check (TRANS ("Oznaka"), label, ColumnWidths::of ("posoda", "oznaka"));
 }
 
 bool KletPosodaInput::readPriceAndVat (double& price, int& vatId)

@@ -51,6 +51,11 @@ protected:
         next form. False with the error text for a negative price. */
     bool readPriceAndVat (double& price, int& vatId);
 
+    /** The label as it will be stored, or the refusal naming the row: a
+        label longer than its column is refused whole, so that the label
+        check compares what the vessel row will hold. */
+    static juce::Result checkLabel (const juce::String& label);
+
     /** The VAT id as SQL: NULL for none (0 or less). */
     static juce::String vatSql (int vatId);
 

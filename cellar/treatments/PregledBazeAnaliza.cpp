@@ -57,7 +57,10 @@ juce::String PregledBazeAnaliza::buildQuery (const juce::String& decisionFilter)
 {
     if (decisionFilter.isEmpty())
         return baseQuery() + " ORDER BY id DESC";
-    return baseQuery() + " AND odlocba LIKE '%" + escapeSQL (decisionFilter) + "%' ORDER BY id DESC";
+    // "%" and "_" keep their meaning for the user; a backslash is a character
+    // like any other, where LIKE would read it as an escape.
+    return baseQuery() + " AND odlocba LIKE '%" + escapeSQL (decisionFilter.replace ("\\", "\\\\"))
+           + "%' ORDER BY id DESC";
 }
 
 const ColumnSpec& PregledBazeAnaliza::getLayout()

@@ -5,6 +5,8 @@
 
 #include "data/SettingsStore.h"
 
+#include <map>
+
 // How these steps work on this server: see EarlySchemaSteps2to6.cpp. Rows with
 // fixed ids are added unless a row of that id is there, as an older program
 // may have added it already.
@@ -71,13 +73,20 @@ bool update_from_7_to_8()
     step.send ("UPDATE opravilo SET active=1 WHERE id=23");
     step.send ("UPDATE hramba SET active=1");
 
-    // The company as a partner, made from its settings.
+    // The company as a partner, made from its settings; a setting longer
+    // than its column stops the step naming the setting.
+    std::map<juce::String, int> widths;
+    const auto columnsOfPartner =
+        step.fetch ("SELECT COLUMN_NAME AS c, CHARACTER_MAXIMUM_LENGTH AS n FROM information_schema.COLUMNS"
+                    " WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='stranka' AND DATA_TYPE IN ('varchar','char')");
+    for (auto* row : UpgradeStep::rowsOf (columnsOfPartner.get()))
+        widths[row->getStringAttribute ("c")] = row->getIntAttribute ("n");
     const auto& settings = SettingsStore::current();
     juce::StringArray columns, values;
-    const auto setting = [&settings, &step] (const char* key)
+    const auto setting = [&settings, &step, &widths] (const char* key, const char* column)
     {
         const auto value = settings.getValue (key);
-        step.acceptText (key, value);
+        step.acceptText (key, value, widths[column]);
         return value;
     };
     for (const auto& f : companyFields)
@@ -86,13 +95,15 @@ bool update_from_7_to_8()
         if (f.setting != nullptr && juce::String (f.setting) == countrySetting)
             values.add (juce::String (settings.getIntValue (f.setting, 0)));
         else
-            values.add (f.setting != nullptr ? setting (f.setting) : juce::String());
+            values.add (f.setting != nullptr ? setting (f.setting, f.column) : juce::String());
     }
-    const auto taxNumber = setting ("b_davcna"), account = setting ("b_iban");
+    const auto taxNumber = setting ("b_davcna", "davcna"), account = setting ("b_iban", "allIBAN");
     columns.addArray (
         {"rokplacila", "popust", "davcna", "tipdavka", "maticna", "IBAN", "allIBAN", "swift", "tipstranke"});
-    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0", setting ("b_maticna"), account, account,
-                      setting ("b_banka"), "1"});
+    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0", setting ("b_maticna", "maticna"),
+                      account, account, setting ("b_banka", "swift"), "1"});
+    // The same account goes into IBAN too, which may be the narrower column.
+    step.acceptText ("b_iban", account, widths["IBAN"]);
 
     juce::StringArray quotedValues;
     for (const auto& v : values)

@@ -115,10 +115,15 @@ void UpgradeStep::explainRefusal (const juce::String& sql)
 
 bool UpgradeStep::acceptText (const juce::String& field, const juce::String& text)
 {
+    return acceptText (field, text, 0);
+}
+
+bool UpgradeStep::acceptText (const juce::String& field, const juce::String& text, int maxChars)
+{
     if (stopped)
         return false;
 
-    const auto storable = StorableText::check (field, text);
+    const auto storable = StorableText::check (field, text, maxChars);
     if (storable.wasOk())
         return true;
 
@@ -127,7 +132,9 @@ bool UpgradeStep::acceptText (const juce::String& field, const juce::String& tex
         stopReason = storable.getErrorMessage();
     }
     return stop ("ERROR: " + field
-                 + " holds a character the database cannot store; the step stops and records nothing");
+                 + (StorableText::isStorable (text) ? " is longer than its column holds"
+                                                    : " holds a character the database cannot store")
+                 + "; the step stops and records nothing");
 }
 
 void UpgradeStep::log (const juce::String& text) const

@@ -99,6 +99,13 @@ public:
         has stopped. */
     bool acceptText (const juce::String& field, const juce::String& text);
 
+    /** acceptText, and a stop too, with the reason naming the field, when the
+        text has more than maxChars characters (the column it goes into; 0
+        sets no width): the strict session would refuse the row, and that
+        refusal closes the step's connection, so the user would read only of
+        a lost connection. */
+    bool acceptText (const juce::String& field, const juce::String& text, int maxChars);
+
     bool hasStopped() const noexcept { return stopped; }
 
     /** Writes a line under the step's tag. */

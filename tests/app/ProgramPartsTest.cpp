@@ -4,7 +4,10 @@
 #include "app/UpdateCheck.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
+#include "data/MostrelPaths.h"
 #include "tests/support/FileModeWatcher.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -72,8 +75,8 @@ TEST (ProgramLog, theLogFileAndItsFolderAreTheUsersAlone)
     for (int mode : {2, 3})
     {
         SCOPED_TRACE (mode);
-        TempFolder temp;
-        const auto folder = temp.folder.getChildFile ("logs");
+        SettingsSandbox sandbox;
+        const auto folder = MostrelPaths::commonFolder();
         if (mode == 2)
         {
             ASSERT_TRUE (folder.createDirectory());
@@ -86,6 +89,17 @@ TEST (ProgramLog, theLogFileAndItsFolderAreTheUsersAlone)
         EXPECT_EQ (modeOf (logger->getLogFile()), 0600);
         EXPECT_EQ (modeOf (folder), 0700);
     }
+
+    // A folder others share, as /tmp, keeps its mode and gets no log; the reason is logged.
+    TempFolder temp;
+    ASSERT_EQ (::chmod (temp.folder.getFullPathName().toRawUTF8(), 01777), 0);
+    LogCapture log;
+    EXPECT_EQ (ProgramLogger::create (2, temp.folder, "Zaganjam Mostrel"), nullptr);
+    struct stat info = {};
+    ASSERT_EQ (::stat (temp.folder.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 01777u);
+    EXPECT_FALSE (ProgramLogger::singleFile (temp.folder).exists());
+    EXPECT_TRUE (log.contains (temp.folder.getFullPathName() + " is a folder others can write to"));
 }
 
 TEST (ProgramLog, modeThreeStartsANewFileEvenWithinTheSameSecond)

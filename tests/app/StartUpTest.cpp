@@ -62,12 +62,19 @@ namespace
     };
 
     /** The one message of what a start finds missing, as the user reads it:
-        each step's text under its number in the order of setting up. */
+        each step's texts under its one number in the order of setting up. */
     juce::String missingMessage (const std::vector<std::pair<int, const char*>>& steps)
     {
         juce::String text = TRANS ("StartUp_Missing").replace ("%s", TRANS ("Uporabnik")) + "\n";
+        int last = 0;
         for (auto& [number, key] : steps)
-            text << "\n" << number << ". " << juce::translate (key);
+        {
+            if (number == last)
+                text << " " << juce::translate (key);
+            else
+                text << "\n" << number << ". " << juce::translate (key);
+            last = number;
+        }
         return text;
     }
 

@@ -17,6 +17,7 @@
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -270,6 +271,44 @@ TEST (DatabaseDumpTest, failedBackupKeepsThePreviousOne)
     EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".partial").exists());
     source.pointSettingsHere();
     file.deleteFile();
+}
+
+// Only a file is replaced: a FIFO or a device where the backup is aimed stays
+// as it is, and a link is followed to the file it names (on a stick, say).
+TEST (DatabaseDumpTest, aBackupLeavesANodeThatIsNoFileAndFollowsALinkToItsFile)
+{
+    TestDatabase source;
+    const auto folder = tempFile ("targets");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto fifo = folder.getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    std::vector<juce::File> nodes{fifo, folder.getChildFile ("folder")};
+    ASSERT_TRUE (nodes.back().createDirectory());
+    if (::geteuid() == 0)
+    {
+        nodes.push_back (folder.getChildFile ("null"));
+        ASSERT_EQ (::mknod (nodes.back().getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)), 0);
+    }
+    for (const auto& node : nodes)
+    {
+        SCOPED_TRACE (node.getFileName());
+        struct stat before = {}, after = {};
+        ASSERT_EQ (::lstat (node.getFullPathName().toRawUTF8(), &before), 0);
+        EXPECT_FALSE (backup (node));
+        ASSERT_EQ (::lstat (node.getFullPathName().toRawUTF8(), &after), 0);
+        EXPECT_EQ (after.st_mode, before.st_mode);
+        EXPECT_EQ (after.st_ino, before.st_ino);
+        EXPECT_EQ (after.st_rdev, before.st_rdev);
+    }
+
+    const auto stick = folder.getChildFile ("stick");
+    ASSERT_TRUE (stick.createDirectory());
+    const auto link = folder.getChildFile ("backup.db");
+    ASSERT_TRUE (stick.getChildFile ("backup.db").createSymbolicLink (link, true));
+    ASSERT_TRUE (backup (link));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (stick.getChildFile ("backup.db").loadFileAsString().contains ("CREATE TABLE"));
+    folder.deleteRecursively();
 }
 
 // A disk that fills up during the backup ends it at the first write that

@@ -267,7 +267,7 @@ TEST (ConnectionTest, refusedStatementClosesTheConnectionRefusedQueryKeepsIt)
     ASSERT_TRUE (data.sqlQueryNA ("INSERT INTO t VALUES (1)"));
     EXPECT_TRUE (data.isConnected());
     EXPECT_EQ (log.count ("************************* NEW CONNECTION TO DB"), 1);
-    EXPECT_TRUE (log.contains ("SET sql_mode='PIPES_AS_CONCAT'"));
+    EXPECT_TRUE (log.contains ("SET sql_mode='PIPES_AS_CONCAT,STRICT_ALL_TABLES'"));
     EXPECT_EQ (data.sqlQueryOneString ("SELECT 'a' || 'b'"), "ab");
 
     EXPECT_FALSE (data.sqlQueryNA ("INSERT INTO t VALUES (1)"));
@@ -295,6 +295,25 @@ TEST (ConnectionTest, refusedStatementClosesTheConnectionRefusedQueryKeepsIt)
     // A row-returning statement sent without reading its rows does not block the next one.
     EXPECT_TRUE (data.sqlQueryNA ("SELECT id FROM t"));
     EXPECT_EQ (data.sqlQueryOneInt ("SELECT COUNT(*) FROM t"), 2);
+}
+
+TEST (ConnectionTest, aValueTheColumnCannotHoldIsRefusedNeverCut)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE t (id INT PRIMARY KEY, label VARCHAR(5), amount DECIMAL(4,2), n TINYINT) ENGINE=MyISAM");
+
+    MySQLtoXml data;
+    ASSERT_TRUE (data.sqlQueryNA ("INSERT INTO t VALUES (1, 'vino', 1.5, 1)"));
+    // MyISAM too: a refused row of a table without transactions leaves nothing behind.
+    for (const auto* statement :
+         {"INSERT INTO t VALUES (2, 'vinoteka', 1, 1)", "UPDATE t SET label='vinoteka' WHERE id=1",
+          "UPDATE t SET amount=1000 WHERE id=1", "UPDATE t SET n=300 WHERE id=1", "UPDATE t SET n='x' WHERE id=1"})
+    {
+        SCOPED_TRACE (statement);
+        EXPECT_FALSE (data.sqlQueryNA (statement));
+    }
+    EXPECT_EQ (data.sqlQueryOneString ("SELECT label || '|' || amount || '|' || n FROM t"), "vino|1.50|1");
+    EXPECT_EQ (data.sqlQueryOneInt ("SELECT COUNT(*) FROM t"), 1);
 }
 
 TEST (ConnectionTest, killedConnectionIsReplacedAtTheNextStatement)

@@ -5,7 +5,10 @@
 #include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST (SettingsStoreTest, passwordStoredInClearIsReadThenRewrittenProtected)
 {
@@ -177,4 +180,157 @@ TEST (SettingsStoreTest, theFileAndItsCopyWhileWrittenAreTheUsersAloneFromTheFir
         EXPECT_TRUE (left == file || left == file.withFileExtension ("key")) << "left behind: " << left.getFileName();
     EXPECT_EQ (sandbox.reopen().getValue ("dbname"), "vino2");
     EXPECT_EQ (sandbox.getStore().getValue ("dbhost"), "db.local");
+}
+
+TEST (SettingsStoreTest, aValueComesBackAsTheTextItWasWhateverItStartsWith)
+{
+    SettingsSandbox sandbox;
+    const juce::StringArray texts{
+        "<b>Hvala</b> za nakup", "<a  x='1' />", "<a/>", "<?xml version=\"1.0\"?><PROPERTIES/>",
+        "  ob robu  ",           "\"&amp;\" < >"};
+    for (int i = 0; i < texts.size(); ++i)
+        sandbox.getStore().setValue ("footer" + juce::String (i), texts[i]);
+    ASSERT_TRUE (sandbox.getStore().saveIfNeeded());
+
+    auto& store = sandbox.reopen();
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ (store.getValue ("footer" + juce::String (i)), texts[i]);
+}
+
+TEST (SettingsStoreTest, aFailedSaveIsToldOnceWithTheFileAndTheReasonAndTheOldFileStays)
+{
+    LogCapture log;
+    SettingsSandbox sandbox;
+    const auto file = MostrelPaths::settingsFile();
+    auto& store = sandbox.getStore();
+    store.setValue ("print_margin", 15);
+    ASSERT_TRUE (store.saveIfNeeded());
+
+    juce::StringArray told;
+    store.setSaveFailureHandler ([&] (const juce::String& reason) { told.add (reason); });
+    // Something that is no file where the settings go: every save fails.
+    const auto moved = file.getSiblingFile ("kept");
+    ASSERT_TRUE (file.moveFileTo (moved));
+    ASSERT_TRUE (file.createDirectory());
+    for (int change = 16; change <= 18; ++change)
+    {
+        store.setValue ("print_margin", change);
+        EXPECT_FALSE (store.saveTellingFailure());
+    }
+    ASSERT_EQ (told.size(), 1);
+    EXPECT_TRUE (told[0].contains (file.getFullPathName())) << told[0];
+    EXPECT_TRUE (told[0].contains ("not a file")) << told[0];
+    EXPECT_EQ (store.getLastSaveError(), told[0]);
+    EXPECT_TRUE (log.contains (told[0]));
+
+    // Mended, the next save works and a later failure is told again.
+    ASSERT_TRUE (file.deleteRecursively());
+    EXPECT_TRUE (store.saveTellingFailure());
+    EXPECT_EQ (store.getLastSaveError(), "");
+    ASSERT_TRUE (file.deleteFile() && file.createDirectory());
+    store.setValue ("print_margin", 19);
+    EXPECT_FALSE (store.saveTellingFailure());
+    EXPECT_EQ (told.size(), 2);
+    store.setSaveFailureHandler (nullptr);
+    ASSERT_TRUE (file.deleteRecursively());
+}
+
+TEST (SettingsStoreTest, aSettingsFileInAFolderOthersCanWriteIsNotWrittenAndTheFolderKeepsItsMode)
+{
+    LogCapture log;
+    SettingsSandbox sandbox;
+    const auto shared = sandbox.getHome().getChildFile ("tmp");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto file = shared.getChildFile ("Mostrel.settings");
+    {
+        SettingsStore store (file);
+        store.setValue ("dbhost", "db.local");
+        EXPECT_FALSE (store.saveIfNeeded());
+        EXPECT_TRUE (store.getLastSaveError().contains ("others can write")) << store.getLastSaveError();
+        store.removeValue ("dbhost");
+    }
+    struct stat st
+    {
+    };
+    ASSERT_EQ (::stat (shared.getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 07777, 01777u);
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (log.contains (shared.getFullPathName() + " is a folder others can write to"));
+}
+
+TEST (SettingsStoreTest, whatAnInterruptedSaveLeftIsRemovedAndAnOlderKeyFileNarrowed)
+{
+    SettingsSandbox sandbox;
+    sandbox.getStore().setValue ("dbpassword", "geslo");
+    ASSERT_TRUE (sandbox.getStore().saveIfNeeded());
+    SettingsStore::install (nullptr);
+
+    const auto file = MostrelPaths::settingsFile();
+    const auto key = file.withFileExtension ("key");
+    ASSERT_TRUE (key.existsAsFile());
+    ASSERT_EQ (::chmod (key.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto left = file.getSiblingFile (".Mostrel.settings.a1B2c3");
+    const auto notOurs = file.getSiblingFile (".Mostrel.settings.notes");
+    ASSERT_TRUE (left.replaceWithText ("<PROPERTIES>"));
+    ASSERT_TRUE (notOurs.replaceWithText ("kept"));
+
+    auto& store = sandbox.reopen();
+    EXPECT_FALSE (left.exists());
+    EXPECT_TRUE (notOurs.exists());
+    struct stat st
+    {
+    };
+    ASSERT_EQ (::stat (key.getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 07777, 0600u);
+    EXPECT_EQ (store.getValue ("dbpassword"), "geslo");
+}
+
+TEST (SettingsStoreTest, onAFullFileSystemTheChangeIsToldAndTheNextStartHasTheOldValue)
+{
+    SettingsSandbox sandbox;
+    const auto folder = MostrelPaths::configFolder();
+    SettingsStore::install (nullptr);
+    // A small file system of its own where the settings go; only root may mount one.
+    if (::geteuid() != 0
+        || std::system (("mount -t tmpfs -o size=16k,mode=0700 tmpfs '" + folder.getFullPathName() + "' 2>/dev/null")
+                            .toRawUTF8())
+               != 0)
+        GTEST_SKIP() << "no small file system could be mounted here";
+    struct Unmount
+    {
+        juce::File folder;
+        ~Unmount()
+        {
+            const int status = std::system (("umount '" + folder.getFullPathName() + "'").toRawUTF8());
+            juce::ignoreUnused (status);
+        }
+    } unmount{folder};
+
+    auto& store = sandbox.reopen();
+    store.setValue ("print_margin", 15);
+    ASSERT_TRUE (store.saveIfNeeded());
+    juce::StringArray told;
+    store.setSaveFailureHandler ([&] (const juce::String& reason) { told.add (reason); });
+
+    const auto filler = folder.getChildFile ("filler");
+    {
+        juce::FileOutputStream out (filler);
+        const juce::MemoryBlock page (4096, true);
+        for (int i = 0; i < 64 && out.write (page.getData(), page.getSize()); ++i)
+            out.flush();
+    }
+    store.setValue ("print_margin", 17);
+    EXPECT_FALSE (store.saveTellingFailure());
+    EXPECT_FALSE (store.saveTellingFailure());
+    EXPECT_EQ (store.getIntValue ("print_margin"), 17) << "the change is shown";
+    ASSERT_EQ (told.size(), 1);
+    EXPECT_TRUE (told[0].contains (MostrelPaths::settingsFile().getFullPathName())
+                 && told[0].contains (std::strerror (ENOSPC)))
+        << told[0];
+    store.setSaveFailureHandler (nullptr);
+
+    EXPECT_EQ (sandbox.reopen().getIntValue ("print_margin"), 15);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no copy left behind";
+    filler.deleteFile();
 }

@@ -1,5 +1,8 @@
 #include "tests/invoices/EditorFixture.h"
 
+#include "invoices/IzjavaValButton.h"
+#include "tests/support/TestText.h"
+
 namespace
 {
     juce::String clause (TestDatabase& db, int id)
@@ -206,4 +209,32 @@ TEST_F (EditorTest, loadingReadsTheBuyerAndTheRecipient)
     auto unknown = open (missing, 14);
     EXPECT_EQ (unknown->kupec.id, -1);
     EXPECT_EQ (unknown->head.kupecracun, 99);
+}
+
+TEST_F (EditorTest, theNotesRowRefusesWhatTheDatabaseCannotHoldNamingTheRowAndKeepsAnyOtherText)
+{
+    auto editor = open (0, 0);
+    auto* notes = rowsOf<IzjavaValButton> (*editor).getFirst();
+    ASSERT_NE (notes, nullptr);
+    editor->besedilo = "Dostava v petek";
+    for (const auto& t : awkwardTexts())
+    {
+        SCOPED_TRACE (t.what);
+        const auto before = editor->besedilo.toString();
+        const auto shown = dialogs.getShown().size();
+        notes->setText (t.text);
+        pump();
+        if (t.storable)
+        {
+            EXPECT_EQ (editor->besedilo.toString(), t.text);
+            EXPECT_EQ (dialogs.getShown().size(), shown);
+            continue;
+        }
+        EXPECT_EQ (editor->besedilo.toString(), before);
+        EXPECT_EQ (notes->getText(), before) << "the row shows what it had";
+        ASSERT_EQ (dialogs.getShown().size(), shown + 1);
+        EXPECT_TRUE (dialogs.getShown().back().text.startsWith (TRANS ("Opombe") + ": ")
+                     && dialogs.getShown().back().text.contains (awkwardCodePoint))
+            << dialogs.getShown().back().text;
+    }
 }

@@ -164,6 +164,56 @@ TEST_F (BusinessRegister, aChosenHitFillsTheFormAndItsAccountsWaitForTheSave)
                "SI56040000000000002");
 }
 
+TEST_F (BusinessRegister, aLongLegalNameStaysWholeInTheLongNameAndAShortNameTooLongIsLeftForTheUserToShorten)
+{
+    auto& fake = installFakeRegister();
+    fake.hits = {{"Vinska klet", "Klet", "id=3"}};
+    // The short name holds 100 characters; the register has no short name, so
+    // the form offers the legal name for it.
+    for (const int length : {100, 101})
+    {
+        SCOPED_TRACE (length);
+        const auto legal = juce::String::repeatedString (u8 ("\xc5\xbe"), length - 1) + "d";
+        const auto registration = juce::String (1234567000 + length);
+        auto details = company ("ni vpisa", {});
+        details.dolgoime = legal;
+        details.maticna = registration;
+        fake.companies["id=3"] = details;
+
+        auto* form = openForm();
+        auto* hits = search (*form);
+        ASSERT_NE (hits, nullptr);
+        clickRow (*hits, 0);
+        click (form->childWindow.get(), 1);
+        pump();
+        EXPECT_EQ (text (*form, "stranka_dolgoime")->getText(), legal);
+        EXPECT_EQ (text (*form, "stranka_ime")->getText(), legal);
+
+        const auto stored = [&]
+        {
+            return u8 (db.value ("SELECT CONCAT(ime,'|',dolgoime) FROM stranka WHERE maticna='"
+                                 + registration.toStdString() + "'")
+                           .c_str());
+        };
+        dialogs.thenAnswer (1); // SI12345678
+        click (formWindow, 1);
+        if (length == 100)
+        {
+            EXPECT_EQ (stored(), legal + "|" + legal);
+            continue;
+        }
+        EXPECT_EQ (stored(), "") << "nothing is stored, cut or whole";
+        EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("stranka_ime") + ": " + TRANS ("besedilo_predolgo")
+                                                 + " 101 / 100"));
+        EXPECT_NE (browser->childWindow.get(), nullptr) << "the form stays open";
+
+        text (*form, "stranka_ime")->setText ("Klet");
+        dialogs.thenAnswer (1);
+        click (formWindow, 1);
+        EXPECT_EQ (stored(), "Klet|" + legal);
+    }
+}
+
 TEST_F (BusinessRegister, aFailedDetailFetchLeavesTheFormAsItWas)
 {
     auto& fake = installFakeRegister();

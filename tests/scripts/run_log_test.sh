@@ -24,6 +24,7 @@ chmod +x "$copy/scripts/"*.sh "$work/bin/cmake" "$work/build/program/Mostrel"
 echo "a translation" >"$copy/resources/slovensko.txt"
 
 start() {
+    umask 022
     env -i HOME="$work/home" PATH="$work/bin:/usr/bin:/bin" DISPLAY=:99 MOSTREL_BUILD_DIR="$work/build" \
         bash "$copy/scripts/run.sh" 2>&1
 }
@@ -34,9 +35,17 @@ case $terminal in *"run --local-server"* | *"standard output"*) fail "the log we
 case $terminal in *"$log"*) ;; *) fail "the terminal does not say where the log is: $terminal" ;; esac
 grep -q "^run --local-server $work/server.info$" "$log" || fail "the log file lacks the program's line"
 grep -q "^a line on standard output$" "$log" || fail "the log file lacks the program's standard output"
+# It holds every statement the program sends: the user's alone, as Debian makes a home 0755.
+[ "$(stat -c %a "$log")" = 600 ] || fail "the log has mode $(stat -c %a "$log"), not 600"
+[ "$(stat -c %a "$(dirname "$log")")" = 700 ] || fail "the log's folder is not 700"
 
 echo "second start" >>"$log"
 start >/dev/null || fail "the second start failed"
 grep -q "^second start$" "$log.1" || fail "the previous start's log was not kept"
 grep -q "^second start$" "$log" && fail "the new log holds the previous one"
+chmod 644 "$log.1"
+echo "third start" >>"$log"
+chmod 644 "$log"
+start >/dev/null || fail "the third start failed"
+[ "$(stat -c %a "$log")" = 600 ] && [ "$(stat -c %a "$log.1")" = 600 ] || fail "an older log stayed readable by others"
 echo "the program's log went to $log"

@@ -201,6 +201,33 @@ TEST_F (ValueRowTest, aTextRowKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabas
     EXPECT_EQ (row.getText(), "Klet");
 }
 
+TEST_F (ValueRowTest, aTextRowTakesATextAsLongAsItsLimitWholeAndRefusesALongerOneNamingTheRow)
+{
+    const auto letters = [] (int n) { return juce::String::repeatedString (u8 ("\xc5\xa1"), n); };
+    for (bool multiLine : {false, true})
+        for (const int length : {128, 129, 300})
+        {
+            SCOPED_TRACE (juce::String (length) + (multiLine ? ", several lines" : ", one line"));
+            juce::Value value ("Klet");
+            MostrelTextPropertyComponent row (value, "Oznaka", 128, multiLine);
+            const auto before = dialogs.getShown().size();
+            row.setText (letters (length));
+            pump();
+            if (length <= 128)
+            {
+                EXPECT_EQ (value.toString(), letters (length));
+                EXPECT_EQ (dialogs.getShown().size(), before);
+                continue;
+            }
+            EXPECT_EQ (value.toString(), "Klet") << "nothing of it is kept, cut or whole";
+            EXPECT_EQ (row.getText(), "Klet");
+            ASSERT_EQ (dialogs.getShown().size(), before + 1);
+            const auto message = dialogs.getShown().back().text;
+            EXPECT_TRUE (message.startsWith ("Oznaka: ") && message.endsWith (juce::String (length) + " / 128"))
+                << message;
+        }
+}
+
 TEST_F (ValueRowTest, aSwitchSaysWhetherItIsOnAndFollowsItsValue)
 {
     juce::Value on (false);

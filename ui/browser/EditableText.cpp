@@ -139,7 +139,8 @@ void PregledBaze::EditableText::textWasEdited()
     if (element == nullptr)
         return;
 
-    if (!TypedTextCheck::accept (owner.getTable().getHeader().getColumnName (column), getText(), this))
+    if (!TypedTextCheck::accept (owner.getTable().getHeader().getColumnName (column), getText(), this,
+                                 owner.textLimitFor (owner.getAttributeNameForColumnId (column))))
     {
         setRowAndColumn (row, column);
         return;

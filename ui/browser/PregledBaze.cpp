@@ -379,6 +379,29 @@ bool PregledBaze::takeTypedDate (const juce::String& column, juce::String& text)
     return true;
 }
 
+int PregledBaze::textLimitFor (const juce::String& column)
+{
+    auto* columns = getColumns();
+    auto* c = columns != nullptr ? columns->getChildByAttribute ("name", column) : nullptr;
+    if (c == nullptr)
+        return 0;
+    const auto table = c->getStringAttribute ("org_table"), name = c->getStringAttribute ("org_name");
+    if (table.isEmpty() || name.isEmpty())
+        return 0;
+
+    const auto key = table + "." + name;
+    if (const auto known = textLimits.find (key); known != textLimits.end())
+        return known->second;
+    // A data object of its own: the browser's keeps its result and flags.
+    SQLtoXml lookup;
+    const int limit = lookup.sqlQueryOneInt ("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS"
+                                             " WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='"
+                                             + escapeString (table) + "' AND COLUMN_NAME='" + escapeString (name)
+                                             + "' AND DATA_TYPE IN ('varchar','char')");
+    textLimits[key] = limit;
+    return limit;
+}
+
 juce::String PregledBaze::getHeaderText (const juce::String& column) const
 {
     if (columnSpec.valid && columnSpec.indexOfShown (column) >= 0)

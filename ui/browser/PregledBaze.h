@@ -7,6 +7,7 @@
 #include "ui/browser/ColumnSpec.h"
 #include "ui/browser/MostrelTableListBox.h"
 
+#include <map>
 #include <memory>
 
 class MWindow;
@@ -338,6 +339,12 @@ public:
         the text as typed. Message thread only. */
     bool takeTypedDate (const juce::String& column, juce::String& text);
 
+    /** How many characters the table column under a result column holds: the
+        n of its `varchar(n)` or `char(n)`, read from the server once per
+        column; 0 for any other column (a computed one, a number, a text). A
+        cell or new row refuses a longer text, as a strict session would. */
+    int textLimitFor (const juce::String& column);
+
     /** The header text of a result column: the translated layout key, or the raw name. */
     juce::String getHeaderText (const juce::String& column) const;
 
@@ -404,6 +411,8 @@ private:
     bool moveEditor (int step);
     bool searchRows();
     int textWidthInX (int characters) const;
+
+    std::map<juce::String, int> textLimits; // "table.column" -> characters, as read
     int printTableFromRowOrPage (myPrint* target, juce::Rectangle<int> area, int row, int page, int& y,
                                  MostrelPrintSettings& settings);
 

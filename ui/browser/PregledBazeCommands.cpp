@@ -166,7 +166,7 @@ bool PregledBaze::insertAction()
         != 1)
         return true;
     for (int i = 0; i < names.size(); ++i)
-        if (!TypedTextCheck::accept (names[i], values[i], this))
+        if (!TypedTextCheck::accept (names[i], values[i], this, textLimitFor (names[i])))
             return true;
     for (int i = 0; i < names.size(); ++i)
         if (!takeTypedDate (names[i], values.getReference (i)))

@@ -447,7 +447,7 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
 
     if (text == old)
         return;
-    if (!TypedTextCheck::accept (table.getHeader().getColumnName (columnId), text, this))
+    if (!TypedTextCheck::accept (table.getHeader().getColumnName (columnId), text, this, textLimitFor (name)))
         return;
 
     row->setAttribute (name, text);

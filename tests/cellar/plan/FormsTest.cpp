@@ -5,6 +5,7 @@
 #include "cellar/plan/KletEdit.h"
 #include "cellar/plan/KletEditPosoda.h"
 #include "data/NumberFormat.h"
+#include "data/StorableText.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/support/TestCellar.h"
 
@@ -121,7 +122,7 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
     {
         const char* name;
         int edited; ///< 0: a new vessel in cellar 1
-        const char* label;
+        juce::String label;
         const char* volume;
         int cellar;
         juce::String error; ///< empty when stored
@@ -131,6 +132,8 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
     const auto movedOnto = juce::translate ("Posoda z oznako ") + "B1" + juce::translate (" v izbrani kleti ")
                            + juce::translate (juce::CharPointer_UTF8 (
                                "že obstaja! Posode s to oznako ne morete prestaviti v izbrano klet."));
+    const auto letters = [] (int n) { return juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc5\xbe"), n); };
+    const auto tooLong = [] (int length) { return StorableText::tooLong (juce::translate ("Oznaka"), length, 128); };
     const auto belowStock = juce::translate ("Posoda mora imeti prostornino vecjo od zaloge vina v posodi, ki znasa ")
                             + formatNumber2 (500) + juce::translate (" litrov!");
     const Case cases[] = {
@@ -146,6 +149,12 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
         {"an empty vessel made half a litre", empty, "S2", "0,5", 1, {}},
         {"no volume on edit", empty, "S2", "", 1,
          juce::translate (juce::CharPointer_UTF8 ("Posoda mora imeti prostornino večjo od 0!"))},
+        // The column holds 128 characters: a longer label is refused whole, so
+        // two that differ only past it never pass the label check as two.
+        {"a label as long as its column", 0, letters (127) + "a", "100", 1, {}},
+        {"a label one past its column", 0, letters (128) + "b", "100", 1, tooLong (129)},
+        {"the same label longer still", 0, letters (128) + "xyz", "100", 1, tooLong (131)},
+        {"a label one past its column on edit", empty, letters (129), "100", 1, tooLong (129)},
     };
 
     for (auto& c : cases)
@@ -176,7 +185,7 @@ TEST_F (VesselForms, labelsAndVolumesAreChecked)
         EXPECT_EQ (saved.getErrorMessage(), c.error);
         if (c.error.isEmpty())
         {
-            const auto where = c.edited == 0 ? "oznaka='" + std::string (c.label) + "' AND active=1"
+            const auto where = c.edited == 0 ? "oznaka='" + c.label.toStdString() + "' AND active=1"
                                              : "id=" + std::to_string (c.edited);
             const auto volume = juce::String (c.volume).replace (",", ".").getDoubleValue();
             EXPECT_EQ (data.text ("SELECT volumen, klet FROM posoda WHERE " + where),

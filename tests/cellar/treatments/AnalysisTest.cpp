@@ -149,10 +149,10 @@ TEST_F (Analyses, aCommentAndADecisionAreStoredAndShownAsTypedWithoutAnInventedD
     EXPECT_EQ (list.getRow (0)->getStringAttribute ("odlocba"), "O'Neil \\ 100%");
 }
 
-TEST_F (Analyses, theDecisionFilterFindsItsTextAnywhereWithLikeWildcards)
+TEST_F (Analyses, theDecisionFilterFindsItsTextAnywhereWithLikeWildcardsAndALiteralBackslash)
 {
     const int glavna = addJournalRow();
-    for (auto* decision : {"ustrezno", "neustrezno", "a_b", "axb", "O\\'Neil", "50% manj", ""})
+    for (auto* decision : {"ustrezno", "neustrezno", "a_b", "axb", "O\\'Neil", "50% manj", "", "C:\\\\vino", "C:vino"})
         addAnalysis (db, glavna, decision);
     addAnalysis (db, glavna, nullptr);
 
@@ -166,9 +166,12 @@ TEST_F (Analyses, theDecisionFilterFindsItsTextAnywhereWithLikeWildcards)
         {"e%o", {"neustrezno", "ustrezno"}},
         {"a_b", {"a_b", "axb"}},
         {"O'Neil", {"O'Neil"}},
+        {"C:\\vino", {"C:\\vino"}},
+        {"\\", {"C:\\vino"}},
         {"0% m", {"50% manj"}},
         {"z", {"neustrezno", "ustrezno"}},
-        {"", {"", "", "50% manj", "O'Neil", "a_b", "axb", "neustrezno", "ustrezno"}},
+        {"vino", {"C:\\vino", "C:vino"}},
+        {"", {"", "", "50% manj", "C:\\vino", "C:vino", "O'Neil", "a_b", "axb", "neustrezno", "ustrezno"}},
     };
     for (auto& c : cases)
     {

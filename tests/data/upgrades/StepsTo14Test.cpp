@@ -333,6 +333,46 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
         SettingsStore::current().removeValue (key);
 }
 
+TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSettingOfOneThatDoesNot)
+{
+    for (const int over : {0, 1})
+    {
+        SCOPED_TRACE (over);
+        TestDatabase db (TestDatabase::Contents::empty);
+        EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba"});
+        const int width =
+            std::stoi (field (db, "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                                  "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='stranka' AND COLUMN_NAME='ime'"));
+        ASSERT_GT (width, 0);
+        const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc5\xbe"), width - 1 + over) + "x";
+        auto& settings = SettingsStore::current();
+        settings.setValue ("b_firma", name);
+        settings.setValue ("b_podjetje", 55);
+        UpgradeStep::takeStopReason();
+        const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
+
+        const bool done = update_from_7_to_8();
+        if (over == 0)
+        {
+            ASSERT_TRUE (done);
+            const auto stored =
+                field (db, "SELECT ime FROM stranka WHERE id=" + settings.getValue ("b_podjetje").toStdString());
+            EXPECT_EQ (juce::String::fromUTF8 (stored.c_str()), name);
+            continue;
+        }
+        EXPECT_FALSE (done);
+        const auto reason = UpgradeStep::takeStopReason();
+        EXPECT_TRUE (reason.startsWith ("b_firma: ")
+                     && reason.contains (juce::String (width + 1) + " / " + juce::String (width)))
+            << reason;
+        EXPECT_EQ (settings.getIntValue ("b_podjetje"), 55);
+        EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), partners);
+        EXPECT_EQ (version (db), "7");
+    }
+    for (auto* key : {"b_firma", "b_podjetje"})
+        SettingsStore::current().removeValue (key);
+}
+
 TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)
 {
     TestDatabase db (TestDatabase::Contents::empty);

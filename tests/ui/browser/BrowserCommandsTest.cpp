@@ -93,7 +93,8 @@ TEST_F (BrowserCommands, insertOffersEveryColumnButTheKeyAndTheActiveFlag)
 {
     PregledBaze browser ("SELECT * FROM drzava", 1, countryLayout());
 
-    dialogs.thenAnswer (1);
+    // The offered text is longer than the code's column holds: a code that fits.
+    dialogs.thenEnter ({u8 ("vpiši besedilo"), "MT"});
     EXPECT_TRUE (browser.insertAction());
     const auto& box = dialogs.getShown().back();
     EXPECT_EQ (box.title, "Insert");
@@ -286,6 +287,67 @@ TEST_F (BrowserCommands, aCellKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabas
         for (const auto& field : {browser.getTable().getHeader().getColumnName (ime),
                                   browser.getTable().getHeader().getColumnName (opomba), juce::String ("ime")})
             EXPECT_TRUE (dialogs.anyShownContaining (field + ": " + TRANS ("znak_ni_shranljiv"))) << field;
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+    browser.removeFromDesktop();
+}
+
+TEST_F (BrowserCommands, aCellAndANewRowTakeATextAsLongAsItsColumnWholeAndRefuseALongerOneNamingTheColumn)
+{
+    CellBrowser browser;
+    browser.setSize (700, 300);
+    browser.addToDesktop (0);
+    browser.setVisible (true);
+    settle();
+    const int ime = browser.getColumnIdForAttributeName ("ime");
+    const int opomba = browser.getColumnIdForAttributeName ("opomba");
+    const auto doubleClick = mouseEventAt (browser, {10, 10}, {}, 2);
+    const auto letters = [] (int n) { return juce::String::repeatedString (u8 ("\xc4\x8d"), n); };
+
+    // ime is VARCHAR(40), opomba VARCHAR(80).
+    for (const int over : {0, 1})
+    {
+        SCOPED_TRACE (over);
+        const auto name = letters (40 + over), note = letters (80 + over);
+        const auto shownBefore = dialogs.getShown().size();
+        dialogs.thenEnter ({name});
+        browser.cellClicked (0, ime, doubleClick);
+        ASSERT_TRUE (browser.showEditor (0, opomba));
+        auto* label = dynamic_cast<juce::Label*> (browser.getTable().getCellComponent (opomba, 0));
+        ASSERT_NE (label, nullptr);
+        label->getCurrentTextEditor()->setText (note);
+        label->hideEditor (false);
+        const auto code = "L" + juce::String (over);
+        dialogs.thenEnter ({name, code, "0", note});
+        const int rows = browser.getNumRows();
+        ASSERT_TRUE (browser.buttonAction (6));
+        pump();
+        ASSERT_TRUE (browser.buttonAction (4));
+
+        const auto stored = u8 (db.value ("SELECT CONCAT(ime,'|',opomba) FROM drzava WHERE id=1").c_str());
+        const auto added = u8 (
+            db.value ("SELECT CONCAT(ime,'|',opomba) FROM drzava WHERE kratica='" + code.toStdString() + "'").c_str());
+        if (over == 0)
+        {
+            EXPECT_EQ (stored, name + "|" + note);
+            EXPECT_EQ (added, name + "|" + note);
+            continue;
+        }
+        EXPECT_EQ (stored, letters (40) + "|" + letters (80)) << "the row keeps what it had";
+        EXPECT_EQ (added, "");
+        EXPECT_EQ (browser.getNumRows(), rows) << "no new row";
+        const auto& shown = dialogs.getShown();
+        ASSERT_GE (shown.size(), shownBefore + 3);
+        juce::StringArray refusals;
+        for (auto i = shownBefore; i < shown.size(); ++i)
+            if (shown[i].text.contains (TRANS ("besedilo_predolgo")))
+                refusals.add (shown[i].text);
+        auto& header = browser.getTable().getHeader();
+        juce::StringArray expected;
+        expected.add (header.getColumnName (ime) + ": " + TRANS ("besedilo_predolgo") + " 41 / 40");
+        expected.add (header.getColumnName (opomba) + ": " + TRANS ("besedilo_predolgo") + " 81 / 80");
+        expected.add ("ime: " + TRANS ("besedilo_predolgo") + " 41 / 40");
+        EXPECT_EQ (refusals, expected);
     }
     EXPECT_EQ (dialogs.getUnexpected(), 0);
     browser.removeFromDesktop();

@@ -1,0 +1,166 @@
+#include "data/MostrelPaths.h"
+#include "data/PrivateFiles.h"
+#include "tests/support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace
+{
+    struct stat statOf (const juce::File& f)
+    {
+        struct stat st
+        {
+        };
+        if (::lstat (f.getFullPathName().toRawUTF8(), &st) != 0)
+            st.st_mode = 0;
+        return st;
+    }
+
+    int modeOf (const juce::File& f)
+    {
+        return (int) (statOf (f).st_mode & 07777);
+    }
+} // namespace
+
+TEST (PrivateFilesTest, aFolderOthersShareOrTheHomeKeepsItsModeAndGetsNoPrivateFile)
+{
+    SettingsSandbox sandbox;
+    const auto home = sandbox.getHome();
+    const auto previousMask = ::umask (0);
+
+    struct Case
+    {
+        const char* name;
+        juce::File folder;
+        int mode;
+    };
+    const Case cases[] = {
+        {"like /tmp", home.getChildFile ("shared-tmp"), 01777},
+        {"sticky, closed to others", home.getChildFile ("sticky"), 01700},
+        {"world-writable", home.getChildFile ("open"), 0777},
+        {"group-writable, not the program's", home.getChildFile ("Documents"), 0775},
+        {"the home folder", home, 0755},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (c.folder.createDirectory());
+        ASSERT_EQ (::chmod (c.folder.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+
+        const auto made = PrivateFiles::makeFolder (c.folder);
+        EXPECT_TRUE (made.failed());
+        EXPECT_TRUE (made.getErrorMessage().contains (c.folder.getFullPathName()));
+        EXPECT_EQ (modeOf (c.folder), c.mode);
+
+        const auto file = c.folder.getChildFile ("Mostrel.settings");
+        EXPECT_TRUE (PrivateFiles::writeFile (file, juce::String ("dbpassword")).failed());
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (modeOf (c.folder), c.mode);
+    }
+    ::umask (previousMask);
+    ASSERT_EQ (::chmod (home.getFullPathName().toRawUTF8(), 0700), 0);
+}
+
+TEST (PrivateFilesTest, theProgramsOwnFoldersAreNarrowedAndOthersLeftAsTheyStand)
+{
+    SettingsSandbox sandbox;
+    const auto home = sandbox.getHome();
+    const auto previousMask = ::umask (0);
+
+    // An earlier version made them readable by everyone.
+    for (const auto& own : {MostrelPaths::configFolder(), MostrelPaths::commonFolder().getChildFile ("xml_filled"),
+                            MostrelPaths::cacheFolder().getChildFile ("previews")})
+    {
+        SCOPED_TRACE (own.getFullPathName());
+        ASSERT_TRUE (own.createDirectory());
+        ASSERT_EQ (::chmod (own.getFullPathName().toRawUTF8(), 0775), 0);
+        EXPECT_TRUE (PrivateFiles::makeFolder (own).wasOk());
+        EXPECT_EQ (modeOf (own), 0700);
+    }
+
+    // Another folder of the user's that no one else can write: used as it stands.
+    const auto documents = home.getChildFile ("Dokumenti");
+    ASSERT_TRUE (documents.createDirectory());
+    ASSERT_EQ (::chmod (documents.getFullPathName().toRawUTF8(), 0755), 0);
+    EXPECT_TRUE (PrivateFiles::makeFolder (documents).wasOk());
+    EXPECT_EQ (modeOf (documents), 0755);
+
+    // A missing one is made private, with what is missing above it.
+    const auto fresh = documents.getChildFile ("a/b");
+    EXPECT_TRUE (PrivateFiles::makeFolder (fresh).wasOk());
+    EXPECT_EQ (modeOf (fresh), 0700);
+    EXPECT_EQ (modeOf (fresh.getParentDirectory()), 0700);
+    EXPECT_EQ (modeOf (documents), 0755);
+    ::umask (previousMask);
+}
+
+TEST (PrivateFilesTest, theWriterReplacesOnlyFilesAndFollowsALinkToTheFileItNames)
+{
+    SettingsSandbox sandbox;
+    const auto folder = MostrelPaths::configFolder();
+    ASSERT_TRUE (PrivateFiles::makeFolder (folder).wasOk());
+
+    // Nodes that are no files: refused, and left exactly as they were.
+    const auto fifo = folder.getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto subfolder = folder.getChildFile ("folder");
+    ASSERT_TRUE (subfolder.createDirectory());
+    juce::Array<juce::File> nodes{fifo, subfolder};
+    const auto device = folder.getChildFile ("null");
+    if (::geteuid() == 0)
+    {
+        ASSERT_EQ (::mknod (device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)), 0);
+        nodes.add (device);
+    }
+    else
+        std::cout << "not root: no device node is made\n";
+    const auto linkToFifo = folder.getChildFile ("link-to-fifo");
+    ASSERT_TRUE (fifo.createSymbolicLink (linkToFifo, true));
+
+    for (const auto& node : nodes)
+    {
+        SCOPED_TRACE (node.getFileName());
+        const auto before = statOf (node);
+        for (const auto& target : {node, linkToFifo})
+        {
+            if (target == linkToFifo && node != fifo)
+                continue;
+            const auto written = PrivateFiles::writeFile (target, juce::String ("<PROPERTIES/>"));
+            EXPECT_TRUE (written.failed());
+            EXPECT_TRUE (written.getErrorMessage().contains (node.getFullPathName())) << written.getErrorMessage();
+            EXPECT_FALSE (PrivateFiles::makeFile (target));
+        }
+        const auto after = statOf (node);
+        EXPECT_EQ (after.st_mode, before.st_mode);
+        EXPECT_EQ (after.st_ino, before.st_ino);
+        EXPECT_EQ (after.st_rdev, before.st_rdev);
+    }
+    EXPECT_TRUE (linkToFifo.isSymbolicLink());
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "a copy was left behind";
+
+    // A link, through a relative link, to a file in another private folder (a
+    // backup folder on a stick, say): the file it names is replaced, the links stay.
+    const auto stick = sandbox.getHome().getChildFile ("stick");
+    ASSERT_TRUE (PrivateFiles::makeFolder (stick).wasOk());
+    const auto named = stick.getChildFile ("kept.settings");
+    ASSERT_TRUE (named.replaceWithText ("old"));
+    const auto link = folder.getChildFile ("kept.settings");
+    const auto relative = folder.getChildFile ("relative");
+    ASSERT_TRUE (named.createSymbolicLink (relative, true));
+    ASSERT_EQ (::symlink ("relative", link.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (PrivateFiles::writeFile (link, juce::String ("new")).wasOk());
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (relative.isSymbolicLink());
+    EXPECT_EQ (named.loadFileAsString(), "new");
+    EXPECT_EQ (modeOf (named), 0600);
+
+    // A link to a file not there yet: it is made where the link points.
+    const auto dangling = folder.getChildFile ("dangling");
+    ASSERT_TRUE (stick.getChildFile ("backup.sql").createSymbolicLink (dangling, true));
+    ASSERT_TRUE (PrivateFiles::writeFile (dangling, juce::String ("dump")).wasOk());
+    EXPECT_EQ (stick.getChildFile ("backup.sql").loadFileAsString(), "dump");
+    EXPECT_TRUE (dangling.isSymbolicLink());
+}
