@@ -1,5 +1,6 @@
 #include "BackupButtonPropertyComponent.h"
 
+#include "ui/ChooserFolder.h"
 #include "ui/Dialogs.h"
 #include "data/DatabaseDump.h"
 #include "data/MostrelLog.h"
@@ -21,9 +22,10 @@ juce::String BackupButtonPropertyComponent::getButtonText() const
 
 void BackupButtonPropertyComponent::buttonClicked()
 {
-    auto file = chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(), "*.db");
+    auto file = chooseFileToSave (TRANS ("Choose a file to save..."), ChooserFolder::startFor ("backup"), "*.db");
     if (file == juce::File())
         return;
+    ChooserFolder::remember ("backup", file);
 
     file = file.withFileExtension (".db");
 

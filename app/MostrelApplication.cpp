@@ -230,6 +230,18 @@ bool MostrelApplication::start()
     mainWindow = MainWindowCallback::launch (StartUp::mainWindowTitle());
     mainWindow->toFront (true);
 
+    // The intro panel greets the user while the window comes up; once the
+    // window is there it gives way by itself, as nothing tells a new user
+    // that the logo must be clicked.
+    constexpr int introMilliseconds = 2500;
+    juce::Timer::callAfterDelay (introMilliseconds,
+                                 [window = mainWindow]
+                                 {
+                                     if (window != nullptr)
+                                         if (auto* content = window->getMainContent())
+                                             content->closeIntroScreen();
+                                 });
+
     // 28. Update check.
     updateCheck = std::make_unique<UpdateCheck>();
     updateCheck->start (settings.getValue ("update_feed_url"), programVersion);
@@ -301,6 +313,38 @@ void MostrelApplication::shutdown()
 }
 
 //==============================================================================
+namespace
+{
+    /** Keeps the main window's place (WindowX, WindowY) for the next start:
+        the corner of its frame, because before a window is mapped X puts the
+        frame where the window asks to be. Lives as long as the window. */
+    class MainPlaceRecorder : private juce::ComponentListener
+    {
+    public:
+        explicit MainPlaceRecorder (juce::DocumentWindow& w) : window (w) { window.addComponentListener (this); }
+
+    private:
+        ~MainPlaceRecorder() override { window.removeComponentListener (this); }
+
+        void componentBeingDeleted (juce::Component&) override { delete this; }
+
+        void componentMovedOrResized (juce::Component&, bool wasMoved, bool) override
+        {
+            if (!wasMoved || !window.isShowing() || window.isMinimised() || window.isFullScreen())
+                return;
+            auto corner = window.getPosition();
+            if (auto* peer = window.getPeer())
+                if (const auto frame = peer->getFrameSizeIfPresent())
+                    corner -= juce::Point<int> (frame->getLeft(), frame->getTop());
+            auto& settings = SettingsStore::current();
+            settings.setValue ("WindowX", corner.getX());
+            settings.setValue ("WindowY", corner.getY());
+        }
+
+        juce::DocumentWindow& window;
+    };
+} // namespace
+
 MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3),
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::maximiseButton
@@ -314,8 +358,19 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     setUsingNativeTitleBar (true);
     setContentOwned (new MainContentComponent(), true);
     centreWithSize (getWidth(), getHeight());
+
+    // The place of the last start, as long as the window is whole on a display.
+    auto& settings = SettingsStore::current();
+    if (settings.containsKey ("WindowX") && settings.containsKey ("WindowY"))
+    {
+        const auto stored = getBounds().withPosition (settings.getIntValue ("WindowX"), settings.getIntValue ("WindowY"));
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (stored))
+            if (display->userArea.contains (stored))
+                setTopLeftPosition (stored.getPosition());
+    }
     setResizable (true, false);
     setVisible (true);
+    new MainPlaceRecorder (*this);
 }
 
 MainContentComponent* MostrelApplication::MainWindow::getMainContent() const

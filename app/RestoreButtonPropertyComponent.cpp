@@ -1,6 +1,7 @@
 #include "RestoreButtonPropertyComponent.h"
 
 #include "data/DatabaseDump.h"
+#include "ui/ChooserFolder.h"
 #include "ui/Dialogs.h"
 #include "data/MySQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -27,10 +28,10 @@ juce::String RestoreButtonPropertyComponent::getButtonText() const
 
 void RestoreButtonPropertyComponent::buttonClicked()
 {
-    const auto file =
-        chooseFileToOpen (TRANS ("Choose a file to load..."), juce::File::getCurrentWorkingDirectory(), "*.db");
+    const auto file = chooseFileToOpen (TRANS ("Choose a file to load..."), ChooserFolder::startFor ("restore"), "*.db");
     if (file == juce::File())
         return;
+    ChooserFolder::remember ("restore", file);
 
     // Every row of the database is replaced: a chooser click alone is too easy a
     // way to lose the data, so the user confirms first.

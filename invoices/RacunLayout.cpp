@@ -67,8 +67,13 @@ void Racun::resized()
     }
 
     auto* box = dynamic_cast<toolbox*> (toolboxViewport.getViewedComponent());
+    // The buttons keep their whole captions, with room for the scroll bar the
+    // column shows when they do not fit its height, up to a third of the
+    // window; a fifth cut "Briši vse postavke" to "Briši vse posta".
     const int fifth = (int) (0.2 * w);
-    toolboxColumn = lower.removeFromRight (box != nullptr ? juce::jmin (fifth, box->getPreferredWidth()) : fifth);
+    toolboxColumn = lower.removeFromRight (
+        box != nullptr ? juce::jmin (w / 3, box->getPreferredWidth() + toolboxViewport.getScrollBarThickness())
+                       : fifth);
     toolboxViewport.setBounds (toolboxColumn);
     if (box != nullptr)
     {

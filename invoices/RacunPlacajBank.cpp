@@ -131,7 +131,7 @@ juce::Result Racun::Placaj::placajRacun (int transakcijaId, const juce::String& 
     document.datumplacila = datum;
 
     const int answer = askYesNoCancel (1, TRANS ("okno_transakcija_placaj"),
-                                       TRANS ("vprasanje_zabelezi_placan_racun st:") + document.oznaka,
+                                       TRANS ("vprasanje_zabelezi_placan_racun st:") + document.oznaka + "?",
                                        action != nullptr ? action->getComponent() : nullptr);
     if (answer != 1)
         return RacunPlacajSection::refuse (TRANS ("placilo ni potrjeno") + " '" + sklic + "'");

@@ -46,6 +46,17 @@ juce::String AddStranka::Entry::updateStatement (int id) const
 //==============================================================================
 juce::Result AddStranka::readEntry (SQLtoXml& data, const juce::String& questionTitle, Entry& entry)
 {
+    // The fields are checked in the form's order: an empty form is first of
+    // all missing its name.
+    auto shortName = field ("ime");
+    auto longName = field ("dolgoime");
+    if (shortName.isEmpty() && longName.isNotEmpty())
+        shortName = longName;
+    if (shortName.isEmpty())
+        return juce::Result::fail (TRANS ("stranka_manjka ime"));
+    if (longName.isEmpty())
+        longName = shortName;
+
     const bool registered = (bool) value ("tipdavka").getValue();
     auto taxNumber = field ("davcna");
     if (registered && taxNumber.isEmpty())
@@ -65,7 +76,7 @@ juce::Result AddStranka::readEntry (SQLtoXml& data, const juce::String& question
     const auto normalised = PregledBazeStranka::popraviDavcno (record);
     if (normalised != taxNumber)
     {
-        switch (askYesNoCancel (1, questionTitle, TRANS ("fix tax number") + " " + normalised, this))
+        switch (askYesNoCancel (1, questionTitle, TRANS ("fix tax number") + " " + normalised + "?", this))
         {
             case 1:
                 taxNumber = normalised;
@@ -82,15 +93,6 @@ juce::Result AddStranka::readEntry (SQLtoXml& data, const juce::String& question
         if ((bool) tipFlags[i].getValue())
             kinds += 1 << i;
     MostrelLog::writeFormatted ("AddStranka::save", "tip stranke je %d", kinds);
-
-    auto shortName = field ("ime");
-    auto longName = field ("dolgoime");
-    if (shortName.isEmpty() && longName.isNotEmpty())
-        shortName = longName;
-    if (shortName.isEmpty())
-        return juce::Result::fail (TRANS ("stranka_manjka ime"));
-    if (longName.isEmpty())
-        longName = shortName;
 
     const int paymentTerm = juce::jmax (0, field ("rokplacila").getIntValue());
     const double discount = juce::jlimit (0.0, 100.0, stringToDouble (field ("popust")));

@@ -198,8 +198,12 @@ void Gumbi::buttonClicked (juce::Button* button)
             return;
         }
 
-        const auto text =
-            TRANS ("Error occured: ") + action->errorText + ".\n" + TRANS ("Do you wish to fix this error?");
+        // Most reasons are whole sentences already; a second stop after one
+        // reads as a typing error.
+        const auto reason = action->errorText.trimEnd();
+        const bool closed = reason.endsWithChar ('.') || reason.endsWithChar ('!') || reason.endsWithChar ('?');
+        const auto text = TRANS ("Error occured: ") + reason + (closed ? "\n" : ".\n")
+                          + TRANS ("Do you wish to fix this error?");
         const int answer = askYesNoCancel (2, TRANS ("Napaka"), text, this);
         if (self == nullptr)
             return;

@@ -10,6 +10,101 @@
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
+namespace
+{
+    // The frame the window manager put around the last window that had one. A
+    // new window learns its own only once it is mapped, and must be placed
+    // whole before that; the windows of one manager wear the same frame.
+    std::optional<juce::BorderSize<int>> lastFrame;
+
+    /** The frame a stored window state names ("... frame top left bottom right"). */
+    std::optional<juce::BorderSize<int>> storedFrame (const juce::StringArray& tokens)
+    {
+        const int at = tokens.indexOf ("frame");
+        if (at < 0 || tokens.size() < at + 5)
+            return std::nullopt;
+        return juce::BorderSize<int> (tokens[at + 1].getIntValue(), tokens[at + 2].getIntValue(),
+                                      tokens[at + 3].getIntValue(), tokens[at + 4].getIntValue());
+    }
+
+    /** The inside of a window moved, and cut where it must be, so that with
+        its frame it lies whole on the user area of its display. */
+    juce::Rectangle<int> wholeOnDisplay (juce::Rectangle<int> inside, juce::BorderSize<int> frame)
+    {
+        const auto& displays = juce::Desktop::getInstance().getDisplays();
+        const auto* display = displays.getDisplayForRect (inside);
+        if (display == nullptr)
+            display = displays.getPrimaryDisplay();
+        if (display == nullptr)
+            return inside;
+        const auto room = frame.subtractedFrom (display->userArea);
+        if (room.isEmpty())
+            return inside;
+        return inside
+            .withSize (juce::jmin (inside.getWidth(), room.getWidth()), juce::jmin (inside.getHeight(), room.getHeight()))
+            .constrainedWithin (room);
+    }
+
+    /** The settings key of a window's place: a picker's (a window that
+        declares Select) is a key of its own, as a short list picked from and
+        the document window of the same title want different places. */
+    juce::String placeKeyOf (MostrelWindow& window)
+    {
+        const auto& title = window.getTitle();
+        return window.hasButton (WindowCommand::select) ? title + ":pick:pos" : MostrelWindow::positionKey (title);
+    }
+
+    const juce::Identifier placeKeyProperty ("mostrel_place_key");
+
+    /**
+        Keeps a new window at the place it was given while a window manager
+        takes it over: the manager maps a window where it likes and then
+        handles the requests made before, not always in their order, and may
+        put the frame, not the inside, where the window asked to be. The place
+        is asked for again until the window has stood there a few ticks, for
+        two seconds at most, so that it never fights the user. Deletes itself.
+    */
+    class PlaceKeeper : private juce::Timer, private juce::ComponentListener
+    {
+    public:
+        explicit PlaceKeeper (juce::Component& w) : window (w), intended (w.getBounds())
+        {
+            window.addComponentListener (this);
+            startTimer (tickMs);
+        }
+
+    private:
+        ~PlaceKeeper() override
+        {
+            stopTimer();
+            window.removeComponentListener (this);
+        }
+
+        // It never outlives its window.
+        void componentBeingDeleted (juce::Component&) override { delete this; }
+
+        void timerCallback() override
+        {
+            const bool framed = window.getPeer() != nullptr && window.getPeer()->getFrameSizeIfPresent();
+            const bool there = framed && window.isShowing() && window.getBounds() == intended;
+            steady = there ? steady + 1 : 0;
+            if (steady >= 3 || --ticksLeft <= 0)
+            {
+                delete this;
+                return;
+            }
+            if (!there && framed && window.isShowing())
+                window.setBounds (intended);
+        }
+
+        static constexpr int tickMs = 40;
+        juce::Component& window;
+        const juce::Rectangle<int> intended;
+        int ticksLeft = 2000 / tickMs;
+        int steady = 0;
+    };
+} // namespace
+
 MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen, juce::Component* p)
     : juce::DocumentWindow (t, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true), parent (p), title (t)
 {
@@ -20,10 +115,14 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     setResizable (true, false);
     setContentOwned (new Gumbi (title, std::move (screen)), true);
     centreWithSize (getWidth(), getHeight());
+    setBounds (wholeOnDisplay (getBounds(), lastFrame.value_or (juce::BorderSize<int>())));
 
-    const auto state = SettingsStore::current().getValue (positionKey (title));
+    const auto key = placeKeyOf (*this);
+    getProperties().set (placeKeyProperty, key);
+    const auto state = SettingsStore::current().getValue (key);
     if (state.isNotEmpty())
         restorePosition (state);
+    new PlaceKeeper (*this);
 
     setWantsKeyboardFocus (false);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -51,32 +150,24 @@ void MostrelWindow::restorePosition (const juce::String& state)
     if (stored.isEmpty())
         return;
 
-    // Never smaller than the screen asks for, and whole on the display.
-    auto bounds =
-        stored.withSize (juce::jmax (stored.getWidth(), getWidth()), juce::jmax (stored.getHeight(), getHeight()));
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    if (const auto* display = displays.getDisplayForRect (stored))
-        bounds = bounds.constrainedWithin (display->userArea);
+    // Never smaller than the screen asks for, and whole on the display with
+    // the frame: a window whose buttons fall off the screen cannot be used.
+    const auto frame = lastFrame.has_value() ? lastFrame : storedFrame (tokens);
+    const auto bounds = wholeOnDisplay (
+        stored.withSize (juce::jmax (stored.getWidth(), getWidth()), juce::jmax (stored.getHeight(), getHeight())),
+        frame.value_or (juce::BorderSize<int>()));
     setBounds (bounds);
-    intendedPosition = bounds.getPosition();
+    if (const auto named = storedFrame (tokens); named.has_value() && !lastFrame.has_value() && !named->isEmpty())
+        lastFrame = named;
 }
 
 void MostrelWindow::moved()
 {
     juce::DocumentWindow::moved();
 
-    // A window manager that places the frame where the inside was asked to
-    // be shifts the window by its frame; it is put back once.
-    if (!intendedPosition.has_value() || !isShowing())
-        return;
     if (auto* peer = getPeer())
-        if (const auto frame = peer->getFrameSizeIfPresent())
-        {
-            const auto wanted = *intendedPosition;
-            intendedPosition.reset();
-            if (getPosition() == wanted + juce::Point<int> (frame->getLeft(), frame->getTop()) && !frame->isEmpty())
-                setTopLeftPosition (wanted);
-        }
+        if (const auto frame = peer->getFrameSizeIfPresent(); frame && !frame->isEmpty())
+            lastFrame = *frame;
 }
 
 MostrelWindow::~MostrelWindow()
@@ -163,7 +254,7 @@ void MostrelWindow::closeMW()
 {
     MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName().toRawUTF8());
 
-    SettingsStore::current().setValue (positionKey (title), getWindowStateAsString());
+    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(), getWindowStateAsString());
 
     if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent.getComponent()))
     {

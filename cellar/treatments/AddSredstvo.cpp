@@ -39,7 +39,7 @@ AddSredstvo::AddSredstvo (const juce::XmlElement* row, int mask, PregledBazeSred
     {
         boxes[n] = (typeMask & (1 << n)) != 0;
         MostrelPropertyPanel::addRow (boxRows, std::make_unique<MostrelBooleanPropertyComponent> (
-                                                   boxes[n], juce::translate (boxKeys[n]), TRANS ("ON")));
+                                                   boxes[n], juce::translate (boxKeys[n]), TRANS ("ON"), TRANS ("OFF")));
     }
     panel.addSection (TRANS ("sredstvo_tip"), boxRows, true);
 

@@ -133,7 +133,10 @@ bool CreateSerijaAction::prepareToSaveAction()
     batch.model = modelChoice != nullptr ? modelChoice->getIDN() : model();
     if (batch.model.id < 2)
     {
-        setErrorMessage (TRANS ("Model steklenice ni izbran"));
+        // A new database has no bottle model, and the user cannot choose one
+        // without knowing where models are made.
+        const bool noModels = modelChoice == nullptr || modelChoice->getNumModels() == 0;
+        setErrorMessage (TRANS (noModels ? "Ni modelov steklenic" : "Model steklenice ni izbran"));
         MostrelLog::write (tag, "ERROR: Model steklenice ni izbran");
         return false;
     }

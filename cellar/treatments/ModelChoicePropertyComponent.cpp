@@ -1,5 +1,7 @@
 #include "ModelChoicePropertyComponent.h"
 
+#include <algorithm>
+
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "records/ChoiceRowItems.h"
@@ -45,6 +47,11 @@ std::unique_ptr<ModelChoicePropertyComponent> ModelChoicePropertyComponent::load
     std::unique_ptr<ModelChoicePropertyComponent> row (new ModelChoicePropertyComponent (value, name));
     row->reload();
     return row;
+}
+
+int ModelChoicePropertyComponent::getNumModels() const noexcept
+{
+    return (int) std::count_if (records.begin(), records.end(), [] (const model& m) { return m.id >= 2; });
 }
 
 void ModelChoicePropertyComponent::reload()

@@ -33,6 +33,9 @@ public:
         id. */
     model getIDN() const;
 
+    /** How many models the row offers besides the placeholder. */
+    int getNumModels() const noexcept;
+
     /** Reads the active models again and offers them. */
     void reload();
 

@@ -159,6 +159,32 @@ TEST_F (MainWindowTest, theButtonsFillTwoColumnsUnderTheTabs)
     EXPECT_EQ (next.getBounds(), juce::Rectangle<int> (0, 0, 65, 400));
 }
 
+TEST_F (MainWindowTest, theMainWindowOpensWhereItWasLeftAtTheLastStart)
+{
+    // The messages run until the window manager has done with the window.
+    auto settle = [] (juce::Component& window)
+    {
+        auto last = window.getBounds();
+        for (int i = 0, steady = 0; i < 100 && steady < 8; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            steady = window.getBounds() == last ? steady + 1 : 0;
+            last = window.getBounds();
+        }
+    };
+    for (int start : {1, 2})
+    {
+        auto window = std::make_unique<MostrelApplication::MainWindow> ("Mostrel");
+        settle (*window);
+        if (start == 1)
+        {
+            window->setTopLeftPosition (200, 150);
+            settle (*window);
+        }
+        EXPECT_EQ (window->getPosition(), juce::Point<int> (200, 150)) << "start " << start;
+    }
+}
+
 TEST_F (MainWindowTest, oneScreenIsOpenAtATime)
 {
     registerEverything();

@@ -83,8 +83,30 @@ TEST_F (ScreenWindows, aScreenStaysInFrontAfterItsPickerOrItsBoxCloses)
     ASSERT_NE (picker->childWindow.get(), nullptr);
     EXPECT_EQ (windowsFrontFirst().front(), dynamic_cast<juce::Component*> (picker->childWindow.get()));
     picker->childWindow->closeMW();
-    pump (100);
-    auto stack = windowsFrontFirst();
+    // The order of the screen and the main window; print dialogs that
+    // earlier tests left may stand between them.
+    const auto screenAndMain = [this, window]
+    {
+        auto all = windowsFrontFirst();
+        std::vector<juce::Component*> two;
+        for (auto* c : all)
+            if (c == window || c == mainWindow.getComponent())
+                two.push_back (c);
+        return two;
+    };
+    // A window manager restacks on its own time.
+    const auto settleStack = [this, window, &screenAndMain]
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            const auto now = screenAndMain();
+            if (now.size() >= 2 && now[0] == window && now[1] == mainWindow.getComponent())
+                return;
+            pump (20);
+        }
+    };
+    settleStack();
+    auto stack = screenAndMain();
     ASSERT_GE (stack.size(), 2u);
     EXPECT_EQ (stack[0], window);
     EXPECT_EQ (stack[1], mainWindow.getComponent());
@@ -92,8 +114,8 @@ TEST_F (ScreenWindows, aScreenStaysInFrontAfterItsPickerOrItsBoxCloses)
     // The box's closing hands the front to the main window, as the system may.
     mainWindow->getPeer()->toBehind (window->getPeer());
     showMessage (3, "Trgatev", "text", harvest);
-    pump (100);
-    stack = windowsFrontFirst();
+    settleStack();
+    stack = screenAndMain();
     ASSERT_GE (stack.size(), 2u);
     EXPECT_EQ (stack[0], window);
     EXPECT_EQ (stack[1], mainWindow.getComponent());

@@ -136,7 +136,7 @@ void WineryYear::bankStatement()
             asked.add (dialogs.getShown()[i].text);
     asked.sort (false);
     const auto asking = juce::translate ("vprasanje_zabelezi_placan_racun st:");
-    juce::StringArray askedFor (asking + documentA.label(), asking + documentE.label());
+    juce::StringArray askedFor (asking + documentA.label() + "?", asking + documentE.label() + "?");
     askedFor.sort (false);
     EXPECT_EQ (asked.joinIntoString (" | "), askedFor.joinIntoString (" | "));
     EXPECT_EQ (dialogs.getShown().back().text, matchingBox + statement.id) << "every credit paid";

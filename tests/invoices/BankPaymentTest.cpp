@@ -65,7 +65,7 @@ TEST_F (BankPaymentTest, aReferencePaysTheOneDocumentThatCarriesItAfterYes)
         if (c.answer != 0)
         {
             EXPECT_EQ (dialogs.getShown()[shownBefore].text,
-                       juce::translate ("vprasanje_zabelezi_placan_racun st:") + "R-" + juce::String (invoice))
+                       juce::translate ("vprasanje_zabelezi_placan_racun st:") + "R-" + juce::String (invoice) + "?")
                 << c.name;
         }
     }

@@ -75,6 +75,7 @@ public:
     using Racun::tipField;
     using Racun::tipValue;
     using Racun::toolboxColumn;
+    using Racun::toolboxViewport;
     using Racun::totalsPanel;
     using Racun::updateTitleFlag;
     using Racun::vsotaPopustText;

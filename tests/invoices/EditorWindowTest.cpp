@@ -77,7 +77,7 @@ TEST_F (EditorTest, theStripsAndPanelsFollowTheWindowSizeAndTheStatus)
     }
 }
 
-TEST_F (EditorTest, aNarrowWindowGivesTheToolboxAFifthAndTheButtonsKeepTheirWidth)
+TEST_F (EditorTest, theToolboxTakesItsWidestCaptionAndTheScrollBarUpToAThirdOfTheWindow)
 {
     auto editor = open (0, 0);
     // The toolbox asks for five rows, or for its widest caption ("Briši vse
@@ -87,17 +87,18 @@ TEST_F (EditorTest, aNarrowWindowGivesTheToolboxAFifthAndTheButtonsKeepTheirWidt
     for (auto* child : editor->toolboxComponent().getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->isVisible())
             preferred = juce::jmax (preferred, button->getBestWidthForHeight (r - 2) + 4);
+    const int bar = editor->toolboxViewport.getScrollBarThickness();
     const int width = (preferred - 20) * 5;
     editor->setSize (width, 800);
 
-    EXPECT_EQ (editor->toolboxColumn.getWidth(), width / 5);
+    EXPECT_EQ (editor->toolboxColumn.getWidth(), preferred + bar) << "more than a fifth when the captions need it";
     auto& box = editor->toolboxComponent();
     EXPECT_EQ (box.getWidth(), preferred);
     auto* first = editor->button ("DodajArtikel");
     EXPECT_EQ (first->getBounds(), juce::Rectangle<int> (2, 2, preferred - 4, r - 2));
 
-    editor->setSize (5 * preferred + 100, 800);
-    EXPECT_EQ (editor->toolboxColumn.getWidth(), preferred) << "a wide window gives the toolbox what it asks";
+    editor->setSize (2 * preferred, 800);
+    EXPECT_EQ (editor->toolboxColumn.getWidth(), 2 * preferred / 3) << "never more than a third";
 }
 
 TEST_F (EditorTest, outsideEditModeTheCorrectionButtonsStandAtTheTop)

@@ -120,7 +120,7 @@ TEST_F (PartnerEditor, aNewPartnerStartsWithTheDefaults)
     text (*form, "stranka_davcna")->setText ("12345678");
     dialogs.thenAnswer (1);
     save();
-    ASSERT_TRUE (dialogs.anyShownContaining (TRANS ("fix tax number") + " SI12345678"));
+    ASSERT_TRUE (dialogs.anyShownContaining (TRANS ("fix tax number") + " SI12345678?"));
     EXPECT_EQ (stored ("ime,dolgoime,drzava,davcna,tipdavka,tipstranke,iban,active", "ime='Nova'"),
                "Nova|Nova|185|SI12345678|1|12|1|1");
 }
@@ -322,7 +322,7 @@ TEST_F (PartnerEditor, theOfferedTaxNumberIsTakenKeptOrTheSaveCancelled)
         const auto& shown = dialogs.getShown();
         ASSERT_GT (shown.size(), first);
         EXPECT_EQ (shown[first].title, TRANS ("Dodaj stranko"));
-        EXPECT_EQ (shown[first].text, TRANS ("fix tax number") + " ATU12345678");
+        EXPECT_EQ (shown[first].text, TRANS ("fix tax number") + " ATU12345678?");
         EXPECT_EQ (db.value ("SELECT davcna FROM stranka WHERE ime='" + name.toStdString() + "'"),
                    c.stored != nullptr ? c.stored : "");
         EXPECT_EQ (shown.size() > first + 1 && shown[first + 1].text.contains (TRANS ("fix tax number2")),

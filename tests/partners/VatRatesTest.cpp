@@ -367,7 +367,13 @@ namespace
         auto* combo = grid->comboOfRow (1);
         ASSERT_NE (combo, nullptr);
         grid->getTable().selectRow (1);
-        combo->grabKeyboardFocus();
+        // Under a window manager the window takes the focus only once the
+        // manager has mapped it.
+        for (int i = 0; i < 100 && !combo->hasKeyboardFocus (false); ++i)
+        {
+            combo->grabKeyboardFocus();
+            pump (20);
+        }
         ASSERT_TRUE (combo->hasKeyboardFocus (false));
 
         auto* peer = grid->getPeer();

@@ -35,6 +35,16 @@ namespace
         Display* display = nullptr;
     };
 
+    // A test process is no JUCE application, so JUCE leaves Xlib's own error
+    // handler in place, which ends the process at the first harmless error:
+    // under a window manager a window can go between two requests about it,
+    // and a restacking names a window that the manager's frame now holds. The
+    // program's handler ignores such errors; so do the tests.
+    int ignoreXError (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+
     // Every test process runs with a private HOME and settings store, so no test
     // ever reads or writes the settings of the person running it.
     class SandboxEnvironment : public ::testing::Environment
@@ -51,6 +61,7 @@ namespace
 int main (int argc, char** argv)
 {
     const WindowManagerAtoms atoms;
+    XSetErrorHandler (ignoreXError);
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new SandboxEnvironment());

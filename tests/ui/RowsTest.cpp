@@ -2,11 +2,13 @@
 #include "UiFixture.h"
 
 #include "data/SettingsStore.h"
+#include "ui/ChooserFolder.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelFolderPropertyComponent.h"
 #include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/MostrelPathPropertyComponent.h"
+#include "ui/MostrelSliderPropertyComponent.h"
 #include "ui/MostrelText2PropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 #include "ui/PathButton.h"
@@ -107,6 +109,26 @@ TEST_F (SettingsRowTest, folderAndFileRowsTakeTheChooserResultAndCancelChangesNo
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
+TEST_F (SettingsRowTest, aChooserStartsInTheFolderLastUsedForItsPurposeElseInTheHome)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_EQ (ChooserFolder::startFor ("backup"), home);
+
+    const auto folder = home.getChildFile ("kopije");
+    ASSERT_TRUE (folder.createDirectory());
+    ChooserFolder::remember ("backup", folder.getChildFile ("klet.db"));
+    EXPECT_EQ (ChooserFolder::startFor ("backup"), folder) << "the chosen file's folder";
+    EXPECT_EQ (ChooserFolder::startFor ("restore"), home) << "each purpose keeps its own";
+
+    ChooserFolder::remember ("restore", folder);
+    EXPECT_EQ (ChooserFolder::startFor ("restore"), folder) << "a chosen folder itself";
+
+    ChooserFolder::remember ("backup", {});
+    EXPECT_EQ (ChooserFolder::startFor ("backup"), folder) << "a cancelled chooser forgets nothing";
+    ASSERT_TRUE (folder.deleteRecursively());
+    EXPECT_EQ (ChooserFolder::startFor ("backup"), home) << "a folder gone since";
+}
+
 TEST_F (SettingsRowTest, aRefusedValueIsReportedAndTheStoredTextComesBack)
 {
     struct Refusing : MostrelText2PropertyComponent
@@ -162,6 +184,27 @@ TEST_F (ValueRowTest, aNumberRowTakesOnlyNumbersAndNamesTheRowItRefuses)
             ASSERT_EQ (dialogs.getShown().size(), before + 1) << c.typed;
             EXPECT_TRUE (dialogs.getShown().back().text.startsWith ("Rok: ")) << dialogs.getShown().back().text;
         }
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
+TEST_F (ValueRowTest, aSliderBoxShowsAndReadsTheUsersDecimalSeparator)
+{
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"decimalna_vejica\" = \",\"\n", false));
+    struct Case
+    {
+        double from, interval, value;
+        const char* shown;
+    };
+    for (const auto& c : {Case{0.0001, 1.0, 0.0001, "0,0001"}, Case{0.0, 0.1, 2.5, "2,5"}, Case{2.0, 1.0, 12.0, "12"},
+                          Case{0.0, 0.01, 1.25, "1,25"}})
+    {
+        juce::Value value (c.value);
+        MostrelSliderPropertyComponent row (value, "Volumen", c.from, 100.0, c.interval);
+        auto* slider = rowsOf<juce::Slider> (row).getFirst();
+        ASSERT_NE (slider, nullptr);
+        EXPECT_EQ (slider->getTextFromValue (slider->getValue()), c.shown) << c.shown;
+        EXPECT_DOUBLE_EQ (slider->getValueFromText ("3,5"), 3.5) << c.shown;
     }
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }

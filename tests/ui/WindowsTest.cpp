@@ -7,6 +7,8 @@
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"
 
+#include <functional>
+
 namespace
 {
     Gumbi& barOf (MWindow* w)
@@ -38,6 +40,36 @@ namespace
 } // namespace
 
 using WindowFrameworkTest = UiTest;
+
+namespace
+{
+    /** Lets the window manager place a window: the messages run until the
+        window has stood at the same bounds for a while, two seconds at most. */
+    void settle (juce::Component& window)
+    {
+        auto last = window.getBounds();
+        int steady = 0;
+        for (int i = 0; i < 100 && steady < 8; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            steady = window.getBounds() == last ? steady + 1 : 0;
+            last = window.getBounds();
+        }
+    }
+
+    /** Runs the messages until the condition holds, two seconds at most; a
+        window manager restacks and places on its own time. */
+    bool eventually (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            if (condition())
+                return true;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+        return condition();
+    }
+} // namespace
 
 TEST_F (WindowFrameworkTest, declaredButtonsAppearRightToLeftWithTheirCommandsAndTabOrder)
 {
@@ -114,6 +146,33 @@ TEST_F (WindowFrameworkTest, aFailedOkAsksToFixItAndNoRunsTheCancel)
     EXPECT_EQ (o.screen.reports[0].exitValue, 0);
     pump();
     EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
+}
+
+TEST_F (WindowFrameworkTest, theFixQuestionEndsAReasonWithOneStop)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    DemoScreen* child = nullptr;
+    auto* w = o.screen.openChild ("Failing", &child);
+    child->okSucceeds = false;
+
+    struct Case
+    {
+        const char* reason;
+        const char* shown;
+    };
+    for (auto& c : {Case{"Ni kupca", "Ni kupca."}, Case{"Izberite vrstico.", "Izberite vrstico."},
+                    Case{"Vnesite količino, večjo od 0!", "Vnesite količino, večjo od 0!"},
+                    Case{"Ali je to prav?", "Ali je to prav?"}, Case{"Ni kupca. ", "Ni kupca."}})
+    {
+        child->failureText = juce::String::fromUTF8 (c.reason);
+        dialogs.thenAnswer (1);
+        click (w, 1);
+        ASSERT_FALSE (dialogs.getShown().empty());
+        EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Error occured: ") + juce::String::fromUTF8 (c.shown)
+                                                       + "\n" + TRANS ("Do you wish to fix this error?"))
+            << c.reason;
+    }
 }
 
 TEST_F (WindowFrameworkTest, anActionCalledOffWithoutAnErrorShowsNothingAndStaysOpen)
@@ -270,21 +329,73 @@ TEST_F (WindowFrameworkTest, theManagerDeletesFinishedWindowsLaterAndRaisesTheNe
     EXPECT_TRUE (log.contains ("here:0"));
 }
 
-TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosed)
+TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosedAgainAndAgain)
 {
     Opener o;
     o.screen.addButton ("OK", 1);
     auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
+    settle (*w);
     w->setBounds (123, 145, 420, 310);
-    pump();
+    settle (*w);
     const auto bounds = w->getBounds();
     w->closeMW();
     EXPECT_TRUE (SettingsStore::current().getValue ("Positioned:pos").isNotEmpty());
     pump();
 
-    auto* again = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
-    EXPECT_EQ (again->getBounds(), bounds);
-    again->closeMW();
+    // Under a window manager a place read other than it was written moves
+    // the window by its frame at every opening.
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        auto* again = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
+        settle (*again);
+        EXPECT_EQ (again->getBounds(), bounds) << "opening " << opening;
+        again->closeMW();
+        pump();
+    }
+}
+
+TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
+{
+    auto& settings = SettingsStore::current();
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    auto* document = o.screen.openChild ("Blagajna");
+    auto& documentWindow = *dynamic_cast<juce::Component*> (document);
+    settle (documentWindow);
+    documentWindow.setBounds (60, 50, 900, 800);
+    settle (documentWindow);
+    document->closeMW();
+    pump();
+    const auto documentPlace = settings.getValue ("Blagajna:pos");
+
+    o.screen.addButton ("Select", 7);
+    auto* picker = dynamic_cast<juce::Component*> (o.screen.openChild ("Blagajna"));
+    settle (*picker);
+    EXPECT_NE (picker->getWidth(), 900) << "the picker does not open at the document window's size";
+    dynamic_cast<MWindow*> (picker)->closeMW();
+    pump();
+    EXPECT_TRUE (settings.getValue ("Blagajna:pick:pos").isNotEmpty());
+    EXPECT_EQ (settings.getValue ("Blagajna:pos"), documentPlace);
+}
+
+TEST_F (WindowFrameworkTest, aPickerOpenedFromAFocusedFormComesInFrontOfIt)
+{
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    DemoScreen* form = nullptr;
+    auto* formWindow = dynamic_cast<juce::Component*> (o.screen.openChild ("Nova serija", &form));
+    settle (*formWindow);
+    formWindow->toFront (true);
+    pump (100);
+
+    form->addButton ("Select", 7);
+    auto* picker = dynamic_cast<juce::Component*> (form->openChild ("Sorta"));
+    settle (*picker);
+    eventually ([picker] { return windowsFrontFirst().front() == picker; });
+    const auto stack = windowsFrontFirst();
+    ASSERT_GE (stack.size(), 2u);
+    EXPECT_EQ (stack[0], picker);
+    EXPECT_EQ (stack[1], formWindow);
 }
 
 TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmallerThanTheScreenAsks)
@@ -320,13 +431,17 @@ TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmaller
     {
         settings.setValue ("Stored:pos", c.stored);
         auto* w = open();
-        pump();
+        settle (*w);
         const auto bounds = w->getBounds();
         if (!c.expected.isEmpty())
         {
             EXPECT_EQ (bounds, c.expected) << c.stored;
         }
-        EXPECT_TRUE (display.contains (bounds)) << c.stored << ": " << bounds.toString();
+        // With the frame the window manager puts around it.
+        const auto frame = w->getPeer() != nullptr ? w->getPeer()->getFrameSizeIfPresent()
+                                                   : juce::ComponentPeer::OptionalBorderSize();
+        const auto outside = frame ? frame->addedTo (bounds) : bounds;
+        EXPECT_TRUE (display.contains (outside)) << c.stored << ": " << outside.toString();
         EXPECT_GE (bounds.getWidth(), askedSize.getWidth()) << c.stored;
         EXPECT_GE (bounds.getHeight(), askedSize.getHeight()) << c.stored;
         w->closeMW();
@@ -344,12 +459,13 @@ TEST_F (WindowFrameworkTest, afterABoxTheWindowsAreStackedAgainNewestInFront)
     // Closing a box hands the front to whichever window the system picks.
     // (JUCE's X11 peer puts the window it is handed beneath the one it is
     // called on.)
+    settle (*older);
+    settle (*newer);
     older->getPeer()->toBehind (newer->getPeer());
-    pump();
-    ASSERT_EQ (windowsFrontFirst().front(), older);
+    ASSERT_TRUE (eventually ([older] { return windowsFrontFirst().front() == older; }));
 
     showMessage (3, "Box", "text", newer);
-    pump();
+    eventually ([newer] { return windowsFrontFirst().front() == newer; });
     const auto stack = windowsFrontFirst();
     ASSERT_GE (stack.size(), 2u);
     EXPECT_EQ (stack[0], newer);

@@ -99,7 +99,9 @@ void PregledBaze::EditableText::focusLost (juce::Component::FocusChangeType caus
 {
     MostrelLog::write ("PregledBaze::EditableText::focusLost",
                        "lost focus col:" + juce::String (column) + " row:" + juce::String (row));
-    if (isBeingEdited())
+    // Opening the editor moves the focus from this label into it: that is no
+    // leaving, and committing then would close the editor as it opens.
+    if (isBeingEdited() && !hasKeyboardFocus (true))
         hideEditor (false);
     juce::Label::focusLost (cause);
 }

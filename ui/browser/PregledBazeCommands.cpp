@@ -6,6 +6,8 @@
 #include "ui/MostrelWindowSetup.h"
 #include "ui/TypedTextCheck.h"
 
+#include <algorithm>
+
 using namespace PregledBazeDetail;
 
 //==============================================================================
@@ -193,15 +195,46 @@ bool PregledBaze::insertAction()
 
 bool PregledBaze::editAction()
 {
-    if (selectedRowElement == nullptr)
+    // The table's selection is what the user sees: a row picked with the keys,
+    // or the one just added, was never clicked into the cached row.
+    int rowNumber = table.getLastRowSelected();
+    auto* row = getRow (rowNumber);
+    if (row == nullptr && selectedRowElement != nullptr)
+    {
+        rowNumber = indexOfRow (selectedRowElement);
+        row = getRow (rowNumber);
+    }
+    if (row == nullptr || isPartialStatisticsRow (*row))
+    {
+        setErrorMessage (TRANS ("Ni izbrane vrstice"));
+        return false;
+    }
+    selectedRowElement = row;
+
+    // The cell clicked last on that row, else the row's first shown column.
+    int columnId = rowNumber == selectedRow ? selectedColumn : -1;
+    const auto name = getAttributeNameForColumnId (columnId);
+    if (name.isEmpty() || name == "id" || name == "active" || !table.getHeader().isColumnVisible (columnId))
+    {
+        columnId = -1;
+        for (auto* column : getVisibleColumns())
+            if (const auto shown = column->getStringAttribute ("name"); shown != "id" && shown != "active")
+            {
+                columnId = getColumnIdForAttributeName (shown);
+                break;
+            }
+    }
+    if (columnId < 0)
     {
         setErrorMessage (TRANS ("Ni izbrane vrstice"));
         return false;
     }
 
-    MostrelLog::write ("PregledBaze::editAction", "WARNING not implemented for this class, try doubleclicking");
-    MySQLtoXml::setModified (selectedRowElement);
-    updateTableContent();
+    if (dynamic_cast<juce::Label*> (table.getCellComponent (columnId, rowNumber)) != nullptr
+        && showEditor (rowNumber, columnId))
+        return true;
+
+    editInDialog (*this, *row, columnId);
     return true;
 }
 
@@ -214,7 +247,17 @@ bool PregledBaze::cancelAction()
 
 bool PregledBaze::cancelActionAsk()
 {
-    if (!isEditing())
+    // The question warns of changes that would be lost; with none there is
+    // nothing to warn of.
+    const auto& rows = getRows();
+    const bool changed = std::any_of (rows.begin(), rows.end(),
+                                      [] (const juce::XmlElement* row)
+                                      {
+                                          return row->getBoolAttribute ("inserted")
+                                                 || row->getBoolAttribute ("modified")
+                                                 || row->getBoolAttribute ("deleted");
+                                      });
+    if (!isEditing() || !changed)
         return cancelAction();
 
     if (askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) == 1)

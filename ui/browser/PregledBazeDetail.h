@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class PregledBaze;
+
 // Small helpers that several of PregledBaze's source files share; not for
 // use outside the browser.
 namespace PregledBazeDetail
@@ -20,4 +22,9 @@ namespace PregledBazeDetail
     {
         return row.hasAttribute (partialStatisticsMark);
     }
+
+    /** The edit dialog of one cell of the browser, asking again until the
+        text fits the column; a changed text is written into the row, which
+        is flagged modified. */
+    void editInDialog (PregledBaze& browser, juce::XmlElement& row, int columnId);
 } // namespace PregledBazeDetail

@@ -417,41 +417,59 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     }
 
     selectedRowElement = row;
-    const auto old = row->getStringAttribute (name);
+
+    // A cell with its own editor opens it in place; a dialog over it would
+    // take the focus the editor needs.
+    if (dynamic_cast<juce::Label*> (table.getCellComponent (columnId, rowNumber)) != nullptr)
+    {
+        showEditor (rowNumber, columnId);
+        return;
+    }
+    editInDialog (*this, *row, columnId);
+}
+
+void PregledBazeDetail::editInDialog (PregledBaze& browser, juce::XmlElement& row, int columnId)
+{
+    auto& table = browser.getTable();
+    const auto name = browser.getAttributeNameForColumnId (columnId);
+    const auto old = row.getStringAttribute (name);
 
     juce::StringArray values{old};
-    if (askForTexts (0, TRANS ("Edit"), {}, {name}, {juce::String()}, values, TRANS ("Ok"), TRANS ("Cancel")) != 1)
+    // Over the list it edits, not wherever the system puts a box of no window.
+    if (askForTexts (0, TRANS ("Edit"), {}, {name}, {juce::String()}, values, TRANS ("Ok"), TRANS ("Cancel"), &browser)
+        != 1)
         return;
 
     // A date column refuses an empty text with the same box as a word.
     auto text = values[0];
-    if (!takeTypedDate (name, text) || text.isEmpty())
+    if (!browser.takeTypedDate (name, text) || text.isEmpty())
         return;
-    while (!checkCompliance (name, text))
+    while (!browser.checkCompliance (name, text))
     {
         juce::StringArray retry{text};
         if (askForTexts (
                 2, TRANS ("Napaka pri urejanju"),
                 TRANS (juce::CharPointer_UTF8 ("Pri spreminjanju je prišlo do napake. stara vrednost je bila ")) + old,
-                {name}, {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), this)
+                {name}, {juce::String()}, retry, TRANS ("Ok"), TRANS ("Cancel"), &browser)
             != 1)
             return;
         text = retry[0];
     }
 
     // A decimal typed with a comma passes the check but would not be written back.
-    if (auto* columns = getColumns())
+    if (auto* columns = browser.getColumns())
         if (auto* column = columns->getChildByAttribute ("name", name))
             if (column->getIntAttribute ("type", 0) == 2)
                 text = text.replaceCharacter (',', '.');
 
     if (text == old)
         return;
-    if (!TypedTextCheck::accept (table.getHeader().getColumnName (columnId), text, this, textLimitFor (name)))
+    if (!TypedTextCheck::accept (table.getHeader().getColumnName (columnId), text, &browser,
+                                 browser.textLimitFor (name)))
         return;
 
-    row->setAttribute (name, text);
-    MySQLtoXml::setModified (row);
-    updateTableContent();
-    repaint();
+    row.setAttribute (name, text);
+    MySQLtoXml::setModified (&row);
+    browser.updateTableContent();
+    browser.repaint();
 }

@@ -115,6 +115,12 @@ TEST_F (Agents, aNewAgentFromAListStartsWithTheListsBoxAndTheSelectedRow)
         auto* form = screenOf<AddSredstvo> (list->getNewAgentWindow());
         ASSERT_NE (form, nullptr);
         EXPECT_EQ (tickedBoxes (*form), juce::Array<int> ({4})) << "with selection " << withSelection;
+        for (int n : {4, 5})
+        {
+            auto* toggle = rowsOf<juce::ToggleButton> (*box (*form, n)).getFirst();
+            ASSERT_NE (toggle, nullptr);
+            EXPECT_EQ (toggle->getButtonText(), TRANS (n == 4 ? "ON" : "OFF")) << "a switch reads as it is set";
+        }
         EXPECT_EQ (labelRow (*form)->getText(), withSelection ? "Metabisulfit" : "");
         EXPECT_EQ (descriptionRow (*form)->getText(), withSelection ? "za zascito" : "");
         window->closeMW();

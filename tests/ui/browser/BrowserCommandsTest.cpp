@@ -170,6 +170,28 @@ TEST_F (BrowserCommands, theEditDialogAsksAgainUntilTheValueFitsTheColumn)
     EXPECT_FALSE (browser.getRow (2)->hasAttribute ("modified"));
 }
 
+TEST_F (BrowserCommands, editOnASelectedRowAsksForTheClickedCellOrTheFirstShownColumn)
+{
+    PregledBaze browser ("SELECT * FROM drzava", 1, countryLayout());
+    browser.setSize (600, 300);
+    settle();
+    const int eu = browser.getColumnIdForAttributeName ("eu");
+
+    // A row selected in the table, never clicked.
+    browser.getTable().selectRow (2);
+    dialogs.thenEnter ({"Malta"});
+    ASSERT_TRUE (browser.buttonAction (3));
+    ASSERT_EQ (dialogs.getShown().size(), 1u);
+    EXPECT_EQ (browser.getRow (2)->getStringAttribute ("ime"), "Malta");
+    EXPECT_TRUE (browser.getRow (2)->getBoolAttribute ("modified"));
+
+    browser.getTable().selectRow (3);
+    browser.cellClicked (3, eu, mouseEventAt (browser, {10, 10}));
+    dialogs.thenEnter ({"0"});
+    ASSERT_TRUE (browser.buttonAction (3));
+    EXPECT_EQ (browser.getRow (3)->getStringAttribute ("eu"), "0");
+}
+
 namespace
 {
     class CellBrowser : public PregledBaze
@@ -226,6 +248,36 @@ TEST_F (BrowserCommands, theCellEditorMovesOverVisibleColumnsAndStoresTheDecoded
     browser.removeFromDesktop();
 }
 
+TEST_F (BrowserCommands, aDoubleClickOrEditOpensTheCellsOwnEditorAndItStaysOpen)
+{
+    CellBrowser browser;
+    browser.setSize (700, 300);
+    browser.addToDesktop (0);
+    browser.setVisible (true);
+    settle();
+    const int ime = browser.getColumnIdForAttributeName ("ime");
+    const int opomba = browser.getColumnIdForAttributeName ("opomba");
+    auto cell = [&browser] (int column, int row)
+    { return dynamic_cast<juce::Label*> (browser.getTable().getCellComponent (column, row)); };
+
+    // The first click of a double click gives the label the focus; the editor
+    // then takes it over.
+    ASSERT_NE (cell (opomba, 1), nullptr);
+    cell (opomba, 1)->grabKeyboardFocus();
+    browser.cellClicked (1, opomba, mouseEventAt (browser, {10, 10}, {}, 2));
+    ASSERT_TRUE (cell (opomba, 1)->isBeingEdited());
+    EXPECT_TRUE (dialogs.getShown().empty()) << "no dialog over a cell with its own editor";
+    cell (opomba, 1)->getCurrentTextEditor()->setText ("meja");
+    cell (opomba, 1)->hideEditor (false);
+    EXPECT_EQ (browser.getRow (1)->getStringAttribute ("opomba"), "meja");
+
+    browser.getTable().selectRow (2);
+    ASSERT_TRUE (browser.buttonAction (3));
+    ASSERT_NE (cell (ime, 2), nullptr);
+    EXPECT_TRUE (cell (ime, 2)->isBeingEdited()) << "Edit opens the row's first shown column";
+    browser.removeFromDesktop();
+}
+
 TEST_F (BrowserCommands, aCellKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabaseCannotHold)
 {
     CellBrowser browser;
@@ -251,10 +303,14 @@ TEST_F (BrowserCommands, aCellKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabas
     for (const auto& t : awkwardTexts())
     {
         SCOPED_TRACE (t.what);
-        // The edit box of a double click, the editor in the cell and the box of a new row.
+        // The cell's editor a double click opens, the one opened from code
+        // and the box of a new row.
         const auto refusedBefore = refusals();
-        dialogs.thenEnter ({t.text});
         browser.cellClicked (0, ime, doubleClick);
+        auto* named = dynamic_cast<juce::Label*> (browser.getTable().getCellComponent (ime, 0));
+        ASSERT_TRUE (named != nullptr && named->isBeingEdited());
+        named->getCurrentTextEditor()->setText (t.text);
+        named->hideEditor (false);
         ASSERT_TRUE (browser.showEditor (0, opomba));
         auto* label = dynamic_cast<juce::Label*> (browser.getTable().getCellComponent (opomba, 0));
         ASSERT_NE (label, nullptr);

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# screen-session.sh <program> [arguments...]
+#
+# Runs one screen test program on an X display of its own, with the openbox
+# window manager on it, so that frames, placement and stacking happen as on a
+# desktop. The server picks a free display itself (-displayfd), so test
+# programs that CTest starts at the same time never meet on one display.
+# Exits with the program's exit status.
+set -u
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mostrel-screen.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+
+finish() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 143' TERM INT
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+
+# The server writes its display number once it takes connections.
+for _ in $(seq 1 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+done
+if [ ! -s "$work/display" ]; then
+    echo "screen-session: the X server did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# openbox keeps its log and session files under the user's folders; a test
+# run must not touch them.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+
+# A window the program maps before the manager runs would be placed by no one.
+for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+        echo "screen-session: openbox did not start" >&2
+        cat "$work/openbox.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+
+"$@"
+status=$?
+exit $status
