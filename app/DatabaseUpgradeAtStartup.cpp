@@ -7,15 +7,11 @@
 #include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
 
-namespace
+juce::String DatabaseUpgradeAtStartup::storedNumber (MySQLtoXml& database, const char* row)
 {
-    /** The number stored in a settings row; empty when there is none. */
-    juce::String storedNumber (MySQLtoXml& database, const char* row)
-    {
-        return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true)
-            .trim();
-    }
-} // namespace
+    return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true)
+        .trim();
+}
 
 DatabaseUpgradeAtStartup::BackupChoice DatabaseUpgradeAtStartup::offerBackup (const Backup& backup,
                                                                               const juce::String& title)

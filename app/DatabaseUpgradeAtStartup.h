@@ -48,4 +48,9 @@ public:
         telling how it went; after a failed backup the user is asked whether
         to go on without one. Message thread. */
     static BackupChoice offerBackup (const Backup& backup, const juce::String& title);
+
+    /** The number stored in a settings row (the schema's version and
+        maintenance level), as text, so that a missing row or a NULL, which give
+        an empty text, tell themselves apart from a stored 0. */
+    static juce::String storedNumber (MySQLtoXml& database, const char* row);
 };

@@ -64,14 +64,6 @@ namespace
         return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile()
                && settings.getValue (passwordKey).isNotEmpty();
     }
-
-    // The version rows are read as text, so that a missing row or a NULL tells
-    // itself apart from a stored 0.
-    juce::String storedNumber (MySQLtoXml& database, const char* row)
-    {
-        return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true)
-            .trim();
-    }
 } // namespace
 
 juce::String StartUp::stripVatPrefix (const juce::String& taxNumber)
@@ -254,7 +246,7 @@ bool StartUp::checkSchema (MySQLtoXml& database)
     // A database without a version, or at version 0, was never brought to any
     // schema this program knows: it is not taken as current (nor "upgraded" by
     // a run that has no step for it).
-    const auto versionText = storedNumber (database, "dbversion");
+    const auto versionText = DatabaseUpgradeAtStartup::storedNumber (database, "dbversion");
     if (versionText.isEmpty() || !versionText.containsOnly ("-0123456789") || versionText.getIntValue() <= 0)
     {
         MostrelLog::write (startUpTag, "ERROR: the database has no usable schema version: '" + versionText + "'");

@@ -7,10 +7,10 @@
 
 namespace
 {
-    constexpr const char* goodsAndServices = "2,3,4,5,6";
-    constexpr const char* purchases = "101,103,104,107,115";
-    constexpr const char* issued = "0,2";
-    constexpr const char* received = "10,12";
+    constexpr const char* goodsAndServiceTypes = "2,3,4,5,6";
+    constexpr const char* purchaseTypes = "101,103,104,107,115";
+    constexpr const char* issuedBookTypes = "0,2";
+    constexpr const char* receivedBookTypes = "10,12";
 
     const std::vector<const char*> issuedBookShown{"p1",  "p2",  "p3",  "p4",  "p5",  "p6",  "p7",  "p8",
                                                    "p9",  "p10", "p11", "p12", "p13", "p14", "p15", "p16",
@@ -54,22 +54,22 @@ const juce::String& RacuniIzdani::sqlTemplate()
             K::dateText ("r.datum", "%d%m%Y") + " AS p4",
             "substr(s.ime || ' ' || COALESCE(s.naselje,''),1,50) AS p5",
             "s.davcna AS p6",
-            K::when (K::homeOrUnregisteredOrOutsideEu, issued, K::net (goodsAndServices)) + " AS p7",
-            K::when (K::homeOrUnregisteredInEu, issued, K::net ("7")) + " AS p8",
+            K::when (K::homeOrUnregisteredOrOutsideEu, issuedBookTypes, K::net (goodsAndServiceTypes)) + " AS p7",
+            K::when (K::homeOrUnregisteredInEu, issuedBookTypes, K::net ("7")) + " AS p8",
             none + " AS p9",
-            K::when (K::registeredInOtherEuState, issued, K::net (goodsAndServices)) + " AS p10",
+            K::when (K::registeredInOtherEuState, issuedBookTypes, K::net (goodsAndServiceTypes)) + " AS p10",
             none + " AS p11",
             none + " AS p12",
             none + " AS p13",
-            K::when (K::homeOrUnregisteredOrOutsideEu, issued, K::vat (goodsAndServices, "1")) + " AS p14",
-            K::when (K::homeOrUnregisteredOrOutsideEu, issued, K::vat (goodsAndServices, "2")) + " AS p15",
-            K::when (K::registeredInOtherEuState, received, K::vat (purchases, "1")) + " AS p16",
-            K::when (K::registeredInOtherEuState, received, K::vat ("102", "1")) + " AS p17",
-            K::when (K::registeredInOtherEuState, received, K::vat (purchases, "2")) + " AS p18",
-            K::when (K::registeredInOtherEuState, received, K::vat ("102", "2")) + " AS p19",
-            K::when (K::homeOrUnregisteredInEu, received, K::vat ("118", "1")) + " AS p20",
-            K::when (K::homeOrUnregisteredInEu, received, K::vat ("118", "2")) + " AS p21",
-            K::when (K::outsideEu, received, K::vat ("101,102,103,104,107,115", "1,2")) + " AS p22",
+            K::when (K::homeOrUnregisteredOrOutsideEu, issuedBookTypes, K::vat (goodsAndServiceTypes, "1")) + " AS p14",
+            K::when (K::homeOrUnregisteredOrOutsideEu, issuedBookTypes, K::vat (goodsAndServiceTypes, "2")) + " AS p15",
+            K::when (K::registeredInOtherEuState, receivedBookTypes, K::vat (purchaseTypes, "1")) + " AS p16",
+            K::when (K::registeredInOtherEuState, receivedBookTypes, K::vat ("102", "1")) + " AS p17",
+            K::when (K::registeredInOtherEuState, receivedBookTypes, K::vat (purchaseTypes, "2")) + " AS p18",
+            K::when (K::registeredInOtherEuState, receivedBookTypes, K::vat ("102", "2")) + " AS p19",
+            K::when (K::homeOrUnregisteredInEu, receivedBookTypes, K::vat ("118", "1")) + " AS p20",
+            K::when (K::homeOrUnregisteredInEu, receivedBookTypes, K::vat ("118", "2")) + " AS p21",
+            K::when (K::outsideEu, receivedBookTypes, K::vat ("101,102,103,104,107,115", "1,2")) + " AS p22",
             none + " AS p23",
             none + " AS p24",
         };

@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr const char* deductible = "101,102,103,104,107,115";
+    constexpr const char* deductibleTypes = "101,102,103,104,107,115";
 
     const std::vector<const char*> receivedBookShown{"p1",  "p2",  "p3",  "p4",  "p5",   "p6",  "p7",  "p8",
                                                      "p9",  "p10", "p11", "p12", "p13",  "p14", "p15", "p16",
@@ -50,7 +50,7 @@ const juce::String& RacuniPrejeti::sqlTemplate()
             K::dateText ("r.datum", "%d%m%Y") + " AS p5",
             "substr(s.ime || ' ' || COALESCE(s.naselje,''),1,50) AS p6",
             "s.davcna AS p7",
-            K::when (K::registeredAtHome, {}, K::net (deductible)) + " AS p8",
+            K::when (K::registeredAtHome, {}, K::net (deductibleTypes)) + " AS p8",
             K::when (K::homeOrUnregisteredInEu, {}, K::net ("118")) + " AS p9",
             K::when (K::registeredInEuAbroad, {}, K::net ("101,103,104,107")) + " AS p10",
             K::when (K::registeredInEuAbroad, {}, K::net ("102")) + " AS p11",
@@ -60,9 +60,9 @@ const juce::String& RacuniPrejeti::sqlTemplate()
             K::net ("116") + " AS p15",
             K::net ("113") + " AS p16",
             K::vat ("105,117", "1,2,3,4,5") + " AS p17",
-            K::vat (deductible, "1") + " AS p18",
-            K::vat (deductible, "2") + " AS p19",
-            K::vat (deductible, "3") + " AS p20",
+            K::vat (deductibleTypes, "1") + " AS p18",
+            K::vat (deductibleTypes, "2") + " AS p19",
+            K::vat (deductibleTypes, "3") + " AS p20",
             K::when (K::unregisteredAtHome, {}, K::netOfVatKinds ("6")) + " AS p20a",
             "NULL AS p21",
         };

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The folders of the top-level CMakeLists.txt are the program's layers, lowest
 first: a folder's sources include, and its targets link, only its own folder and
-the folders before it. Prints every include and link that points upward and
-fails when there is one.
+the folders before it. An include is read in either spelling, "…" and <…>, since
+the project folder is an include folder of every target, and in every file under a
+layer folder, however deep. The data layer draws no windows: it includes no JUCE
+window module. Prints every include and link that breaks these rules and fails
+when there is one.
 
 Usage: layer_order_test.py <project folder>
 """
@@ -82,22 +85,24 @@ def owning_folder(path):
     return relative
 
 
-include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
+window_module = re.compile(r"^juce_gui_\w*/")
 
-for folder in folders:
-    directory = project / folder
-    if not directory.is_dir():
-        continue
-    for source in sorted(directory.iterdir()):
-        if source.suffix not in (".cpp", ".h") or not source.is_file():
+sources = sorted({path for folder in folders if (project / folder).is_dir()
+                  for path in (project / folder).rglob("*")
+                  if path.suffix in (".cpp", ".h", ".hpp", ".inl") and path.is_file()})
+for source in sources:
+    folder = owning_folder(source)
+    for name in include.findall(read(source)):
+        if folder == "data" or folder.startswith("data/"):
+            if window_module.match(name):
+                problems.append(f"{source.relative_to(project)} includes {name}, a window module, in the data layer")
+        target = (source.parent / name) if (source.parent / name).exists() else (project / name)
+        if not target.exists():
             continue
-        for name in include.findall(read(source)):
-            target = (source.parent / name) if (source.parent / name).exists() else (project / name)
-            if not target.exists():
-                continue
-            other = owning_folder(target.resolve())
-            if other is not None and rank[other] > rank[folder]:
-                problems.append(f"{source.relative_to(project)} includes {name} of {other}/, which stands after {folder}/")
+        other = owning_folder(target.resolve())
+        if other is not None and rank[other] > rank[folder]:
+            problems.append(f"{source.relative_to(project)} includes {name} of {other}/, which stands after {folder}/")
 
 for problem in problems:
     print(problem)
