@@ -3,7 +3,7 @@
 #
 # Runs one screen test program on an X display of its own, with the openbox
 # window manager on it, so that frames, placement and stacking happen as on a
-# desktop. The server picks a free display itself (-displayfd), so test
+# desktop. Each program gets a display number no other holds, so test
 # programs that CTest starts at the same time never meet on one display.
 # Exits with the program's exit status.
 set -u
@@ -20,14 +20,25 @@ finish() {
 trap finish EXIT
 trap 'exit 143' TERM INT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-
-# The server writes its display number once it takes connections.
-for _ in $(seq 1 200); do
+# A display number from 100 up, as xvfb-run takes its own from 99: display :0
+# is where JUCE looks when DISPLAY is unset, so a test program that runs
+# without a display of its own would reach this one and lose it when it ends.
+# Where another run holds a number, the server refuses it and the next is tried.
+first=$((100 + $$ % 400))
+for number in $(seq "$first" $((first + 200))); do
+    : >"$work/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    # The server writes its display number once it takes connections.
+    for _ in $(seq 1 200); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
     [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
 done
 if [ ! -s "$work/display" ]; then
     echo "screen-session: the X server did not start" >&2
