@@ -44,6 +44,30 @@ namespace
         static CompanyRecord company;
         return company;
     }
+
+    // Closes the intro panel a while after the main window is up. Held here and
+    // ended at shutdown, so that a program told to quit sooner stops it rather
+    // than leaving it pending past the message loop.
+    struct IntroCloser : juce::Timer
+    {
+        explicit IntroCloser (MostrelApplication::MainWindow* w) : window (w) {}
+
+        void timerCallback() override
+        {
+            stopTimer();
+            if (window != nullptr)
+                if (auto* content = window->getMainContent())
+                    content->closeIntroScreen();
+        }
+
+        juce::Component::SafePointer<MostrelApplication::MainWindow> window;
+    };
+
+    std::unique_ptr<IntroCloser>& introCloser()
+    {
+        static std::unique_ptr<IntroCloser> closer;
+        return closer;
+    }
 } // namespace
 
 //==============================================================================
@@ -234,13 +258,8 @@ bool MostrelApplication::start()
     // window is there it gives way by itself, as nothing tells a new user
     // that the logo must be clicked.
     constexpr int introMilliseconds = 2500;
-    juce::Timer::callAfterDelay (introMilliseconds,
-                                 [window = mainWindow]
-                                 {
-                                     if (window != nullptr)
-                                         if (auto* content = window->getMainContent())
-                                             content->closeIntroScreen();
-                                 });
+    introCloser() = std::make_unique<IntroCloser> (mainWindow.getComponent());
+    introCloser()->startTimer (introMilliseconds);
 
     // 28. Update check.
     updateCheck = std::make_unique<UpdateCheck>();
@@ -279,6 +298,7 @@ void MostrelApplication::shutdown()
     // library does.
     updateCheck.reset();
     quitWatcher.reset();
+    introCloser().reset();
 
     // The windows go while what they use is still there: a screen's data
     // object, the journal tab's loader and the catalogue it reads need the
