@@ -366,8 +366,12 @@ TEST_F (BrowserCommands, aCellAndANewRowTakeATextAsLongAsItsColumnWholeAndRefuse
         SCOPED_TRACE (over);
         const auto name = letters (40 + over), note = letters (80 + over);
         const auto shownBefore = dialogs.getShown().size();
-        dialogs.thenEnter ({name});
+        // The cell's own editor, which a double click opens, and the one opened from code.
         browser.cellClicked (0, ime, doubleClick);
+        auto* named = dynamic_cast<juce::Label*> (browser.getTable().getCellComponent (ime, 0));
+        ASSERT_TRUE (named != nullptr && named->isBeingEdited());
+        named->getCurrentTextEditor()->setText (name);
+        named->hideEditor (false);
         ASSERT_TRUE (browser.showEditor (0, opomba));
         auto* label = dynamic_cast<juce::Label*> (browser.getTable().getCellComponent (opomba, 0));
         ASSERT_NE (label, nullptr);
