@@ -34,7 +34,16 @@ protected:
     {
         main->buttonClicked (main->getButton (index));
         pump (100);
-        return dynamic_cast<MostrelWindow*> (main->getOpenWindow (index));
+        auto* window = dynamic_cast<MostrelWindow*> (main->getOpenWindow (index));
+        // The window manager frames and places a new window a while after it
+        // maps; it is read, and closed, once it stands still, as a user sees it.
+        for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 50; ++turns)
+        {
+            const auto before = window->getBounds();
+            pump (60);
+            still = window->getBounds() == before ? still + 1 : 0;
+        }
+        return window;
     }
 
     juce::Component::SafePointer<MostrelApplication::MainWindow> mainWindow;

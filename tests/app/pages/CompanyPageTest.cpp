@@ -72,10 +72,17 @@ TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
     for (auto* key : missing)
         SettingsStore::current().removeValue (key);
 
-    // The main window's own pages store their choices as they settle.
+    // The main window's own pages store their choices, and the window its
+    // place, as they settle (under a window manager a while after it maps).
     showTab (1);
-    pump (100);
-    ASSERT_TRUE (SettingsStore::current().saveIfNeeded());
+    for (int turn = 0; turn < 30; ++turn)
+    {
+        pump (100);
+        ASSERT_TRUE (SettingsStore::current().saveIfNeeded());
+        pump (100);
+        if (!SettingsStore::current().needsToBeSaved())
+            break;
+    }
     ASSERT_FALSE (SettingsStore::current().needsToBeSaved());
 
     PropertiesMostrel2 page (mainContent());
