@@ -74,7 +74,14 @@ MostrelWindow* PlanWindowsTest::openEditor()
         opener.addButton (juce::translate (label), command);
     auto* window =
         MostrelWindow::launchNormal (juce::translate ("Zaloge"), SkladisceEditor::launch(), nullptr, &opener);
-    pump();
+    // Under a window manager the new window is framed and placed a while after
+    // it maps: a test that moves or sizes it goes on once it stands still.
+    for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 50; ++turns)
+    {
+        const auto before = window->getBounds();
+        pump (60);
+        still = window->getBounds() == before ? still + 1 : 0;
+    }
     return window;
 }
 
