@@ -9,8 +9,7 @@
 
 juce::String DatabaseUpgradeAtStartup::storedNumber (MySQLtoXml& database, const char* row)
 {
-    return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true)
-        .trim();
+    return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true).trim();
 }
 
 DatabaseUpgradeAtStartup::BackupChoice DatabaseUpgradeAtStartup::offerBackup (const Backup& backup,

@@ -383,7 +383,8 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     auto& settings = SettingsStore::current();
     if (settings.containsKey ("WindowX") && settings.containsKey ("WindowY"))
     {
-        const auto stored = getBounds().withPosition (settings.getIntValue ("WindowX"), settings.getIntValue ("WindowY"));
+        const auto stored =
+            getBounds().withPosition (settings.getIntValue ("WindowX"), settings.getIntValue ("WindowY"));
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (stored))
             if (display->userArea.contains (stored))
                 setTopLeftPosition (stored.getPosition());

@@ -28,7 +28,8 @@ juce::String RestoreButtonPropertyComponent::getButtonText() const
 
 void RestoreButtonPropertyComponent::buttonClicked()
 {
-    const auto file = chooseFileToOpen (TRANS ("Choose a file to load..."), ChooserFolder::startFor ("restore"), "*.db");
+    const auto file =
+        chooseFileToOpen (TRANS ("Choose a file to load..."), ChooserFolder::startFor ("restore"), "*.db");
     if (file == juce::File())
         return;
     ChooserFolder::remember ("restore", file);

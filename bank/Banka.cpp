@@ -735,6 +735,7 @@ void Banka::checkAmount (juce::XmlElement& row, const juce::String& entryName)
     // would pay an invoice a fraction of a cent.
     const auto value = Decimal::fromText (text);
     if (Decimal::fromText (value.toString2()) != value)
-        refuseContent (NEEDS_TRANS ("Bank statement amount is not in cents:"), entryName + " " + text.substring (0, 40));
+        refuseContent (NEEDS_TRANS ("Bank statement amount is not in cents:"),
+                       entryName + " " + text.substring (0, 40));
     row.setAttribute (column, value.toSqlText());
 }

@@ -144,6 +144,33 @@ namespace
         throw myexceptions::BankaException (message);
     }
 
+    /** The queries of one entry's account and partner: a refused one ends the
+        entry, naming it. */
+    struct EntryQueries
+    {
+        SQLtoXml& database;
+        int rowNumber;
+        const juce::String& description;
+
+        /** The first number the query returns, 0 without a row. */
+        int lookUp (const juce::String& sql) const
+        {
+            const auto id = firstNumber (database, sql);
+            if (!id)
+                failEntry (database, rowNumber, description);
+            return *id;
+        }
+
+        /** The id of the row the INSERT added. */
+        int insert (const juce::String& sql) const
+        {
+            const int id = insertedId (database, sql);
+            if (id <= 0)
+                failEntry (database, rowNumber, description);
+            return id;
+        }
+    };
+
     [[noreturn]] void failStatementRow (const juce::String& message)
     {
         MostrelLog::write (bankaSaveTag, message);
@@ -294,38 +321,24 @@ void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElem
 int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
 {
     const auto description = row.getStringAttribute ("opis");
-    auto lookUp = [&] (const juce::String& sql)
-    {
-        const auto id = firstNumber (database, sql);
-        if (!id)
-            failEntry (database, rowNumber, description);
-        return *id;
-    };
-    auto insert = [&] (const juce::String& sql)
-    {
-        const int id = insertedId (database, sql);
-        if (id <= 0)
-            failEntry (database, rowNumber, description);
-        return id;
-    };
+    const EntryQueries queries{database, rowNumber, description};
 
     // Letters and digits only, so the account is safe between quotes.
     const auto account = BankaText::forColumn (cleanIBAN (row.getStringAttribute ("trIBAN")), accountLength);
     if (account.isEmpty())
         return 1;
 
-    if (const int known = lookUp ("SELECT id FROM iban WHERE iban='" + account + "'"); known >= 1)
+    if (const int known = queries.lookUp ("SELECT id FROM iban WHERE iban='" + account + "'"); known >= 1)
     {
         // An account first seen without a name (or in a message whose
         // parties were not read) belongs to the placeholder partner until a
         // later file names its holder.
         const auto name = BankaText::forColumn (row.getStringAttribute ("trIme")).substring (0, nameLength);
-        if (name.isNotEmpty() && lookUp ("SELECT stranka FROM iban WHERE id=" + juce::String (known)) == 1)
+        if (name.isNotEmpty() && queries.lookUp ("SELECT stranka FROM iban WHERE id=" + juce::String (known)) == 1)
         {
             const int holder = findOrAddPartner (database, row, rowNumber);
-            if (!database.sqlQueryNA ("UPDATE iban SET stranka=" + juce::String (holder)
-                                          + " WHERE id=" + juce::String (known),
-                                      true))
+            if (!database.sqlQueryNA (
+                    "UPDATE iban SET stranka=" + juce::String (holder) + " WHERE id=" + juce::String (known), true))
                 failEntry (database, rowNumber, description);
         }
         return known;
@@ -335,44 +348,31 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
     const auto bic = BankaText::forColumn (row.getStringAttribute ("trBIC"), bicLength);
     if (bic.isNotEmpty())
     {
-        bank = lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
+        bank = queries.lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
         if (bank < 1)
-            bank = insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
+            bank = queries.insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
     }
 
     const int partner = findOrAddPartner (database, row, rowNumber);
-    return insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + juce::String (partner)
-                   + "," + juce::String (bank) + ",1)");
+    return queries.insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "',"
+                           + juce::String (partner) + "," + juce::String (bank) + ",1)");
 }
 
 int Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
 {
     const auto description = row.getStringAttribute ("opis");
-    auto lookUp = [&] (const juce::String& sql)
-    {
-        const auto id = firstNumber (database, sql);
-        if (!id)
-            failEntry (database, rowNumber, description);
-        return *id;
-    };
-    auto insert = [&] (const juce::String& sql)
-    {
-        const int id = insertedId (database, sql);
-        if (id <= 0)
-            failEntry (database, rowNumber, description);
-        return id;
-    };
+    const EntryQueries queries{database, rowNumber, description};
 
     int partner = 1;
     const auto fullName = BankaText::forColumn (row.getStringAttribute ("trIme"));
     if (fullName.isNotEmpty())
     {
         const auto name = fullName.substring (0, nameLength);
-        partner = lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name));
+        partner = queries.lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name));
         if (partner < 1)
         {
             const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
-            int country = lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
+            int country = queries.lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
             if (country < 1)
                 country = homeCountry;
 
@@ -380,7 +380,7 @@ int Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, in
             const int kind = row.hasAttribute ("breme") ? 4 : 8;
             auto text = [&row] (const char* attribute, int length)
             { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
-            partner = insert (
+            partner = queries.insert (
                 "INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
                 "VALUES("
                 + quoted (name) + "," + quoted (fullName) + "," + text ("trUlica", streetLength) + ","

@@ -34,8 +34,8 @@ namespace
 
         const auto link = reversal && !keepLink
                               ? "UPDATE transakcija SET racun=NULL WHERE id=" + juce::String (transakcijaId)
-                                   : "UPDATE transakcija SET racun=" + juce::String (document.id)
-                                         + " WHERE id=" + juce::String (transakcijaId);
+                              : "UPDATE transakcija SET racun=" + juce::String (document.id)
+                                    + " WHERE id=" + juce::String (transakcijaId);
         const bool linked = section.getDatabase().sqlQueryNA (link, true);
         const bool committed = section.finish();
         if (!linked || !committed)
@@ -106,9 +106,31 @@ namespace
                                  : Decimal::sqlValue ("breme") + "-" + Decimal::sqlValue ("dobro");
         SQLtoXml database;
         const int count = database.sqlQueryOneInt (
-            "SELECT COUNT(id) FROM transakcija WHERE active=1 AND racun=" + juce::String (document.id)
-            + " AND id<>" + juce::String (transakcijaId) + " AND " + paidSql + "=" + amount.toSqlText());
+            "SELECT COUNT(id) FROM transakcija WHERE active=1 AND racun=" + juce::String (document.id) + " AND id<>"
+            + juce::String (transakcijaId) + " AND " + paidSql + "=" + amount.toSqlText());
         return database.isOk() ? count : -1;
+    }
+
+    /** Books a payment the user agreed to (or a bank's reversal, which stays
+        linked to its document) in one section of its own, unless the
+        transaction is already linked; tells the outcome. */
+    juce::Result postConfirmed (SQLtoXml* lockedSection, racun& document, Decimal amount, bool reversal,
+                                int transakcijaId, MostrelWindowAction* action)
+    {
+        RacunPlacajSection section (lockedSection, true);
+        if (!section.isOpen())
+            return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
+        if (section.isLinked (transakcijaId))
+        {
+            section.finish();
+            return RacunPlacajSection::refuse (TRANS ("nakazilo ze zabelezeno"));
+        }
+
+        bool paid = false;
+        const auto posted = payAndLink (section, document, amount, reversal, transakcijaId, paid, reversal);
+        if (posted.wasOk())
+            RacunPlacajSection::showResult (document, paid, action);
+        return posted;
     }
 } // namespace
 
@@ -136,20 +158,7 @@ juce::Result Racun::Placaj::placajRacun (int transakcijaId, const juce::String& 
     if (answer != 1)
         return RacunPlacajSection::refuse (TRANS ("placilo ni potrjeno") + " '" + sklic + "'");
 
-    RacunPlacajSection section (lockedSection, true);
-    if (!section.isOpen())
-        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
-    if (section.isLinked (transakcijaId))
-    {
-        section.finish();
-        return RacunPlacajSection::refuse (TRANS ("nakazilo ze zabelezeno"));
-    }
-
-    bool paid = false;
-    const auto posted = payAndLink (section, document, amount, false, transakcijaId, paid);
-    if (posted.wasOk())
-        RacunPlacajSection::showResult (document, paid, action);
-    return posted;
+    return postConfirmed (lockedSection, document, amount, false, transakcijaId, action);
 }
 
 juce::Result Racun::Placaj::stornoPlacila (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
@@ -172,27 +181,14 @@ juce::Result Racun::Placaj::stornoPlacila (int transakcijaId, const juce::String
                                            + taken.toString2());
     document.datumplacila = datum;
 
-    const int answer = askYesNoCancel (1, TRANS ("okno_transakcija_placaj"),
-                                       TRANS ("vprasanje_storno_placila st:") + document.oznaka + " ("
-                                           + taken.toString2() + ")",
-                                       action != nullptr ? action->getComponent() : nullptr);
+    const int answer =
+        askYesNoCancel (1, TRANS ("okno_transakcija_placaj"),
+                        TRANS ("vprasanje_storno_placila st:") + document.oznaka + " (" + taken.toString2() + ")",
+                        action != nullptr ? action->getComponent() : nullptr);
     if (answer != 1)
         return RacunPlacajSection::refuse (TRANS ("placilo ni potrjeno") + " '" + sklic + "'");
 
-    RacunPlacajSection section (lockedSection, true);
-    if (!section.isOpen())
-        return RacunPlacajSection::refuse (TRANS ("Ni uspelo shraniti placila"));
-    if (section.isLinked (transakcijaId))
-    {
-        section.finish();
-        return RacunPlacajSection::refuse (TRANS ("nakazilo ze zabelezeno"));
-    }
-
-    bool paid = false;
-    const auto posted = payAndLink (section, document, taken, true, transakcijaId, paid, true);
-    if (posted.wasOk())
-        RacunPlacajSection::showResult (document, paid, action);
-    return posted;
+    return postConfirmed (lockedSection, document, taken, true, transakcijaId, action);
 }
 
 juce::Result Racun::Placaj::placajRacun (int transakcijaId, racun chosen, Decimal dobro, Decimal breme,

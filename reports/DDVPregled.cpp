@@ -85,8 +85,7 @@ namespace
         // take it two dozen times a row, and each reading of the stored rate
         // as a decimal is a conversion.
         return "SELECT y.racun, y.ddv, " + Decimal::sqlPercent ("MAX(y.stopnja)") + " AS pct, "
-               + sums.joinIntoString (",") + " FROM (" + perClass
-               + ") AS y GROUP BY y.racun, y.ddv";
+               + sums.joinIntoString (",") + " FROM (" + perClass + ") AS y GROUP BY y.racun, y.ddv";
     }
 
     /** The sum of one kind of per-rate column over the classes named. */
@@ -136,8 +135,8 @@ namespace
     {
         const auto rateVat = nets + "*" + rateOfVatKinds (vatKinds);
         return Decimal::sqlCents ("SUM(CASE WHEN r.metoda=1 THEN " + rateVat + " WHEN r.metoda=2 THEN "
-                                  + Decimal::sqlCents (rateVat) + " WHEN ddv.tip IN (" + vatKinds + ") THEN "
-                                  + lineVats + " ELSE 0 END)");
+                                  + Decimal::sqlCents (rateVat) + " WHEN ddv.tip IN (" + vatKinds + ") THEN " + lineVats
+                                  + " ELSE 0 END)");
     }
 
     juce::String vatByMethod (const char* classes, const juce::String& vatKinds)

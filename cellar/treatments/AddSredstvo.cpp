@@ -38,8 +38,9 @@ AddSredstvo::AddSredstvo (const juce::XmlElement* row, int mask, PregledBazeSred
     for (int n = 0; n < 10; ++n)
     {
         boxes[n] = (typeMask & (1 << n)) != 0;
-        MostrelPropertyPanel::addRow (boxRows, std::make_unique<MostrelBooleanPropertyComponent> (
-                                                   boxes[n], juce::translate (boxKeys[n]), TRANS ("ON"), TRANS ("OFF")));
+        MostrelPropertyPanel::addRow (
+            boxRows, std::make_unique<MostrelBooleanPropertyComponent> (boxes[n], juce::translate (boxKeys[n]),
+                                                                        TRANS ("ON"), TRANS ("OFF")));
     }
     panel.addSection (TRANS ("sredstvo_tip"), boxRows, true);
 

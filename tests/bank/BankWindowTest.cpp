@@ -174,8 +174,8 @@ TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteI
             std::vector<juce::String> references{"SI00 9-none"};
             for (int k = 0; c.cancel && i == 1 && k < 5000; ++k)
                 references.push_back ("SI00 9-none-" + juce::String (k));
-            files.add (writeStatement (n + "-" + juce::String (i) + ".xml", "IZP" + n + "-" + juce::String (i),
-                                       references));
+            files.add (
+                writeStatement (n + "-" + juce::String (i) + ".xml", "IZP" + n + "-" + juce::String (i), references));
         }
         const auto before = dialogs.getShown().size();
         const int statementsBefore = std::stoi (db.value ("SELECT COUNT(*) FROM bizpisek"));

@@ -124,10 +124,10 @@ TEST_F (BankImportTest, everyCounterPartyIsKeptInEitherMessageVersion)
          "Placnik 02 d.o.o.|Trg 7|2000|Maribor|8|BAKOSI2X"},
         {"a .08 payer in Pty", true, "CRDT", party ("Placnik 08 d.o.o.", "SI56 0510 0801 1111 108"), "Placilo|0",
          "Placnik 08 d.o.o.|Trg 7|2000|Maribor|8|BAKOSI2X"},
-        {"a .08 creditor in Pty", true, "DBIT", party ("Dobavitelj 08 d.o.o.", "SI56 0510 0801 1111 208"),
-         "Placilo|0", "Dobavitelj 08 d.o.o.|Trg 7|2000|Maribor|4|BAKOSI2X"},
-        {"a payer named without an account keeps name and address in the text", true, "CRDT",
-         party ("Janez Novak", ""), "Placilo - Janez Novak, Trg 7, 2000 Maribor|1", ""},
+        {"a .08 creditor in Pty", true, "DBIT", party ("Dobavitelj 08 d.o.o.", "SI56 0510 0801 1111 208"), "Placilo|0",
+         "Dobavitelj 08 d.o.o.|Trg 7|2000|Maribor|4|BAKOSI2X"},
+        {"a payer named without an account keeps name and address in the text", true, "CRDT", party ("Janez Novak", ""),
+         "Placilo - Janez Novak, Trg 7, 2000 Maribor|1", ""},
     };
 
     int n = 0;
@@ -164,13 +164,15 @@ TEST_F (BankImportTest, everyCounterPartyIsKeptInEitherMessageVersion)
     import (write (statementOf ("IZP-NAMED",
                                 {credit ("5.00", "Placilo",
                                          [&] (CamtEntry& e)
-                                         { e.counterParty = party ("Poimenovan d.o.o.", "SI56 0510 0801 1119 999"); })},
+                                         { e.counterParty = party ("Poimenovan d.o.o.", "SI56 0510 0801 1119 999");
+})
+},
                                 true),
                    "named.xml"));
-    EXPECT_EQ (value ("SELECT s.ime FROM iban i JOIN stranka s ON s.id=i.stranka WHERE i.id="
-                      + std::to_string (placeholder)),
-               "Poimenovan d.o.o.");
-    EXPECT_EQ (value ("SELECT COUNT(*) FROM iban WHERE iban='SI56051008011119999'"), "1");
+EXPECT_EQ (value ("SELECT s.ime FROM iban i JOIN stranka s ON s.id=i.stranka WHERE i.id="
+                  + std::to_string (placeholder)),
+           "Poimenovan d.o.o.");
+EXPECT_EQ (value ("SELECT COUNT(*) FROM iban WHERE iban='SI56051008011119999'"), "1");
 }
 
 TEST_F (BankImportTest, textsDatesAndQuietStatementsAreKeptAsTheBankMeantThem)
@@ -189,15 +191,15 @@ TEST_F (BankImportTest, textsDatesAndQuietStatementsAreKeptAsTheBankMeantThem)
              e.additional = juce::String ("Racun 15");
          },
          "Racun 15 Za vino|SI00 2018-15|2018-01-15 00:00:00"},
-        {"a reference only in Ustrd is the reference", [] (CamtEntry& e)
-         { e.unstructured = juce::String ("Placilo racuna sklic SI00 2018-16, hvala"); },
+        {"a reference only in Ustrd is the reference",
+         [] (CamtEntry& e) { e.unstructured = juce::String ("Placilo racuna sklic SI00 2018-16, hvala"); },
          "Placilo racuna sklic SI00 2018-16, hvala|SI00 2018-16|2018-01-15 00:00:00"},
-        {"an RF reference only in Ustrd", [] (CamtEntry& e) { e.unstructured = juce::String ("RF18539007547034 vino"); },
+        {"an RF reference only in Ustrd",
+         [] (CamtEntry& e) { e.unstructured = juce::String ("RF18539007547034 vino"); },
          "RF18539007547034 vino|RF18539007547034|2018-01-15 00:00:00"},
-        {"a time in UTC is the local day after", [] (CamtEntry& e) { e.valueDate = juce::String ("2018-06-03T23:30:00Z"); },
-         "Za vino||2018-06-04 01:30:00"},
-        {"a time with its offset", [] (CamtEntry& e)
-         { e.valueDate = juce::String ("2018-01-03T23:30:00.000-05:00"); },
+        {"a time in UTC is the local day after",
+         [] (CamtEntry& e) { e.valueDate = juce::String ("2018-06-03T23:30:00Z"); }, "Za vino||2018-06-04 01:30:00"},
+        {"a time with its offset", [] (CamtEntry& e) { e.valueDate = juce::String ("2018-01-03T23:30:00.000-05:00"); },
          "Za vino||2018-01-04 05:30:00"},
         {"a time without offset as written", [] (CamtEntry& e) { e.valueDate = juce::String ("2018-06-03T23:30:00"); },
          "Za vino||2018-06-03 23:30:00"},
@@ -215,9 +217,9 @@ TEST_F (BankImportTest, textsDatesAndQuietStatementsAreKeptAsTheBankMeantThem)
         if (entry.reference)
             text = text.replace ("</Strd>", "</Strd><Ustrd>Za vino</Ustrd>");
         const int id = import (writeText (text, "t" + juce::String (n) + ".xml"));
-        EXPECT_EQ (value ("SELECT CONCAT_WS('|',oznaka,sklic,datum) FROM transakcija WHERE bizpisek="
-                          + std::to_string (id)),
-                   c.stored);
+        EXPECT_EQ (
+            value ("SELECT CONCAT_WS('|',oznaka,sklic,datum) FROM transakcija WHERE bizpisek=" + std::to_string (id)),
+            c.stored);
     }
 
     // A quiet account beside a busy one in the same file: both statements
