@@ -6,6 +6,7 @@
 #include "WineShares.h"
 
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
+#include "cellar/plan/PosodaStore.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
@@ -424,9 +425,7 @@ juce::Result OdprtoEditArtikel::save()
 
     const auto price = sqlPrice (newArtikel.cena);
     auto stored = section.isLocked() ? writeArticle (data, price) : failed;
-    if (stored.wasOk()
-        && !data.sqlQueryNA ("UPDATE posoda SET cena=" + price + ",ddv=" + juce::String (newArtikel.ddv.id)
-                             + " WHERE id = " + juce::String (vessel.id)))
+    if (stored.wasOk() && !PosodaStore::writePriceAndVat (data, vessel.id, newArtikel.cena, newArtikel.ddv.id))
         stored = failed;
 
     if (stored.wasOk())

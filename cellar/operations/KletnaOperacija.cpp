@@ -4,6 +4,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/WineFormSections.h"
+#include "data/LockedSection.h"
 #include "data/TableLocks.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
@@ -144,6 +145,13 @@ juce::String KletnaOperacija::writeTreatments (SQLtoXml& data, double volumen, i
 juce::Result KletnaOperacija::refuse (const juce::String& reason)
 {
     return juce::Result::fail (juce::translate (reason));
+}
+
+juce::Result KletnaOperacija::refuseChanged (LockedSection& section, const posoda& fresh, int which)
+{
+    section.rollBack();
+    setPosodaIDN (fresh, which);
+    return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
 }
 
 bool KletnaOperacija::okAction()

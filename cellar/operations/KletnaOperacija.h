@@ -13,6 +13,7 @@
 #include <memory>
 
 class CalendarButtonPropertyComponent;
+class LockedSection;
 class SQLtoXml;
 class TableLocks;
 class SortaButtonPropertyComponent;
@@ -106,6 +107,11 @@ protected:
     /** Gives up a posting with the translated reason; a locked section the
         posting made is rolled back when it goes out of scope. */
     static juce::Result refuse (const juce::String& reason);
+
+    /** Gives up a posting because vessel slot which was changed meanwhile:
+        ends the section (rolled back), and only then shows the fresh vessel,
+        so that the slot's reaction never runs while the tables are locked. */
+    juce::Result refuseChanged (LockedSection& section, const posoda& fresh, int which);
 
     std::unique_ptr<MostrelPropertyPanel> panel;
     SortaButtonPropertyComponent* typingPicker = nullptr;

@@ -167,9 +167,10 @@ juce::Result Pretok::savePretok()
     if (!section.isLocked())
         return refuse (pretokFailed);
 
-    if (PosodaStore::reloadCompareSet (source, &data, this, 1)
-        || PosodaStore::reloadCompareSet (target, &data, this, 2))
-        return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+    if (const auto fresh = PosodaStore::reloadCompare (source, &data))
+        return refuseChanged (section, *fresh, 1);
+    if (const auto fresh = PosodaStore::reloadCompare (target, &data))
+        return refuseChanged (section, *fresh, 2);
 
     // In exact hundredths a rest below 0.01 is a rest of 0: no rest is ever
     // written off as loss, and the loss is what the user gave.
@@ -185,12 +186,9 @@ juce::Result Pretok::savePretok()
     const double price = readPrice();
     if (price < 0)
         return refuse ("Cena artikla ni podana!");
-    auto& settings = SettingsStore::current();
-    settings.setValue (priceKey, price);
     const int vat = (int) ddv.getValue();
     if (vat < 1)
         return refuse ("DDV artikla ni podan!");
-    settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
 
     // The shares are known before anything is written: a split that cannot
     // be made posts nothing.
@@ -252,8 +250,7 @@ juce::Result Pretok::savePretok()
     auto changed = target;
     changed.tipizacija = decision.tipizacija;
     if (PosodaStore::prenosPosode (&data, target, changed, note, glavna).failed()
-        || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
-                             + " WHERE id=" + juce::String (target.id)))
+        || !PosodaStore::writePriceAndVat (data, target.id, price, vat))
     {
         MostrelLog::write (pretokTag, "Spememba tipizacije ni uspela");
         return refuse (pretokFailed);
@@ -266,5 +263,11 @@ juce::Result Pretok::savePretok()
     // The section is one transaction: only its commit makes the transfer real.
     if (!section.commit())
         return refuse (pretokFailed);
+
+    // The next transfer starts from this one's price and VAT rate, but only
+    // from a transfer that happened.
+    auto& settings = SettingsStore::current();
+    settings.setValue (priceKey, price);
+    settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
     return juce::Result::ok();
 }

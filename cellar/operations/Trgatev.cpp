@@ -165,8 +165,8 @@ juce::Result Trgatev::saveTrgatev()
     if (!section.isLocked())
         return refuse ("belezenje trgatev ni uspela");
 
-    if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
-        return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+    if (const auto fresh = PosodaStore::reloadCompare (vessel, &data))
+        return refuseChanged (section, *fresh, 1);
 
     if (juice > vessel.getFreeSpace())
         return refuse ("Volumen pretoka je vecji od placa");
@@ -209,9 +209,7 @@ juce::Result Trgatev::saveTrgatev()
     auto changed = vessel;
     changed.tipizacija = decision.tipizacija;
     if (PosodaStore::prenosPosode (&data, vessel, changed, note, glavna).failed()
-        || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price)
-                             + ",ddv=" + (vat >= 1 ? juce::String (vat) : juce::String ("NULL"))
-                             + " WHERE id=" + juce::String (vessel.id)))
+        || !PosodaStore::writePriceAndVat (data, vessel.id, price, vat))
     {
         MostrelLog::write (trgatevTag, "ERROR:Spememba tipizacije ni uspela");
         return refuse ("belezenje pretok ni uspela");

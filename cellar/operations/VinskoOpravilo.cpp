@@ -104,8 +104,8 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     if (!section.isLocked())
         return refuse (opraviloFailed);
 
-    if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
-        return refuse ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine.");
+    if (const auto fresh = PosodaStore::reloadCompare (vessel, &data))
+        return refuseChanged (section, *fresh, 1);
 
     // The slider's number itself: its text ("96.84999999999999") cut after two
     // decimals would book a hundredth less.
@@ -182,8 +182,7 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     auto changed = vessel;
     changed.tipizacija = decision.tipizacija;
     if (PosodaStore::prenosPosode (&data, vessel, changed, note, glavna).failed()
-        || !data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + juce::String (vat)
-                             + " WHERE id=" + juce::String (vessel.id)))
+        || !PosodaStore::writePriceAndVat (data, vessel.id, price, vat))
     {
         MostrelLog::write (opraviloTag, "ERROR:Spememba tipizacije ni uspela");
         return refuse (opraviloFailed);

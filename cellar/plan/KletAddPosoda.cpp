@@ -70,26 +70,7 @@ juce::Result KletAddPosoda::save()
         return juce::Result::fail (TRANS ("Posoda mora imeti prostornino vecjo od 0!"));
     }
 
-    MostrelLog::write (tag, "nimamo posode " + label + ".... dodajam.");
-    ok = ok
-         && sqlQueryNA ("INSERT INTO posoda(oznaka,volumen,pozx,pozy,pozz,klet,tipizacija,cena,ddv,tip,active) VALUES('"
-                            + escapeSQL (label) + "'," + Quantity::toSql2 (capacity) + ",0,0,0," + cellar + ",1,"
-                            + Quantity::toSql2 (price) + "," + vatSql (vatId) + ","
-                            + juce::String ((int) tip.getValue()) + ",1);",
-                        true);
-    const int id = ok ? lastInsertedID() : 0;
-    if (id < 1)
-    {
-        return juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
-    }
-
-    // The vessel arrives from nothing: its record has no typing at all, so the
-    // change gets a typing row of its own, untyped or the chosen one.
-    posoda before;
-    before.tipizacija.id = 0;
-
     posoda added;
-    added.id = id;
     added.oznaka = label;
     added.volumen = Quantity::round2 (capacity);
     added.klet.id = kletId;
@@ -100,6 +81,18 @@ juce::Result KletAddPosoda::save()
     added.ddv.id = vatId > 0 ? vatId : 0;
     added.tipizacija = typing;
     added.active = true;
+
+    MostrelLog::write (tag, "nimamo posode " + label + ".... dodajam.");
+    added.id = ok ? PosodaStore::insertPosoda (*this, added) : 0;
+    if (added.id < 1)
+    {
+        return juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
+    }
+
+    // The vessel arrives from nothing: its record has no typing at all, so the
+    // change gets a typing row of its own, untyped or the chosen one.
+    posoda before;
+    before.tipizacija.id = 0;
 
     const auto recorded = PosodaStore::prenosPosode (this, before, added, opomba.toString(), -1);
     if (recorded.failed() || !section.commit())

@@ -133,16 +133,6 @@ juce::Result KletEditPosoda::save()
                                    + formatNumber2 (fresh.zaloga) + TRANS (" litrov!"));
     }
 
-    ok = sqlQueryNA ("UPDATE posoda SET oznaka='" + escapeSQL (label) + "',volumen=" + Quantity::toSql2 (capacity)
-                         + ",klet='" + juce::String (chosenCellar) + "',tip='" + juce::String ((int) tip.getValue())
-                         + "',cena='" + Quantity::toSql2 (price) + "',ddv=" + vatSql (vatId)
-                         + " WHERE id=" + juce::String (kept.id) + ";",
-                     true);
-    if (!ok)
-    {
-        return juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
-    }
-
     auto updated = kept;
     updated.oznaka = label;
     updated.volumen = Quantity::round2 (capacity);
@@ -153,6 +143,11 @@ juce::Result KletEditPosoda::save()
     updated.cena = price;
     updated.ddv.id = vatId > 0 ? vatId : 0;
     updated.tipizacija = typing;
+
+    if (!PosodaStore::writeDetails (*this, updated))
+    {
+        return juce::Result::fail (TRANS ("nova posoda problem shranjevanje"));
+    }
 
     const auto recorded = PosodaStore::prenosPosode (this, old, updated, opomba.toString(), -1);
     if (recorded.failed() || !section.commit())

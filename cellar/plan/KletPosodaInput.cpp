@@ -154,8 +154,3 @@ bool KletPosodaInput::readPriceAndVat (double& price, int& vatId)
         settings.setValue (vatKey, vatId);
     return true;
 }
-
-juce::String KletPosodaInput::vatSql (int vatId)
-{
-    return vatId > 0 ? juce::String (vatId) : juce::String ("NULL");
-}

@@ -56,9 +56,6 @@ protected:
         check compares what the vessel row will hold. */
     static juce::Result checkLabel (const juce::String& label);
 
-    /** The VAT id as SQL: NULL for none (0 or less). */
-    static juce::String vatSql (int vatId);
-
     SortaButtonPropertyComponent* sortaPicker = nullptr;
     KvalitetaChoicePropertyComponent* kvalitetaChoice = nullptr;
     DDVChoicePropertyComponent* ddvChoice = nullptr;

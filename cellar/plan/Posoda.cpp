@@ -13,9 +13,6 @@
 #include "ui/MostrelWindow.h"
 #include "ui/MostrelWindowAction.h"
 
-#include <locale>
-#include <sstream>
-
 namespace
 {
     Posoda::IconSource& iconSource()
@@ -28,16 +25,6 @@ namespace
     {
         static Posoda::ContentScreenMaker maker;
         return maker;
-    }
-
-    /** A position as SQL text: the general form with up to six significant
-        digits and a point, whatever the language or the toolkit's version. */
-    juce::String positionText (double value)
-    {
-        std::ostringstream text;
-        text.imbue (std::locale::classic());
-        text << value;
-        return text.str();
     }
 } // namespace
 
@@ -213,9 +200,7 @@ bool Posoda::writePosition()
         posoda.pozz = juce::jmax (0, parent != nullptr ? parent->getIndexOfChildComponent (this) : -1);
     }
 
-    if (!sqlQueryNA ("UPDATE posoda SET pozx = " + positionText (posoda.pozx) + ", pozy = " + positionText (posoda.pozy)
-                         + " , pozz = " + juce::String (posoda.pozz) + " WHERE id = " + juce::String (posoda.id),
-                     true))
+    if (!PosodaStore::writePosition (*this, posoda))
     {
         MostrelLog::write ("Posoda::writePosition",
                            "ERROR: the position of vessel " + juce::String (posoda.id) + " was not stored");
@@ -254,7 +239,7 @@ juce::Result Posoda::setActive()
     done = done && isOk();
     stockFound = done && stock > 0;
     done = done && !stockFound;
-    done = done && sqlQueryNA ("UPDATE posoda SET active=0 WHERE id = " + juce::String (posoda.id), true);
+    done = done && PosodaStore::deactivate (*this, posoda.id);
     done = done && PosodaStore::prenosPosode (this, old, deleted, {}, -1).wasOk();
     const bool stored = done && section.commit();
 

@@ -7,8 +7,9 @@
 /**
     How a screen takes the vessels handed to it: numbered slots from 1, each a
     vessel (the empty vessel at first), their number fixed at construction.
-    Vessel pickers and the re-read before a save (PosodaStore::reloadCompareSet)
-    hand vessels through setPosodaIDN. Message thread only.
+    Vessel pickers and a save that found its vessel changed (after its locked
+    section, see PosodaStore::reloadCompare) hand vessels through setPosodaIDN.
+    Message thread only.
 */
 class PosodaListener
 {

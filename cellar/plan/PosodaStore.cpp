@@ -1,13 +1,14 @@
 #include "PosodaStore.h"
 
-#include "PosodaListener.h"
-
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "data/DateTime.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
+
+#include <locale>
+#include <sstream>
 
 namespace
 {
@@ -25,6 +26,22 @@ namespace
         return a.id != b.id || a.oznaka != b.oznaka || a.klet.id != b.klet.id || a.volumen != b.volumen
                || a.zaloga != b.zaloga || a.pozx != b.pozx || a.pozy != b.pozy || a.pozz != b.pozz
                || formatNumber2 (a.cena) != formatNumber2 (b.cena) || a.tip != b.tip || a.active != b.active;
+    }
+
+    /** A VAT rate id as SQL: none below 1, since the rate is a key of `ddv`. */
+    juce::String vatSql (int vatId)
+    {
+        return vatId > 0 ? juce::String (vatId) : juce::String ("NULL");
+    }
+
+    /** A position as SQL text: the general form with up to six significant
+        digits and a point, whatever the language or the toolkit's version. */
+    juce::String positionText (double value)
+    {
+        std::ostringstream text;
+        text.imbue (std::locale::classic());
+        text << value;
+        return text.str();
     }
 
     /** 0 a change in place, 1 a move to another cellar, 2 a deletion. */
@@ -75,26 +92,63 @@ bool PosodaStore::reloadPosoda (posoda& vessel, SQLtoXml* data)
     return true;
 }
 
-bool PosodaStore::reloadCompareSet (const posoda& vessel, SQLtoXml* data, PosodaListener* listener, int which)
+std::optional<posoda> PosodaStore::reloadCompare (const posoda& vessel, SQLtoXml* data)
 {
-    static constexpr const char* tag = "PosodaStore::reloadCompareSet";
+    static constexpr const char* tag = "PosodaStore::reloadCompare";
     MostrelLog::write (tag, "tukaj");
 
     // A vessel never saved cannot have been changed by anybody.
     if (vessel.id <= 0)
-        return false;
+        return std::nullopt;
 
     auto fresh = vessel;
     if (!reloadPosoda (fresh, data))
-        return false;
+        return std::nullopt;
 
     if (posoda::compare (vessel, fresh))
-        return false;
+        return std::nullopt;
 
-    if (listener != nullptr)
-        listener->setPosodaIDN (fresh, which);
     MostrelLog::write (tag, "gremo ven");
-    return true;
+    return fresh;
+}
+
+int PosodaStore::insertPosoda (SQLtoXml& data, const posoda& vessel)
+{
+    const bool inserted = data.sqlQueryNA (
+        "INSERT INTO posoda(oznaka,volumen,pozx,pozy,pozz,klet,tipizacija,cena,ddv,tip,active) VALUES('"
+            + escapeSQL (vessel.oznaka) + "'," + Quantity::toSql2 (vessel.volumen) + ",0,0,0,"
+            + juce::String (vessel.klet.id) + ",1," + Quantity::toSql2 (vessel.cena) + "," + vatSql (vessel.ddv.id)
+            + "," + juce::String (vessel.tip) + ",1);",
+        true);
+    return inserted ? data.lastInsertedID() : 0;
+}
+
+bool PosodaStore::writeDetails (SQLtoXml& data, const posoda& vessel)
+{
+    return data.sqlQueryNA ("UPDATE posoda SET oznaka='" + escapeSQL (vessel.oznaka) + "',volumen="
+                                + Quantity::toSql2 (vessel.volumen) + ",klet='" + juce::String (vessel.klet.id)
+                                + "',tip='" + juce::String (vessel.tip) + "',cena='" + Quantity::toSql2 (vessel.cena)
+                                + "',ddv=" + vatSql (vessel.ddv.id) + " WHERE id=" + juce::String (vessel.id) + ";",
+                            true);
+}
+
+bool PosodaStore::writePriceAndVat (SQLtoXml& data, int vesselId, double price, int vatId)
+{
+    return data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + vatSql (vatId)
+                            + " WHERE id=" + juce::String (vesselId));
+}
+
+bool PosodaStore::writePosition (SQLtoXml& data, const posoda& vessel)
+{
+    return data.sqlQueryNA ("UPDATE posoda SET pozx = " + positionText (vessel.pozx)
+                                + ", pozy = " + positionText (vessel.pozy) + " , pozz = " + juce::String (vessel.pozz)
+                                + " WHERE id = " + juce::String (vessel.id),
+                            true);
+}
+
+bool PosodaStore::deactivate (SQLtoXml& data, int vesselId)
+{
+    return data.sqlQueryNA ("UPDATE posoda SET active=0 WHERE id = " + juce::String (vesselId), true);
 }
 
 juce::Result PosodaStore::prenosPosode (SQLtoXml* data, const posoda& old, posoda& nova, const juce::String& opomba,

@@ -17,11 +17,6 @@ namespace
     constexpr const char* failed = NEEDS_TRANS ("Urejanja ni uspelo shraniti");
     constexpr const char* noRoom = NEEDS_TRANS ("Volumen pretoka je vecji od placa");
     constexpr const char* movedChanged = NEEDS_TRANS ("Premik vina s spremenjeno kolicino");
-
-    juce::String sqlVat (int id)
-    {
-        return id > 0 ? juce::String (id) : juce::String ("NULL");
-    }
 } // namespace
 
 int UrediZalogPosting::opravilo (const Popravek& p)
@@ -57,13 +52,19 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
     if (!section.isLocked())
         return fail (failed);
 
-    if (PosodaStore::reloadCompareSet (p.posoda, &data, dynamic_cast<PosodaListener*> (owner), 1))
+    if (const auto fresh = PosodaStore::reloadCompare (p.posoda, &data))
+    {
+        // The form shows the fresh vessel once the tables are free again.
+        section.rollBack();
+        if (auto* form = dynamic_cast<PosodaListener*> (owner))
+            form->setPosodaIDN (*fresh, 1);
         return fail (changed);
+    }
 
     // The wine leaves the vessel it lay in by the quantity read at open, so
     // that vessel must still hold what the form showed.
     const bool moved = p.posoda.id != p.odprta.id;
-    if (moved && p.odprta.id > 0 && PosodaStore::reloadCompareSet (p.odprta, &data, nullptr, 1))
+    if (moved && p.odprta.id > 0 && PosodaStore::reloadCompare (p.odprta, &data).has_value())
     {
         MostrelLog::write (tag, "ERROR: the vessel the wine lies in was changed meanwhile");
         return fail (changed);
@@ -162,8 +163,7 @@ juce::Result UrediZalogPosting::shrani (Popravek& p, juce::Component* owner)
     if (PosodaStore::prenosPosode (&data, p.posoda, nova, p.opomba, glavna).failed())
         return fail (failed);
 
-    if (!data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (nova.cena) + ",ddv=" + sqlVat (nova.ddv.id)
-                          + " WHERE id=" + juce::String (nova.id)))
+    if (!PosodaStore::writePriceAndVat (data, nova.id, nova.cena, nova.ddv.id))
         return fail (failed);
 
     // The section is one transaction: only its commit makes the correction real.

@@ -31,8 +31,14 @@ juce::Result VnosZalogPosting::vknjizi (Vnos& vnos, juce::Component* owner)
     if (!section.isLocked())
         return fail (NEEDS_TRANS ("belezenje vinopravilo ni uspela"));
 
-    if (PosodaStore::reloadCompareSet (vnos.posoda, &data, dynamic_cast<PosodaListener*> (owner), 1))
+    if (const auto fresh = PosodaStore::reloadCompare (vnos.posoda, &data))
+    {
+        // The form shows the fresh vessel once the tables are free again.
+        section.rollBack();
+        if (auto* form = dynamic_cast<PosodaListener*> (owner))
+            form->setPosodaIDN (*fresh, 1);
         return fail (NEEDS_TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
+    }
 
     auto vhod = vnos.tipizacija;
     vhod.stara = vnos.posoda.tipizacija;

@@ -121,8 +121,13 @@ juce::Result Steklenice::saveSteklenice()
     if (!section.isLocked())
         return fail (failed);
 
-    if (PosodaStore::reloadCompareSet (vessel, &data, this, 1))
+    if (const auto fresh = PosodaStore::reloadCompare (vessel, &data))
+    {
+        // The form shows the fresh vessel once the tables are free again.
+        section.rollBack();
+        setPosodaIDN (*fresh, 1);
         return fail (TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
+    }
     if (PregledBazeSerija::reloadCompareSet (batch, &data, this))
         return fail (TRANS ("Serija se je med urejanjem spremenila. Preverite."));
 

@@ -2,7 +2,10 @@
 
 #include "cellar/operations/Pretok.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "data/LockedSection.h"
 #include "data/SettingsStore.h"
+
+#include <functional>
 
 namespace
 {
@@ -173,6 +176,57 @@ TEST_F (TransferForm, quantitiesTheVesselsCannotTakeAndAMissingVatAreRefused)
         window->closeMW();
         pump();
     }
+}
+
+TEST_F (TransferForm, theRememberedPriceAndVatChangeOnlyWithATransferThatHappened)
+{
+    auto& settings = SettingsStore::current();
+    settings.setValue ("Pretok:cenavina", 2.5);
+    settings.setValue ("OdprtoAddArtikel:ddvizdelka", 1);
+    auto remembered = [&]
+    {
+        return juce::String (settings.getDoubleValue ("Pretok:cenavina")) + "/"
+               + juce::String (settings.getIntValue ("OdprtoAddArtikel:ddvizdelka"));
+    };
+
+    // Each refusal comes after the price and the rate were read from the form.
+    struct Case
+    {
+        const char* name;
+        double loss;
+        int vat;
+        std::function<void()> arrange, restore;
+    };
+    const Case cases[] = {
+        {"no VAT rate", 0, 0, [] {}, [] {}},
+        {"a loss row refused", 1, 3, [&] { data.refuse ("kalo", "INSERT"); },
+         [&] { data.db.exec ("DROP TRIGGER refuse_kalo_INSERT"); }},
+        {"the commit refused", 0, 3, [] { LockedSection::watchCommitsForTesting ([] (SQLtoXml&) { return false; }); },
+         [] { LockedSection::watchCommitsForTesting ({}); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int source = vesselWith ("Iz", 1000, {{data.rebula, 2020, "100"}});
+        auto* editor = fill (source, data.addVessel ("V", 1000), 10, c.loss);
+        ASSERT_NE (editor, nullptr);
+        editor->cena = "7";
+        editor->ddv = c.vat;
+        c.arrange();
+        EXPECT_FALSE (pressOk());
+        c.restore();
+        EXPECT_EQ (remembered(), "2.5/1");
+        window->closeMW();
+        pump();
+    }
+
+    const int source = vesselWith ("Iz", 1000, {{data.rebula, 2020, "100"}});
+    auto* editor = fill (source, data.addVessel ("V", 1000), 10);
+    ASSERT_NE (editor, nullptr);
+    editor->cena = "7";
+    ASSERT_TRUE (pressOk()) << lastError();
+    EXPECT_EQ (remembered(), "7/3");
 }
 
 TEST_F (TransferForm, aTypedSourceIntoAnUntypedTargetAsksWhetherToTakeItsTyping)

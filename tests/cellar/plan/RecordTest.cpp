@@ -154,7 +154,7 @@ namespace
         }
     }
 
-    TEST_F (VesselRecord, reloadCompareSetReportsAChangeAndHandsTheFreshVesselToItsOwner)
+    TEST_F (VesselRecord, reloadCompareReportsAChangeWithTheFreshVessel)
     {
         const int vessel = data.addVessel ("B1");
         const auto copy = data.read (vessel);
@@ -169,12 +169,12 @@ namespace
             posoda record;
             std::function<void()> meanwhile; // another workstation's change
             bool changed;
-            int slotId; // the id in the owner's slot afterwards
-            double slotVolumen;
+            int freshId; // the id of the fresh record, when changed
+            double freshVolumen;
         };
         const Case cases[] = {
-            {"unchanged", copy, [] {}, false, -1, 0},
-            {"never saved", neverSaved, [] {}, false, -1, 0},
+            {"unchanged", copy, [] {}, false, 0, 0},
+            {"never saved", neverSaved, [] {}, false, 0, 0},
             {"no such vessel: the aggregate row is all NULL", gone, [] {}, true, 0, 0},
             {"capacity changed elsewhere", copy,
              [&] { data.db.exec ("UPDATE posoda SET volumen=800 WHERE id=" + std::to_string (vessel)); }, true, vessel,
@@ -185,13 +185,13 @@ namespace
         {
             SCOPED_TRACE (c.name);
             c.meanwhile();
-            VesselEditor editor;
             SQLtoXml connection;
-            EXPECT_EQ (PosodaStore::reloadCompareSet (c.record, &connection, &editor, 1), c.changed);
-            EXPECT_EQ (editor.getPosoda (1).id, c.slotId);
-            if (c.changed)
+            const auto fresh = PosodaStore::reloadCompare (c.record, &connection);
+            EXPECT_EQ (fresh.has_value(), c.changed);
+            if (fresh.has_value())
             {
-                EXPECT_DOUBLE_EQ (editor.getPosoda (1).volumen, c.slotVolumen);
+                EXPECT_EQ (fresh->id, c.freshId);
+                EXPECT_DOUBLE_EQ (fresh->volumen, c.freshVolumen);
             }
             if (c.record.id <= 0)
             {
@@ -226,7 +226,7 @@ namespace
         EXPECT_EQ (record.oznaka, "B1");
         EXPECT_DOUBLE_EQ (record.zaloga, 120.0);
         EXPECT_EQ (record.sorta, "Merlot");
-        EXPECT_FALSE (PosodaStore::reloadCompareSet (record, &posting, nullptr, 1));
+        EXPECT_FALSE (PosodaStore::reloadCompare (record, &posting).has_value());
         EXPECT_TRUE (section.commit()) << "the query broke the posting's section";
     }
 } // namespace

@@ -1,3 +1,4 @@
+#include "LockWatching.h"
 #include "PlanFixture.h"
 
 #include "cellar/plan/UrediZalogPosting.h"
@@ -146,7 +147,7 @@ namespace
             const int wine = data.addWine (data.rebula, 2020);
             data.setStock (vessel, wine, "200");
 
-            VesselEditor form;
+            LockWatching<VesselEditor> form;
             auto p = correction (vessel, wine, 200);
             if (c.moved)
                 p.posoda = data.read (other);
@@ -157,8 +158,11 @@ namespace
             data.setStock (changed, data.addWine (data.rebula, 2019), "5");
             const int journal = data.count ("glavna");
 
+            form.watched = &data.db;
             EXPECT_EQ (UrediZalogPosting::shrani (p, &form).getErrorMessage(),
                        TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
+            EXPECT_EQ (form.tablesFree, c.moved && c.changeOpened ? std::vector<bool>{} : std::vector<bool>{true})
+                << "the chosen vessel is handed to the form once, after the posting's lock";
             EXPECT_EQ (data.count ("glavna"), journal);
             EXPECT_EQ (data.text ("SELECT volumen FROM zaloga WHERE vino=" + std::to_string (wine)), "200");
             if (!c.moved)

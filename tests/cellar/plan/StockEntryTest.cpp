@@ -1,3 +1,4 @@
+#include "LockWatching.h"
 #include "PlanFixture.h"
 
 #include "cellar/plan/VnosZalogPosting.h"
@@ -62,6 +63,21 @@ namespace
 
         for (const auto& t : tables)
             EXPECT_EQ (data.count (t), before[t]) << t;
+    }
+
+    TEST_F (StockEntry, aVesselChangedMeanwhileIsRefusedAndHandedToTheFormAfterTheLock)
+    {
+        const int vessel = data.addVessel ("B1");
+        auto vnos = entry (vessel, data.rebula, 2020, 100);
+        data.setStock (vessel, data.addWine (data.merlot, 2019), "5");
+
+        LockWatching<VesselEditor> form;
+        form.watched = &data.db;
+        EXPECT_EQ (VnosZalogPosting::vknjizi (vnos, &form).getErrorMessage(),
+                   TRANS ("Vsebina posode se je med urejanjem spremenila. Preverite kolicine."));
+        EXPECT_EQ (data.count ("starovino"), 0);
+        EXPECT_EQ (form.tablesFree, std::vector<bool>{true}) << "handed over inside the posting's lock";
+        EXPECT_DOUBLE_EQ (form.getPosoda (1).zaloga, 5.0);
     }
 
     TEST_F (StockEntry, anotherVarietyIntoAnUntypedVesselWaitsForATyping)
