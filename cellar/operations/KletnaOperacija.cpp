@@ -147,6 +147,14 @@ juce::Result KletnaOperacija::refuse (const juce::String& reason)
     return juce::Result::fail (juce::translate (reason));
 }
 
+void KletnaOperacija::rememberPriceAndVat (double price, int vat) const
+{
+    auto& settings = SettingsStore::current();
+    settings.setValue (priceKey, price);
+    if (vat >= 1)
+        settings.setValue (vatKey, vat);
+}
+
 juce::Result KletnaOperacija::refuseChanged (LockedSection& section, const posoda& fresh, int which)
 {
     section.rollBack();

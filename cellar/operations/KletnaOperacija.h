@@ -99,6 +99,11 @@ protected:
     /** The price as typed (cut to two decimals). */
     double readPrice() const;
 
+    /** Remembers price and VAT rate as where the next operation of this kind
+        starts; a rate below 1 (none) keeps the remembered one. Call it after
+        the posting's commit only: a refused posting must not change them. */
+    void rememberPriceAndVat (double price, int vat) const;
+
     /** Writes the treatments of every kind with an agent, then the analysis,
         on the posting's data object. Empty on success, otherwise the
         translation key of what failed (the analysis: failureKey). */

@@ -264,10 +264,6 @@ juce::Result Pretok::savePretok()
     if (!section.commit())
         return refuse (pretokFailed);
 
-    // The next transfer starts from this one's price and VAT rate, but only
-    // from a transfer that happened.
-    auto& settings = SettingsStore::current();
-    settings.setValue (priceKey, price);
-    settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
+    rememberPriceAndVat (price, vat);
     return juce::Result::ok();
 }

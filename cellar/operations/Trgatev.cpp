@@ -12,7 +12,6 @@
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "ui/CalendarButtonPropertyComponent.h"
@@ -149,12 +148,8 @@ juce::Result Trgatev::saveTrgatev()
     if (price < 0)
         return refuse ("Cena artikla ni podana!");
 
-    auto& settings = SettingsStore::current();
-    settings.setValue (priceKey, price);
     const int vat = (int) ddv.getValue();
-    if (vat >= 1)
-        settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
-    else
+    if (vat < 1)
         MostrelLog::writeFormatted (trgatevTag, "DDV je %d", vat);
 
     SQLtoXml data;
@@ -229,5 +224,6 @@ juce::Result Trgatev::saveTrgatev()
     // The section is one transaction: only its commit makes the harvest real.
     if (!section.commit())
         return refuse ("belezenje trgatev ni uspela");
+    rememberPriceAndVat (price, vat);
     return juce::Result::ok();
 }

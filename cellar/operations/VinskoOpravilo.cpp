@@ -12,7 +12,6 @@
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
@@ -120,12 +119,9 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     const double price = readPrice();
     if (price < 0)
         return refuse ("Cena artikla ni podana!");
-    auto& settings = SettingsStore::current();
-    settings.setValue (priceKey, price);
     const int vat = (int) ddv.getValue();
     if (vat < 1)
         return refuse ("DDV artikla ni podan!");
-    settings.setValue ("OdprtoAddArtikel:ddvizdelka", vat);
 
     const auto note = opombe.toString();
     Glavna journal;
@@ -195,5 +191,6 @@ juce::Result VinskoOpravilo::saveVinskoOpravilo()
     // The section is one transaction: only its commit makes the work real.
     if (!section.commit())
         return refuse (opraviloFailed);
+    rememberPriceAndVat (price, vat);
     return juce::Result::ok();
 }

@@ -127,7 +127,7 @@ TEST_F (CellarWork, aPriceOfZeroIsTakenANegativeOneAndAMissingVatAreRefused)
     };
     const Case cases[] = {
         {"-0,01", 3, "Cena artikla ni podana!", -1},
-        {"2,50", 0, "DDV artikla ni podan!", 2.5},
+        {"2,50", 0, "DDV artikla ni podan!", -1},
         {"0", 3, "", 0},
     };
 
