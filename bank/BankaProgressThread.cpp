@@ -163,7 +163,7 @@ void BankaProgressThread::threadComplete (bool userPressedCancel)
 
     // Every stored file is offered for payment, whatever became of the others.
     for (int id : izpisekIds)
-        PaymentOffer::run (PaymentMatching::storedTransactions (id), component);
+        PaymentOffer::run (id, PaymentMatching::storedTransactions (id), component);
 
     if (auto* browser = findStatementBrowser (component); browser != nullptr && !izpisekIds.isEmpty())
         browser->setReferencedRow ("id", juce::String (izpisekIds.getFirst()));

@@ -60,5 +60,7 @@ public:
 private:
     void openEditor (bool isNew);
 
+    const int statementId;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PregledBazeTransakcija)
 };

@@ -9,7 +9,7 @@ bool PregledBazeTransakcija::okAction()
     std::vector<transakcija> transactions;
     for (auto* row : getRows())
         transactions.push_back (getTransakcijaDetails (row));
-    PaymentOffer::run (transactions, this);
+    PaymentOffer::run (statementId, transactions, this);
 
     closeWindow = true;
     notifyMWindowListener();
