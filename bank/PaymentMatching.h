@@ -17,12 +17,12 @@ namespace juce
     A reference matches the one document whose stored reference reads the same
     (Racun::Placaj::whereSklic). A credit pays it; a transaction of negative
     amount, as the import stores a bank's reversal, takes back a payment that
-    a transaction linked to the document made of exactly that amount. It
-    reads the database and writes nothing, shows nothing: the screens ask the
-    question and book what the user agreed to (PaymentOffer). Each proposal
-    reads the database as it stands then, so a payment booked for one
-    transaction is seen by the proposal of the next. Runs on any thread, on a
-    connection of its own.
+    a transaction linked to the document made of exactly that amount.
+    Proposing reads the database, on a connection of its own and on any
+    thread, and writes and shows nothing; the screens ask the question
+    (PaymentOffer), and book() posts what the user agreed to, on the message
+    thread. Each proposal reads the database as it stands then, so a payment
+    booked for one transaction is seen by the proposal of the next.
 */
 class PaymentMatching
 {
