@@ -4,17 +4,24 @@
 
 #include "BankaProgressThread.h"
 
+#include "ui/ChooserFolder.h"
 #include "ui/Dialogs.h"
 #include "data/MyExceptions.h"
+
+namespace
+{
+    constexpr const char* chooserPurpose = "bank_import";
+} // namespace
 
 void BankaManager::importStatements()
 {
     bool completed = false;
     try
     {
-        const auto files = chooseFilesToOpen (TRANS ("Choose a file ..."));
+        const auto files = chooseFilesToOpen (TRANS ("Choose a file ..."), ChooserFolder::startFor (chooserPurpose));
         if (files.isEmpty())
             return;
+        ChooserFolder::remember (chooserPurpose, files.getFirst());
 
         juce::StringArray paths;
         for (const auto& file : files)

@@ -1,7 +1,8 @@
 #include "BankaProgressThread.h"
 
 #include "BIzpisek.h"
-#include "PregledBazeTransakcija.h"
+#include "PaymentMatching.h"
+#include "PaymentOffer.h"
 
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -162,10 +163,7 @@ void BankaProgressThread::threadComplete (bool userPressedCancel)
 
     // Every stored file is offered for payment, whatever became of the others.
     for (int id : izpisekIds)
-    {
-        PregledBazeTransakcija matching (id, 0);
-        matching.okAction();
-    }
+        PaymentOffer::run (id, PaymentMatching::storedTransactions (id), component);
 
     if (auto* browser = findStatementBrowser (component); browser != nullptr && !izpisekIds.isEmpty())
         browser->setReferencedRow ("id", juce::String (izpisekIds.getFirst()));

@@ -24,9 +24,9 @@ class BIzpisek;
 
     When the worker has ended, the message thread shows one box that names
     every file with what became of it ("preklican" only when nothing was
-    stored), runs the payment matching over every recorded statement and has
-    the statement browser in the component select the first of them at its
-    next reload.
+    stored), offers the payments of every recorded statement's stored
+    transactions over the component (PaymentOffer) and has the statement
+    browser in the component select the first of them at its next reload.
 
     Made, run (runThread) and released by its owner on the message thread.
 */

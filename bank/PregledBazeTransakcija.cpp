@@ -8,7 +8,7 @@
 #include "ui/MostrelWindow.h"
 
 PregledBazeTransakcija::PregledBazeTransakcija (int bizpisekId, int editFlag)
-    : PregledBaze (getQuery (bizpisekId), editFlag, getLayout())
+    : PregledBaze (getQuery (bizpisekId), editFlag, getLayout()), statementId (bizpisekId)
 {
     setName ("PregledBazeTransakcija");
     auto& header = table.getHeader();

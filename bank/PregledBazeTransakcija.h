@@ -6,19 +6,13 @@
 #include "ui/browser/PregledBaze.h"
 
 /**
-    The browser of the transactions of one bank statement, and the payment
-    matching over them.
+    The browser of the transactions of one bank statement.
 
     The statement browser shows it in a window with Close, Edit and Search,
     editing on: a double click or Edit opens the transaction editor, Search
-    (OK) runs the matching. After an import it is made with editing off and
-    never shown: its okAction runs the matching once and the browser goes.
-    With editing off in a window that offers Select it is a picker.
-
-    The matching pays, after asking the user, the one issued invoice whose
-    stored payment reference equals a transaction's, links the transaction to
-    it, and ends with one box listing every transaction that could not be
-    paid. Message thread only.
+    (OK) offers the payments the matching proposes for its rows
+    (PaymentOffer). With editing off in a window that offers Select it is a
+    picker. Message thread only.
 */
 class PregledBazeTransakcija : public PregledBaze, public MostrelWindowSetup
 {
@@ -55,8 +49,8 @@ public:
     /** Opens the editor for the chosen transaction (none open yet); true. */
     bool editAction() override;
 
-    /** The payment matching over every row, in the table's order; shows the
-        box of what was not paid, closes the window and tells the opener;
+    /** Offers the payments of every row, in the table's order, and shows
+        the box of what was not paid; closes the window and tells the opener;
         true. */
     bool okAction() override;
 
@@ -65,6 +59,8 @@ public:
 
 private:
     void openEditor (bool isNew);
+
+    const int statementId;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PregledBazeTransakcija)
 };

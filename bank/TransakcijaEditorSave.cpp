@@ -124,14 +124,15 @@ juce::Result TransakcijaEditor::relink (SQLtoXml& data, bool& relinked)
 
     if (!isNew)
     {
-        const auto undone = Racun::Placaj::zbrisiPlacajRacun (loaded.id, loaded.invoice, loaded.dobro, loaded.breme,
+        const auto undone = Racun::Placaj::unlinkTransaction (loaded.id, loaded.invoice, loaded.dobro, loaded.breme,
                                                               loaded.datum, &data);
         if (undone.failed())
             return undone;
     }
 
     edited.invoice = chosen;
-    const auto paid = Racun::Placaj::placajRacun (edited.id, chosen, edited.dobro, edited.breme, edited.datum, &data);
+    const auto paid =
+        Racun::Placaj::linkTransaction (edited.id, chosen, edited.dobro, edited.breme, edited.datum, &data);
     if (paid.failed())
         return paid;
 

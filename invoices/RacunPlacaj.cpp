@@ -212,9 +212,9 @@ bool Racun::Placaj::okAction()
     if (edited.toDisplayString2() != loaded.placanavrednost.toDisplayString2())
     {
         if (edited < loaded.placanavrednost)
-            result = zbrisiPlacajRacun (current, loaded.placanavrednost - edited, !hasPayment, this);
+            result = reversePayment (current, loaded.placanavrednost - edited, !hasPayment, this);
         else
-            result = placajRacun (current, edited - loaded.placanavrednost, !hasPayment, this);
+            result = recordPayment (current, edited - loaded.placanavrednost, !hasPayment, this);
 
         if (result.failed())
             MostrelLog::write (tag, "ERROR pri spremembi placane vrednosti");
@@ -224,12 +224,12 @@ bool Racun::Placaj::okAction()
             loaded.placanavrednost = edited;
             current.placanavrednost = edited;
             if (hasPayment)
-                result = placajRacun (current, payment, true, this);
+                result = recordPayment (current, payment, true, this);
         }
     }
     else if (hasPayment)
     {
-        result = placajRacun (current, payment, true, this);
+        result = recordPayment (current, payment, true, this);
     }
 
     const bool saved = showResult (result);

@@ -30,7 +30,8 @@ class SQLtoXml;
 
     Every operation reports its outcome as one result, a refusal with the text
     the user is shown; a window action given to it is only the component its
-    boxes come up over. Message thread only
+    boxes come up over. None of them asks the user anything: a screen asks
+    before it calls. Message thread only
     (the operations without a window action or result message run on any
     thread, each on its own connection).
 */
@@ -76,13 +77,13 @@ public:
         paid total, payment list and label are read from the database into the
         record. With showResult a box over the action's component says whether
         the document is now paid. A refusal's text is the one the user is shown. */
-    static juce::Result placajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
-                                     SQLtoXml* lockedSection = nullptr);
+    static juce::Result recordPayment (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
+                                       SQLtoXml* lockedSection = nullptr);
 
     /** Reverses (subtracts) amount from the paid total; the same contract. A
         reversal above the paid total is refused. */
-    static juce::Result zbrisiPlacajRacun (racun& document, Decimal amount, bool showResult,
-                                           MostrelWindowAction* action, SQLtoXml* lockedSection = nullptr);
+    static juce::Result reversePayment (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
+                                        SQLtoXml* lockedSection = nullptr);
 
     /** The amount due (not less what is paid): the record's `skupaj`, or the net
         amount of the amount query when VAT is deducted on payment. */
@@ -104,33 +105,38 @@ public:
     /** Records the whole amount due as one payment dated now, without a box. */
     static juce::Result placajVse (int racunId, SQLtoXml* lockedSection = nullptr);
 
-    /** Pays the document that carries the payment reference from a bank
-        transaction, after asking the user over the action's component, and
-        links the transaction to it; a declined question is refused with
-        "placilo ni potrjeno" and the reference. */
-    static juce::Result placajRacun (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
-                                     const juce::String& datum, MostrelWindowAction* action,
-                                     SQLtoXml* lockedSection = nullptr);
+    //==============================================================================
+    /** What a bank transaction pays on a document of that type: the credit less
+        the debit for issued documents (0 and 2), the debit less the credit
+        otherwise. */
+    static Decimal transactionAmount (int tip, Decimal dobro, Decimal breme);
 
-    /** A bank's reversal (a transaction of negative amount, as the import
-        stores one) of a payment of the document that carries the reference:
-        when a linked transaction paid that document the amount the reversal
-        takes back, asks the user and takes the amount back, the reversal
-        staying linked to the document so it is never offered again. Without
-        such a payment it is refused with "storno_brez_placila", a declined
-        question with "placilo ni potrjeno". */
-    static juce::Result stornoPlacila (int transakcijaId, const juce::String& sklic, Decimal dobro, Decimal breme,
-                                       const juce::String& datum, MostrelWindowAction* action,
-                                       SQLtoXml* lockedSection = nullptr);
+    /** Books a payment the user agreed to, of the document the transaction's
+        reference named (as the amount query read it: its `id`, `tip` and
+        `skupaj` count), and links the
+        transaction to it, both or neither; refused with "nakazilo ze
+        zabelezeno" when the transaction is linked by then. Asks nothing; on
+        success a box over resultOver says whether the document is now paid. */
+    static juce::Result bookMatchedPayment (int transakcijaId, racun document, Decimal amount,
+                                            const juce::String& datum, juce::Component* resultOver,
+                                            SQLtoXml* lockedSection = nullptr);
 
-    /** The same for a document chosen by hand (only its `id` counts), without the
-        question and the result box. */
-    static juce::Result placajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme,
-                                     const juce::String& datum, SQLtoXml* lockedSection = nullptr);
+    /** The same for a bank's reversal the user agreed to: takes amount back
+        from the paid total, the reversal staying linked to the document so it
+        is never offered again. */
+    static juce::Result bookMatchedReversal (int transakcijaId, racun document, Decimal amount,
+                                             const juce::String& datum, juce::Component* resultOver,
+                                             SQLtoXml* lockedSection = nullptr);
 
-    /** Reverses what the transaction paid on the document and unlinks the
+    /** Links the transaction to a document chosen by hand (only its `id`
+        counts), paying it what the transaction pays, without a question or a
+        result box. */
+    static juce::Result linkTransaction (int transakcijaId, racun document, Decimal dobro, Decimal breme,
+                                         const juce::String& datum, SQLtoXml* lockedSection = nullptr);
+
+    /** Takes back what the transaction paid on the document and unlinks the
         transaction; ok at once for a document id below 1. */
-    static juce::Result zbrisiPlacajRacun (int transakcijaId, racun document, Decimal dobro, Decimal breme,
+    static juce::Result unlinkTransaction (int transakcijaId, racun document, Decimal dobro, Decimal breme,
                                            const juce::String& datum, SQLtoXml* lockedSection = nullptr);
 
     //==============================================================================

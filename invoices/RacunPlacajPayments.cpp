@@ -119,8 +119,8 @@ Decimal Racun::Placaj::getZaPlacat (const racun& document, MySQLtoXml* connectio
 }
 
 //==============================================================================
-juce::Result Racun::Placaj::placajRacun (racun& document, Decimal amount, bool showResult, MostrelWindowAction* action,
-                                         SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::recordPayment (racun& document, Decimal amount, bool showResult,
+                                           MostrelWindowAction* action, SQLtoXml* lockedSection)
 {
     RacunPlacajSection section (lockedSection, false);
     const auto outcome = section.pay (document, amount);
@@ -130,12 +130,12 @@ juce::Result Racun::Placaj::placajRacun (racun& document, Decimal amount, bool s
         return RacunPlacajSection::refuse (outcome.refusal);
 
     if (showResult)
-        RacunPlacajSection::showResult (document, outcome.paid, action);
+        RacunPlacajSection::showResult (document, outcome.paid, action != nullptr ? action->getComponent() : nullptr);
     return juce::Result::ok();
 }
 
-juce::Result Racun::Placaj::zbrisiPlacajRacun (racun& document, Decimal amount, bool showResult,
-                                               MostrelWindowAction* action, SQLtoXml* lockedSection)
+juce::Result Racun::Placaj::reversePayment (racun& document, Decimal amount, bool showResult,
+                                            MostrelWindowAction* action, SQLtoXml* lockedSection)
 {
     RacunPlacajSection section (lockedSection, false);
     const auto outcome = section.reverse (document, amount);
@@ -145,7 +145,7 @@ juce::Result Racun::Placaj::zbrisiPlacajRacun (racun& document, Decimal amount, 
         return RacunPlacajSection::refuse (outcome.refusal);
 
     if (showResult)
-        RacunPlacajSection::showResult (document, outcome.paid, action);
+        RacunPlacajSection::showResult (document, outcome.paid, action != nullptr ? action->getComponent() : nullptr);
     return juce::Result::ok();
 }
 

@@ -60,7 +60,7 @@ bool RacunPlacajSection::isLinked (int transakcijaId)
         database->sqlQueryOneInt ("SELECT racun FROM transakcija WHERE id=" + juce::String (transakcijaId));
     if (database->isOk() && linked >= 1)
     {
-        MostrelLog::write ("Racun::Placaj::placajRacun",
+        MostrelLog::write ("Racun::Placaj::isLinked",
                            "Transakcija ze zabelelzena. Njena ID je " + juce::String (transakcijaId));
         return true;
     }
@@ -101,11 +101,11 @@ juce::Result RacunPlacajSection::refuse (const juce::String& text)
     return juce::Result::fail (text);
 }
 
-void RacunPlacajSection::showResult (const racun& document, bool paid, MostrelWindowAction* action)
+void RacunPlacajSection::showResult (const racun& document, bool paid, juce::Component* over)
 {
     showMessage (3, TRANS ("okno Placilo racuna"),
                  document.oznaka + " " + (paid ? TRANS ("RacunStatus_paid") : TRANS ("RacunStatus_partially paid")),
-                 action != nullptr ? action->getComponent() : nullptr);
+                 over);
 }
 
 //==============================================================================
@@ -159,7 +159,7 @@ bool RacunPlacajSection::hasEor (int racunId)
 
 RacunPlacajSection::Outcome RacunPlacajSection::pay (racun& document, Decimal amount)
 {
-    const char* tag = "Racun::Placaj::placajRacun";
+    const char* tag = "Racun::Placaj::recordPayment";
     Outcome outcome;
     if (!open)
     {
@@ -223,7 +223,7 @@ RacunPlacajSection::Outcome RacunPlacajSection::pay (racun& document, Decimal am
 
 RacunPlacajSection::Outcome RacunPlacajSection::reverse (racun& document, Decimal amount)
 {
-    const char* tag = "Racun::Placaj::zbrisiPlacajRacun";
+    const char* tag = "Racun::Placaj::reversePayment";
     Outcome outcome;
     if (!open)
     {

@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 
-class MostrelWindowAction;
+namespace juce
+{
+    class Component;
+}
 
 /**
     The locked section one payment operation runs in: the caller's, when it
@@ -61,8 +64,9 @@ public:
         user is shown. */
     static juce::Result refuse (const juce::String& text);
 
-    /** The box that says the document is now paid or partly paid. */
-    static void showResult (const racun& document, bool paid, MostrelWindowAction* action);
+    /** The box that says the document is now paid or partly paid, over the
+        component. */
+    static void showResult (const racun& document, bool paid, juce::Component* over);
 
 private:
     bool readRow (racun& document, const char* tag, Outcome& outcome, juce::XmlElement*& row);

@@ -172,13 +172,13 @@ juce::File chooseFileToOpen (const juce::String& title, const juce::File& initia
     return runChooser (DialogScript::Kind::openFile, title, initial, patterns);
 }
 
-juce::Array<juce::File> chooseFilesToOpen (const juce::String& title)
+juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial)
 {
     if (installedScript != nullptr)
-        return installedScript->chooseFiles (title);
+        return installedScript->chooseFiles (title, initial);
 
 #if JUCE_MODAL_LOOPS_PERMITTED
-    juce::FileChooser chooser (title, {}, {});
+    juce::FileChooser chooser (title, initial, {});
     if (chooser.browseForMultipleFilesToOpen())
         return chooser.getResults();
 #endif

@@ -49,9 +49,9 @@ void setBoxClosedHandler (std::function<void()> handler);
 /** A chooser for an existing file; an empty File when the user cancels. */
 juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);
 
-/** A chooser for several existing files at once, of any name; an empty
-    list when the user cancels. */
-juce::Array<juce::File> chooseFilesToOpen (const juce::String& title);
+/** A chooser for several existing files at once, of any name, starting in
+    the folder initial; an empty list when the user cancels. */
+juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial);
 
 /** A chooser for a file to write; an empty File when the user cancels. */
 juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns);
@@ -101,9 +101,9 @@ public:
 
     /** Called for the chooser of several files; an empty list stands for
         cancel. Without an override the single-file answer is taken. */
-    virtual juce::Array<juce::File> chooseFiles (const juce::String& title)
+    virtual juce::Array<juce::File> chooseFiles (const juce::String& title, const juce::File& initial)
     {
-        const auto file = chooseFile (Kind::openFiles, title, {});
+        const auto file = chooseFile (Kind::openFiles, title, initial);
         if (file == juce::File())
             return {};
         return {file};

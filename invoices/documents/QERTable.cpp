@@ -250,11 +250,11 @@ juce::Result QERTable::bookRow (juce::XmlElement& row, SQLtoXml& data)
     // payment is refused, the document keeps what it had paid.
     auto booked = juce::Result::ok();
     if (isSet (loaded))
-        booked = Racun::Placaj::zbrisiPlacajRacun (document, loaded, false, this, &data);
+        booked = Racun::Placaj::reversePayment (document, loaded, false, this, &data);
     if (booked.wasOk() && isSet (amount))
     {
         document.datumplacila = datum.toSqlString();
-        booked = Racun::Placaj::placajRacun (document, amount, false, this, &data);
+        booked = Racun::Placaj::recordPayment (document, amount, false, this, &data);
     }
 
     if (booked.failed())

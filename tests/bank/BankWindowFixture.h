@@ -50,5 +50,5 @@ protected:
     }
 
     static constexpr const char* keys[] = {"BankaManager:tip", "BankaManager:usecalendar", "BankaManager:startdate",
-                                           "BankaManager:enddate"};
+                                           "BankaManager:enddate", "chooser_folder:bank_import"};
 };

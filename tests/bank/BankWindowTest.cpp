@@ -5,6 +5,7 @@
 #include "data/MyExceptions.h"
 #include "invoices/documents/BankWindowFactory.h"
 #include "invoices/documents/PregledBazeRacun.h"
+#include "ui/ChooserFolder.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelWindow.h"
 #include "ui/PrintDialog.h"
@@ -51,7 +52,7 @@ namespace
         {
             return inner.chooseFile (kind, title, initial);
         }
-        juce::Array<juce::File> chooseFiles (const juce::String&) override
+        juce::Array<juce::File> chooseFiles (const juce::String&, const juce::File&) override
         {
             throw myexceptions::BankaException ("IBAN ne obstaja!");
         }
@@ -231,6 +232,31 @@ TEST_F (BankWindowTest, importsTheChosenFilesInOneRunAndListsThemAfterACompleteI
             EXPECT_EQ (shown.size(), before + 1) << "no box beyond the chooser";
         }
     }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (BankWindowTest, theImportChooserStartsInTheFolderLastUsedForItElseInTheHome)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    BankaManager window;
+    auto chooseAndTellStart = [&] (const juce::Array<juce::File>& chosen)
+    {
+        dialogs.thenChooseFiles (chosen);
+        const auto before = dialogs.getShown().size();
+        press (window, 1);
+        EXPECT_GT (dialogs.getShown().size(), before);
+        EXPECT_EQ (dialogs.getShown()[before].kind, DialogScript::Kind::openFiles);
+        return dialogs.getShown()[before].initial;
+    };
+
+    EXPECT_EQ (chooseAndTellStart ({}), home) << "nothing used yet: the home, not the working folder";
+    EXPECT_EQ (chooseAndTellStart ({}), home) << "a cancelled chooser remembers nothing";
+    EXPECT_EQ (chooseAndTellStart ({writeStatement ("a.xml", "IZP-A", {"SI00 9-none"})}), home);
+    EXPECT_EQ (chooseAndTellStart ({}), folder) << "the folder of the files imported last";
+    EXPECT_EQ (ChooserFolder::startFor ("backup"), home) << "the import keeps a folder of its own";
+
+    ASSERT_TRUE (folder.deleteRecursively());
+    EXPECT_EQ (chooseAndTellStart ({}), home) << "a folder gone since";
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 

@@ -10,7 +10,9 @@ namespace
     class CancellingWorker : public BankaProgressThread
     {
     public:
-        CancellingWorker (const juce::StringArray& files, int at) : BankaProgressThread (files, nullptr), pressAt (at) {}
+        CancellingWorker (const juce::StringArray& files, int at) : BankaProgressThread (files, nullptr), pressAt (at)
+        {
+        }
 
         void setImportProgress (double fraction) override
         {
@@ -55,44 +57,122 @@ TEST_F (StatementTest, theWorkerStoresOrRefusesEachFileOnItsOwnAndOffersEverySto
         std::vector<File> files;
         int cancelAt; // the progress report at which Cancel is pressed; 0 never
         std::vector<int> answers;
-        int icon;            // of the first box
-        const char* outcome; // the first line of the first box
+        int icon;                       // of the first box
+        const char* outcome;            // the first line of the first box
         std::vector<const char*> lines; // what each file's line says, after its name
         const char* failure;            // a piece of the first box for a refusal
         int statementsAdded, entriesAdded;
         std::initializer_list<const char*> boxesAfterFirst;
         const char* paid; // the case's invoice
     } const cases[] = {
-        {"a file that is no statement", {notXml}, 0, {}, 2, "ImportBank_failed", {"ImportBank_file_refused"},
-         "Error in Xml file BankStatement", 0, 0, {}, "0.00"},
-        {"a file that does not exist", {missing}, 0, {}, 2, "ImportBank_failed", {"ImportBank_file_refused"},
-         "does not exist", 0, 0, {}, "0.00"},
+        {"a file that is no statement",
+         {notXml},
+         0,
+         {},
+         2,
+         "ImportBank_failed",
+         {"ImportBank_file_refused"},
+         "Error in Xml file BankStatement",
+         0,
+         0,
+         {},
+         "0.00"},
+        {"a file that does not exist",
+         {missing},
+         0,
+         {},
+         2,
+         "ImportBank_failed",
+         {"ImportBank_file_refused"},
+         "does not exist",
+         0,
+         0,
+         {},
+         "0.00"},
         {"a damaged second file leaves the first stored and offered",
-         {good, damaged}, 0, {1}, 2, "ImportBank_partly", {"ImportBank_file_stored", "ImportBank_file_refused"},
-         "Error in Xml file BankStatement", 1, 1,
-         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"}, "122.00"},
+         {good, damaged},
+         0,
+         {1},
+         2,
+         "ImportBank_partly",
+         {"ImportBank_file_stored", "ImportBank_file_refused"},
+         "Error in Xml file BankStatement",
+         1,
+         1,
+         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"},
+         "122.00"},
         {"a refused middle file: the first and the third are stored and offered",
-         {good, foreignIban, second}, 0, {1}, 2, "ImportBank_partly",
-         {"ImportBank_file_stored", "ImportBank_file_refused", "ImportBank_file_stored"}, "IBAN ne obstaja!", 2, 2,
+         {good, foreignIban, second},
+         0,
+         {1},
+         2,
+         "ImportBank_partly",
+         {"ImportBank_file_stored", "ImportBank_file_refused", "ImportBank_file_stored"},
+         "IBAN ne obstaja!",
+         2,
+         2,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"two statements, the matching over each", {good, second}, 0, {1}, 3, "ImportBank_ok",
-         {"ImportBank_file_stored", "ImportBank_file_stored"}, nullptr, 2, 2,
+        {"two statements, the matching over each",
+         {good, second},
+         0,
+         {1},
+         3,
+         "ImportBank_ok",
+         {"ImportBank_file_stored", "ImportBank_file_stored"},
+         nullptr,
+         2,
+         2,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"the same file twice", {good, good}, 0, {1}, 3, "ImportBank_ok",
-         {"ImportBank_file_stored", "ImportBank_file_stored"}, nullptr, 1, 1,
+        {"the same file twice",
+         {good, good},
+         0,
+         {1},
+         3,
+         "ImportBank_ok",
+         {"ImportBank_file_stored", "ImportBank_file_stored"},
+         nullptr,
+         1,
+         1,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"a file of two statements, the matching over each", {both}, 0, {1}, 3, "ImportBank_ok",
-         {"ImportBank_file_stored"}, nullptr, 2, 2,
+        {"a file of two statements, the matching over each",
+         {both},
+         0,
+         {1},
+         3,
+         "ImportBank_ok",
+         {"ImportBank_file_stored"},
+         nullptr,
+         2,
+         2,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"cancel while the only file is stored", {secondTwo}, 1, {}, 2, "ImportBank_canceled",
-         {"ImportBank_file_cancelled"}, nullptr, 0, 0, {}, "0.00"},
-        {"cancel in the second file keeps the first and offers it", {good, secondTwo}, 2, {1}, 2,
-         "ImportBank_partly", {"ImportBank_file_stored", "ImportBank_file_cancelled"}, nullptr, 1, 1,
-         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"}, "122.00"},
+        {"cancel while the only file is stored",
+         {secondTwo},
+         1,
+         {},
+         2,
+         "ImportBank_canceled",
+         {"ImportBank_file_cancelled"},
+         nullptr,
+         0,
+         0,
+         {},
+         "0.00"},
+        {"cancel in the second file keeps the first and offers it",
+         {good, secondTwo},
+         2,
+         {1},
+         2,
+         "ImportBank_partly",
+         {"ImportBank_file_stored", "ImportBank_file_cancelled"},
+         nullptr,
+         1,
+         1,
+         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"},
+         "122.00"},
     };
 
     int caseNumber = 0;
@@ -220,14 +300,18 @@ TEST_F (StatementTest, afterAnImportTheStatementBrowserSelectsTheFirstImportedSt
     bankWindow.addAndMakeVisible (browser);
     std::unique_ptr<BIzpisek> owned (browser);
 
+    int olderId = 0, newerId = 0;
     {
         BankaProgressThread worker ({older.getFullPathName(), newer.getFullPathName()}, &bankWindow);
         ASSERT_TRUE (worker.runThread());
         ASSERT_EQ (worker.getIzpisekIds().size(), 2);
+        olderId = worker.getIzpisekIds()[0];
+        newerId = worker.getIzpisekIds()[1];
     }
     EXPECT_EQ (boxesSince (0), titlesOf ({"ImportBank", "Iskanje placil izpiska", "Iskanje placil izpiska"}));
-    EXPECT_EQ (dialogs.getShown()[2].text, juce::translate ("Iskanje placil izpiska") + "IZP-NEW\n1. "
-                                               + juce::translate ("ni racuna s tem sklicem") + " 'SI00 9-none'");
+    EXPECT_EQ (dialogs.getShown()[1].text, summaryOf (olderId, {}, false)) << "a transfer without a reference";
+    EXPECT_EQ (dialogs.getShown()[2].text,
+               summaryOf (newerId, {juce::translate ("ni racuna s tem sklicem") + " 'SI00 9-none'"}));
 
     browser->conditions.clear();
     browser->reloadData();

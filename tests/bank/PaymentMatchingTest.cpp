@@ -124,13 +124,13 @@ TEST_F (StatementTest, matchingPaysTheOneInvoiceOfEachReferenceAndListsTheRest)
         }
 
         EXPECT_EQ (boxesSince (before), titlesOf (c.boxes));
-        juce::String expected;
-        if (!c.entries.empty())
-            expected = juce::translate ("Iskanje placil izpiska") + label;
-        int n = 0;
+        std::vector<juce::String> failures;
         for (const auto& line : c.lines)
-            expected << "\n" << ++n << ". " << juce::translate (line).replace ("%", prefix);
-        EXPECT_EQ (dialogs.getShown().back().text, expected);
+            failures.push_back (juce::translate (line).replace ("%", prefix));
+        bool offered = false;
+        for (const auto& e : c.entries)
+            offered = offered || *e.reference != 0;
+        EXPECT_EQ (dialogs.getShown().back().text, summaryOf (statement, failures, offered));
 
         EXPECT_EQ (paid (one), c.paidOne);
         EXPECT_EQ (status (one), c.statusOne);
@@ -153,6 +153,12 @@ TEST_F (StatementTest, aPaidTransactionIsLinkedToItsInvoiceAndNeverPaysTwice)
     PregledBazeTransakcija (statement, 0).okAction();
     EXPECT_EQ (linkOf (entry), std::to_string (invoice));
     EXPECT_EQ (paid (invoice), "61.00");
+    EXPECT_EQ (dialogs.getShown().back().title, juce::String::fromUTF8 ("Pla\xc4\x8dila z ban\xc4\x8dnega izpiska"));
+    EXPECT_EQ (dialogs.getShown().back().text,
+               juce::String::fromUTF8 ("Izpisek IZP-77 z dne 31.05.2024, ra\xc4\x8dun SI56 1910 0000 0123 438.\n"
+                                       "Vsa nakazila s sklicem dokumenta so zabele\xc5\xbe"
+                                       "ena kot pla\xc4\x8dila."))
+        << "the statement named by its label, day and account";
 
     const auto before = dialogs.getShown().size();
     PregledBazeTransakcija (statement, 0).okAction();
@@ -197,9 +203,9 @@ TEST_F (StatementTest, eachPaymentOfABatchPaysItsInvoiceByItsReferenceAsTheBankW
     PregledBazeTransakcija (banka.getIzpisekID(), 0).okAction();
 
     EXPECT_EQ (boxesSince (before), titlesOf ({question, paidBox, question, paidBox, finalBox}));
-    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Iskanje placil izpiska") + "IZP-BATCH\n1. "
-                                                   + juce::translate ("ni racuna s tem sklicem")
-                                                   + " 'RF19 5390 0754 7034'");
+    EXPECT_EQ (
+        dialogs.getShown().back().text,
+        summaryOf (banka.getIzpisekID(), {juce::translate ("ni racuna s tem sklicem") + " 'RF19 5390 0754 7034'"}));
     EXPECT_EQ (paid (si), "122.00");
     EXPECT_EQ (paid (rf), "100.00");
     EXPECT_EQ (dialogs.getUnexpected(), 0);
@@ -259,14 +265,13 @@ TEST_F (StatementTest, onlyBookedMoneyPaysAndAReversalTakesBackThePaymentItNames
     textOnly.unstructured = juce::String ("Placilo SI00 8-404");
     dialogs.thenAnswer (1).thenAnswer (1);
     before = dialogs.getShown().size();
-    const int dayTwo = import (file ("IZP-D2", "2018-06-02", {reversal, entry ("50.00", "SI00 8-P", "BOOK", "D2-2"),
-                                                              textOnly}));
+    const int dayTwo =
+        import (file ("IZP-D2", "2018-06-02", {reversal, entry ("50.00", "SI00 8-P", "BOOK", "D2-2"), textOnly}));
     EXPECT_EQ (boxesSince (before), titlesOf ({"ImportBank", question, paidBox, question, paidBox, finalBox}));
     EXPECT_TRUE (dialogs.getShown()[before + 1].text.startsWith (juce::translate ("vprasanje_storno_placila st:")))
         << dialogs.getShown()[before + 1].text;
-    EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("Iskanje placil izpiska") + "IZP-D2\n1. "
-                                                   + juce::translate ("ni racuna s tem sklicem")
-                                                   + " 'SI00 8-404'");
+    EXPECT_EQ (dialogs.getShown().back().text,
+               summaryOf (dayTwo, {juce::translate ("ni racuna s tem sklicem") + " 'SI00 8-404'"}));
     EXPECT_EQ (paid (reversed), "0.00");
     EXPECT_EQ (status (reversed), 30) << "issued and unpaid again";
     EXPECT_EQ (paid (part), "50.00");

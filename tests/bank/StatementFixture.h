@@ -88,6 +88,32 @@ protected:
         return db.value ("SELECT CONCAT((SELECT COUNT(*) FROM bizpisek), '/', (SELECT COUNT(*) FROM transakcija))");
     }
 
+    /** The box that ends an offer of a statement's payments: the statement's
+        label, day and account (the company's), then that nothing was
+        offered, that all was recorded, or where to give the failures, listed
+        numbered, their documents. */
+    juce::String summaryOf (int statement, const std::vector<juce::String>& failures, bool offered = true)
+    {
+        const auto id = std::to_string (statement);
+        const auto line =
+            juce::translate ("placila_izpiska_izpisek")
+                .replace ("{oznaka}", db.value ("SELECT oznaka FROM bizpisek WHERE id=" + id))
+                .replace ("{datum}", db.value ("SELECT DATE_FORMAT(datum, '%d.%m.%Y') FROM bizpisek WHERE id=" + id))
+                .replace ("{racun}", "SI56 1910 0000 0123 438");
+        const auto key = !failures.empty() ? "placila_izpiska_neplacana"
+                         : offered         ? "placila_izpiska_vsa"
+                                           : "placila_izpiska_brez";
+        auto text = line + "\n"
+                    + juce::translate (key)
+                          .replace ("{okno}", juce::translate ("Preglej Transakcijo"))
+                          .replace ("{uredi}", juce::translate ("Edit"))
+                          .replace ("{isci}", juce::translate ("Search"));
+        int n = 0;
+        for (const auto& failure : failures)
+            text << "\n" << ++n << ". " << failure;
+        return text;
+    }
+
     /** The titles of the boxes shown since `from`, each question marked "?". */
     std::vector<juce::String> boxesSince (size_t from) const
     {

@@ -1,5 +1,6 @@
 #include "tests/bank/TransactionFixture.h"
 
+#include "bank/PaymentMatching.h"
 #include "invoices/RacunPlacaj.h"
 #include "partners/IBANButtonPropertyComponent.h"
 #include "tests/support/PostingRollback.h"
@@ -182,7 +183,6 @@ TEST_F (TransactionTest, eachPaymentOfATransactionIsStoredWholeOrNotAtAll)
     };
 
     int byReference = 0;
-    MostrelWindowAction matching;
     const PostingRollback::Case cases[] = {
         {"payment moved to another invoice", written,
          [&]
@@ -197,8 +197,7 @@ TEST_F (TransactionTest, eachPaymentOfATransactionIsStoredWholeOrNotAtAll)
          [&] { edit (addTransaction ("50"), false, addInvoice()); }, [&] { return editor->save(); }},
         {"a new transaction paying an invoice", written, [&] { edit (addTransaction ("50"), true, addInvoice()); },
          [&] { return editor->save(); }},
-        {"a payment found by its reference",
-         written,
+        {"a payment found by its reference", written,
          [&]
          {
              db.exec ("UPDATE racun SET sklic='SI00-1' WHERE id=" + std::to_string (addInvoice()));
@@ -206,13 +205,15 @@ TEST_F (TransactionTest, eachPaymentOfATransactionIsStoredWholeOrNotAtAll)
          },
          [&]
          {
-             matching.setErrorMessage ({});
-             return Racun::Placaj::placajRacun (byReference, "SI00-1", Decimal::fromText ("50"), Decimal(),
-                                                "2024-05-06 10:00:00", &matching)
-                        ? juce::Result::ok()
-                        : juce::Result::fail (matching.getErrorMessage());
-         },
-         {1}},
+             transakcija entry;
+             entry.id = byReference;
+             entry.sklic = "SI00-1";
+             entry.dobro = Decimal::fromText ("50");
+             entry.datum = "2024-05-06 10:00:00";
+             const auto proposal = PaymentMatching::propose (entry);
+             return proposal.isOffered() ? PaymentMatching::book (proposal, nullptr)
+                                         : juce::Result::fail (proposal.refusal);
+         }},
     };
     for (auto& c : cases)
         PostingRollback::check (db, c);

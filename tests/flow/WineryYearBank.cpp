@@ -139,7 +139,10 @@ void WineryYear::bankStatement()
     juce::StringArray askedFor (asking + documentA.label() + "?", asking + documentE.label() + "?");
     askedFor.sort (false);
     EXPECT_EQ (asked.joinIntoString (" | "), askedFor.joinIntoString (" | "));
-    EXPECT_EQ (dialogs.getShown().back().text, matchingBox + statement.id) << "every credit paid";
+    const auto summary = juce::StringArray::fromLines (dialogs.getShown().back().text);
+    ASSERT_EQ (summary.size(), 2) << summary.joinIntoString ("\n");
+    EXPECT_TRUE (summary[0].contains (statement.id)) << summary[0];
+    EXPECT_EQ (summary[1], juce::translate ("placila_izpiska_vsa")) << "every credit paid";
 
     EXPECT_EQ (paidAndStatus(), a + ":60:585.60 " + e + ":60:1098.00");
     const auto linked = "SELECT CAST(t.dobro AS DECIMAL(20,2)), t.sklic, t.racun, i.stranka FROM transakcija AS t "
@@ -168,7 +171,14 @@ void WineryYear::bankStatement()
     EXPECT_EQ (counts(), expected);
     EXPECT_EQ (boxesSince (shown), juce::StringArray (importBox, matchingBox).joinIntoString (" | "));
     const auto twice = juce::translate ("nakazilo ze zabelezeno");
-    EXPECT_EQ (dialogs.getShown().back().text, matchingBox + statement.id + "\n1. " + twice + "\n2. " + twice);
+    const auto again = juce::StringArray::fromLines (dialogs.getShown().back().text);
+    ASSERT_EQ (again.size(), 4) << again.joinIntoString ("\n");
+    EXPECT_EQ (again[0], summary[0]) << "the same statement";
+    EXPECT_TRUE (
+        again[1].startsWith (juce::translate ("placila_izpiska_neplacana").upToFirstOccurrenceOf ("{", false, false)))
+        << again[1];
+    EXPECT_EQ (again[2], "1. " + twice);
+    EXPECT_EQ (again[3], "2. " + twice);
     EXPECT_EQ (paidAndStatus(), a + ":60:585.60 " + e + ":60:1098.00");
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 

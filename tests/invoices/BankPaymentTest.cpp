@@ -23,57 +23,39 @@ protected:
         document.id = id;
         return document;
     }
+
+    /** An invoice of 122.00 as the payment matching reads it. */
+    static racun matched (int id)
+    {
+        auto document = chosen (id);
+        document.skupaj = Decimal::fromText ("122");
+        return document;
+    }
 };
 
-TEST_F (BankPaymentTest, aReferencePaysTheOneDocumentThatCarriesItAfterYes)
+TEST_F (BankPaymentTest, aMatchedPaymentIsBookedAndLinkedOnceWithoutAQuestion)
 {
-    const int invoice = addDocument (0, 40, "0", 30, 1, "SI00\\'2025");
-    addLine (invoice, "1", "100.00");
-    const int other = addDocument (0, 40, "0", 30, 1, "");
-    addLine (other, "1", "100.00");
-    const int transakcija = addTransaction ("SI00\\'2025", "130", "8");
-
-    const struct
+    const int invoice = addHundred (0, 40);
+    const int other = addHundred (0, 40);
+    const int transakcija = addTransaction ("SI00-5", "130", "8");
+    const auto book = [&]
     {
-        const char* name;
-        juce::String sklic;
-        int answer; // 0 when no question is to come
-        bool result;
-        juce::String error;
-    } cases[] = {
-        {"a reference with a quote no document carries", "SI00'2024", 0, false,
-         juce::translate ("ni racuna s tem sklicem") + " 'SI00'2024'"},
-        {"an empty reference", "", 0, false, juce::translate ("ni racuna s tem sklicem") + " ''"},
-        {"No to the question", "SI00'2025", 2, false, juce::translate ("placilo ni potrjeno") + " 'SI00'2025'"},
-        {"Yes to the question", "SI00'2025", 1, true, {}},
-        {"the same transaction once more", "SI00'2025", 0, false, juce::translate ("nakazilo ze zabelezeno")},
+        return Racun::Placaj::bookMatchedPayment (transakcija, matched (invoice), Decimal::fromText ("122"),
+                                                  "2024-05-06 10:00:00", nullptr);
     };
 
-    for (const auto& c : cases)
-    {
-        if (c.answer != 0)
-            dialogs.thenAnswer (c.answer);
-        const auto shownBefore = dialogs.getShown().size();
-        MostrelWindowAction action;
-        const auto paid = Racun::Placaj::placajRacun (transakcija, c.sklic, Decimal::fromText ("130"),
-                                                      Decimal::fromText ("8"), "2024-05-06 10:00:00", &action);
-        EXPECT_EQ (paid.wasOk(), c.result) << c.name;
-        EXPECT_EQ (paid.getErrorMessage(), c.error) << c.name;
-        const size_t boxes = c.answer == 0 ? 0 : c.answer == 1 ? 2 : 1;
-        ASSERT_EQ (dialogs.getShown().size() - shownBefore, boxes)
-            << c.name << ": the question, and after Yes the result box";
-        if (c.answer != 0)
-        {
-            EXPECT_EQ (dialogs.getShown()[shownBefore].text,
-                       juce::translate ("vprasanje_zabelezi_placan_racun st:") + "R-" + juce::String (invoice) + "?")
-                << c.name;
-        }
-    }
-
-    EXPECT_EQ (paid (invoice), "122.00") << "credit less debit, once";
+    ASSERT_TRUE (book().wasOk());
+    EXPECT_EQ (paid (invoice), "122.00");
     EXPECT_EQ (status (invoice), 60);
     EXPECT_EQ (linkOf (transakcija), std::to_string (invoice));
+    ASSERT_EQ (dialogs.getShown().size(), 1u) << "the result box only";
+    EXPECT_EQ (dialogs.getShown()[0].kind, DialogScript::Kind::message);
+    EXPECT_EQ (dialogs.getShown()[0].text, "R-" + juce::String (invoice) + " " + juce::translate ("RacunStatus_paid"));
+
+    EXPECT_EQ (book().getErrorMessage(), juce::translate ("nakazilo ze zabelezeno"));
+    EXPECT_EQ (paid (invoice), "122.00") << "once";
     EXPECT_EQ (paid (other), "0.00");
+    EXPECT_EQ (dialogs.getShown().size(), 1u);
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
@@ -84,19 +66,19 @@ TEST_F (BankPaymentTest, aChosenDocumentIsPaidAndReversedWithItsLink)
     const int linked = addTransaction ("", "0", "50", std::to_string (received));
 
     EXPECT_EQ (
-        Racun::Placaj::placajRacun (linked, chosen (received), {}, Decimal::fromText ("50"), "2024-05-06 10:00:00")
+        Racun::Placaj::linkTransaction (linked, chosen (received), {}, Decimal::fromText ("50"), "2024-05-06 10:00:00")
             .getErrorMessage(),
         juce::translate ("nakazilo ze zabelezeno"));
     EXPECT_EQ (paid (received), "0.00");
 
-    EXPECT_TRUE (
-        Racun::Placaj::placajRacun (incoming, chosen (received), {}, Decimal::fromText ("122"), "2024-05-06 10:00:00")
-            .wasOk());
+    EXPECT_TRUE (Racun::Placaj::linkTransaction (incoming, chosen (received), {}, Decimal::fromText ("122"),
+                                                 "2024-05-06 10:00:00")
+                     .wasOk());
     EXPECT_EQ (paid (received), "122.00") << "debit less credit for a received invoice";
     EXPECT_EQ (status (received), 60);
     EXPECT_EQ (linkOf (incoming), std::to_string (received));
 
-    EXPECT_TRUE (Racun::Placaj::zbrisiPlacajRacun (incoming, chosen (received), {}, Decimal::fromText ("122"),
+    EXPECT_TRUE (Racun::Placaj::unlinkTransaction (incoming, chosen (received), {}, Decimal::fromText ("122"),
                                                    "2024-05-07 10:00:00")
                      .wasOk());
     EXPECT_EQ (paid (received), "0.00");
@@ -104,12 +86,13 @@ TEST_F (BankPaymentTest, aChosenDocumentIsPaidAndReversedWithItsLink)
     EXPECT_EQ (linkOf (incoming), "NULL");
 
     EXPECT_TRUE (
-        Racun::Placaj::zbrisiPlacajRacun (incoming, chosen (0), {}, Decimal::fromText ("122"), "2024-05-07 10:00:00")
+        Racun::Placaj::unlinkTransaction (incoming, chosen (0), {}, Decimal::fromText ("122"), "2024-05-07 10:00:00")
             .wasOk())
         << "no previous document: nothing to reverse";
-    EXPECT_EQ (Racun::Placaj::placajRacun (incoming, chosen (999), {}, Decimal::fromText ("122"), "2024-05-07 10:00:00")
-                   .getErrorMessage(),
-               juce::translate ("placilu ustreza vec racunov"));
+    EXPECT_EQ (
+        Racun::Placaj::linkTransaction (incoming, chosen (999), {}, Decimal::fromText ("122"), "2024-05-07 10:00:00")
+            .getErrorMessage(),
+        juce::translate ("placilu ustreza vec racunov"));
     EXPECT_TRUE (dialogs.getShown().empty()) << "the by-document forms ask nothing and show no result";
 }
 
@@ -121,30 +104,27 @@ TEST_F (BankPaymentTest, aLinkTheServerRefusesStoresNoPayment)
     db.exec ("CREATE TRIGGER refuse_link BEFORE UPDATE ON transakcija FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no link'");
 
-    EXPECT_EQ (
-        Racun::Placaj::placajRacun (transakcija, chosen (invoice), Decimal::fromText ("122"), {}, "2024-05-06 10:00:00")
-            .getErrorMessage(),
-        juce::translate ("Cannot write transakcija to databse"));
-
-    MostrelWindowAction action;
-    dialogs.thenAnswer (1);
-    EXPECT_EQ (Racun::Placaj::placajRacun (transakcija, "SI00-7", Decimal::fromText ("122"), {}, "2024-05-06 10:00:00",
-                                           &action)
+    EXPECT_EQ (Racun::Placaj::linkTransaction (transakcija, chosen (invoice), Decimal::fromText ("122"), {},
+                                               "2024-05-06 10:00:00")
                    .getErrorMessage(),
                juce::translate ("Cannot write transakcija to databse"));
+
+    const auto book = [&]
+    {
+        return Racun::Placaj::bookMatchedPayment (transakcija, matched (invoice), Decimal::fromText ("122"),
+                                                  "2024-05-06 10:00:00", nullptr);
+    };
+    EXPECT_EQ (book().getErrorMessage(), juce::translate ("Cannot write transakcija to databse"));
 
     EXPECT_EQ (paid (invoice), "0.00");
     EXPECT_EQ (status (invoice), 40);
     EXPECT_EQ (list (invoice), "");
     EXPECT_EQ (linkOf (transakcija), "NULL");
-    EXPECT_EQ (dialogs.getShown().size(), 1u) << "the question only, no result box";
+    EXPECT_TRUE (dialogs.getShown().empty()) << "no result box";
 
-    // Matching the statement again after the fault pays once, not twice.
+    // Booking again after the fault pays once, not twice.
     db.exec ("DROP TRIGGER refuse_link");
-    dialogs.thenAnswer (1);
-    EXPECT_TRUE (Racun::Placaj::placajRacun (transakcija, "SI00-7", Decimal::fromText ("122"), {},
-                                             "2024-05-06 10:00:00", &action)
-                     .wasOk());
+    EXPECT_TRUE (book().wasOk());
     EXPECT_EQ (paid (invoice), "122.00");
 }
 

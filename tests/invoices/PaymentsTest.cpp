@@ -85,10 +85,10 @@ TEST_F (PaymentsTest, statusMovesByThePaymentReversalAndRecomputationTables)
         switch (c.operation)
         {
             case Operation::pay:
-                done = Racun::Placaj::placajRacun (document, Decimal::fromText (c.amount), false, &action);
+                done = Racun::Placaj::recordPayment (document, Decimal::fromText (c.amount), false, &action);
                 break;
             case Operation::reverse:
-                done = Racun::Placaj::zbrisiPlacajRacun (document, Decimal::fromText (c.amount), false, &action);
+                done = Racun::Placaj::reversePayment (document, Decimal::fromText (c.amount), false, &action);
                 break;
             case Operation::recompute:
                 done = Racun::Placaj::updateRacunStatus (id);
@@ -116,7 +116,7 @@ TEST_F (PaymentsTest, thePaymentListRecordsEachPartAndTheBoxSaysWhatTheDocumentI
     MostrelWindowAction action;
 
     auto document = documentOf (id, 0, "122");
-    ASSERT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("40"), true, &action));
+    ASSERT_TRUE (Racun::Placaj::recordPayment (document, Decimal::fromText ("40"), true, &action));
     EXPECT_EQ (status (id), 50);
     EXPECT_EQ (paid (id), "40.00");
     const auto first = " " + entry ("Placaj_znesek", "40,00");
@@ -124,14 +124,14 @@ TEST_F (PaymentsTest, thePaymentListRecordsEachPartAndTheBoxSaysWhatTheDocumentI
     EXPECT_EQ (column (id, "DATE_FORMAT(datumplacila,'%Y-%m-%d %H:%i:%s')"), paymentDate);
 
     document = documentOf (id, 0, "122");
-    ASSERT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("82"), true, &action));
+    ASSERT_TRUE (Racun::Placaj::recordPayment (document, Decimal::fromText ("82"), true, &action));
     EXPECT_EQ (status (id), 60);
     EXPECT_EQ (paid (id), "122.00");
     EXPECT_EQ (list (id), first + "\n" + entry ("Placaj_znesek", "82,00"))
         << "the paying entry writes its amount as the others do";
 
     document = documentOf (id, 0, "122");
-    ASSERT_TRUE (Racun::Placaj::zbrisiPlacajRacun (document, Decimal::fromText ("22"), true, &action));
+    ASSERT_TRUE (Racun::Placaj::reversePayment (document, Decimal::fromText ("22"), true, &action));
     EXPECT_EQ (list (id), first + "\n" + entry ("Placaj_znesek", "82,00") + "\n" + entry ("Storniraj_znesek", "22,00"));
 
     ASSERT_EQ (dialogs.getShown().size(), 3u);
@@ -172,7 +172,7 @@ TEST_F (PaymentsTest, singleFullPaymentsLeaveTheListEmptyAndEmptyAmountsAreRefus
         const int id = addHundred (c.tip, 30);
         MostrelWindowAction action;
         auto document = documentOf (id, c.tip, c.skupaj);
-        const auto done = Racun::Placaj::placajRacun (document, Decimal::fromText (c.amount), false, &action);
+        const auto done = Racun::Placaj::recordPayment (document, Decimal::fromText (c.amount), false, &action);
         EXPECT_EQ (done.wasOk(), c.refusal == nullptr) << c.name;
         EXPECT_EQ (status (id), c.after) << c.name;
         EXPECT_EQ (paid (id), c.paidAfter) << c.name;
@@ -184,7 +184,7 @@ TEST_F (PaymentsTest, singleFullPaymentsLeaveTheListEmptyAndEmptyAmountsAreRefus
 
     MostrelWindowAction action;
     auto none = documentOf (-1, 0, "122");
-    EXPECT_EQ (Racun::Placaj::placajRacun (none, Decimal::fromText ("10"), false, &action).getErrorMessage(),
+    EXPECT_EQ (Racun::Placaj::recordPayment (none, Decimal::fromText ("10"), false, &action).getErrorMessage(),
                juce::translate ("Racun ni izbran"));
 }
 
@@ -280,7 +280,7 @@ TEST_F (PaymentsTest, twoWorkstationsPayingOneDocumentAtOnceLoseNothing)
         {
             auto document = documentOf (id, 0, "122");
             start.arrive_and_wait();
-            results[which] = Racun::Placaj::placajRacun (document, Decimal::fromText (amount), false, nullptr);
+            results[which] = Racun::Placaj::recordPayment (document, Decimal::fromText (amount), false, nullptr);
         };
         std::thread first (payment, 0, "50");
         std::thread second (payment, 1, "72");
@@ -310,9 +310,9 @@ TEST_F (PaymentsTest, aPaymentAndItsReversalAreStoredWholeOrNotAtAll)
                                      {
                                          auto document = documentOf (id, 0, "122");
                                          const auto amount = Decimal::fromText ("40");
-                                         return paying ? Racun::Placaj::placajRacun (document, amount, false, nullptr)
-                                                       : Racun::Placaj::zbrisiPlacajRacun (document, amount, false,
-                                                                                           nullptr);
+                                         return paying
+                                                    ? Racun::Placaj::recordPayment (document, amount, false, nullptr)
+                                                    : Racun::Placaj::reversePayment (document, amount, false, nullptr);
                                      }});
     }
 }
@@ -327,7 +327,7 @@ TEST_F (PaymentsTest, aCallersLockedSectionCarriesThePaymentAndItsRollback)
         LockedSection section (data, tables);
         ASSERT_TRUE (section.isLocked());
         auto document = documentOf (id, 0, "122");
-        EXPECT_TRUE (Racun::Placaj::placajRacun (document, Decimal::fromText ("122"), false, nullptr, &data).wasOk());
+        EXPECT_TRUE (Racun::Placaj::recordPayment (document, Decimal::fromText ("122"), false, nullptr, &data).wasOk());
         EXPECT_TRUE (Racun::Placaj::updateRacunStatus (id, &data).wasOk());
         EXPECT_TRUE (section.isLocked()) << "the caller's section stays open";
         EXPECT_FALSE (data.sqlQueryNA ("UPDATE racun SET no_such_column=1"));

@@ -106,9 +106,9 @@ juce::File ScriptedDialogs::chooseFile (Kind kind, const juce::String& title, co
     return f;
 }
 
-juce::Array<juce::File> ScriptedDialogs::chooseFiles (const juce::String& title)
+juce::Array<juce::File> ScriptedDialogs::chooseFiles (const juce::String& title, const juce::File& initial)
 {
-    record ({Kind::openFiles, 0, title, {}, {}, {}});
+    record ({Kind::openFiles, 0, title, {}, {}, initial});
     if (fileLists.empty())
     {
         ++unexpected;

@@ -52,7 +52,7 @@ public:
     int answer (Kind, int, const juce::String&, const juce::String&) override;
     int answerTexts (int, const juce::String&, const juce::String&, juce::StringArray&) override;
     juce::File chooseFile (Kind, const juce::String&, const juce::File&) override;
-    juce::Array<juce::File> chooseFiles (const juce::String&) override;
+    juce::Array<juce::File> chooseFiles (const juce::String&, const juce::File&) override;
 
 private:
     DialogScript* previous;

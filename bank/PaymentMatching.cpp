@@ -1,0 +1,142 @@
+#include "PaymentMatching.h"
+
+#include "data/MostrelLog.h"
+#include "data/SQLtoXml.h"
+#include "invoices/RacunPlacaj.h"
+#include "invoices/RacunPlacajSection.h"
+
+namespace
+{
+    constexpr const char* tag = "PaymentMatching";
+
+    PaymentMatching::Proposal refused (PaymentMatching::Proposal proposal, const juce::String& text)
+    {
+        MostrelLog::write (tag, "refused: " + text);
+        proposal.kind = PaymentMatching::Kind::notMatched;
+        proposal.refusal = text;
+        return proposal;
+    }
+
+    juce::String quotedReference (const juce::String& sklic)
+    {
+        return " '" + sklic + "'";
+    }
+
+    /** The other active transactions linked to the document that paid it
+        exactly that amount; -1 when the server refused the count. */
+    int paymentsOf (SQLtoXml& database, const racun& document, int transakcijaId, Decimal amount)
+    {
+        const auto paidSql = document.tip == 0 || document.tip == 2
+                                 ? Decimal::sqlValue ("dobro") + "-" + Decimal::sqlValue ("breme")
+                                 : Decimal::sqlValue ("breme") + "-" + Decimal::sqlValue ("dobro");
+        const int count = database.sqlQueryOneInt (
+            "SELECT COUNT(id) FROM transakcija WHERE active=1 AND racun=" + juce::String (document.id) + " AND id<>"
+            + juce::String (transakcijaId) + " AND " + paidSql + "=" + amount.toSqlText());
+        return database.isOk() ? count : -1;
+    }
+} // namespace
+
+std::vector<transakcija> PaymentMatching::storedTransactions (int bizpisekId)
+{
+    SQLtoXml database;
+    const auto tree = database.sqlFetch (
+        "SELECT transakcija.id AS id,transakcija.datum AS datum,transakcija.sklic AS sklic,transakcija.dobro AS dobro,"
+        "transakcija.breme AS breme,transakcija.bizpisek AS bizpisek,bizpisek.oznaka AS bizpisekoznaka "
+        "FROM transakcija LEFT JOIN bizpisek ON bizpisek.id=transakcija.bizpisek WHERE transakcija.active=1 "
+        "AND transakcija.bizpisek="
+        + juce::String (bizpisekId) + " ORDER BY transakcija.id");
+
+    std::vector<transakcija> stored;
+    for (auto* row : RacunPlacajSection::rowsOf (tree.get()))
+    {
+        transakcija record;
+        record.id = row->getStringAttribute ("id").getIntValue();
+        record.bizpisek = row->getStringAttribute ("bizpisek").getIntValue();
+        record.bizpisekOznaka = row->getStringAttribute ("bizpisekoznaka");
+        record.datum = row->getStringAttribute ("datum");
+        record.sklic = row->getStringAttribute ("sklic");
+        record.dobro = Decimal::fromText (row->getStringAttribute ("dobro"));
+        record.breme = Decimal::fromText (row->getStringAttribute ("breme"));
+        record.active = true;
+        stored.push_back (record);
+    }
+    return stored;
+}
+
+PaymentMatching::Proposal PaymentMatching::propose (const transakcija& transaction)
+{
+    Proposal proposal;
+    proposal.transaction = transaction;
+    const auto& sklic = transaction.sklic;
+    if (sklic.isEmpty())
+        return proposal;
+
+    SQLtoXml database;
+    const auto tree = database.sqlFetch (Racun::Placaj::getAmountQuery() + Racun::Placaj::whereSklic (sklic));
+    const auto rows = RacunPlacajSection::rowsOf (tree.get());
+    if (rows.isEmpty())
+        return refused (proposal, TRANS ("ni racuna s tem sklicem") + quotedReference (sklic));
+    if (rows.size() > 1)
+        return refused (proposal, TRANS ("placilu ustreza vec racunov"));
+
+    const auto linked =
+        database.sqlQueryOneInt ("SELECT racun FROM transakcija WHERE id=" + juce::String (transaction.id));
+    if (database.isOk() && linked >= 1)
+    {
+        MostrelLog::write (tag, "Transakcija ze zabelelzena. Njena ID je " + juce::String (transaction.id));
+        return refused (proposal, TRANS ("nakazilo ze zabelezeno"));
+    }
+    proposal.document = RacunPlacajSection::fromAmountRow (*rows[0]);
+    const auto& document = proposal.document;
+
+    // The import stores a bank's reversal as a negative amount: it takes a
+    // payment back and is never one itself.
+    const bool reversal = transaction.dobro < Decimal() || transaction.breme < Decimal();
+    const auto paid = Racun::Placaj::transactionAmount (document.tip, transaction.dobro, transaction.breme);
+    proposal.amount = reversal ? Decimal() - paid : paid;
+
+    // Money that went out pays nothing, and a reversal takes back no more
+    // than it names: asking would only end in a refusal.
+    if (!(proposal.amount > Decimal()))
+        return refused (proposal, TRANS ("Znesek za placilo ni podan") + quotedReference (sklic));
+
+    if (!reversal)
+    {
+        proposal.kind = Kind::payment;
+        proposal.question = TRANS ("vprasanje_zabelezi_placan_racun st:") + document.oznaka + "?";
+        return proposal;
+    }
+
+    const int payments = paymentsOf (database, document, transaction.id, proposal.amount);
+    if (payments < 0)
+        return refused (proposal, TRANS ("Ni uspelo shraniti placila"));
+    if (payments < 1)
+        return refused (proposal,
+                        TRANS ("storno_brez_placila") + " " + document.oznaka + " " + proposal.amount.toString2());
+
+    proposal.kind = Kind::reversal;
+    proposal.question =
+        TRANS ("vprasanje_storno_placila st:") + document.oznaka + " (" + proposal.amount.toString2() + ")";
+    return proposal;
+}
+
+juce::String PaymentMatching::declined (const Proposal& proposal)
+{
+    return TRANS ("placilo ni potrjeno") + quotedReference (proposal.transaction.sklic);
+}
+
+juce::Result PaymentMatching::book (const Proposal& proposal, juce::Component* resultOver)
+{
+    const auto& t = proposal.transaction;
+    switch (proposal.kind)
+    {
+        case Kind::payment:
+            return Racun::Placaj::bookMatchedPayment (t.id, proposal.document, proposal.amount, t.datum, resultOver);
+        case Kind::reversal:
+            return Racun::Placaj::bookMatchedReversal (t.id, proposal.document, proposal.amount, t.datum, resultOver);
+        case Kind::noReference:
+        case Kind::notMatched:
+            break;
+    }
+    return juce::Result::fail (proposal.refusal);
+}
