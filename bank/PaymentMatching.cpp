@@ -116,7 +116,7 @@ PaymentMatching::Proposal PaymentMatching::propose (const transakcija& transacti
 
     proposal.kind = Kind::reversal;
     proposal.question =
-        TRANS ("vprasanje_storno_placila st:") + document.oznaka + " (" + proposal.amount.toString2() + ")";
+        TRANS ("vprasanje_storno_placila st:") + document.oznaka + " (" + proposal.amount.toString2() + ")?";
     return proposal;
 }
 

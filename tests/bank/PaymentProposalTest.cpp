@@ -36,7 +36,7 @@ TEST_F (StatementTest, theMatchingProposesByTheStoredRowsAndWritesNothing)
         {"a debit pays a received invoice", "received", "0", "122.00", false, false, Kind::payment, "received",
          "122.00", juce::translate ("vprasanje_zabelezi_placan_racun st:") + "#?"},
         {"a reversal of a recorded payment", "one", "-122.00", "0", true, false, Kind::reversal, "one", "122.00",
-         juce::translate ("vprasanje_storno_placila st:") + "# (122.00)"},
+         juce::translate ("vprasanje_storno_placila st:") + "# (122.00)?"},
         {"a reversal of an amount no payment had", "one", "-30.00", "0", true, false, Kind::notMatched, "one", "30.00",
          juce::translate ("storno_brez_placila") + " # 30.00"},
         {"a reversal without any payment", "one", "-122.00", "0", false, false, Kind::notMatched, "one", "122.00",
