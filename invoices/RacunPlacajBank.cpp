@@ -183,7 +183,7 @@ juce::Result Racun::Placaj::stornoPlacila (int transakcijaId, const juce::String
 
     const int answer =
         askYesNoCancel (1, TRANS ("okno_transakcija_placaj"),
-                        TRANS ("vprasanje_storno_placila st:") + document.oznaka + " (" + taken.toString2() + ")",
+                        TRANS ("vprasanje_storno_placila st:") + document.oznaka + " (" + taken.toString2() + ")?",
                         action != nullptr ? action->getComponent() : nullptr);
     if (answer != 1)
         return RacunPlacajSection::refuse (TRANS ("placilo ni potrjeno") + " '" + sklic + "'");
