@@ -132,8 +132,9 @@ public:
         with "ne morem vrniti zalog", and nothing moved). */
     bool cancelAction() override;
 
-    /** In edit mode asks "cancel edit question" first; anything but Yes keeps
-        the window open. */
+    /** In edit mode, when the document was changed since it was loaded or last
+        saved, asks "cancel edit question" first; anything but Yes keeps the
+        window open. */
     bool cancelActionAsk() override;
 
     /** Cancels the issued document. A fiscal invoice (type 0) becomes a new
@@ -487,6 +488,21 @@ protected:
 
     /** The edit mode last set by setEditInsert. */
     bool editing = true;
+
+    /** What of the document the user chooses and a save stores, as one text:
+        the head's choices and label, its dates as their fields show them, and
+        every line's article, stock, VAT, texts, quantity, price and discount. */
+    juce::String userContent() const;
+
+    /** Takes the document as it now stands for the one loaded or last saved;
+        a window that fills in more after the load calls it again. */
+    void rememberUserContent();
+
+    /** Whether the user changed the document since it was loaded or last saved. */
+    bool changedSinceSaved() const;
+
+    /** userContent() when the document was loaded or last saved. */
+    juce::String savedContent;
 
     /** The document that the last load read (the source of a copy). */
     int sourceId = 0;

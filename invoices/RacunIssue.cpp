@@ -137,10 +137,12 @@ bool Racun::okAction()
     const auto fiscalTextsBefore = juce::StringArray (fiscalId, zoi, eor);
     const auto qrBefore = qrCode != nullptr ? qrCode->createCopy() : nullptr;
     const auto linesBefore = grid.getRoot() != nullptr ? std::make_unique<juce::XmlElement> (*grid.getRoot()) : nullptr;
+    const auto savedBefore = savedContent;
 
     auto giveBack = [&]
     {
         head = headBefore;
+        savedContent = savedBefore;
         issueTime = issueTimeBefore;
         ddvVrstica1 = vatBefore[0];
         ddvVrstica2 = vatBefore[1];

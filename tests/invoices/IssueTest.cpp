@@ -614,6 +614,40 @@ TEST_F (Issuing, withoutAFiscalClientOnlyInvoicesWithoutVerificationIssue)
     EXPECT_EQ (text ("SELECT zaporedna, status FROM racun WHERE id=" + std::to_string (transfer)), "1:30");
 }
 
+TEST_F (Issuing, closingAsksOnlyOfEditsThatNoIssueStored)
+{
+    // Issued with an edit: the issue stored it, so the close has nothing to lose.
+    const int transfer = storeDocument (0, 5);
+    addArticleLine (transfer, 501, "3");
+    auto editor = openEditor (transfer);
+    edit (editor->narocilnicaValue, "N-1");
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE (editor->okAction()) << editor->getErrorMessage() << " / " << shownTexts (dialogs);
+        const auto shown = dialogs.getShown().size();
+        EXPECT_TRUE (editor->cancelActionAsk());
+        EXPECT_EQ (dialogs.getShown().size(), shown) << shownTexts (dialogs);
+        EXPECT_TRUE (editor->getCloseWindow());
+    }
+    EXPECT_EQ (text ("SELECT narocilnica, status FROM racun WHERE id=" + std::to_string (transfer)), "N-1:30");
+
+    // A refused issue stores nothing, so the edit is still there to lose.
+    FiscalService::install (nullptr);
+    fake = nullptr;
+    const int cash = storeDocument (0, 2, 2);
+    addArticleLine (cash, 501, "3");
+    auto refused = openEditor (cash);
+    edit (refused->narocilnicaValue, "N-2");
+    ScriptedDialogs dialogs;
+    dialogs.thenAnswer (2).thenAnswer (1);
+    ASSERT_FALSE (refused->okAction());
+    dialogs.thenAnswer (2);
+    EXPECT_TRUE (refused->cancelActionAsk());
+    EXPECT_EQ (dialogs.getShown().back().text, TRANS ("cancel edit question")) << shownTexts (dialogs);
+    EXPECT_FALSE (refused->getCloseWindow());
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
 TEST_F (Issuing, anIssueIsStoredWholeOrNotAtAll)
 {
     TableLocks locks;
