@@ -285,7 +285,8 @@ public:
         referenceRequired the newest fiscal record of the source document is
         its reference, and without one the answer is false at once. On a
         refusal of the service both boxes are shown and the editor holds no
-        message and no QR drawing. */
+        message and no QR drawing. Either refusal leaves its reason in
+        fiscalRefusal. */
     bool davcno_preveri (bool referenceRequired);
 
     /** Sends the message built by davcno_preveri and takes its EOR. False when
@@ -515,6 +516,10 @@ protected:
 
     /** The fiscal steps' texts. */
     juce::String fiscalId, zoi, eor;
+
+    /** Why the last fiscal pre-check refused the document, as the user is
+        told; empty when it did not. */
+    juce::String fiscalRefusal;
 
     /** The QR symbol of the last fiscal message, painted in the toolbox column. */
     std::unique_ptr<juce::Drawable> qrCode;

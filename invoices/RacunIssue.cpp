@@ -303,7 +303,15 @@ juce::Result Racun::bookIssue (bool odbijDDV)
     {
         MostrelLog::write (okActionTag, "*************** preverjam RACUN za furs");
         if (!davcno_preveri (head.tip == 2))
-            return fail ("Napaka v podatkih za FURS.");
+        {
+            // The question after the refusal says what was refused, so the
+            // user knows what to correct before issuing again.
+            auto reason = fiscalRefusal.trim();
+            if (reason.isNotEmpty() && !reason.endsWithChar ('.') && !reason.endsWithChar ('!')
+                && !reason.endsWithChar ('?'))
+                reason << ".";
+            return failWith (TRANS ("Napaka v podatkih za FURS.").replace ("%s", reason));
+        }
         messageBuilt = true;
     }
 

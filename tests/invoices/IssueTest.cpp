@@ -370,7 +370,8 @@ TEST_F (Issuing, aStornoReferencesTheNewestFiscalRecordOfItsSourceEvenWhileItWai
     ScriptedDialogs again;
     again.thenAnswer (2).thenAnswer (1);
     EXPECT_FALSE (second->okAction());
-    EXPECT_EQ (second->getErrorMessage(), TRANS ("Napaka v podatkih za FURS."));
+    EXPECT_EQ (second->getErrorMessage(),
+               TRANS ("Napaka v podatkih za FURS.").replace ("%s", TRANS ("izvorni racun ni davcno potrjen")));
     EXPECT_EQ (stored(), before);
 }
 
@@ -477,7 +478,9 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
             ScriptedDialogs dialogs;
             dialogs.thenAnswer (2).thenAnswer (1);
             EXPECT_FALSE (editor->okAction());
-            EXPECT_TRUE (editor->getErrorMessage().startsWith (TRANS (c.errorKey))) << editor->getErrorMessage();
+            EXPECT_TRUE (
+                editor->getErrorMessage().startsWith (TRANS (c.errorKey).upToFirstOccurrenceOf ("%s", false, false)))
+                << editor->getErrorMessage();
         }
         EXPECT_EQ (stored(), before);
         EXPECT_EQ (editor->getId(), idBefore);
@@ -600,7 +603,9 @@ TEST_F (Issuing, withoutAFiscalClientOnlyInvoicesWithoutVerificationIssue)
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (2).thenAnswer (1);
         EXPECT_FALSE (editor->okAction());
-        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Napaka v podatkih za FURS."));
+        EXPECT_EQ (editor->getErrorMessage(),
+                   TRANS ("Napaka v podatkih za FURS.").replace ("%s", TRANS ("Davcno potrjevanje ni na voljo") + "."))
+            << "the reason, closed by a stop, and what to do";
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Davcno potrjevanje ni na voljo"))) << shownTexts (dialogs);
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!"))) << shownTexts (dialogs);
     }
