@@ -132,8 +132,9 @@ public:
         with "ne morem vrniti zalog", and nothing moved). */
     bool cancelAction() override;
 
-    /** In edit mode asks "cancel edit question" first; anything but Yes keeps
-        the window open. */
+    /** In edit mode, when the document was changed since it was loaded or last
+        saved, asks "cancel edit question" first; anything but Yes keeps the
+        window open. */
     bool cancelActionAsk() override;
 
     /** Cancels the issued document. A fiscal invoice (type 0) becomes a new
@@ -284,7 +285,8 @@ public:
         referenceRequired the newest fiscal record of the source document is
         its reference, and without one the answer is false at once. On a
         refusal of the service both boxes are shown and the editor holds no
-        message and no QR drawing. */
+        message and no QR drawing. Either refusal leaves its reason in
+        fiscalRefusal. */
     bool davcno_preveri (bool referenceRequired);
 
     /** Sends the message built by davcno_preveri and takes its EOR. False when
@@ -488,6 +490,21 @@ protected:
     /** The edit mode last set by setEditInsert. */
     bool editing = true;
 
+    /** What of the document the user chooses and a save stores, as one text:
+        the head's choices and label, its dates as their fields show them, and
+        every line's article, stock, VAT, texts, quantity, price and discount. */
+    juce::String userContent() const;
+
+    /** Takes the document as it now stands for the one loaded or last saved;
+        a window that fills in more after the load calls it again. */
+    void rememberUserContent();
+
+    /** Whether the user changed the document since it was loaded or last saved. */
+    bool changedSinceSaved() const;
+
+    /** userContent() when the document was loaded or last saved. */
+    juce::String savedContent;
+
     /** The document that the last load read (the source of a copy). */
     int sourceId = 0;
 
@@ -499,6 +516,10 @@ protected:
 
     /** The fiscal steps' texts. */
     juce::String fiscalId, zoi, eor;
+
+    /** Why the last fiscal pre-check refused the document, as the user is
+        told; empty when it did not. */
+    juce::String fiscalRefusal;
 
     /** The QR symbol of the last fiscal message, painted in the toolbox column. */
     std::unique_ptr<juce::Drawable> qrCode;

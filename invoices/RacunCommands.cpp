@@ -1,5 +1,6 @@
 #include "Racun.h"
 
+#include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
 #include "ui/Dialogs.h"
@@ -107,9 +108,46 @@ bool Racun::cancelAction()
     return true;
 }
 
+juce::String Racun::userContent() const
+{
+    juce::StringArray parts;
+    for (int value : {head.tip, head.leto, head.zaporedna, head.kupecracun, head.kupecdostava, head.nacinplacila,
+                      head.nacindostave})
+        parts.add (juce::String (value));
+    parts.addArray ({head.oznaka, head.dobavnica, head.narocilnica, head.popust.toSqlText(), head.besedilo});
+    parts.add (CalendarSqlDate::of (datumField.getComponent(), head.datum));
+    parts.add (CalendarSqlDate::of (datumopravilaField.getComponent(), head.datumopravila));
+    parts.add (CalendarSqlDate::of (datumvaluteField.getComponent(), head.datumvalute));
+    parts.add (CalendarSqlDate::of (datumprejetoField.getComponent(), head.datumprejeto));
+
+    // Numbers by value: the grid writes its cells back in its own format.
+    if (tableitems != nullptr)
+        for (const auto* row : tableitems->getRows())
+        {
+            parts.add (SQLtoXml::isDeleted (row) ? "deleted" : "line");
+            for (auto* column : {"artikel", "link", "ddvid", "atip", "Kolicina", "Cena", "R", "Popust"})
+                parts.add (juce::String (row->getDoubleAttribute (column)));
+            for (auto* column : {"Ident", "Naziv", "EM"})
+                parts.add (row->getStringAttribute (column));
+        }
+    return parts.joinIntoString ("\x1f");
+}
+
+void Racun::rememberUserContent()
+{
+    savedContent = userContent();
+}
+
+bool Racun::changedSinceSaved() const
+{
+    return userContent() != savedContent;
+}
+
 bool Racun::cancelActionAsk()
 {
-    if (editing)
+    // The question warns of changes that would be lost; a document as it was
+    // loaded or saved has none, and an issued one is read-only.
+    if (editing && changedSinceSaved())
     {
         const int answer = askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this);
         if (answer != 1)

@@ -83,12 +83,18 @@ Racun::Racun (int id, int windowMode)
 
     if (id < 1)
     {
+        // Into the head at once, as the field's change would take it: what a
+        // new document starts with is not an edit of the user's.
         nacinplacilaValue = defaultPaymentMethod;
+        head.nacinplacila = defaultPaymentMethod;
+        if (nacinplacilaField != nullptr)
+            head.nacinplacilafurs = nacinplacilaField->getFurs (defaultPaymentMethod);
         const int remembered = SettingsStore::current().getIntValue ("Racun:nacindostave", 0);
         const int method = remembered >= 1 ? remembered : defaultDeliveryMethod;
         nacindostaveValue = method;
         head.nacindostave = method;
     }
+    rememberUserContent();
 
     setSize (800, 800);
     MostrelLog::write ("Racun::Racun", "exiting");

@@ -137,10 +137,12 @@ bool Racun::okAction()
     const auto fiscalTextsBefore = juce::StringArray (fiscalId, zoi, eor);
     const auto qrBefore = qrCode != nullptr ? qrCode->createCopy() : nullptr;
     const auto linesBefore = grid.getRoot() != nullptr ? std::make_unique<juce::XmlElement> (*grid.getRoot()) : nullptr;
+    const auto savedBefore = savedContent;
 
     auto giveBack = [&]
     {
         head = headBefore;
+        savedContent = savedBefore;
         issueTime = issueTimeBefore;
         ddvVrstica1 = vatBefore[0];
         ddvVrstica2 = vatBefore[1];
@@ -301,7 +303,15 @@ juce::Result Racun::bookIssue (bool odbijDDV)
     {
         MostrelLog::write (okActionTag, "*************** preverjam RACUN za furs");
         if (!davcno_preveri (head.tip == 2))
-            return fail ("Napaka v podatkih za FURS.");
+        {
+            // The question after the refusal says what was refused, so the
+            // user knows what to correct before issuing again.
+            auto reason = fiscalRefusal.trim();
+            if (reason.isNotEmpty() && !reason.endsWithChar ('.') && !reason.endsWithChar ('!')
+                && !reason.endsWithChar ('?'))
+                reason << ".";
+            return failWith (TRANS ("Napaka v podatkih za FURS.").replace ("%s", reason));
+        }
         messageBuilt = true;
     }
 

@@ -25,14 +25,15 @@ namespace
         return {row.stopnja, row.osnova, row.znesek};
     }
 
-    /** Shows the service's refusal, then what it means for the issue. */
-    void showRefusal (const char* tag, const myexceptions::myException& e, const char* consequence,
-                      juce::Component* over)
+    /** Shows the service's refusal, then what it means for the issue; returns the refusal as shown. */
+    juce::String showRefusal (const char* tag, const myexceptions::myException& e, const char* consequence,
+                              juce::Component* over)
     {
         const auto message = myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what()));
         MostrelLog::write (tag, message);
         showMessage (2, TRANS ("Error"), message, over);
         showMessage (2, TRANS ("Error"), TRANS (consequence), over);
+        return message;
     }
 } // namespace
 
@@ -92,6 +93,7 @@ bool Racun::davcno_preveri (bool referenceRequired)
 
     InvoiceData record;
     record.init();
+    fiscalRefusal.clear();
 
     if (referenceRequired)
     {
@@ -100,6 +102,7 @@ bool Racun::davcno_preveri (bool referenceRequired)
         if (reference == 0)
         {
             MostrelLog::write (tag, "ERROR: izvorni racun " + juce::String (sourceId) + " ni davcno potrjen");
+            fiscalRefusal = TRANS ("izvorni racun ni davcno potrjen");
             return false;
         }
         record.ReferenceInvoiceIdentifier = reference;
@@ -125,7 +128,7 @@ bool Racun::davcno_preveri (bool referenceRequired)
     {
         qrCode.reset();
         fiscalMessage.reset();
-        showRefusal (tag, e, "Izdaja NOT successful!", this);
+        fiscalRefusal = showRefusal (tag, e, "Izdaja NOT successful!", this);
         return false;
     }
     return true;

@@ -167,6 +167,7 @@ void Racun::reloadRacun (int id)
     resized();
     setEditInsert (!storedDocument || (editing && head.status < firstIssuingStatus));
     updateTitleFlag = true;
+    rememberUserContent();
 }
 
 void Racun::setEditInsert (bool edit)

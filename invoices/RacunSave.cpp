@@ -281,9 +281,14 @@ juce::Result Racun::save()
     storedStatus = head.status;
     showHeadNumber();
     if (tableitems == nullptr)
+    {
+        rememberUserContent();
         return juce::Result::ok();
+    }
 
+    // Stored now, even when the stock check below fails.
     tableitems->reloadPostavke();
+    rememberUserContent();
     if (!jeTerjatevObveznost (head) && tableitems->preveriZaloge() > 0)
         return juce::Result::fail (TRANS ("artiklov ni na zalogi"));
 

@@ -220,7 +220,10 @@ void PropertiesMostrel2::setProstorIDN (const fubprem& record, int which)
         settings.setValue ("blagajnaid", juce::String());
         if (cashRegisterRow != nullptr)
             cashRegisterRow->refresh();
-        showMessage (3, TRANS ("Uredi blagajna"), TRANS ("WARNING.MAIN.007"), this);
+        // The first premises chosen replace none: there is no other register
+        // to warn of.
+        if (oldId > 0 || oldLabel.isNotEmpty())
+            showMessage (3, TRANS ("Uredi blagajna"), TRANS ("WARNING.MAIN.007"), this);
     }
 
     if (auto* top = getTopLevelComponent())

@@ -64,6 +64,7 @@ PRacun::PRacun (int id, int windowMode) : Racun (windowMode)
         if (nacinplacilaField != nullptr)
             head.nacinplacilafurs = nacinplacilaField->getFurs (newPaymentMethod);
     }
+    rememberUserContent();
 
     setSize (800, 800);
     MostrelLog::write ("PRacun::PRacun", "exiting");
@@ -140,6 +141,7 @@ void PRacun::reloadRacun (int id)
             oznakaValue = head.oznaka;
             dobavnicaValue = head.dobavnica;
             updateTitleFlag = true;
+            rememberUserContent();
         }
 }
 

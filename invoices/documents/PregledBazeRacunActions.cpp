@@ -339,7 +339,7 @@ MWindow* PregledBazeRacun::payAction()
         return nullptr;
     }
 
-    if (askYesNoCancel (1, TRANS ("Racun"), TRANS ("Racun ni izdan"), this) != 1)
+    if (askYesNoCancel (1, TRANS ("Racun"), TRANS ("Racun ni izdan, odprem?"), this) != 1)
         return nullptr;
     declareDocumentButtons();
     openDocumentWindow (makeDocument (tip >= 10, id, Racun::storedDocumentMode));

@@ -87,6 +87,7 @@ Prenosnica::Prenosnica (int id, int openingMode, bool transferBetweenPartners)
         nacindostaveValue = newNoteMethod;
         head.nacindostave = newNoteMethod;
     }
+    rememberUserContent();
 
     setSize (800, 800);
     MostrelLog::write ("Prenosnica::Prenosnica", "exiting");

@@ -76,6 +76,10 @@ QRacun::QRacun() : Racun (0)
         updateKupec (&data);
     }
 
+    // The counter's choices are the register's own: an untouched register
+    // has nothing to lose.
+    rememberUserContent();
+
     setSize (800, 800);
     MostrelLog::write ("QRacun::QRacun", "exiting");
 }

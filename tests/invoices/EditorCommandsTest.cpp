@@ -237,24 +237,59 @@ TEST_F (CommandsTest, freeLinesTakeTheKindsTextsAndTheDeleteButtonsReachTheGrid)
     EXPECT_EQ (editor.grid().getNumPostavk(), 0);
 }
 
-TEST_F (CommandsTest, cancelClosesOutsideACorrectionAndAsksFirstInEditMode)
+TEST_F (CommandsTest, cancelAsksFirstOnlyWhenTheDocumentChangedSinceItWasLoadedOrSaved)
 {
+    enum Change
+    {
+        nothing,
+        freeLine,
+        orderNumber,
+        freeLineSaved,
+        discountTypedBack
+    };
     struct Case
     {
         bool stored;
+        Change change;
         int command;
         int answer; // -1: no question
         bool closes;
     };
     const int stored = issued (0, 5);
-    for (auto c : {Case{false, 0, -1, true}, Case{false, 2, 2, false}, Case{false, 2, 0, false},
-                   Case{false, 2, 1, true}, Case{true, 2, -1, true}})
+    for (auto c :
+         {Case{false, nothing, 0, -1, true}, Case{false, nothing, 2, -1, true}, Case{false, freeLine, 2, 2, false},
+          Case{false, freeLine, 2, 0, false}, Case{false, freeLine, 2, 1, true}, Case{false, orderNumber, 2, 2, false},
+          Case{false, freeLine, 0, -1, true}, Case{false, freeLineSaved, 2, -1, true},
+          Case{false, discountTypedBack, 2, -1, true}, Case{true, nothing, 2, -1, true}})
     {
-        const auto where =
-            juce::String (c.stored ? "stored " : "new ") + juce::String (c.command) + " " + juce::String (c.answer);
+        const auto where = juce::String (c.stored ? "stored " : "new ") + juce::String ((int) c.change) + " "
+                           + juce::String (c.command) + " " + juce::String (c.answer);
+        auto& editor =
+            launch (c.stored ? stored : 0, {{"OK", 1}, {"Cancel", c.command}, {"Save", 4}}, c.stored ? 14 : 0);
+        switch (c.change)
+        {
+            case freeLine:
+            case freeLineSaved:
+                editor.click ("DodajStoritev");
+                break;
+            case orderNumber:
+                edit (editor.narocilnicaValue, "N-7");
+                break;
+            case discountTypedBack:
+                edit (editor.popustValue, "5");
+                edit (editor.popustValue, "0");
+                break;
+            case nothing:
+                break;
+        }
+        if (c.change == freeLineSaved)
+        {
+            click (editorWindow, 4);
+            pump();
+            ASSERT_EQ (db.value ("SELECT COUNT(*) FROM racun WHERE status=10"), "1") << where;
+        }
         if (c.answer >= 0)
             dialogs.thenAnswer (c.answer);
-        launch (c.stored ? stored : 0, {{"OK", 1}, {"Cancel", c.command}}, c.stored ? 14 : 0);
         const auto shownBefore = dialogs.getShown().size();
         click (editorWindow, c.command);
         pump();

@@ -63,6 +63,7 @@ public:
     using Racun::letoValue;
     using Racun::nacindostaveValue;
     using Racun::nacinplacilaValue;
+    using Racun::narocilnicaValue;
     using Racun::notesPanel;
     using Racun::orderPanel;
     using Racun::oznakaValue;

@@ -225,7 +225,11 @@ namespace
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (2).thenAnswer (1);
         EXPECT_FALSE (editor->okAction());
-        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Napaka v podatkih za FURS."));
+        EXPECT_EQ (editor->getErrorMessage(),
+                   TRANS ("Napaka v podatkih za FURS.")
+                       .replace ("%s", TRANS ("Insert the Slovenian Tax Number of the operator or mark that the "
+                                              "operator does not have a Slovenian Tax Number.")))
+            << "the refusal names what was refused";
         ASSERT_EQ (fake->built.size(), 1u);
         EXPECT_EQ (fake->built[0].OperatorTaxNumber, "NULL");
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));

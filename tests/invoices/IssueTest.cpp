@@ -370,7 +370,8 @@ TEST_F (Issuing, aStornoReferencesTheNewestFiscalRecordOfItsSourceEvenWhileItWai
     ScriptedDialogs again;
     again.thenAnswer (2).thenAnswer (1);
     EXPECT_FALSE (second->okAction());
-    EXPECT_EQ (second->getErrorMessage(), TRANS ("Napaka v podatkih za FURS."));
+    EXPECT_EQ (second->getErrorMessage(),
+               TRANS ("Napaka v podatkih za FURS.").replace ("%s", TRANS ("izvorni racun ni davcno potrjen")));
     EXPECT_EQ (stored(), before);
 }
 
@@ -477,7 +478,9 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
             ScriptedDialogs dialogs;
             dialogs.thenAnswer (2).thenAnswer (1);
             EXPECT_FALSE (editor->okAction());
-            EXPECT_TRUE (editor->getErrorMessage().startsWith (TRANS (c.errorKey))) << editor->getErrorMessage();
+            EXPECT_TRUE (
+                editor->getErrorMessage().startsWith (TRANS (c.errorKey).upToFirstOccurrenceOf ("%s", false, false)))
+                << editor->getErrorMessage();
         }
         EXPECT_EQ (stored(), before);
         EXPECT_EQ (editor->getId(), idBefore);
@@ -600,7 +603,9 @@ TEST_F (Issuing, withoutAFiscalClientOnlyInvoicesWithoutVerificationIssue)
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (2).thenAnswer (1);
         EXPECT_FALSE (editor->okAction());
-        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Napaka v podatkih za FURS."));
+        EXPECT_EQ (editor->getErrorMessage(),
+                   TRANS ("Napaka v podatkih za FURS.").replace ("%s", TRANS ("Davcno potrjevanje ni na voljo") + "."))
+            << "the reason, closed by a stop, and what to do";
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Davcno potrjevanje ni na voljo"))) << shownTexts (dialogs);
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!"))) << shownTexts (dialogs);
     }
@@ -612,6 +617,40 @@ TEST_F (Issuing, withoutAFiscalClientOnlyInvoicesWithoutVerificationIssue)
     ScriptedDialogs dialogs;
     EXPECT_TRUE (second->okAction()) << second->getErrorMessage();
     EXPECT_EQ (text ("SELECT zaporedna, status FROM racun WHERE id=" + std::to_string (transfer)), "1:30");
+}
+
+TEST_F (Issuing, closingAsksOnlyOfEditsThatNoIssueStored)
+{
+    // Issued with an edit: the issue stored it, so the close has nothing to lose.
+    const int transfer = storeDocument (0, 5);
+    addArticleLine (transfer, 501, "3");
+    auto editor = openEditor (transfer);
+    edit (editor->narocilnicaValue, "N-1");
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE (editor->okAction()) << editor->getErrorMessage() << " / " << shownTexts (dialogs);
+        const auto shown = dialogs.getShown().size();
+        EXPECT_TRUE (editor->cancelActionAsk());
+        EXPECT_EQ (dialogs.getShown().size(), shown) << shownTexts (dialogs);
+        EXPECT_TRUE (editor->getCloseWindow());
+    }
+    EXPECT_EQ (text ("SELECT narocilnica, status FROM racun WHERE id=" + std::to_string (transfer)), "N-1:30");
+
+    // A refused issue stores nothing, so the edit is still there to lose.
+    FiscalService::install (nullptr);
+    fake = nullptr;
+    const int cash = storeDocument (0, 2, 2);
+    addArticleLine (cash, 501, "3");
+    auto refused = openEditor (cash);
+    edit (refused->narocilnicaValue, "N-2");
+    ScriptedDialogs dialogs;
+    dialogs.thenAnswer (2).thenAnswer (1);
+    ASSERT_FALSE (refused->okAction());
+    dialogs.thenAnswer (2);
+    EXPECT_TRUE (refused->cancelActionAsk());
+    EXPECT_EQ (dialogs.getShown().back().text, TRANS ("cancel edit question")) << shownTexts (dialogs);
+    EXPECT_FALSE (refused->getCloseWindow());
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
 TEST_F (Issuing, anIssueIsStoredWholeOrNotAtAll)

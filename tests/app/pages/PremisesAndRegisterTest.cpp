@@ -57,6 +57,7 @@ TEST_F (PremisesTest, choosingPremisesStoresThemAndKeepsTheRegisterOnlyWhileItBe
         const char* label;
         int registerKept;
         const char* title;
+        bool told = registerKept == 0; // the register must be chosen again
     };
     const Case cases[] = {
         {"the stored premises again", 2, "PP1", 1, "B1", 2, "", "PP1", 1, "Mostrel"},
@@ -66,6 +67,8 @@ TEST_F (PremisesTest, choosingPremisesStoresThemAndKeepsTheRegisterOnlyWhileItBe
          "Spremenil sem default poslovni iz PP1(1)PP1(2)", "PP1", 0, "Mostrel (PP1)"},
         {"other premises", 2, "PP1", 1, "B1", 3, "Spremenil sem default poslovni iz PP1(2)PP2(3)", "PP2", 0,
          "Mostrel (PP2)"},
+        {"the first premises of a new winery", 0, "", 0, "", 2, "Spremenil sem default poslovni iz (0)PP1(2)", "PP1", 0,
+         "Mostrel (PP1)", false},
     };
 
     for (auto& c : cases)
@@ -79,7 +82,8 @@ TEST_F (PremisesTest, choosingPremisesStoresThemAndKeepsTheRegisterOnlyWhileItBe
         log.clear();
 
         auto& row = premisesRow();
-        EXPECT_EQ (row.getButtonText(), c.storedLabel);
+        EXPECT_EQ (row.getButtonText(),
+                   *c.storedLabel != 0 ? juce::String (c.storedLabel) : juce::translate ("Click to select..."));
         row.getButton()->triggerClick();
         pump();
         ASSERT_TRUE (chooseInList (row.childWindow.get(), c.chosen));
@@ -106,7 +110,7 @@ TEST_F (PremisesTest, choosingPremisesStoresThemAndKeepsTheRegisterOnlyWhileItBe
                    kept ? juce::String (c.storedRegisterLabel) : juce::String());
         EXPECT_EQ (registerRow().getButtonText(),
                    kept ? juce::String (c.storedRegisterLabel) : juce::translate ("Click to select..."));
-        EXPECT_EQ (registerMessages() - boxesBefore, kept ? 0 : 1);
+        EXPECT_EQ (registerMessages() - boxesBefore, c.told ? 1 : 0);
         EXPECT_EQ (mainWindow().getName(), c.title);
     }
 }

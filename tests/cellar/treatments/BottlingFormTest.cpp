@@ -1,8 +1,21 @@
 #include "BottlingFormFixture.h"
 
 #include "app/DisabledPropertyComponent.h"
+#include "app/MainContentComponent.h"
+#include "app/MainScreens.h"
+#include "cellar/plan/Klet.h"
+#include "cellar/plan/KletViewer.h"
+#include "cellar/plan/Posoda.h"
+#include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "cellar/treatments/ModelChoicePropertyComponent.h"
+#include "cellar/treatments/PregledBazeSerija.h"
+#include "cellar/treatments/SerijaButtonPropertyComponent.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
+#include "cellar/treatments/TreatmentsScreens.h"
+#include "data/SettingsStore.h"
+#include "partners/SortaButtonPropertyComponent.h"
+#include "records/KvalitetaChoicePropertyComponent.h"
 
 TEST_F (BottlingForm, bottlesAndWineVolumeFollowEachOtherByTheLitresOfOneBottle)
 {
@@ -112,4 +125,111 @@ TEST_F (BottlingForm, pickingABatchWithAProductArticlePresetsItsPriceAndVat)
     auto form = makeForm (10);
     EXPECT_EQ (form->getPriceValue().toString(), "7,40");
     EXPECT_EQ ((int) form->getVatValue().getValue(), 4);
+}
+
+namespace
+{
+    /** The screen-button index of the main window that opens that screen. */
+    int screenButton (int screenId)
+    {
+        const auto& table = MainContentComponent::getScreenButtons();
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i].screenId == screenId)
+                return (int) i;
+        return -1;
+    }
+} // namespace
+
+using NewWinery = BottlingTest;
+
+TEST_F (NewWinery, definesItsBottleAndBottlesAWholeVesselThroughTheWindows)
+{
+    // A new database has no bottle model of its own.
+    db.exec ("DELETE FROM model WHERE id=" + std::to_string (model075));
+    const int t1 = addVessel ("T1", 150);
+    setStock (t1, addWine (rebula, 2025), "150");
+    const int glavno = addWarehouse ("Glavno");
+    SkladisceRowFactory::install ([] (const juce::String&, const juce::String& caption, juce::Component* owner)
+                                  { return std::make_unique<TestWarehouseRow> (caption, owner); });
+    SettingsStore::current().removeValue ("KletGUI:id");
+
+    // The bottle, under the code lists: added, named and sized 0,75 l.
+    {
+        ModelButtonPropertyComponent row ("Steklenica", "Edit", &parent);
+        ASSERT_NO_FATAL_FAILURE (addModelThroughList (row, "Bordo", "0,75"));
+        click (row.childWindow.get(), 0);
+        pump();
+    }
+    EXPECT_EQ (db.value ("SELECT CONCAT(oznaka,'|',volumen+0) FROM model WHERE id>1"), "Bordo|0.75");
+
+    MainScreens::clear();
+    registerTreatmentsScreens();
+    MainContentComponent content;
+    const int bottling = screenButton (4);
+    ASSERT_GE (bottling, 0);
+    content.buttonClicked (content.getButton (bottling));
+    juce::WeakReference<MWindow> window = content.getOpenWindow (bottling);
+    auto* form = screenOf<Steklenice> (window.get());
+    ASSERT_NE (form, nullptr);
+
+    // The vessel, pressed on the plan of its picker.
+    auto* vesselRow = rowsOf<PosodaButtonPropertyComponent> (*form).getFirst();
+    ASSERT_NE (vesselRow, nullptr);
+    vesselRow->buttonClicked();
+    pump();
+    auto* viewer = screenOf<KletViewer> (vesselRow->childWindow.get());
+    ASSERT_TRUE (viewer != nullptr && viewer->getPlan() != nullptr);
+    for (auto* widget : viewer->getPlan()->getPosode())
+        if (widget->getPosoda().id == t1)
+        {
+            widget->mouseDown (mouseEventAt (*widget, {5, 5}, juce::ModifierKeys::leftButtonModifier));
+            widget->mouseUp (mouseEventAt (*widget, {5, 5}, juce::ModifierKeys::leftButtonModifier));
+        }
+    pump();
+    ASSERT_EQ (form->getVessel().id, t1);
+
+    // "Nova serija" in the batch picker, with the new bottle; one click picks it.
+    auto* batchRow = form->getSerijaRow();
+    batchRow->buttonClicked();
+    pump();
+    auto* batches = screenOf<PregledBazeSerija> (batchRow->childWindow.get());
+    ASSERT_NE (batches, nullptr);
+    click (batchRow->childWindow.get(), 6);
+    auto* batchForm = screenOf<CreateSerijaAction> (batches->getChildWindow());
+    ASSERT_NE (batchForm, nullptr);
+    typeInto (rowCaptioned<juce::TextPropertyComponent> (*batchForm, "Serija"), "SB-1");
+    typeInto (rowCaptioned<juce::TextPropertyComponent> (*batchForm, "Letnik"), "2025");
+    sorta variety;
+    variety.id = rebula;
+    variety.sorta = "Rebula";
+    rowsOf<SortaButtonPropertyComponent> (*batchForm).getFirst()->setIDN (variety);
+    ASSERT_TRUE (choose (rowCaptioned<ModelChoicePropertyComponent> (*batchForm, "Steklenica"), "Bordo"));
+    ASSERT_TRUE (choose (rowCaptioned<KvalitetaChoicePropertyComponent> (*batchForm, "Kvaliteta"), "Kakovostno"));
+    pump();
+    click (batches->getChildWindow(), 4);
+    pump();
+    const int batchId = std::stoi (db.value ("SELECT id FROM serija WHERE oznaka='SB-1'"));
+    clickRow (*batches, rowWithId (*batches, batchId));
+    pump();
+    ASSERT_EQ (form->getBatch().id, batchId);
+    EXPECT_DOUBLE_EQ (form->getLitresPerBottle(), 0.75);
+
+    TestWarehouseRow::nextChoice = warehouse (glavno);
+    dynamic_cast<TestWarehouseRow*> (form->getSkladisceRow())->buttonClicked();
+
+    // 200 bottles are all the 150 l hold.
+    auto& bottles = form->getBottleCountRow()->getSlider();
+    EXPECT_DOUBLE_EQ (bottles.getMaximum(), 200.0);
+    bottles.setValue (200, juce::sendNotificationSync);
+    pump();
+    EXPECT_NEAR ((double) form->getWineVolumeValue().getValue(), 150.0, 0.001);
+
+    click (window.get(), 1);
+    pump();
+    EXPECT_EQ (window.get(), nullptr) << "the bottling was stored";
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+    EXPECT_EQ (db.value ("SELECT IFNULL(SUM(volumen), 0) + 0 FROM zaloga WHERE posoda=" + std::to_string (t1)), "0");
+    EXPECT_EQ (db.value ("SELECT stevilo FROM serija WHERE id=" + std::to_string (batchId)), "200");
+    EXPECT_EQ (text ("SELECT skladisce, stevilo FROM hramba"), std::to_string (glavno) + ":200");
+    MainScreens::clear();
 }

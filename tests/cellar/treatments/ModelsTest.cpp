@@ -148,34 +148,7 @@ TEST_F (Models, aNewModelShowsOneLitreUntilChangedAndIsStoredOnlyOnSave)
 TEST_F (Models, aNewModelIsNamedByEditAndSizedInItsCellThenStoredOnSave)
 {
     ModelButtonPropertyComponent row ("Steklenica", "Edit", &parent);
-    row.buttonClicked();
-    auto* window = row.childWindow.get();
-    auto* browser = screenOf<PregledBazeModel> (window);
-    ASSERT_NE (browser, nullptr);
-    settle();
-    click (window, 6);
-    const int added = browser->getNumRows() - 1;
-    auto& table = browser->getTable();
-    table.selectRow (added);
-
-    // Edit on the row the table shows selected, no cell clicked: its label.
-    dialogs.thenEnter ({"Bordo"});
-    click (window, 3);
-    EXPECT_EQ (browser->getRow (added)->getStringAttribute ("oznaka"), "Bordo");
-
-    // A double click in the size's cell, whose label had the focus from the
-    // click before: the editor opens and stays open.
-    auto cell = [&]
-    { return dynamic_cast<juce::Label*> (table.getCellComponent (PregledBazeModel::volumenColumn, added)); };
-    ASSERT_NE (cell(), nullptr);
-    cell()->grabKeyboardFocus();
-    browser->cellClicked (added, PregledBazeModel::volumenColumn, mouseEventAt (*cell(), {5, 5}, {}, 2));
-    ASSERT_TRUE (cell() != nullptr && cell()->isBeingEdited());
-    EXPECT_EQ (dialogs.getShown().size(), 1u) << "no dialog over a cell with its own editor";
-    cell()->getCurrentTextEditor()->setText ("0,75");
-    cell()->hideEditor (false);
-
-    click (window, 4);
+    ASSERT_NO_FATAL_FAILURE (addModelThroughList (row, "Bordo", "0,75"));
     EXPECT_EQ (db.value ("SELECT CONCAT(oznaka,'|',volumen+0) FROM model WHERE id>1"), "Bordo|0.75");
     pump();
 }

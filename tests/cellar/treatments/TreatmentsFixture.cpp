@@ -1,5 +1,6 @@
 #include "TreatmentsFixture.h"
 
+#include "cellar/treatments/PregledBazeModel.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
@@ -51,6 +52,40 @@ std::unique_ptr<juce::XmlElement> TreatmentsTest::batchRow (int id)
 int TreatmentsTest::batchCount()
 {
     return std::stoi (db.value ("SELECT COUNT(*) FROM serija"));
+}
+
+void TreatmentsTest::addModelThroughList (ModelButtonPropertyComponent& row, const juce::String& label,
+                                          const juce::String& size)
+{
+    row.buttonClicked();
+    auto* window = row.childWindow.get();
+    auto* browser = screenOf<PregledBazeModel> (window);
+    ASSERT_NE (browser, nullptr);
+    settle();
+    click (window, 6);
+    const int added = browser->getNumRows() - 1;
+    auto& table = browser->getTable();
+    table.selectRow (added);
+
+    // Edit on the row the table shows selected, no cell clicked: its label.
+    const auto shown = dialogs.getShown().size();
+    dialogs.thenEnter ({label});
+    click (window, 3);
+    EXPECT_EQ (browser->getRow (added)->getStringAttribute ("oznaka"), label);
+
+    // A double click in the size's cell, whose label had the focus from the
+    // click before: the editor opens and stays open.
+    auto cell = [&]
+    { return dynamic_cast<juce::Label*> (table.getCellComponent (PregledBazeModel::volumenColumn, added)); };
+    ASSERT_NE (cell(), nullptr);
+    cell()->grabKeyboardFocus();
+    browser->cellClicked (added, PregledBazeModel::volumenColumn, mouseEventAt (*cell(), {5, 5}, {}, 2));
+    ASSERT_TRUE (cell() != nullptr && cell()->isBeingEdited());
+    EXPECT_EQ (dialogs.getShown().size(), shown + 1) << "no dialog over a cell with its own editor";
+    cell()->getCurrentTextEditor()->setText (size);
+    cell()->hideEditor (false);
+
+    click (window, 4);
 }
 
 //==============================================================================

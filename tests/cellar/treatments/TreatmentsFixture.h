@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cellar/treatments/CreateSerijaAction.h"
+#include "cellar/treatments/ModelButtonPropertyComponent.h"
 #include "tests/partners/PartnerFixture.h"
 #include "ui/MostrelWindowSetup.h"
 
@@ -26,6 +27,12 @@ protected:
 
     /** The number of rows of table serija. */
     int batchCount();
+
+    /** Adds a bottle model through the list that row opens, as a user does:
+        Dodaj a row, Uredi on it names it, a double click in its size's cell
+        opens the cell's own editor for the size, Save stores both. The list
+        stays open in the row's child window. */
+    void addModelThroughList (ModelButtonPropertyComponent& row, const juce::String& label, const juce::String& size);
 };
 
 /** A screen that opens a batch form the way the batch browser does: in a

@@ -308,5 +308,37 @@ TEST_F (QuickRegisterTest, theMainWindowsBlagajnaButtonOpensTheRegister)
         window->closeMW();
         pump();
     }
+
+    // Zapri asks only when a sale was begun: the remembered buyer and the
+    // counter's methods are the register's own.
+    SettingsStore::current().setValue ("QRacun:kupec", 21);
+    SettingsStore::current().setValue ("QRacun:dostava", 21);
+    ScriptedDialogs dialogs;
+    for (bool begun : {false, true})
+    {
+        MainContentComponent content;
+        content.buttonClicked (content.getButton (index));
+        juce::WeakReference<MWindow> window = content.getOpenWindow (index);
+        auto* screen = screenOf<QRacun> (window.get());
+        ASSERT_NE (screen, nullptr);
+        pump();
+        if (begun)
+        {
+            auto& first = *rowsOf<QRacun::QButton> (*screen).getFirst();
+            first.setArtikel (lines ({{"Rebula", "1", "4.35", 7}}));
+            screen->buttonClicked (&first);
+            dialogs.thenAnswer (1);
+        }
+        const auto shown = dialogs.getShown().size();
+        click (window.get(), 2);
+        pump();
+        EXPECT_EQ (dialogs.getShown().size() - shown, begun ? 1u : 0u) << begun;
+        if (begun)
+        {
+            EXPECT_EQ (dialogs.getShown().back().text, juce::translate ("cancel edit question"));
+        }
+        EXPECT_EQ (window.get(), nullptr) << begun;
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
     MainScreens::clear();
 }
