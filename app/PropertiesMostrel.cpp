@@ -1,7 +1,7 @@
 #include "PropertiesMostrel.h"
 
 #include "BackupButtonPropertyComponent.h"
-#include "DisabledPropertyComponent.h"
+#include "ui/DisabledPropertyComponent.h"
 #include "MainScreens.h"
 #include "PNGFilenameButtonPropertyComponent.h"
 #include "PrinterChoicePropertyComponent.h"

@@ -1,6 +1,6 @@
 #include "PartnersFixture.h"
 
-#include "app/DisabledPropertyComponent.h"
+#include "ui/DisabledPropertyComponent.h"
 #include "app/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "data/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "AgentsFixture.h"
 
-#include "app/DisabledPropertyComponent.h"
+#include "ui/DisabledPropertyComponent.h"
 #include "app/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "cellar/treatments/AnalizaProperty.h"

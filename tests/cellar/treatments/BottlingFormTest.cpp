@@ -1,6 +1,6 @@
 #include "BottlingFormFixture.h"
 
-#include "app/DisabledPropertyComponent.h"
+#include "ui/DisabledPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
 
