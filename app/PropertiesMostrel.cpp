@@ -2,7 +2,7 @@
 
 #include "BackupButtonPropertyComponent.h"
 #include "ui/DisabledPropertyComponent.h"
-#include "MainScreens.h"
+#include "ui/MainScreens.h"
 #include "PNGFilenameButtonPropertyComponent.h"
 #include "PrinterChoicePropertyComponent.h"
 #include "RestoreButtonPropertyComponent.h"

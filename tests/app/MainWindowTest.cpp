@@ -2,7 +2,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "app/MostrelApplication.h"
 #include "app/MostrelTabbedComponent.h"
 #include "app/ProgramIcons.h"
@@ -67,8 +67,7 @@ protected:
     {
         for (auto& b : MainContentComponent::getScreenButtons())
             MainScreens::setScreen (b.screenId, [] { return std::make_unique<FakeScreen>(); });
-        MainScreens::setTab ("Logs",
-                             [this] (MainContentComponent&) { return std::make_unique<FakeJournal> (reloads); });
+        MainScreens::setTab ("Logs", [this] (juce::Component&) { return std::make_unique<FakeJournal> (reloads); });
     }
 
     MostrelWindow* click (MainContentComponent& content, int screenId)

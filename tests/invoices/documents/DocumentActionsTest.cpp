@@ -3,7 +3,7 @@
 #include "tests/support/PostingRollback.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "app/MostrelApplication.h"
 #include "invoices/Racun.h"
 #include "invoices/RacunPlacaj.h"
