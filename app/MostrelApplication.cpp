@@ -20,6 +20,7 @@
 #include "print/myPS.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"
+#include "ui/ProgramIcons.h"
 
 #include <csignal>
 #include <curl/curl.h>
@@ -137,18 +138,6 @@ MostrelLanguage* MostrelApplication::getLanguage()
     return MostrelLanguage::getInstance();
 }
 
-juce::Drawable* MostrelApplication::getPosodaIcon (int index)
-{
-    auto* app = getApp();
-    return app != nullptr ? app->icons.getVesselIcon (index) : nullptr;
-}
-
-juce::Drawable* MostrelApplication::getPackIcon (int index)
-{
-    auto* app = getApp();
-    return app != nullptr ? app->icons.getPackIcon (index) : nullptr;
-}
-
 void MostrelApplication::setInstanceGuard (SingleInstance* guard)
 {
     instanceGuard = guard;
@@ -238,7 +227,9 @@ bool MostrelApplication::start()
 
     // 15.-16. Language and icons.
     MostrelLanguage::install (std::make_unique<MostrelLanguage>());
-    icons.load (resources);
+    auto icons = std::make_unique<ProgramIcons>();
+    icons->load (resources);
+    ProgramIcons::install (std::move (icons));
 
     // 17.-25. The database.
     CompanyRecord company;
@@ -328,6 +319,7 @@ void MostrelApplication::shutdown()
     logger.reset();
 
     MostrelLanguage::install (nullptr);
+    ProgramIcons::install (nullptr);
     if (mainWindow == nullptr)
         PropertiesMostrel::releaseStartLook();
 }

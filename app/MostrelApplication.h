@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CompanyRecord.h"
-#include "ProgramIcons.h"
 
 #include "ui/MWManager.h"
 
@@ -77,11 +76,6 @@ public:
     /** The language object, or null before start-up made it. */
     static MostrelLanguage* getLanguage();
 
-    /** The vessel drawing of an index (0..6) or pack drawing (0 bottle, 1 box);
-        null out of range or when the file did not load. Owned by the program. */
-    static juce::Drawable* getPosodaIcon (int index);
-    static juce::Drawable* getPackIcon (int index);
-
     /** The box of a second start, shown by the running program. */
     static void showAlreadyRunning();
 
@@ -135,7 +129,6 @@ private:
     bool start();
 
     juce::Component::SafePointer<MainWindow> mainWindow;
-    ProgramIcons icons;
     std::unique_ptr<juce::FileLogger> logger;
     std::unique_ptr<UpdateCheck> updateCheck;
     std::unique_ptr<QuitRequestWatcher> quitWatcher;

@@ -5,7 +5,7 @@
 #include "ui/MainScreens.h"
 #include "app/MostrelApplication.h"
 #include "app/MostrelTabbedComponent.h"
-#include "app/ProgramIcons.h"
+#include "ui/ProgramIcons.h"
 #include "app/PropertiesMostrel.h"
 #include "app/StartUp.h"
 #include "app/SystemInfo.h"
@@ -288,19 +288,19 @@ TEST (ProgramPictures, theIconsComeFromTheResourcesFolderInTheirOrder)
     ProgramIcons icons;
     icons.load (juce::File (MOSTREL_RESOURCES_DIR));
     for (int i = 0; i < ProgramIcons::numVesselIcons; ++i)
-        EXPECT_NE (icons.getVesselIcon (i), nullptr) << ProgramIcons::vesselFiles[i];
-    EXPECT_NE (icons.getPackIcon (0), nullptr);
-    EXPECT_NE (icons.getPackIcon (1), nullptr);
+        EXPECT_NE (icons.vesselIcon (i), nullptr) << ProgramIcons::vesselFiles[i];
+    EXPECT_NE (icons.packIcon (0), nullptr);
+    EXPECT_NE (icons.packIcon (1), nullptr);
     for (int i : {-1, 7, 100})
-        EXPECT_EQ (icons.getVesselIcon (i), nullptr) << i;
-    EXPECT_EQ (icons.getPackIcon (2), nullptr);
+        EXPECT_EQ (icons.vesselIcon (i), nullptr) << i;
+    EXPECT_EQ (icons.packIcon (2), nullptr);
 
     ProgramIcons none;
     none.load (juce::File ("/nonexistent"));
-    EXPECT_EQ (none.getVesselIcon (6), nullptr);
+    EXPECT_EQ (none.vesselIcon (6), nullptr);
 
     // Without a running application the accessors give nothing rather than crash.
-    EXPECT_EQ (MostrelApplication::getPosodaIcon (6), nullptr);
+    EXPECT_EQ (ProgramIcons::getPosodaIcon (6), nullptr);
     EXPECT_EQ (MostrelApplication::getPodjetje().id, -1);
 }
 
