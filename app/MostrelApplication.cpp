@@ -18,6 +18,7 @@
 #include "data/MySQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "print/myPS.h"
+#include "records/CompanyRecord.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"
 #include "ui/ProgramIcons.h"
@@ -36,14 +37,6 @@ namespace
     void quitSignalHandler (int)
     {
         quitRequested = true;
-    }
-
-    // The program holds one company; it lives beside the application object
-    // so that screens and tests built without one read and replace the same.
-    CompanyRecord& heldCompany()
-    {
-        static CompanyRecord company;
-        return company;
     }
 
     // Closes the intro panel a while after the main window is up. Held here and
@@ -121,16 +114,6 @@ MostrelApplication* MostrelApplication::getApp()
 SettingsStore& MostrelApplication::getSettings()
 {
     return SettingsStore::current();
-}
-
-const CompanyRecord& MostrelApplication::getPodjetje()
-{
-    return heldCompany();
-}
-
-void MostrelApplication::setPodjetje (const CompanyRecord& company)
-{
-    heldCompany() = company;
 }
 
 MostrelLanguage* MostrelApplication::getLanguage()
@@ -214,7 +197,7 @@ bool MostrelApplication::start()
     curl_global_init (CURL_GLOBAL_ALL);
     librariesStarted = true;
     myPS::registerAsPageTarget();
-    myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
+    myPrint::companySource = [] { return CompanyRecord::getPodjetje().facts; };
 
     // 7.-14. Settings generation, folders, translation file, defaults.
     const auto resources = StartUp::prepareSettings (settings);
@@ -235,7 +218,7 @@ bool MostrelApplication::start()
     CompanyRecord company;
     if (!StartUp::checkDatabase (company))
         return false;
-    setPodjetje (company);
+    CompanyRecord::setPodjetje (company);
 
     // 26. Look-and-feel.
     if (settings.getIntValue ("LookAndFeel", 1) == 1)

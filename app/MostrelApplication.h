@@ -1,7 +1,5 @@
 #pragma once
 
-#include "CompanyRecord.h"
-
 #include "ui/MWManager.h"
 
 class MainContentComponent;
@@ -62,16 +60,6 @@ public:
 
     /** The program-wide settings store. */
     static SettingsStore& getSettings();
-
-    /** The company's partner record; id -1 when start-up found none. It is
-        replaced on the message thread only; code on another thread works on a
-        copy taken there. */
-    static const CompanyRecord& getPodjetje();
-
-    /** Replaces the company's record (after its partner row was edited, or
-        another company was chosen); what printed pages show follows at once.
-        Message thread only. */
-    static void setPodjetje (const CompanyRecord& company);
 
     /** The language object, or null before start-up made it. */
     static MostrelLanguage* getLanguage();

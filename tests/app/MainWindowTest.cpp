@@ -4,6 +4,7 @@
 #include "app/MainContentComponent.h"
 #include "ui/MainScreens.h"
 #include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "app/MostrelTabbedComponent.h"
 #include "ui/ProgramIcons.h"
 #include "app/PropertiesMostrel.h"
@@ -301,7 +302,7 @@ TEST (ProgramPictures, theIconsComeFromTheResourcesFolderInTheirOrder)
 
     // Without a running application the accessors give nothing rather than crash.
     EXPECT_EQ (ProgramIcons::getPosodaIcon (6), nullptr);
-    EXPECT_EQ (MostrelApplication::getPodjetje().id, -1);
+    EXPECT_EQ (CompanyRecord::getPodjetje().id, -1);
 }
 
 TEST (SystemFacts, theBlockHasItsLinesInOrder)

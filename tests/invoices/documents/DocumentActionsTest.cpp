@@ -4,7 +4,6 @@
 
 #include "app/MainContentComponent.h"
 #include "ui/MainScreens.h"
-#include "app/MostrelApplication.h"
 #include "invoices/Racun.h"
 #include "invoices/RacunPlacaj.h"
 #include "invoices/documents/DocumentsScreens.h"
