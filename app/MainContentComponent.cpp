@@ -1,7 +1,7 @@
 #include "MainContentComponent.h"
 
 #include "IntroScreen.h"
-#include "MainScreens.h"
+#include "ui/MainScreens.h"
 #include "MostrelTabbedComponent.h"
 
 #include "data/MostrelLog.h"

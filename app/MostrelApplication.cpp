@@ -18,8 +18,10 @@
 #include "data/MySQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "print/myPS.h"
+#include "records/CompanyRecord.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"
+#include "ui/ProgramIcons.h"
 
 #include <csignal>
 #include <curl/curl.h>
@@ -35,14 +37,6 @@ namespace
     void quitSignalHandler (int)
     {
         quitRequested = true;
-    }
-
-    // The program holds one company; it lives beside the application object
-    // so that screens and tests built without one read and replace the same.
-    CompanyRecord& heldCompany()
-    {
-        static CompanyRecord company;
-        return company;
     }
 
     // Closes the intro panel a while after the main window is up. Held here and
@@ -122,31 +116,9 @@ SettingsStore& MostrelApplication::getSettings()
     return SettingsStore::current();
 }
 
-const CompanyRecord& MostrelApplication::getPodjetje()
-{
-    return heldCompany();
-}
-
-void MostrelApplication::setPodjetje (const CompanyRecord& company)
-{
-    heldCompany() = company;
-}
-
 MostrelLanguage* MostrelApplication::getLanguage()
 {
     return MostrelLanguage::getInstance();
-}
-
-juce::Drawable* MostrelApplication::getPosodaIcon (int index)
-{
-    auto* app = getApp();
-    return app != nullptr ? app->icons.getVesselIcon (index) : nullptr;
-}
-
-juce::Drawable* MostrelApplication::getPackIcon (int index)
-{
-    auto* app = getApp();
-    return app != nullptr ? app->icons.getPackIcon (index) : nullptr;
 }
 
 void MostrelApplication::setInstanceGuard (SingleInstance* guard)
@@ -225,7 +197,7 @@ bool MostrelApplication::start()
     curl_global_init (CURL_GLOBAL_ALL);
     librariesStarted = true;
     myPS::registerAsPageTarget();
-    myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
+    myPrint::companySource = [] { return CompanyRecord::getPodjetje().facts; };
 
     // 7.-14. Settings generation, folders, translation file, defaults.
     const auto resources = StartUp::prepareSettings (settings);
@@ -238,13 +210,15 @@ bool MostrelApplication::start()
 
     // 15.-16. Language and icons.
     MostrelLanguage::install (std::make_unique<MostrelLanguage>());
-    icons.load (resources);
+    auto icons = std::make_unique<ProgramIcons>();
+    icons->load (resources);
+    ProgramIcons::install (std::move (icons));
 
     // 17.-25. The database.
     CompanyRecord company;
     if (!StartUp::checkDatabase (company))
         return false;
-    setPodjetje (company);
+    CompanyRecord::setPodjetje (company);
 
     // 26. Look-and-feel.
     if (settings.getIntValue ("LookAndFeel", 1) == 1)
@@ -328,6 +302,7 @@ void MostrelApplication::shutdown()
     logger.reset();
 
     MostrelLanguage::install (nullptr);
+    ProgramIcons::install (nullptr);
     if (mainWindow == nullptr)
         PropertiesMostrel::releaseStartLook();
 }

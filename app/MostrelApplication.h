@@ -1,8 +1,5 @@
 #pragma once
 
-#include "CompanyRecord.h"
-#include "ProgramIcons.h"
-
 #include "ui/MWManager.h"
 
 class MainContentComponent;
@@ -64,23 +61,8 @@ public:
     /** The program-wide settings store. */
     static SettingsStore& getSettings();
 
-    /** The company's partner record; id -1 when start-up found none. It is
-        replaced on the message thread only; code on another thread works on a
-        copy taken there. */
-    static const CompanyRecord& getPodjetje();
-
-    /** Replaces the company's record (after its partner row was edited, or
-        another company was chosen); what printed pages show follows at once.
-        Message thread only. */
-    static void setPodjetje (const CompanyRecord& company);
-
     /** The language object, or null before start-up made it. */
     static MostrelLanguage* getLanguage();
-
-    /** The vessel drawing of an index (0..6) or pack drawing (0 bottle, 1 box);
-        null out of range or when the file did not load. Owned by the program. */
-    static juce::Drawable* getPosodaIcon (int index);
-    static juce::Drawable* getPackIcon (int index);
 
     /** The box of a second start, shown by the running program. */
     static void showAlreadyRunning();
@@ -135,7 +117,6 @@ private:
     bool start();
 
     juce::Component::SafePointer<MainWindow> mainWindow;
-    ProgramIcons icons;
     std::unique_ptr<juce::FileLogger> logger;
     std::unique_ptr<UpdateCheck> updateCheck;
     std::unique_ptr<QuitRequestWatcher> quitWatcher;

@@ -1,7 +1,7 @@
 #include "MostrelTabbedComponent.h"
 
 #include "MainContentComponent.h"
-#include "MainScreens.h"
+#include "ui/MainScreens.h"
 #include "PropertiesMostrel.h"
 
 #include "ui/LookAndFeel_Mostrel.h"

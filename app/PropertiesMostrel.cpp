@@ -1,8 +1,8 @@
 #include "PropertiesMostrel.h"
 
 #include "BackupButtonPropertyComponent.h"
-#include "DisabledPropertyComponent.h"
-#include "MainScreens.h"
+#include "ui/DisabledPropertyComponent.h"
+#include "ui/MainScreens.h"
 #include "PNGFilenameButtonPropertyComponent.h"
 #include "PrinterChoicePropertyComponent.h"
 #include "RestoreButtonPropertyComponent.h"

@@ -1,5 +1,5 @@
 #include "SoftwareSupplierPropertyComponent.h"
-#include "FiscalSetUpRules.h"
+#include "fiscal/FiscalSetUpRules.h"
 
 SoftwareSupplierPropertyComponent::SoftwareSupplierPropertyComponent()
     : MostrelText2PropertyComponent (settingKey, TRANS ("furs_software_supplier_row"), false)

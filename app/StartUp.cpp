@@ -1,5 +1,6 @@
 #include "StartUp.h"
-#include "FiscalSetUpRules.h"
+#include "fiscal/FiscalSetUpRules.h"
+#include "records/stranka.h"
 
 #include "ConnectionProbe.h"
 #include "SettingsDefaults.h"
@@ -65,14 +66,6 @@ namespace
                && settings.getValue (passwordKey).isNotEmpty();
     }
 } // namespace
-
-juce::String StartUp::stripVatPrefix (const juce::String& taxNumber)
-{
-    for (int i = 0; i < taxNumber.length(); ++i)
-        if (juce::CharacterFunctions::isDigit (taxNumber[i]))
-            return taxNumber.substring (i);
-    return taxNumber;
-}
 
 juce::String StartUp::mainWindowTitle()
 {
@@ -287,8 +280,8 @@ void StartUp::selectUser (MySQLtoXml& database, juce::StringArray* missing)
     settings.setValue ("uporabnik", database.sqlQueryOneString ("SELECT ime FROM stranka WHERE id=" + idText));
     settings.setValue ("uporabnikdolgoime",
                        database.sqlQueryOneString ("SELECT dolgoime FROM stranka WHERE id=" + idText));
-    settings.setValue ("uporabnik:tax",
-                       stripVatPrefix (database.sqlQueryOneString ("SELECT davcna FROM stranka WHERE id=" + idText)));
+    settings.setValue ("uporabnik:tax", stranka::stripVatPrefix (database.sqlQueryOneString (
+                                            "SELECT davcna FROM stranka WHERE id=" + idText)));
 }
 
 bool StartUp::selectPremises (MySQLtoXml& database, juce::StringArray* missing)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CompanyRecord.h"
+#include "records/CompanyRecord.h"
 
 #include "data/SettingsStore.h"
 
@@ -104,7 +104,4 @@ public:
 
     /** "Mostrel", followed by " (" + `uporabnik` + ")" when that is set. */
     static juce::String mainWindowTitle();
-
-    /** A tax number from its first digit on (a country prefix dropped). */
-    static juce::String stripVatPrefix (const juce::String& taxNumber);
 };

@@ -1,5 +1,5 @@
 #include "UpdateCheck.h"
-#include "OutsideXml.h"
+#include "data/OutsideXml.h"
 
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OutsideXml.h"
+#include "data/OutsideXml.h"
 
 #include <juce_core/juce_core.h>
 

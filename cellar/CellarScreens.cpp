@@ -3,5 +3,5 @@
 
 void registerCellarScreens()
 {
-    MainScreens::setTab ("Logs", [] (MainContentComponent&) { return std::make_unique<LogsBox>(); });
+    MainScreens::setTab ("Logs", [] (juce::Component&) { return std::make_unique<LogsBox>(); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "AddBlagajna.h"
 #include "PoslovniprostorButtonPropertyComponent.h"
 
-#include "app/FiscalSetUpRules.h"
+#include "fiscal/FiscalSetUpRules.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"

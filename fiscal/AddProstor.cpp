@@ -1,7 +1,7 @@
 #include "AddProstor.h"
 
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "data/MostrelLog.h"
 #include "partners/ColumnWidths.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
@@ -48,7 +48,7 @@ AddProstor::AddProstor (const juce::XmlElement* row, bool asNew)
     {
         for (auto& [value, name] : texts)
             *value = juce::String();
-        taxnumber = StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
+        taxnumber = stranka::stripVatPrefix (CompanyRecord::getPodjetje().facts.davcna);
         tip = "N";
         status = 0;
         // No message yet: row 1 of the journal is some other message.

@@ -2,9 +2,9 @@
 #include "BusinessPremise.h"
 #include "ReplyFileNotice.h"
 
-#include "app/FiscalSetUpRules.h"
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "fiscal/FiscalSetUpRules.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "data/LockedSection.h"
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
@@ -61,7 +61,7 @@ namespace
 
     juce::String companyTaxNumber()
     {
-        return StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
+        return stranka::stripVatPrefix (CompanyRecord::getPodjetje().facts.davcna);
     }
 } // namespace
 

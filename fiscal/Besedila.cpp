@@ -1,7 +1,7 @@
 #include "Besedila.h"
 
 #include "EracunBesedilo.h"
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/SettingsStore.h"
 
 juce::String Besedila::companyText (const myPrint::Company& company)
@@ -18,7 +18,7 @@ juce::String Besedila::companyText (const myPrint::Company& company)
     return text;
 }
 
-Besedila::Besedila() : Besedila (MostrelApplication::getPodjetje().facts) {}
+Besedila::Besedila() : Besedila (CompanyRecord::getPodjetje().facts) {}
 
 Besedila::Besedila (const myPrint::Company& company)
 {

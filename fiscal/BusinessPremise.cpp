@@ -4,7 +4,7 @@
 #include "FursTime.h"
 #include "FursXml.h"
 
-#include "app/FiscalSetUpRules.h"
+#include "fiscal/FiscalSetUpRules.h"
 #include "data/PrivateFiles.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"

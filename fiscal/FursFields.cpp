@@ -1,6 +1,6 @@
 #include "FursFields.h"
 
-#include "app/FiscalSetUpRules.h"
+#include "fiscal/FiscalSetUpRules.h"
 
 namespace
 {

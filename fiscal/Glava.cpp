@@ -1,7 +1,7 @@
 #include "Glava.h"
 
 #include "EslogElements.h"
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -79,7 +79,7 @@ Glava::Glava (int racun)
 
     auto lokacije = std::make_unique<juce::XmlElement> ("Lokacije");
     EslogElements::add (*lokacije, "VrstaLokacije", "91");
-    EslogElements::add (*lokacije, "NazivLokacije", MostrelApplication::getPodjetje().facts.naselje);
+    EslogElements::add (*lokacije, "NazivLokacije", CompanyRecord::getPodjetje().facts.naselje);
     elements.push_back (std::move (lokacije));
 
     elements.push_back (datum ("137", text ("datum")));

@@ -1,7 +1,7 @@
 #include "FiscalService.h"
 #include "Racun.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -13,7 +13,7 @@ bool Racun::pripraviERacun()
 
     ERacunPodatki podatki;
     podatki.racun = head.id;
-    podatki.izdajatelj = MostrelApplication::getPodjetje().id;
+    podatki.izdajatelj = CompanyRecord::getPodjetje().id;
     podatki.prejemnik = head.kupecracun;
     podatki.narocnik = head.kupecdostava;
     podatki.finalVat = {ddvVrstica1, ddvVrstica2, ddvVrstica3};

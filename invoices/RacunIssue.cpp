@@ -6,7 +6,7 @@
 #include "PregledBazePostavka.h"
 #include "RacunPlacaj.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "cellar/Glavna.h"
 #include "data/LockedSection.h"
 #include "ui/Dialogs.h"
@@ -65,7 +65,7 @@ namespace
 
     bool companyRegisteredForVat()
     {
-        return MostrelApplication::getPodjetje().facts.tipdavka != 0;
+        return CompanyRecord::getPodjetje().facts.tipdavka != 0;
     }
 
     /** The journal operation of a document type and the head field that dates

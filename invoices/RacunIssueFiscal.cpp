@@ -3,8 +3,8 @@
 #include "FiscalService.h"
 #include "PregledBazePostavka.h"
 
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "data/Decimal.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -42,7 +42,7 @@ void Racun::fillFiscalRecord (InvoiceData& record) const
     auto& settings = SettingsStore::current();
     auto& block = record.TaxesPerSeller[0];
 
-    record.TaxNumber = StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
+    record.TaxNumber = stranka::stripVatPrefix (CompanyRecord::getPodjetje().facts.davcna);
     record.IssueDateTime = issueTime.time.toMilliseconds() / 1000;
     record.NumberingStructure = 1;
     record.racunid = head.id;

@@ -3,7 +3,7 @@
 
 #include "DocumentAmounts.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/MostrelLog.h"
 #include "data/PaymentReference.h"
 
@@ -70,7 +70,7 @@ bool Racun::Placaj::getOdbijDDV (int racunId, MySQLtoXml* connection)
         MostrelLog::write (tag, "ERROR: ni podan id racuna - vrnem false");
         return false;
     }
-    if (MostrelApplication::getPodjetje().facts.tipdavka == 0)
+    if (CompanyRecord::getPodjetje().facts.tipdavka == 0)
         return false;
 
     const auto value = connection->sqlQueryOneValue (

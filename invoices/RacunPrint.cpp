@@ -10,7 +10,7 @@
 #include "PregledBazePostavka.h"
 #include "Racun.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/DateTime.h"
 #include "data/DocumentChoices.h"
 #include "data/MostrelLog.h"
@@ -28,7 +28,7 @@ juce::String Racun::formatPrintDate (const juce::String& stored)
 
 juce::String Racun::getPrintPlace()
 {
-    const auto& place = MostrelApplication::getPodjetje().facts.naselje;
+    const auto& place = CompanyRecord::getPodjetje().facts.naselje;
     return place.isNotEmpty() ? place : TRANS ("Print_Racun_Kraj_manjka");
 }
 

@@ -2,7 +2,7 @@
 
 #include "PregledBazePostavka.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
@@ -43,7 +43,7 @@ void Racun::urediDDV()
     MostrelLog::write ("Racun::urediDDV", "here");
     if (isIssuedKind (head.tip))
     {
-        if (MostrelApplication::getPodjetje().facts.tipdavka != 0)
+        if (CompanyRecord::getPodjetje().facts.tipdavka != 0)
             urediDDVPoKupcu();
         else if (tableitems != nullptr && tableitems->getNumRows() > 0)
             tableitems->urediDDVniZavezanec();

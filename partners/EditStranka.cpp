@@ -1,8 +1,7 @@
 #include "EditStranka.h"
 
-#include "app/CompanyRecord.h"
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -55,14 +54,14 @@ juce::Result EditStranka::save()
 
     strankaRec.id = id;
 
-    if (MostrelApplication::getPodjetje().id == id)
-        MostrelApplication::setPodjetje (CompanyRecord::load (data, id));
+    if (CompanyRecord::getPodjetje().id == id)
+        CompanyRecord::setPodjetje (CompanyRecord::load (data, id));
 
     auto& settings = SettingsStore::current();
     if (settings.getIntValue ("uporabnik:id", 0) == id)
     {
         settings.setValue ("uporabnikdolgoime", entry.longName);
-        settings.setValue ("uporabnik:tax", StartUp::stripVatPrefix (entry.taxNumber));
+        settings.setValue ("uporabnik:tax", stranka::stripVatPrefix (entry.taxNumber));
     }
     return juce::Result::ok();
 }

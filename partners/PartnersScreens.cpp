@@ -6,7 +6,7 @@
 #include "KlavzuleTableButtonPropertyComponent.h"
 #include "PregledBazeStranka.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 
 void registerPartnersScreens()
 {

@@ -4,9 +4,8 @@
 
 #include "EditStranka.h"
 
-#include "app/CompanyRecord.h"
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
@@ -76,7 +75,7 @@ juce::String PregledBazeStranka::popraviDavcno (const stranka& record)
         return t;
 
     if (!record.tipdavka)
-        return record.DrzavaEU ? StartUp::stripVatPrefix (t) : t;
+        return record.DrzavaEU ? stranka::stripVatPrefix (t) : t;
 
     if (!record.DrzavaEU)
         return t;
@@ -118,7 +117,7 @@ bool PregledBazeStranka::deleteAction()
     }
 
     const int user = SettingsStore::current().getIntValue ("uporabnik:id", 0);
-    const int company = MostrelApplication::getPodjetje().id;
+    const int company = CompanyRecord::getPodjetje().id;
     const auto selection = table.getSelectedRows();
     for (int i = 0; i < selection.size(); ++i)
     {

@@ -1,7 +1,5 @@
 #include "stranka.h"
 
-#include "app/StartUp.h"
-
 namespace
 {
     juce::String column (const juce::XmlElement& row, const char* name)
@@ -37,11 +35,19 @@ stranka::stranka (const juce::XmlElement& row)
 {
 }
 
+juce::String stranka::stripVatPrefix (const juce::String& taxNumber)
+{
+    for (int i = 0; i < taxNumber.length(); ++i)
+        if (juce::CharacterFunctions::isDigit (taxNumber[i]))
+            return taxNumber.substring (i);
+    return taxNumber;
+}
+
 juce::String stranka::getDavcna() const
 {
     if (davcna.isEmpty() || tipdavka)
         return davcna;
-    return StartUp::stripVatPrefix (davcna);
+    return stripVatPrefix (davcna);
 }
 
 juce::String stranka::getText (int mode) const

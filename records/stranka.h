@@ -25,6 +25,9 @@ public:
         unregistered partner's number carries no country prefix. */
     juce::String getDavcna() const;
 
+    /** A tax number from its first digit on (a country prefix dropped). */
+    static juce::String stripVatPrefix (const juce::String& taxNumber);
+
     /** The partner as lines of text; empty for an id not above 0. Name, then
         address and post when not empty; modes 1 and 2 add the translated country
         name; modes 1 and below end with an empty line and the VAT or tax number

@@ -4,8 +4,8 @@
 
 #include "DDVPregled.h"
 
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "ui/FormSections.h"
 
 namespace
@@ -124,8 +124,8 @@ void DDVPregled::printCompanyBlock (PageLoop& pages, FormSections& forms)
 
     myPrint::printVSpace (free, print, 4.5f);
     forms.setFont (2.5, false);
-    const auto& company = MostrelApplication::getPodjetje().facts;
-    line (free, TRANS ("obrazec_ddv_id_ddv") + StartUp::stripVatPrefix (company.davcna), 1);
+    const auto& company = CompanyRecord::getPodjetje().facts;
+    line (free, TRANS ("obrazec_ddv_id_ddv") + stranka::stripVatPrefix (company.davcna), 1);
     myPrint::printVSpace (free, print, 5.5f);
     line (free, TRANS ("obrazec_ddv_naziv") + company.dolgoime, 1);
     line (free, TRANS ("obrazec_ddv_naslov") + company.naslov, 1);

@@ -5,8 +5,8 @@
 #include "KnjigaDDV.h"
 #include "SkupinskiIzvoz.h"
 
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "data/Decimal.h"
 #include "data/MySQLtoXml.h"
 #include "invoices/DocumentAmounts.h"
@@ -139,7 +139,7 @@ juce::String DavcnaPorocilo::withCompanyTaxNumber (const juce::String& select)
 {
     // The company record is the user's text: escaped, a quote in it cannot end
     // the literal and change what the statement does.
-    const auto taxNumber = StartUp::stripVatPrefix (MostrelApplication::getPodjetje().facts.davcna);
+    const auto taxNumber = stranka::stripVatPrefix (CompanyRecord::getPodjetje().facts.davcna);
     return select.replace ("{davcnafirme}", MySQLtoXml::escapeString (taxNumber));
 }
 

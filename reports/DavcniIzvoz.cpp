@@ -1,6 +1,6 @@
 #include "DavcniIzvoz.h"
 
-#include "app/StartUp.h"
+#include "records/stranka.h"
 #include "data/DateTime.h"
 #include "data/IconvConverter.h"
 
@@ -55,7 +55,7 @@ juce::String DavcniIzvoz::digestHex (const char* algorithm, const juce::MemoryBl
 juce::String DavcniIzvoz::makeEnvelopeText (const Envelope& envelope, const juce::MemoryBlock& fileBytes, int records)
 {
     const juce::String crlf ("\r\n");
-    return envelope.companyName + ", " + StartUp::stripVatPrefix (envelope.taxNumber) + crlf
+    return envelope.companyName + ", " + stranka::stripVatPrefix (envelope.taxNumber) + crlf
            + juce::translate (envelope.titleKey) + crlf + getPeriodText (envelope.startSql, envelope.endSql) + crlf
            + juce::translate ("nzapisov_ddv_report") + "=" + juce::String (records) + crlf
            + "MD5=" + digestHex ("md5", fileBytes) + crlf + "SHA1=" + digestHex ("sha1", fileBytes) + crlf;

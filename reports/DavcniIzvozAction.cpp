@@ -1,6 +1,6 @@
 #include "DavcniIzvoz.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -191,7 +191,7 @@ bool DavcniIzvoz::exportReport (PregledBaze& report, Report which, const ColumnS
 DavcniIzvoz::Envelope DavcniIzvoz::makeEnvelope (Report which, const juce::String& startSql, const juce::String& endSql)
 {
     const auto& description = getDescription (which);
-    const auto& company = MostrelApplication::getPodjetje().facts;
+    const auto& company = CompanyRecord::getPodjetje().facts;
     return {description.longCompanyName ? company.dolgoime : company.ime, company.davcna, description.titleKey,
             startSql, endSql};
 }

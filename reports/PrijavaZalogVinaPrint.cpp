@@ -7,7 +7,7 @@
 #include "PrijavaZalogVina.h"
 #include "PrijavaZalogVinaForm.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 #include "ui/FormSections.h"
@@ -256,7 +256,7 @@ int PrijavaZalogVina::printReport (juce::Rectangle<int> area, myPrint* print, Mo
                                                 TRANS ("porocilo_prijavazalogvina_Podpis"));
                                         }));
 
-    const auto& company = MostrelApplication::getPodjetje();
+    const auto& company = CompanyRecord::getPodjetje();
     const auto kmgmid =
         company.id > 0 ? sqlQueryOneStringSilent ("SELECT kmgmid FROM stranka WHERE id=" + juce::String (company.id))
                        : juce::String();

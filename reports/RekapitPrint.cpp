@@ -4,8 +4,8 @@
 
 #include "Rekapit.h"
 
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "ui/FormSections.h"
 
 namespace
@@ -118,8 +118,8 @@ void Rekapit::printFormHead (PageLoop& pages, FormSections& forms)
           4);
     gap (4.5f);
     forms.setFont (2.5, false);
-    const auto& company = MostrelApplication::getPodjetje().facts;
-    text (free, TRANS ("obrazec_RPO_id_ddv") + StartUp::stripVatPrefix (company.davcna), 1);
+    const auto& company = CompanyRecord::getPodjetje().facts;
+    text (free, TRANS ("obrazec_RPO_id_ddv") + stranka::stripVatPrefix (company.davcna), 1);
     gap (5.5f);
     text (free, TRANS ("obrazec_RPO_naziv") + company.dolgoime, 1);
     text (free, TRANS ("obrazec_RPO_naslov") + company.naslov, 1);

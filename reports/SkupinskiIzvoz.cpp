@@ -1,7 +1,7 @@
 #include "SkupinskiIzvoz.h"
 
-#include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/CompanyRecord.h"
+#include "records/stranka.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -48,7 +48,7 @@ namespace
 juce::String SkupinskiIzvoz::makeEnvelopeText (const DavcniIzvoz::Envelope& envelope, const std::vector<Written>& files)
 {
     const juce::String crlf ("\r\n");
-    auto text = envelope.companyName + ", " + StartUp::stripVatPrefix (envelope.taxNumber) + crlf
+    auto text = envelope.companyName + ", " + stranka::stripVatPrefix (envelope.taxNumber) + crlf
                 + juce::translate (envelope.titleKey) + crlf
                 + DavcniIzvoz::getPeriodText (envelope.startSql, envelope.endSql) + crlf;
     for (auto& file : files)
@@ -108,7 +108,7 @@ bool SkupinskiIzvoz::run (PregledBaze& start, PorociloPogoj& period, const char*
 
     if (ok)
     {
-        const auto& company = MostrelApplication::getPodjetje().facts;
+        const auto& company = CompanyRecord::getPodjetje().facts;
         const DavcniIzvoz::Envelope envelope{company.dolgoime, company.davcna, NEEDS_TRANS ("obrazec_porociloglavna"),
                                              period.getStartDate(), period.getEndDate()};
         const auto text = makeEnvelopeText (envelope, written);

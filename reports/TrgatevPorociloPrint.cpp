@@ -5,7 +5,7 @@
 
 #include "TrgatevPorocilo.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/DateTime.h"
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
@@ -367,7 +367,7 @@ int TrgatevPorocilo::printReport (juce::Rectangle<int> area, myPrint* print, Mos
         varieties.addIfNotAlreadyThere (line->getIntAttribute ("sid"));
     }
 
-    const auto& company = MostrelApplication::getPodjetje();
+    const auto& company = CompanyRecord::getPodjetje();
     forms.companyId = company.id;
     forms.companyName = company.facts.dolgoime;
     forms.companyKmgmid =

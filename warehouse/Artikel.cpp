@@ -1,7 +1,7 @@
 #include "Artikel.h"
 #include "SkladisceGUI.h"
 
-#include "app/MostrelApplication.h"
+#include "ui/ProgramIcons.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
@@ -266,7 +266,7 @@ juce::Colour Artikel::getDotColour() const
 
 void Artikel::drawPackIcon (juce::Graphics& g, juce::Rectangle<float> r)
 {
-    auto* icon = MostrelApplication::getPackIcon (hramba.artikel.tip.id == bottledWine ? 0 : 1);
+    auto* icon = ProgramIcons::getPackIcon (hramba.artikel.tip.id == bottledWine ? 0 : 1);
     if (icon == nullptr)
         return;
 

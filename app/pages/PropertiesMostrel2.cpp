@@ -4,6 +4,7 @@
 
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "app/SVGFilenameButtonPropertyComponent.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -138,7 +139,7 @@ void PropertiesMostrel2::addRows()
     auto& settings = SettingsStore::current();
 
     auto company = std::make_unique<StrankaValButton> (1, juce::Value(), TRANS ("podjetje"), this, 1, 0);
-    company->setStranka (partnerOf (MostrelApplication::getPodjetje()));
+    company->setStranka (partnerOf (CompanyRecord::getPodjetje()));
 
     // Each value is read before the page listens to it, so the rows built on
     // them store nothing until the user changes one.
@@ -190,7 +191,7 @@ void PropertiesMostrel2::setStrankaIDN (const stranka& record, int which)
     StrankaListener::setStrankaIDN (record, which);
 
     const auto company = companyOf (getStranka (1));
-    MostrelApplication::setPodjetje (company);
+    CompanyRecord::setPodjetje (company);
     SettingsStore::current().setValue ("b_podjetje", company.id);
 }
 

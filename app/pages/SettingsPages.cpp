@@ -3,12 +3,18 @@
 #include "PropertiesMostrel2.h"
 #include "PropertiesMostrel3.h"
 
-#include "app/MainScreens.h"
+#include "app/MainContentComponent.h"
+#include "ui/MainScreens.h"
 
 void registerSettingsPages()
 {
+    // The main window hands its own content to the makers of its tabs.
     MainScreens::setTab ("Uporabnik",
-                         [] (MainContentComponent& content) { return std::make_unique<PropertiesMostrel2> (content); });
+                         [] (juce::Component& content) {
+                             return std::make_unique<PropertiesMostrel2> (static_cast<MainContentComponent&> (content));
+                         });
     MainScreens::setTab ("O programu",
-                         [] (MainContentComponent& content) { return std::make_unique<PropertiesMostrel3> (content); });
+                         [] (juce::Component& content) {
+                             return std::make_unique<PropertiesMostrel3> (static_cast<MainContentComponent&> (content));
+                         });
 }

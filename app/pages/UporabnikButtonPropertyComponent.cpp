@@ -1,7 +1,7 @@
 #include "UporabnikButtonPropertyComponent.h"
 
 #include "app/MostrelApplication.h"
-#include "app/StartUp.h"
+#include "records/stranka.h"
 #include "data/SettingsStore.h"
 
 namespace
@@ -28,7 +28,7 @@ void UporabnikButtonPropertyComponent::deliverPick (const juce::XmlElement& row,
     auto& settings = SettingsStore::current();
     settings.setValue ("uporabnik:id", row.getIntAttribute ("id", 0));
     settings.setValue ("uporabnik", name);
-    settings.setValue ("uporabnik:tax", StartUp::stripVatPrefix (row.getStringAttribute ("davcna")));
+    settings.setValue ("uporabnik:tax", stranka::stripVatPrefix (row.getStringAttribute ("davcna")));
 
     if (auto* top = getTopLevelComponent())
         top->setName (juce::String (MostrelApplication::programName) + " (" + name + ")");

@@ -4,7 +4,7 @@
 #include "Trgatev.h"
 #include "VinskoOpravilo.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 
 void registerOperationsScreens()
 {

@@ -2,7 +2,7 @@
 
 #include "KletEditor.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 
 void registerKletScreens()
 {

@@ -7,7 +7,7 @@
 #include "Klet.h"
 #include "KletGUI.h"
 
-#include "app/MostrelApplication.h"
+#include "ui/ProgramIcons.h"
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelWindow.h"
@@ -66,7 +66,7 @@ juce::Drawable* Posoda::getIcon (int index)
 {
     if (auto& source = iconSource())
         return source (index);
-    return MostrelApplication::getPosodaIcon (index);
+    return ProgramIcons::getPosodaIcon (index);
 }
 
 //==============================================================================

@@ -87,7 +87,7 @@ public:
     using IconSource = std::function<juce::Drawable*(int index)>;
 
     /** Replaces where the widgets take their drawings from (the program's icons,
-        MostrelApplication::getPosodaIcon, by default; an empty function brings
+        ProgramIcons::getPosodaIcon, by default; an empty function brings
         that back). */
     static void setIconSource (IconSource source);
 

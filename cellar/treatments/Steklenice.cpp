@@ -4,7 +4,7 @@
 #include "SerijaButtonPropertyComponent.h"
 #include "SkladisceRowFactory.h"
 
-#include "app/DisabledPropertyComponent.h"
+#include "ui/DisabledPropertyComponent.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/MostrelLog.h"

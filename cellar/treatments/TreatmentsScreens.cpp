@@ -5,7 +5,7 @@
 #include "SerijaButtonPropertyComponent.h"
 #include "Steklenice.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 
 void registerTreatmentsScreens()
 {

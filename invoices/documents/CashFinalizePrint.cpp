@@ -5,7 +5,7 @@
 #include "CashFinalize.h"
 #include "CashTabbedComponent.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/SettingsStore.h"
 #include "invoices/PagedPrint.h"
 #include "ui/browser/PorociloPogoj.h"
@@ -72,7 +72,7 @@ namespace
         layout.beginBlock();
         const int y0 = layout.free.getY() + 20;
         const int x = layout.free.getX() + 20, width = layout.free.getWidth() - 40;
-        const auto& place = MostrelApplication::getPodjetje().facts.naselje;
+        const auto& place = CompanyRecord::getPodjetje().facts.naselje;
         const auto today = juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
         auto column = [&] (const juce::String& label, const juce::String& text, juce::Justification justification)
         {

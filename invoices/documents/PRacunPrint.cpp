@@ -5,7 +5,7 @@
 
 #include "PRacun.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/DocumentChoices.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
@@ -30,7 +30,7 @@ namespace
 
 juce::String PRacun::getBuyerText()
 {
-    const auto& company = MostrelApplication::getPodjetje();
+    const auto& company = CompanyRecord::getPodjetje();
     stranka buyer;
     buyer.id = company.id;
     buyer.ime = company.facts.ime;

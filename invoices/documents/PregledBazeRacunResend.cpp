@@ -3,7 +3,7 @@
 
 #include "PregledBazeRacun.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/BoundSession.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -53,7 +53,7 @@ namespace
 
 void PregledBazeRacun::resendUnconfirmed()
 {
-    if (!MostrelApplication::getPodjetje().facts.tipdavka)
+    if (!CompanyRecord::getPodjetje().facts.tipdavka)
     {
         showMessage (3, TRANS ("Message"), TRANS ("firma ni ddv zavezanec ne posilja furs"), this);
         return;

@@ -4,7 +4,7 @@
 
 #include "DocumentFormRows.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
@@ -201,7 +201,7 @@ void Prenosnica::createNoteToolbox()
 //==============================================================================
 stranka Prenosnica::ownerOf (int partnerId) const
 {
-    const int id = partnerId < 2 ? MostrelApplication::getPodjetje().id : partnerId;
+    const int id = partnerId < 2 ? CompanyRecord::getPodjetje().id : partnerId;
     SQLtoXml own;
     return PregledBazeStranka::getStrankaDetails (&own, id);
 }
@@ -248,7 +248,7 @@ bool Prenosnica::preveriSkladisce (skladisce warehouse)
 
     int owner = warehouse.konsig.id;
     if (medStrankama && owner < 2)
-        owner = MostrelApplication::getPodjetje().id;
+        owner = CompanyRecord::getPodjetje().id;
 
     const int receiver = prejemnik.id;
     if (receiver >= 2 && owner == receiver)
@@ -320,7 +320,7 @@ void Prenosnica::valueChanged (juce::Value& value)
     const auto konsig = skladisceChoice != nullptr ? skladisceChoice->getKonsig (skladisceValue) : stranka();
     if (medStrankama && tableitems != nullptr && tableitems->getNumPostavk() >= 1)
     {
-        const int owner = konsig.id < 2 ? MostrelApplication::getPodjetje().id : konsig.id;
+        const int owner = konsig.id < 2 ? CompanyRecord::getPodjetje().id : konsig.id;
         if (owner == kupec.id)
         {
             showMessage (2, TRANS ("Prenosnica"), TRANS ("prenosnica_skladisce_problem2"), this);

@@ -4,7 +4,7 @@
 
 #include "QRacun.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/DateTime.h"
 #include "data/DocumentChoices.h"
 #include "data/MostrelLog.h"
@@ -72,7 +72,7 @@ namespace
 
     juce::String receiptPlace()
     {
-        const auto& place = MostrelApplication::getPodjetje().facts.naselje;
+        const auto& place = CompanyRecord::getPodjetje().facts.naselje;
         return place.isNotEmpty() ? place : TRANS ("Print_Racun_Kraj_manjka");
     }
 } // namespace
@@ -164,7 +164,7 @@ int QRacun::printReportPOS (myPOS* target)
 
 void QRacun::printReceiptCompany (myPOS& target)
 {
-    const auto& company = MostrelApplication::getPodjetje().facts;
+    const auto& company = CompanyRecord::getPodjetje().facts;
     auto write = [&target] (const juce::String& text) { target.writeText (fitted (text)); };
     write (company.ime + "\n");
 

@@ -2,7 +2,7 @@
 
 #include "DocumentFormRows.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/MostrelLog.h"
 #include "ui/MostrelPropertyPanel.h"
 #include "ui/MostrelTextPropertyComponent.h"
@@ -37,7 +37,7 @@ Terjatev::Terjatev() : Racun (0, issuedInvoice)
 bool Terjatev::okAction (const racun& document, MostrelWindowAction& action, const std::function<bool()>& issue)
 {
     action.setCloseWindow (false);
-    if (document.nacinplacilafurs && MostrelApplication::getPodjetje().facts.tipdavka != 0)
+    if (document.nacinplacilafurs && CompanyRecord::getPodjetje().facts.tipdavka != 0)
     {
         MostrelLog::write ("Terjatev::okAction", "nacin placila zahteva davcno potrjevanje");
         action.setErrorMessage (TRANS ("Terjatev nacin placila furs ne dela"));

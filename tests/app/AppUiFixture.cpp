@@ -1,6 +1,6 @@
 #include "AppUiFixture.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"

@@ -2,10 +2,11 @@
 
 #include "app/IntroScreen.h"
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "app/MostrelTabbedComponent.h"
-#include "app/ProgramIcons.h"
+#include "ui/ProgramIcons.h"
 #include "app/PropertiesMostrel.h"
 #include "app/StartUp.h"
 #include "app/SystemInfo.h"
@@ -67,8 +68,7 @@ protected:
     {
         for (auto& b : MainContentComponent::getScreenButtons())
             MainScreens::setScreen (b.screenId, [] { return std::make_unique<FakeScreen>(); });
-        MainScreens::setTab ("Logs",
-                             [this] (MainContentComponent&) { return std::make_unique<FakeJournal> (reloads); });
+        MainScreens::setTab ("Logs", [this] (juce::Component&) { return std::make_unique<FakeJournal> (reloads); });
     }
 
     MostrelWindow* click (MainContentComponent& content, int screenId)
@@ -289,20 +289,20 @@ TEST (ProgramPictures, theIconsComeFromTheResourcesFolderInTheirOrder)
     ProgramIcons icons;
     icons.load (juce::File (MOSTREL_RESOURCES_DIR));
     for (int i = 0; i < ProgramIcons::numVesselIcons; ++i)
-        EXPECT_NE (icons.getVesselIcon (i), nullptr) << ProgramIcons::vesselFiles[i];
-    EXPECT_NE (icons.getPackIcon (0), nullptr);
-    EXPECT_NE (icons.getPackIcon (1), nullptr);
+        EXPECT_NE (icons.vesselIcon (i), nullptr) << ProgramIcons::vesselFiles[i];
+    EXPECT_NE (icons.packIcon (0), nullptr);
+    EXPECT_NE (icons.packIcon (1), nullptr);
     for (int i : {-1, 7, 100})
-        EXPECT_EQ (icons.getVesselIcon (i), nullptr) << i;
-    EXPECT_EQ (icons.getPackIcon (2), nullptr);
+        EXPECT_EQ (icons.vesselIcon (i), nullptr) << i;
+    EXPECT_EQ (icons.packIcon (2), nullptr);
 
     ProgramIcons none;
     none.load (juce::File ("/nonexistent"));
-    EXPECT_EQ (none.getVesselIcon (6), nullptr);
+    EXPECT_EQ (none.vesselIcon (6), nullptr);
 
     // Without a running application the accessors give nothing rather than crash.
-    EXPECT_EQ (MostrelApplication::getPosodaIcon (6), nullptr);
-    EXPECT_EQ (MostrelApplication::getPodjetje().id, -1);
+    EXPECT_EQ (ProgramIcons::getPosodaIcon (6), nullptr);
+    EXPECT_EQ (CompanyRecord::getPodjetje().id, -1);
 }
 
 TEST (SystemFacts, theBlockHasItsLinesInOrder)

@@ -1,7 +1,7 @@
 #include "MarkedTranslations.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "app/MostrelTabbedComponent.h"
 #include "cellar/CellarScreens.h"
 #include "cellar/LogsBoxLogsText.h"

@@ -1,6 +1,5 @@
 #include "EslogDocumentFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
 #include "tests/support/TestCompany.h"
 #include "tests/support/TestDocument.h"

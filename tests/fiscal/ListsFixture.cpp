@@ -1,7 +1,6 @@
 #include "ListsFixture.h"
 
-#include "app/CompanyRecord.h"
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/SettingsStore.h"
 #include "ui/Gumbi.h"
 #include "ui/MWManager.h"

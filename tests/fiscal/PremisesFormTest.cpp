@@ -1,8 +1,7 @@
 #include "ListsFixture.h"
 #include "PremisesFixture.h"
 
-#include "app/CompanyRecord.h"
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "fiscal/AddProstor.h"

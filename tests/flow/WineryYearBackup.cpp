@@ -1,8 +1,7 @@
 #include "tests/flow/WineryYear.h"
 
 #include "app/BackupButtonPropertyComponent.h"
-#include "app/CompanyRecord.h"
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "app/RestoreButtonPropertyComponent.h"
 #include "app/StartUp.h"
 
@@ -64,7 +63,7 @@ void WineryYear::backupAndRestore()
     ASSERT_TRUE (StartUp::checkDatabase (company));
     EXPECT_EQ (shown.size(), shownBefore) << shown.back().text;
     EXPECT_EQ (company.id, companyId);
-    MostrelApplication::setPodjetje (company);
+    CompanyRecord::setPodjetje (company);
 
     {
         SCOPED_TRACE ("the reports on the restored database");

@@ -1,7 +1,7 @@
 #include "tests/bank/CamtWriter.h"
 #include "tests/flow/WineryYear.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "bank/BIzpisek.h"
 #include "bank/BankaManager.h"
 #include "bank/BankaProgressThread.h"

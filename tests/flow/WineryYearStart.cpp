@@ -1,7 +1,6 @@
 #include "tests/flow/WineryYear.h"
 
-#include "app/CompanyRecord.h"
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "app/PropertiesMostrel.h"
 #include "app/SoftwareSupplierPropertyComponent.h"
 #include "app/StartUp.h"
@@ -62,7 +61,7 @@ void WineryYear::companyAndUser()
     EXPECT_EQ (company.id, companyId);
     EXPECT_EQ (company.facts.davcna, juce::String (companyTax));
     EXPECT_EQ (company.facts.tipdavka, 1);
-    MostrelApplication::setPodjetje (company);
+    CompanyRecord::setPodjetje (company);
 
     // The company certificate for the tax administration and for e-invoices.
     service = std::make_unique<LocalFiscalService> (fiscalPki());

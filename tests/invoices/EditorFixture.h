@@ -5,7 +5,6 @@
 #include "tests/partners/PartnersFixture.h"
 #include "tests/support/ClockBracket.h"
 
-#include "app/MostrelApplication.h"
 #include "partners/PregledBazeStranka.h"
 #include "data/SettingsStore.h"
 #include "ui/CalendarButtonPropertyComponent.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/MostrelApplication.h"
 #include "invoices/RacunPlacaj.h"
 #include "tests/partners/PartnersFixture.h"
 #include "tests/support/TestCompany.h"

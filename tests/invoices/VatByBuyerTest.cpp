@@ -1,6 +1,5 @@
 #include "tests/invoices/TotalsFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "partners/DDVCombo.h"
 #include "tests/support/TestCompany.h"
 

@@ -1,7 +1,7 @@
 #include "PartnerFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "data/SettingsStore.h"
 #include "partners/EditStranka.h"
 #include "partners/PartnersScreens.h"

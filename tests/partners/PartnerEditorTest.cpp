@@ -1,7 +1,6 @@
 #include "PartnerFixture.h"
 
-#include "app/CompanyRecord.h"
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/SettingsStore.h"
 #include "partners/EditStranka.h"
 #include "partners/IBANButtonPropertyComponent.h"
@@ -362,7 +361,7 @@ TEST_F (PartnerEditor, editingTheCompanyOrTheUserRefreshesWhatTheProgramHoldsOfT
         addPartner ("Ana", 1, {{"dolgoime", "'Ana Novak'"}, {"davcna", "'SI22222222'"}, {"tipdavka", "1"}});
     {
         SQLtoXml data;
-        MostrelApplication::setPodjetje (CompanyRecord::load (data, company));
+        CompanyRecord::setPodjetje (CompanyRecord::load (data, company));
     }
     SettingsStore::current().setValue ("uporabnik:id", user);
     SettingsStore::current().setValue ("uporabnikdolgoime", "Ana Novak");
@@ -371,9 +370,9 @@ TEST_F (PartnerEditor, editingTheCompanyOrTheUserRefreshesWhatTheProgramHoldsOfT
     text (*form, "stranka_dolgoime")->setText ("Vinska klet d.o.o.");
     text (*form, "stranka_ulica")->setText ("Trg 1");
     save();
-    EXPECT_EQ (MostrelApplication::getPodjetje().id, company);
-    EXPECT_EQ (MostrelApplication::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
-    EXPECT_EQ (MostrelApplication::getPodjetje().facts.naslov, "Trg 1 ");
+    EXPECT_EQ (CompanyRecord::getPodjetje().id, company);
+    EXPECT_EQ (CompanyRecord::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
+    EXPECT_EQ (CompanyRecord::getPodjetje().facts.naslov, "Trg 1 ");
     EXPECT_EQ (SettingsStore::current().getValue ("uporabnikdolgoime"), "Ana Novak") << "the user is someone else";
 
     form = openEdit (1, user);
@@ -382,7 +381,7 @@ TEST_F (PartnerEditor, editingTheCompanyOrTheUserRefreshesWhatTheProgramHoldsOfT
     save();
     EXPECT_EQ (SettingsStore::current().getValue ("uporabnikdolgoime"), u8 ("Ana Kovač"));
     EXPECT_EQ (SettingsStore::current().getValue ("uporabnik:tax"), "33333333");
-    EXPECT_EQ (MostrelApplication::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
+    EXPECT_EQ (CompanyRecord::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
 }
 
 TEST_F (PartnerEditor, aTextRowTakesNoMoreThanItsColumnHolds)

@@ -1,6 +1,6 @@
 #include "PartnerFixture.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/MyExceptions.h"
 #include "data/SettingsStore.h"
 #include "tests/support/TestPartner.h"
@@ -10,7 +10,7 @@ void PartnerTest::SetUp()
     PartnersTest::SetUp();
     parent.setSize (800, 600);
     AjpesLookup::install (nullptr);
-    MostrelApplication::setPodjetje ({});
+    CompanyRecord::setPodjetje ({});
     SettingsStore::current().removeValue ("uporabnik:id");
 }
 
@@ -18,7 +18,7 @@ void PartnerTest::TearDown()
 {
     PartnersTest::TearDown();
     AjpesLookup::install (nullptr);
-    MostrelApplication::setPodjetje ({});
+    CompanyRecord::setPodjetje ({});
     SettingsStore::current().removeValue ("uporabnik:id");
 }
 

@@ -1,7 +1,7 @@
 #include "PartnersFixture.h"
 
-#include "app/DisabledPropertyComponent.h"
-#include "app/MainScreens.h"
+#include "ui/DisabledPropertyComponent.h"
+#include "ui/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "data/SettingsStore.h"
 #include "partners/DDVTableButtonPropertyComponent.h"

@@ -2,7 +2,7 @@
 
 #include "tests/print/GhostscriptPeer.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
 #include "print/DesktopViewer.h"
@@ -94,7 +94,7 @@ namespace
                 .naslov ("Vinska cesta 1")
                 .davcna ("SI 12345678")
                 .install();
-            myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
+            myPrint::companySource = [] { return CompanyRecord::getPodjetje().facts; };
 
             PorociloTypes::clear();
             registerReportsScreens();

@@ -1,6 +1,5 @@
 #include "GeneralLedgerFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "tests/support/TestCompany.h"
 #include "tests/support/TestDocument.h"
 #include "tests/support/TestPartner.h"

@@ -1,6 +1,5 @@
 #include "WineCellarFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "print/myPS.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"

@@ -2,7 +2,6 @@
 
 #include "tests/print/GhostscriptPeer.h"
 
-#include "app/MostrelApplication.h"
 #include "data/MostrelLanguage.h"
 #include "data/SettingsStore.h"
 #include "print/DesktopViewer.h"

@@ -1,7 +1,7 @@
 #include "ReportWindowFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "reports/ReportsScreens.h"
 #include "ui/MostrelWindow.h"
 

@@ -1,6 +1,5 @@
 #include "TaxAuditFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 #include "tests/support/TestCompany.h"

@@ -3,7 +3,6 @@
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/ui/RecordingTarget.h"
 
-#include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"

@@ -13,14 +13,15 @@ import tempfile
 guards = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent).resolve()
 
 clean = {
-    "CMakeLists.txt": "foreach(dir data ui ui/browser app cellar)\nendforeach()\n",
+    "CMakeLists.txt": "foreach(dir data ui ui/browser cellar app)\nendforeach()\n",
     "data/Log.h": '#pragma once\n#include <juce_core/juce_core.h>\n',
     "data/Log.cpp": '#include "data/Log.h"\nnamespace\n{\n    int count (int a) { return a; }\n}\n',
     "data/Dump.cpp": '#include <data/Log.h>\nnamespace\n{\n    int count (double a) { return (int) a; }\n}\n',
     "ui/Box.h": '#pragma once\n#include <juce_gui_basics/juce_gui_basics.h>\n#include "data/Log.h"\n',
     "ui/browser/Table.h": '#pragma once\n#include "ui/Box.h"\n',
-    "app/Shell.h": '#pragma once\n#include <ui/browser/Table.h>\n',
-    "cellar/Vessel.cpp": '#include "app/Shell.h"\nnamespace\n{\n    using Rows = int;\n}\n',
+    "cellar/Vessel.h": '#pragma once\n#include "ui/Box.h"\n',
+    "cellar/Vessel.cpp": '#include "cellar/Vessel.h"\nnamespace\n{\n    using Rows = int;\n}\n',
+    "app/Shell.h": '#pragma once\n#include <ui/browser/Table.h>\n#include "cellar/Vessel.h"\n',
     "cellar/Plan.cpp": 'namespace\n{\n    using Rows = int;\n    struct Cell;\n}\nstatic int planned = 0;\n',
 }
 
@@ -30,6 +31,7 @@ planted = [
     ("an upward include in angle brackets", "data/Late.cpp", '#include <ui/Box.h>\n', "layer_order_test.py"),
     ("an upward include in a deeper folder", "data/inner/Late.h", '#include <app/Shell.h>\n', "layer_order_test.py"),
     ("a lower layer reaching a later one", "ui/Late.cpp", '#include "ui/browser/Table.h"\n', "layer_order_test.py"),
+    ("a domain folder reaching the shell above it", "cellar/Late.cpp", '#include "app/Shell.h"\n', "layer_order_test.py"),
     ("a window module in the data layer", "data/Window.h", "#include <juce_gui_basics/juce_gui_basics.h>\n",
      "layer_order_test.py"),
     ("a window module under a data subfolder", "data/inner/Window.cpp", "#include <juce_gui_extra/juce_gui_extra.h>\n",

@@ -1,6 +1,6 @@
 #include "TestCompany.h"
 
-#include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "data/SettingsStore.h"
 
 TestCompany::TestCompany()
@@ -76,12 +76,12 @@ TestCompany& TestCompany::maticna (const juce::String& text)
 
 void TestCompany::install() const
 {
-    MostrelApplication::setPodjetje (record);
+    CompanyRecord::setPodjetje (record);
 }
 
 void TestCompany::forget()
 {
-    MostrelApplication::setPodjetje ({});
+    CompanyRecord::setPodjetje ({});
 }
 
 int TestCompany::store (const TestPartner& row)

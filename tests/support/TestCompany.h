@@ -2,7 +2,7 @@
 
 #include "TestPartner.h"
 
-#include "app/CompanyRecord.h"
+#include "records/CompanyRecord.h"
 
 /**
     The winery of a test, in its two places: the record the application holds

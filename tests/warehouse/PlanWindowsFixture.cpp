@@ -1,6 +1,6 @@
 #include "PlanWindowsFixture.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
 #include "data/SettingsStore.h"
 #include "warehouse/PrenosnicaFactory.h"

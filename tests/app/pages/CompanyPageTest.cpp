@@ -199,7 +199,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
     db.exec ("UPDATE stranka SET iban=(SELECT MAX(id) FROM iban) WHERE id=" + std::to_string (second));
     {
         SQLtoXml data;
-        MostrelApplication::setPodjetje (CompanyRecord::load (data, first));
+        CompanyRecord::setPodjetje (CompanyRecord::load (data, first));
     }
     SettingsStore::current().setValue ("b_podjetje", first);
 
@@ -218,7 +218,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
     ASSERT_TRUE (chooseInList (row->childWindow.get(), second));
     pump();
 
-    const auto& company = MostrelApplication::getPodjetje();
+    const auto& company = CompanyRecord::getPodjetje();
     EXPECT_EQ (company.id, second);
     EXPECT_EQ (company.facts.ime, "Klet Druga");
     EXPECT_EQ (company.facts.davcna, "22222222");

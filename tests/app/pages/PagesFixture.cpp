@@ -14,8 +14,8 @@
 void PagesTest::SetUp()
 {
     AppUiTest::SetUp();
-    MostrelApplication::setPodjetje ({});
-    myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
+    CompanyRecord::setPodjetje ({});
+    myPrint::companySource = [] { return CompanyRecord::getPodjetje().facts; };
     registerSettingsPages();
 }
 
@@ -23,7 +23,7 @@ void PagesTest::TearDown()
 {
     AppUiTest::TearDown();
     myPrint::companySource = nullptr;
-    MostrelApplication::setPodjetje ({});
+    CompanyRecord::setPodjetje ({});
 }
 
 void PagesTest::showTab (int index)

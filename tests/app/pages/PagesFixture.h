@@ -5,6 +5,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "app/MostrelApplication.h"
+#include "records/CompanyRecord.h"
 #include "ui/MostrelPropertyPanel.h"
 #include "ui/MostrelWindow.h"
 #include "ui/browser/PregledBaze.h"

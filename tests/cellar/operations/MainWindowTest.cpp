@@ -1,7 +1,7 @@
 #include "OperationsFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "cellar/operations/OperationsScreens.h"
 #include "cellar/operations/Pretok.h"
 #include "cellar/operations/Trgatev.h"
@@ -35,8 +35,7 @@ TEST_F (MainWindowEditors, theThreeButtonsOpenTheirEditorsAndAnOkReloadsTheJourn
     MainScreens::clear();
     registerOperationsScreens();
     int reloads = 0;
-    MainScreens::setTab ("Logs",
-                         [&reloads] (MainContentComponent&) { return std::make_unique<CountingJournal> (reloads); });
+    MainScreens::setTab ("Logs", [&reloads] (juce::Component&) { return std::make_unique<CountingJournal> (reloads); });
 
     const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2020, "10"}});
     {

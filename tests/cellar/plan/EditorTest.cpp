@@ -1,7 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "cellar/plan/KletAdd.h"
 #include "cellar/plan/KletAddPosoda.h"
 #include "cellar/plan/KletScreens.h"

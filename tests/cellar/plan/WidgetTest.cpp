@@ -1,6 +1,6 @@
 #include "PlanScreens.h"
 
-#include "app/ProgramIcons.h"
+#include "ui/ProgramIcons.h"
 #include "ui/MostrelWindow.h"
 
 namespace
@@ -167,7 +167,7 @@ TEST_F (VesselWidget, theDrawingOfTheTypeComesFromTheProgramsIcons)
         [&] (int index)
         {
             asked.push_back (index);
-            return icons.getVesselIcon (index);
+            return icons.vesselIcon (index);
         });
 
     const auto vessel = widget (data.addVessel ("C1", 1000, 1, 0, 0, 0, 6), false);

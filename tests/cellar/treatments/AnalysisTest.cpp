@@ -1,7 +1,7 @@
 #include "AgentsFixture.h"
 
-#include "app/DisabledPropertyComponent.h"
-#include "app/MainScreens.h"
+#include "ui/DisabledPropertyComponent.h"
+#include "ui/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "cellar/treatments/AnalizaProperty.h"
 #include "cellar/treatments/PregledBazeAnaliza.h"

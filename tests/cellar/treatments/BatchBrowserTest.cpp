@@ -1,7 +1,7 @@
 #include "BottlingFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "cellar/treatments/CreateSerijaAction.h"
 #include "cellar/treatments/DnevnikSerija.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"

@@ -1,8 +1,6 @@
 #include "BottlingFormFixture.h"
 
-#include "app/DisabledPropertyComponent.h"
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
 #include "cellar/plan/Klet.h"
 #include "cellar/plan/KletViewer.h"
 #include "cellar/plan/Posoda.h"
@@ -14,6 +12,8 @@
 #include "cellar/treatments/SkladisceRowFactory.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "data/SettingsStore.h"
+#include "ui/DisabledPropertyComponent.h"
+#include "ui/MainScreens.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
 

@@ -1,7 +1,7 @@
 #include "TreatmentsFixture.h"
 
-#include "app/DisabledPropertyComponent.h"
-#include "app/MainScreens.h"
+#include "ui/DisabledPropertyComponent.h"
+#include "ui/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "cellar/treatments/ModelButtonPropertyComponent.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"

@@ -1,6 +1,5 @@
 #include "BrowserFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "data/MyExceptions.h"
 #include "invoices/FiscalService.h"
 #include "invoices/documents/BankWindowFactory.h"

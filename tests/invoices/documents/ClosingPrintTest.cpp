@@ -3,7 +3,6 @@
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/support/ClockBracket.h"
 
-#include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/documents/CashFinalize.h"

@@ -2,7 +2,6 @@
 
 #include "tests/warehouse/WarehouseFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/Prenosnica.h"

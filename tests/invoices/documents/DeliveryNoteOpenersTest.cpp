@@ -1,6 +1,5 @@
 #include "tests/warehouse/PlanWindowsFixture.h"
 
-#include "app/MostrelApplication.h"
 #include "data/SettingsStore.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/DocumentsScreens.h"

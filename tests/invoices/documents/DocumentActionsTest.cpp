@@ -3,8 +3,7 @@
 #include "tests/support/PostingRollback.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
-#include "app/MostrelApplication.h"
+#include "ui/MainScreens.h"
 #include "invoices/Racun.h"
 #include "invoices/RacunPlacaj.h"
 #include "invoices/documents/DocumentsScreens.h"

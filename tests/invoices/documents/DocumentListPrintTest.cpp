@@ -50,7 +50,7 @@ protected:
         PrintTest::SetUp();
         SettingsStore::current().setValue ("uporabnikdolgoime", "Ana Novak");
         myPS::registerAsPageTarget();
-        myPrint::companySource = [] { return MostrelApplication::getPodjetje().facts; };
+        myPrint::companySource = [] { return CompanyRecord::getPodjetje().facts; };
     }
 
     void TearDown() override

@@ -3,7 +3,7 @@
 #include "tests/ui/DemoScreen.h"
 
 #include "app/MainContentComponent.h"
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelWindow.h"

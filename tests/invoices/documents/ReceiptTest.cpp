@@ -324,9 +324,9 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
         {"a company without a settlement",
          [] (Register&)
          {
-             auto company = MostrelApplication::getPodjetje();
+             auto company = CompanyRecord::getPodjetje();
              company.facts.naselje = {};
-             MostrelApplication::setPodjetje (company);
+             CompanyRecord::setPodjetje (company);
          },
          [&] (const juce::StringArray& lines, Register&) {
              EXPECT_TRUE (

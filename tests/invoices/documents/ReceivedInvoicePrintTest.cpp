@@ -229,9 +229,9 @@ TEST_F (ReceivedInvoicePrint, theHeadNamesTheCompanyAsBuyerBesideTheSupplier)
             settings.removeValue ("racun_kupec_pozicija");
         else
             settings.setValue ("racun_kupec_pozicija", c.position);
-        auto company = MostrelApplication::getPodjetje();
+        auto company = CompanyRecord::getPodjetje();
         company.facts.naselje = c.companyHasPlace ? "Nova Gorica" : "";
-        MostrelApplication::setPodjetje (company);
+        CompanyRecord::setPodjetje (company);
 
         const int id = received (10, "0", 1, c.narocilnica);
         addLine (id, "1", "10.00");

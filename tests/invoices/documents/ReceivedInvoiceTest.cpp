@@ -1,6 +1,6 @@
 #include "tests/invoices/EditorFixture.h"
 
-#include "app/MainScreens.h"
+#include "ui/MainScreens.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/Obveznost.h"
 #include "invoices/documents/ObveznostButtonPropertyComponent.h"

@@ -5,9 +5,9 @@
 class MySQLtoXml;
 
 /**
-    The company's own partner record, which the application holds for the whole
-    run: its partner id (-1 while no company is loaded) and the facts that
-    printed pages and documents show.
+    The company's own partner record, which the program holds for the whole
+    run (getPodjetje): its partner id (-1 while no company is loaded) and the
+    facts that printed pages and documents show.
 */
 struct CompanyRecord
 {
@@ -31,4 +31,14 @@ struct CompanyRecord
 
     /** An IBAN written in groups of four characters. */
     static juce::String groupIban (const juce::String& iban);
+
+    /** The company's partner record; id -1 when start-up found none. It is
+        replaced on the message thread only; code on another thread works on a
+        copy taken there. */
+    static const CompanyRecord& getPodjetje();
+
+    /** Replaces the company's record (after its partner row was edited, or
+        another company was chosen); what printed pages show follows at once.
+        Message thread only. */
+    static void setPodjetje (const CompanyRecord& company);
 };

@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 
-class MainContentComponent;
 class MostrelWindowAction;
 
 /**
     What the main window can open: the screens behind its buttons (by screen
     id), the contents of its tabs other than the settings page (by tab key) and
     the rows of the settings page that belong to other subsystems (by row key).
+    A tab's maker is given the main window's content, which it may keep.
 
     The folders that build those screens register them here before the main
     window is made (the program does it at start; a test may do it itself). A
@@ -22,7 +22,7 @@ class MainScreens
 {
 public:
     using ScreenMaker = std::function<std::unique_ptr<MostrelWindowAction>()>;
-    using TabMaker = std::function<std::unique_ptr<juce::Component> (MainContentComponent&)>;
+    using TabMaker = std::function<std::unique_ptr<juce::Component> (juce::Component& mainContent)>;
     using RowMaker = std::function<std::unique_ptr<juce::PropertyComponent> (juce::Component* parent)>;
 
     /** A tab content that the main window reloads after screens that post to the

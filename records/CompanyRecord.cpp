@@ -1,9 +1,31 @@
 #include "CompanyRecord.h"
 
-#include "StartUp.h"
+#include "stranka.h"
 
 #include "data/MostrelLog.h"
 #include "data/MySQLtoXml.h"
+
+namespace
+{
+    // The program holds one company; it lives here rather than in the
+    // application object, so that the screens, and the tests built without an
+    // application, read and replace the same one.
+    CompanyRecord& heldCompany()
+    {
+        static CompanyRecord company;
+        return company;
+    }
+} // namespace
+
+const CompanyRecord& CompanyRecord::getPodjetje()
+{
+    return heldCompany();
+}
+
+void CompanyRecord::setPodjetje (const CompanyRecord& company)
+{
+    heldCompany() = company;
+}
 
 const juce::String& CompanyRecord::partnerQuery()
 {
@@ -55,7 +77,7 @@ CompanyRecord CompanyRecord::fromRow (const juce::XmlElement& row)
     // Printed as a partner's number is printed: without a country prefix
     // unless the company is registered for VAT.
     const auto davcna = text ("davcna");
-    f.davcna = f.tipdavka != 0 || davcna.isEmpty() ? davcna : StartUp::stripVatPrefix (davcna);
+    f.davcna = f.tipdavka != 0 || davcna.isEmpty() ? davcna : stranka::stripVatPrefix (davcna);
     f.iban = groupIban (text ("IBAN"));
     f.swift = text ("swift");
     return record;

@@ -22,6 +22,12 @@ namespace
     {
         return index >= 0 && index < (int) list.size() ? list[(size_t) index].get() : nullptr;
     }
+
+    std::unique_ptr<ProgramIcons>& installedIcons()
+    {
+        static std::unique_ptr<ProgramIcons> icons;
+        return icons;
+    }
 } // namespace
 
 void ProgramIcons::load (const juce::File& folder)
@@ -34,12 +40,29 @@ void ProgramIcons::load (const juce::File& folder)
         packs.push_back (loadDrawing (folder, name));
 }
 
-juce::Drawable* ProgramIcons::getVesselIcon (int index) const
+juce::Drawable* ProgramIcons::vesselIcon (int index) const
 {
     return at (vessels, index);
 }
 
-juce::Drawable* ProgramIcons::getPackIcon (int index) const
+juce::Drawable* ProgramIcons::packIcon (int index) const
 {
     return at (packs, index);
+}
+
+void ProgramIcons::install (std::unique_ptr<ProgramIcons> icons)
+{
+    installedIcons() = std::move (icons);
+}
+
+juce::Drawable* ProgramIcons::getPosodaIcon (int index)
+{
+    auto& icons = installedIcons();
+    return icons != nullptr ? icons->vesselIcon (index) : nullptr;
+}
+
+juce::Drawable* ProgramIcons::getPackIcon (int index)
+{
+    auto& icons = installedIcons();
+    return icons != nullptr ? icons->packIcon (index) : nullptr;
 }
