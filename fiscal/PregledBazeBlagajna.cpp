@@ -1,4 +1,5 @@
 #include "PregledBazeBlagajna.h"
+#include "ui/WindowCommand.h"
 #include "AddBlagajna.h"
 
 #include "ui/Dialogs.h"
@@ -39,8 +40,8 @@ void PregledBazeBlagajna::updateTableContent()
 void PregledBazeBlagajna::openForm (const juce::XmlElement* row, bool asNew, const juce::String& title)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
 
     childWindow = MostrelWindow::launchNormal (title, std::make_unique<AddBlagajna> (row, parent.getComponent(), asNew),
                                                this, this);

@@ -1,4 +1,5 @@
 #include "PregledBazeProstor.h"
+#include "ui/WindowCommand.h"
 #include "AddProstor.h"
 
 #include "ui/Dialogs.h"
@@ -47,8 +48,8 @@ void PregledBazeProstor::updateTableContent()
 void PregledBazeProstor::openForm (const juce::XmlElement* row, bool asNew, const juce::String& title)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Ok"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Ok"), WindowCommand::ok, true, false);
 
     childWindow = MostrelWindow::launchNormal (title, std::make_unique<AddProstor> (row, asNew), this, this);
     closeWindow = false;
