@@ -40,8 +40,8 @@ void CodeListBrowser::openEditor (const juce::XmlElement* row, bool isNew)
 {
     closeWindow = false;
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
     childWindow = MostrelWindow::launchNormal (getEditorTitle (isNew), createEditor (row, isNew), this, this);
 }
 

@@ -83,7 +83,7 @@ void PregledBazeParcela::changeListenerCallback (juce::ChangeBroadcaster* source
 
     const int exitValue = child->getExitValue();
     childWindow = nullptr;
-    if (exitValue == 0)
+    if (exitValue == WindowCommand::close)
         return;
 
     if (auto* form = dynamic_cast<ParcelaEditor*> (child->getWindowAction()))

@@ -72,7 +72,7 @@ void PregledBazeSorta::openForm (std::unique_ptr<SortaEdit> form, const juce::St
 {
     closeWindow = false;
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
     addButton (TRANS ("Save"), saveCommand, true, false);
     childWindow = MostrelWindow::launchNormal (title, std::move (form), this, this);
 }
@@ -91,7 +91,7 @@ bool PregledBazeSorta::editAction()
 
     auto form = std::make_unique<SortaEdit> (false);
     form->setXmlElement (row);
-    openForm (std::move (form), TRANS ("Uredi sorto"), 3);
+    openForm (std::move (form), TRANS ("Uredi sorto"), WindowCommand::edit);
     return true;
 }
 
@@ -100,7 +100,7 @@ bool PregledBazeSorta::insertAction()
     if (childWindow != nullptr)
         return true;
 
-    openForm (std::make_unique<SortaEdit> (true), TRANS ("Dodaj sorto"), 6);
+    openForm (std::make_unique<SortaEdit> (true), TRANS ("Dodaj sorto"), WindowCommand::insert);
     return true;
 }
 
@@ -190,10 +190,10 @@ void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
     const int exitValue = child->getExitValue();
     auto* form = dynamic_cast<SortaEdit*> (child->getWindowAction());
 
-    if ((exitValue == 6 || exitValue == 3) && form != nullptr)
+    if ((exitValue == WindowCommand::insert || exitValue == WindowCommand::edit) && form != nullptr)
     {
         const auto& formRow = *form->getXmlElement();
-        const int id = exitValue == 6 ? storeNew (formRow) : storeEdited (formRow);
+        const int id = exitValue == WindowCommand::insert ? storeNew (formRow) : storeEdited (formRow);
         if (id < 0)
         {
             // The form stays open, so the user can change the variety or cancel.
@@ -212,7 +212,7 @@ void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (exitValue == 0)
+    if (exitValue == WindowCommand::close)
         child->closeMW();
     childWindow = nullptr;
 }

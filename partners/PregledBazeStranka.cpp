@@ -159,9 +159,9 @@ bool PregledBazeStranka::cancelAction()
 void PregledBazeStranka::openForm (bool editing)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Ajpes"), 11, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Ajpes"), WindowCommand::lookUpRegister, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
 
     auto* row = getSelectedRow();
     std::unique_ptr<AddStranka> form;
