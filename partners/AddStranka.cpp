@@ -196,15 +196,7 @@ bool AddStranka::buttonAction (int command)
 
 bool AddStranka::okAction()
 {
-    if (!showResult (save()))
-    {
-        closeWindow = false;
-        return false;
-    }
-
-    closeWindow = true;
-    notifyMWindowListener();
-    return true;
+    return closeWhenSaved (save());
 }
 
 bool AddStranka::cancelAction()
