@@ -24,7 +24,7 @@ const ColumnSpec& PregledBazeBlagajna::getListLayout()
 }
 
 PregledBazeBlagajna::PregledBazeBlagajna (int editFlags, juce::Component* parentComponent, int premisesId)
-    : PregledBaze (listQuery (premisesId), editFlags, getListLayout()), parent (parentComponent)
+    : FormEditedBrowser (listQuery (premisesId), editFlags, getListLayout()), parent (parentComponent)
 {
 }
 
@@ -76,17 +76,6 @@ bool PregledBazeBlagajna::deleteAction()
     if (saveDeleted ("id") > 0)
         reloadData();
     return true;
-}
-
-void PregledBazeBlagajna::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeBlagajna::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -30,7 +30,7 @@ const ColumnSpec& PregledBazeProstor::getListLayout()
     return layout;
 }
 
-PregledBazeProstor::PregledBazeProstor (int editFlags) : PregledBaze (listQuery(), editFlags, getListLayout())
+PregledBazeProstor::PregledBazeProstor (int editFlags) : FormEditedBrowser (listQuery(), editFlags, getListLayout())
 {
     table.getHeader().setSortColumnId (labelColumn, true);
     searchColumn = "oznakapp";
@@ -140,17 +140,6 @@ bool PregledBazeProstor::deleteAction()
 
     setErrorMessage (TRANS ("prostor delete action failed"));
     return false;
-}
-
-void PregledBazeProstor::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeProstor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -23,7 +23,7 @@ const ColumnSpec& PregledBazeSorta::getLayout()
     return layout;
 }
 
-PregledBazeSorta::PregledBazeSorta (bool editing) : PregledBaze (sortaQuery, editing ? 1 : 0, getLayout())
+PregledBazeSorta::PregledBazeSorta (bool editing) : FormEditedBrowser (sortaQuery, editing ? 1 : 0, getLayout())
 {
     searchColumn = "sorta";
     table.getHeader().setSortColumnId (sortaColumn, true);
@@ -55,17 +55,6 @@ juce::Component* PregledBazeSorta::refreshComponentForCell (int row, int columnI
 
     delete existing;
     return nullptr;
-}
-
-void PregledBazeSorta::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeSorta::openForm (std::unique_ptr<SortaEdit> form, const juce::String& title, int saveCommand)

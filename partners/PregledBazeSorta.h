@@ -3,7 +3,7 @@
 #include "ColourV.h"
 
 #include "ui/MostrelWindowSetup.h"
-#include "ui/browser/PregledBaze.h"
+#include "ui/browser/FormEditedBrowser.h"
 
 class SortaEdit;
 
@@ -22,7 +22,7 @@ class SortaEdit;
     At most one form at a time; while it is open Edit and Insert do nothing.
     Message thread only; the window's button bar owns the browser.
 */
-class PregledBazeSorta : public PregledBaze, public MostrelWindowSetup
+class PregledBazeSorta : public FormEditedBrowser
 {
 public:
     /** editing: edit, insert and delete through the form; otherwise choosing.
@@ -52,8 +52,6 @@ public:
     /** The swatch for the colour column (id 4), nothing for the others. */
     juce::Component* refreshComponentForCell (int row, int columnId, bool isRowSelected,
                                               juce::Component* existing) override;
-
-    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
 
     /** The form reports: Save writes its row, Cancel closes it. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

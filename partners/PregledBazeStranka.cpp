@@ -43,7 +43,7 @@ const ColumnSpec& PregledBazeStranka::getLayout()
 }
 
 PregledBazeStranka::PregledBazeStranka (int mask, bool editing)
-    : PregledBaze (strankaQuery (mask), editing ? 1 : 0, getLayout()), kindMask (mask)
+    : FormEditedBrowser (strankaQuery (mask), editing ? 1 : 0, getLayout()), kindMask (mask)
 {
     auto& header = table.getHeader();
     header.setSortColumnId (strankaImeColumn, true);
@@ -193,17 +193,6 @@ bool PregledBazeStranka::insertAction()
     closeWindow = false;
     openForm (false);
     return true;
-}
-
-void PregledBazeStranka::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeStranka::changeListenerCallback (juce::ChangeBroadcaster* source)
