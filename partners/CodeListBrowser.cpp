@@ -29,11 +29,7 @@ void CodeListBrowser::cellClicked (int rowNumber, int columnId, const juce::Mous
     else
         selectedRowElement = row;
 
-    if (window != nullptr)
-    {
-        window->setExitValue (WindowCommand::select);
-        notifyMWindowListener();
-    }
+    handSelectionToOpener();
 }
 
 void CodeListBrowser::openEditor (const juce::XmlElement* row, bool isNew)

@@ -90,11 +90,7 @@ void PregledBazeParcela::changeListenerCallback (juce::ChangeBroadcaster* source
     {
         setReferencedRow ("parcelaid", juce::String (form->getParcela().id));
         reloadData();
-        if (window != nullptr)
-        {
-            window->setExitValue (WindowCommand::select);
-            notifyMWindowListener();
-        }
+        handSelectionToOpener();
         return;
     }
 

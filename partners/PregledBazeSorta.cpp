@@ -155,14 +155,6 @@ int PregledBazeSorta::storeEdited (const juce::XmlElement& formRow)
     return stored->getIntAttribute ("id", 0);
 }
 
-void PregledBazeSorta::reportSelection()
-{
-    if (window == nullptr)
-        return;
-    window->setExitValue (WindowCommand::select);
-    notifyMWindowListener();
-}
-
 void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     constexpr const char* tag = "PregledBazeSorta::changeListenerCallback";
@@ -194,10 +186,8 @@ void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
 
         childWindow = nullptr;
         child->closeMW();
-        if (id > 0)
-            setReferencedRow ("id", juce::String (id));
-        reloadData();
-        reportSelection();
+        reloadSelectingStored ("id", id);
+        handSelectionToOpener();
         return;
     }
 

@@ -60,5 +60,4 @@ private:
     void openForm (std::unique_ptr<SortaEdit> form, const juce::String& title, int saveCommand);
     int storeNew (const juce::XmlElement& formRow);
     int storeEdited (const juce::XmlElement& formRow);
-    void reportSelection();
 };

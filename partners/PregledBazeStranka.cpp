@@ -208,13 +208,8 @@ void PregledBazeStranka::changeListenerCallback (juce::ChangeBroadcaster* source
 
         if (window->getExitValue() != WindowCommand::close)
         {
-            if (auto* form = dynamic_cast<AddStranka*> (window->getWindowAction()))
-            {
-                const int id = form->getStranka().id;
-                if (id > 0)
-                    setReferencedRow ("id", juce::String (id));
-            }
-            reloadData();
+            auto* form = dynamic_cast<AddStranka*> (window->getWindowAction());
+            reloadSelectingStored ("id", form != nullptr ? form->getStranka().id : 0);
         }
 
         *remembered = nullptr;

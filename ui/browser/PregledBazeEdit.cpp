@@ -330,6 +330,21 @@ void PregledBaze::dropPickedRow()
     clearSelection();
 }
 
+void PregledBaze::reloadSelectingStored (const juce::String& column, int id)
+{
+    if (id > 0)
+        setReferencedRow (column, juce::String (id));
+    reloadData();
+}
+
+void PregledBaze::handSelectionToOpener()
+{
+    if (window == nullptr)
+        return;
+    window->setExitValue (WindowCommand::select);
+    notifyMWindowListener();
+}
+
 bool PregledBaze::reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source,
                                     bool alsoAfterCancel)
 {
