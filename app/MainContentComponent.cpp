@@ -8,52 +8,82 @@
 #include "data/SettingsStore.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelWindow.h"
+#include "ui/WindowCommand.h"
 
 const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::getScreenButtons()
 {
     static const std::vector<ScreenButton> table{
-        {NEEDS_TRANS ("Trgatev"), 1, NEEDS_TRANS ("Trgatev"), {{NEEDS_TRANS ("Cancel"), 0}, {NEEDS_TRANS ("OK"), 1}}},
-        {NEEDS_TRANS ("Pretok"), 2, NEEDS_TRANS ("Pretok vina"), {{"Cancel", 0}, {"OK", 1}}},
-        {NEEDS_TRANS ("Opravilo"), 3, NEEDS_TRANS ("Opravilo"), {{"Cancel", 0}, {"OK", 1}}},
-        {NEEDS_TRANS ("Steklenice"), 4, NEEDS_TRANS ("Steklenice"), {{"Cancel", 0}, {"OK", 1}}},
+        {NEEDS_TRANS ("Trgatev"),
+         1,
+         NEEDS_TRANS ("Trgatev"),
+         {{NEEDS_TRANS ("Cancel"), WindowCommand::close}, {NEEDS_TRANS ("OK"), WindowCommand::ok}}},
+        {NEEDS_TRANS ("Pretok"),
+         2,
+         NEEDS_TRANS ("Pretok vina"),
+         {{"Cancel", WindowCommand::close}, {"OK", WindowCommand::ok}}},
+        {NEEDS_TRANS ("Opravilo"),
+         3,
+         NEEDS_TRANS ("Opravilo"),
+         {{"Cancel", WindowCommand::close}, {"OK", WindowCommand::ok}}},
+        {NEEDS_TRANS ("Steklenice"),
+         4,
+         NEEDS_TRANS ("Steklenice"),
+         {{"Cancel", WindowCommand::close}, {"OK", WindowCommand::ok}}},
         {NEEDS_TRANS ("Kleti"),
          5,
          NEEDS_TRANS ("Kleti"),
-         {{NEEDS_TRANS ("Close"), 0},
-          {NEEDS_TRANS ("Refresh"), 12},
-          {NEEDS_TRANS ("Edit"), 3},
-          {NEEDS_TRANS ("Delete"), 5},
-          {NEEDS_TRANS ("Insert"), 6}}},
+         {{NEEDS_TRANS ("Close"), WindowCommand::close},
+          {NEEDS_TRANS ("Refresh"), WindowCommand::refresh},
+          {NEEDS_TRANS ("Edit"), WindowCommand::edit},
+          {NEEDS_TRANS ("Delete"), WindowCommand::remove},
+          {NEEDS_TRANS ("Insert"), WindowCommand::insert}}},
         {NEEDS_TRANS ("Zaloga"),
          6,
          NEEDS_TRANS ("Zaloge"),
-         {{"Close", 0},
-          {"Refresh", 12},
-          {NEEDS_TRANS ("PrenosButton"), 13},
-          {NEEDS_TRANS ("PrenosButton2"), 14},
-          {"Edit", 3},
-          {"Delete", 5},
-          {"Insert", 6}}},
+         {{"Close", WindowCommand::close},
+          {"Refresh", WindowCommand::refresh},
+          {NEEDS_TRANS ("PrenosButton"), WindowCommand::transferNote},
+          {NEEDS_TRANS ("PrenosButton2"), WindowCommand::transferToWarehouse},
+          {"Edit", WindowCommand::edit},
+          {"Delete", WindowCommand::remove},
+          {"Insert", WindowCommand::insert}}},
         {NEEDS_TRANS ("PregledIzdRacunov"),
          8,
          NEEDS_TRANS ("PregledIzdRacunov"),
-         {{"Close", 0}, {NEEDS_TRANS ("Print"), 8}, {"Edit", 3}, {"Delete", 5}, {"Insert", 6}}},
+         {{"Close", WindowCommand::close},
+          {NEEDS_TRANS ("Print"), WindowCommand::print},
+          {"Edit", WindowCommand::edit},
+          {"Delete", WindowCommand::remove},
+          {"Insert", WindowCommand::insert}}},
         {NEEDS_TRANS ("PregledRacunov"),
          9,
          NEEDS_TRANS ("PregledRacunov"),
-         {{"Close", 0}, {"Print", 8}, {"Edit", 3}, {"Delete", 5}, {"Insert", 6}}},
+         {{"Close", WindowCommand::close},
+          {"Print", WindowCommand::print},
+          {"Edit", WindowCommand::edit},
+          {"Delete", WindowCommand::remove},
+          {"Insert", WindowCommand::insert}}},
         {NEEDS_TRANS ("Porocila"),
          10,
          NEEDS_TRANS ("Porocila"),
-         {{"Close", 0}, {NEEDS_TRANS ("Export"), 15}, {"Print", 8}}},
+         {{"Close", WindowCommand::close},
+          {NEEDS_TRANS ("Export"), WindowCommand::exportFile},
+          {"Print", WindowCommand::print}}},
         {NEEDS_TRANS ("Stranke"),
          11,
          NEEDS_TRANS ("PregledStrank"),
-         {{"Close", 0}, {"Export", 15}, {"Edit", 3}, {"Delete", 5}, {"Insert", 6}}},
+         {{"Close", WindowCommand::close},
+          {"Export", WindowCommand::exportFile},
+          {"Edit", WindowCommand::edit},
+          {"Delete", WindowCommand::remove},
+          {"Insert", WindowCommand::insert}}},
         {NEEDS_TRANS ("Blagajna"),
          13,
          NEEDS_TRANS ("Blagajna"),
-         {{"Close", 2}, {"Print", 8}, {NEEDS_TRANS ("SavePostavko"), 4}, {NEEDS_TRANS ("ZakljuciRacun"), 1}}},
+         {{"Close", WindowCommand::cancelAsking},
+          {"Print", WindowCommand::print},
+          {NEEDS_TRANS ("SavePostavko"), WindowCommand::save},
+          {NEEDS_TRANS ("ZakljuciRacun"), WindowCommand::ok}}},
     };
     return table;
 }
@@ -188,7 +218,7 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
         case 2:
         case 3:
         case 4:
-            if (exitValue != 0)
+            if (exitValue != WindowCommand::close)
                 reloadLogs();
             break;
         case 5:
@@ -198,7 +228,7 @@ void MainContentComponent::changeListenerCallback (juce::ChangeBroadcaster* sour
             reloadLogs();
             break;
         case 13:
-            if (exitValue == 1)
+            if (exitValue == WindowCommand::ok)
                 window->closeMW();
             reloadLogs();
             break;

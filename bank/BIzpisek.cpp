@@ -1,5 +1,6 @@
 #include "BIzpisek.h"
 
+#include "ui/WindowCommand.h"
 #include "PregledBazeTransakcija.h"
 
 #include "data/DateTime.h"
@@ -93,9 +94,9 @@ bool BIzpisek::launchTransakcije()
         return true;
 
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
-    addButton (TRANS ("Search"), 1, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("Edit"), WindowCommand::edit, true, false);
+    addButton (TRANS ("Search"), WindowCommand::ok, true, false);
     const int id = row->getStringAttribute ("id").getIntValue();
     childWindow = MostrelWindow::launchNormal (TRANS ("Preglej Transakcijo"),
                                                std::make_unique<PregledBazeTransakcija> (id, 1), opener, this);

@@ -1,5 +1,6 @@
 #include "BankaManager.h"
 
+#include "ui/WindowCommand.h"
 #include "BIzpisek.h"
 
 #include "data/DateTime.h"
@@ -250,11 +251,11 @@ bool BankaManager::buttonAction (int command)
     MostrelLog::write (tag, "inside PregledBaze");
     switch (command)
     {
-        case 0:
+        case WindowCommand::close:
             return cancelAction();
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 8:
+        case WindowCommand::print:
         {
             if (hostedReport == nullptr)
                 return true;
@@ -262,7 +263,7 @@ bool BankaManager::buttonAction (int command)
             closeWindow = false;
             return result;
         }
-        case 15:
+        case WindowCommand::exportFile:
         {
             if (hostedReport == nullptr)
                 return true;

@@ -123,8 +123,8 @@ void PregledBazeTransakcija::openEditor (bool isNew)
         return;
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
     const auto record = getTransakcijaDetails (getSelectedRow());
     childWindow = MostrelWindow::launchNormal (TRANS (isNew ? "Dodaj Transakcijo" : "Uredi Transakcijo"),
                                                std::make_unique<TransakcijaEditor> (record, isNew), this, this);

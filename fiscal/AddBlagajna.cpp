@@ -77,14 +77,7 @@ void AddBlagajna::resized()
 
 bool AddBlagajna::okAction()
 {
-    if (!showResult (save()))
-    {
-        closeWindow = false;
-        return false;
-    }
-    closeWindow = true;
-    notifyMWindowListener();
-    return true;
+    return closeWhenSaved (save());
 }
 
 juce::Result AddBlagajna::save()

@@ -123,13 +123,5 @@ void AddProstor::resized()
 
 bool AddProstor::okAction()
 {
-    if (!showResult (save()))
-    {
-        closeWindow = false;
-        return false;
-    }
-
-    closeWindow = true;
-    notifyMWindowListener();
-    return true;
+    return closeWhenSaved (save());
 }

@@ -1,4 +1,5 @@
 #include "PregledBazeBlagajna.h"
+#include "ui/WindowCommand.h"
 #include "AddBlagajna.h"
 
 #include "ui/Dialogs.h"
@@ -23,7 +24,7 @@ const ColumnSpec& PregledBazeBlagajna::getListLayout()
 }
 
 PregledBazeBlagajna::PregledBazeBlagajna (int editFlags, juce::Component* parentComponent, int premisesId)
-    : PregledBaze (listQuery (premisesId), editFlags, getListLayout()), parent (parentComponent)
+    : FormEditedBrowser (listQuery (premisesId), editFlags, getListLayout()), parent (parentComponent)
 {
 }
 
@@ -39,8 +40,8 @@ void PregledBazeBlagajna::updateTableContent()
 void PregledBazeBlagajna::openForm (const juce::XmlElement* row, bool asNew, const juce::String& title)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
 
     childWindow = MostrelWindow::launchNormal (title, std::make_unique<AddBlagajna> (row, parent.getComponent(), asNew),
                                                this, this);
@@ -75,17 +76,6 @@ bool PregledBazeBlagajna::deleteAction()
     if (saveDeleted ("id") > 0)
         reloadData();
     return true;
-}
-
-void PregledBazeBlagajna::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeBlagajna::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/MostrelWindowSetup.h"
-#include "ui/browser/PregledBaze.h"
+#include "ui/browser/FormEditedBrowser.h"
 
 /**
     The list of the present cash registers with the label of their premises,
@@ -16,7 +16,7 @@
     At most one form window at a time. Message thread only; the window's button
     bar owns the list.
 */
-class PregledBazeBlagajna : public PregledBaze, public MostrelWindowSetup
+class PregledBazeBlagajna : public FormEditedBrowser
 {
 public:
     /** editFlags: 1 editing, 0 choosing. parent: the component the forms are
@@ -43,10 +43,6 @@ public:
 
     /** Asks, then deletes the selected registers (`active` 0). */
     bool deleteAction() override;
-
-    /** Choosing: the browser's own behaviour. Editing: a double click opens
-        the form, a click on the selected row deselects it. */
-    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
 
     /** The form window reports: the list forgets it and loads again. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

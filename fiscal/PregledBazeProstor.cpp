@@ -1,4 +1,5 @@
 #include "PregledBazeProstor.h"
+#include "ui/WindowCommand.h"
 #include "AddProstor.h"
 
 #include "ui/Dialogs.h"
@@ -29,7 +30,7 @@ const ColumnSpec& PregledBazeProstor::getListLayout()
     return layout;
 }
 
-PregledBazeProstor::PregledBazeProstor (int editFlags) : PregledBaze (listQuery(), editFlags, getListLayout())
+PregledBazeProstor::PregledBazeProstor (int editFlags) : FormEditedBrowser (listQuery(), editFlags, getListLayout())
 {
     table.getHeader().setSortColumnId (labelColumn, true);
     searchColumn = "oznakapp";
@@ -47,8 +48,8 @@ void PregledBazeProstor::updateTableContent()
 void PregledBazeProstor::openForm (const juce::XmlElement* row, bool asNew, const juce::String& title)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Ok"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Ok"), WindowCommand::ok, true, false);
 
     childWindow = MostrelWindow::launchNormal (title, std::make_unique<AddProstor> (row, asNew), this, this);
     closeWindow = false;
@@ -139,17 +140,6 @@ bool PregledBazeProstor::deleteAction()
 
     setErrorMessage (TRANS ("prostor delete action failed"));
     return false;
-}
-
-void PregledBazeProstor::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
 }
 
 void PregledBazeProstor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/MostrelWindowSetup.h"
-#include "ui/browser/PregledBaze.h"
+#include "ui/browser/FormEditedBrowser.h"
 
 /**
     The list of the current version of every present business premises (for
@@ -18,7 +18,7 @@
     At most one form window at a time. Message thread only; the window's button
     bar owns the list.
 */
-class PregledBazeProstor : public PregledBaze, public MostrelWindowSetup
+class PregledBazeProstor : public FormEditedBrowser
 {
 public:
     /** editFlags: 1 editing, 0 choosing. Loads the rows at once. */
@@ -52,10 +52,6 @@ public:
         key). 0 done; -1 failed, with the error text set; -2 nothing to
         deregister (no row, or the database says it is not registered). */
     int odjaviProstor();
-
-    /** Choosing: the browser's own behaviour. Editing: a double click opens
-        the form, a click on the selected row deselects it. */
-    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
 
     /** The form window reports: the list forgets it and loads again. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

@@ -1,5 +1,6 @@
 #include "IzjavaValButton.h"
 
+#include "ui/WindowCommand.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 #include "partners/PregledBazeKlavzule.h"
@@ -76,8 +77,8 @@ void IzjavaValButton::launchEdit()
     addButton (TRANS ("Cancel"), exitClosed, true, false);
     addButton (TRANS ("Save"), exitSaved, true, false);
     addButton (TRANS ("Edit"), exitEdit, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
+    addButton (TRANS ("Delete"), WindowCommand::remove, true, false);
+    addButton (TRANS ("Insert"), WindowCommand::insert, true, false);
     openList (true);
 }
 

@@ -1,5 +1,6 @@
 #include "RacunPlacaj.h"
 
+#include "ui/WindowCommand.h"
 #include "data/MostrelLog.h"
 #include "data/NumberParse.h"
 #include "data/SQLtoXml.h"
@@ -74,8 +75,8 @@ Racun::Placaj::~Placaj()
 MWindow* Racun::Placaj::launch (const juce::XmlElement* row, juce::Component* parent, MostrelWindowSetup& opener)
 {
     opener.clearButtons();
-    opener.addButton (TRANS ("Close"), 0, true, false);
-    opener.addButton (TRANS ("Save"), 1, true, false);
+    opener.addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    opener.addButton (TRANS ("Save"), WindowCommand::ok, true, false);
     auto* window = MostrelWindow::launchNormal (TRANS ("PayRacun"), std::make_unique<Placaj> (row), parent, &opener);
     opener.childWindow = window;
     return window;

@@ -1,5 +1,6 @@
 #include "AddStranka.h"
 
+#include "ui/WindowCommand.h"
 #include "ColumnWidths.h"
 #include "PostaValButton.h"
 #include "PregledBazeStranka.h"
@@ -176,7 +177,8 @@ void AddStranka::parentHierarchyChanged()
     // its button cannot do anything.
     if (auto* bar = findParentComponentOfClass<Gumbi>())
         for (int i = 0; i < bar->getNumButtons(); ++i)
-            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == 11)
+            if (auto* button = bar->getButton (i);
+                button != nullptr && button->getCommandID() == WindowCommand::lookUpRegister)
                 button->setEnabled (AjpesLookup::getInstalled() != nullptr);
 }
 
@@ -186,7 +188,7 @@ bool AddStranka::buttonAction (int command)
     if (childWindow != nullptr || busy)
         return true;
 
-    if (command == 11)
+    if (command == WindowCommand::lookUpRegister)
         return AjpesLookup::getInstalled() != nullptr ? ajpesAction() : true;
 
     return MostrelWindowAction::buttonAction (command);
@@ -194,15 +196,7 @@ bool AddStranka::buttonAction (int command)
 
 bool AddStranka::okAction()
 {
-    if (!showResult (save()))
-    {
-        closeWindow = false;
-        return false;
-    }
-
-    closeWindow = true;
-    notifyMWindowListener();
-    return true;
+    return closeWhenSaved (save());
 }
 
 bool AddStranka::cancelAction()

@@ -1,6 +1,7 @@
 // AddStranka: filling the form from the business register.
 #include "AddStranka.h"
 
+#include "ui/WindowCommand.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
@@ -13,8 +14,8 @@ bool AddStranka::ajpesAction()
     constexpr const char* tag = "AddStranka::ajpesAction";
 
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("OK"), 1, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("OK"), WindowCommand::ok, true, false);
 
     PrsSearchQuery query;
     query.naziv = value ("ime").toString();
@@ -67,7 +68,7 @@ void AddStranka::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     switch (child->getExitValue())
     {
-        case 1:
+        case WindowCommand::ok:
         {
             MostrelLog::write (tag, "iscem maticno");
             auto* hits = dynamic_cast<PregledBaze*> (child->getWindowAction());
@@ -81,7 +82,7 @@ void AddStranka::changeListenerCallback (juce::ChangeBroadcaster* source)
             childWindow = nullptr;
             break;
         }
-        case 0:
+        case WindowCommand::close:
             childWindow = nullptr;
             break;
         default:

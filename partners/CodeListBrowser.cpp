@@ -29,19 +29,15 @@ void CodeListBrowser::cellClicked (int rowNumber, int columnId, const juce::Mous
     else
         selectedRowElement = row;
 
-    if (window != nullptr)
-    {
-        window->setExitValue (WindowCommand::select);
-        notifyMWindowListener();
-    }
+    handSelectionToOpener();
 }
 
 void CodeListBrowser::openEditor (const juce::XmlElement* row, bool isNew)
 {
     closeWindow = false;
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
     childWindow = MostrelWindow::launchNormal (getEditorTitle (isNew), createEditor (row, isNew), this, this);
 }
 

@@ -119,15 +119,7 @@ juce::Result IBANEditor::save()
 
 bool IBANEditor::okAction()
 {
-    if (!showResult (save()))
-    {
-        closeWindow = false;
-        return false;
-    }
-
-    closeWindow = true;
-    notifyMWindowListener();
-    return true;
+    return closeWhenSaved (save());
 }
 
 void IBANEditor::setStrankaIDN (const stranka& record, int which)

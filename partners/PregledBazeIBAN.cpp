@@ -85,21 +85,18 @@ void PregledBazeIBAN::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
+    int stored = 0;
     if (auto* editor = dynamic_cast<IBANEditor*> (child->getWindowAction()))
     {
-        if (editor->getIBAN().id > 0)
-            setReferencedRow ("id", juce::String (editor->getIBAN().id));
-        if (editor->isNewAccount() && editor->getIBAN().id > 0)
-            added.push_back (editor->getIBAN().id);
+        stored = editor->getIBAN().id;
+        if (editor->isNewAccount() && stored > 0)
+            added.push_back (stored);
     }
 
-    reloadData();
+    reloadSelectingStored ("id", stored);
     repaint();
     childWindow = nullptr;
 
-    if (getSelectedRow() != nullptr && window != nullptr)
-    {
-        window->setExitValue (WindowCommand::select);
-        notifyMWindowListener();
-    }
+    if (getSelectedRow() != nullptr)
+        handSelectionToOpener();
 }

@@ -62,8 +62,8 @@ void PregledBazeKlavzule::openEditWindow (const juce::String& title, const juce:
 {
     closeWindow = false;
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("OK"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("OK"), WindowCommand::ok, true, false);
     childWindow = MostrelWindow::launchNormal (title, std::make_unique<EditWindow> (text, isNew), this, this);
 }
 

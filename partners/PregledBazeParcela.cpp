@@ -83,18 +83,14 @@ void PregledBazeParcela::changeListenerCallback (juce::ChangeBroadcaster* source
 
     const int exitValue = child->getExitValue();
     childWindow = nullptr;
-    if (exitValue == 0)
+    if (exitValue == WindowCommand::close)
         return;
 
     if (auto* form = dynamic_cast<ParcelaEditor*> (child->getWindowAction()))
     {
         setReferencedRow ("parcelaid", juce::String (form->getParcela().id));
         reloadData();
-        if (window != nullptr)
-        {
-            window->setExitValue (WindowCommand::select);
-            notifyMWindowListener();
-        }
+        handSelectionToOpener();
         return;
     }
 

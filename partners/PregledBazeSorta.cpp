@@ -23,7 +23,7 @@ const ColumnSpec& PregledBazeSorta::getLayout()
     return layout;
 }
 
-PregledBazeSorta::PregledBazeSorta (bool editing) : PregledBaze (sortaQuery, editing ? 1 : 0, getLayout())
+PregledBazeSorta::PregledBazeSorta (bool editing) : FormEditedBrowser (sortaQuery, editing ? 1 : 0, getLayout())
 {
     searchColumn = "sorta";
     table.getHeader().setSortColumnId (sortaColumn, true);
@@ -57,22 +57,11 @@ juce::Component* PregledBazeSorta::refreshComponentForCell (int row, int columnI
     return nullptr;
 }
 
-void PregledBazeSorta::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
-}
-
 void PregledBazeSorta::openForm (std::unique_ptr<SortaEdit> form, const juce::String& title, int saveCommand)
 {
     closeWindow = false;
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
     addButton (TRANS ("Save"), saveCommand, true, false);
     childWindow = MostrelWindow::launchNormal (title, std::move (form), this, this);
 }
@@ -91,7 +80,7 @@ bool PregledBazeSorta::editAction()
 
     auto form = std::make_unique<SortaEdit> (false);
     form->setXmlElement (row);
-    openForm (std::move (form), TRANS ("Uredi sorto"), 3);
+    openForm (std::move (form), TRANS ("Uredi sorto"), WindowCommand::edit);
     return true;
 }
 
@@ -100,7 +89,7 @@ bool PregledBazeSorta::insertAction()
     if (childWindow != nullptr)
         return true;
 
-    openForm (std::make_unique<SortaEdit> (true), TRANS ("Dodaj sorto"), 6);
+    openForm (std::make_unique<SortaEdit> (true), TRANS ("Dodaj sorto"), WindowCommand::insert);
     return true;
 }
 
@@ -166,14 +155,6 @@ int PregledBazeSorta::storeEdited (const juce::XmlElement& formRow)
     return stored->getIntAttribute ("id", 0);
 }
 
-void PregledBazeSorta::reportSelection()
-{
-    if (window == nullptr)
-        return;
-    window->setExitValue (WindowCommand::select);
-    notifyMWindowListener();
-}
-
 void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     constexpr const char* tag = "PregledBazeSorta::changeListenerCallback";
@@ -190,10 +171,10 @@ void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
     const int exitValue = child->getExitValue();
     auto* form = dynamic_cast<SortaEdit*> (child->getWindowAction());
 
-    if ((exitValue == 6 || exitValue == 3) && form != nullptr)
+    if ((exitValue == WindowCommand::insert || exitValue == WindowCommand::edit) && form != nullptr)
     {
         const auto& formRow = *form->getXmlElement();
-        const int id = exitValue == 6 ? storeNew (formRow) : storeEdited (formRow);
+        const int id = exitValue == WindowCommand::insert ? storeNew (formRow) : storeEdited (formRow);
         if (id < 0)
         {
             // The form stays open, so the user can change the variety or cancel.
@@ -205,14 +186,12 @@ void PregledBazeSorta::changeListenerCallback (juce::ChangeBroadcaster* source)
 
         childWindow = nullptr;
         child->closeMW();
-        if (id > 0)
-            setReferencedRow ("id", juce::String (id));
-        reloadData();
-        reportSelection();
+        reloadSelectingStored ("id", id);
+        handSelectionToOpener();
         return;
     }
 
-    if (exitValue == 0)
+    if (exitValue == WindowCommand::close)
         child->closeMW();
     childWindow = nullptr;
 }

@@ -3,7 +3,7 @@
 #include "ColourV.h"
 
 #include "ui/MostrelWindowSetup.h"
-#include "ui/browser/PregledBaze.h"
+#include "ui/browser/FormEditedBrowser.h"
 
 class SortaEdit;
 
@@ -22,7 +22,7 @@ class SortaEdit;
     At most one form at a time; while it is open Edit and Insert do nothing.
     Message thread only; the window's button bar owns the browser.
 */
-class PregledBazeSorta : public PregledBaze, public MostrelWindowSetup
+class PregledBazeSorta : public FormEditedBrowser
 {
 public:
     /** editing: edit, insert and delete through the form; otherwise choosing.
@@ -53,8 +53,6 @@ public:
     juce::Component* refreshComponentForCell (int row, int columnId, bool isRowSelected,
                                               juce::Component* existing) override;
 
-    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
-
     /** The form reports: Save writes its row, Cancel closes it. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -62,5 +60,4 @@ private:
     void openForm (std::unique_ptr<SortaEdit> form, const juce::String& title, int saveCommand);
     int storeNew (const juce::XmlElement& formRow);
     int storeEdited (const juce::XmlElement& formRow);
-    void reportSelection();
 };

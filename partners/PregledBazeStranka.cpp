@@ -42,7 +42,7 @@ const ColumnSpec& PregledBazeStranka::getLayout()
 }
 
 PregledBazeStranka::PregledBazeStranka (int mask, bool editing)
-    : PregledBaze (strankaQuery (mask), editing ? 1 : 0, getLayout()), kindMask (mask)
+    : FormEditedBrowser (strankaQuery (mask), editing ? 1 : 0, getLayout()), kindMask (mask)
 {
     auto& header = table.getHeader();
     header.setSortColumnId (strankaImeColumn, true);
@@ -158,9 +158,9 @@ bool PregledBazeStranka::cancelAction()
 void PregledBazeStranka::openForm (bool editing)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Ajpes"), 11, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Ajpes"), WindowCommand::lookUpRegister, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
 
     auto* row = getSelectedRow();
     std::unique_ptr<AddStranka> form;
@@ -194,17 +194,6 @@ bool PregledBazeStranka::insertAction()
     return true;
 }
 
-void PregledBazeStranka::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
-{
-    if (!isEditing())
-    {
-        PregledBaze::cellClicked (rowNumber, columnId, e);
-        return;
-    }
-
-    clickToEdit (rowNumber, columnId, e);
-}
-
 void PregledBazeStranka::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     constexpr const char* tag = "PregledBazeStranka::changeListenerCallback";
@@ -218,13 +207,8 @@ void PregledBazeStranka::changeListenerCallback (juce::ChangeBroadcaster* source
 
         if (window->getExitValue() != WindowCommand::close)
         {
-            if (auto* form = dynamic_cast<AddStranka*> (window->getWindowAction()))
-            {
-                const int id = form->getStranka().id;
-                if (id > 0)
-                    setReferencedRow ("id", juce::String (id));
-            }
-            reloadData();
+            auto* form = dynamic_cast<AddStranka*> (window->getWindowAction());
+            reloadSelectingStored ("id", form != nullptr ? form->getStranka().id : 0);
         }
 
         *remembered = nullptr;

@@ -2,7 +2,7 @@
 
 #include "records/stranka.h"
 #include "ui/MostrelWindowSetup.h"
-#include "ui/browser/PregledBaze.h"
+#include "ui/browser/FormEditedBrowser.h"
 
 /**
     The browser of the active partners whose kinds meet a mask, names
@@ -19,7 +19,7 @@
 
     Message thread only; the window's button bar owns it.
 */
-class PregledBazeStranka : public PregledBaze, public MostrelWindowSetup
+class PregledBazeStranka : public FormEditedBrowser
 {
 public:
     /** Loads the partners with any kind bit of the mask (1 own side, 2 grower,
@@ -70,8 +70,6 @@ public:
 
     /** Opens the new-partner form, preset from the selected row when there is one. */
     bool insertAction() override;
-
-    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
 
     /** A form window reports: after a save the rows load again, the saved
         partner selected; the window is forgotten in every case. */

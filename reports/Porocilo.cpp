@@ -403,11 +403,11 @@ bool Porocilo::buttonAction (int command)
     MostrelLog::write (tag, "inside PregledBaze");
     switch (command)
     {
-        case 0:
+        case WindowCommand::close:
             return cancelAction();
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 8:
+        case WindowCommand::print:
         {
             if (hostedReport == nullptr)
                 return true;
@@ -415,7 +415,7 @@ bool Porocilo::buttonAction (int command)
             closeWindow = false;
             return result;
         }
-        case 15:
+        case WindowCommand::exportFile:
         {
             if (hostedReport == nullptr)
                 return true;

@@ -99,6 +99,223 @@ namespace
                 names.add (column->getStringAttribute ("name"));
         return names;
     }
+
+    /** The report's title: the cellar, when one is chosen, and the day. */
+    juce::String titleOfStockAt (const ::klet& cellar, const juce::String& day)
+    {
+        auto text = juce::translate ("porocilozalogvina_naslov_porocila");
+        if (cellar.id > 0)
+            text << " " << juce::translate ("porocilozalogvina_naslov_dodatno") << " \"" << cellar.ime << "\"";
+        text << juce::translate ("Porocilo_dne") << DateTime (day).time.formatted (juce::translate ("%Y-%m-%d"));
+        return text;
+    }
+
+    /** Undoes one movement on a row of its vessel and wine: what came in goes
+        out again, what went out comes back. */
+    void undoMovementOn (StockRow& row, int smer, double volume, const juce::String& gid)
+    {
+        if (smer == StockDirection::into)
+        {
+            row.volume -= volume;
+            row.volumeChanged = true;
+            if (row.volume < 0.0 && std::abs (row.volume) > emptyVolume)
+                logReload ("ERROR: smer prenosa je ven, vendar v zalogi je premalo.  volumen:"
+                           + juce::String (row.volume) + " glavna:" + gid);
+        }
+        else if (smer == StockDirection::outOf)
+        {
+            row.volume += volume;
+            row.volumeChanged = true;
+        }
+        else
+        {
+            logReload ("ERROR: nepoznana smer prenosa:" + IntText::of (smer) + " glavna:" + gid);
+        }
+    }
+
+    /** The volume of a new row for a movement of a vessel and wine the stock
+        holds no row of: what went out comes back, what came in shows negative. */
+    double volumeOfUnmatchedMovement (int smer, double volume, const juce::String& gid)
+    {
+        if (smer == StockDirection::into)
+        {
+            logReload ("ERROR: smer prenosa je ven, vendar v zalogi ni ustreznega vnosa. volumen:"
+                       + juce::String (-volume) + " glavna:" + gid);
+            return -volume;
+        }
+        if (smer != StockDirection::outOf)
+            logReload ("ERROR: nepoznana smer prenosa pri novem vnosu v zalogo smer:" + IntText::of (smer)
+                       + " glavna:" + gid);
+        return volume;
+    }
+
+    /** Undoes the movements, newest first, on the rows of their vessel and
+        wine; a movement without such a row gets one of its own, which later
+        movements of that pair then change. Returns how many movements there were. */
+    int rollBackMovements (StockRows& stock, const juce::XmlElement* movementRows, const juce::StringArray& columnNames)
+    {
+        auto& rows = stock.rows;
+        std::unordered_map<std::uint64_t, std::vector<size_t>> byVesselAndWine;
+        for (size_t i = 0; i < rows.size(); ++i)
+            byVesselAndWine[keyOf (rows[i].item->getIntAttribute ("posodaid"),
+                                   rows[i].item->getIntAttribute ("vinoid"))]
+                .push_back (i);
+
+        int movementCount = 0;
+        if (movementRows == nullptr)
+            return movementCount;
+
+        for (auto* movement : movementRows->getChildIterator())
+        {
+            ++movementCount;
+            const int posoda = movement->getIntAttribute ("posodaid");
+            const int vino = movement->getIntAttribute ("vinoid");
+            if (posoda < 1 || vino < 1)
+                continue;
+
+            const auto gid = movement->getStringAttribute ("gid", "0");
+            const int smer = movement->getIntAttribute ("smer");
+            const double volume = movement->getDoubleAttribute ("volumen");
+            auto& matches = byVesselAndWine[keyOf (posoda, vino)];
+
+            if (!matches.empty())
+            {
+                for (auto index : matches)
+                    undoMovementOn (rows[index], smer, volume, gid);
+                continue;
+            }
+
+            auto item = MySQLtoXml::createRow();
+            for (auto& name : columnNames)
+                item->setAttribute (name, movement->getStringAttribute (name));
+            matches.push_back (stock.add (std::move (item), volumeOfUnmatchedMovement (smer, volume, gid)));
+        }
+        return movementCount;
+    }
+
+    /** Drops the rows of other cellars (only after the roll-back: a movement
+        between two cellars counts for both) and the rounding leftovers. */
+    void dropOtherCellarsAndEmpties (StockRows& stock, int cellarId)
+    {
+        if (cellarId > 0)
+            stock.keepOnly ([&] (const StockRow& row) { return row.item->getIntAttribute ("kletid") == cellarId; });
+        logReload ("odstranili smo posode iz drugih kleti in zaloga je sedaj st.vnosov:"
+                   + IntText::of ((int) stock.rows.size()));
+
+        stock.keepOnly ([] (const StockRow& row) { return std::abs (row.volume) >= emptyVolume; });
+        logReload ("odstranili smo prazne zaloge in zaloga je sedaj st.vnosov:"
+                   + IntText::of ((int) stock.rows.size()));
+    }
+
+    /** Folds a vessel's rows into its first: the volumes summed, count the
+        number of distinct varieties and, for a typed vessel, the earliest
+        vintage and the varieties and colours listed. */
+    void mergeIntoFirstRow (std::vector<StockRow>& rows, const std::vector<size_t>& group)
+    {
+        auto& first = rows[group.front()];
+
+        double sum = 0.0;
+        juce::Array<int> varieties, vintages;
+        juce::StringArray names, colours;
+        const auto collect = [&] (const juce::XmlElement& item)
+        {
+            const int variety = item.getIntAttribute ("count");
+            if (variety > 1)
+                varieties.addIfNotAlreadyThere (variety);
+            const int vintage = item.getIntAttribute ("vinoletnik");
+            if (vintage > 0)
+                vintages.add (vintage);
+            const auto name = item.getStringAttribute ("sorta");
+            if (name.isNotEmpty())
+                names.addIfNotAlreadyThere (name);
+            const auto colour = item.getStringAttribute ("sortatip");
+            if (colour.isNotEmpty())
+                colours.addIfNotAlreadyThere (colour);
+        };
+
+        for (size_t k = 1; k < group.size(); ++k)
+        {
+            sum += rows[group[k]].volume;
+            collect (*rows[group[k]].item);
+        }
+        collect (*first.item);
+
+        if (group.size() > 1)
+        {
+            first.volume += sum;
+            first.volumeChanged = true;
+        }
+        first.item->setAttribute ("count", varieties.size());
+
+        if (first.item->getIntAttribute ("tipsortaid") > 1)
+        {
+            vintages.sort();
+            first.item->setAttribute ("vinoletnik", vintages.isEmpty() ? 0 : vintages.getFirst());
+            first.item->setAttribute ("sorta", names.joinIntoString (","));
+            first.item->setAttribute ("sortatip", colours.joinIntoString (","));
+        }
+    }
+
+    /** One row per vessel, at the place of its first row. */
+    void groupRowsByVessel (StockRows& stock)
+    {
+        auto& rows = stock.rows;
+        std::unordered_map<int, size_t> groupOfVessel;
+        std::vector<std::vector<size_t>> groups;
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            const int posoda = rows[i].item->getIntAttribute ("posodaid");
+            auto [it, isNew] = groupOfVessel.try_emplace (posoda, groups.size());
+            if (isNew)
+                groups.emplace_back();
+            groups[it->second].push_back (i);
+        }
+
+        std::vector<bool> keep (rows.size(), false);
+        for (auto& group : groups)
+        {
+            keep[group.front()] = true;
+            mergeIntoFirstRow (rows, group);
+        }
+
+        size_t i = 0;
+        stock.keepOnly ([&] (const StockRow&) { return keep[i++]; });
+    }
+
+    /** Gives each row the typing its vessel had at the moment, else the
+        vessel's wine; returns how many typings there were. */
+    int applyTypingsAtMoment (std::vector<StockRow>& rows, const juce::XmlElement* typingRows)
+    {
+        std::unordered_map<int, const juce::XmlElement*> typingOfVessel;
+        int typingCount = 0;
+        if (typingRows != nullptr)
+            for (auto* typing : typingRows->getChildIterator())
+            {
+                ++typingCount;
+                const int posoda = typing->getIntAttribute ("posoda");
+                if (posoda > 0)
+                    typingOfVessel.try_emplace (posoda, typing);
+            }
+
+        for (auto& row : rows)
+        {
+            auto& item = *row.item;
+            auto found = typingOfVessel.find (item.getIntAttribute ("posodaid"));
+            if (found != typingOfVessel.end())
+            {
+                item.setAttribute ("letnik", found->second->getIntAttribute ("letnik"));
+                item.setAttribute ("tipizacija", found->second->getStringAttribute ("sorta"));
+                item.setAttribute ("tip", found->second->getStringAttribute ("tip"));
+            }
+            else
+            {
+                item.setAttribute ("letnik", item.getStringAttribute ("vinoletnik"));
+                item.setAttribute ("tipizacija", item.getStringAttribute ("sorta"));
+                item.setAttribute ("tip", item.getStringAttribute ("sortatip"));
+            }
+        }
+        return typingCount;
+    }
 } // namespace
 
 ZalogaVina::ZalogaVina (SQLtoXml* sourceObject) : Pregled (sourceObject) {}
@@ -152,10 +369,7 @@ bool ZalogaVina::reloadPregled()
     const auto dayInSql = MySQLtoXml::escapeString (day);
     const auto cellar = getKlet();
 
-    title = juce::translate ("porocilozalogvina_naslov_porocila");
-    if (cellar.id > 0)
-        title << " " << juce::translate ("porocilozalogvina_naslov_dodatno") << " \"" << cellar.ime << "\"";
-    title << juce::translate ("Porocilo_dne") << DateTime (day).time.formatted (juce::translate ("%Y-%m-%d"));
+    title = titleOfStockAt (cellar, day);
 
     auto movements = source->sqlFetch (WinePlaceholders::fill (sqlTemplate(), WinePlaceholders::Source::movements)
                                        + " WHERE g.datum>'" + dayInSql + "' ORDER BY g.datum DESC" + getLimit());
@@ -167,190 +381,30 @@ bool ZalogaVina::reloadPregled()
     if (dataElement == nullptr)
         return false;
 
-    const auto columnNames = columnNamesOf (*tree);
     bool negative = false;
     {
         StockRows stock (*dataElement);
         auto& rows = stock.rows;
 
         // 5. Roll-back, newest movement first.
-        std::unordered_map<std::uint64_t, std::vector<size_t>> byVesselAndWine;
-        for (size_t i = 0; i < rows.size(); ++i)
-            byVesselAndWine[keyOf (rows[i].item->getIntAttribute ("posodaid"),
-                                   rows[i].item->getIntAttribute ("vinoid"))]
-                .push_back (i);
-
-        int movementCount = 0;
-        if (auto* movementRows = movements != nullptr ? movements->getChildByName ("DATA") : nullptr)
-        {
-            for (auto* movement : movementRows->getChildIterator())
-            {
-                ++movementCount;
-                const int posoda = movement->getIntAttribute ("posodaid");
-                const int vino = movement->getIntAttribute ("vinoid");
-                if (posoda < 1 || vino < 1)
-                    continue;
-
-                const auto gid = movement->getStringAttribute ("gid", "0");
-                const int smer = movement->getIntAttribute ("smer");
-                const double volume = movement->getDoubleAttribute ("volumen");
-                auto& matches = byVesselAndWine[keyOf (posoda, vino)];
-
-                if (!matches.empty())
-                {
-                    for (auto index : matches)
-                    {
-                        auto& row = rows[index];
-                        if (smer == StockDirection::into)
-                        {
-                            row.volume -= volume;
-                            row.volumeChanged = true;
-                            if (row.volume < 0.0 && std::abs (row.volume) > emptyVolume)
-                                logReload ("ERROR: smer prenosa je ven, vendar v zalogi je premalo.  volumen:"
-                                           + juce::String (row.volume) + " glavna:" + gid);
-                        }
-                        else if (smer == StockDirection::outOf)
-                        {
-                            row.volume += volume;
-                            row.volumeChanged = true;
-                        }
-                        else
-                        {
-                            logReload ("ERROR: nepoznana smer prenosa:" + IntText::of (smer) + " glavna:" + gid);
-                        }
-                    }
-                    continue;
-                }
-
-                auto item = MySQLtoXml::createRow();
-                for (auto& name : columnNames)
-                    item->setAttribute (name, movement->getStringAttribute (name));
-
-                double newVolume = volume;
-                if (smer == StockDirection::into)
-                {
-                    newVolume = -volume;
-                    logReload ("ERROR: smer prenosa je ven, vendar v zalogi ni ustreznega vnosa. volumen:"
-                               + juce::String (newVolume) + " glavna:" + gid);
-                }
-                else if (smer != StockDirection::outOf)
-                {
-                    logReload ("ERROR: nepoznana smer prenosa pri novem vnosu v zalogo smer:" + IntText::of (smer)
-                               + " glavna:" + gid);
-                }
-                matches.push_back (stock.add (std::move (item), newVolume));
-            }
-        }
+        const int movementCount = rollBackMovements (
+            stock, movements != nullptr ? movements->getChildByName ("DATA") : nullptr, columnNamesOf (*tree));
         movements.reset();
         logReload ("dodali smo pretoke(vnosov:" + IntText::of (movementCount)
                    + ") in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
 
-        // 7. Other cellars go only now: a movement between two cellars counts for both.
-        if (cellar.id > 0)
-            stock.keepOnly ([&] (const StockRow& row) { return row.item->getIntAttribute ("kletid") == cellar.id; });
-        logReload ("odstranili smo posode iz drugih kleti in zaloga je sedaj st.vnosov:"
-                   + IntText::of ((int) rows.size()));
-
-        // 8. Rounding leftovers.
-        stock.keepOnly ([] (const StockRow& row) { return std::abs (row.volume) >= emptyVolume; });
-        logReload ("odstranili smo prazne zaloge in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
+        // 7. Other cellars go only now; 8. rounding leftovers.
+        dropOtherCellarsAndEmpties (stock, cellar.id);
 
         // 9. One row per vessel, at the place of its first row.
-        std::unordered_map<int, size_t> groupOfVessel;
-        std::vector<std::vector<size_t>> groups;
-        for (size_t i = 0; i < rows.size(); ++i)
-        {
-            const int posoda = rows[i].item->getIntAttribute ("posodaid");
-            auto [it, isNew] = groupOfVessel.try_emplace (posoda, groups.size());
-            if (isNew)
-                groups.emplace_back();
-            groups[it->second].push_back (i);
-        }
-
-        std::vector<bool> keep (rows.size(), false);
-        for (auto& group : groups)
-        {
-            auto& first = rows[group.front()];
-            keep[group.front()] = true;
-
-            double sum = 0.0;
-            juce::Array<int> varieties, vintages;
-            juce::StringArray names, colours;
-            const auto collect = [&] (const juce::XmlElement& item)
-            {
-                const int variety = item.getIntAttribute ("count");
-                if (variety > 1)
-                    varieties.addIfNotAlreadyThere (variety);
-                const int vintage = item.getIntAttribute ("vinoletnik");
-                if (vintage > 0)
-                    vintages.add (vintage);
-                const auto name = item.getStringAttribute ("sorta");
-                if (name.isNotEmpty())
-                    names.addIfNotAlreadyThere (name);
-                const auto colour = item.getStringAttribute ("sortatip");
-                if (colour.isNotEmpty())
-                    colours.addIfNotAlreadyThere (colour);
-            };
-
-            for (size_t k = 1; k < group.size(); ++k)
-            {
-                sum += rows[group[k]].volume;
-                collect (*rows[group[k]].item);
-            }
-            collect (*first.item);
-
-            if (group.size() > 1)
-            {
-                first.volume += sum;
-                first.volumeChanged = true;
-            }
-            first.item->setAttribute ("count", varieties.size());
-
-            if (first.item->getIntAttribute ("tipsortaid") > 1)
-            {
-                vintages.sort();
-                first.item->setAttribute ("vinoletnik", vintages.isEmpty() ? 0 : vintages.getFirst());
-                first.item->setAttribute ("sorta", names.joinIntoString (","));
-                first.item->setAttribute ("sortatip", colours.joinIntoString (","));
-            }
-        }
-        {
-            size_t i = 0;
-            stock.keepOnly ([&] (const StockRow&) { return keep[i++]; });
-        }
+        groupRowsByVessel (stock);
         logReload ("grupirali smo zaloge po posodah in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
 
         // 10. The typing valid at the moment, else the vessel's wine.
         auto typings = source->sqlFetch (WinePlaceholders::fill (sqlTypingTemplate()).replace ("{datum}", dayInSql));
-        std::unordered_map<int, const juce::XmlElement*> typingOfVessel;
-        int typingCount = 0;
-        if (auto* typingRows = typings != nullptr ? typings->getChildByName ("DATA") : nullptr)
-            for (auto* typing : typingRows->getChildIterator())
-            {
-                ++typingCount;
-                const int posoda = typing->getIntAttribute ("posoda");
-                if (posoda > 0)
-                    typingOfVessel.try_emplace (posoda, typing);
-            }
-
-        for (auto& row : rows)
-        {
-            auto& item = *row.item;
-            auto found = typingOfVessel.find (item.getIntAttribute ("posodaid"));
-            if (found != typingOfVessel.end())
-            {
-                item.setAttribute ("letnik", found->second->getIntAttribute ("letnik"));
-                item.setAttribute ("tipizacija", found->second->getStringAttribute ("sorta"));
-                item.setAttribute ("tip", found->second->getStringAttribute ("tip"));
-            }
-            else
-            {
-                item.setAttribute ("letnik", item.getStringAttribute ("vinoletnik"));
-                item.setAttribute ("tipizacija", item.getStringAttribute ("sorta"));
-                item.setAttribute ("tip", item.getStringAttribute ("sortatip"));
-            }
-            negative = negative || row.volume < 0.0;
-        }
+        const int typingCount =
+            applyTypingsAtMoment (rows, typings != nullptr ? typings->getChildByName ("DATA") : nullptr);
+        negative = std::any_of (rows.begin(), rows.end(), [] (const StockRow& row) { return row.volume < 0.0; });
         logReload ("spremenili smo tipizacije (vnosov:" + IntText::of (typingCount)
                    + ")posod in zaloga je sedaj st.vnosov:" + IntText::of ((int) rows.size()));
     }

@@ -39,8 +39,8 @@ void ColourChangeButtonV::clicked()
         return;
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Select"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Select"), WindowCommand::ok, true, false);
 
     auto picker = std::make_unique<SelectorBarve>();
     picker->setCurrentColour (findColour (juce::TextButton::buttonColourId));

@@ -150,13 +150,15 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
         return installedScript->answerTexts (iconKind, title, text, values) == 1 ? 1 : 0;
 
 #if JUCE_MODAL_LOOPS_PERMITTED
+    // What the box returns for its two buttons.
+    constexpr int textsConfirmed = 1, textsRefused = 0;
     juce::AlertWindow box (title, text, toIcon (iconKind), over);
     for (int i = 0; i < fieldNames.size(); ++i)
         box.addTextEditor (fieldNames[i], values[i], fieldLabels[i], maskedFields.contains (fieldNames[i]));
-    box.addButton (confirmLabel, 1, juce::KeyPress (juce::KeyPress::returnKey));
-    box.addButton (cancelLabel, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    box.addButton (confirmLabel, textsConfirmed, juce::KeyPress (juce::KeyPress::returnKey));
+    box.addButton (cancelLabel, textsRefused, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    if (box.runModalLoop() != 1)
+    if (box.runModalLoop() != textsConfirmed)
         return 0;
 
     for (int i = 0; i < fieldNames.size(); ++i)

@@ -4,6 +4,7 @@
 #include "MostrelWindow.h"
 #include "MostrelWindowAction.h"
 #include "MostrelWindowSetup.h"
+#include "WindowCommand.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
@@ -216,7 +217,7 @@ void Gumbi::buttonClicked (juce::Button* button)
 
         exitValue = 0;
         action->errorText.clear();
-        ok = action->buttonAction (0);
+        ok = action->buttonAction (WindowCommand::close);
         if (self == nullptr)
             return;
     }

@@ -52,6 +52,18 @@ bool MostrelWindowAction::okAction()
     return true;
 }
 
+bool MostrelWindowAction::closeWhenSaved (const juce::Result& saved)
+{
+    if (!showResult (saved))
+    {
+        closeWindow = false;
+        return false;
+    }
+    closeWindow = true;
+    notifyMWindowListener();
+    return true;
+}
+
 bool MostrelWindowAction::cancelAction()
 {
     MostrelLog::write ("MostrelWindowAction::cancelAction",

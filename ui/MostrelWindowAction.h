@@ -73,6 +73,12 @@ public:
             setErrorMessage (outcome.getErrorMessage());
         return outcome.wasOk();
     }
+
+    /** The OK of a form that saves: when the save went through, closes the
+        window and tells the opener; otherwise shows why and stays open.
+        Returns whether it went through. */
+    bool closeWhenSaved (const juce::Result& saved);
+
     const juce::String& getErrorMessage() const noexcept { return errorText; }
     void setCloseWindow (bool shouldClose) { closeWindow = shouldClose; }
     bool getCloseWindow() const noexcept { return closeWindow; }

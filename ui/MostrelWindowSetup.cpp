@@ -56,7 +56,9 @@ bool MostrelWindowSetup::callback_exitValueIs (juce::ChangeBroadcaster* source, 
 
     const int exitValue = child->getExitValue();
     if (closeMode == 0)
-        closeMode = exitValue == 0 ? 1 : (exitValue == 3 || exitValue == 4) ? 2 : -1;
+        closeMode = exitValue == WindowCommand::close                                        ? 1
+                    : (exitValue == WindowCommand::edit || exitValue == WindowCommand::save) ? 2
+                                                                                             : -1;
 
     if (exitValue != command)
         return false;
@@ -88,9 +90,9 @@ MWindow* MostrelWindowSetup::launchPrintDialog (MostrelWindowAction* screen, int
                                                 const juce::String& prefix)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Preview"), 9, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Preview"), WindowCommand::preview, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
 
     auto dialog = std::make_unique<PrintDialog> (screen, optionFlags, prefix);
     auto* window = MostrelWindow::launchModal (TRANS ("Print"), std::move (dialog),

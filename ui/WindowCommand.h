@@ -22,7 +22,12 @@ namespace WindowCommand
         print = 8,
         preview = 9,
         search = 10,
+        lookUpRegister = 11, ///< a partner's form fills itself from the business register
         contentChanged = 12,
-        exportFile = 15
+        refresh = 12,             ///< as a button: the screen reads its content again
+        transferNote = 13,        ///< the warehouse plan opens a transfer note
+        transferToWarehouse = 14, ///< the warehouse plan opens a transfer to another warehouse
+        exportFile = 15,
+        showHistory = 16 ///< a wine's or a batch's history
     };
 } // namespace WindowCommand

@@ -1,4 +1,5 @@
 #include "Artikel.h"
+#include "ui/WindowCommand.h"
 #include "SkladisceGUI.h"
 
 #include "ui/ProgramIcons.h"
@@ -117,9 +118,9 @@ void Artikel::mouseDoubleClick (const juce::MouseEvent& e)
         return;
 
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("Insert"), WindowCommand::insert, true, false);
 
     auto& maker = managerScreenMaker();
     auto screen = maker ? maker (hramba) : nullptr;

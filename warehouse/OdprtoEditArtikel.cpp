@@ -222,9 +222,9 @@ void OdprtoEditArtikel::valueChanged (juce::Value& value)
 //==============================================================================
 bool OdprtoEditArtikel::buttonAction (int command)
 {
-    if (command == 0)
+    if (command == WindowCommand::close)
         return cancelAction();
-    if (command == 2)
+    if (command == WindowCommand::cancelAsking)
         return cancelActionAsk();
     if (PosodaListener::getPosoda (1).id < 1)
     {
@@ -234,17 +234,17 @@ bool OdprtoEditArtikel::buttonAction (int command)
     }
     switch (command)
     {
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 3:
+        case WindowCommand::edit:
             return editAction();
-        case 5:
+        case WindowCommand::remove:
             return deleteVino();
-        case 6:
+        case WindowCommand::insert:
             return insertAction();
-        case 8:
+        case WindowCommand::print:
             return MostrelWindowAction::printAction();
-        case 10:
+        case WindowCommand::search:
             return searchAction();
         default:
             break;

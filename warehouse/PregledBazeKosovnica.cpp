@@ -1,4 +1,5 @@
 #include "PregledBazeKosovnica.h"
+#include "ui/WindowCommand.h"
 #include "ArticleType.h"
 #include "KosovnicaEdit.h"
 
@@ -50,8 +51,8 @@ bool PregledBazeKosovnica::insertAction()
         return true;
     setCloseWindow (false);
     clearButtons();
-    addButton (TRANS ("Cancel"), 0);
-    addButton (TRANS ("Insert"), 6);
+    addButton (TRANS ("Cancel"), WindowCommand::close);
+    addButton (TRANS ("Insert"), WindowCommand::insert);
     childWindow = MostrelWindow::launchNormal (TRANS ("KosovnicaEdit"), std::make_unique<KosovnicaEdit> (this),
                                                windowParent, this);
     return true;
@@ -63,12 +64,12 @@ void PregledBazeKosovnica::changeListenerCallback (juce::ChangeBroadcaster* sour
     if (child == nullptr || source != static_cast<juce::ChangeBroadcaster*> (child))
         return;
     const int exitValue = child->getExitValue();
-    if (exitValue == 0)
+    if (exitValue == WindowCommand::close)
     {
         childWindow = nullptr;
         return;
     }
-    if (exitValue != 6)
+    if (exitValue != WindowCommand::insert)
         return;
 
     childWindow = nullptr;

@@ -1,4 +1,5 @@
 #include "PregledBazeOEA.h"
+#include "ui/WindowCommand.h"
 #include "WineShares.h"
 
 #include "cellar/plan/VnosZalogXml.h"
@@ -54,8 +55,8 @@ bool OdprtoEditArtikel::PregledBazeOEA::insertAction()
     if (childWindow != nullptr)
         return true;
     clearButtons();
-    addButton (TRANS ("Cancel"), 0);
-    addButton (TRANS ("Save"), 1);
+    addButton (TRANS ("Cancel"), WindowCommand::close);
+    addButton (TRANS ("Save"), WindowCommand::ok);
     const auto vessel = PosodaListener::getPosoda (1);
     const auto free = vessel.getFreeSpace() - Quantity::fromLitres (owner.getKolicina());
     if (!free.isPositive())
@@ -85,8 +86,8 @@ bool OdprtoEditArtikel::PregledBazeOEA::editAction()
     row->setAttribute ("volumen_orig_old", row->getStringAttribute ("volumen_orig"));
     currentRow = row;
     clearButtons();
-    addButton (TRANS ("Cancel"), 0);
-    addButton (TRANS ("Save"), 3);
+    addButton (TRANS ("Cancel"), WindowCommand::close);
+    addButton (TRANS ("Save"), WindowCommand::edit);
     const auto vessel = PosodaListener::getPosoda (1);
     openEntry (row, (vessel.getFreeSpace() - Quantity::fromLitres (owner.getKolicina())
                      + Quantity::fromLitres (WineShares::readNumber (*row, "volumen")))
@@ -124,9 +125,10 @@ void OdprtoEditArtikel::PregledBazeOEA::changeListenerCallback (juce::ChangeBroa
 
     auto* form = dynamic_cast<VnosZalogXml*> (entry->getWindowAction());
     const int exitValue = entry->getExitValue();
-    if (form != nullptr && form->getRow() != nullptr && (exitValue == 1 || exitValue == 3))
+    if (form != nullptr && form->getRow() != nullptr
+        && (exitValue == WindowCommand::ok || exitValue == WindowCommand::edit))
     {
-        if (exitValue == 1)
+        if (exitValue == WindowCommand::ok)
         {
             currentRow = appendRow (std::make_unique<juce::XmlElement> (*form->getRow()));
             MySQLtoXml::setInserted (currentRow);

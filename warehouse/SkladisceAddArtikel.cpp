@@ -104,14 +104,7 @@ void SkladisceAddArtikel::setSkladisce (const skladisce& warehouse)
 
 bool SkladisceAddArtikel::okAction()
 {
-    if (!showResult (save()))
-    {
-        closeWindow = false;
-        return false;
-    }
-    closeWindow = true;
-    notifyMWindowListener();
-    return true;
+    return closeWhenSaved (save());
 }
 
 void SkladisceAddArtikel::prepareToClose()

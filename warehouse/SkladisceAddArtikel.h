@@ -79,7 +79,37 @@ protected:
     bool received = false;
 
 private:
+    /** What one save read, decided and wrote, handed from each of its steps to the next. */
+    struct SaveSteps
+    {
+        juce::String name;
+        int count = 0, warehouseId = 0;
+        double price = 0.0;
+        int found = 0; ///< the article lookup before the lock
+        bool revive = false, version = false, makeNew = false;
+        int newId = 0, revivedId = 0, copyId = 0;
+    };
+
     juce::String unitLabel();
+
+    /** The form's fields checked and put into the lot. */
+    juce::Result readArticleFields (const Hramba& held, SaveSteps& steps);
+
+    /** Whether the article is revived, versioned, made new or only updated;
+        asks when a stored article with that name is inactive or an edit
+        needs a new one. */
+    juce::Result askHowToStore (SaveSteps& steps);
+
+    /** Under the lock: refuses when the article, batch or lot changed since
+        the form read them. */
+    juce::Result checkNothingChanged (const Hramba& held, const SaveSteps& steps);
+
+    /** The article row as askHowToStore decided. */
+    juce::Result writeArticleRow (SaveSteps& steps);
+
+    /** The journal row, the movements of the count and, for a versioned
+        article, the repacking. */
+    juce::Result bookCountChange (const Hramba& held, const SaveSteps& steps, const juce::String& writeFailed);
 
     JUCE_DECLARE_NON_COPYABLE (SkladisceAddArtikel)
 };

@@ -79,8 +79,8 @@ void SkladisceEditor::savePositions()
 void SkladisceEditor::editSkladisce()
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
     auto form = std::make_unique<SkladisceEdit>();
     form->setSkladisce (getSkladisce());
     childWindow = MostrelWindow::launchNormal (TRANS ("Uredi skladisce"), std::move (form), this, this);
@@ -90,8 +90,8 @@ void SkladisceEditor::editSkladisce()
 void SkladisceEditor::addSkladisce()
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
     childWindow = SkladisceAdd::launch (TRANS ("Dodaj skladisce"), this, this);
     childKind = 1;
 }
@@ -116,7 +116,7 @@ bool SkladisceEditor::buttonAction (int command)
         return true;
     }
 
-    if (command == 0)
+    if (command == WindowCommand::close)
     {
         savePositions();
         closeWindow = true;
@@ -134,7 +134,7 @@ bool SkladisceEditor::buttonAction (int command)
     savePositions();
     switch (command)
     {
-        case 3:
+        case WindowCommand::edit:
         {
             if (plan->selected == nullptr)
             {
@@ -142,40 +142,40 @@ bool SkladisceEditor::buttonAction (int command)
                 return false;
             }
             clearButtons();
-            addButton (TRANS ("Cancel"), 0, true, false);
-            addButton (TRANS ("Save"), 1, true, false);
+            addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+            addButton (TRANS ("Save"), WindowCommand::ok, true, false);
             auto form = std::make_unique<SkladisceEditArtikel> (plan->getSelectedHramba());
             childWindow = MostrelWindow::launchNormal (TRANS ("Uredi artikel"), std::move (form), this, this);
             childKind = 4;
             return true;
         }
-        case 4:
+        case WindowCommand::save:
             // The positions are written; an opener that chains its windows
             // (the warehouse picker) goes back to its plan.
             notifyMWindowListener();
             return true;
-        case 5:
+        case WindowCommand::remove:
             return deleteSelected();
-        case 6:
+        case WindowCommand::insert:
         {
             clearButtons();
-            addButton (TRANS ("Cancel"), 0, true, false);
-            addButton (TRANS ("Save"), 1, true, false);
+            addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+            addButton (TRANS ("Save"), WindowCommand::ok, true, false);
             auto form = std::make_unique<SkladisceAddArtikel> (false, false);
             form->setSkladisce (getSkladisce());
             childWindow = MostrelWindow::launchNormal (TRANS ("Dodaj artikel"), std::move (form), this, this);
             childKind = 5;
             return true;
         }
-        case 7:
+        case WindowCommand::select:
             notifyMWindowListener();
             return true;
-        case 12:
+        case WindowCommand::refresh:
             refill();
             return true;
-        case 13:
+        case WindowCommand::transferNote:
             return openDeliveryNote (0, 7);
-        case 14:
+        case WindowCommand::transferToWarehouse:
             return openDeliveryNote (1, 8);
         default:
             MostrelLog::writeFormatted (tag, "Action %d not supported yet", command);
@@ -242,9 +242,9 @@ bool SkladisceEditor::openDeliveryNote (int mode, int kind)
     }
 
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("ZakljuciRacun"), 1, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("ZakljuciRacun"), WindowCommand::ok, true, false);
     childWindow = MostrelWindow::launchNormal (TRANS ("PrenosButton"), std::move (note), this, this);
     childKind = kind;
     return true;
@@ -283,7 +283,7 @@ void SkladisceEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     switch (childKind)
     {
         case 1:
-            if (exitValue != 0)
+            if (exitValue != WindowCommand::close)
                 if (auto* form = dynamic_cast<SkladisceAdd*> (child->getWindowAction()))
                     if (const auto added = form->getSkladisce(); added.id > 0)
                         skladisce = added;
@@ -297,7 +297,7 @@ void SkladisceEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
             break;
         case 5:
             childWindow = nullptr;
-            if (exitValue != 0)
+            if (exitValue != WindowCommand::close)
                 refill();
             break;
         default:

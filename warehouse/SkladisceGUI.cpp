@@ -1,4 +1,5 @@
 #include "SkladisceGUI.h"
+#include "ui/WindowCommand.h"
 #include "PrenosnicaFactory.h"
 
 #include "ui/Dialogs.h"
@@ -196,9 +197,9 @@ void SkladisceGUI::savePositions() {}
 void SkladisceGUI::showPrenosnice()
 {
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("Edit"), 3, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("Edit"), WindowCommand::edit, true, false);
 
     auto browser = PrenosnicaFactory::createBrowser();
     if (browser == nullptr)

@@ -20,14 +20,7 @@ void SkladisceInput::resized()
 
 bool SkladisceInput::okAction()
 {
-    if (!showResult (save()))
-    {
-        closeWindow = false;
-        return false;
-    }
-    closeWindow = true;
-    notifyMWindowListener();
-    return true;
+    return closeWhenSaved (save());
 }
 
 void SkladisceInput::valueChanged (juce::Value& value)

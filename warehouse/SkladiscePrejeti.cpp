@@ -12,12 +12,12 @@ bool SkladiscePrejeti::buttonAction (int command)
 
     switch (command)
     {
-        case 6:
+        case WindowCommand::insert:
         {
             savePositions();
             clearButtons();
-            addButton (TRANS ("Cancel"), 0, true, false);
-            addButton (TRANS ("Save"), 1, true, false);
+            addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+            addButton (TRANS ("Save"), WindowCommand::ok, true, false);
             auto form = std::make_unique<SkladisceAddArtikelPrejeti>();
             form->setSkladisce (getSkladisce());
             childWindow = MostrelWindow::launchNormal (TRANS ("Dodaj artikel"), std::move (form), this, this);
@@ -25,7 +25,7 @@ bool SkladiscePrejeti::buttonAction (int command)
             closeWindow = false;
             return true;
         }
-        case 7:
+        case WindowCommand::select:
             closeWindow = false;
             if (plan->selected == nullptr)
             {

@@ -75,8 +75,8 @@ void KletEditor::editKlet()
     }
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0);
-    addButton (TRANS ("Save"), 1);
+    addButton (TRANS ("Cancel"), WindowCommand::close);
+    addButton (TRANS ("Save"), WindowCommand::ok);
     auto form = std::make_unique<KletEdit>();
     form->setKletID (kletId);
     editKletWindow = MostrelWindow::launchNormal (TRANS ("Uredi klet"), std::move (form), this, this);
@@ -86,8 +86,8 @@ void KletEditor::editKlet()
 void KletEditor::addKlet()
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0);
-    addButton (TRANS ("Save"), 1);
+    addButton (TRANS ("Cancel"), WindowCommand::close);
+    addButton (TRANS ("Save"), WindowCommand::ok);
     addKletWindow = KletAdd::launch (TRANS ("Dodaj klet"), this, this);
     childWindow = addKletWindow;
 }
@@ -106,7 +106,7 @@ bool KletEditor::buttonAction (int command)
         return true;
     }
 
-    if (command == 0)
+    if (command == WindowCommand::close)
     {
         if (klet != nullptr)
             klet->updateNewPositionsToDB();
@@ -125,11 +125,11 @@ bool KletEditor::buttonAction (int command)
     savePositions();
     switch (command)
     {
-        case 3:
+        case WindowCommand::edit:
         {
             clearButtons();
-            addButton (TRANS ("Cancel"), 0);
-            addButton (TRANS ("Save"), 1);
+            addButton (TRANS ("Cancel"), WindowCommand::close);
+            addButton (TRANS ("Save"), WindowCommand::ok);
             if (klet->selected == nullptr)
             {
                 setErrorMessage (TRANS ("Ni nobene posode!"));
@@ -141,23 +141,23 @@ bool KletEditor::buttonAction (int command)
             childWindow = editPosodaWindow;
             return true;
         }
-        case 4:
+        case WindowCommand::save:
             klet->updateNewPositionsToDB();
             return true;
-        case 5:
+        case WindowCommand::remove:
             return deleteSelectedPosoda();
-        case 6:
+        case WindowCommand::insert:
         {
             clearButtons();
-            addButton (TRANS ("Cancel"), 0);
-            addButton (TRANS ("Save"), 1);
+            addButton (TRANS ("Cancel"), WindowCommand::close);
+            addButton (TRANS ("Save"), WindowCommand::ok);
             auto form = std::make_unique<KletAddPosoda>();
             form->setKlet (kletId, klet->getKletIme());
             addPosodaWindow = MostrelWindow::launchNormal (TRANS ("Dodaj posodo"), std::move (form), this, this);
             childWindow = addPosodaWindow;
             return true;
         }
-        case 7:
+        case WindowCommand::select:
             if (klet->selected == nullptr)
             {
                 setErrorMessage (TRANS ("Ni nobene posode!"));
@@ -165,7 +165,7 @@ bool KletEditor::buttonAction (int command)
             }
             notifyMWindowListener();
             return true;
-        case 12:
+        case WindowCommand::refresh:
             setArrayKleti();
             return true;
         default:

@@ -129,11 +129,11 @@ void Posoda::mouseDoubleClick (const juce::MouseEvent& e)
 void Posoda::openContentWindow()
 {
     clearButtons();
-    addButton (TRANS ("Close"), 0);
-    addButton (TRANS ("ZgodovinaVina"), 16);
-    addButton (TRANS ("Edit"), 3);
-    addButton (TRANS ("VnosZalog"), 6);
-    addButton (TRANS ("Select"), 7, false, true);
+    addButton (TRANS ("Close"), WindowCommand::close);
+    addButton (TRANS ("ZgodovinaVina"), WindowCommand::showHistory);
+    addButton (TRANS ("Edit"), WindowCommand::edit);
+    addButton (TRANS ("VnosZalog"), WindowCommand::insert);
+    addButton (TRANS ("Select"), WindowCommand::select, false, true);
 
     // Moved vessels are stored before their content is edited.
     auto* window = dynamic_cast<KletGUI*> (owner);

@@ -87,13 +87,13 @@ bool PregledBazeVino::buttonAction (int command)
     if (childOpen())
         return true;
 
-    if (command == 16)
+    if (command == WindowCommand::showHistory)
     {
         showZgodovinaVina (true);
         return true;
     }
 
-    if (command == 3)
+    if (command == WindowCommand::edit)
     {
         const bool result = editAction();
         closeWindow = false;
@@ -125,8 +125,8 @@ bool PregledBazeVino::editAction()
     }
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0);
-    addButton (TRANS ("Save"), 1);
+    addButton (TRANS ("Cancel"), WindowCommand::close);
+    addButton (TRANS ("Save"), WindowCommand::ok);
     auto form = std::make_unique<UrediZalog> (row, freshVessel());
     childWindow = MostrelWindow::launchNormal (TRANS ("UrediZalog"), std::move (form), this, this);
     return true;
@@ -139,8 +139,8 @@ bool PregledBazeVino::insertAction()
         return true;
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0);
-    addButton (TRANS ("Save"), 1);
+    addButton (TRANS ("Cancel"), WindowCommand::close);
+    addButton (TRANS ("Save"), WindowCommand::ok);
     auto form = std::make_unique<VnosZalog>();
     form->setPosodaIDN (freshVessel(), 1);
     childWindow = MostrelWindow::launchNormal (TRANS ("VnosZalog"), std::move (form), this, this);
@@ -168,8 +168,8 @@ void PregledBazeVino::showZgodovinaVina (bool all)
     }
 
     clearButtons();
-    addButton (TRANS ("Close"), 0);
-    addButton (TRANS ("Print"), 8);
+    addButton (TRANS ("Close"), WindowCommand::close);
+    addButton (TRANS ("Print"), WindowCommand::print);
 
     auto journal = createDnevnikVino ("(" + ids.joinIntoString (",") + ")");
     if (journal == nullptr)

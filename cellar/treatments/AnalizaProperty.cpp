@@ -36,9 +36,9 @@ void AnalizaProperty::buttonClicked()
 void AnalizaProperty::launchSelect()
 {
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Export"), 15, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("Export"), WindowCommand::exportFile, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
     const auto text = filter.toString();
     auto list =
         text.isNotEmpty() ? std::make_unique<PregledBazeAnaliza> (text) : std::make_unique<PregledBazeAnaliza>();

@@ -1,5 +1,6 @@
 #include "CreateSerijaAction.h"
 
+#include "ui/WindowCommand.h"
 #include "ModelChoicePropertyComponent.h"
 
 #include "data/DateTime.h"
@@ -234,7 +235,7 @@ bool CreateSerijaAction::saveAction()
 
 bool CreateSerijaAction::buttonAction (int command)
 {
-    if (command == 4)
+    if (command == WindowCommand::save)
         return saveAction();
 
     MostrelLog::write ("CreateSerijaAction::buttonAction", "here");

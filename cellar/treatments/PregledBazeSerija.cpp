@@ -74,11 +74,11 @@ void PregledBazeSerija::setEditMode (int flags)
 bool PregledBazeSerija::buttonAction (int command)
 {
     // The forms and the history say themselves that a child window is open.
-    if (command == 16)
+    if (command == WindowCommand::showHistory)
         return moreAction();
-    if (command == 6)
+    if (command == WindowCommand::insert)
         return insertAction();
-    if (command == 3 && isEditing())
+    if (command == WindowCommand::edit && isEditing())
         return editAction();
     return PregledBaze::buttonAction (command);
 }
@@ -100,8 +100,8 @@ bool PregledBazeSerija::insertAction()
     }
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 4, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::save, true, false);
     std::unique_ptr<CreateSerijaAction> form;
     if (countForm)
         form = std::make_unique<InsertSerijaAction> (minimumLetnik);
@@ -122,8 +122,8 @@ bool PregledBazeSerija::editAction()
     if (auto* row = getSelectedRow())
     {
         clearButtons();
-        addButton (TRANS ("Cancel"), 0, true, false);
-        addButton (TRANS ("Save"), 4, true, false);
+        addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+        addButton (TRANS ("Save"), WindowCommand::save, true, false);
         childWindow =
             MostrelWindow::launchNormal ("Uredi serija", std::make_unique<EditSerijaAction> (row), this, this);
     }
@@ -151,8 +151,8 @@ bool PregledBazeSerija::moreAction()
     }
 
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
     auto history = createDnevnikSerija();
     history->setSerijaIDN (batch, 1);
     history->reloadData();

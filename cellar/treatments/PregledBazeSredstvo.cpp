@@ -95,8 +95,8 @@ bool PregledBazeSredstvo::editAction()
     }
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::ok, true, false);
     auto form = std::make_unique<EditSredstvo> (row, row->getStringAttribute ("tip").getIntValue(), this);
     editWindow = MostrelWindow::launchNormal (TRANS ("Uredi Sredstvo"), std::move (form), this, this);
     childWindow = editWindow.get();
@@ -107,8 +107,8 @@ bool PregledBazeSredstvo::insertAction()
 {
     setCloseWindow (false);
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Insert"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Insert"), WindowCommand::ok, true, false);
     auto form = std::make_unique<AddSredstvo> (getSelectedRow(), typeBit, this);
     newWindow = MostrelWindow::launchNormal (TRANS ("Dodaj Sredstvo"), std::move (form), this, this);
     childWindow = newWindow.get();
@@ -128,7 +128,7 @@ void PregledBazeSredstvo::changeListenerCallback (juce::ChangeBroadcaster* sourc
         auto* form = dynamic_cast<SredstvoListener*> (added->getWindowAction());
         newWindow = nullptr;
         childWindow = nullptr;
-        if (exitValue != 0 && form != nullptr)
+        if (exitValue != WindowCommand::close && form != nullptr)
         {
             const auto agent = form->getSredstvo (1);
             if (agent.id > 0)
@@ -147,7 +147,7 @@ void PregledBazeSredstvo::changeListenerCallback (juce::ChangeBroadcaster* sourc
         const int exitValue = edited->getExitValue();
         editWindow = nullptr;
         childWindow = nullptr;
-        if (exitValue != 0)
+        if (exitValue != WindowCommand::close)
             reloadData();
     }
     MostrelLog::write (tag, "done");

@@ -1,5 +1,6 @@
 #include "SerijaButtonPropertyComponent.h"
 
+#include "ui/WindowCommand.h"
 #include "PregledBazeSerija.h"
 #include "SerijaListener.h"
 
@@ -48,12 +49,12 @@ void SerijaButtonPropertyComponent::declareButtons (bool editing)
     if (editing)
     {
         addButton (TRANS ("Edit"), exitEdit, true, false);
-        addButton (TRANS ("ZgodovinaSerije"), 16, true, false);
-        addButton (TRANS ("Insert"), 6, true, false);
+        addButton (TRANS ("ZgodovinaSerije"), WindowCommand::showHistory, true, false);
+        addButton (TRANS ("Insert"), WindowCommand::insert, true, false);
     }
     else
     {
-        addButton (TRANS ("Nova Serija"), 6, true, false);
+        addButton (TRANS ("Nova Serija"), WindowCommand::insert, true, false);
         addButton (TRANS ("Select"), exitSelect, false, true);
     }
 }

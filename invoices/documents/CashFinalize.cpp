@@ -167,11 +167,11 @@ bool CashFinalize::buttonAction (int command)
 {
     switch (command)
     {
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 0:
+        case WindowCommand::close:
             return cancelAction();
-        case 8:
+        case WindowCommand::print:
             return printAction();
         default:
             break;

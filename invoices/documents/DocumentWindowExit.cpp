@@ -1,6 +1,9 @@
 #include "DocumentWindowExit.h"
+#include "ui/WindowCommand.h"
 
 bool DocumentWindowExit::endsTheWindow (int exitValue)
 {
-    return exitValue == 0 || exitValue == 1 || exitValue == 2 || exitValue == 4 || exitValue == 8;
+    return exitValue == WindowCommand::close || exitValue == WindowCommand::ok
+           || exitValue == WindowCommand::cancelAsking || exitValue == WindowCommand::save
+           || exitValue == WindowCommand::print;
 }

@@ -1,5 +1,6 @@
 #include "NewDocumentButtonPropertyComponent.h"
 
+#include "ui/WindowCommand.h"
 #include "DocumentWindowExit.h"
 
 #include "data/MostrelLog.h"
@@ -28,10 +29,10 @@ void NewDocumentButtonPropertyComponent::buttonClicked()
     }
 
     clearButtons();
-    addButton (TRANS ("Close"), 2, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("SavePostavko"), 4, true, false);
-    addButton (TRANS ("ZakljuciRacun"), 1, true, false);
+    addButton (TRANS ("Close"), WindowCommand::cancelAsking, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("SavePostavko"), WindowCommand::save, true, false);
+    addButton (TRANS ("ZakljuciRacun"), WindowCommand::ok, true, false);
     childWindow = MostrelWindow::launchNormal (juce::translate (windowTitleKey), makeDocument(),
                                                parentComponent.getComponent(), this);
     refresh();

@@ -1,5 +1,6 @@
 #include "Opomin.h"
 
+#include "ui/WindowCommand.h"
 #include "cellar/Glavna.h"
 #include "data/LockedSection.h"
 #include "ui/Dialogs.h"
@@ -325,13 +326,13 @@ bool Opomin::buttonAction (int command)
 
     switch (command)
     {
-        case 0:
+        case WindowCommand::close:
             return MostrelWindowAction::cancelAction();
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 2:
+        case WindowCommand::cancelAsking:
             return cancelActionAsk();
-        case 8:
+        case WindowCommand::print:
             return printAction();
         default:
             break;

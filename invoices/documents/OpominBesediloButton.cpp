@@ -1,5 +1,6 @@
 #include "Opomin.h"
 
+#include "ui/WindowCommand.h"
 #include "data/MostrelLog.h"
 #include "partners/PregledBazeKlavzule.h"
 #include "ui/MostrelWindow.h"
@@ -54,8 +55,8 @@ void Opomin::BesediloButton::launchEdit()
     addButton (TRANS ("Cancel"), closed, true, false);
     addButton (TRANS ("Save"), saved, true, false);
     addButton (TRANS ("Edit"), editing, true, false);
-    addButton (TRANS ("Delete"), 5, true, false);
-    addButton (TRANS ("Insert"), 6, true, false);
+    addButton (TRANS ("Delete"), WindowCommand::remove, true, false);
+    addButton (TRANS ("Insert"), WindowCommand::insert, true, false);
     childWindow = MostrelWindow::launchNormal (TRANS ("DDV klavzule"), std::make_unique<PregledBazeKlavzule> (1),
                                                owner.getComponent(), this);
 }

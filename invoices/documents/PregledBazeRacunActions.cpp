@@ -1,5 +1,6 @@
 #include "PregledBazeRacun.h"
 
+#include "ui/WindowCommand.h"
 #include "data/LockedSection.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -75,22 +76,22 @@ bool PregledBazeRacun::buttonAction (int command)
     MostrelLog::write ("PregledBazeRacun::buttonAction", "inside PregledBaze");
     switch (command)
     {
-        case 0:
+        case WindowCommand::close:
             return cancelAction();
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 2:
+        case WindowCommand::cancelAsking:
             return cancelActionAsk();
-        case 3:
+        case WindowCommand::edit:
             closeWindow = false;
             return editAction();
-        case 5:
+        case WindowCommand::remove:
             closeWindow = false;
             return deleteAction();
-        case 6:
+        case WindowCommand::insert:
             closeWindow = false;
             return insertAction();
-        case 8:
+        case WindowCommand::print:
             closeWindow = false;
             return printAction();
         default:
@@ -120,10 +121,10 @@ bool PregledBazeRacun::cancelAction()
 void PregledBazeRacun::declareDocumentButtons()
 {
     clearButtons();
-    addButton (TRANS ("Close"), 2, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("SavePostavko"), 4, true, false);
-    addButton (TRANS ("ZakljuciRacun"), 1, true, false);
+    addButton (TRANS ("Close"), WindowCommand::cancelAsking, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("SavePostavko"), WindowCommand::save, true, false);
+    addButton (TRANS ("ZakljuciRacun"), WindowCommand::ok, true, false);
 }
 
 void PregledBazeRacun::openDocumentWindow (std::unique_ptr<MostrelWindowAction> window)
@@ -388,7 +389,7 @@ void PregledBazeRacun::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (window == childWindow.get())
     {
         const int exitValue = window->getExitValue();
-        if (exitValue == 1 || exitValue == 12)
+        if (exitValue == WindowCommand::ok || exitValue == WindowCommand::contentChanged)
             window->closeMW();
         reload();
         updateTableContent();
@@ -408,7 +409,7 @@ void PregledBazeRacun::changeListenerCallback (juce::ChangeBroadcaster* source)
     const int exitValue = window->getExitValue();
     if (command == 3)
     {
-        if (exitValue != 0)
+        if (exitValue != WindowCommand::close)
         {
             reload();
             updateTableContent();
@@ -417,7 +418,7 @@ void PregledBazeRacun::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (command >= 4 && command <= 7)
     {
-        if (exitValue == 1)
+        if (exitValue == WindowCommand::ok)
             window->closeMW();
         buttonWindows.set (index, nullptr);
     }

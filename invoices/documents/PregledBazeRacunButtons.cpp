@@ -3,6 +3,7 @@
 
 #include "PregledBazeRacun.h"
 
+#include "ui/WindowCommand.h"
 #include "BankWindowFactory.h"
 #include "CashFinalize.h"
 #include "Opomin.h"
@@ -86,9 +87,9 @@ MWindow* PregledBazeRacun::openBankWindow()
     }
 
     clearButtons();
-    addButton (TRANS ("Close"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("OK"), 1, true, false);
+    addButton (TRANS ("Close"), WindowCommand::close, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("OK"), WindowCommand::ok, true, false);
     return MostrelWindow::launchNormal (TRANS ("BankTransfer"), std::move (screen), this, this);
 }
 
@@ -99,9 +100,9 @@ MWindow* PregledBazeRacun::openCashFinalize (int mode, const char* title)
     const int cashRegister = settings.getIntValue ("blagajnaid", 0);
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("OK"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("OK"), WindowCommand::ok, true, false);
     return MostrelWindow::launchNormal (TRANS (title), std::make_unique<CashFinalize> (mode, premises, cashRegister),
                                         this, this);
 }
@@ -123,8 +124,8 @@ MWindow* PregledBazeRacun::openReminder()
     }
 
     clearButtons();
-    addButton (TRANS ("Cancel"), 2, true, false);
-    addButton (TRANS ("Print"), 8, true, false);
-    addButton (TRANS ("OK"), 1, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::cancelAsking, true, false);
+    addButton (TRANS ("Print"), WindowCommand::print, true, false);
+    addButton (TRANS ("OK"), WindowCommand::ok, true, false);
     return MostrelWindow::launchNormal (TRANS ("okno_Opomin"), std::make_unique<Opomin> (this), this, this);
 }

@@ -426,9 +426,9 @@ void Prenosnica::buttonClicked (juce::Button* button)
         case commandDodajArtikel:
         case commandDodajDrugo:
             clearButtons();
-            addButton (TRANS ("Close"), 0, true, false);
-            addButton (TRANS ("Edit"), 3, true, false);
-            addButton (TRANS ("Select"), 7, false, true);
+            addButton (TRANS ("Close"), WindowCommand::close, true, false);
+            addButton (TRANS ("Edit"), WindowCommand::edit, true, false);
+            addButton (TRANS ("Select"), WindowCommand::select, false, true);
             slots.set (index, MostrelWindow::launchNormal (TRANS ("DodajDrugo"), std::make_unique<SkladisceViewer>(),
                                                            this, this));
             break;
@@ -482,12 +482,12 @@ void Prenosnica::changeListenerCallback (juce::ChangeBroadcaster* source)
     auto* window = slots[index].get();
     const int exitValue = window->getExitValue();
     const int command = toolboxCommands[index];
-    if (exitValue == 0)
+    if (exitValue == WindowCommand::close)
     {
         slots.set (index, nullptr);
         return;
     }
-    if (exitValue == 7 && (command == commandDodajArtikel || command == commandDodajDrugo))
+    if (exitValue == WindowCommand::select && (command == commandDodajArtikel || command == commandDodajDrugo))
     {
         MostrelLog::write (tag, "artikel select action");
         addPickedLot (index, *window);

@@ -1,5 +1,6 @@
 #include "QuickEditRacun.h"
 
+#include "ui/WindowCommand.h"
 #include "QERTable.h"
 
 #include "ui/MostrelWindow.h"
@@ -27,8 +28,8 @@ QuickEditRacun::~QuickEditRacun() = default;
 MWindow* QuickEditRacun::payAction()
 {
     clearButtons();
-    addButton (TRANS ("Close"), 2);
-    addButton (TRANS ("Save"), 1);
+    addButton (TRANS ("Close"), WindowCommand::cancelAsking);
+    addButton (TRANS ("Save"), WindowCommand::ok);
     return MostrelWindow::launchNormal (TRANS ("PayRacun"), QERTable::createQERTable (this), this, this);
 }
 

@@ -57,9 +57,9 @@ void QuickEditRacunProperty::buttonClicked()
 void QuickEditRacunProperty::openQuickEdit()
 {
     clearButtons();
-    addButton (TRANS ("Close"), 0);
-    addButton (TRANS ("Print"), 8);
-    addButton (TRANS ("Delete"), 5);
+    addButton (TRANS ("Close"), WindowCommand::close);
+    addButton (TRANS ("Print"), WindowCommand::print);
+    addButton (TRANS ("Delete"), WindowCommand::remove);
     childWindow =
         MostrelWindow::launchNormal (TRANS ("QuickEditRacun_Main"), std::make_unique<QuickEditRacun>(), this, this);
 }

@@ -34,7 +34,7 @@ void SearchRacun::cellClicked (int rowNumber, int columnId, const juce::MouseEve
 
     selectedRowElement = row;
     setReferencedRow ("id", row->getStringAttribute ("id"));
-    if (window != nullptr && window->hasButton (7))
+    if (window != nullptr && window->hasButton (WindowCommand::select))
     {
         MostrelLog::write ("SearchRacun::cellClicked", "row handed back: " + row->getStringAttribute ("id"));
         window->setExitValue (WindowCommand::select);

@@ -1,4 +1,5 @@
 #include "tests/bank/BankWindowFixture.h"
+#include "ui/WindowCommand.h"
 #include "tests/support/ClockBracket.h"
 
 #include "bank/BankScreens.h"
@@ -264,9 +265,9 @@ TEST_F (BankWindowTest, answersItsWindowCommands)
 {
     addStatement ("MAJ", "2024-05-31 00:00:00");
     MostrelWindowSetup opener;
-    opener.addButton (juce::translate ("Close"), 0, true, false);
-    opener.addButton (juce::translate ("Print"), 8, true, false);
-    opener.addButton (juce::translate ("OK"), 1, true, false);
+    opener.addButton (juce::translate ("Close"), WindowCommand::close, true, false);
+    opener.addButton (juce::translate ("Print"), WindowCommand::print, true, false);
+    opener.addButton (juce::translate ("OK"), WindowCommand::ok, true, false);
     auto* mwindow = MostrelWindow::launchNormal (juce::translate ("BankTransfer"), std::make_unique<BankaManager>(),
                                                  nullptr, &opener);
     ASSERT_NE (mwindow, nullptr);

@@ -1,4 +1,5 @@
 #include "tests/bank/TransactionFixture.h"
+#include "ui/WindowCommand.h"
 
 namespace
 {
@@ -86,9 +87,9 @@ TEST_F (TransactionTest, aClickInTheSearchHandsTheRowBackOnlyWhenTheWindowCanSel
     {
         SCOPED_TRACE (canSelect ? "with Select" : "without Select");
         CountingOpener counting;
-        counting.addButton (juce::translate ("Close"), 0, true, false);
+        counting.addButton (juce::translate ("Close"), WindowCommand::close, true, false);
         if (canSelect)
-            counting.addButton (juce::translate ("Select"), 7, false, true);
+            counting.addButton (juce::translate ("Select"), WindowCommand::select, false, true);
         auto* window = MostrelWindow::launchNormal ("SearchRacun", std::make_unique<SearchRacun>(), nullptr, &counting);
         auto* search = screenOf<SearchRacun> (window);
         ASSERT_NE (search, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/PregledBazeTransakcija.h"
+#include "ui/WindowCommand.h"
 #include "bank/TransakcijaEditor.h"
 #include "bank/TransakcijaEditorTVB.h"
 #include "invoices/documents/SearchRacun.h"
@@ -69,8 +70,8 @@ protected:
     MWindow* openEditor (const transakcija& record, bool isNew)
     {
         opener.clearButtons();
-        opener.addButton (juce::translate ("Cancel"), 0, true, false);
-        opener.addButton (juce::translate ("Save"), 1, true, false);
+        opener.addButton (juce::translate ("Cancel"), WindowCommand::close, true, false);
+        opener.addButton (juce::translate ("Save"), WindowCommand::ok, true, false);
         auto* window =
             MostrelWindow::launchNormal (juce::translate (isNew ? "Dodaj Transakcijo" : "Uredi Transakcijo"),
                                          std::make_unique<TransakcijaEditor> (record, isNew), nullptr, &opener);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/fiscal/FiscalTestKit.h"
+#include "ui/WindowCommand.h"
 #include "tests/support/LocalFiscalService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
@@ -108,8 +109,8 @@ namespace year
     public:
         Opener()
         {
-            addButton (juce::translate ("Cancel"), 0);
-            addButton (juce::translate ("OK"), 1);
+            addButton (juce::translate ("Cancel"), WindowCommand::close);
+            addButton (juce::translate ("OK"), WindowCommand::ok);
         }
 
         void changeListenerCallback (juce::ChangeBroadcaster* source) override

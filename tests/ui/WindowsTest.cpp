@@ -1,4 +1,5 @@
 #include "DemoScreen.h"
+#include "ui/WindowCommand.h"
 #include "UiFixture.h"
 #include "WindowStack.h"
 
@@ -74,10 +75,10 @@ namespace
 TEST_F (WindowFrameworkTest, declaredButtonsAppearRightToLeftWithTheirCommandsAndTabOrder)
 {
     Opener o;
-    o.screen.addButton ("Cancel", 0);
-    o.screen.addButton ("Preview", 9);
-    o.screen.addButton ("Print", 8);
-    o.screen.addButton ("Select", 7, false, true);
+    o.screen.addButton ("Cancel", WindowCommand::close);
+    o.screen.addButton ("Preview", WindowCommand::preview);
+    o.screen.addButton ("Print", WindowCommand::print);
+    o.screen.addButton ("Select", WindowCommand::select, false, true);
     DemoScreen* child = nullptr;
     auto* w = o.screen.openChild ("Buttons", &child);
     w->setSize (500, 300);
@@ -122,8 +123,8 @@ TEST_F (WindowFrameworkTest, declaredButtonsAppearRightToLeftWithTheirCommandsAn
 TEST_F (WindowFrameworkTest, aFailedOkAsksToFixItAndNoRunsTheCancel)
 {
     Opener o;
-    o.screen.addButton ("Cancel", 0);
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("Cancel", WindowCommand::close);
+    o.screen.addButton ("OK", WindowCommand::ok);
     DemoScreen* child = nullptr;
     auto* w = o.screen.openChild ("Failing", &child);
     child->okSucceeds = false;
@@ -151,7 +152,7 @@ TEST_F (WindowFrameworkTest, aFailedOkAsksToFixItAndNoRunsTheCancel)
 TEST_F (WindowFrameworkTest, theFixQuestionEndsAReasonWithOneStop)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     DemoScreen* child = nullptr;
     auto* w = o.screen.openChild ("Failing", &child);
     child->okSucceeds = false;
@@ -178,7 +179,7 @@ TEST_F (WindowFrameworkTest, theFixQuestionEndsAReasonWithOneStop)
 TEST_F (WindowFrameworkTest, anActionCalledOffWithoutAnErrorShowsNothingAndStaysOpen)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     DemoScreen* child = nullptr;
     auto* w = o.screen.openChild ("Called off", &child);
     child->okSucceeds = false;
@@ -226,9 +227,9 @@ TEST_F (WindowFrameworkTest, theCloseBoxClicksCancelWithQuestionThenCancelElseCl
 TEST_F (WindowFrameworkTest, theOpenerLearnsExitValueAndSelectedRowInsideTheClick)
 {
     Opener o;
-    o.screen.addButton ("Close", 0);
-    o.screen.addButton ("Select", 7, false, true);
-    o.screen.addButton ("Edit", 3);
+    o.screen.addButton ("Close", WindowCommand::close);
+    o.screen.addButton ("Select", WindowCommand::select, false, true);
+    o.screen.addButton ("Edit", WindowCommand::edit);
     DemoScreen* child = nullptr;
     auto* w = o.screen.openChild ("Picker", &child);
 
@@ -276,14 +277,14 @@ TEST_F (WindowFrameworkTest, theOpenerLearnsExitValueAndSelectedRowInsideTheClic
 TEST_F (WindowFrameworkTest, closingAWindowClosesItsChildrenDeepestFirstEachOnce)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     DemoScreen *a = nullptr, *b = nullptr, *c = nullptr, *a1 = nullptr;
     auto* wa = o.screen.openChild ("A", &a);
     o.screen.openChild ("B", &b);
     o.screen.openChild ("C", &c);
-    a->addButton ("OK", 1);
+    a->addButton ("OK", WindowCommand::ok);
     a->openChild ("A1", &a1);
-    a1->addButton ("OK", 1);
+    a1->addButton ("OK", WindowCommand::ok);
     a1->openChild ("A11");
 
     ASSERT_EQ (o.screen.childWindows.size(), 3);
@@ -303,7 +304,7 @@ TEST_F (WindowFrameworkTest, closingAWindowClosesItsChildrenDeepestFirstEachOnce
 TEST_F (WindowFrameworkTest, theManagerDeletesFinishedWindowsLaterAndRaisesTheNewestRemaining)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     auto* first = o.screen.openChild ("First");
     auto* second = o.screen.openChild ("Second");
     juce::Component::SafePointer<juce::Component> secondWindow (dynamic_cast<juce::Component*> (second));
@@ -332,7 +333,7 @@ TEST_F (WindowFrameworkTest, theManagerDeletesFinishedWindowsLaterAndRaisesTheNe
 TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosedAgainAndAgain)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Positioned"));
     settle (*w);
     w->setBounds (123, 145, 420, 310);
@@ -358,7 +359,7 @@ TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
 {
     auto& settings = SettingsStore::current();
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     auto* document = o.screen.openChild ("Blagajna");
     auto& documentWindow = *dynamic_cast<juce::Component*> (document);
     settle (documentWindow);
@@ -368,7 +369,7 @@ TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
     pump();
     const auto documentPlace = settings.getValue ("Blagajna:pos");
 
-    o.screen.addButton ("Select", 7);
+    o.screen.addButton ("Select", WindowCommand::select);
     auto* picker = dynamic_cast<juce::Component*> (o.screen.openChild ("Blagajna"));
     settle (*picker);
     EXPECT_NE (picker->getWidth(), 900) << "the picker does not open at the document window's size";
@@ -381,14 +382,14 @@ TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
 TEST_F (WindowFrameworkTest, aPickerOpenedFromAFocusedFormComesInFrontOfIt)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     DemoScreen* form = nullptr;
     auto* formWindow = dynamic_cast<juce::Component*> (o.screen.openChild ("Nova serija", &form));
     settle (*formWindow);
     formWindow->toFront (true);
     pump (100);
 
-    form->addButton ("Select", 7);
+    form->addButton ("Select", WindowCommand::select);
     auto* picker = dynamic_cast<juce::Component*> (form->openChild ("Sorta"));
     settle (*picker);
     eventually ([picker] { return windowsFrontFirst().front() == picker; });
@@ -401,7 +402,7 @@ TEST_F (WindowFrameworkTest, aPickerOpenedFromAFocusedFormComesInFrontOfIt)
 TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmallerThanTheScreenAsks)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     auto open = [&o]
     {
         auto screen = std::make_unique<DemoScreen> ("form");
@@ -452,7 +453,7 @@ TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmaller
 TEST_F (WindowFrameworkTest, afterABoxTheWindowsAreStackedAgainNewestInFront)
 {
     Opener o;
-    o.screen.addButton ("OK", 1);
+    o.screen.addButton ("OK", WindowCommand::ok);
     auto* older = dynamic_cast<juce::Component*> (o.screen.openChild ("Older"));
     auto* newer = dynamic_cast<juce::Component*> (o.screen.openChild ("Newer"));
     pump();
@@ -537,7 +538,7 @@ TEST_F (WindowFrameworkTest, aWindowDeletedWhileItTellsItsOpenerIsNotTouchedAfte
 TEST_F (WindowFrameworkTest, aWindowThatOutlivesItsOpenerReportsToNobody)
 {
     auto opener = std::make_unique<DemoScreen> ("opener");
-    opener->addButton ("OK", 1);
+    opener->addButton ("OK", WindowCommand::ok);
     auto* w = opener->openChild ("Orphan");
     juce::WeakReference<MWindow> child (w);
 
@@ -566,10 +567,10 @@ TEST_F (WindowFrameworkTest, aWindowDeletedFromOutsideIsDeletedOnce)
          {Way::deletedDirectly, Way::finishedByTheManager, Way::closedWithItsParent, Way::modalDeletedDirectly})
     {
         Opener o;
-        o.screen.addButton ("OK", 1);
+        o.screen.addButton ("OK", WindowCommand::ok);
         DemoScreen* parentScreen = nullptr;
         auto* parentWindow = o.screen.openChild ("Parent", &parentScreen);
-        parentScreen->addButton ("OK", 1);
+        parentScreen->addButton ("OK", WindowCommand::ok);
 
         MWindow* w = nullptr;
         if (way == Way::modalDeletedDirectly)

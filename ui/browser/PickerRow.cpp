@@ -45,8 +45,8 @@ void PickerRow::declareButtons (bool editing)
     {
         addButton (TRANS ("Save"), exitSaved, true, false);
         addButton (TRANS ("Edit"), exitEdit, true, false);
-        addButton (TRANS ("Delete"), 5, true, false);
-        addButton (TRANS ("Insert"), 6, true, false);
+        addButton (TRANS ("Delete"), WindowCommand::remove, true, false);
+        addButton (TRANS ("Insert"), WindowCommand::insert, true, false);
     }
     else
     {

@@ -304,6 +304,14 @@ public:
         for any other source. */
     bool reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source, bool alsoAfterCancel);
 
+    /** After a child form stored a row: the rows load again, and the stored
+        one, when id is above 0, is the selected row (column holds its id). */
+    void reloadSelectingStored (const juce::String& column, int id);
+
+    /** A picker's answer: the window's exit value becomes Select and the
+        opener is told; nothing without a window. */
+    void handSelectionToOpener();
+
     void hideAllColumns();
     void showAllColumns();
 

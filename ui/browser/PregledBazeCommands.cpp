@@ -1,5 +1,6 @@
 #include "PregledBaze.h"
 
+#include "ui/WindowCommand.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
@@ -26,7 +27,7 @@ bool PregledBaze::buttonAction (int command)
 
     // A picker's Select, where its window shows one: the opener takes the
     // selected row.
-    if (command == 7 && windowHasButton (7))
+    if (command == WindowCommand::select && windowHasButton (WindowCommand::select))
     {
         closeWindow = false;
         if (getSelectedRow() == nullptr)
@@ -40,13 +41,13 @@ bool PregledBaze::buttonAction (int command)
 
     switch (command)
     {
-        case 0:
+        case WindowCommand::close:
             return cancelAction();
-        case 1:
+        case WindowCommand::ok:
             return okAction();
-        case 2:
+        case WindowCommand::cancelAsking:
             return cancelActionAsk();
-        case 3:
+        case WindowCommand::edit:
         {
             bool result = true;
             if (isEditing())
@@ -61,7 +62,7 @@ bool PregledBaze::buttonAction (int command)
             closeWindow = false;
             return result;
         }
-        case 4:
+        case WindowCommand::save:
         {
             const int inserted = saveInserted ("id", false);
             MostrelLog::writeFormatted ("PregledBaze::buttonAction", "%d rows inserted", inserted);
@@ -85,31 +86,31 @@ bool PregledBaze::buttonAction (int command)
             notifyMWindowListener();
             return true;
         }
-        case 5:
+        case WindowCommand::remove:
         {
             const bool result = deleteAction();
             closeWindow = false;
             return result;
         }
-        case 6:
+        case WindowCommand::insert:
         {
             const bool result = insertAction();
             closeWindow = false;
             return result;
         }
-        case 8:
+        case WindowCommand::print:
         {
             const bool result = printAction();
             closeWindow = false;
             return result;
         }
-        case 9:
+        case WindowCommand::preview:
         {
             const bool result = previewAction();
             closeWindow = false;
             return result;
         }
-        case 15:
+        case WindowCommand::exportFile:
         {
             const bool result = exportAction();
             closeWindow = false;

@@ -23,7 +23,7 @@ void PregledBaze::returnKeyPressed (int)
     if (isEditing())
         return;
 
-    if (windowHasButton (7))
+    if (windowHasButton (WindowCommand::select))
     {
         window->setExitValue (WindowCommand::select);
         notifyMWindowListener();
@@ -330,6 +330,21 @@ void PregledBaze::dropPickedRow()
     clearSelection();
 }
 
+void PregledBaze::reloadSelectingStored (const juce::String& column, int id)
+{
+    if (id > 0)
+        setReferencedRow (column, juce::String (id));
+    reloadData();
+}
+
+void PregledBaze::handSelectionToOpener()
+{
+    if (window == nullptr)
+        return;
+    window->setExitValue (WindowCommand::select);
+    notifyMWindowListener();
+}
+
 bool PregledBaze::reloadAfterChild (juce::WeakReference<MWindow>& child, juce::ChangeBroadcaster* source,
                                     bool alsoAfterCancel)
 {
@@ -339,7 +354,7 @@ bool PregledBaze::reloadAfterChild (juce::WeakReference<MWindow>& child, juce::C
 
     const int exitValue = closed->getExitValue();
     child = nullptr;
-    if (exitValue != 0 || alsoAfterCancel)
+    if (exitValue != WindowCommand::close || alsoAfterCancel)
     {
         juce::StringArray before;
         for (auto* row : getRows())
@@ -399,7 +414,7 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
         }
 
         selectedRowElement = row;
-        if (windowHasButton (7))
+        if (windowHasButton (WindowCommand::select))
         {
             window->setExitValue (WindowCommand::select);
             notifyMWindowListener();

@@ -1,5 +1,6 @@
 #include "OperationsFixture.h"
 
+#include "ui/WindowCommand.h"
 #include "cellar/operations/Pretok.h"
 #include "cellar/operations/Trgatev.h"
 #include "cellar/operations/VinskoOpravilo.h"
@@ -12,8 +13,8 @@
 
 EditorOpener::EditorOpener()
 {
-    addButton (juce::translate ("Cancel"), 0);
-    addButton (juce::translate ("OK"), 1);
+    addButton (juce::translate ("Cancel"), WindowCommand::close);
+    addButton (juce::translate ("OK"), WindowCommand::ok);
 }
 
 void EditorOpener::changeListenerCallback (juce::ChangeBroadcaster* source)

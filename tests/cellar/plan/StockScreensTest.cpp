@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "ui/WindowCommand.h"
 #include "cellar/plan/DnevnikVino.h"
 #include "cellar/plan/PregledBazeVino.h"
 #include "cellar/plan/UrediZalog.h"
@@ -123,8 +124,8 @@ namespace
             before[t] = data.count (t);
 
         opener.clearButtons();
-        opener.addButton (juce::translate ("Cancel"), 0);
-        opener.addButton (juce::translate ("Save"), 1);
+        opener.addButton (juce::translate ("Cancel"), WindowCommand::close);
+        opener.addButton (juce::translate ("Save"), WindowCommand::ok);
         auto form = std::make_unique<VnosZalog>();
         form->setPosodaIDN (data.read (vessel), 1);
         form->getSortaPicker (1)->setIDN (variety (data.merlot));

@@ -1,6 +1,7 @@
 #include "TreatmentsFixture.h"
 
 #include "cellar/treatments/PregledBazeModel.h"
+#include "ui/WindowCommand.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
 #include "ui/MostrelWindow.h"
@@ -98,8 +99,8 @@ FormOpener::~FormOpener()
 MWindow* FormOpener::open (std::unique_ptr<CreateSerijaAction> form, const juce::String& title)
 {
     clearButtons();
-    addButton (TRANS ("Cancel"), 0, true, false);
-    addButton (TRANS ("Save"), 4, true, false);
+    addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
+    addButton (TRANS ("Save"), WindowCommand::save, true, false);
     childWindow = MostrelWindow::launchNormal (title, std::move (form), this, this);
     return childWindow.get();
 }

@@ -1,5 +1,6 @@
 #include "BrowserFixture.h"
 
+#include "ui/WindowCommand.h"
 #include "tests/ui/DemoScreen.h"
 #include "tests/ui/WindowStack.h"
 #include "ui/Gumbi.h"
@@ -31,7 +32,7 @@ TEST_F (BrowserWindows, aListWithNoStoredPositionShowsEveryCaptionAndHeaderWhole
 {
     DemoScreen opener ("opener");
     for (auto* caption : {"Prekliči urejanje", "Shrani spremembe", "Uredi vrstico", "Izbriši vrstico", "Dodaj novo"})
-        opener.addButton (caption, 0);
+        opener.addButton (caption, WindowCommand::close);
     auto list = std::make_unique<PregledBaze> (
         "SELECT ime AS `Davčna številka partnerja`, kratica AS `Oznaka države v registru`, eu AS `Članica EU` "
         "FROM drzava",
@@ -63,7 +64,7 @@ TEST_F (BrowserWindows, aListWithNoStoredPositionShowsEveryCaptionAndHeaderWhole
 TEST_F (BrowserWindows, aScreenOfItsOwnSizeGetsItWithinTheDisplay)
 {
     DemoScreen opener ("opener");
-    opener.addButton ("OK", 1);
+    opener.addButton ("OK", WindowCommand::ok);
     struct Case
     {
         int width, height;
@@ -89,7 +90,7 @@ TEST_F (BrowserWindows, aScreenOfItsOwnSizeGetsItWithinTheDisplay)
 TEST_F (BrowserWindows, aListOpenedByEditingFromAPickerComesInFrontOfItsForm)
 {
     DemoScreen opener ("opener");
-    opener.addButton ("OK", 1);
+    opener.addButton ("OK", WindowCommand::ok);
     auto* main = dynamic_cast<juce::Component*> (opener.openChild ("Glavno okno"));
     DemoScreen* form = nullptr;
     auto* formWindow = dynamic_cast<juce::Component*> (opener.openChild ("Obrazec", &form));
@@ -125,7 +126,7 @@ TEST_F (BrowserWindows, aListOpenedByEditingFromAPickerComesInFrontOfItsForm)
 TEST_F (BrowserWindows, aPickerSaysOverItsRowsThatAClickPicksOneAndItsListForEditingDoesNot)
 {
     DemoScreen opener ("opener");
-    opener.addButton ("OK", 1);
+    opener.addButton ("OK", WindowCommand::ok);
     DemoScreen* form = nullptr;
     opener.openChild ("Obrazec", &form);
     ASSERT_NE (form, nullptr);
