@@ -90,8 +90,8 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
 
     // Neither the user nor the manager makes the window smaller than its
     // buttons need.
+    limitToButtons();
     const auto frame = expectedFrame().value_or (juce::BorderSize<int>());
-    limitToButtons (frame);
 
     centreWithSize (getWidth(), getHeight());
     setBounds (wholeOnDisplay (getBounds(), frame));
@@ -148,27 +148,19 @@ void MostrelWindow::moved()
 
     if (auto* peer = getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent(); frame && !frame->isEmpty())
-        {
             lastFrame = *frame;
-            limitToButtons (*frame);
-        }
 }
 
-void MostrelWindow::limitToButtons (juce::BorderSize<int> frame)
+void MostrelWindow::limitToButtons()
 {
-    // The manager is told the limits of the inside, and JUCE takes the frame
-    // off the limits it is given, so the frame is added here; until the frame
-    // is known the manager would let the window shrink by it.
-    auto* bar = getButtonBar();
-    if (bar == nullptr)
-        return;
-    const auto minimum = bar->getMinimumSize();
-    const int width = minimum.getWidth() + frame.getLeftAndRight();
-    const int height = minimum.getHeight() + frame.getTopAndBottom();
-    // Set on the limits alone: resizing the window to them would treat them
-    // as the inside's and make it wider by the frame.
-    if (auto* limits = getConstrainer())
-        limits->setSizeLimits (width, height, 1 << 15, 1 << 15);
+    // On the limits alone: resizing the window to them now would move it
+    // before the manager has framed it. JUCE takes the frame off these when
+    // it tells the manager, so the manager may let the inside shrink by the
+    // frame; a window stored that small opens at its minimum again.
+    if (auto* bar = getButtonBar())
+        if (auto* limits = getConstrainer())
+            limits->setSizeLimits (bar->getMinimumSize().getWidth(), bar->getMinimumSize().getHeight(), 1 << 15,
+                                   1 << 15);
 }
 
 MostrelWindow::~MostrelWindow()

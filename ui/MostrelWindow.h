@@ -67,9 +67,8 @@ private:
         buttons need and whole on the display. */
     void restorePosition (const juce::String& state);
 
-    /** Keeps the window, with that frame around it, at least as large as its
-        buttons need. */
-    void limitToButtons (juce::BorderSize<int> frame);
+    /** Keeps the window at least as large as its buttons need. */
+    void limitToButtons();
 
     juce::Component::SafePointer<juce::Component> parent;
     juce::String title;

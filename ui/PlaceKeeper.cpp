@@ -2,21 +2,17 @@
 
 namespace
 {
-    /** Whether a size is one the window may have: within its resize limits
-        (these hold the frame, which the size does not). The sizes of a window
-        not yet shown (one pixel, or the manager's stand-in for it) are not. */
-    bool withinLimits (juce::Component& window, juce::Rectangle<int> size)
+    /** Whether a size may be the program's own: above the window's resize
+        limits. The sizes of a window not yet shown (one pixel), and the least
+        the manager lets it have, which it may give a window it takes over,
+        are not. */
+    bool aboveLimits (juce::Component& window, juce::Rectangle<int> size)
     {
         auto* resizable = dynamic_cast<juce::ResizableWindow*> (&window);
         auto* limits = resizable != nullptr ? resizable->getConstrainer() : nullptr;
         if (limits == nullptr)
             return true;
-        juce::BorderSize<int> frame;
-        if (auto* peer = window.getPeer())
-            if (const auto f = peer->getFrameSizeIfPresent())
-                frame = *f;
-        return size.getWidth() + frame.getLeftAndRight() >= limits->getMinimumWidth()
-               && size.getHeight() + frame.getTopAndBottom() >= limits->getMinimumHeight();
+        return size.getWidth() > limits->getMinimumWidth() && size.getHeight() > limits->getMinimumHeight();
     }
 } // namespace
 
@@ -59,7 +55,7 @@ void PlaceKeeper::componentMovedOrResized (juce::Component&, bool, bool wasResiz
     // width of one request with the height of another.
     const bool playedBack = earlierWidths.contains (width) && earlierHeights.contains (height);
     if (wasResized && window.getBounds().withZeroOrigin() != intended.withZeroOrigin() && !playedBack
-        && withinLimits (window, window.getBounds()))
+        && aboveLimits (window, window.getBounds()))
         intended = window.getBounds();
     else if (window.getBounds() != intended)
         movedAway = true;
