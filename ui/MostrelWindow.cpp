@@ -163,6 +163,25 @@ void MostrelWindow::limitToButtons()
                                    1 << 15);
 }
 
+juce::String MostrelWindow::placeToStore()
+{
+    // A window closed while the manager still has it where it framed it
+    // (the frame, not the inside, at the asked place) would be stored one
+    // frame lower than the user left it, and creep at each such close. The
+    // size is the window's: one the manager gave it within its limits is
+    // the user's.
+    const auto state = getWindowStateAsString();
+    const auto held = PlaceKeeper::heldPlaceOf (*this);
+    if (!held.has_value() || isFullScreen() || isMinimised())
+        return state;
+    juce::StringArray tokens;
+    tokens.addTokens (state, false);
+    tokens.removeEmptyStrings();
+    tokens.removeRange (0, 4);
+    tokens.insert (0, held->withSize (getWidth(), getHeight()).toString());
+    return tokens.joinIntoString (" ");
+}
+
 MostrelWindow::~MostrelWindow()
 {
     MostrelLog::writeFormatted ("MostrelWindow::~MostrelWindow", "inside %s", getName().toRawUTF8());
@@ -247,7 +266,7 @@ void MostrelWindow::closeMW()
 {
     MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName().toRawUTF8());
 
-    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(), getWindowStateAsString());
+    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(), placeToStore());
 
     if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent.getComponent()))
     {

@@ -67,6 +67,10 @@ private:
         buttons need and whole on the display. */
     void restorePosition (const juce::String& state);
 
+    /** The window state to keep under its place key: where it stands, or
+        where it is being kept while the manager takes it over. */
+    juce::String placeToStore();
+
     /** Keeps the window at least as large as its buttons need. */
     void limitToButtons();
 

@@ -2,6 +2,9 @@
 
 namespace
 {
+    // The keepers at work, to tell a closing window where it is kept.
+    juce::Array<const PlaceKeeper*> working;
+
     /** Whether a size may be the program's own: above the window's resize
         limits. The sizes of a window not yet shown (one pixel), and the least
         the manager lets it have, which it may give a window it takes over,
@@ -21,10 +24,12 @@ PlaceKeeper::PlaceKeeper (juce::Component& w) : window (w)
     earlierWidths.add (window.getWidth());
     earlierHeights.add (window.getHeight());
     window.addComponentListener (this);
+    working.add (this);
 }
 
 PlaceKeeper::~PlaceKeeper()
 {
+    working.removeFirstMatchingValue (this);
     stopTimer();
     window.removeComponentListener (this);
 }
@@ -34,6 +39,14 @@ void PlaceKeeper::hold()
     intended = window.getBounds();
     holding = true;
     startTimer (tickMs);
+}
+
+std::optional<juce::Rectangle<int>> PlaceKeeper::heldPlaceOf (const juce::Component& w)
+{
+    for (auto* keeper : working)
+        if (&keeper->window == &w && keeper->holding)
+            return keeper->intended;
+    return std::nullopt;
 }
 
 // It never outlives its window.

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 /**
     Keeps a new top-level window at the place it was given while a window
     manager takes it over: the manager maps a window where it likes and then
@@ -26,6 +28,11 @@ public:
 
     /** Starts keeping the window where it stands now. */
     void hold();
+
+    /** The place a keeper still holds the window at, while the manager may
+        have it elsewhere for a moment; none once it is done. Where the window
+        is to be kept, as its own bounds may still be the manager's. */
+    static std::optional<juce::Rectangle<int>> heldPlaceOf (const juce::Component& window);
 
 private:
     ~PlaceKeeper() override;

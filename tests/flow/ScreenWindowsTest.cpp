@@ -9,6 +9,7 @@
 #include "tests/ui/ManagerRequests.h"
 #include "tests/ui/WindowStack.h"
 #include "ui/MWManager.h"
+#include "ui/PlaceKeeper.h"
 #include "ui/ValButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
@@ -48,15 +49,24 @@ protected:
     }
 
     /** The window manager frames and places a new window a while after it
-        maps; a window is read, and closed, once it stands still, as a user
-        sees it. */
+        maps, and the window takes its own place back after that; a window is
+        read, moved and closed once it is framed and stands still at its
+        place, as a user sees it. On a busy machine the manager may take
+        longer than a still moment to come to a window. */
     static void standStill (juce::Component* window)
     {
-        for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 50; ++turns)
+        const auto placed = [window]
+        {
+            const auto* peer = window->getPeer();
+            const auto frame =
+                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+            return (bool) frame && !PlaceKeeper::heldPlaceOf (*window).has_value();
+        };
+        for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 80; ++turns)
         {
             const auto before = window->getBounds();
             pump (60);
-            still = window->getBounds() == before ? still + 1 : 0;
+            still = window->getBounds() == before && placed() ? still + 1 : 0;
         }
     }
 
@@ -193,12 +203,13 @@ namespace
 // with its own button, opened again and closed with the frame's close box,
 // moved and resized by the window manager, and opened after each of these
 // and after a restart of the program. Each opening is whole on the display,
-// frame included, and where the window was left.
-// Not run yet: it walks 34 windows in about 90 s and finds, under openbox,
-// six windows that come back one frame lower after their close box (Kleti,
-// Sorta, the invoice forms, Stranke > Insert, Opombe) and three the manager
-// did not put where it was asked (Zaloge, the vessel picker, the received
-// invoice form); the Insert of Kleti and Zaloge opens no window of its own.
+// frame included, and where the window was left. The Insert of Kleti and
+// Zaloge opens no window of its own.
+// Not run yet: under openbox a window opened right after another closed is
+// at times framed only seconds later, when the next request reaches the
+// manager (here the close box), after its place keeper gave up; it then
+// stands and is stored one frame lower. Which windows it hits changes from
+// run to run.
 TEST_F (ScreenWindows, DISABLED_everyWindowAndPickerComesBackWholeWhereItWasLeft)
 {
     struct Walked

@@ -355,6 +355,77 @@ TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosedAgainAndAgain)
     }
 }
 
+// The manager frames a window where it asked to be, inside one frame lower,
+// and the window takes its place back a moment later; a user may close it
+// in between, with the close box or with its own button.
+TEST_F (WindowFrameworkTest, aWindowClosedBeforeItTookItsPlaceBackIsKeptWhereItWasLeft)
+{
+    struct ClosesWhenMovedAway : juce::ComponentListener
+    {
+        ClosesWhenMovedAway (MostrelWindow& w, juce::Rectangle<int> p, bool box) : window (w), place (p), closeBox (box)
+        {
+            window.addComponentListener (this);
+        }
+        ~ClosesWhenMovedAway() override
+        {
+            if (!closed)
+                window.removeComponentListener (this);
+        }
+        void componentMovedOrResized (juce::Component&, bool, bool) override
+        {
+            // Only the manager's framing moves it without a new size.
+            const auto now = window.getBounds();
+            if (closed || now.getPosition() == place.getPosition() || now.withZeroOrigin() != place.withZeroOrigin())
+                return;
+            closed = true;
+            window.removeComponentListener (this);
+            if (closeBox)
+                window.closeButtonPressed();
+            else
+                window.closeMW();
+        }
+        MostrelWindow& window;
+        const juce::Rectangle<int> place;
+        const bool closeBox;
+        bool closed = false;
+    };
+
+    Opener o;
+    o.screen.addButton ("OK", 1);
+    SettingsStore::current().removeValue ("Left:pos");
+    auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Left"));
+    settle (*w);
+    w->setBounds (140, 160, 420, 310);
+    settle (*w);
+    const auto left = w->getBounds();
+    w->closeMW();
+    pump();
+
+    // The manager does not frame every window one frame off: the window is
+    // opened until it was caught away from its place by each close a few
+    // times, and must be stored where it was left every time.
+    int caught[2] = {0, 0};
+    for (int opening = 0; opening < 16 && (caught[0] < 2 || caught[1] < 2); ++opening)
+    {
+        const bool closeBox = opening % 2 == 0;
+        SCOPED_TRACE ((closeBox ? "close box, opening " : "own button, opening ") + juce::String (opening));
+        juce::Component::SafePointer<MostrelWindow> again (dynamic_cast<MostrelWindow*> (o.screen.openChild ("Left")));
+        ASSERT_EQ (again->getBounds(), left);
+        {
+            ClosesWhenMovedAway closer (*again, left, closeBox);
+            eventually ([&] { return closer.closed; });
+            caught[closeBox ? 1 : 0] += closer.closed ? 1 : 0;
+        }
+        if (again != nullptr)
+            again->closeMW();
+        pump();
+        ASSERT_EQ (again, nullptr);
+        EXPECT_EQ (SettingsStore::current().getValue ("Left:pos").upToFirstOccurrenceOf (" frame", false, false),
+                   left.toString());
+    }
+    EXPECT_GT (caught[0] + caught[1], 0) << "the manager never framed it away from its place";
+}
+
 TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
 {
     auto& settings = SettingsStore::current();
