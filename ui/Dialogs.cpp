@@ -38,6 +38,24 @@ namespace
         }
     }
 
+    /** The window a box stands over: that of the component it is about, when
+        this is on the screen, else the program's active window, else its
+        front one. A component not (yet) on the screen has its middle near the
+        screen's corner, and the box went there. */
+    juce::Component* boxOwner (juce::Component* over)
+    {
+        if (over != nullptr && over->isShowing())
+            return over->getTopLevelComponent();
+        if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow(); active != nullptr && active->isShowing())
+            return active;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* c = desktop.getComponent (i);
+                c != nullptr && c->isShowing() && dynamic_cast<juce::AlertWindow*> (c) == nullptr)
+                return c;
+        return nullptr;
+    }
+
     juce::File runChooser (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
                            const juce::String& patterns)
     {
@@ -102,7 +120,7 @@ void showMessage (int iconKind, const juce::String& title, const juce::String& t
         return;
     }
 
-    juce::AlertWindow::showMessageBox (toIcon (iconKind), title, text, TRANS ("OK"), over);
+    juce::AlertWindow::showMessageBox (toIcon (iconKind), title, text, TRANS ("OK"), boxOwner (over));
 }
 
 void showMessageAsync (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
@@ -113,7 +131,7 @@ void showMessageAsync (int iconKind, const juce::String& title, const juce::Stri
         return;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (toIcon (iconKind), title, text, TRANS ("OK"), over);
+    juce::AlertWindow::showMessageBoxAsync (toIcon (iconKind), title, text, TRANS ("OK"), boxOwner (over));
 }
 
 int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
@@ -124,7 +142,7 @@ int askYesNoCancel (int iconKind, const juce::String& title, const juce::String&
         return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
 
     return juce::AlertWindow::showYesNoCancelBox (toIcon (iconKind), title, text, TRANS ("Yes"), TRANS ("No"),
-                                                  TRANS ("Cancel"), over, nullptr);
+                                                  TRANS ("Cancel"), boxOwner (over), nullptr);
 }
 
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
@@ -135,7 +153,7 @@ bool askOkCancel (const juce::String& title, const juce::String& text, juce::Com
         return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
 
     return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, text, TRANS ("OK"),
-                                               TRANS ("Cancel"), over, nullptr);
+                                               TRANS ("Cancel"), boxOwner (over), nullptr);
 }
 
 int askForTexts (int iconKind, const juce::String& title, const juce::String& text, const juce::StringArray& fieldNames,
@@ -152,7 +170,7 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
 #if JUCE_MODAL_LOOPS_PERMITTED
     // What the box returns for its two buttons.
     constexpr int textsConfirmed = 1, textsRefused = 0;
-    juce::AlertWindow box (title, text, toIcon (iconKind), over);
+    juce::AlertWindow box (title, text, toIcon (iconKind), boxOwner (over));
     for (int i = 0; i < fieldNames.size(); ++i)
         box.addTextEditor (fieldNames[i], values[i], fieldLabels[i], maskedFields.contains (fieldNames[i]));
     box.addButton (confirmLabel, textsConfirmed, juce::KeyPress (juce::KeyPress::returnKey));

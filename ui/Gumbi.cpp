@@ -10,32 +10,35 @@
 
 namespace
 {
-    juce::Rectangle<int> barStartingSize (juce::Component* c, const juce::OwnedArray<juce::TextButton>& buttons)
+    // Where a screen has no size of its own (a list, a plan) it opens at a
+    // size that shows a screenful of it; a bare 300 by 200 showed two rows.
+    constexpr int unsizedScreenWidth = 560;
+    constexpr int unsizedScreenHeight = 400;
+
+    /** The strip of the buttons under the screen, its gap included. */
+    int stripHeight()
     {
-        // The screen's own size when it has one, else the bar's standard start;
-        // wide enough for every caption, and never beyond the display, leaving
-        // room for the frame the window adds.
-        const bool sized = c != nullptr && c->getWidth() > 0 && c->getHeight() > 0;
-        int width = sized ? c->getWidth() + 4 : 300;
-        int height = sized ? c->getHeight() + 4 : 200;
+        const int h = getLabelRowHeight();
+        return h + (int) (h * 0.3);
+    }
 
-        if (!buttons.isEmpty())
-        {
-            const int h = getLabelRowHeight();
-            int captions = 4 * (buttons.size() - 1) + 4;
-            for (auto* b : buttons)
-                captions += b->getLookAndFeel().getTextButtonWidthToFitText (*b, h);
-            width = juce::jmax (width, captions);
-            if (sized)
-                height += h + (int) (h * 0.3);
-        }
-
+    /** The room a window may take on the display: its frame, which the
+        window manager adds, stays on the display too. */
+    juce::Rectangle<int> displayRoom()
+    {
         if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        {
-            width = juce::jmin (width, display->userArea.getWidth() - 16);
-            height = juce::jmin (height, display->userArea.getHeight() - 48);
-        }
-        return {juce::jmax (1, width), juce::jmax (1, height)};
+            return display->userArea.withSizeKeepingCentre (display->userArea.getWidth() - 16,
+                                                            display->userArea.getHeight() - 48);
+        return {};
+    }
+
+    /** A size cut to the room, when there is one. */
+    juce::Rectangle<int> withinRoom (juce::Rectangle<int> size)
+    {
+        const auto room = displayRoom();
+        if (room.isEmpty())
+            return size;
+        return {juce::jmin (size.getWidth(), room.getWidth()), juce::jmin (size.getHeight(), room.getHeight())};
     }
 } // namespace
 
@@ -79,8 +82,47 @@ Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen
         MostrelLog::write ("Gumbi::Gumbi", "making visible " + c->getName() + ", focus order:1");
     }
 
-    const auto size = barStartingSize (action != nullptr ? action->getComponent() : nullptr, buttons);
-    setSize (size.getWidth(), size.getHeight());
+    // The screen's own size when it has one, else a screenful of a list, and
+    // never smaller than the bar's minimum nor beyond the display.
+    auto* c = action != nullptr ? action->getComponent() : nullptr;
+    const bool sized = c != nullptr && c->getWidth() > 0 && c->getHeight() > 0;
+    if (c != nullptr && !sized)
+    {
+        // A screen without a size that has placed controls of its own (a row
+        // of buttons above a plan) needs them in view.
+        for (auto* child : c->getChildren())
+            if (child->isVisible() && !child->getBounds().isEmpty())
+                screenControlsExtent = {juce::jmax (screenControlsExtent.x, child->getRight()),
+                                        juce::jmax (screenControlsExtent.y, child->getBottom())};
+    }
+    const int barHeight = buttons.isEmpty() ? 0 : stripHeight();
+    const auto minimum = getMinimumSize();
+    const auto start =
+        withinRoom ({juce::jmax (minimum.getWidth(), (sized ? c->getWidth() : unsizedScreenWidth) + 4),
+                     juce::jmax (minimum.getHeight(), (sized ? c->getHeight() : unsizedScreenHeight) + 4 + barHeight)});
+    setSize (juce::jmax (1, start.getWidth()), juce::jmax (1, start.getHeight()));
+}
+
+int Gumbi::captionsWidth() const
+{
+    if (buttons.isEmpty())
+        return 0;
+    const int h = getLabelRowHeight();
+    int width = 4 * (buttons.size() - 1);
+    for (auto* b : buttons)
+        width += b->getLookAndFeel().getTextButtonWidthToFitText (*b, h);
+    return width;
+}
+
+juce::Rectangle<int> Gumbi::getMinimumSize() const
+{
+    // The strip centres its buttons and only shrinks them when they do not
+    // fit, so the captions' own widths side by side are the least it needs;
+    // above it the screen keeps at least two rows, or its own controls.
+    const int h = getLabelRowHeight();
+    const int width = juce::jmax (captionsWidth(), screenControlsExtent.x) + 4;
+    const int height = (buttons.isEmpty() ? 0 : stripHeight()) + juce::jmax (2 * h, screenControlsExtent.y) + 4;
+    return withinRoom ({width, height});
 }
 
 Gumbi::~Gumbi()
@@ -203,8 +245,8 @@ void Gumbi::buttonClicked (juce::Button* button)
         // reads as a typing error.
         const auto reason = action->errorText.trimEnd();
         const bool closed = reason.endsWithChar ('.') || reason.endsWithChar ('!') || reason.endsWithChar ('?');
-        const auto text = TRANS ("Error occured: ") + reason + (closed ? "\n" : ".\n")
-                          + TRANS ("Do you wish to fix this error?");
+        const auto text =
+            TRANS ("Error occured: ") + reason + (closed ? "\n" : ".\n") + TRANS ("Do you wish to fix this error?");
         const int answer = askYesNoCancel (2, TRANS ("Napaka"), text, this);
         if (self == nullptr)
             return;

@@ -35,6 +35,11 @@ public:
 
     MostrelWindowAction* getAction() const noexcept { return action.get(); }
 
+    /** The smallest size at which every button of the bar shows its caption
+        whole, and a screen that placed its own buttons when it was built
+        keeps them in view: a window is never made smaller. */
+    juce::Rectangle<int> getMinimumSize() const;
+
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
 
@@ -42,6 +47,11 @@ public:
 
 private:
     juce::TextButton* makeButton (const juce::String& label, int command);
+    int captionsWidth() const;
+
+    /** The bottom-right corner of the controls a screen without a size of its
+        own had placed when the bar was built (none: 0, 0). */
+    juce::Point<int> screenControlsExtent;
 
     std::vector<ButtonDeclaration> declarations;
     juce::String title;

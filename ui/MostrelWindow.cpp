@@ -7,6 +7,7 @@
 #include "MostrelWindowCallback.h"
 #include "MostrelWindowSetup.h"
 #include "NormalMWindowCallback.h"
+#include "PlaceKeeper.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
@@ -16,6 +17,21 @@ namespace
     // new window learns its own only once it is mapped, and must be placed
     // whole before that; the windows of one manager wear the same frame.
     std::optional<juce::BorderSize<int>> lastFrame;
+
+    /** The frame a new window will wear: the last one a window of this kind
+        had, else that of another window of the program on the desktop (the
+        main window), else none known. */
+    std::optional<juce::BorderSize<int>> expectedFrame()
+    {
+        if (lastFrame.has_value())
+            return lastFrame;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* peer = desktop.getComponent (i)->getPeer())
+                if (const auto frame = peer->getFrameSizeIfPresent(); frame && !frame->isEmpty())
+                    return *frame;
+        return std::nullopt;
+    }
 
     /** The frame a stored window state names ("... frame top left bottom right"). */
     std::optional<juce::BorderSize<int>> storedFrame (const juce::StringArray& tokens)
@@ -41,7 +57,8 @@ namespace
         if (room.isEmpty())
             return inside;
         return inside
-            .withSize (juce::jmin (inside.getWidth(), room.getWidth()), juce::jmin (inside.getHeight(), room.getHeight()))
+            .withSize (juce::jmin (inside.getWidth(), room.getWidth()),
+                       juce::jmin (inside.getHeight(), room.getHeight()))
             .constrainedWithin (room);
     }
 
@@ -56,73 +73,35 @@ namespace
 
     const juce::Identifier placeKeyProperty ("mostrel_place_key");
 
-    /**
-        Keeps a new window at the place it was given while a window manager
-        takes it over: the manager maps a window where it likes and then
-        handles the requests made before, not always in their order, and may
-        put the frame, not the inside, where the window asked to be. The place
-        is asked for again until the window has stood there a few ticks, for
-        two seconds at most, so that it never fights the user. Deletes itself.
-    */
-    class PlaceKeeper : private juce::Timer, private juce::ComponentListener
-    {
-    public:
-        explicit PlaceKeeper (juce::Component& w) : window (w), intended (w.getBounds())
-        {
-            window.addComponentListener (this);
-            startTimer (tickMs);
-        }
-
-    private:
-        ~PlaceKeeper() override
-        {
-            stopTimer();
-            window.removeComponentListener (this);
-        }
-
-        // It never outlives its window.
-        void componentBeingDeleted (juce::Component&) override { delete this; }
-
-        void timerCallback() override
-        {
-            const bool framed = window.getPeer() != nullptr && window.getPeer()->getFrameSizeIfPresent();
-            const bool there = framed && window.isShowing() && window.getBounds() == intended;
-            steady = there ? steady + 1 : 0;
-            if (steady >= 3 || --ticksLeft <= 0)
-            {
-                delete this;
-                return;
-            }
-            if (!there && framed && window.isShowing())
-                window.setBounds (intended);
-        }
-
-        static constexpr int tickMs = 40;
-        juce::Component& window;
-        const juce::Rectangle<int> intended;
-        int ticksLeft = 2000 / tickMs;
-        int steady = 0;
-    };
 } // namespace
 
 MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen, juce::Component* p)
     : juce::DocumentWindow (t, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true), parent (p), title (t)
 {
+    auto* keeper = new PlaceKeeper (*this);
+
     // The frame first: switched afterwards, the window would keep its outer
     // size and hand the difference to the content, which then no longer has
     // the size its screen asked for.
     setUsingNativeTitleBar (true);
     setResizable (true, false);
-    setContentOwned (new Gumbi (title, std::move (screen)), true);
+    auto* bar = new Gumbi (title, std::move (screen));
+    setContentOwned (bar, true);
+
+    // Neither the user nor the manager makes the window smaller than its
+    // buttons need.
+    limitToButtons();
+    const auto frame = expectedFrame().value_or (juce::BorderSize<int>());
+
     centreWithSize (getWidth(), getHeight());
-    setBounds (wholeOnDisplay (getBounds(), lastFrame.value_or (juce::BorderSize<int>())));
+    setBounds (wholeOnDisplay (getBounds(), frame));
 
     const auto key = placeKeyOf (*this);
     getProperties().set (placeKeyProperty, key);
     const auto state = SettingsStore::current().getValue (key);
     if (state.isNotEmpty())
         restorePosition (state);
-    new PlaceKeeper (*this);
+    keeper->hold();
 
     setWantsKeyboardFocus (false);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -150,12 +129,14 @@ void MostrelWindow::restorePosition (const juce::String& state)
     if (stored.isEmpty())
         return;
 
-    // Never smaller than the screen asks for, and whole on the display with
-    // the frame: a window whose buttons fall off the screen cannot be used.
-    const auto frame = lastFrame.has_value() ? lastFrame : storedFrame (tokens);
-    const auto bounds = wholeOnDisplay (
-        stored.withSize (juce::jmax (stored.getWidth(), getWidth()), juce::jmax (stored.getHeight(), getHeight())),
-        frame.value_or (juce::BorderSize<int>()));
+    // As small as the user left it, but never below what the buttons need,
+    // and whole on the display with the frame: a window whose buttons fall
+    // off the screen cannot be used.
+    const auto minimum = getButtonBar() != nullptr ? getButtonBar()->getMinimumSize() : getBounds().withZeroOrigin();
+    const auto frame = expectedFrame().has_value() ? expectedFrame() : storedFrame (tokens);
+    const auto bounds = wholeOnDisplay (stored.withSize (juce::jmax (stored.getWidth(), minimum.getWidth()),
+                                                         juce::jmax (stored.getHeight(), minimum.getHeight())),
+                                        frame.value_or (juce::BorderSize<int>()));
     setBounds (bounds);
     if (const auto named = storedFrame (tokens); named.has_value() && !lastFrame.has_value() && !named->isEmpty())
         lastFrame = named;
@@ -168,6 +149,37 @@ void MostrelWindow::moved()
     if (auto* peer = getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent(); frame && !frame->isEmpty())
             lastFrame = *frame;
+}
+
+void MostrelWindow::limitToButtons()
+{
+    // On the limits alone: resizing the window to them now would move it
+    // before the manager has framed it. JUCE takes the frame off these when
+    // it tells the manager, so the manager may let the inside shrink by the
+    // frame; a window stored that small opens at its minimum again.
+    if (auto* bar = getButtonBar())
+        if (auto* limits = getConstrainer())
+            limits->setSizeLimits (bar->getMinimumSize().getWidth(), bar->getMinimumSize().getHeight(), 1 << 15,
+                                   1 << 15);
+}
+
+juce::String MostrelWindow::placeToStore()
+{
+    // A window closed while the manager still has it where it framed it
+    // (the frame, not the inside, at the asked place) would be stored one
+    // frame lower than the user left it, and creep at each such close. The
+    // size is the window's: one the manager gave it within its limits is
+    // the user's.
+    const auto state = getWindowStateAsString();
+    const auto held = PlaceKeeper::heldPlaceOf (*this);
+    if (!held.has_value() || isFullScreen() || isMinimised())
+        return state;
+    juce::StringArray tokens;
+    tokens.addTokens (state, false);
+    tokens.removeEmptyStrings();
+    tokens.removeRange (0, 4);
+    tokens.insert (0, held->withSize (getWidth(), getHeight()).toString());
+    return tokens.joinIntoString (" ");
 }
 
 MostrelWindow::~MostrelWindow()
@@ -254,7 +266,7 @@ void MostrelWindow::closeMW()
 {
     MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName().toRawUTF8());
 
-    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(), getWindowStateAsString());
+    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(), placeToStore());
 
     if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent.getComponent()))
     {

@@ -19,8 +19,9 @@ class MostrelWindow : public juce::DocumentWindow, public MWindow
 {
 public:
     /** Builds the window for the screen (the bar owns the screen) and shows it
-        at the stored position, or centred: never smaller than the screen asks
-        for (Gumbi's starting size) and whole on the display. */
+        at the stored position and size, or centred at the bar's starting size:
+        never smaller than its buttons need (Gumbi's minimum) and whole on the
+        display, frame included. */
     MostrelWindow (const juce::String& title, std::unique_ptr<MostrelWindowAction> screen, juce::Component* parent);
     ~MostrelWindow() override;
 
@@ -63,8 +64,15 @@ private:
                                   juce::Component* parent, juce::ChangeListener* listener);
 
     /** Puts the window where the stored state says, at least as large as its
-        screen asks for and whole on the display. */
+        buttons need and whole on the display. */
     void restorePosition (const juce::String& state);
+
+    /** The window state to keep under its place key: where it stands, or
+        where it is being kept while the manager takes it over. */
+    juce::String placeToStore();
+
+    /** Keeps the window at least as large as its buttons need. */
+    void limitToButtons();
 
     juce::Component::SafePointer<juce::Component> parent;
     juce::String title;

@@ -4,8 +4,17 @@
 #include "app/MostrelApplication.h"
 #include "cellar/operations/Trgatev.h"
 #include "data/SettingsStore.h"
+#include "data/MostrelPaths.h"
 #include "partners/SortaButtonPropertyComponent.h"
+#include "tests/ui/ManagerRequests.h"
 #include "tests/ui/WindowStack.h"
+#include "ui/MWManager.h"
+#include "ui/PlaceKeeper.h"
+#include "ui/ValButtonPropertyComponent.h"
+#include "ui/browser/PickerRow.h"
+
+#include <functional>
+#include <map>
 
 /** The program's main window with every screen registered, as a winery
     starts it. */
@@ -35,15 +44,30 @@ protected:
         main->buttonClicked (main->getButton (index));
         pump (100);
         auto* window = dynamic_cast<MostrelWindow*> (main->getOpenWindow (index));
-        // The window manager frames and places a new window a while after it
-        // maps; it is read, and closed, once it stands still, as a user sees it.
-        for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 50; ++turns)
+        standStill (window);
+        return window;
+    }
+
+    /** The window manager frames and places a new window a while after it
+        maps, and the window takes its own place back after that; a window is
+        read, moved and closed once it is framed and stands still at its
+        place, as a user sees it. On a busy machine the manager may take
+        longer than a still moment to come to a window. */
+    static void standStill (juce::Component* window)
+    {
+        const auto placed = [window]
+        {
+            const auto* peer = window->getPeer();
+            const auto frame =
+                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+            return (bool) frame && !PlaceKeeper::heldPlaceOf (*window).has_value();
+        };
+        for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 80; ++turns)
         {
             const auto before = window->getBounds();
             pump (60);
-            still = window->getBounds() == before ? still + 1 : 0;
+            still = window->getBounds() == before && placed() ? still + 1 : 0;
         }
-        return window;
     }
 
     juce::Component::SafePointer<MostrelApplication::MainWindow> mainWindow;
@@ -128,4 +152,243 @@ TEST_F (ScreenWindows, aScreenStaysInFrontAfterItsPickerOrItsBoxCloses)
     ASSERT_GE (stack.size(), 2u);
     EXPECT_EQ (stack[0], window);
     EXPECT_EQ (stack[1], mainWindow.getComponent());
+}
+
+namespace
+{
+    /** Says Yes to every question, as a user who closes a window means it. */
+    struct YesToAll : DialogScript
+    {
+        YesToAll() : previous (DialogScript::getInstalled()) { DialogScript::install (this); }
+        ~YesToAll() override { DialogScript::install (previous); }
+        int answer (Kind, int, const juce::String&, const juce::String&) override { return 1; }
+        juce::File chooseFile (Kind, const juce::String&, const juce::File&) override { return {}; }
+        DialogScript* const previous;
+    };
+
+    /** Every picker row inside a component, depth first. */
+    void pickerRowsOf (juce::Component& c, juce::Array<juce::Component*>& rows)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (dynamic_cast<PickerRow*> (child) != nullptr && child->isShowing() && child->isEnabled())
+                rows.add (child);
+            pickerRowsOf (*child, rows);
+        }
+    }
+
+    void clickRow (juce::Component& row)
+    {
+        if (auto* button = dynamic_cast<juce::ButtonPropertyComponent*> (&row))
+            button->buttonClicked();
+        else if (auto* value = dynamic_cast<ValButtonPropertyComponent*> (&row))
+            value->buttonClicked();
+    }
+
+    /** The button that closes a window from its bar: Close or Cancel, else
+        Cancel with its question. */
+    juce::Button* ownCloseButton (MostrelWindow& window)
+    {
+        auto* bar = window.getButtonBar();
+        for (int command : {0, 2})
+            for (int i = 0; bar != nullptr && i < bar->getNumButtons(); ++i)
+                if (auto* b = bar->getButton (i); b != nullptr && b->getCommandID() == command && b->isVisible())
+                    return b;
+        return nullptr;
+    }
+} // namespace
+
+// Every screen of the main window, every picker of its form and the form
+// its list opens with Insert, and their pickers: each opened and closed
+// with its own button, opened again and closed with the frame's close box,
+// moved and resized by the window manager, and opened after each of these
+// and after a restart of the program. Each opening is whole on the display,
+// frame included, and where the window was left. The Insert of Kleti and
+// Zaloge opens no window of its own.
+// Not run yet: under openbox a window opened right after another closed is
+// at times framed only seconds later, when the next request reaches the
+// manager (here the close box), after its place keeper gave up; it then
+// stands and is stored one frame lower. Which windows it hits changes from
+// run to run.
+TEST_F (ScreenWindows, DISABLED_everyWindowAndPickerComesBackWholeWhereItWasLeft)
+{
+    struct Walked
+    {
+        juce::String name;
+        int parent;                                          ///< the entry whose window opens this one; -1: main
+        std::function<MWindow*(MostrelWindow& opener)> open; ///< opens it from its opener's window
+        juce::WeakReference<MWindow> window;
+        juce::String place; ///< what its place is kept under: windows of one title share it
+    };
+    std::vector<Walked> walk;
+    std::map<juce::String, juce::Rectangle<int>> left; ///< where the window of each place was left last
+    juce::StringArray notOpened;
+    YesToAll yes;
+    auto* manager = MWManager::getInstance();
+    const auto display = year::displayArea();
+
+    // The newest window of the program, when an action opened one.
+    const auto newWindowAfter = [manager] (const std::function<void()>& action) -> MWindow*
+    {
+        auto* before = manager->getActiveWindow (0);
+        action();
+        pump (100);
+        auto* now = manager->getActiveWindow (0);
+        return now != before ? dynamic_cast<MWindow*> (now) : nullptr;
+    };
+
+    std::function<MostrelWindow*(size_t)> ensureOpen = [&] (size_t n) -> MostrelWindow*
+    {
+        auto& entry = walk[n];
+        if (auto* open = dynamic_cast<MostrelWindow*> (entry.window.get()))
+            return open;
+        MostrelWindow* opener = entry.parent < 0 ? nullptr : ensureOpen ((size_t) entry.parent);
+        if (entry.parent >= 0 && opener == nullptr)
+            return nullptr;
+        entry.window = entry.open (*opener);
+        auto* window = dynamic_cast<MostrelWindow*> (entry.window.get());
+        standStill (window);
+        return window;
+    };
+
+    // What opens inside a window seen for the first time: its pickers, and
+    // for a list of the main window the form of Insert.
+    const auto discover = [&] (size_t n, MostrelWindow& window)
+    {
+        auto* screen = window.getWindowAction() != nullptr ? window.getWindowAction()->getComponent() : nullptr;
+        if (screen == nullptr)
+            return;
+        juce::Array<juce::Component*> rows;
+        pickerRowsOf (*screen, rows);
+        for (int r = 0; r < rows.size(); ++r)
+        {
+            const auto rowName = rows[r]->getName();
+            walk.push_back ({walk[n].name + " > " + rowName, (int) n,
+                             [rowName, r] (MostrelWindow& opener) -> MWindow*
+                             {
+                                 auto* screenOfOpener = opener.getWindowAction()->getComponent();
+                                 juce::Array<juce::Component*> found;
+                                 pickerRowsOf (*screenOfOpener, found);
+                                 auto* row = found[r];
+                                 if (row == nullptr || row->getName() != rowName)
+                                     return nullptr;
+                                 clickRow (*row);
+                                 pump (100);
+                                 return dynamic_cast<PickerRow*> (row)->childWindow.get();
+                             }});
+        }
+        if (walk[n].parent < 0 && window.hasButton (WindowCommand::insert))
+            walk.push_back ({walk[n].name + " > Insert", (int) n, [&newWindowAfter] (MostrelWindow& opener) {
+                                 return newWindowAfter ([&opener]
+                                                        { year::clickCommand (opener, WindowCommand::insert); });
+                             }});
+    };
+
+    for (int i = 0; i < main->getNumButtons(); ++i)
+        walk.push_back ({main->getButton (i)->getButtonText(), -1,
+                         [this, i] (MostrelWindow&) -> MWindow*
+                         {
+                             // The main window opens one of its screens at a time.
+                             main->closeAllChildWindows();
+                             pump (100);
+                             main->buttonClicked (main->getButton (i));
+                             pump (100);
+                             return main->getOpenWindow (i);
+                         }});
+
+    const auto expectWholeAt = [&display] (MostrelWindow& window, juce::Rectangle<int> place, const juce::String& when)
+    {
+        const auto frame = managerFrameOf (window);
+        const auto outside = frame.addedTo (window.getBounds());
+        EXPECT_TRUE (display.contains (outside)) << when << ": " << outside.toString();
+        if (!place.isEmpty())
+        {
+            EXPECT_LE (window.getPosition().getDistanceFrom (place.getPosition()), frame.getLeft())
+                << when << ": at " << window.getBounds().toString() << ", left at " << place.toString();
+            EXPECT_EQ (window.getBounds().withZeroOrigin(), place.withZeroOrigin())
+                << when << ": at " << window.getBounds().toString() << ", left at " << place.toString();
+        }
+    };
+
+    const auto closeAndWait = [] (MostrelWindow& window, bool closeBox)
+    {
+        juce::Component::SafePointer<juce::Component> gone (&window);
+        if (closeBox)
+            askManagerToClose (window);
+        else if (auto* own = ownCloseButton (window))
+            window.getButtonBar()->buttonClicked (own);
+        else
+            ADD_FAILURE() << window.getName() << " has no button that closes it";
+        for (int turns = 0; gone != nullptr && turns < 100; ++turns)
+            pump (20);
+        EXPECT_EQ (gone, nullptr) << (closeBox ? " stays open after its close box" : " stays open");
+    };
+
+    // Opened twice, closed with its own button and with the close box, then
+    // moved and resized by the manager and closed.
+    for (size_t n = 0; n < walk.size(); ++n)
+    {
+        SCOPED_TRACE (walk[n].name);
+        auto* window = ensureOpen (n);
+        if (window == nullptr)
+        {
+            notOpened.add (walk[n].name);
+            continue;
+        }
+        discover (n, *window);
+        expectWholeAt (*window, {}, "first opening");
+        const auto first = window->getBounds();
+        closeAndWait (*window, false);
+
+        window = ensureOpen (n);
+        ASSERT_NE (window, nullptr);
+        expectWholeAt (*window, first, "second opening");
+        closeAndWait (*window, true);
+
+        window = ensureOpen (n);
+        ASSERT_NE (window, nullptr);
+        expectWholeAt (*window, first, "after the close box");
+        const auto minimum = window->getButtonBar()->getMinimumSize();
+        const auto moved = juce::Rectangle<int> (juce::jmax (minimum.getWidth(), window->getWidth() * 4 / 5),
+                                                 juce::jmax (minimum.getHeight(), window->getHeight() * 4 / 5))
+                               .withPosition (display.getX() + 40 + 7 * (int) n, display.getY() + 60 + 5 * (int) n);
+        askManagerToMoveResize (*window, moved);
+        standStill (window);
+        EXPECT_EQ (window->getBounds(), moved) << "as the manager put it";
+        walk[n].place = window->getTitle() + (window->hasButton (WindowCommand::select) ? " (picker)" : "");
+        left[walk[n].place] = window->getBounds();
+        closeAndWait (*window, false);
+    }
+
+    // Where the manager put each, when opened again and after a restart.
+    for (int restarted = 0; restarted < 2; ++restarted)
+    {
+        if (restarted == 1)
+        {
+            main->closeAllChildWindows();
+            pump (200);
+            SettingsStore::current().saveIfNeeded();
+            SettingsStore::install (nullptr);
+            SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
+        }
+        for (size_t n = 0; n < walk.size(); ++n)
+        {
+            if (walk[n].place.isEmpty())
+                continue;
+            SCOPED_TRACE (walk[n].name);
+            auto* window = ensureOpen (n);
+            ASSERT_NE (window, nullptr);
+            expectWholeAt (*window, left[walk[n].place],
+                           restarted == 1 ? "after a restart" : "reopened after the move");
+            closeAndWait (*window, false);
+        }
+    }
+
+    juce::StringArray walked;
+    for (auto& entry : walk)
+        if (entry.place.isNotEmpty())
+            walked.add (entry.name);
+    std::cout << "walked " << walked.size() << ": " << walked.joinIntoString ("; ") << "\n";
+    std::cout << "not opened " << notOpened.size() << ": " << notOpened.joinIntoString ("; ") << "\n";
+    EXPECT_GE (walked.size(), main->getNumButtons());
 }

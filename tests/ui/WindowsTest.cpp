@@ -1,4 +1,5 @@
 #include "DemoScreen.h"
+#include "ManagerRequests.h"
 #include "ui/WindowCommand.h"
 #include "UiFixture.h"
 #include "WindowStack.h"
@@ -170,8 +171,8 @@ TEST_F (WindowFrameworkTest, theFixQuestionEndsAReasonWithOneStop)
         dialogs.thenAnswer (1);
         click (w, 1);
         ASSERT_FALSE (dialogs.getShown().empty());
-        EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Error occured: ") + juce::String::fromUTF8 (c.shown)
-                                                       + "\n" + TRANS ("Do you wish to fix this error?"))
+        EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Error occured: ") + juce::String::fromUTF8 (c.shown) + "\n"
+                                                       + TRANS ("Do you wish to fix this error?"))
             << c.reason;
     }
 }
@@ -355,6 +356,77 @@ TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosedAgainAndAgain)
     }
 }
 
+// The manager frames a window where it asked to be, inside one frame lower,
+// and the window takes its place back a moment later; a user may close it
+// in between, with the close box or with its own button.
+TEST_F (WindowFrameworkTest, aWindowClosedBeforeItTookItsPlaceBackIsKeptWhereItWasLeft)
+{
+    struct ClosesWhenMovedAway : juce::ComponentListener
+    {
+        ClosesWhenMovedAway (MostrelWindow& w, juce::Rectangle<int> p, bool box) : window (w), place (p), closeBox (box)
+        {
+            window.addComponentListener (this);
+        }
+        ~ClosesWhenMovedAway() override
+        {
+            if (!closed)
+                window.removeComponentListener (this);
+        }
+        void componentMovedOrResized (juce::Component&, bool, bool) override
+        {
+            // Only the manager's framing moves it without a new size.
+            const auto now = window.getBounds();
+            if (closed || now.getPosition() == place.getPosition() || now.withZeroOrigin() != place.withZeroOrigin())
+                return;
+            closed = true;
+            window.removeComponentListener (this);
+            if (closeBox)
+                window.closeButtonPressed();
+            else
+                window.closeMW();
+        }
+        MostrelWindow& window;
+        const juce::Rectangle<int> place;
+        const bool closeBox;
+        bool closed = false;
+    };
+
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    SettingsStore::current().removeValue ("Left:pos");
+    auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Left"));
+    settle (*w);
+    w->setBounds (140, 160, 420, 310);
+    settle (*w);
+    const auto left = w->getBounds();
+    w->closeMW();
+    pump();
+
+    // The manager does not frame every window one frame off: the window is
+    // opened until it was caught away from its place by each close a few
+    // times, and must be stored where it was left every time.
+    int caught[2] = {0, 0};
+    for (int opening = 0; opening < 16 && (caught[0] < 2 || caught[1] < 2); ++opening)
+    {
+        const bool closeBox = opening % 2 == 0;
+        SCOPED_TRACE ((closeBox ? "close box, opening " : "own button, opening ") + juce::String (opening));
+        juce::Component::SafePointer<MostrelWindow> again (dynamic_cast<MostrelWindow*> (o.screen.openChild ("Left")));
+        ASSERT_EQ (again->getBounds(), left);
+        {
+            ClosesWhenMovedAway closer (*again, left, closeBox);
+            eventually ([&] { return closer.closed; });
+            caught[closeBox ? 1 : 0] += closer.closed ? 1 : 0;
+        }
+        if (again != nullptr)
+            again->closeMW();
+        pump();
+        ASSERT_EQ (again, nullptr);
+        EXPECT_EQ (SettingsStore::current().getValue ("Left:pos").upToFirstOccurrenceOf (" frame", false, false),
+                   left.toString());
+    }
+    EXPECT_GT (caught[0] + caught[1], 0) << "the manager never framed it away from its place";
+}
+
 TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
 {
     auto& settings = SettingsStore::current();
@@ -399,7 +471,7 @@ TEST_F (WindowFrameworkTest, aPickerOpenedFromAFocusedFormComesInFrontOfIt)
     EXPECT_EQ (stack[1], formWindow);
 }
 
-TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmallerThanTheScreenAsks)
+TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmallerThanItsButtonsNeed)
 {
     Opener o;
     o.screen.addButton ("OK", WindowCommand::ok);
@@ -412,7 +484,7 @@ TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmaller
     auto& settings = SettingsStore::current();
     settings.removeValue ("Stored:pos");
     auto* fresh = open();
-    const auto askedSize = fresh->getBounds().withZeroOrigin();
+    const auto least = fresh->getButtonBar()->getMinimumSize();
     fresh->closeMW();
     pump();
 
@@ -420,10 +492,11 @@ TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmaller
     struct Case
     {
         const char* stored;
-        juce::Rectangle<int> expected; ///< empty: only whole on the display, at least as asked
+        juce::Rectangle<int> expected; ///< empty: only whole on the display, at least as its buttons need
     };
     const Case cases[] = {
-        {"100 100 128 128", askedSize.withPosition (100, 100)},   // an earlier window's size, far too small
+        // An earlier window's size, smaller than its buttons need.
+        {"100 100 128 128", {100, 100, juce::jmax (128, least.getWidth()), juce::jmax (128, least.getHeight())}},
         {"300 200 900 700 frame 20 2 2 2", {300, 200, 900, 700}}, // with the frame an earlier start stored
         {"-3000 -3000 900 700", {}},
         {"1500 1100 900 700", {}},
@@ -439,14 +512,218 @@ TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmaller
             EXPECT_EQ (bounds, c.expected) << c.stored;
         }
         // With the frame the window manager puts around it.
-        const auto frame = w->getPeer() != nullptr ? w->getPeer()->getFrameSizeIfPresent()
-                                                   : juce::ComponentPeer::OptionalBorderSize();
+        const auto frame =
+            w->getPeer() != nullptr ? w->getPeer()->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
         const auto outside = frame ? frame->addedTo (bounds) : bounds;
         EXPECT_TRUE (display.contains (outside)) << c.stored << ": " << outside.toString();
-        EXPECT_GE (bounds.getWidth(), askedSize.getWidth()) << c.stored;
-        EXPECT_GE (bounds.getHeight(), askedSize.getHeight()) << c.stored;
+        EXPECT_GE (bounds.getWidth(), least.getWidth()) << c.stored;
+        EXPECT_GE (bounds.getHeight(), least.getHeight()) << c.stored;
         w->closeMW();
         pump();
+    }
+}
+
+namespace
+{
+    /** A screen without a size of its own that places a row of buttons
+        across its top when it is built, as the warehouse plan does. */
+    struct TopRowScreen : DemoScreen
+    {
+        explicit TopRowScreen (int buttonCount) : DemoScreen ("top row")
+        {
+            setSize (0, 0);
+            int x = 0;
+            for (int i = 0; i < buttonCount; ++i)
+            {
+                auto* b = row.add (std::make_unique<juce::TextButton> ("Razporedi artikle " + juce::String (i)));
+                b->changeWidthToFitText (getLabelRowHeight());
+                b->setTopLeftPosition (x, 0);
+                x = b->getRight() + 2;
+                addAndMakeVisible (b);
+            }
+        }
+        juce::OwnedArray<juce::TextButton> row;
+    };
+
+    /** The bar's buttons whose captions do not fit them. */
+    juce::String cutButtons (MostrelWindow& window)
+    {
+        juce::StringArray cut;
+        auto& bar = *window.getButtonBar();
+        for (int i = 0; i < bar.getNumButtons(); ++i)
+            if (auto* b = dynamic_cast<juce::TextButton*> (bar.getButton (i));
+                b->getWidth() < b->getBestWidthForHeight (b->getHeight())
+                || !bar.getLocalBounds().contains (b->getBounds()))
+                cut.add (b->getButtonText());
+        return cut.joinIntoString (", ");
+    }
+
+    juce::Rectangle<int> withFrame (juce::Component& window)
+    {
+        return managerFrameOf (window).addedTo (window.getBounds());
+    }
+} // namespace
+
+TEST_F (WindowFrameworkTest, aWindowKeepsASmallerSizeDownToWhatItsButtonsNeed)
+{
+    auto& settings = SettingsStore::current();
+    Opener o;
+    for (auto* label : {"Zaključi račun", "Natisni", "Zapri"})
+        o.screen.addButton (juce::String::fromUTF8 (label), WindowCommand::close);
+    auto open = [&o]
+    {
+        auto screen = std::make_unique<DemoScreen> ("form");
+        screen->setSize (900, 700);
+        auto* w = MostrelWindow::launchNormal ("Shrunk", std::move (screen), &o.screen, &o.screen);
+        settle (*w);
+        return w;
+    };
+    settings.removeValue ("Shrunk:pos");
+    auto* w = open();
+    const auto minimum = w->getButtonBar()->getMinimumSize();
+    const auto smaller = juce::Rectangle<int> (200, 150, minimum.getWidth() + 60, minimum.getHeight() + 40);
+    ASSERT_LT (smaller.getWidth(), w->getWidth());
+    ASSERT_LT (smaller.getHeight(), w->getHeight());
+
+    struct Case
+    {
+        const char* how;
+        juce::Rectangle<int> asked; ///< the inside the user drags the window to
+        juce::Rectangle<int> kept;  ///< what the window has, and has again
+    };
+    const Case cases[] = {
+        {"smaller than it started", smaller, smaller},
+        {"below its buttons", {200, 150, 60, 40}, {200, 150, minimum.getWidth(), minimum.getHeight()}},
+    };
+    for (auto& c : cases)
+    {
+        askManagerToMoveResize (*w, c.asked);
+        settle (*w);
+        // The manager is told the limits less the frame and may let the
+        // inside shrink by it; the window opens at its minimum again.
+        const auto frame = managerFrameOf (*w);
+        EXPECT_GE (w->getWidth() + frame.getLeftAndRight(), c.kept.getWidth()) << c.how;
+        EXPECT_GE (w->getHeight() + frame.getTopAndBottom(), c.kept.getHeight()) << c.how;
+        w->closeMW();
+        pump();
+        w = open();
+        EXPECT_EQ (w->getBounds(), c.kept) << c.how << ", reopened";
+        EXPECT_EQ (cutButtons (*w), "") << c.how;
+    }
+    w->closeMW();
+    pump();
+}
+
+TEST_F (WindowFrameworkTest, aScreenWithoutASizeStartsAtAScreenfulWithItsOwnButtonsInView)
+{
+    Opener o;
+    o.screen.addButton ("Zapri", WindowCommand::close);
+    o.screen.addButton ("Izberi", 7, false, true);
+    auto* bare = MostrelWindow::launchNormal ("Bare", std::make_unique<TopRowScreen> (0), &o.screen, &o.screen);
+    settle (*bare);
+    EXPECT_GE (bare->getWidth(), 500) << "a list shows its columns";
+    EXPECT_GE (bare->getHeight(), 350) << "and a screenful of rows";
+
+    auto* topRow = MostrelWindow::launchNormal ("Top row", std::make_unique<TopRowScreen> (6), &o.screen, &o.screen);
+    settle (*topRow);
+    auto* screen = dynamic_cast<TopRowScreen*> (topRow->getWindowAction());
+    ASSERT_NE (screen, nullptr);
+    EXPECT_LE (screen->row.getLast()->getRight(), screen->getWidth()) << "the last of its own buttons is in view";
+    EXPECT_GE (topRow->getButtonBar()->getMinimumSize().getWidth(), screen->row.getLast()->getRight());
+}
+
+TEST_F (WindowFrameworkTest, aStoredOrStartingSizeBeyondTheDisplayIsFittedToItFrameIncluded)
+{
+    Opener o;
+    o.screen.addButton ("Zapri", WindowCommand::close);
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    auto& settings = SettingsStore::current();
+    struct Case
+    {
+        const char* stored;
+        juce::Rectangle<int> screenSize;
+    };
+    const Case cases[] = {
+        {"", {0, 0, 800, 3000}},
+        {"40 0 1000 3000", {0, 0, 800, 600}},
+        {"0 0 5000 5000", {0, 0, 800, 600}},
+    };
+    for (auto& c : cases)
+    {
+        settings.setValue ("Tall:pos", c.stored);
+        auto screen = std::make_unique<DemoScreen> ("tall");
+        screen->setSize (c.screenSize.getWidth(), c.screenSize.getHeight());
+        auto* w = MostrelWindow::launchNormal ("Tall", std::move (screen), &o.screen, &o.screen);
+        settle (*w);
+        EXPECT_TRUE (display.contains (withFrame (*w))) << c.stored << ": " << withFrame (*w).toString();
+        auto* close = w->getButton (0);
+        ASSERT_NE (close, nullptr);
+        EXPECT_TRUE (display.contains (close->getScreenBounds())) << c.stored << ": its buttons on the display";
+        w->closeMW();
+        pump();
+    }
+}
+
+TEST_F (WindowFrameworkTest, aSizeTheProgramGivesANewWindowIsKept)
+{
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    auto* w = dynamic_cast<juce::Component*> (o.screen.openChild ("Program sized"));
+    // At once, while the window manager still takes the window over.
+    w->setSize (640, 480);
+    settle (*w);
+    EXPECT_EQ (w->getBounds().withZeroOrigin(), juce::Rectangle<int> (640, 480));
+}
+
+TEST_F (WindowFrameworkTest, aBoxStandsCentredOnTheWindowItBelongsTo)
+{
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    DemoScreen* form = nullptr;
+    auto* w = dynamic_cast<juce::Component*> (o.screen.openChild ("Box owner", &form));
+    settle (*w);
+    // Away from the middle of the display, where a box with no owner stands.
+    w->setBounds (900, 620, 500, 300);
+    settle (*w);
+
+    // A form not yet in its window (a box from its constructor), a button
+    // at the window's corner, no component at all: the box stands over the
+    // window the program is at.
+    DemoScreen notShown ("not shown");
+    juce::TextButton corner ("Uredi");
+    form->addAndMakeVisible (corner);
+    corner.setBounds (0, 0, 60, 20);
+    struct Case
+    {
+        const char* over;
+        juce::Component* component;
+    };
+    for (auto& c : {Case{"its form", form}, Case{"a form not shown yet", &notShown},
+                    Case{"a button in its corner", &corner}, Case{"nothing", nullptr}})
+    {
+        auto* over = c.component;
+        w->toFront (true);
+        eventually ([w] { return juce::TopLevelWindow::getActiveTopLevelWindow() == w; });
+        DialogScript::install (nullptr);
+        showMessageAsync (3, "Sporočilo", "Besedilo sporočila", over);
+        DialogScript::install (&dialogs);
+        juce::AlertWindow* box = nullptr;
+        eventually (
+            [&box]
+            {
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents() && box == nullptr; ++i)
+                    box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+                return box != nullptr && box->isShowing();
+            });
+        ASSERT_NE (box, nullptr);
+        settle (*box);
+        const auto centre = box->getScreenBounds().getCentre();
+        const auto wanted = w->getScreenBounds().getCentre();
+        EXPECT_LE (centre.getDistanceFrom (wanted), 30) << c.over << ": box at " << box->getScreenBounds().toString();
+        juce::Component::SafePointer<juce::Component> gone (box);
+        box->exitModalState (0);
+        eventually ([&gone] { return gone == nullptr; });
     }
 }
 
