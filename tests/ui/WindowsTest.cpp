@@ -1,5 +1,6 @@
 #include "DemoScreen.h"
 #include "ManagerRequests.h"
+#include "ui/PlaceKeeper.h"
 #include "ui/WindowCommand.h"
 #include "UiFixture.h"
 #include "WindowStack.h"
@@ -46,12 +47,14 @@ using WindowFrameworkTest = UiTest;
 namespace
 {
     /** Lets the window manager place a window: the messages run until the
-        window has stood at the same bounds for a while, two seconds at most. */
+        window has stood at the same bounds for a while and its place keeper
+        has let it go, as it has before a user can drag it; three seconds at
+        most. */
     void settle (juce::Component& window)
     {
         auto last = window.getBounds();
         int steady = 0;
-        for (int i = 0; i < 100 && steady < 8; ++i)
+        for (int i = 0; i < 150 && (steady < 8 || PlaceKeeper::heldPlaceOf (window).has_value()); ++i)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
             steady = window.getBounds() == last ? steady + 1 : 0;
