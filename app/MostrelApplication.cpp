@@ -22,6 +22,7 @@
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"
 #include "ui/ProgramIcons.h"
+#include "ui/WindowEventWaker.h"
 
 #include <csignal>
 #include <curl/curl.h>
@@ -162,6 +163,7 @@ bool MostrelApplication::start()
 {
     // 1. Crash handler, and the system's requests to end.
     CrashHandler::install();
+    WindowEventWaker::start();
     quitWatcher = std::make_unique<QuitRequestWatcher>();
     if (instanceGuard != nullptr)
         instanceGuard->startListening (

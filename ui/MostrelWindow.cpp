@@ -8,6 +8,7 @@
 #include "MostrelWindowSetup.h"
 #include "NormalMWindowCallback.h"
 #include "PlaceKeeper.h"
+#include "WindowEventWaker.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
@@ -78,6 +79,7 @@ namespace
 MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen, juce::Component* p)
     : juce::DocumentWindow (t, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true), parent (p), title (t)
 {
+    WindowEventWaker::start();
     auto* keeper = new PlaceKeeper (*this);
 
     // The frame first: switched afterwards, the window would keep its outer

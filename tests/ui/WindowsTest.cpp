@@ -430,6 +430,26 @@ TEST_F (WindowFrameworkTest, aWindowClosedBeforeItTookItsPlaceBackIsKeptWhereItW
     EXPECT_GT (caught[0] + caught[1], 0) << "the manager never framed it away from its place";
 }
 
+// The server's news of a window that came while the program waited for the
+// answer to a question of its own is read with that answer and held by the
+// X library; the window must hear of it at once, not at the next event.
+TEST_F (WindowFrameworkTest, aMoveReadAlongWithAnAnswerReachesTheWindowAtOnce)
+{
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Read along"));
+    settle (*w);
+    const auto to = w->getBounds().translated (37, 23);
+    askManagerToMoveResize (*w, to);
+    // The messages do not run: the manager's move waits unread on the
+    // connection until the question of the mouse's place reads it.
+    juce::Thread::sleep (300);
+    juce::Desktop::getMousePosition();
+    EXPECT_TRUE (eventually ([&] { return w->getBounds() == to; })) << w->getBounds().toString();
+    w->closeMW();
+    pump();
+}
+
 TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
 {
     auto& settings = SettingsStore::current();
