@@ -205,12 +205,7 @@ namespace
 // and after a restart of the program. Each opening is whole on the display,
 // frame included, and where the window was left. The Insert of Kleti and
 // Zaloge opens no window of its own.
-// Not run yet: under openbox a window opened right after another closed is
-// at times framed only seconds later, when the next request reaches the
-// manager (here the close box), after its place keeper gave up; it then
-// stands and is stored one frame lower. Which windows it hits changes from
-// run to run.
-TEST_F (ScreenWindows, DISABLED_everyWindowAndPickerComesBackWholeWhereItWasLeft)
+TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 {
     struct Walked
     {
