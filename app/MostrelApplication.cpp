@@ -346,7 +346,7 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3),
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::maximiseButton
                                 | juce::DocumentWindow::closeButton,
-                            true)
+                            false)
 {
     const juce::File logo (SettingsStore::current().getValue ("resourcespath") + "/logo.png");
     if (logo.existsAsFile())
@@ -367,6 +367,9 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
                 setTopLeftPosition (stored.getPosition());
     }
     setResizable (true, false);
+    // Put on the desktop once it has its place and frame, so that it is
+    // mapped there and not first at the screen's corner.
+    addToDesktop (getDesktopWindowStyleFlags());
     setVisible (true);
     new MainPlaceRecorder (*this);
 }

@@ -77,7 +77,8 @@ namespace
 } // namespace
 
 MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen, juce::Component* p)
-    : juce::DocumentWindow (t, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true), parent (p), title (t)
+    : juce::DocumentWindow (t, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, false), parent (p),
+      title (t)
 {
     WindowEventWaker::start();
     auto* keeper = new PlaceKeeper (*this);
@@ -107,6 +108,10 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
 
     setWantsKeyboardFocus (false);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    // On the desktop only now, at its place and size: a window put there
+    // at once is mapped at the corner at JUCE's least size, and again when
+    // the native frame is switched on, before it is moved to its place.
+    addToDesktop (getDesktopWindowStyleFlags());
     setVisible (true);
 }
 

@@ -1,5 +1,6 @@
 #include "DemoScreen.h"
 #include "ManagerRequests.h"
+#include "MappedWindows.h"
 #include "ui/PlaceKeeper.h"
 #include "ui/WindowCommand.h"
 #include "UiFixture.h"
@@ -428,6 +429,23 @@ TEST_F (WindowFrameworkTest, aWindowClosedBeforeItTookItsPlaceBackIsKeptWhereItW
                    left.toString());
     }
     EXPECT_GT (caught[0] + caught[1], 0) << "the manager never framed it away from its place";
+}
+
+// A window comes up at its place and size: mapped once, never first at the
+// screen's corner at the toolkit's least size and then moved.
+TEST_F (WindowFrameworkTest, aWindowIsMappedOnceAtItsOwnSize)
+{
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    MappedWindows watcher;
+    auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Mapped"));
+    settle (*w);
+    const auto mapped = watcher.mapped();
+    ASSERT_EQ (mapped.size(), 1u);
+    EXPECT_EQ (mapped[0].window, (unsigned long) w->getPeer()->getNativeHandle());
+    EXPECT_EQ (mapped[0].size, w->getBounds().withZeroOrigin()) << mapped[0].size.toString();
+    w->closeMW();
+    pump();
 }
 
 // The server's news of a window that came while the program waited for the
