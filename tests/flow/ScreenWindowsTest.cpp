@@ -2,6 +2,8 @@
 
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
+#include "app/MostrelTabbedComponent.h"
+#include "app/PropertiesMostrel.h"
 #include "cellar/operations/Trgatev.h"
 #include "data/SettingsStore.h"
 #include "data/MostrelPaths.h"
@@ -68,6 +70,22 @@ protected:
             pump (60);
             still = window->getBounds() == before && placed() ? still + 1 : 0;
         }
+    }
+
+    /** The main window's settings page, shown with every section open. */
+    PropertiesMostrel* showSettings()
+    {
+        auto* tabs = main->getTabbedArea();
+        for (int t = 0; tabs != nullptr && t < tabs->getNumTabs(); ++t)
+            if (auto* page = dynamic_cast<PropertiesMostrel*> (tabs->getTabContentComponent (t)))
+            {
+                tabs->setCurrentTabIndex (t);
+                for (int section = 0; section < PropertiesMostrel::getSectionKeys().size(); ++section)
+                    page->getPanel().setSectionOpen (section, true);
+                pump (50);
+                return page;
+            }
+        return nullptr;
     }
 
     juce::Component::SafePointer<MostrelApplication::MainWindow> mainWindow;
@@ -177,6 +195,14 @@ namespace
         }
     }
 
+    /** What the row's button says: the list it opens, where many rows share a label. */
+    juce::String buttonTextOf (juce::Component& row)
+    {
+        if (auto* button = dynamic_cast<juce::ButtonPropertyComponent*> (&row))
+            return button->getButtonText();
+        return row.getName();
+    }
+
     void clickRow (juce::Component& row)
     {
         if (auto* button = dynamic_cast<juce::ButtonPropertyComponent*> (&row))
@@ -198,13 +224,14 @@ namespace
     }
 } // namespace
 
-// Every screen of the main window, every picker of its form and the form
-// its list opens with Insert, and their pickers: each opened and closed
-// with its own button, opened again and closed with the frame's close box,
-// moved and resized by the window manager, and opened after each of these
-// and after a restart of the program. Each opening is whole on the display,
-// frame included, and where the window was left. The Insert of Kleti and
-// Zaloge opens no window of its own.
+// Every screen of the main window and every list its settings page opens,
+// every picker of their forms and the form a list opens with Insert, and
+// their pickers: each opened and closed with its own button, opened again
+// and closed with the frame's close box, moved and resized by the window
+// manager (whole on the display), and opened after each of these and after
+// a restart of the program. Each opening is whole on the display, frame
+// included, and where the window was left. The Insert of Kleti, of Zaloge
+// and of the bottle models opens no window of its own.
 TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 {
     struct Walked
@@ -291,6 +318,29 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
                              return main->getOpenWindow (i);
                          }});
 
+    // The code lists and the other lists the settings page opens.
+    if (auto* page = showSettings())
+    {
+        juce::Array<juce::Component*> rows;
+        pickerRowsOf (*page, rows);
+        for (int r = 0; r < rows.size(); ++r)
+            walk.push_back ({"Nastavitve > " + buttonTextOf (*rows[r]), -1,
+                             [this, r, rowName = rows[r]->getName()] (MostrelWindow&) -> MWindow*
+                             {
+                                 main->closeAllChildWindows();
+                                 pump (100);
+                                 juce::Array<juce::Component*> found;
+                                 if (auto* shown = showSettings())
+                                     pickerRowsOf (*shown, found);
+                                 auto* row = found[r];
+                                 if (row == nullptr || row->getName() != rowName)
+                                     return nullptr;
+                                 clickRow (*row);
+                                 pump (100);
+                                 return dynamic_cast<PickerRow*> (row)->childWindow.get();
+                             }});
+    }
+
     const auto expectWholeAt = [&display] (MostrelWindow& window, juce::Rectangle<int> place, const juce::String& when)
     {
         const auto frame = managerFrameOf (window);
@@ -346,7 +396,8 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
         const auto minimum = window->getButtonBar()->getMinimumSize();
         const auto moved = juce::Rectangle<int> (juce::jmax (minimum.getWidth(), window->getWidth() * 4 / 5),
                                                  juce::jmax (minimum.getHeight(), window->getHeight() * 4 / 5))
-                               .withPosition (display.getX() + 40 + 7 * (int) n, display.getY() + 60 + 5 * (int) n);
+                               .withPosition (display.getX() + 40 + 7 * (int) n, display.getY() + 60 + 5 * (int) n)
+                               .constrainedWithin (managerFrameOf (*window).subtractedFrom (display));
         askManagerToMoveResize (*window, moved);
         standStill (window);
         EXPECT_EQ (window->getBounds(), moved) << "as the manager put it";
