@@ -230,8 +230,8 @@ namespace
 // and closed with the frame's close box, moved and resized by the window
 // manager (whole on the display), and opened after each of these and after
 // a restart of the program. Each opening is whole on the display, frame
-// included, and where the window was left. The Insert of Kleti, of Zaloge
-// and of the bottle models opens no window of its own.
+// included, and where the window was left. The Insert of Kleti and of the
+// bottle models opens no window of its own.
 TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 {
     struct Walked
@@ -246,6 +246,8 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
     std::map<juce::String, juce::Rectangle<int>> left; ///< where the window of each place was left last
     juce::StringArray notOpened;
     YesToAll yes;
+    // A warehouse to show, so that Zaloge adds an article in a window of its own.
+    db->exec ("INSERT INTO skladisce(ime,konsig,active) VALUES('Glavno',1,1)");
     auto* manager = MWManager::getInstance();
     const auto display = year::displayArea();
 
@@ -274,7 +276,7 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
     };
 
     // What opens inside a window seen for the first time: its pickers, and
-    // for a list of the main window the form of Insert.
+    // the form of its Insert.
     const auto discover = [&] (size_t n, MostrelWindow& window)
     {
         auto* screen = window.getWindowAction() != nullptr ? window.getWindowAction()->getComponent() : nullptr;
@@ -299,7 +301,12 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
                                  return dynamic_cast<PickerRow*> (row)->childWindow.get();
                              }});
         }
-        if (walk[n].parent < 0 && window.hasButton (WindowCommand::insert))
+        // The Insert of the main window's lists and of the pickers their
+        // forms open ("Dodaj artikel" of the warehouse, a new partner).
+        const bool listOfMain = walk[n].parent < 0;
+        const bool pickerOfMain =
+            !listOfMain && walk[(size_t) walk[n].parent].parent < 0 && !walk[n].name.endsWith ("> Insert");
+        if ((listOfMain || pickerOfMain) && window.hasButton (WindowCommand::insert))
             walk.push_back ({walk[n].name + " > Insert", (int) n, [&newWindowAfter] (MostrelWindow& opener) {
                                  return newWindowAfter ([&opener]
                                                         { year::clickCommand (opener, WindowCommand::insert); });
