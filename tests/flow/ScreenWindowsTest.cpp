@@ -211,6 +211,20 @@ namespace
             value->buttonClicked();
     }
 
+    /** Opens the picker of a screen's r-th picker row, when that is still the
+        row of that name; the picker's window, or null. */
+    MWindow* openPickerRow (juce::Component& screen, int r, const juce::String& rowName)
+    {
+        juce::Array<juce::Component*> found;
+        pickerRowsOf (screen, found);
+        auto* row = found[r];
+        if (row == nullptr || row->getName() != rowName)
+            return nullptr;
+        clickRow (*row);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        return dynamic_cast<PickerRow*> (row)->childWindow.get();
+    }
+
     /** The button that closes a window from its bar: Close or Cancel, else
         Cancel with its question. */
     juce::Button* ownCloseButton (MostrelWindow& window)
@@ -287,22 +301,12 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
         for (int r = 0; r < rows.size(); ++r)
         {
             const auto rowName = rows[r]->getName();
-            walk.push_back ({walk[n].name + " > " + rowName, (int) n,
-                             [rowName, r] (MostrelWindow& opener) -> MWindow*
-                             {
-                                 auto* screenOfOpener = opener.getWindowAction()->getComponent();
-                                 juce::Array<juce::Component*> found;
-                                 pickerRowsOf (*screenOfOpener, found);
-                                 auto* row = found[r];
-                                 if (row == nullptr || row->getName() != rowName)
-                                     return nullptr;
-                                 clickRow (*row);
-                                 pump (100);
-                                 return dynamic_cast<PickerRow*> (row)->childWindow.get();
+            walk.push_back ({walk[n].name + " > " + rowName, (int) n, [rowName, r] (MostrelWindow& opener) -> MWindow* {
+                                 return openPickerRow (*opener.getWindowAction()->getComponent(), r, rowName);
                              }});
         }
-        // The Insert of the main window's lists and of the pickers their
-        // forms open ("Dodaj artikel" of the warehouse, a new partner).
+        // The Insert of the main window's lists ("Dodaj artikel" of Zaloge)
+        // and of the pickers their forms open (a new batch).
         const bool listOfMain = walk[n].parent < 0;
         const bool pickerOfMain =
             !listOfMain && walk[(size_t) walk[n].parent].parent < 0 && !walk[n].name.endsWith ("> Insert");
@@ -336,15 +340,8 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
                              {
                                  main->closeAllChildWindows();
                                  pump (100);
-                                 juce::Array<juce::Component*> found;
-                                 if (auto* shown = showSettings())
-                                     pickerRowsOf (*shown, found);
-                                 auto* row = found[r];
-                                 if (row == nullptr || row->getName() != rowName)
-                                     return nullptr;
-                                 clickRow (*row);
-                                 pump (100);
-                                 return dynamic_cast<PickerRow*> (row)->childWindow.get();
+                                 auto* shown = showSettings();
+                                 return shown != nullptr ? openPickerRow (*shown, r, rowName) : nullptr;
                              }});
     }
 
