@@ -56,6 +56,13 @@ double QuantitySlider::getValueFromText (const juce::String& text)
     return value.toLitres();
 }
 
+juce::String QuantitySlider::getTextFromValue (double value)
+{
+    const int decimals = juce::jmin (getNumDecimalPlacesToDisplay(), 6);
+    const auto number = decimals > 0 ? formatNumber (value, decimals) : formatNumber0 (std::round (value));
+    return number + getTextValueSuffix();
+}
+
 void QuantitySlider::refuse (const juce::String& why)
 {
     // Not waiting for the box: the refusal comes while the slider's text

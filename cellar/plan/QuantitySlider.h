@@ -27,6 +27,11 @@ public:
     double snapValue (double attemptedValue, DragMode dragMode) override;
     double getValueFromText (const juce::String& text) override;
 
+    /** The quantity as every other field shows a number: the user's decimal
+        separator, the range's places, and the low end (a hair above nought)
+        as nought. */
+    juce::String getTextFromValue (double value) override;
+
 private:
     void refuse (const juce::String& why);
 

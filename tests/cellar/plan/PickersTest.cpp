@@ -312,6 +312,33 @@ TEST_F (VesselPickers, aDragMovesInWholeLitresAndReachesBothEnds)
     EXPECT_DOUBLE_EQ (small.getQuantitySlider().snapValue (4.37, juce::Slider::absoluteDrag), 4.37);
 }
 
+// The box shows a quantity as every other field does, with the user's decimal
+// separator, and the range's low end, a hair above nought, as nought.
+TEST_F (VesselPickers, theQuantityBoxShowsTheUsersDecimalSeparator)
+{
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"decimalna_vejica\" = \",\"\n", false));
+    juce::Value value, count;
+    VolumeSliderPropertyComponent litres (value, "Quantity", true), bottles (count, "Steklenice", true);
+    litres.setMaxVolume (150.0, -1.0);
+    bottles.setMaxVolume (200.0, -1.0);
+    bottles.setWholeNumbers();
+    struct Case
+    {
+        QuantitySlider& slider;
+        double value;
+        const char* shown;
+    };
+    auto& l = litres.getQuantitySlider();
+    for (const auto& c : {Case{l, 150.0, "150,00"}, Case{l, 96.85, "96,85"}, Case{l, l.getMinimum(), "0,00"},
+                          Case{bottles.getQuantitySlider(), 200.0, "200"},
+                          Case{bottles.getQuantitySlider(), bottles.getQuantitySlider().getMinimum(), "0"}})
+    {
+        EXPECT_EQ (c.slider.getTextFromValue (c.value), juce::String (c.shown));
+        EXPECT_DOUBLE_EQ (c.slider.getValueFromText (c.shown), c.value < 0.001 ? 0.0 : c.value) << c.shown;
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 TEST_F (VesselPickers, theCellarChoiceListsEveryCellarBehindNotSelected)
 {
     TestCellar (data.db, "Stara").id (3).active (0).insert();
