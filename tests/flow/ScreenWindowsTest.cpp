@@ -286,6 +286,11 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
         entry.window = entry.open (*opener);
         auto* window = dynamic_cast<MostrelWindow*> (entry.window.get());
         standStill (window);
+        // A picker in front of its form, a form in front of its list.
+        if (window != nullptr)
+        {
+            EXPECT_EQ (windowsFrontFirst().front(), window) << entry.name << " opens behind another window";
+        }
         return window;
     };
 
