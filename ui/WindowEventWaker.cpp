@@ -21,7 +21,9 @@ namespace
 
 void WindowEventWaker::start()
 {
-    if (toolkitDisplay() != nullptr)
+    // The toolkit opens its display on first use, and the program may ask
+    // for the waker before its first window.
+    if (juce::XWindowSystem::getInstance()->getDisplay() != nullptr)
         getInstance();
 }
 
@@ -34,6 +36,7 @@ WindowEventWaker::WindowEventWaker()
     XSetWindowAttributes attributes{};
     wakeWindow = XCreateWindow (display, DefaultRootWindow (display), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
                                 0, &attributes);
+    wakeType = XInternAtom (display, "MOSTREL_WAKE", False);
     startTimer (lookEveryMs);
 }
 
@@ -62,7 +65,7 @@ void WindowEventWaker::timerCallback()
     XEvent wake{};
     wake.xclient.type = ClientMessage;
     wake.xclient.window = wakeWindow;
-    wake.xclient.message_type = XInternAtom (display, "MOSTREL_WAKE", False);
+    wake.xclient.message_type = wakeType;
     wake.xclient.format = 32;
     XSendEvent (display, wakeWindow, False, NoEventMask, &wake);
     XFlush (display);

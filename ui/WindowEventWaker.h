@@ -30,5 +30,5 @@ private:
 
     // An unmapped window of the program's own that the wake-up message is
     // sent to, so that no window of a screen ever sees it.
-    unsigned long wakeWindow = 0;
+    unsigned long wakeWindow = 0, wakeType = 0;
 };
