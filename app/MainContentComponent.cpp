@@ -88,6 +88,15 @@ const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::get
     return table;
 }
 
+int MainContentComponent::buttonIndexOf (int screenId)
+{
+    const auto& table = getScreenButtons();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].screenId == screenId)
+            return (int) i;
+    return -1;
+}
+
 MainContentComponent::MainContentComponent()
 {
     for (auto& b : getScreenButtons())

@@ -36,6 +36,9 @@ public:
 
     static const std::vector<ScreenButton>& getScreenButtons();
 
+    /** The index of the button that opens the screen with that id, or -1. */
+    static int buttonIndexOf (int screenId);
+
     MainContentComponent();
     ~MainContentComponent() override;
 

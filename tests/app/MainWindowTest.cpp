@@ -33,15 +33,6 @@ namespace
         int& reloads;
     };
 
-    int indexOfScreen (int screenId)
-    {
-        const auto& table = MainContentComponent::getScreenButtons();
-        for (size_t i = 0; i < table.size(); ++i)
-            if (table[i].screenId == screenId)
-                return (int) i;
-        return -1;
-    }
-
     bool writePng (const juce::Image& image, const juce::File& file)
     {
         file.deleteFile();
@@ -73,8 +64,8 @@ protected:
 
     MostrelWindow* click (MainContentComponent& content, int screenId)
     {
-        content.buttonClicked (content.getButton (indexOfScreen (screenId)));
-        return dynamic_cast<MostrelWindow*> (content.getOpenWindow (indexOfScreen (screenId)));
+        content.buttonClicked (content.getButton (MainContentComponent::buttonIndexOf (screenId)));
+        return dynamic_cast<MostrelWindow*> (content.getOpenWindow (MainContentComponent::buttonIndexOf (screenId)));
     }
 
     int reloads = 0;
@@ -231,7 +222,7 @@ TEST_F (MainWindowTest, aClosingScreenReloadsTheJournalAsItsKindWants)
         pump (60);
 
         EXPECT_EQ (reloads - before, c.reloads ? 1 : 0) << c.screenId << " exit " << c.exitValue;
-        EXPECT_EQ (content.getOpenWindow (indexOfScreen (c.screenId)), nullptr) << c.screenId;
+        EXPECT_EQ (content.getOpenWindow (MainContentComponent::buttonIndexOf (c.screenId)), nullptr) << c.screenId;
         EXPECT_EQ (alive == nullptr, c.windowCloses) << c.screenId << " exit " << c.exitValue;
         if (alive != nullptr)
             window->closeMW();

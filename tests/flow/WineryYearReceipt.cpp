@@ -60,11 +60,7 @@ void WineryYear::receiptR()
     // The register dates the receipt it prepares when its window opens.
     ClockBracket issuing;
     MainContentComponent mainWindow;
-    const auto& screens = MainContentComponent::getScreenButtons();
-    int index = -1;
-    for (size_t i = 0; i < screens.size(); ++i)
-        if (screens[i].screenId == cashRegisterScreen)
-            index = (int) i;
+    const int index = MainContentComponent::buttonIndexOf (cashRegisterScreen);
     ASSERT_GE (index, 0);
     mainWindow.buttonClicked (mainWindow.getButton (index));
     pump();

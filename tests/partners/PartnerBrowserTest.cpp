@@ -259,11 +259,7 @@ TEST_F (PartnerBrowser, theMainWindowOpensTheBrowserOnceRegistered)
 {
     MainScreens::clear();
     registerPartnersScreens();
-    int index = -1;
-    const auto& table = MainContentComponent::getScreenButtons();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].screenId == 11)
-            index = (int) i;
+    const int index = MainContentComponent::buttonIndexOf (11);
     ASSERT_GE (index, 0);
 
     {

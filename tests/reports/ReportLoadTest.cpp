@@ -83,11 +83,7 @@ TEST_F (ReportWindowTest, theMainWindowOpensTheReportWindow)
     registerReportsScreens();
     MainContentComponent content;
 
-    int index = -1;
-    const auto& table = MainContentComponent::getScreenButtons();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].screenId == 10)
-            index = (int) i;
+    const int index = MainContentComponent::buttonIndexOf (10);
     ASSERT_GE (index, 0);
     auto* button = content.getButton (index);
     EXPECT_EQ (button->getButtonText(), juce::translate ("Porocila"));

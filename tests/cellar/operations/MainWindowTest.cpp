@@ -19,15 +19,6 @@ namespace
         void reload() override { ++reloads; }
         int& reloads;
     };
-
-    int indexOf (int screenId)
-    {
-        const auto& table = MainContentComponent::getScreenButtons();
-        for (size_t i = 0; i < table.size(); ++i)
-            if (table[i].screenId == screenId)
-                return (int) i;
-        return -1;
-    }
 } // namespace
 
 TEST_F (MainWindowEditors, theThreeButtonsOpenTheirEditorsAndAnOkReloadsTheJournal)
@@ -54,7 +45,7 @@ TEST_F (MainWindowEditors, theThreeButtonsOpenTheirEditorsAndAnOkReloadsTheJourn
 
         for (const auto& s : screens)
         {
-            const int index = indexOf (s.id);
+            const int index = MainContentComponent::buttonIndexOf (s.id);
             ASSERT_GE (index, 0) << s.title;
             EXPECT_TRUE (content.getButton (index)->isEnabled()) << s.title;
             content.buttonClicked (content.getButton (index));

@@ -328,11 +328,7 @@ TEST_F (CellarEditor, theMainWindowOpensTheEditor)
 {
     MainScreens::clear();
     registerKletScreens();
-    int index = -1;
-    const auto& table = MainContentComponent::getScreenButtons();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].screenId == 5)
-            index = (int) i;
+    const int index = MainContentComponent::buttonIndexOf (5);
     ASSERT_GE (index, 0);
 
     {

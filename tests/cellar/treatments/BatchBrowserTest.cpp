@@ -222,11 +222,7 @@ namespace
     {
         MainScreens::clear();
         registerTreatmentsScreens();
-        int index = -1;
-        const auto& table = MainContentComponent::getScreenButtons();
-        for (size_t i = 0; i < table.size(); ++i)
-            if (table[i].screenId == 4)
-                index = (int) i;
+        const int index = MainContentComponent::buttonIndexOf (4);
         ASSERT_GE (index, 0);
 
         {

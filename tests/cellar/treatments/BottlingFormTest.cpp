@@ -127,19 +127,6 @@ TEST_F (BottlingForm, pickingABatchWithAProductArticlePresetsItsPriceAndVat)
     EXPECT_EQ ((int) form->getVatValue().getValue(), 4);
 }
 
-namespace
-{
-    /** The screen-button index of the main window that opens that screen. */
-    int screenButton (int screenId)
-    {
-        const auto& table = MainContentComponent::getScreenButtons();
-        for (size_t i = 0; i < table.size(); ++i)
-            if (table[i].screenId == screenId)
-                return (int) i;
-        return -1;
-    }
-} // namespace
-
 using NewWinery = BottlingTest;
 
 TEST_F (NewWinery, definesItsBottleAndBottlesAWholeVesselThroughTheWindows)
@@ -165,7 +152,7 @@ TEST_F (NewWinery, definesItsBottleAndBottlesAWholeVesselThroughTheWindows)
     MainScreens::clear();
     registerTreatmentsScreens();
     MainContentComponent content;
-    const int bottling = screenButton (4);
+    const int bottling = MainContentComponent::buttonIndexOf (4);
     ASSERT_GE (bottling, 0);
     content.buttonClicked (content.getButton (bottling));
     juce::WeakReference<MWindow> window = content.getOpenWindow (bottling);

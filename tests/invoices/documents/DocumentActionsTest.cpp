@@ -421,15 +421,11 @@ namespace
     {
         MainScreens::clear();
         registerDocumentsScreens();
-        const auto& table = MainContentComponent::getScreenButtons();
         for (auto [screen, issued, title] :
              {std::tuple{8, true, "PregledIzdRacunov"}, std::tuple{9, false, "PregledRacunov"}})
         {
             SCOPED_TRACE (title);
-            int index = -1;
-            for (size_t i = 0; i < table.size(); ++i)
-                if (table[i].screenId == screen)
-                    index = (int) i;
+            const int index = MainContentComponent::buttonIndexOf (screen);
             ASSERT_GE (index, 0);
 
             MainContentComponent content;

@@ -288,11 +288,7 @@ TEST_F (QuickRegisterTest, theMainWindowsBlagajnaButtonOpensTheRegister)
 {
     MainScreens::clear();
     registerDocumentsScreens();
-    const auto& table = MainContentComponent::getScreenButtons();
-    int index = -1;
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].screenId == 13)
-            index = (int) i;
+    const int index = MainContentComponent::buttonIndexOf (13);
     ASSERT_GE (index, 0);
 
     {
