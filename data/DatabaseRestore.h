@@ -103,6 +103,9 @@ private:
     bool sendRows (int line);
     void closePrepared();
     bool awaitSent();
+    std::optional<juce::StringArray> namesFound (const juce::String& sql, const juce::String& what);
+    bool refuseLiveTriggers();
+    bool loadedTablesFitTheDatabase();
     std::optional<juce::StringArray> tablesOf (const juce::String& database);
     bool dropDatabase (const juce::String& name);
 
