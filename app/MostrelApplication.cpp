@@ -212,6 +212,8 @@ bool MostrelApplication::start()
 
     // 15.-16. Language and icons.
     MostrelLanguage::install (std::make_unique<MostrelLanguage>());
+    if (settings.getOpenProblem().isNotEmpty())
+        showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_NotAFile") + "\n" + settings.getOpenProblem());
     auto icons = std::make_unique<ProgramIcons>();
     icons->load (resources);
     ProgramIcons::install (std::move (icons));

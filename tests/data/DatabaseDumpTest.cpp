@@ -308,6 +308,19 @@ TEST (DatabaseDumpTest, aBackupLeavesANodeThatIsNoFileAndFollowsALinkToItsFile)
     ASSERT_TRUE (backup (link));
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_TRUE (stick.getChildFile ("backup.db").loadFileAsString().contains ("CREATE TABLE"));
+
+    // A link in a folder others can write to (as /tmp) is not followed: the
+    // file it names stays the user's own.
+    const auto open = folder.getChildFile ("open");
+    ASSERT_TRUE (open.createDirectory());
+    ASSERT_EQ (::chmod (open.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto precious = stick.getChildFile ("precious.ods");
+    ASSERT_TRUE (precious.replaceWithText ("the user's own"));
+    const auto planted = open.getChildFile ("backup.sql");
+    ASSERT_TRUE (precious.createSymbolicLink (planted, true));
+    EXPECT_FALSE (backup (planted));
+    EXPECT_EQ (precious.loadFileAsString(), "the user's own");
+    EXPECT_TRUE (planted.isSymbolicLink());
     folder.deleteRecursively();
 }
 
