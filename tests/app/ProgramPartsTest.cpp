@@ -323,6 +323,28 @@ TEST (LocalServer, itsFactsAreTakenWhenTheSettingsNameNoOtherServer)
     EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
 }
 
+// A file the password cannot be taken out of (in a folder others can write,
+// where no private file is written) is said, with how to protect it, rather
+// than only logged.
+TEST (LocalServer, aPasswordThatCannotBeRemovedFromTheFileIsSaid)
+{
+    TempFolder temp;
+    const auto shared = temp.folder.getChildFile ("shared");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 0775), 0);
+    const auto info = shared.getChildFile ("server.info");
+    info.replaceWithText ("host=127.0.0.1\nport=40123\nname=mostrel\nuser=mostrel\npassword=s3cret-Pw\n");
+
+    auto& settings = SettingsStore::current();
+    settings.removeValue ("dbhost");
+    EXPECT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::passwordKept);
+    EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
+    EXPECT_TRUE (info.loadFileAsString().contains ("password=s3cret-Pw"));
+    const auto message = LocalServerSettings::passwordKeptMessage (info);
+    EXPECT_TRUE (message.contains (info.getFullPathName()));
+    EXPECT_TRUE (message.contains ("chmod 600")) << message;
+}
+
 TEST (LocalServer, aServerOfTheUsersOwnIsLeftAlone)
 {
     TempFolder temp;
