@@ -179,8 +179,9 @@ bool MostrelApplication::start()
     settings.setSaveFailureHandler (tellSettingsNotSaved);
 
     // 3.-4. Welcome line and log.
-    logger =
-        ProgramLogger::create (settings.getIntValue ("logger_mode", 1), MostrelPaths::commonFolder(), welcomeLine());
+    juce::String logProblem;
+    logger = ProgramLogger::create (settings.getIntValue ("logger_mode", 1), MostrelPaths::commonFolder(),
+                                    welcomeLine(), &logProblem);
     if (logger != nullptr)
     {
         juce::Logger::setCurrentLogger (logger.get());
@@ -218,6 +219,8 @@ bool MostrelApplication::start()
     MostrelLanguage::install (std::make_unique<MostrelLanguage>());
     if (settings.getOpenProblem().isNotEmpty())
         showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_NotAFile") + "\n" + settings.getOpenProblem());
+    if (logProblem.isNotEmpty())
+        showMessage (2, TRANS ("Napaka"), TRANS ("LOG_Error_NotOpened") + "\n" + logProblem);
     if (localServerWarning.isNotEmpty())
         showMessage (2, TRANS ("Napaka"), LocalServerSettings::passwordKeptMessage (juce::File (localServerWarning)));
     auto icons = std::make_unique<ProgramIcons>();
