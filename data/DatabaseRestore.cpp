@@ -202,6 +202,29 @@ namespace
     {
         return DatabaseDump::quotedName (name);
     }
+
+    /** The table an INSERT the check let through writes to (a plain name,
+        in backticks or not), or empty for any other statement. */
+    juce::String tableOfInsert (std::string_view text)
+    {
+        const auto words = juce::StringArray::fromTokens (
+            juce::String (text.data(), juce::jmin (text.size(), (size_t) 200)).replaceCharacters ("(`", "  "),
+            " \t\r\n", "");
+        juce::StringArray found;
+        for (auto& w : words)
+            if (w.isNotEmpty())
+                found.add (w);
+        return found.size() >= 3 && found[0].equalsIgnoreCase ("INSERT") && found[1].equalsIgnoreCase ("INTO")
+                   ? found[2]
+                   : juce::String();
+    }
+
+    // The server's refusals of a value its column cannot hold.
+    bool isValueRefused (int code)
+    {
+        return code == ER_DATA_TOO_LONG || code == WARN_DATA_TRUNCATED || code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD
+               || code == ER_WARN_DATA_OUT_OF_RANGE || code == ER_TRUNCATED_WRONG_VALUE || code == ER_BAD_NULL_ERROR;
+    }
 } // namespace
 
 /** The restore's data object, with the raw connection at hand so that a
@@ -280,6 +303,12 @@ bool DatabaseRestore::failSent()
     }
     if (isAccessDenied (sentErrorCode))
         return fail (TRANS ("Restore_Error_Rights") + " " + sentError);
+    // A value that a session that was not strict stored (an ENUM's empty
+    // error value, say) is named by its table, the line and the server's
+    // column and row, for the user to find it.
+    if (isValueRefused (sentErrorCode) && inFlightTable.isNotEmpty())
+        return fail (TRANS ("Restore_Error_RefusedRow") + " " + quoted (inFlightTable) + ", "
+                     + juce::String (inFlightLine) + ": " + sentError);
     return fail (TRANS ("Restore_Error_Refused") + " " + TRANS ("SQL error 1:") + sentError);
 }
 
@@ -417,6 +446,7 @@ bool DatabaseRestore::sendRows (int line)
 
     ++statements;
     inFlightLine = line;
+    inFlightTable = tableOfInsert (rows->values.statement);
     auto& r = *rows;
     const auto failed = [&]
     {
@@ -481,6 +511,7 @@ bool DatabaseRestore::sendStatement (std::string_view text, int line)
 
     ++statements;
     inFlightLine = line;
+    inFlightTable = tableOfInsert (text);
     auto* m = db->getConnection();
     if (m == nullptr || mysql_send_query (m, text.data(), (unsigned long) text.size()) != 0)
     {

@@ -117,7 +117,7 @@ private:
     bool cleanedUp = false, cleanedUpWhole = false;
     bool inFlight = false;
     int inFlightLine = 0, statements = 0, sentErrorCode = 0;
-    juce::String sentError;
+    juce::String sentError, inFlightTable;
 
     JUCE_DECLARE_NON_COPYABLE (DatabaseRestore)
 };

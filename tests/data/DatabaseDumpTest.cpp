@@ -1496,3 +1496,33 @@ TEST (DatabaseDumpTest, aViewInThePlaceOfARestoredTableIsNamedBeforeTheSwap)
     EXPECT_EQ (leftovers (target), "");
     file.deleteFile();
 }
+
+// The server's own dump of an ENUM holding the empty error value (stored by a
+// session that was not strict) is refused by the strict restore, naming the
+// table, the line and the server's column and row; the client, not strict,
+// would store the same empty value with a warning.
+TEST (DatabaseDumpTest, aValueAStrictSessionRefusesIsNamedByTableLineAndRow)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE kinds (id INT PRIMARY KEY, e ENUM('red','white')) ENGINE=InnoDB");
+    db.exec ("SET SESSION sql_mode=''");
+    db.exec ("INSERT INTO kinds VALUES (1, 'red'), (2, 'rose')");
+    const auto before = snapshot (db, db.getName());
+
+    juce::MemoryBlock dumped;
+    auto args = clientArgs ("mariadb-dump");
+    args.add (juce::String (db.getName()));
+    ASSERT_TRUE (runClient (args, &dumped));
+    const auto file = tempFile ("enum-error-value.sql");
+    file.replaceWithData (dumped.getData(), dumped.getSize());
+    const auto text = file.loadFileAsString();
+    const int line = juce::StringArray::fromLines (text.substring (0, text.indexOf ("INSERT INTO `kinds`"))).size();
+
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem,
+               "Restore_Error_RefusedRow `kinds`, " + juce::String (line) + ": Data truncated for column 'e' at row 2");
+    EXPECT_SAME_DATABASE (snapshot (db, db.getName()), before)
+    EXPECT_EQ (leftovers (db), "");
+    file.deleteFile();
+}
