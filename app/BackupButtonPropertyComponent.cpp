@@ -31,6 +31,7 @@ void BackupButtonPropertyComponent::buttonClicked()
 
     SQLtoXml database;
     bool stored = false;
+    juce::String unrestorable;
     std::atomic<unsigned long> connectionId{0};
     std::atomic<bool> cancelled{false};
 
@@ -60,7 +61,7 @@ void BackupButtonPropertyComponent::buttonClicked()
                                  return;
                              connectionId = database.getConnectionId();
                              if (!cancelled)
-                                 stored = database.backupToFile (file);
+                                 stored = database.backupToFile (file, &unrestorable);
                          });
 
     if (cancelled && !stored)
@@ -74,7 +75,8 @@ void BackupButtonPropertyComponent::buttonClicked()
                      self.getComponent());
     else
         showMessage (2, TRANS ("Database backup"),
-                     TRANS ("Problems occured when storing database to ") + file.getFullPathName(),
+                     TRANS ("Problems occured when storing database to ") + file.getFullPathName()
+                         + (unrestorable.isNotEmpty() ? "\n" + unrestorable : juce::String()),
                      self.getComponent());
 
     if (self != nullptr)

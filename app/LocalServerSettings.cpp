@@ -21,6 +21,11 @@ namespace
     }
 } // namespace
 
+juce::String LocalServerSettings::passwordKeptMessage (const juce::File& infoFile)
+{
+    return TRANS ("LocalServer_PasswordKept") + "\n" + infoFile.getFullPathName();
+}
+
 juce::StringPairArray LocalServerSettings::read (const juce::File& infoFile)
 {
     juce::StringPairArray facts;
@@ -63,8 +68,14 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
     {
         settings.setValue ("dbpassword", facts["password"]);
         if (settings.saveIfNeeded() && !dropPassword (infoFile))
+        {
+            // Said on the screen: the log alone would leave the password in a
+            // file others may read without the user ever knowing.
             MostrelLog::write (localServerTag,
                                "WARNING: the password could not be removed from " + infoFile.getFullPathName());
+            MostrelLog::write (localServerTag, "the local database server " + host + ":" + port + " is used");
+            return Result::passwordKept;
+        }
     }
 
     MostrelLog::write (localServerTag, "the local database server " + host + ":" + port + " is used");

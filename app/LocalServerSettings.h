@@ -17,12 +17,17 @@ class LocalServerSettings
 public:
     enum class Result
     {
-        taken,       ///< the settings point at the local server now
-        otherServer, ///< the settings name another server; nothing changed
-        unreadable   ///< no usable file
+        taken,        ///< the settings point at the local server now
+        passwordKept, ///< taken, but the password could not be removed from the file (passwordKeptMessage)
+        otherServer,  ///< the settings name another server; nothing changed
+        unreadable    ///< no usable file
     };
 
     static Result apply (const juce::File& infoFile, SettingsStore& settings);
+
+    /** After passwordKept: the translated text of the box that names the file
+        and says how to protect the password in it. */
+    static juce::String passwordKeptMessage (const juce::File& infoFile);
 
     /** The key=value lines of an info file. */
     static juce::StringPairArray read (const juce::File& infoFile);

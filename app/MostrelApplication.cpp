@@ -179,8 +179,9 @@ bool MostrelApplication::start()
     settings.setSaveFailureHandler (tellSettingsNotSaved);
 
     // 3.-4. Welcome line and log.
-    logger =
-        ProgramLogger::create (settings.getIntValue ("logger_mode", 1), MostrelPaths::commonFolder(), welcomeLine());
+    juce::String logProblem;
+    logger = ProgramLogger::create (settings.getIntValue ("logger_mode", 1), MostrelPaths::commonFolder(),
+                                    welcomeLine(), &logProblem);
     if (logger != nullptr)
     {
         juce::Logger::setCurrentLogger (logger.get());
@@ -206,12 +207,22 @@ bool MostrelApplication::start()
 
     const auto arguments = getCommandLineParameterArray();
     const int localServer = arguments.indexOf ("--local-server");
+    juce::String localServerWarning;
     if (localServer >= 0 && arguments[localServer + 1].isNotEmpty())
-        LocalServerSettings::apply (juce::File::getCurrentWorkingDirectory().getChildFile (arguments[localServer + 1]),
-                                    settings);
+    {
+        const auto info = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[localServer + 1]);
+        if (LocalServerSettings::apply (info, settings) == LocalServerSettings::Result::passwordKept)
+            localServerWarning = info.getFullPathName();
+    }
 
     // 15.-16. Language and icons.
     MostrelLanguage::install (std::make_unique<MostrelLanguage>());
+    if (settings.getOpenProblem().isNotEmpty())
+        showMessage (2, TRANS ("Napaka"), TRANS ("SETTINGS_Error_NotAFile") + "\n" + settings.getOpenProblem());
+    if (logProblem.isNotEmpty())
+        showMessage (2, TRANS ("Napaka"), TRANS ("LOG_Error_NotOpened") + "\n" + logProblem);
+    if (localServerWarning.isNotEmpty())
+        showMessage (2, TRANS ("Napaka"), LocalServerSettings::passwordKeptMessage (juce::File (localServerWarning)));
     auto icons = std::make_unique<ProgramIcons>();
     icons->load (resources);
     ProgramIcons::install (std::move (icons));

@@ -40,8 +40,16 @@ juce::File ProgramLogger::fileForStart (const juce::File& folder, const juce::Ti
 }
 
 std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::File& folder,
-                                                         const juce::String& welcome)
+                                                         const juce::String& welcome, juce::String* whyNot)
 {
+    const auto refuse = [whyNot] (const juce::String& why) -> std::unique_ptr<juce::FileLogger>
+    {
+        MostrelLog::write ("ProgramLogger::create", "ERROR: no log file is kept: " + why);
+        if (whyNot != nullptr)
+            *whyNot = why;
+        return nullptr;
+    };
+
     juce::File file;
     juce::int64 trimTo = -1;
 
@@ -60,20 +68,18 @@ std::unique_ptr<juce::FileLogger> ProgramLogger::create (int mode, const juce::F
     }
 
     // The log names customers and amounts: it is the user's alone.
+    // No log file yet: the lines go where the program's lines go without one.
     if (const auto made = PrivateFiles::makeFolder (folder); made.failed())
-    {
-        // No log file yet: the line goes where the program's lines go without one.
-        MostrelLog::write ("ProgramLogger::create", "ERROR: no log file is kept: " + made.getErrorMessage());
-        return nullptr;
-    }
+        return refuse (made.getErrorMessage());
     if (!PrivateFiles::makeFile (file) || !file.hasWriteAccess())
-        return nullptr;
+        return refuse (file.getFullPathName() + " cannot be opened as a file of the user's own"
+                       + " (a link, FIFO, device or folder stands there, or it may not be written)");
     if (trimTo >= 0)
         cutToLast (file, trimTo);
 
     auto logger = std::make_unique<juce::FileLogger> (file, welcome, -1);
     // The framework gives no word when its first write fails.
     if (file.getSize() == 0)
-        return nullptr;
+        return refuse ("nothing could be written to " + file.getFullPathName());
     return logger;
 }

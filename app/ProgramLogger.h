@@ -18,8 +18,12 @@ public:
     static constexpr juce::int64 maxInitialBytes = 128 * 1024;
 
     /** A logger writing to the file of the mode in the folder, or null for a
-        mode without a file and when the file cannot be written. Message thread. */
-    static std::unique_ptr<juce::FileLogger> create (int mode, const juce::File& folder, const juce::String& welcome);
+        mode without a file and when the file cannot be written. In that last
+        case whyNot (when given) receives why, naming the file or folder (a
+        link, FIFO, device or folder where the file should be, a folder others
+        can write), for the start to say once on the screen. Message thread. */
+    static std::unique_ptr<juce::FileLogger> create (int mode, const juce::File& folder, const juce::String& welcome,
+                                                     juce::String* whyNot = nullptr);
 
     /** The file that mode 2 writes to. */
     static juce::File singleFile (const juce::File& folder);

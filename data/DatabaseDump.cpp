@@ -34,9 +34,13 @@ juce::String DatabaseDump::completionTime (const juce::Time& t)
            + juce::String (t.getSeconds()).paddedLeft ('0', 2);
 }
 
-bool DatabaseDump::write (MYSQL* m, const juce::File& target)
+bool DatabaseDump::write (MYSQL* m, const juce::File& target, juce::String* problem)
 {
-    return DumpWriter (m, target).write();
+    DumpWriter writer (m, target);
+    const bool written = writer.write();
+    if (problem != nullptr)
+        *problem = writer.getProblem();
+    return written;
 }
 
 bool DatabaseDump::restore (const juce::File& source, juce::String* problem)

@@ -26,8 +26,11 @@ class DatabaseDump
 {
 public:
     /** Writes the dump of the configured database through an open connection.
-        True when the whole dump was written and stored under the file's name. */
-    static bool write (st_mysql* connection, const juce::File& target);
+        True when the whole dump was written and stored under the file's name.
+        A database its restore could not read back (a table of a kind or a
+        name it does not take, a value it refuses) gets no backup: problem
+        (when given) then receives a translated sentence naming them. */
+    static bool write (st_mysql* connection, const juce::File& target, juce::String* problem = nullptr);
 
     /** Replaces the configured database (setting `dbname`) with the tables and
         rows of a dump file, whatever database the file names. True when every

@@ -202,6 +202,29 @@ namespace
     {
         return DatabaseDump::quotedName (name);
     }
+
+    /** The table an INSERT the check let through writes to (a plain name,
+        in backticks or not), or empty for any other statement. */
+    juce::String tableOfInsert (std::string_view text)
+    {
+        const auto words = juce::StringArray::fromTokens (
+            juce::String (text.data(), juce::jmin (text.size(), (size_t) 200)).replaceCharacters ("(`", "  "),
+            " \t\r\n", "");
+        juce::StringArray found;
+        for (auto& w : words)
+            if (w.isNotEmpty())
+                found.add (w);
+        return found.size() >= 3 && found[0].equalsIgnoreCase ("INSERT") && found[1].equalsIgnoreCase ("INTO")
+                   ? found[2]
+                   : juce::String();
+    }
+
+    // The server's refusals of a value its column cannot hold.
+    bool isValueRefused (int code)
+    {
+        return code == ER_DATA_TOO_LONG || code == WARN_DATA_TRUNCATED || code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD
+               || code == ER_WARN_DATA_OUT_OF_RANGE || code == ER_TRUNCATED_WRONG_VALUE || code == ER_BAD_NULL_ERROR;
+    }
 } // namespace
 
 /** The restore's data object, with the raw connection at hand so that a
@@ -280,6 +303,12 @@ bool DatabaseRestore::failSent()
     }
     if (isAccessDenied (sentErrorCode))
         return fail (TRANS ("Restore_Error_Rights") + " " + sentError);
+    // A value that a session that was not strict stored (an ENUM's empty
+    // error value, say) is named by its table, the line and the server's
+    // column and row, for the user to find it.
+    if (isValueRefused (sentErrorCode) && inFlightTable.isNotEmpty())
+        return fail (TRANS ("Restore_Error_RefusedRow") + " " + quoted (inFlightTable) + ", "
+                     + juce::String (inFlightLine) + ": " + sentError);
     return fail (TRANS ("Restore_Error_Refused") + " " + TRANS ("SQL error 1:") + sentError);
 }
 
@@ -417,6 +446,7 @@ bool DatabaseRestore::sendRows (int line)
 
     ++statements;
     inFlightLine = line;
+    inFlightTable = tableOfInsert (rows->values.statement);
     auto& r = *rows;
     const auto failed = [&]
     {
@@ -481,6 +511,7 @@ bool DatabaseRestore::sendStatement (std::string_view text, int line)
 
     ++statements;
     inFlightLine = line;
+    inFlightTable = tableOfInsert (text);
     auto* m = db->getConnection();
     if (m == nullptr || mysql_send_query (m, text.data(), (unsigned long) text.size()) != 0)
     {
@@ -498,7 +529,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     if (!sessionIsIntact())
         return fail (TRANS ("Restore_Error_NoConnection") + " " + db->getLastError());
 
-    if (!removeLeftOvers() || !createHelper (scratch, scratchMark))
+    if (!refuseLiveTriggers() || !removeLeftOvers() || !createHelper (scratch, scratchMark))
         return false;
     createdScratch = true;
 
@@ -636,6 +667,13 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
                                               "restore does not read; nothing was sent");
                 return fail (TRANS ("Restore_Error_CharacterSet") + " " + juce::String (at));
             }
+            if (check.getRefusal() == DumpStatementCheck::Refusal::ignoresErrors)
+            {
+                MostrelLog::write (tag, "ERROR: line " + juce::String (at)
+                                            + " of the file stores rows with INSERT IGNORE, which would keep a value "
+                                              "changed without a word; nothing was sent");
+                return fail (TRANS ("Restore_Error_Ignore") + " " + juce::String (at));
+            }
             MostrelLog::write (tag, "ERROR: line " + juce::String (at)
                                         + " of the file holds a statement that a dump does not, nothing was sent");
             return fail (TRANS ("Restore_Error_NotADumpStatement") + " " + juce::String (at));
@@ -678,7 +716,85 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
 
     if (!sessionIsIntact())
         return failStatement ("loading the file");
+    if (!loadedTablesFitTheDatabase())
+        return false;
     loaded = true;
+    return true;
+}
+
+std::optional<juce::StringArray> DatabaseRestore::namesFound (const juce::String& sql, const juce::String& what)
+{
+    juce::StringArray names;
+    auto tree = db->sqlFetch (sql);
+    if (tree == nullptr || !sessionIsIntact())
+    {
+        failStatement (what);
+        return std::nullopt;
+    }
+    if (auto* found = tree->getChildByName ("DATA"))
+        for (auto* row : found->getChildIterator())
+            names.add (row->getStringAttribute ("name"));
+    return names;
+}
+
+bool DatabaseRestore::refuseLiveTriggers()
+{
+    // The server moves no table with a trigger to another database: the swap
+    // would fail at its last step. Said before anything is loaded.
+    const auto triggers =
+        namesFound ("SELECT TRIGGER_NAME AS name FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '"
+                        + MySQLtoXml::escapeString (live) + "' ORDER BY 1",
+                    "looking for the triggers of " + live);
+    if (!triggers)
+        return false;
+    if (triggers->isEmpty())
+        return true;
+    MostrelLog::write (tag, "ERROR: the database " + live
+                                + " holds triggers, which the swap cannot move: " + triggers->joinIntoString (", "));
+    return fail (TRANS ("Restore_Error_LiveTrigger") + " " + triggers->joinIntoString (", "));
+}
+
+bool DatabaseRestore::loadedTablesFitTheDatabase()
+{
+    const auto inScratch = "(SELECT BINARY TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
+                           + MySQLtoXml::escapeString (scratch) + "' AND TABLE_TYPE = 'BASE TABLE')";
+
+    // Every foreign key of a restored table must name a table that goes in
+    // with it: one that names a table the file dropped again would point at
+    // the scratch database once the tables are in place, and no row could
+    // be added to its table.
+    const auto keys =
+        namesFound ("SELECT CONCAT(TABLE_NAME, '.', CONSTRAINT_NAME) AS name FROM information_schema.KEY_COLUMN_USAGE "
+                    "WHERE TABLE_SCHEMA = '"
+                        + MySQLtoXml::escapeString (scratch)
+                        + "' AND REFERENCED_TABLE_NAME IS NOT NULL AND (BINARY REFERENCED_TABLE_SCHEMA <> BINARY '"
+                        + MySQLtoXml::escapeString (scratch) + "' OR BINARY REFERENCED_TABLE_NAME NOT IN " + inScratch
+                        + ") GROUP BY TABLE_NAME, CONSTRAINT_NAME ORDER BY 1",
+                    "checking the foreign keys of " + scratch);
+    if (!keys)
+        return false;
+    if (!keys->isEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: foreign keys of the file refer to tables that are not restored: "
+                                    + keys->joinIntoString (", "));
+        return fail (TRANS ("Restore_Error_KeyOutsideAfterLoad") + " " + keys->joinIntoString (", "));
+    }
+
+    // A view or sequence of the database in the place of a restored table
+    // would stop the swap; named now, with the database unchanged.
+    const auto inTheWay =
+        namesFound ("SELECT TABLE_NAME AS name FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
+                        + MySQLtoXml::escapeString (live) + "' AND TABLE_TYPE <> 'BASE TABLE' AND BINARY TABLE_NAME IN "
+                        + inScratch + " ORDER BY 1",
+                    "looking for what stands in the place of the restored tables");
+    if (!inTheWay)
+        return false;
+    if (!inTheWay->isEmpty())
+    {
+        MostrelLog::write (tag, "ERROR: views or sequences of " + live
+                                    + " have the names of restored tables: " + inTheWay->joinIntoString (", "));
+        return fail (TRANS ("Restore_Error_InTheWay") + " " + inTheWay->joinIntoString (", "));
+    }
     return true;
 }
 

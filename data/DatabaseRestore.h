@@ -103,6 +103,9 @@ private:
     bool sendRows (int line);
     void closePrepared();
     bool awaitSent();
+    std::optional<juce::StringArray> namesFound (const juce::String& sql, const juce::String& what);
+    bool refuseLiveTriggers();
+    bool loadedTablesFitTheDatabase();
     std::optional<juce::StringArray> tablesOf (const juce::String& database);
     bool dropDatabase (const juce::String& name);
 
@@ -114,7 +117,7 @@ private:
     bool cleanedUp = false, cleanedUpWhole = false;
     bool inFlight = false;
     int inFlightLine = 0, statements = 0, sentErrorCode = 0;
-    juce::String sentError;
+    juce::String sentError, inFlightTable;
 
     JUCE_DECLARE_NON_COPYABLE (DatabaseRestore)
 };

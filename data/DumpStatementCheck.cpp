@@ -629,9 +629,9 @@ namespace
 
 size_t DumpStatementCheck::valuesAt() const
 {
-    // INSERT [IGNORE] INTO name [(names)] VALUES
+    // INSERT INTO name [(names)] VALUES
     const Tokens t{statement, tokens};
-    size_t i = t.is (1, "IGNORE") ? 2 : 1;
+    size_t i = 1;
     if (!t.is (0, "INSERT") || !t.is (i, "INTO") || !t.isPlainName (i + 1))
         return 0;
     i += 2;
@@ -1240,6 +1240,11 @@ DumpStatementCheck::Verdict DumpStatementCheck::checkTokens()
         locked = false;
         return Verdict::send;
     }
+
+    // The strict session refuses a value a column cannot hold; IGNORE would
+    // make that a warning and store the value cut, clipped or replaced.
+    if (t.is (0, "INSERT") && t.is (1, "IGNORE"))
+        return refuse (Refusal::ignoresErrors);
 
     const size_t dropAt = t.is (2, "IF") && t.is (3, "EXISTS") ? 4 : 2;
     const bool allowed = (t.is (0, "CREATE") && t.is (1, "TABLE") && isCreateTableOfKnownShape())

@@ -13,12 +13,10 @@
     list of the shapes a dump writes: the session SETs of its header, DROP
     TABLE [IF EXISTS] name, CREATE TABLE name with the column types, attributes,
     keys and table options of a list, LOCK TABLES name WRITE, UNLOCK TABLES,
-    ALTER TABLE name DISABLE|ENABLE KEYS, INSERT [IGNORE] INTO name VALUES of
-    literals, and the CREATE DATABASE and USE of the one database it was
-    written from (skipped). Every name is a plain one (isPlainName). Anything
-    else is refused, so that where this reading of a statement differs from
-    the server's the file can only be refused, never reach beyond the scratch
-    database.
+    ALTER TABLE name DISABLE|ENABLE KEYS, INSERT INTO name VALUES of literals, and the CREATE DATABASE and USE of the
+   one database it was written from (skipped). Every name is a plain one (isPlainName). Anything else is refused, so
+   that where this reading of a statement differs from the server's the file can only be refused, never reach beyond the
+   scratch database.
 
     The statement is split into tokens as the server splits it on the
     restore's connection: character set utf8mb4 (whose multi-byte letters
@@ -49,7 +47,8 @@ public:
     {
         none,
         notADumpStatement, ///< a statement or a value a dump does not hold
-        characterSet       ///< a character set other than UTF-8 for the connection
+        characterSet,      ///< a character set other than UTF-8 for the connection
+        ignoresErrors      ///< an INSERT IGNORE, which stores a value a column cannot hold changed
     };
 
     /** For a server of the given version (major × 10000 + minor × 100 + patch,

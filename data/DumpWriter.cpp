@@ -1,5 +1,6 @@
 #include "DumpWriter.h"
 #include "DatabaseDump.h"
+#include "DumpStatementCheck.h"
 #include "MostrelLog.h"
 #include "MySQLtoXml.h"
 #include "PrivateFiles.h"
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -123,6 +125,41 @@ namespace
         return juce::String::fromUTF8 (bytes, (int) length);
     }
 
+    /** Whether an ENUM column's type, as the catalogue gives it
+        ("enum('a','it''s')"), lists the empty text among its values. */
+    bool listsTheEmptyValue (const juce::String& type)
+    {
+        const auto open = type.indexOfChar ('(');
+        if (open < 0)
+            return false;
+        auto p = type.getCharPointer() + (open + 1);
+        for (;;)
+        {
+            if (*p != '\'')
+                return false;
+            ++p;
+            bool empty = true;
+            for (;; ++p)
+            {
+                if (p.isEmpty())
+                    return false;
+                if (*p == '\'')
+                {
+                    if (p[1] != '\'')
+                        break;
+                    ++p;
+                }
+                empty = false;
+            }
+            if (empty)
+                return true;
+            ++p;
+            if (*p != ',')
+                return false;
+            ++p;
+        }
+    }
+
 } // namespace
 
 /** The backup file while it is written: "<file>.partial", created new and
@@ -228,13 +265,19 @@ bool DumpWriter::write()
     {
         if (!ok)
             break;
-        writeTable (table);
+        if (!unrestorable.contains (table))
+            writeTable (table);
     }
 
     const auto done = DatabaseDump::completionTime (juce::Time::getCurrentTime());
     writeFoot (done);
     endSession();
 
+    if (!unrestorable.isEmpty())
+    {
+        fail ("tables a restore could not read back: " + unrestorable.joinIntoString (", "));
+        problem = TRANS ("Backup_Error_Unrestorable") + " " + unrestorable.joinIntoString (", ");
+    }
     if (ok && !file->commit())
         fail ("cannot store the backup as " + target.getFullPathName() + ": " + juce::String (std::strerror (errno)));
     if (!ok)
@@ -353,9 +396,11 @@ juce::StringArray DumpWriter::lockTables()
         return {};
     }
 
+    // A name its restore would not take makes a file that cannot be restored:
+    // every such table is named at the end, and no backup is made.
     for (auto& t : tables)
-        if (!DatabaseDump::isSafeName (t))
-            fail ("table name not dumpable: " + t);
+        if (!DumpStatementCheck::isPlainName (t.toStdString()))
+            unrestorable.addIfNotAlreadyThere (t);
 
     if (ok && !tables.isEmpty())
     {
@@ -426,6 +471,9 @@ bool DumpWriter::writeDefinition (const juce::String& t, juce::String& engine)
         return false;
     }
 
+    if (!isRestorable (t, create))
+        return false;
+
     line ({});
     line ("--");
     line ("-- Table structure for table " + name);
@@ -439,8 +487,51 @@ bool DumpWriter::writeDefinition (const juce::String& t, juce::String& engine)
     return true;
 }
 
+bool DumpWriter::isRestorable (const juce::String& t, const juce::String& create)
+{
+    // Read as its restore reads it: a system-versioned table, a sequence or
+    // any definition of a shape the restore does not take is named, and the
+    // other tables are still looked at so that the answer names them all.
+    DumpStatementCheck check (mysql_get_server_version (m));
+    const auto statement = (create.replace ("\r\n", "\n") + ";").toStdString();
+    if (check.check (statement) == DumpStatementCheck::Verdict::send)
+        return true;
+    MostrelLog::write (dumpTag,
+                       "ERROR: the definition of " + DatabaseDump::quotedName (t) + " is not one a restore reads back");
+    unrestorable.addIfNotAlreadyThere (t);
+    return false;
+}
+
+juce::StringArray DumpWriter::columnsMissingTheEmptyValue (const juce::String& t)
+{
+    // A session that is not strict stores a value an ENUM does not list as
+    // the empty text; a strict restore refuses it. Only columns whose list
+    // lacks the empty text can hold it so.
+    juce::StringArray columns;
+    if (auto* r = query (m,
+                         "SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '"
+                             + MySQLtoXml::escapeString (dbName) + "' AND TABLE_NAME = '" + MySQLtoXml::escapeString (t)
+                             + "' AND DATA_TYPE = 'enum'",
+                         dumpTag))
+    {
+        while (MYSQL_ROW row = mysql_fetch_row (r))
+            if (row[0] != nullptr && row[1] != nullptr && !listsTheEmptyValue (juce::String::fromUTF8 (row[1])))
+                columns.add (juce::String::fromUTF8 (row[0]));
+        mysql_free_result (r);
+    }
+    else
+    {
+        fail ("the columns of " + t + " could not be read");
+    }
+    return columns;
+}
+
 void DumpWriter::writeRows (const juce::String& t)
 {
+    const auto unlisted = columnsMissingTheEmptyValue (t);
+    if (!ok)
+        return;
+
     const auto name = DatabaseDump::quotedName (t);
     line ({});
     line ("--");
@@ -464,6 +555,10 @@ void DumpWriter::writeRows (const juce::String& t)
     }
     const unsigned int n = mysql_num_fields (r);
     const MYSQL_FIELD* fields = mysql_fetch_fields (r);
+    std::vector<char> mustNotBeEmpty (n, 0);
+    for (unsigned int i = 0; i < n; ++i)
+        mustNotBeEmpty[i] = unlisted.contains (juce::String::fromUTF8 (fields[i].org_name)) ? 1 : 0;
+    juce::int64 rowNumber = 0;
 
     // Rows go into INSERT statements of about a megabyte each: one statement for
     // a large table would exceed the largest packet the server accepts, and the
@@ -476,6 +571,20 @@ void DumpWriter::writeRows (const juce::String& t)
     while (MYSQL_ROW row = mysql_fetch_row (r))
     {
         const unsigned long* lengths = mysql_fetch_lengths (r);
+        ++rowNumber;
+        if (!unlisted.isEmpty())
+            for (unsigned int i = 0; i < n; ++i)
+                if (mustNotBeEmpty[i] != 0 && row[i] != nullptr && lengths[i] == 0)
+                {
+                    const auto where = DatabaseDump::quotedName (t) + ", " + juce::String (rowNumber) + ", "
+                                       + DatabaseDump::quotedName (juce::String::fromUTF8 (fields[i].org_name))
+                                       + " = ''";
+                    fail ("a row holds a value its column does not list, which a restore refuses: " + where);
+                    problem = TRANS ("Backup_Error_ValueNotListed") + " " + where;
+                    break;
+                }
+        if (!ok)
+            break;
         rowText.reset();
         rowText << "(";
         for (unsigned int i = 0; i < n; ++i)

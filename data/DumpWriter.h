@@ -23,6 +23,11 @@ public:
     /** True when the whole dump was written and stored under the target's name. */
     bool write();
 
+    /** After a write that failed because the file could not be restored (a
+        table its restore does not read, a value it refuses): a translated
+        sentence naming them; empty otherwise. */
+    const juce::String& getProblem() const noexcept { return problem; }
+
 private:
     bool startSession();
     void writeHead();
@@ -32,6 +37,8 @@ private:
     bool writeDefinition (const juce::String& table, juce::String& engine);
     void writeRows (const juce::String& table);
     void writeFoot (const juce::String& completed);
+    bool isRestorable (const juce::String& table, const juce::String& create);
+    juce::StringArray columnsMissingTheEmptyValue (const juce::String& table);
     void endSession();
 
     void line (const juce::String& text);
@@ -43,6 +50,8 @@ private:
     st_mysql* const m;
     const juce::File target;
     const juce::String dbName;
+    juce::String problem;
+    juce::StringArray unrestorable;
     std::unique_ptr<BackupFile> file;
     juce::MemoryOutputStream out, rowText;
     juce::HeapBlock<char> scratch;

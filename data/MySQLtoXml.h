@@ -284,8 +284,10 @@ public:
 
     //==============================================================================
     /** Writes the dump of the configured database into the file through this
-        object's connection (opened first when there is none). */
-    bool backupToFile (const juce::File& target);
+        object's connection (opened first when there is none). When the
+        database holds what its restore could not read back, no backup is
+        made and problem (when given) names it (DatabaseDump::write). */
+    bool backupToFile (const juce::File& target, juce::String* problem = nullptr);
 
     /** Replaces the configured database from a dump file, on a connection of its
         own; problem as in the other form. */

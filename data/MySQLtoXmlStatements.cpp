@@ -444,7 +444,7 @@ int MySQLtoXml::lastInsertedID()
 }
 
 //==============================================================================
-bool MySQLtoXml::backupToFile (const juce::File& target)
+bool MySQLtoXml::backupToFile (const juce::File& target, juce::String* problem)
 {
     // The dump changes the connection's character set and locks its tables:
     // it must end on the connection it began on.
@@ -452,7 +452,7 @@ bool MySQLtoXml::backupToFile (const juce::File& target)
     if (!session.isIntact())
         return false;
     discardPendingResult();
-    const bool written = DatabaseDump::write (connection, target);
+    const bool written = DatabaseDump::write (connection, target, problem);
     return session.close() && written;
 }
 

@@ -54,12 +54,37 @@ namespace
                                          " is and no private file is kept there");
         return juce::Result::ok();
     }
+
+    // The program resolves links itself, so the kernel's guard on links in
+    // shared folders does not apply: a link is followed only when no one else
+    // could have put it there or changed it.
+    juce::Result refuseLink (const juce::String& path, const struct stat& link)
+    {
+        if (link.st_uid != ::geteuid())
+            return juce::Result::fail (path + " is a symbolic link of another user; it is not followed");
+        const auto folder = juce::File (path).getParentDirectory().getFullPathName();
+        struct stat info = {};
+        if (::stat (folder.toRawUTF8(), &info) != 0 || info.st_uid != ::geteuid()
+            || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return juce::Result::fail (path + " is a symbolic link in a folder others can write to (" + folder
+                                       + "); it is not followed");
+        return juce::Result::ok();
+    }
 } // namespace
 
 juce::Result PrivateFiles::makeFolder (const juce::File& folder)
 {
     const auto path = folder.getFullPathName();
     struct stat info = {};
+
+    // A folder given as a link is used as the folder it names stands, if at
+    // all: a mode is never changed through a link.
+    if (::lstat (path.toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode))
+    {
+        if (const auto refused = refuseLink (path, info); refused.failed())
+            return refused;
+        return checkFolder (folder);
+    }
 
     if (::stat (path.toRawUTF8(), &info) != 0)
     {
@@ -166,6 +191,8 @@ juce::Result PrivateFiles::resolveTarget (const juce::File& file, juce::File& ta
                                        + " and it is left as it is");
         if (links >= 40)
             return juce::Result::fail ("cannot write " + path + ": too many symbolic links");
+        if (const auto refused = refuseLink (path, info); refused.failed())
+            return juce::Result::fail ("cannot write " + path + ": " + refused.getErrorMessage());
 
         char named[4096];
         const auto length = ::readlink (path.toRawUTF8(), named, sizeof (named) - 1);

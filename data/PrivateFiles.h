@@ -13,7 +13,9 @@ public:
     /** Makes the folder, and any missing parent, with mode 0700. A folder
         that exists is narrowed to 0700 only when it is one of the program's
         own (its settings, data and cache folders under MostrelPaths, and what
-        lies below them); any other is left as it stands. Fails, changing
+        lies below them); any other is left as it stands, and so is a folder
+        given as a symbolic link, which is followed only as resolveTarget
+        follows one and must pass checkFolder as it stands. Fails, changing
         nothing, when the path is not a folder, belongs to another user, is
         the home folder or one above it, is world-writable or sticky (/tmp),
         or is a folder of another kind that others can write: no private file
@@ -38,14 +40,17 @@ public:
 
         Only a file is written: a regular file is replaced and a missing one
         made; a symbolic link is followed to the file it names, which is then
-        replaced (or made) beside itself; a device, FIFO, socket or folder at
+        replaced (or made) beside itself, but only a link of the user's own in
+        a folder no one else can write (see resolveTarget); a device, FIFO, socket or folder at
         the target is refused and left alone. The file's folder must pass
         checkFolder. */
     static juce::Result writeFile (const juce::File& file, const void* data, size_t size);
 
     /** Where a file written whole goes: the file itself, or what its
         symbolic links name at the end; a failure for anything there but a
-        regular file or nothing (a device, FIFO, socket or folder). */
+        regular file or nothing (a device, FIFO, socket or folder), and for a
+        link that belongs to another user or stands in a folder that others
+        (its group included) can write, naming the link. */
     static juce::Result resolveTarget (const juce::File& file, juce::File& target);
 
     /** The text, as UTF-8, made the whole contents of the file as above. */

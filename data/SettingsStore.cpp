@@ -3,6 +3,8 @@
 #include "MostrelPaths.h"
 #include "PrivateFiles.h"
 
+#include <sys/stat.h>
+
 namespace
 {
     std::unique_ptr<SettingsStore>& programStore()
@@ -62,6 +64,30 @@ namespace
                                        "removed a copy left by an interrupted save: " + left.getFullPathName());
     }
 
+    /** Why what stands at the settings path cannot be read as the file: a
+        FIFO, device, socket or folder there (which an open would block on or
+        fail at), or a link the user may not follow; empty for a regular file,
+        a link that may be followed to one, or nothing. Looked at without
+        opening anything. */
+    juce::String whyNotAFile (const juce::File& f)
+    {
+        struct stat info = {};
+        const auto path = f.getFullPathName();
+        if (::lstat (path.toRawUTF8(), &info) != 0)
+            return {};
+        if (S_ISLNK (info.st_mode))
+        {
+            juce::File named;
+            if (const auto resolved = PrivateFiles::resolveTarget (f, named); resolved.failed())
+                return path + ": " + resolved.getErrorMessage();
+            if (::stat (named.getFullPathName().toRawUTF8(), &info) != 0)
+                return {};
+        }
+        if (S_ISREG (info.st_mode))
+            return {};
+        return path + " is not a file (a folder, device, FIFO or socket); it is not read and left as it is";
+    }
+
     bool isSettingsFile (const juce::File& f)
     {
         auto xml = juce::parseXMLIfTagMatches (f, "PROPERTIES");
@@ -91,6 +117,15 @@ SettingsStore::SettingsStore (const juce::File& f)
 {
     if (const auto folder = PrivateFiles::makeFolder (file.getParentDirectory()); folder.failed())
         MostrelLog::write ("SettingsStore::SettingsStore", "ERROR: " + folder.getErrorMessage());
+
+    // Before anything opens it: a FIFO there would hold the start in its open.
+    openProblem = whyNotAFile (file);
+    if (openProblem.isNotEmpty())
+    {
+        MostrelLog::write ("SettingsStore::SettingsStore", "ERROR: " + openProblem);
+        properties = std::make_unique<juce::PropertiesFile> (juce::File(), fileOptions());
+        return;
+    }
     // Written by an earlier version, readable by others.
     for (const auto& own : {file, protection.getKeyFile()})
         if (own.existsAsFile() && !PrivateFiles::makeFile (own))

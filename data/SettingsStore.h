@@ -70,6 +70,12 @@ public:
 
     const juce::File& getFile() const noexcept { return file; }
 
+    /** Why the settings file was not read at all: something other than a
+        file stands at its path (a FIFO, device, socket or folder, or a link
+        that is not followed). The store then starts empty and every save
+        fails naming it. Empty when the file was read or is missing. */
+    const juce::String& getOpenProblem() const noexcept { return openProblem; }
+
     /** Where a damaged settings file was kept, or an empty File. */
     const juce::File& getSetAsideFile() const noexcept { return setAsideFile; }
 
@@ -94,6 +100,7 @@ private:
     void forgetLost (const juce::String& key);
 
     juce::File file, setAsideFile;
+    juce::String openProblem;
     UserDataProtection protection;
     std::unique_ptr<juce::PropertiesFile> properties;
     std::unique_ptr<DelayedSave> delayedSave;

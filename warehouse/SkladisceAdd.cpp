@@ -2,6 +2,7 @@
 
 #include "data/LockedSection.h"
 #include "data/MostrelLog.h"
+#include "data/StorableText.h"
 #include "partners/ColumnWidths.h"
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
@@ -79,6 +80,11 @@ juce::Result SkladisceAdd::save()
         MostrelLog::write (tag, "empty");
         return juce::Result::fail (TRANS ("Vnesite ime skladisca!"));
     }
+    // Refused here, naming the row, rather than with no reason after the server refused it.
+    if (const auto fits = StorableText::check (edit ? TRANS ("Ime skladisca") : TRANS ("Ime nove skladisca"), ime,
+                                               ColumnWidths::of ("skladisce", "ime"));
+        fits.failed())
+        return fits;
     record.ime = ime;
 
     const bool isConsignment = (bool) consignment.getValue();

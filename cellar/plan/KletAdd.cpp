@@ -1,6 +1,7 @@
 #include "KletAdd.h"
 
 #include "data/MostrelLog.h"
+#include "data/StorableText.h"
 #include "partners/ColumnWidths.h"
 #include "ui/MostrelTextPropertyComponent.h"
 #include "ui/MostrelWindow.h"
@@ -38,6 +39,10 @@ juce::Result KletAdd::save()
         MostrelLog::write (tag, "empty");
         return juce::Result::fail (TRANS ("Vnesite ime kleti!"));
     }
+    // Refused here, naming the row, rather than by the server's raw text.
+    if (const auto fits = StorableText::check (TRANS ("Ime nove kleti"), ime, ColumnWidths::of ("klet", "ime"));
+        fits.failed())
+        return fits;
 
     const int existing = sqlQueryOneInt ("SELECT id FROM klet WHERE ime = '" + escapeSQL (ime) + "'");
     if (existing != 0)

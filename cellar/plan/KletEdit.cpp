@@ -1,6 +1,7 @@
 #include "KletEdit.h"
 
 #include "data/MostrelLog.h"
+#include "data/StorableText.h"
 #include "partners/ColumnWidths.h"
 #include "ui/MostrelTextPropertyComponent.h"
 
@@ -29,6 +30,9 @@ juce::Result KletEdit::save()
         MostrelLog::write (tag, "Empty klet name!");
         return juce::Result::fail (TRANS ("Vnesite ime kleti!"));
     }
+    // Refused here, naming the row, rather than by the server's raw text.
+    if (const auto fits = StorableText::check (TRANS ("Oznaka"), ime, ColumnWidths::of ("klet", "ime")); fits.failed())
+        return fits;
 
     const auto id = juce::String (kletId);
     const int other = sqlQueryOneInt ("SELECT id FROM klet WHERE ime = '" + escapeSQL (ime) + "' AND id<>" + id + ";");

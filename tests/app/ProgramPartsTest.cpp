@@ -10,6 +10,8 @@
 #include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <juce_events/juce_events.h>
 #include <sys/resource.h>
@@ -100,6 +102,38 @@ TEST (ProgramLog, theLogFileAndItsFolderAreTheUsersAlone)
     EXPECT_EQ (info.st_mode & 07777, 01777u);
     EXPECT_FALSE (ProgramLogger::singleFile (temp.folder).exists());
     EXPECT_TRUE (log.contains (temp.folder.getFullPathName() + " is a folder others can write to"));
+}
+
+// Whatever stands where the log should be and is no file of the user's own
+// gives no log, and the reason names it, for the start to say on the screen.
+TEST (ProgramLog, aLogThatCannotBeOpenedSaysWhyNamingIt)
+{
+    TempFolder temp;
+    ASSERT_EQ (::chmod (temp.folder.getFullPathName().toRawUTF8(), 0700), 0);
+    const auto file = ProgramLogger::singleFile (temp.folder);
+    const auto elsewhere = temp.folder.getChildFile ("elsewhere.log");
+    ASSERT_TRUE (elsewhere.replaceWithText ("kept"));
+
+    const std::pair<const char*, std::function<bool()>> nodes[] = {
+        {"a link", [&] { return elsewhere.createSymbolicLink (file, true); }},
+        {"a FIFO", [&] { return ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0; }},
+        {"a folder", [&] { return file.createDirectory().wasOk(); }},
+    };
+    for (const auto& [what, make] : nodes)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (make());
+        juce::String why;
+        EXPECT_EQ (ProgramLogger::create (2, temp.folder, "Zaganjam Mostrel", &why), nullptr);
+        EXPECT_TRUE (why.contains (file.getFullPathName())) << why;
+        ::rmdir (file.getFullPathName().toRawUTF8());
+        ::unlink (file.getFullPathName().toRawUTF8());
+    }
+    EXPECT_EQ (elsewhere.loadFileAsString(), "kept");
+
+    juce::String why;
+    EXPECT_NE (ProgramLogger::create (2, temp.folder, "Zaganjam Mostrel", &why), nullptr);
+    EXPECT_EQ (why, "");
 }
 
 TEST (ProgramLog, modeThreeStartsANewFileEvenWithinTheSameSecond)
@@ -321,6 +355,28 @@ TEST (LocalServer, itsFactsAreTakenWhenTheSettingsNameNoOtherServer)
     // Taken again without a password: the stored one stays.
     EXPECT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::taken);
     EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
+}
+
+// A file the password cannot be taken out of (in a folder others can write,
+// where no private file is written) is said, with how to protect it, rather
+// than only logged.
+TEST (LocalServer, aPasswordThatCannotBeRemovedFromTheFileIsSaid)
+{
+    TempFolder temp;
+    const auto shared = temp.folder.getChildFile ("shared");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 0775), 0);
+    const auto info = shared.getChildFile ("server.info");
+    info.replaceWithText ("host=127.0.0.1\nport=40123\nname=mostrel\nuser=mostrel\npassword=s3cret-Pw\n");
+
+    auto& settings = SettingsStore::current();
+    settings.removeValue ("dbhost");
+    EXPECT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::passwordKept);
+    EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
+    EXPECT_TRUE (info.loadFileAsString().contains ("password=s3cret-Pw"));
+    const auto message = LocalServerSettings::passwordKeptMessage (info);
+    EXPECT_TRUE (message.contains (info.getFullPathName()));
+    EXPECT_TRUE (message.startsWith (juce::translate ("LocalServer_PasswordKept"))) << message;
 }
 
 TEST (LocalServer, aServerOfTheUsersOwnIsLeftAlone)

@@ -308,6 +308,19 @@ TEST (DatabaseDumpTest, aBackupLeavesANodeThatIsNoFileAndFollowsALinkToItsFile)
     ASSERT_TRUE (backup (link));
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_TRUE (stick.getChildFile ("backup.db").loadFileAsString().contains ("CREATE TABLE"));
+
+    // A link in a folder others can write to (as /tmp) is not followed: the
+    // file it names stays the user's own.
+    const auto open = folder.getChildFile ("open");
+    ASSERT_TRUE (open.createDirectory());
+    ASSERT_EQ (::chmod (open.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto precious = stick.getChildFile ("precious.ods");
+    ASSERT_TRUE (precious.replaceWithText ("the user's own"));
+    const auto planted = open.getChildFile ("backup.sql");
+    ASSERT_TRUE (precious.createSymbolicLink (planted, true));
+    EXPECT_FALSE (backup (planted));
+    EXPECT_EQ (precious.loadFileAsString(), "the user's own");
+    EXPECT_TRUE (planted.isSymbolicLink());
     folder.deleteRecursively();
 }
 
@@ -874,7 +887,6 @@ TEST (DatabaseDumpTest, theStatementCheckTakesOnlyTheShapesADumpWrites)
         {"UNLOCK TABLES;", Verdict::send},
         {"/*!40000 ALTER TABLE `racun` DISABLE KEYS */;", Verdict::send},
         {"INSERT INTO `racun` (`id`,`st`) VALUES (1,'x'),(2,NULL);", Verdict::send},
-        {"INSERT IGNORE INTO racun VALUES (1);", Verdict::send},
 
         // A name reaching into another database, however it is written.
         {"DROP TABLE IF EXISTS mostrel2024.1victim, mostrel2024.2024;", Verdict::refuse},
@@ -914,6 +926,8 @@ TEST (DatabaseDumpTest, theStatementCheckTakesOnlyTheShapesADumpWrites)
         // Statements of other shapes.
         {"REPLACE INTO `t` VALUES (1);", Verdict::refuse},
         {"INSERT LOW_PRIORITY INTO `t` VALUES (1);", Verdict::refuse},
+        {"INSERT IGNORE INTO `t` VALUES (1);", Verdict::refuse},
+        {"/*!40000 INSERT IGNORE */ INTO `t` VALUES (1);", Verdict::refuse},
         {"INSERT INTO `t` VALUE (1);", Verdict::refuse},
         {"INSERT INTO `t` SET `a`=1;", Verdict::refuse},
         {"UNLOCK TABLES `t`;", Verdict::refuse},
@@ -1307,4 +1321,208 @@ TEST (DatabaseDumpTest, everyLiteralInEveryColumnIsStoredAsTheClientStoresItOrRe
     EXPECT_GT (restored, (int) (std::size (types) * std::size (literals)) / 3);
     file.deleteFile();
     sql.deleteFile();
+}
+
+// A value a column cannot hold is refused by the strict session; IGNORE would
+// make that a warning and store it cut, replaced or clipped while the restore
+// says it went well. Each value goes in neither way, and the database stays.
+TEST (DatabaseDumpTest, rowsThatWouldGoInChangedAreRefusedNamingTheLine)
+{
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE w (k INT NOT NULL PRIMARY KEY, v VARCHAR(100)) ENGINE=InnoDB");
+    target.exec ("INSERT INTO w VALUES (1, 'live')");
+    const auto before = snapshot (target, target.getName());
+
+    const std::string head = "-- MariaDB dump 10.19\n\nCREATE TABLE `w` (\n  `k` int(11) NOT NULL,\n"
+                             "  `v` varchar(100) DEFAULT NULL,\n  `m` varchar(10) CHARACTER SET utf8mb3 DEFAULT NULL,\n"
+                             "  `d` date DEFAULT NULL,\n  `n` int(11) DEFAULT NULL,\n  PRIMARY KEY (`k`)\n"
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;\nLOCK TABLES `w` WRITE;\n";
+    const std::string tail = "UNLOCK TABLES;\n-- Dump completed on 2026-12-13 22:42:05\n";
+    const char* const rows[] = {
+        "(1,'"
+        "12345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"
+        "1234567890123456789012345678901234567890"
+        "',NULL,NULL,NULL)",
+        "(1,'x','\xF0\x9F\x8D\xB7',NULL,NULL)",
+        "(1,'x',NULL,'2024-02-30',NULL)",
+        "(1,'x',NULL,NULL,99999999999)",
+        "(NULL,'x',NULL,NULL,NULL)",
+        "(1,'a value the column holds',NULL,'2024-02-29',7)",
+    };
+    const auto file = tempFile ("ignore.db");
+    for (const auto* row : rows)
+    {
+        for (const char* insert : {"INSERT IGNORE INTO", "/*!40000 INSERT IGNORE */ INTO"})
+        {
+            file.replaceWithText (head + insert + " `w` VALUES " + row + ";\n" + tail);
+            juce::String problem;
+            EXPECT_FALSE (DatabaseDump::restore (file, &problem)) << row;
+            EXPECT_EQ (problem, "Restore_Error_Ignore 12") << row;
+        }
+        // Without IGNORE the strict session refuses every value that does not fit.
+        file.replaceWithText (head + "INSERT INTO `w` VALUES " + row + ";\n" + tail);
+        juce::String problem;
+        const bool fits = juce::String (row).contains ("holds");
+        EXPECT_EQ (DatabaseDump::restore (file, &problem), fits) << row << ": " << problem;
+        if (!fits)
+        {
+            EXPECT_TRUE (problem.startsWith ("Restore_Error_Refused")) << problem;
+            EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+        }
+        EXPECT_EQ (leftovers (target), "");
+        target.exec ("DROP TABLE IF EXISTS w");
+        target.exec ("CREATE TABLE w (k INT NOT NULL PRIMARY KEY, v VARCHAR(100)) ENGINE=InnoDB");
+        target.exec ("INSERT INTO w VALUES (1, 'live')");
+    }
+    file.deleteFile();
+}
+
+// A key checked by name alone would pass a file that makes the table it
+// points at and drops it again: once in place, the key would point into
+// the scratch database and no row could be added.
+TEST (DatabaseDumpTest, aForeignKeyToATableTheFileDroppedAgainIsRefusedAfterTheLoad)
+{
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE kept (id INT PRIMARY KEY) ENGINE=InnoDB");
+    target.exec ("INSERT INTO kept VALUES (1)");
+    const auto before = snapshot (target, target.getName());
+    const auto file = tempFile ("dropped-parent.db");
+    file.replaceWithText (
+        "-- Mostrel dump\r\n\r\nCREATE TABLE `p` (\r\n  `id` int(11) NOT NULL,\r\n  PRIMARY KEY (`id`)\r\n"
+        ") ENGINE=InnoDB;\r\nCREATE TABLE `w` (\r\n  `id` int(11) NOT NULL,\r\n"
+        "  CONSTRAINT `w_p` FOREIGN KEY (`id`) REFERENCES `p` (`id`)\r\n) ENGINE=InnoDB;\r\n"
+        "DROP TABLE IF EXISTS `p`;\r\n-- Dump completed on 13 Dec 2026 22:42:05\r\n");
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem, "Restore_Error_KeyOutsideAfterLoad w.w_p");
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (leftovers (target), "");
+    file.deleteFile();
+}
+
+// "ok" from a backup means that its file restores: for a database holding
+// each kind of object, the backup either says what it could not hold (and
+// makes no file, or names what it left out) or its restore goes through.
+TEST (DatabaseDumpTest, aBackupIsOkOnlyWhenItsFileRestores)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> setUp;
+        std::string backupProblem;  // the backup's refusal, or what it says it left out
+        std::string restoreProblem; // when the file is restored into the same database
+    };
+    const Case cases[] = {
+        {"plain tables", {}, "", ""},
+        {"a name that is not plain",
+         {"CREATE TABLE `ra\xC4\x8Duni 2023` (id INT PRIMARY KEY) ENGINE=InnoDB"},
+         "Backup_Error_Unrestorable ra\xC4\x8Duni 2023",
+         ""},
+        {"a system-versioned table",
+         {"CREATE TABLE versioned (id INT PRIMARY KEY) ENGINE=InnoDB WITH SYSTEM VERSIONING"},
+         "Backup_Error_Unrestorable versioned",
+         ""},
+        {"a sequence", {"CREATE SEQUENCE numbers"}, "Backup_Error_Unrestorable numbers", ""},
+        {"an empty value its enum does not list",
+         {"CREATE TABLE kinds (id INT PRIMARY KEY, e ENUM('red','white')) ENGINE=InnoDB", "SET SESSION sql_mode=''",
+          "INSERT INTO kinds VALUES (1, 'red'), (2, 'rose')"},
+         "Backup_Error_ValueNotListed `kinds`, 2, `e` = ''",
+         ""},
+        {"an empty value its enum lists",
+         {"CREATE TABLE kinds (id INT PRIMARY KEY, e ENUM('','it''s','white')) ENGINE=InnoDB",
+          "INSERT INTO kinds VALUES (1, ''), (2, 'it''s')"},
+         "",
+         ""},
+        {"a trigger",
+         {"CREATE TRIGGER note_stamp BEFORE INSERT ON note FOR EACH ROW SET NEW.t = NEW.t"},
+         "Backup_LeftOut note_stamp",
+         "Restore_Error_LiveTrigger note_stamp"},
+        {"a view", {"CREATE VIEW note_texts AS SELECT t FROM note"}, "Backup_LeftOut note_texts", ""},
+        {"a routine",
+         {"CREATE FUNCTION twice (x INT) RETURNS INT DETERMINISTIC RETURN 2 * x"},
+         "Backup_LeftOut twice",
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestDatabase db (TestDatabase::Contents::empty);
+        db.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+        db.exec ("INSERT INTO note VALUES (1, 'kept')");
+        for (auto& sql : c.setUp)
+            db.exec (sql);
+
+        const auto file = tempFile ("each-object.db");
+        SQLtoXml data;
+        juce::String problem;
+        const bool stored = data.backupToFile (file, &problem);
+        if (stored)
+            problem = DatabaseDump::leftOutOfBackup (data);
+        EXPECT_EQ (problem.toStdString(), c.backupProblem);
+        EXPECT_EQ (stored, file.existsAsFile());
+        if (!stored)
+            continue;
+
+        juce::String restoreProblem;
+        const bool restored = DatabaseDump::restore (file, &restoreProblem);
+        EXPECT_EQ (restoreProblem.toStdString(), c.restoreProblem);
+        EXPECT_EQ (restored, c.restoreProblem.empty());
+        EXPECT_TRUE (!(stored && problem.isEmpty()) || restored) << "an ok backup that does not restore";
+        EXPECT_EQ (db.value ("SELECT t FROM note"), "kept");
+        EXPECT_EQ (leftovers (db), "");
+        file.deleteFile();
+    }
+}
+
+// A view or sequence of the database in the place of a restored table is
+// named before the swap, with the database unchanged.
+TEST (DatabaseDumpTest, aViewInThePlaceOfARestoredTableIsNamedBeforeTheSwap)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto file = tempFile ("in-the-way.db");
+    ASSERT_TRUE (backup (file));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE other (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO other VALUES (1, 'live')");
+    target.exec ("CREATE VIEW note AS SELECT t FROM other");
+    const auto before = snapshot (target, target.getName());
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem, "Restore_Error_InTheWay note");
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (leftovers (target), "");
+    file.deleteFile();
+}
+
+// The server's own dump of an ENUM holding the empty error value (stored by a
+// session that was not strict) is refused by the strict restore, naming the
+// table, the line and the server's column and row; the client, not strict,
+// would store the same empty value with a warning.
+TEST (DatabaseDumpTest, aValueAStrictSessionRefusesIsNamedByTableLineAndRow)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    db.exec ("CREATE TABLE kinds (id INT PRIMARY KEY, e ENUM('red','white')) ENGINE=InnoDB");
+    db.exec ("SET SESSION sql_mode=''");
+    db.exec ("INSERT INTO kinds VALUES (1, 'red'), (2, 'rose')");
+    const auto before = snapshot (db, db.getName());
+
+    juce::MemoryBlock dumped;
+    auto args = clientArgs ("mariadb-dump");
+    args.add (juce::String (db.getName()));
+    ASSERT_TRUE (runClient (args, &dumped));
+    const auto file = tempFile ("enum-error-value.sql");
+    file.replaceWithData (dumped.getData(), dumped.getSize());
+    const auto text = file.loadFileAsString();
+    const int line = juce::StringArray::fromLines (text.substring (0, text.indexOf ("INSERT INTO `kinds`"))).size();
+
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem,
+               "Restore_Error_RefusedRow `kinds`, " + juce::String (line) + ": Data truncated for column 'e' at row 2");
+    EXPECT_SAME_DATABASE (snapshot (db, db.getName()), before)
+    EXPECT_EQ (leftovers (db), "");
+    file.deleteFile();
 }

@@ -3,6 +3,7 @@
 #include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -163,4 +164,97 @@ TEST (PrivateFilesTest, theWriterReplacesOnlyFilesAndFollowsALinkToTheFileItName
     ASSERT_TRUE (PrivateFiles::writeFile (dangling, juce::String ("dump")).wasOk());
     EXPECT_EQ (stick.getChildFile ("backup.sql").loadFileAsString(), "dump");
     EXPECT_TRUE (dangling.isSymbolicLink());
+}
+
+// The program resolves links itself, so the kernel's guard on links in shared
+// folders does not hold for it: a link is followed only when it is the user's
+// own and stands in a folder no one else can write. Every other link is
+// refused naming it, the file it names is left as it was, and no folder's
+// mode changes through a link.
+TEST (PrivateFilesTest, aLinkIsFollowedOnlyWhenItIsTheUsersOwnInAFolderOnlyTheUserWrites)
+{
+    SettingsSandbox sandbox;
+    const auto home = sandbox.getHome();
+    const auto previousMask = ::umask (0);
+
+    const auto mine = home.getChildFile ("Dokumenti");
+    ASSERT_TRUE (mine.createDirectory());
+    ASSERT_EQ (::chmod (mine.getFullPathName().toRawUTF8(), 0700), 0);
+    const auto victim = mine.getChildFile ("racuni.ods");
+    ASSERT_TRUE (victim.replaceWithText ("the user's own"));
+    ASSERT_EQ (::chmod (victim.getFullPathName().toRawUTF8(), 0644), 0);
+
+    const auto shared = home.getChildFile ("shared-tmp");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto group = home.getChildFile ("group");
+    ASSERT_TRUE (group.createDirectory());
+    ASSERT_EQ (::chmod (group.getFullPathName().toRawUTF8(), 02775), 0);
+    const auto own = home.getChildFile ("own");
+    ASSERT_TRUE (own.createDirectory());
+    ASSERT_EQ (::chmod (own.getFullPathName().toRawUTF8(), 0700), 0);
+
+    // Another account: "nobody" stands for the one who planted the link.
+    const auto* other = ::getpwnam ("nobody");
+    const bool canPlant = ::geteuid() == 0 && other != nullptr;
+    if (!canPlant)
+        std::cout << "not root: no link of another user is made\n";
+
+    struct Case
+    {
+        const char* what;
+        juce::File folder;
+        bool plantedByAnother;
+    };
+    std::vector<Case> cases{{"the user's own link in a folder like /tmp", shared, false},
+                            {"the user's own link in a folder its group can write", group, false}};
+    if (canPlant)
+    {
+        cases.push_back ({"another user's link in a folder like /tmp", shared, true});
+        cases.push_back ({"another user's link in the user's own folder", own, true});
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto link = c.folder.getChildFile ("backup.sql");
+        link.deleteFile();
+        ASSERT_TRUE (victim.createSymbolicLink (link, true));
+        if (c.plantedByAnother)
+        {
+            ASSERT_EQ (::lchown (link.getFullPathName().toRawUTF8(), other->pw_uid, other->pw_gid), 0);
+        }
+        const auto folderMode = modeOf (c.folder);
+
+        const auto written = PrivateFiles::writeFile (link, juce::String ("the dump"));
+        EXPECT_TRUE (written.failed());
+        EXPECT_TRUE (written.getErrorMessage().contains (link.getFullPathName())) << written.getErrorMessage();
+        juce::File resolved;
+        EXPECT_TRUE (PrivateFiles::resolveTarget (link, resolved).failed());
+        EXPECT_EQ (victim.loadFileAsString(), "the user's own");
+        EXPECT_EQ (modeOf (victim), 0644);
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_EQ (modeOf (c.folder), folderMode);
+    }
+
+    // The program's own folder given as a link to a folder its group shares:
+    // refused as that folder stands, and not narrowed through the link.
+    const auto config = MostrelPaths::configFolder();
+    config.deleteRecursively();
+    ASSERT_TRUE (config.getParentDirectory().createDirectory());
+    ASSERT_EQ (::chmod (config.getParentDirectory().getFullPathName().toRawUTF8(), 0700), 0);
+    ASSERT_TRUE (group.createSymbolicLink (config, true));
+    const auto made = PrivateFiles::makeFolder (config);
+    EXPECT_TRUE (made.failed());
+    EXPECT_TRUE (made.getErrorMessage().contains (config.getFullPathName())) << made.getErrorMessage();
+    EXPECT_EQ (modeOf (group), 02775);
+    EXPECT_TRUE (PrivateFiles::writeFile (config.getChildFile ("Mostrel.settings"), juce::String ("x")).failed());
+    EXPECT_FALSE (group.getChildFile ("Mostrel.settings").exists());
+
+    // A link of the user's own, in the user's own closed folder, to a private
+    // folder: followed, and that folder kept as it stands.
+    config.deleteFile();
+    ASSERT_TRUE (mine.createSymbolicLink (config, true));
+    EXPECT_TRUE (PrivateFiles::makeFolder (config).wasOk());
+    EXPECT_EQ (modeOf (mine), 0700);
+    ::umask (previousMask);
 }

@@ -1,4 +1,5 @@
 #include "data/MostrelPaths.h"
+#include "data/PrivateFiles.h"
 #include "data/SettingsStore.h"
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/LogCapture.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,4 +337,57 @@ TEST (SettingsStoreTest, onAFullFileSystemTheChangeIsToldAndTheNextStartHasTheOl
     EXPECT_EQ (sandbox.reopen().getIntValue ("print_margin"), 15);
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no copy left behind";
     filler.deleteFile();
+}
+
+// What stands at the settings path and is no file is refused before it is
+// opened: a FIFO there would hold the start in its open, with no window.
+TEST (SettingsStoreTest, somethingThatIsNoFileAtTheSettingsPathIsRefusedWithoutOpeningIt)
+{
+    SettingsSandbox sandbox;
+    SettingsStore::install (nullptr);
+    const auto file = MostrelPaths::settingsFile();
+    ASSERT_TRUE (PrivateFiles::makeFolder (file.getParentDirectory()).wasOk());
+    file.deleteFile();
+
+    const auto fifo = file.getSiblingFile ("fifo");
+    const auto elsewhere = file.getSiblingFile ("a folder");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    for (const auto& make :
+         {std::function<bool()> ([&] { return ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0; }),
+          std::function<bool()> ([&] { return file.createDirectory().wasOk(); }),
+          std::function<bool()> (
+              [&] {
+                  return ::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600) == 0
+                         && fifo.createSymbolicLink (file, true);
+              })})
+    {
+        ASSERT_TRUE (make());
+        struct stat before = {};
+        ASSERT_EQ (::lstat (file.getFullPathName().toRawUTF8(), &before), 0);
+
+        // Opened on a thread of its own: a store that blocks in the open is
+        // released by a writer that comes and goes, and the case fails.
+        auto opening = std::async (std::launch::async, [&] { return std::make_unique<SettingsStore> (file); });
+        if (opening.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the store blocked opening " << file.getFullPathName();
+            while (opening.wait_for (std::chrono::milliseconds (50)) != std::future_status::ready)
+                for (const auto& node : {file, fifo})
+                    if (const int fd = ::open (node.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                        ::close (fd);
+        }
+        auto store = opening.get();
+        EXPECT_TRUE (store->getOpenProblem().contains (file.getFullPathName())) << store->getOpenProblem();
+        store->setValue ("dbhost", "x");
+        EXPECT_FALSE (store->saveIfNeeded());
+
+        struct stat after = {};
+        ASSERT_EQ (::lstat (file.getFullPathName().toRawUTF8(), &after), 0);
+        EXPECT_EQ (after.st_mode, before.st_mode);
+        EXPECT_EQ (after.st_ino, before.st_ino);
+        store.reset();
+        ::rmdir (file.getFullPathName().toRawUTF8());
+        ::unlink (file.getFullPathName().toRawUTF8());
+        ::unlink (fifo.getFullPathName().toRawUTF8());
+    }
 }

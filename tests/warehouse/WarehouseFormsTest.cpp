@@ -2,6 +2,7 @@
 
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "warehouse/SkladisceAdd.h"
+#include "data/StorableText.h"
 #include "warehouse/SkladisceEdit.h"
 
 namespace
@@ -56,7 +57,10 @@ TEST_F (WarehouseForms, aNameTakenOrMissingIsRefusedAndNothingIsWritten)
         bool consignment;
         juce::String message;
     };
+    const std::string overLong (129, 'k'); // the column holds 128
     const Case cases[] = {
+        {false, overLong.c_str(), false, StorableText::tooLong (juce::translate ("Ime nove skladisca"), 129, 128)},
+        {true, overLong.c_str(), false, StorableText::tooLong (juce::translate ("Ime skladisca"), 129, 128)},
         {false, "   ", false, juce::translate ("Vnesite ime skladisca!")},
         {false, " Klet ", false, juce::translate ("Skladisce z imenom ") + "Klet" + juce::translate (" ze obstaja!")},
         {true, "Pri O'Brienu", false,

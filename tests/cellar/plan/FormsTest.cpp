@@ -80,6 +80,24 @@ TEST_F (CellarForms, namesAreTrimmedAndUniqueAmongAllCellars)
     }
 }
 
+// A name longer than its column is refused with the row's own sentence, as
+// a vessel's label is, not with the server's raw text.
+TEST_F (CellarForms, aNameLongerThanItsColumnIsRefusedNamingTheRow)
+{
+    const juce::String overLong = juce::String::repeatedString ("k", 129); // the column holds 128
+    const auto before = data.text ("SELECT id, ime FROM klet ORDER BY id");
+
+    KletAdd add;
+    add.getName() = overLong;
+    EXPECT_EQ (add.save().getErrorMessage(), StorableText::tooLong (juce::translate ("Ime nove kleti"), 129, 128));
+
+    KletEdit edit;
+    edit.setKletID (1);
+    edit.getName() = overLong;
+    EXPECT_EQ (edit.save().getErrorMessage(), StorableText::tooLong (juce::translate ("Oznaka"), 129, 128));
+    EXPECT_EQ (data.text ("SELECT id, ime FROM klet ORDER BY id"), before);
+}
+
 TEST_F (CellarForms, aCellarTheServerRefusesIsReported)
 {
     data.refuse ("klet", "INSERT");
