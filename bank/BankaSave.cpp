@@ -37,13 +37,6 @@ namespace
         return text.isEmpty() ? juce::String ("NULL") : quoted (text);
     }
 
-    juce::String dateCondition (const juce::String& text)
-    {
-        return text.isEmpty() ? juce::String ("datum IS NULL") : "datum=" + quoted (text);
-    }
-
-    using EntryKey = std::tuple<juce::String, juce::String, juce::String, juce::String, juce::String>;
-
     /** What one entry is stored as. */
     struct Entry
     {
@@ -51,47 +44,91 @@ namespace
             : reference (BankaText::forColumn (row.getStringAttribute ("Ref"), referenceLength)),
               description (row.getStringAttribute ("opis")), debit (row.getStringAttribute ("breme", "0")),
               credit (row.getStringAttribute ("dobro", "0")),
-              date (BankaText::forColumn (row.getStringAttribute ("tDate")))
+              date (BankaText::forColumn (row.getStringAttribute ("tDate"))),
+              bankReference (BankaText::forColumn (row.getStringAttribute ("refBanke"), referenceLength))
         {
         }
 
-        EntryKey key() const { return {reference, description, debit, credit, date}; }
-
-        juce::String reference, description, debit, credit, date;
+        juce::String reference, description, debit, credit, date, bankReference;
     };
 
-    //==============================================================================
-    // Two accounts of the company may have statements of one label and date;
-    // only the account tells them apart.
-    juce::String statementCondition (const juce::String& label, const juce::String& date, int account)
+    /** An entry as the bank told it without a reference of its own: its day,
+        amounts (and so its direction) and payment reference. */
+    juce::String withoutReferenceKey (const juce::String& date, const juce::String& debit, const juce::String& credit,
+                                      const juce::String& reference)
     {
-        return " WHERE oznaka=" + quoted (label) + " AND " + dateCondition (date)
-               + " AND iban=" + juce::String (account);
+        const auto day = date.length() == 10 ? date + " 00:00:00" : date;
+        return day + "|" + Decimal::fromText (debit).toSqlText() + "|" + Decimal::fromText (credit).toSqlText() + "|"
+               + reference;
     }
 
-    juce::String insertStatement (const juce::String& label, const juce::String& date, int account)
+    /** The transactions a found statement holds, read once and looked up
+        by what finds an entry again: the bank's reference, else its day,
+        amounts (and so its direction) and payment reference. An entry with a
+        reference of its own is never taken for a row that has another one.
+        Each stored row answers one entry of the file, so two equal payments
+        are two. */
+    class StoredEntries
     {
-        return "INSERT INTO bizpisek(oznaka,datum,datumuvoza,iban) VALUES(" + quoted (label) + "," + dateValue (date)
-               + "," + quoted (DateTime().toSqlString()) + "," + juce::String (account) + ")";
-    }
+    public:
+        /** True when the entry was stored before; its row then answers no other. */
+        bool take (const Entry& e)
+        {
+            const bool referenced = e.bankReference.isNotEmpty();
+            if (referenced && takeFrom (byReference, e.bankReference, false))
+                return true;
+            return takeFrom (withoutReference, withoutReferenceKey (e.date, e.debit, e.credit, e.reference),
+                             referenced);
+        }
 
-    // Texts compare byte for byte: the column's collation would take "Račun"
-    // and "RACUN" for one text, and the second of two such payments would be
-    // taken for the first.
-    juce::String countEqualTransactions (int statement, const Entry& e)
+        void add (const juce::XmlElement& row)
+        {
+            const auto reference = row.getStringAttribute ("refbanke");
+            const auto index = referenced.size();
+            referenced.push_back (reference.isNotEmpty());
+            taken.push_back (false);
+            if (reference.isNotEmpty())
+                byReference[reference].push_back (index);
+            withoutReference[withoutReferenceKey (row.getStringAttribute ("datum"), row.getStringAttribute ("breme"),
+                                                  row.getStringAttribute ("dobro"), row.getStringAttribute ("sklic"))]
+                .push_back (index);
+        }
+
+    private:
+        using Index = std::map<juce::String, std::vector<size_t>>;
+
+        bool takeFrom (Index& index, const juce::String& key, bool onlyUnreferenced)
+        {
+            const auto found = index.find (key);
+            if (found == index.end())
+                return false;
+            for (auto& row : found->second)
+                if (!taken[row] && !(onlyUnreferenced && referenced[row]))
+                {
+                    taken[row] = true;
+                    return true;
+                }
+            return false;
+        }
+
+        Index byReference, withoutReference;
+        std::vector<bool> referenced, taken;
+    };
+
+    juce::String insertStatement (const juce::String& label, const juce::String& date, const juce::String& from,
+                                  const juce::String& to, int account)
     {
-        return "SELECT COUNT(id) FROM transakcija WHERE bizpisek=" + juce::String (statement) + " AND sklic=BINARY "
-               + quoted (e.reference) + " AND " + Decimal::sqlValue ("breme") + "=" + e.debit + " AND "
-               + Decimal::sqlValue ("dobro") + "=" + e.credit + " AND oznaka=BINARY " + quoted (e.description) + " AND "
-               + dateCondition (e.date);
+        return "INSERT INTO bizpisek(oznaka,datum,datumuvoza,iban,oddatum,dodatum) VALUES(" + quoted (label) + ","
+               + dateValue (date) + "," + quoted (DateTime().toSqlString()) + "," + juce::String (account) + ","
+               + dateValue (from) + "," + dateValue (to) + ")";
     }
 
     juce::String insertTransaction (int statement, const Entry& e, int account)
     {
-        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban) VALUES("
+        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke) VALUES("
                + juce::String (statement) + "," + quoted (e.description) + "," + dateValue (e.date) + ","
                + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + juce::String (account)
-               + ")";
+               + "," + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ")";
     }
 
     //==============================================================================
@@ -171,6 +208,24 @@ namespace
         }
     };
 
+    /** Counts the transactions of the statements; false when the server refused the read. */
+    bool readStoredEntries (SQLtoXml& database, const std::vector<int>& statements, StoredEntries& stored)
+    {
+        juce::StringArray ids;
+        for (int id : statements)
+            ids.add (juce::String (id));
+        const auto tree = database.sqlFetch ("SELECT refbanke,DATE_FORMAT(datum,'%Y-%m-%d %H:%i:%s') AS datum,"
+                                             + Decimal::sqlValue ("breme") + " AS breme," + Decimal::sqlValue ("dobro")
+                                             + " AS dobro,sklic FROM transakcija WHERE bizpisek IN ("
+                                             + ids.joinIntoString (",") + ")");
+        if (tree == nullptr)
+            return false;
+        if (const auto* rows = tree->getChildByName ("DATA"))
+            for (const auto* row : rows->getChildIterator())
+                stored.add (*row);
+        return true;
+    }
+
     [[noreturn]] void failStatementRow (const juce::String& message)
     {
         MostrelLog::write (bankaSaveTag, message);
@@ -206,11 +261,15 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         int rowNumber = 0;
         for (const auto& statement : statements)
         {
-            bool isNew = false;
-            const int id = storeStatement (database, statement, isNew);
+            std::vector<int> earlier;
+            const int id = storeStatement (database, statement, earlier);
 
-            // Each statement is compared with its own stored transactions.
-            std::map<EntryKey, int> shownBefore;
+            // Each statement is compared with its own stored transactions,
+            // read once; a new one holds none.
+            StoredEntries stored;
+            if (!earlier.empty() && !readStoredEntries (database, earlier, stored))
+                failSection (database);
+
             for (int i = 0; i < statement.rows && row != nullptr; ++i, row = row->getNextElement())
             {
                 // Leaving here rolls the section back: a cancelled file
@@ -218,9 +277,11 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
                 if (worker != nullptr && worker->shouldStop())
                     throw Cancelled();
 
-                auto& equalBefore = shownBefore[Entry (*row).key()];
-                storeEntry (database, id, *row, ++rowNumber, isNew ? -1 : equalBefore);
-                ++equalBefore;
+                ++rowNumber;
+                if (stored.take (Entry (*row)))
+                    MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + row->getStringAttribute ("opis"));
+                else
+                    storeEntry (database, id, *row, rowNumber);
 
                 // The total counts entries, so the payments of a batch
                 // advance it once.
@@ -255,9 +316,9 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     return juce::Result::ok();
 }
 
-int Banka::storeStatement (SQLtoXml& database, const Statement& statement, bool& isNew)
+int Banka::storeStatement (SQLtoXml& database, const Statement& statement, std::vector<int>& earlier)
 {
-    isNew = false;
+    earlier.clear();
     int account = 0;
     try
     {
@@ -268,51 +329,46 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement, bool&
         failStatementRow (e.what());
     }
 
+    // The same statement is the one of this account and label whose days
+    // meet this one's: a bank that numbers its statements anew each year
+    // gives an old label to a new statement. A row stored before the period
+    // was kept has only its date, which an earlier reading may have taken
+    // from another balance of the same statement.
     const auto& label = statement.label;
-    const auto condition = statementCondition (label, statement.date, account);
-    const auto count = firstNumber (database, "SELECT COUNT(id) FROM bizpisek" + condition);
-    if (!count)
+    const auto candidates =
+        database.sqlFetch ("SELECT id,oznaka,DATE_FORMAT(IFNULL(oddatum,datum),'%Y-%m-%d') AS od,"
+                           "DATE_FORMAT(IFNULL(dodatum,datum),'%Y-%m-%d') AS do FROM bizpisek WHERE iban="
+                           + juce::String (account) + " AND oznaka=" + quoted (label) + " ORDER BY id");
+    if (candidates == nullptr)
         failSection (database);
-    MostrelLog::write (bankaSaveTag, "takih izpiskov je:" + juce::String (*count));
+    if (const auto* rows = candidates->getChildByName ("DATA"))
+        for (const auto* row : rows->getChildIterator())
+        {
+            if (row->getStringAttribute ("oznaka") != label)
+                continue;
+            const auto from = row->getStringAttribute ("od"), to = row->getStringAttribute ("do");
+            const bool undated = from.isEmpty() || statement.from.isEmpty();
+            if (undated ? from.isEmpty() == statement.from.isEmpty() : from <= statement.to && statement.from <= to)
+                earlier.push_back (row->getStringAttribute ("id").getIntValue());
+        }
 
-    if (*count >= 1)
+    if (!earlier.empty())
     {
-        MostrelLog::write (bankaSaveTag, "Izpisek z oznako " + label + " ze obstaja v bazi.");
-        const auto id = firstNumber (database, "SELECT id FROM bizpisek" + condition);
-        if (!id)
-            failSection (database);
-        MostrelLog::write (bankaSaveTag, "Njegov ID je " + juce::String (*id));
-        return *id;
+        MostrelLog::write (bankaSaveTag, "Izpisek z oznako " + label + " ze obstaja v bazi. Njegov ID je "
+                                             + juce::String (earlier.front()));
+        return earlier.front();
     }
 
-    const int id = insertedId (database, insertStatement (label, statement.date, account));
+    const int id =
+        insertedId (database, insertStatement (label, statement.date, statement.from, statement.to, account));
     if (id <= 0)
         failStatementRow (NEEDS_TRANS ("Cannot retrieve bizpisek ID from database!"));
-    isNew = true;
     return id;
 }
 
-void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber,
-                        int equalBefore)
+void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber)
 {
     const Entry entry (row);
-
-    // Stored already only when the statement holds more such transactions than
-    // the file has shown before this one: two equal payments are two payments.
-    // A new statement holds just the file's own, and counting them for each
-    // entry would make storing a large file grow with the square of it.
-    if (equalBefore >= 0)
-    {
-        const auto stored = firstNumber (database, countEqualTransactions (statementId, entry));
-        if (!stored)
-            failEntry (database, rowNumber, entry.description);
-        if (*stored > equalBefore)
-        {
-            MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
-            return;
-        }
-    }
-
     const int account = findOrAddAccount (database, row, rowNumber);
     if (!database.sqlQueryNA (insertTransaction (statementId, entry, account), true))
         failEntry (database, rowNumber, entry.description);

@@ -44,7 +44,8 @@ std::vector<transakcija> PaymentMatching::storedTransactions (int bizpisekId)
         "transakcija.breme AS breme,transakcija.bizpisek AS bizpisek,bizpisek.oznaka AS bizpisekoznaka "
         "FROM transakcija LEFT JOIN bizpisek ON bizpisek.id=transakcija.bizpisek WHERE transakcija.active=1 "
         "AND transakcija.bizpisek="
-        + juce::String (bizpisekId) + " ORDER BY transakcija.id");
+        + juce::String (bizpisekId)
+        + " ORDER BY transakcija.datum,(transakcija.dobro<0 OR transakcija.breme<0),transakcija.id");
 
     std::vector<transakcija> stored;
     for (auto* row : RacunPlacajSection::rowsOf (tree.get()))

@@ -52,8 +52,9 @@ public:
         bool isOffered() const noexcept { return kind == Kind::payment || kind == Kind::reversal; }
     };
 
-    /** The active transactions of the statement by id, with the statement's
-        label; empty when the read failed. */
+    /** The active transactions of the statement by date, of one date the
+        payments before the reversals, then by id; with the statement's label;
+        empty when the read failed. */
     static std::vector<transakcija> storedTransactions (int bizpisekId);
 
     /** What to offer for one transaction (its `id`, `sklic`, `dobro`, `breme`
