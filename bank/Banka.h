@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -160,7 +161,7 @@ private:
     int storeStatement (SQLtoXml& database, const Statement& statement, std::vector<int>& earlier);
     void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber);
     int findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
-    static int findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
+    int findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
 
     juce::String path;
     std::unique_ptr<juce::XmlElement> table;
@@ -169,6 +170,9 @@ private:
     /** The number in the file of the entry each row comes from. */
     std::vector<int> rowEntries;
     juce::Array<int> izpisekIds;
+    /** The banks by SWIFT code and the countries by code that this storing
+        has looked up: many payers share a few of each. */
+    std::map<juce::String, int> banksSeen, countriesSeen;
     int entryCount = 0, leftOut = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Banka)

@@ -245,6 +245,8 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
 
     // The whole file is one transaction: a failure anywhere rolls it back.
     izpisekIds.clear();
+    banksSeen.clear();
+    countriesSeen.clear();
     SQLtoXml database;
     TableLocks tables{"bizpisek", "transakcija", "iban", "banka", "stranka"};
     tables.addReadLock ("drzava");
@@ -404,9 +406,12 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
     const auto bic = BankaText::forColumn (row.getStringAttribute ("trBIC"), bicLength);
     if (bic.isNotEmpty())
     {
-        bank = queries.lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
-        if (bank < 1)
-            bank = queries.insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
+        auto& known = banksSeen[bic];
+        if (known < 1)
+            known = queries.lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
+        if (known < 1)
+            known = queries.insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
+        bank = known;
     }
 
     const int partner = findOrAddPartner (database, row, rowNumber);
@@ -428,7 +433,9 @@ int Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, in
         if (partner < 1)
         {
             const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
-            int country = queries.lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
+            auto& country = countriesSeen[code];
+            if (country < 1)
+                country = queries.lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
             if (country < 1)
                 country = homeCountry;
 
