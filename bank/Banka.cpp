@@ -386,7 +386,25 @@ void Banka::setNakazila (BankaProgress* progress)
         int entryNumber = 0;
         for (const auto* element : found)
         {
-            auto statement = setIzpisek (*element);
+            Statement statement;
+            try
+            {
+                statement = setIzpisek (*element);
+            }
+            catch (const myexceptions::BankaException& e)
+            {
+                // A statement of an account not registered here is left out
+                // and named; the file's other statements go in. A file of
+                // such statements only is refused.
+                const auto message = juce::String::fromUTF8 (e.what());
+                if (!message.startsWith (juce::String (NEEDS_TRANS ("IBAN ne obstaja!")) + "*"))
+                    throw;
+                MostrelLog::write (tag, "Izpisek racuna, ki ga ni v bazi, izpuscen: " + message);
+                unknownAccounts.add (message.fromFirstOccurrenceOf ("*", false, false));
+                if (unknownAccounts.size() == (int) found.size())
+                    throw;
+                continue;
+            }
 
             // A quiet day, or a second account without movement in the same
             // file: the statement is stored with its header and no entries.
@@ -494,7 +512,17 @@ Banka::Statement Banka::setIzpisek (const xmlNode& element)
     statement.ownAccount =
         cleanIBAN (StatementXml::textOf (StatementXml::find (&element, "Acct/Id/IBAN")).removeCharacters (" "));
     SQLtoXml database;
-    findOwnAccount (database, statement.ownAccount);
+    try
+    {
+        findOwnAccount (database, statement.ownAccount);
+    }
+    catch (const myexceptions::BankaException& e)
+    {
+        // The user finds which statement and account it was.
+        refuseContent (e.what(),
+                       statement.label + ": "
+                           + (statement.ownAccount.isEmpty() ? juce::String ("-") : formatIBAN (statement.ownAccount)));
+    }
     MostrelLog::write (tag, "End");
     return statement;
 }
@@ -655,8 +683,7 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
             const auto text = X::textOf (ownAmount).trim();
             const auto partName = "entry " + juce::String (number) + ", payment " + juce::String (++payment);
             if (text.isEmpty())
-                throw myexceptions::BankaException ("error getting xml from file: the amount of " + partName
-                                                    + " is missing");
+                refuseContent (NEEDS_TRANS ("Bank statement entry without an amount:"), partName);
 
             checkCurrency (X::attributeOf (ownAmount, "Ccy"), label);
             part->setAttribute (column, text);
@@ -802,13 +829,12 @@ void Banka::checkAmount (juce::XmlElement& row, const juce::String& entryName)
     if (text.isEmpty())
         refuseContent (NEEDS_TRANS ("Bank statement entry without an amount:"), entryName);
     if (!isPointDecimal (text))
-        throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
-                                            + " is not a decimal number with a point: " + text.substring (0, 40));
+        refuseContent (NEEDS_TRANS ("Bank statement amount is not a decimal number with a point:"),
+                       entryName + " " + text.substring (0, 40));
     // The direction of an entry is its CdtDbtInd alone; a negative amount
     // would book a debit as a negative credit.
     if (text.startsWithChar ('-'))
-        throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
-                                            + " is negative: " + text.substring (0, 40));
+        refuseContent (NEEDS_TRANS ("Bank statement amount is negative:"), entryName + " " + text.substring (0, 40));
     // Money moves in cents: 12.345 is no amount a bank books, and stored it
     // would pay an invoice a fraction of a cent.
     const auto value = Decimal::fromText (text);

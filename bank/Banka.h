@@ -68,8 +68,10 @@ public:
         exist" for an empty path or one that names no file; every other failure
         merged after "Error in Xml file BankStatement": the file is refused by
         StatementXml, has no BkToCstmrStmt or Stmt ("Missing BkToCstmrStmt or
-        Stmt"), a statement's own account is not in the database ("IBAN ne
-        obstaja!") or is not the company's ("IBAN ne pripada podjetju!"), a
+        Stmt"), no statement's own account is in the database ("IBAN ne
+        obstaja!", naming the statement and its account; a file with others
+        leaves such statements out, see getUnknownAccounts), a statement's
+        account is not the company's ("IBAN ne pripada podjetju!", named), a
         statement is in another currency ("Bank statement in another
         currency:"), an entry has no date ("Bank statement entry without a
         date:"), no amount ("Bank statement entry without an amount:"), an
@@ -97,6 +99,11 @@ public:
 
     /** The entries (Ntry) the file holds, booked or not: the progress total. */
     int getEntryCount() const noexcept { return entryCount; }
+
+    /** The statements left out because their own account is not registered
+        here, each as "label: account"; the file's other statements are
+        stored. A file of such statements only is refused. */
+    const juce::StringArray& getUnknownAccounts() const noexcept { return unknownAccounts; }
 
     /** The entries left out as not booked (pending, information only, future). */
     int getLeftOut() const noexcept { return leftOut; }
@@ -160,8 +167,13 @@ private:
         same statement stored before (the first is returned), none for a new one. */
     int storeStatement (SQLtoXml& database, const Statement& statement, std::vector<int>& earlier);
     void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber);
-    int findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
-    int findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
+    /** The SQL of the counter-party's account id: the id of a known one, or
+        a variable that the statements added to the batch set for a new one
+        (its partner added too when unknown). */
+    juce::String findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                   juce::StringArray& batch);
+    juce::String findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                   juce::StringArray& batch);
 
     juce::String path;
     std::unique_ptr<juce::XmlElement> table;
@@ -170,6 +182,7 @@ private:
     /** The number in the file of the entry each row comes from. */
     std::vector<int> rowEntries;
     juce::Array<int> izpisekIds;
+    juce::StringArray unknownAccounts;
     /** The banks by SWIFT code and the countries by code that this storing
         has looked up: many payers share a few of each. */
     std::map<juce::String, int> banksSeen, countriesSeen;

@@ -103,6 +103,7 @@ void BankaProgressThread::run()
             result.outcome = Outcome::stored;
             result.transactions = banka->getTransactionCount();
             result.leftOut = banka->getLeftOut();
+            result.unknownAccounts = banka->getUnknownAccounts();
             for (int id : banka->getIzpisekIds())
                 if (id > 0)
                     izpisekIds.add (id);
@@ -175,6 +176,9 @@ juce::String BankaProgressThread::getSummary() const
                 text << TRANS ("ImportBank_file_stored") << " " << r.transactions;
                 if (r.leftOut > 0)
                     text << ", " << TRANS ("ImportBank_file_left_out") << " " << r.leftOut;
+                if (!r.unknownAccounts.isEmpty())
+                    text << ", " << TRANS ("ImportBank_file_unknown_account") << " "
+                         << r.unknownAccounts.joinIntoString ("; ");
                 break;
             case Outcome::refused:
                 text << TRANS ("ImportBank_file_refused") << " " << r.reason;

@@ -50,6 +50,8 @@ public:
         /** The refusal's text, translated. */
         juce::String reason;
         int transactions = 0, leftOut = 0;
+        /** The statements left out for an account not registered, "label: account". */
+        juce::StringArray unknownAccounts;
     };
 
     /** files are full paths; component is centred on and told about the outcome. */

@@ -123,12 +123,14 @@ namespace
                + dateValue (from) + "," + dateValue (to) + ")";
     }
 
-    juce::String insertTransaction (int statement, const Entry& e, int account)
+    /** account is the SQL of the counter-party account's id: a number or a
+        variable the statements before it in the batch set. */
+    juce::String insertTransaction (int statement, const Entry& e, const juce::String& account)
     {
         return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke) VALUES("
                + juce::String (statement) + "," + quoted (e.description) + "," + dateValue (e.date) + ","
-               + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + juce::String (account)
-               + "," + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ")";
+               + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + account + ","
+               + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ")";
     }
 
     //==============================================================================
@@ -196,6 +198,19 @@ namespace
             if (!id)
                 failEntry (database, rowNumber, description);
             return *id;
+        }
+
+        /** The first two numbers of the first row the query returns, 0 without a row. */
+        std::pair<int, int> lookUpPair (const juce::String& sql) const
+        {
+            const auto tree = database.sqlFetch (sql);
+            if (tree == nullptr)
+                failEntry (database, rowNumber, description);
+            const auto* rows = tree->getChildByName ("DATA");
+            const auto* row = rows != nullptr ? rows->getFirstChildElement() : nullptr;
+            if (row == nullptr || row->getNumAttributes() < 2)
+                return {0, 0};
+            return {row->getAttributeValue (0).getIntValue(), row->getAttributeValue (1).getIntValue()};
         }
 
         /** The id of the row the INSERT added. */
@@ -371,12 +386,18 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement, std::
 void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber)
 {
     const Entry entry (row);
-    const int account = findOrAddAccount (database, row, rowNumber);
-    if (!database.sqlQueryNA (insertTransaction (statementId, entry, account), true))
+
+    // A new payer's partner, account and the transaction go to the server
+    // in one round trip, each new row's id taken up by the next on the server.
+    juce::StringArray batch;
+    const auto account = findOrAddAccount (database, row, rowNumber, batch);
+    batch.add (insertTransaction (statementId, entry, account));
+    if (database.sqlBatch (batch) != batch.size())
         failEntry (database, rowNumber, entry.description);
 }
 
-int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
+juce::String Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                      juce::StringArray& batch)
 {
     const auto description = row.getStringAttribute ("opis");
     const EntryQueries queries{database, rowNumber, description};
@@ -384,72 +405,70 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
     // Letters and digits only, so the account is safe between quotes.
     const auto account = BankaText::forColumn (cleanIBAN (row.getStringAttribute ("trIBAN")), accountLength);
     if (account.isEmpty())
-        return 1;
+        return "1";
 
-    if (const int known = queries.lookUp ("SELECT id FROM iban WHERE iban='" + account + "'"); known >= 1)
+    const auto known = queries.lookUpPair ("SELECT id,stranka FROM iban WHERE iban='" + account + "' ORDER BY id");
+    if (known.first >= 1)
     {
         // An account first seen without a name (or in a message whose
         // parties were not read) belongs to the placeholder partner until a
         // later file names its holder.
         const auto name = BankaText::forColumn (row.getStringAttribute ("trIme")).substring (0, nameLength);
-        if (name.isNotEmpty() && queries.lookUp ("SELECT stranka FROM iban WHERE id=" + juce::String (known)) == 1)
-        {
-            const int holder = findOrAddPartner (database, row, rowNumber);
-            if (!database.sqlQueryNA (
-                    "UPDATE iban SET stranka=" + juce::String (holder) + " WHERE id=" + juce::String (known), true))
-                failEntry (database, rowNumber, description);
-        }
-        return known;
+        if (name.isNotEmpty() && known.second == 1)
+            batch.add ("UPDATE iban SET stranka=" + findOrAddPartner (database, row, rowNumber, batch)
+                       + " WHERE id=" + juce::String (known.first));
+        return juce::String (known.first);
     }
 
     int bank = 1;
     const auto bic = BankaText::forColumn (row.getStringAttribute ("trBIC"), bicLength);
     if (bic.isNotEmpty())
     {
-        auto& known = banksSeen[bic];
-        if (known < 1)
-            known = queries.lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
-        if (known < 1)
-            known = queries.insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
-        bank = known;
+        auto& seen = banksSeen[bic];
+        if (seen < 1)
+            seen = queries.lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
+        if (seen < 1)
+            seen = queries.insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
+        bank = seen;
     }
 
-    const int partner = findOrAddPartner (database, row, rowNumber);
-    return queries.insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "',"
-                           + juce::String (partner) + "," + juce::String (bank) + ",1)");
+    const auto partner = findOrAddPartner (database, row, rowNumber, batch);
+    batch.add ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + partner + ","
+               + juce::String (bank) + ",1)");
+    batch.add ("SET @mostrel_account=LAST_INSERT_ID()");
+    return "@mostrel_account";
 }
 
-int Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
+juce::String Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                      juce::StringArray& batch)
 {
     const auto description = row.getStringAttribute ("opis");
     const EntryQueries queries{database, rowNumber, description};
 
-    int partner = 1;
     const auto fullName = BankaText::forColumn (row.getStringAttribute ("trIme"));
-    if (fullName.isNotEmpty())
-    {
-        const auto name = fullName.substring (0, nameLength);
-        partner = queries.lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name));
-        if (partner < 1)
-        {
-            const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
-            auto& country = countriesSeen[code];
-            if (country < 1)
-                country = queries.lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
-            if (country < 1)
-                country = homeCountry;
+    if (fullName.isEmpty())
+        return "1";
 
-            // The side the money went: a reversed credit's party is the payer.
-            const int kind = row.hasAttribute ("breme") ? 4 : 8;
-            auto text = [&row] (const char* attribute, int length)
-            { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
-            partner = queries.insert (
-                "INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
-                "VALUES("
-                + quoted (name) + "," + quoted (fullName) + "," + text ("trUlica", streetLength) + ","
-                + text ("trHisnast", houseNumberLength) + "," + text ("trPostnast", postLength) + ","
-                + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
-        }
-    }
-    return partner;
+    const auto name = fullName.substring (0, nameLength);
+    if (const int partner = queries.lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name)); partner >= 1)
+        return juce::String (partner);
+
+    const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
+    auto& country = countriesSeen[code];
+    if (country < 1)
+        country = queries.lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
+    if (country < 1)
+        country = homeCountry;
+
+    // The side the money went: a reversed credit's party is the payer.
+    const int kind = row.hasAttribute ("breme") ? 4 : 8;
+    auto text = [&row] (const char* attribute, int length)
+    { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
+    batch.add ("INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
+               "VALUES("
+               + quoted (name) + "," + quoted (fullName) + "," + text ("trUlica", streetLength) + ","
+               + text ("trHisnast", houseNumberLength) + "," + text ("trPostnast", postLength) + ","
+               + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
+    batch.add ("SET @mostrel_partner=LAST_INSERT_ID()");
+    return "@mostrel_partner";
 }

@@ -31,6 +31,7 @@ public:
     {
         noReference, ///< nothing to offer and nothing to list
         notMatched,  ///< listed with its refusal
+        recorded,    ///< paid by this transaction before: nothing to offer, and nothing wrong
         payment,
         reversal
     };
