@@ -373,7 +373,7 @@ TEST_F (StatementTest, filesChosenTogetherAreOfferedByTheirDaysSoAReversalTakesB
             ASSERT_TRUE (worker.runThread());
         }
 
-        EXPECT_EQ (boxesSince (before),
+        ASSERT_EQ (boxesSince (before),
                    titlesOf ({"ImportBank", "?okno_transakcija_placaj", "okno Placilo racuna",
                               "?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska",
                               "?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"}));
@@ -385,5 +385,61 @@ TEST_F (StatementTest, filesChosenTogetherAreOfferedByTheirDaysSoAReversalTakesB
         EXPECT_EQ (status (reversed), 30);
         EXPECT_EQ (paid (kept), "122.00");
     }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (StatementTest, aPartPaymentStoredByAnEarlierReadingIsNeitherStoredNorPaidAgain)
+{
+    // 50.00 of an invoice of 122.00, paid through the import; its rows then
+    // made what an earlier reading stored: the statement under its opening
+    // balance's day, the text composed otherwise, no bank reference.
+    const int invoice = addReferenced ("SI00 6-1");
+    CamtStatement statement;
+    statement.id = "2024/915";
+    statement.account = companyIban;
+    statement.openingDate = juce::String ("2024-05-31");
+    statement.balanceDate = juce::String ("2024-06-03");
+    statement.toDateTime.reset();
+    statement.entries.front().amount = juce::String ("50.00");
+    statement.entries.front().reference = juce::String ("SI00 6-1");
+    statement.entries.front().additional = juce::String ("Delno");
+    statement.entries.front().servicerReference = "915-1";
+    const auto file = CamtWriter::writeFile (CamtWriter::toXml (statement), folder, "915.xml").getFullPathName();
+
+    const auto importOnce = [this] (const juce::String& path)
+    {
+        BankaProgressThread worker (juce::StringArray (path), nullptr);
+        EXPECT_TRUE (worker.runThread());
+        return worker.getIzpisekIds();
+    };
+    dialogs.thenAnswer (1);
+    const auto ids = importOnce (file);
+    ASSERT_EQ (ids.size(), 1);
+    ASSERT_EQ (paid (invoice), "50.00");
+    const auto id = std::to_string (ids[0]);
+    db.exec ("UPDATE bizpisek SET datum='2024-05-31',oddatum=NULL,dodatum=NULL WHERE id=" + id);
+    db.exec ("UPDATE transakcija SET refbanke=NULL,oznaka='Delno - Kupec' WHERE bizpisek=" + id);
+    const auto statements = db.value ("SELECT COUNT(*) FROM bizpisek");
+    const auto entries = std::stoi (db.value ("SELECT COUNT(*) FROM transakcija"));
+
+    // The same file, and one fetched a day later with one entry more.
+    auto later = statement;
+    later.balanceDate = juce::String ("2024-06-04");
+    later.entries.push_back (statement.entries.front());
+    later.entries.back().reference = juce::String ("SI00 6-none");
+    later.entries.back().servicerReference = "915-2";
+    const auto laterFile = CamtWriter::writeFile (CamtWriter::toXml (later), folder, "915b.xml").getFullPathName();
+    for (const auto& path : {file, laterFile})
+    {
+        SCOPED_TRACE (path.toStdString());
+        const auto before = dialogs.getShown().size();
+        EXPECT_EQ (importOnce (path), ids);
+        EXPECT_EQ (paid (invoice), "50.00") << "paid once";
+        EXPECT_EQ (boxesSince (before), titlesOf ({"ImportBank", "Iskanje placil izpiska"})) << "nothing asked";
+    }
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM bizpisek"), statements);
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM transakcija"), std::to_string (entries + 1)) << "only the new entry";
+    EXPECT_EQ (dialogs.getShown().back().text,
+               summaryOf (ids[0], {juce::translate ("ni racuna s tem sklicem") + " 'SI00 6-none'"}));
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
