@@ -291,38 +291,48 @@ TEST_F (BankReimport, rowsStoredByEarlierReadingsAreFoundAgainByWhatTheBankWrote
          "2018-01-31"},
     };
 
+    // Rows stored by this reading keep the bank's reference: a later reading
+    // that makes another payment reference of the same entry finds them by it.
+    const char* const keepingTheReference =
+        "UPDATE transakcija SET sklic=CONCAT('prej ',sklic),oznaka=CONCAT('prej ',id) WHERE bizpisek=";
+    const char* const asStoredBefore = "UPDATE transakcija SET refbanke=NULL,oznaka=CONCAT('prej ',id) WHERE bizpisek=";
+
     int n = 0;
-    for (const auto& shape : shapes)
-    {
-        SCOPED_TRACE (shape.name);
-        CamtStatement statement;
-        statement.id = "IZP-OLD-" + juce::String (++n);
-        statement.entries = {payment ("10", "Prvo"), payment ("20", "Drugo", "SI00 2-2")};
-        statement.entries[0].servicerReference = "A-1";
-        statement.entries[1].servicerReference = "A-2";
-        shape.make (statement);
+    for (const auto* aging : {asStoredBefore, keepingTheReference})
+        for (const auto& shape : shapes)
+        {
+            if (aging == keepingTheReference && std::string (shape.name).rfind ("entries without", 0) == 0)
+                continue;
+            SCOPED_TRACE (aging == asStoredBefore ? "as stored before" : "the reference read otherwise");
+            SCOPED_TRACE (shape.name);
+            CamtStatement statement;
+            statement.id = "IZP-OLD-" + juce::String (++n);
+            statement.entries = {payment ("10", "Prvo"), payment ("20", "Drugo", "SI00 2-2")};
+            statement.entries[0].servicerReference = "A-1";
+            statement.entries[1].servicerReference = "A-2";
+            shape.make (statement);
 
-        const int id = import (write (statement, "old.xml"));
-        const auto ids = std::to_string (id);
-        db.exec ("UPDATE bizpisek SET datum='" + std::string (shape.storedUnder)
-                 + "',oddatum=NULL,dodatum=NULL WHERE id=" + ids);
-        db.exec ("UPDATE transakcija SET refbanke=NULL,oznaka=CONCAT('prej ',id) WHERE bizpisek=" + ids);
-        const auto stored = counts();
-        const auto rows = value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + ids);
+            const int id = import (write (statement, "old.xml"));
+            const auto ids = std::to_string (id);
+            db.exec ("UPDATE bizpisek SET datum='" + std::string (shape.storedUnder)
+                     + "',oddatum=NULL,dodatum=NULL WHERE id=" + ids);
+            db.exec (aging + ids);
+            const auto stored = counts();
+            const auto rows = value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + ids);
 
-        EXPECT_EQ (import (write (statement, "again.xml")), id);
-        EXPECT_EQ (counts(), stored) << "the same file";
+            EXPECT_EQ (import (write (statement, "again.xml")), id);
+            EXPECT_EQ (counts(), stored) << "the same file";
 
-        auto overlapping = statement;
-        if (overlapping.balanceDate)
-            overlapping.balanceDate = juce::String ("2018-02-01");
-        auto added = payment ("33", "Novo", "SI00 3-3");
-        added.servicerReference = overlapping.entries[0].servicerReference.isEmpty() ? juce::String() : "A-9";
-        overlapping.entries.push_back (added);
-        EXPECT_EQ (import (write (overlapping, "overlapping.xml")), id);
-        EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + ids),
-                   std::to_string (std::stoi (rows) + 1));
-        EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE oznaka='Novo'"), std::to_string (n));
-        EXPECT_EQ (value ("SELECT COUNT(*) FROM bizpisek WHERE oznaka='" + statement.id.toStdString() + "'"), "1");
-    }
+            auto overlapping = statement;
+            if (overlapping.balanceDate)
+                overlapping.balanceDate = juce::String ("2018-02-01");
+            auto added = payment ("33", "Novo", "SI00 3-3");
+            added.servicerReference = overlapping.entries[0].servicerReference.isEmpty() ? juce::String() : "A-9";
+            overlapping.entries.push_back (added);
+            EXPECT_EQ (import (write (overlapping, "overlapping.xml")), id);
+            EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + ids),
+                       std::to_string (std::stoi (rows) + 1));
+            EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE oznaka='Novo'"), std::to_string (n));
+            EXPECT_EQ (value ("SELECT COUNT(*) FROM bizpisek WHERE oznaka='" + statement.id.toStdString() + "'"), "1");
+        }
 }
