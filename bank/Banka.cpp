@@ -109,7 +109,10 @@ namespace
         an offset the time is taken as written. */
     juce::String localDateTime (const juce::String& written)
     {
-        const auto text = written.trim();
+        auto text = written.trim();
+        // Some banks leave the seconds out ("2024-05-20T08:00Z"): the minute's start.
+        if (text.length() >= 16 && text[10] == 'T' && text[13] == ':' && (text.length() == 16 || text[16] != ':'))
+            text = text.substring (0, 16) + ":00" + text.substring (16);
         const auto asWritten = text.replaceCharacter ('T', ' ').substring (0, 19);
         if (text.length() < 19 || text[10] != 'T')
             return asWritten;
@@ -165,6 +168,24 @@ namespace
         if (const auto* day = StatementXml::child (date, "Dt"))
             return StatementXml::textOf (day).trim() + " 00:00:00";
         return localDateTime (StatementXml::textOf (StatementXml::child (date, "DtTm")));
+    }
+
+    /** A reference as the bank wrote it; empty for none or a placeholder. */
+    juce::String bankReference (const xmlNode* element)
+    {
+        const auto text = StatementXml::textOf (element).trim();
+        return text == "NOTPROVIDED" ? juce::String() : BankaText::forColumn (text, 60);
+    }
+
+    /** The bank's own reference of one payment: its Refs' servicer reference,
+        else the end-to-end id, else the transaction id. */
+    juce::String transactionReference (const xmlNode& transaction)
+    {
+        const auto* refs = StatementXml::child (&transaction, "Refs");
+        for (const char* name : {"AcctSvcrRef", "EndToEndId", "TxId"})
+            if (const auto text = bankReference (StatementXml::child (refs, name)); text.isNotEmpty())
+                return text;
+        return {};
     }
 
     /** The code of a status or balance type as either message version writes
@@ -311,6 +332,15 @@ Banka::Banka (const juce::String& filePath, BankaProgress* progress) : path (fil
 
 Banka::~Banka() = default;
 
+juce::String Banka::getFirstDay() const
+{
+    juce::String first;
+    for (const auto& statement : statements)
+        if (statement.from.isNotEmpty() && (first.isEmpty() || statement.from < first))
+            first = statement.from;
+    return first;
+}
+
 int Banka::steviloNakazil (const juce::String& filePath)
 {
     static constexpr const char* tag = "Banka::steviloNakazil";
@@ -356,7 +386,25 @@ void Banka::setNakazila (BankaProgress* progress)
         int entryNumber = 0;
         for (const auto* element : found)
         {
-            auto statement = setIzpisek (*element);
+            Statement statement;
+            try
+            {
+                statement = setIzpisek (*element);
+            }
+            catch (const myexceptions::BankaException& e)
+            {
+                // A statement of an account not registered here is left out
+                // and named; the file's other statements go in. A file of
+                // such statements only is refused.
+                const auto message = juce::String::fromUTF8 (e.what());
+                if (!message.startsWith (juce::String (NEEDS_TRANS ("IBAN ne obstaja!")) + "*"))
+                    throw;
+                MostrelLog::write (tag, "Izpisek racuna, ki ga ni v bazi, izpuscen: " + message);
+                unknownAccounts.add (message.fromFirstOccurrenceOf ("*", false, false));
+                if (unknownAccounts.size() == (int) found.size())
+                    throw;
+                continue;
+            }
 
             // A quiet day, or a second account without movement in the same
             // file: the statement is stored with its header and no entries.
@@ -439,6 +487,24 @@ Banka::Statement Banka::setIzpisek (const xmlNode& element)
         date = localDateTime (StatementXml::textOf (StatementXml::child (&element, "CreDtTm")));
     statement.date = BankaText::forColumn (date.substring (0, 19));
 
+    // The days the statement covers, as far as the bank wrote them: a
+    // statement stored under any one of them is this one.
+    juce::StringArray days{statement.date};
+    for (const auto* balance : balances)
+        days.add (balanceDate (balance));
+    days.add (localDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/FrDtTm"))));
+    days.add (localDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/ToDtTm"))));
+    for (const auto& day : days)
+    {
+        const auto d = BankaText::forColumn (day.substring (0, 10));
+        if (d.length() != 10)
+            continue;
+        if (statement.from.isEmpty() || d < statement.from)
+            statement.from = d;
+        if (statement.to.isEmpty() || d > statement.to)
+            statement.to = d;
+    }
+
     MostrelLog::write (tag, "Dodajam izpisek z oznako " + statement.label + " dne:" + statement.date);
 
     checkCurrency (StatementXml::textOf (StatementXml::find (&element, "Acct/Ccy")), statement.label);
@@ -446,7 +512,17 @@ Banka::Statement Banka::setIzpisek (const xmlNode& element)
     statement.ownAccount =
         cleanIBAN (StatementXml::textOf (StatementXml::find (&element, "Acct/Id/IBAN")).removeCharacters (" "));
     SQLtoXml database;
-    findOwnAccount (database, statement.ownAccount);
+    try
+    {
+        findOwnAccount (database, statement.ownAccount);
+    }
+    catch (const myexceptions::BankaException& e)
+    {
+        // The user finds which statement and account it was.
+        refuseContent (e.what(),
+                       statement.label + ": "
+                           + (statement.ownAccount.isEmpty() ? juce::String ("-") : formatIBAN (statement.ownAccount)));
+    }
     MostrelLog::write (tag, "End");
     return statement;
 }
@@ -500,6 +576,9 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
     std::vector<const xmlNode*> transactions;
     const xmlNode *valueDate = nullptr, *bookingDate = nullptr, *amount = nullptr, *status = nullptr,
                   *reversal = nullptr;
+    // What the bank calls the entry: it finds the entry again whatever the
+    // reading makes of its texts.
+    juce::String entryReference;
     for (const xmlNode* c = entry.children; c != nullptr; c = c->next)
     {
         if (c->type != XML_ELEMENT_NODE)
@@ -519,7 +598,11 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
             status = c;
         if (isExactly (*c, "RvslInd") && reversal == nullptr)
             reversal = c;
+        if (isExactly (*c, "NtryRef") && entryReference.isEmpty())
+            entryReference = bankReference (c);
     }
+    if (const auto servicer = bankReference (X::child (&entry, "AcctSvcrRef")); servicer.isNotEmpty())
+        entryReference = servicer;
 
     const auto name = entryName (label, number, row->getStringAttribute ("AcctSvcrRef"));
 
@@ -568,6 +651,10 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
     {
         if (!transactions.empty())
             readTransaction (*transactions.front(), *row);
+        auto reference = entryReference;
+        if (reference.isEmpty() && !transactions.empty())
+            reference = transactionReference (*transactions.front());
+        row->setAttribute ("refBanke", reference);
         rows.push_back (std::move (row));
     }
     else
@@ -583,16 +670,22 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
             auto part = std::make_unique<juce::XmlElement> (*row);
             readTransaction (*transaction, *part);
 
-            const auto* own = X::find (transaction, "AmtDtls/TxAmt/Amt");
-            if (own == nullptr)
-                own = X::child (transaction, "Amt");
-            const auto text = X::textOf (own).trim();
+            // A payment of a batch is the entry's and its own: by its
+            // reference, else by its place in the batch.
+            auto own = transactionReference (*transaction);
+            if (entryReference.isNotEmpty())
+                own = entryReference + "/" + (own.isNotEmpty() ? own : juce::String (payment + 1));
+            part->setAttribute ("refBanke", own);
+
+            const auto* ownAmount = X::find (transaction, "AmtDtls/TxAmt/Amt");
+            if (ownAmount == nullptr)
+                ownAmount = X::child (transaction, "Amt");
+            const auto text = X::textOf (ownAmount).trim();
             const auto partName = "entry " + juce::String (number) + ", payment " + juce::String (++payment);
             if (text.isEmpty())
-                throw myexceptions::BankaException ("error getting xml from file: the amount of " + partName
-                                                    + " is missing");
+                refuseContent (NEEDS_TRANS ("Bank statement entry without an amount:"), partName);
 
-            checkCurrency (X::attributeOf (own, "Ccy"), label);
+            checkCurrency (X::attributeOf (ownAmount, "Ccy"), label);
             part->setAttribute (column, text);
             checkAmount (*part, partName);
             sum += Decimal::fromText (part->getStringAttribute (column));
@@ -657,10 +750,22 @@ void Banka::readTransaction (const xmlNode& transaction, juce::XmlElement& row)
 
     if (parties != nullptr)
     {
-        setItemAttribute (row, X::find (parties, out ? "CdtrAcct/Id/IBAN" : "DbtrAcct/Id/IBAN"), "trIBAN");
-        if (const auto* party = X::child (parties, out ? "Cdtr" : "Dbtr"))
+        // The side the money went to or came from. A reversal's party may
+        // stand as in the payment it takes back or on the side the money now
+        // goes: it is read where the bank wrote it.
+        auto creditor = out;
+        const auto carries = [parties] (bool c)
+        {
+            return X::find (parties, c ? "CdtrAcct/Id/IBAN" : "DbtrAcct/Id/IBAN") != nullptr
+                   || X::child (parties, c ? "Cdtr" : "Dbtr") != nullptr;
+        };
+        if (row.getBoolAttribute ("Rvsl") && !carries (creditor) && carries (!creditor))
+            creditor = !creditor;
+        setItemAttribute (row, X::find (parties, creditor ? "CdtrAcct/Id/IBAN" : "DbtrAcct/Id/IBAN"), "trIBAN");
+        if (const auto* party = X::child (parties, creditor ? "Cdtr" : "Dbtr"))
             readParty (*party, row);
-        const auto* agent = X::find (&transaction, out ? "RltdAgts/CdtrAgt/FinInstnId" : "RltdAgts/DbtrAgt/FinInstnId");
+        const auto* agent =
+            X::find (&transaction, creditor ? "RltdAgts/CdtrAgt/FinInstnId" : "RltdAgts/DbtrAgt/FinInstnId");
         if (!setItemAttribute (row, X::child (agent, "BIC"), "trBIC"))
             setItemAttribute (row, X::child (agent, "BICFI"), "trBIC");
     }
@@ -724,13 +829,12 @@ void Banka::checkAmount (juce::XmlElement& row, const juce::String& entryName)
     if (text.isEmpty())
         refuseContent (NEEDS_TRANS ("Bank statement entry without an amount:"), entryName);
     if (!isPointDecimal (text))
-        throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
-                                            + " is not a decimal number with a point: " + text.substring (0, 40));
+        refuseContent (NEEDS_TRANS ("Bank statement amount is not a decimal number with a point:"),
+                       entryName + " " + text.substring (0, 40));
     // The direction of an entry is its CdtDbtInd alone; a negative amount
     // would book a debit as a negative credit.
     if (text.startsWithChar ('-'))
-        throw myexceptions::BankaException ("error getting xml from file: the amount of " + entryName
-                                            + " is negative: " + text.substring (0, 40));
+        refuseContent (NEEDS_TRANS ("Bank statement amount is negative:"), entryName + " " + text.substring (0, 40));
     // Money moves in cents: 12.345 is no amount a bank books, and stored it
     // would pay an invoice a fraction of a cent.
     const auto value = Decimal::fromText (text);

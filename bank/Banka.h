@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,8 @@ class SQLtoXml;
     payment with its own amount, reference, text and counter-party, once their
     amounts add up to the entry's. saveNakazila then writes, in one locked
     section, each statement's row (or finds the row of the same statement
-    imported before: same label, date and own account, each statement on its
-    own), the banks, partners and accounts of unknown counter-parties and
+    imported before: same own account and label, and days that meet, each
+    statement on its own), the banks, partners and accounts of unknown counter-parties and
     every entry not stored yet; the first failure leaves nothing of the file
     in the database.
 
@@ -40,11 +41,14 @@ class SQLtoXml;
     A statement without entries (a quiet day) is stored as a statement with
     no transactions.
 
-    An entry counts as stored when its statement already holds more equal
-    transactions (same reference, amounts, description and date) than the file
-    has shown before it: importing a file again adds nothing, and two equal
-    payments in one file are both kept. A statement without a date is stored
-    without one (NULL).
+    An entry is found again by what the bank wrote, never by the texts the
+    reading makes of it: by the bank's own reference (the entry's AcctSvcrRef,
+    else its NtryRef, else the payment's Refs; a batch's payment by the
+    entry's and its own), else by its date, amounts and payment reference. A
+    found statement's transactions are read once, and each answers one entry
+    of the file: importing a file again adds nothing, and two equal payments
+    in one file are both kept. A statement without a date is stored without
+    one (NULL).
 
     Every failure of the reading is a myexceptions::BankaException whose
     message is a list of translation keys joined by "*"; the writing reports
@@ -64,8 +68,10 @@ public:
         exist" for an empty path or one that names no file; every other failure
         merged after "Error in Xml file BankStatement": the file is refused by
         StatementXml, has no BkToCstmrStmt or Stmt ("Missing BkToCstmrStmt or
-        Stmt"), a statement's own account is not in the database ("IBAN ne
-        obstaja!") or is not the company's ("IBAN ne pripada podjetju!"), a
+        Stmt"), no statement's own account is in the database ("IBAN ne
+        obstaja!", naming the statement and its account; a file with others
+        leaves such statements out, see getUnknownAccounts), a statement's
+        account is not the company's ("IBAN ne pripada podjetju!", named), a
         statement is in another currency ("Bank statement in another
         currency:"), an entry has no date ("Bank statement entry without a
         date:"), no amount ("Bank statement entry without an amount:"), an
@@ -87,8 +93,17 @@ public:
         constructor, as far as reading and the statement's elements go. */
     static int steviloNakazil (const juce::String& filePath);
 
+    /** The first day ("%Y-%m-%d") any statement of the file covers; empty
+        when none has a date. */
+    juce::String getFirstDay() const;
+
     /** The entries (Ntry) the file holds, booked or not: the progress total. */
     int getEntryCount() const noexcept { return entryCount; }
+
+    /** The statements left out because their own account is not registered
+        here, each as "label: account"; the file's other statements are
+        stored. A file of such statements only is refused. */
+    const juce::StringArray& getUnknownAccounts() const noexcept { return unknownAccounts; }
 
     /** The entries left out as not booked (pending, information only, future). */
     int getLeftOut() const noexcept { return leftOut; }
@@ -121,6 +136,8 @@ private:
     struct Statement
     {
         juce::String label, date, ownAccount;
+        /** The first and last day ("%Y-%m-%d") the statement covers; empty without a date. */
+        juce::String from, to;
         int rows = 0;
     };
 
@@ -146,13 +163,17 @@ private:
     static void checkAmount (juce::XmlElement& row, const juce::String& entryName);
 
     static int findOwnAccount (SQLtoXml& database, const juce::String& ownAccount);
-    /** The statement's row, found or added; isNew tells which. */
-    int storeStatement (SQLtoXml& database, const Statement& statement, bool& isNew);
-    /** equalBefore is -1 for a statement added in this section: it holds
-        only what this file wrote, so nothing needs to be looked for. */
-    void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber, int equalBefore);
-    int findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
-    static int findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber);
+    /** The statement's row, found or added; earlier gets the rows of the
+        same statement stored before (the first is returned), none for a new one. */
+    int storeStatement (SQLtoXml& database, const Statement& statement, std::vector<int>& earlier);
+    void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber);
+    /** The SQL of the counter-party's account id: the id of a known one, or
+        a variable that the statements added to the batch set for a new one
+        (its partner added too when unknown). */
+    juce::String findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                   juce::StringArray& batch);
+    juce::String findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                   juce::StringArray& batch);
 
     juce::String path;
     std::unique_ptr<juce::XmlElement> table;
@@ -161,6 +182,10 @@ private:
     /** The number in the file of the entry each row comes from. */
     std::vector<int> rowEntries;
     juce::Array<int> izpisekIds;
+    juce::StringArray unknownAccounts;
+    /** The banks by SWIFT code and the countries by code that this storing
+        has looked up: many payers share a few of each. */
+    std::map<juce::String, int> banksSeen, countriesSeen;
     int entryCount = 0, leftOut = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Banka)

@@ -7,6 +7,9 @@
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/MyExceptions.h"
+#include "data/SQLtoXml.h"
+
+#include <algorithm>
 
 #include <memory>
 
@@ -63,9 +66,19 @@ void BankaProgressThread::run()
         }
         MostrelLog::write (tag, "skupaj nakazil " + juce::String (total));
 
+        // Files chosen together are stored by the days of their statements,
+        // so that a payment is always stored, and offered, before the
+        // reversal that a later day's file brings.
+        std::vector<int> order ((size_t) paths.size());
+        for (int i = 0; i < paths.size(); ++i)
+            order[(size_t) i] = i;
+        const auto firstDay = [&read] (int i)
+        { return read[(size_t) i] != nullptr ? read[(size_t) i]->getFirstDay() : juce::String(); };
+        std::stable_sort (order.begin(), order.end(), [&] (int a, int b) { return firstDay (a) < firstDay (b); });
+
         setProgress (0.0);
         int counter = 0;
-        for (int i = 0; i < paths.size(); ++i)
+        for (int i : order)
         {
             auto& banka = read[(size_t) i];
             if (banka == nullptr)
@@ -90,6 +103,7 @@ void BankaProgressThread::run()
             result.outcome = Outcome::stored;
             result.transactions = banka->getTransactionCount();
             result.leftOut = banka->getLeftOut();
+            result.unknownAccounts = banka->getUnknownAccounts();
             for (int id : banka->getIzpisekIds())
                 if (id > 0)
                     izpisekIds.add (id);
@@ -104,7 +118,29 @@ void BankaProgressThread::run()
             if (result.outcome == Outcome::notImported)
                 result.outcome = Outcome::cancelled;
     }
+    sortByDate (izpisekIds);
     setStatusMessage (getSummary());
+}
+
+void BankaProgressThread::sortByDate (juce::Array<int>& ids)
+{
+    if (ids.size() < 2)
+        return;
+    juce::StringArray list;
+    for (int id : ids)
+        list.add (juce::String (id));
+    SQLtoXml database;
+    const auto tree =
+        database.sqlFetch ("SELECT id FROM bizpisek WHERE id IN (" + list.joinIntoString (",") + ") ORDER BY datum,id");
+    juce::Array<int> sorted;
+    if (tree != nullptr)
+        if (const auto* rows = tree->getChildByName ("DATA"))
+            for (const auto* row : rows->getChildIterator())
+                sorted.add (row->getStringAttribute ("id").getIntValue());
+    // A statement the read missed keeps its place after the others.
+    for (int id : ids)
+        sorted.addIfNotAlreadyThere (id);
+    ids.swapWith (sorted);
 }
 
 void BankaProgressThread::refuse (FileResult& result, const juce::String& text)
@@ -140,6 +176,9 @@ juce::String BankaProgressThread::getSummary() const
                 text << TRANS ("ImportBank_file_stored") << " " << r.transactions;
                 if (r.leftOut > 0)
                     text << ", " << TRANS ("ImportBank_file_left_out") << " " << r.leftOut;
+                if (!r.unknownAccounts.isEmpty())
+                    text << ", " << TRANS ("ImportBank_file_unknown_account") << " "
+                         << r.unknownAccounts.joinIntoString ("; ");
                 break;
             case Outcome::refused:
                 text << TRANS ("ImportBank_file_refused") << " " << r.reason;

@@ -15,7 +15,8 @@ class BIzpisek;
     window with Cancel.
 
     The worker reads every file once (a file that cannot be read is refused
-    on its own; the others go on), then stores the files it read in order,
+    on its own; the others go on), then stores the files it read in the
+    order of their statements' first days (of one day in the order chosen),
     one Banka each, each in its own locked section, and records the id of
     every statement stored. Cancel is looked at between entries while reading
     and while storing: the file being stored is rolled back and the files
@@ -49,6 +50,8 @@ public:
         /** The refusal's text, translated. */
         juce::String reason;
         int transactions = 0, leftOut = 0;
+        /** The statements left out for an account not registered, "label: account". */
+        juce::StringArray unknownAccounts;
     };
 
     /** files are full paths; component is centred on and told about the outcome. */
@@ -63,9 +66,9 @@ public:
     void setImportStatus (const juce::String& text) override;
     bool shouldStop() override;
 
-    /** The ids of the statements stored, in file order and within a file in
-        its order (a file imported before gives its statements' ids again).
-        Read after the worker ended. */
+    /** The ids of the statements stored, by their dates, of one date in the
+        order they were stored (a file imported before gives its statements'
+        ids again). Read after the worker ended. */
     const juce::Array<int>& getIzpisekIds() const noexcept { return izpisekIds; }
 
     /** One result per chosen file, in their order; read after the worker ended. */
@@ -83,6 +86,8 @@ public:
 
 private:
     void refuse (FileResult& result, const juce::String& text);
+    /** Puts the statements in the order of their dates, the earlier stored first. */
+    static void sortByDate (juce::Array<int>& ids);
 
     juce::StringArray paths;
     juce::Component::SafePointer<juce::Component> component;

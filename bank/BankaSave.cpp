@@ -37,13 +37,6 @@ namespace
         return text.isEmpty() ? juce::String ("NULL") : quoted (text);
     }
 
-    juce::String dateCondition (const juce::String& text)
-    {
-        return text.isEmpty() ? juce::String ("datum IS NULL") : "datum=" + quoted (text);
-    }
-
-    using EntryKey = std::tuple<juce::String, juce::String, juce::String, juce::String, juce::String>;
-
     /** What one entry is stored as. */
     struct Entry
     {
@@ -51,47 +44,93 @@ namespace
             : reference (BankaText::forColumn (row.getStringAttribute ("Ref"), referenceLength)),
               description (row.getStringAttribute ("opis")), debit (row.getStringAttribute ("breme", "0")),
               credit (row.getStringAttribute ("dobro", "0")),
-              date (BankaText::forColumn (row.getStringAttribute ("tDate")))
+              date (BankaText::forColumn (row.getStringAttribute ("tDate"))),
+              bankReference (BankaText::forColumn (row.getStringAttribute ("refBanke"), referenceLength))
         {
         }
 
-        EntryKey key() const { return {reference, description, debit, credit, date}; }
-
-        juce::String reference, description, debit, credit, date;
+        juce::String reference, description, debit, credit, date, bankReference;
     };
 
-    //==============================================================================
-    // Two accounts of the company may have statements of one label and date;
-    // only the account tells them apart.
-    juce::String statementCondition (const juce::String& label, const juce::String& date, int account)
+    /** An entry as the bank told it without a reference of its own: its day,
+        amounts (and so its direction) and payment reference. */
+    juce::String withoutReferenceKey (const juce::String& date, const juce::String& debit, const juce::String& credit,
+                                      const juce::String& reference)
     {
-        return " WHERE oznaka=" + quoted (label) + " AND " + dateCondition (date)
-               + " AND iban=" + juce::String (account);
+        const auto day = date.length() == 10 ? date + " 00:00:00" : date;
+        return day + "|" + Decimal::fromText (debit).toSqlText() + "|" + Decimal::fromText (credit).toSqlText() + "|"
+               + reference;
     }
 
-    juce::String insertStatement (const juce::String& label, const juce::String& date, int account)
+    /** The transactions a found statement holds, read once and looked up
+        by what finds an entry again: the bank's reference, else its day,
+        amounts (and so its direction) and payment reference. An entry with a
+        reference of its own is never taken for a row that has another one.
+        Each stored row answers one entry of the file, so two equal payments
+        are two. */
+    class StoredEntries
     {
-        return "INSERT INTO bizpisek(oznaka,datum,datumuvoza,iban) VALUES(" + quoted (label) + "," + dateValue (date)
-               + "," + quoted (DateTime().toSqlString()) + "," + juce::String (account) + ")";
+    public:
+        /** True when the entry was stored before; its row then answers no other. */
+        bool take (const Entry& e)
+        {
+            const bool referenced = e.bankReference.isNotEmpty();
+            if (referenced && takeFrom (byReference, e.bankReference, false))
+                return true;
+            return takeFrom (withoutReference, withoutReferenceKey (e.date, e.debit, e.credit, e.reference),
+                             referenced);
+        }
+
+        void add (const juce::XmlElement& row)
+        {
+            const auto reference = row.getStringAttribute ("refbanke");
+            const auto index = referenced.size();
+            referenced.push_back (reference.isNotEmpty());
+            taken.push_back (false);
+            if (reference.isNotEmpty())
+                byReference[reference].push_back (index);
+            withoutReference[withoutReferenceKey (row.getStringAttribute ("datum"), row.getStringAttribute ("breme"),
+                                                  row.getStringAttribute ("dobro"), row.getStringAttribute ("sklic"))]
+                .push_back (index);
+        }
+
+    private:
+        using Index = std::map<juce::String, std::vector<size_t>>;
+
+        bool takeFrom (Index& index, const juce::String& key, bool onlyUnreferenced)
+        {
+            const auto found = index.find (key);
+            if (found == index.end())
+                return false;
+            for (auto& row : found->second)
+                if (!taken[row] && !(onlyUnreferenced && referenced[row]))
+                {
+                    taken[row] = true;
+                    return true;
+                }
+            return false;
+        }
+
+        Index byReference, withoutReference;
+        std::vector<bool> referenced, taken;
+    };
+
+    juce::String insertStatement (const juce::String& label, const juce::String& date, const juce::String& from,
+                                  const juce::String& to, int account)
+    {
+        return "INSERT INTO bizpisek(oznaka,datum,datumuvoza,iban,oddatum,dodatum) VALUES(" + quoted (label) + ","
+               + dateValue (date) + "," + quoted (DateTime().toSqlString()) + "," + juce::String (account) + ","
+               + dateValue (from) + "," + dateValue (to) + ")";
     }
 
-    // Texts compare byte for byte: the column's collation would take "Račun"
-    // and "RACUN" for one text, and the second of two such payments would be
-    // taken for the first.
-    juce::String countEqualTransactions (int statement, const Entry& e)
+    /** account is the SQL of the counter-party account's id: a number or a
+        variable the statements before it in the batch set. */
+    juce::String insertTransaction (int statement, const Entry& e, const juce::String& account)
     {
-        return "SELECT COUNT(id) FROM transakcija WHERE bizpisek=" + juce::String (statement) + " AND sklic=BINARY "
-               + quoted (e.reference) + " AND " + Decimal::sqlValue ("breme") + "=" + e.debit + " AND "
-               + Decimal::sqlValue ("dobro") + "=" + e.credit + " AND oznaka=BINARY " + quoted (e.description) + " AND "
-               + dateCondition (e.date);
-    }
-
-    juce::String insertTransaction (int statement, const Entry& e, int account)
-    {
-        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban) VALUES("
+        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke) VALUES("
                + juce::String (statement) + "," + quoted (e.description) + "," + dateValue (e.date) + ","
-               + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + juce::String (account)
-               + ")";
+               + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + account + ","
+               + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ")";
     }
 
     //==============================================================================
@@ -161,6 +200,19 @@ namespace
             return *id;
         }
 
+        /** The first two numbers of the first row the query returns, 0 without a row. */
+        std::pair<int, int> lookUpPair (const juce::String& sql) const
+        {
+            const auto tree = database.sqlFetch (sql);
+            if (tree == nullptr)
+                failEntry (database, rowNumber, description);
+            const auto* rows = tree->getChildByName ("DATA");
+            const auto* row = rows != nullptr ? rows->getFirstChildElement() : nullptr;
+            if (row == nullptr || row->getNumAttributes() < 2)
+                return {0, 0};
+            return {row->getAttributeValue (0).getIntValue(), row->getAttributeValue (1).getIntValue()};
+        }
+
         /** The id of the row the INSERT added. */
         int insert (const juce::String& sql) const
         {
@@ -170,6 +222,24 @@ namespace
             return id;
         }
     };
+
+    /** Counts the transactions of the statements; false when the server refused the read. */
+    bool readStoredEntries (SQLtoXml& database, const std::vector<int>& statements, StoredEntries& stored)
+    {
+        juce::StringArray ids;
+        for (int id : statements)
+            ids.add (juce::String (id));
+        const auto tree = database.sqlFetch ("SELECT refbanke,DATE_FORMAT(datum,'%Y-%m-%d %H:%i:%s') AS datum,"
+                                             + Decimal::sqlValue ("breme") + " AS breme," + Decimal::sqlValue ("dobro")
+                                             + " AS dobro,sklic FROM transakcija WHERE bizpisek IN ("
+                                             + ids.joinIntoString (",") + ")");
+        if (tree == nullptr)
+            return false;
+        if (const auto* rows = tree->getChildByName ("DATA"))
+            for (const auto* row : rows->getChildIterator())
+                stored.add (*row);
+        return true;
+    }
 
     [[noreturn]] void failStatementRow (const juce::String& message)
     {
@@ -190,6 +260,8 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
 
     // The whole file is one transaction: a failure anywhere rolls it back.
     izpisekIds.clear();
+    banksSeen.clear();
+    countriesSeen.clear();
     SQLtoXml database;
     TableLocks tables{"bizpisek", "transakcija", "iban", "banka", "stranka"};
     tables.addReadLock ("drzava");
@@ -206,11 +278,15 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         int rowNumber = 0;
         for (const auto& statement : statements)
         {
-            bool isNew = false;
-            const int id = storeStatement (database, statement, isNew);
+            std::vector<int> earlier;
+            const int id = storeStatement (database, statement, earlier);
 
-            // Each statement is compared with its own stored transactions.
-            std::map<EntryKey, int> shownBefore;
+            // Each statement is compared with its own stored transactions,
+            // read once; a new one holds none.
+            StoredEntries stored;
+            if (!earlier.empty() && !readStoredEntries (database, earlier, stored))
+                failSection (database);
+
             for (int i = 0; i < statement.rows && row != nullptr; ++i, row = row->getNextElement())
             {
                 // Leaving here rolls the section back: a cancelled file
@@ -218,9 +294,11 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
                 if (worker != nullptr && worker->shouldStop())
                     throw Cancelled();
 
-                auto& equalBefore = shownBefore[Entry (*row).key()];
-                storeEntry (database, id, *row, ++rowNumber, isNew ? -1 : equalBefore);
-                ++equalBefore;
+                ++rowNumber;
+                if (stored.take (Entry (*row)))
+                    MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + row->getStringAttribute ("opis"));
+                else
+                    storeEntry (database, id, *row, rowNumber);
 
                 // The total counts entries, so the payments of a batch
                 // advance it once.
@@ -255,9 +333,9 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     return juce::Result::ok();
 }
 
-int Banka::storeStatement (SQLtoXml& database, const Statement& statement, bool& isNew)
+int Banka::storeStatement (SQLtoXml& database, const Statement& statement, std::vector<int>& earlier)
 {
-    isNew = false;
+    earlier.clear();
     int account = 0;
     try
     {
@@ -268,57 +346,58 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement, bool&
         failStatementRow (e.what());
     }
 
+    // The same statement is the one of this account and label whose days
+    // meet this one's: a bank that numbers its statements anew each year
+    // gives an old label to a new statement. A row stored before the period
+    // was kept has only its date, which an earlier reading may have taken
+    // from another balance of the same statement.
     const auto& label = statement.label;
-    const auto condition = statementCondition (label, statement.date, account);
-    const auto count = firstNumber (database, "SELECT COUNT(id) FROM bizpisek" + condition);
-    if (!count)
+    const auto candidates =
+        database.sqlFetch ("SELECT id,oznaka,DATE_FORMAT(IFNULL(oddatum,datum),'%Y-%m-%d') AS od,"
+                           "DATE_FORMAT(IFNULL(dodatum,datum),'%Y-%m-%d') AS do FROM bizpisek WHERE iban="
+                           + juce::String (account) + " AND oznaka=" + quoted (label) + " ORDER BY id");
+    if (candidates == nullptr)
         failSection (database);
-    MostrelLog::write (bankaSaveTag, "takih izpiskov je:" + juce::String (*count));
+    if (const auto* rows = candidates->getChildByName ("DATA"))
+        for (const auto* row : rows->getChildIterator())
+        {
+            if (row->getStringAttribute ("oznaka") != label)
+                continue;
+            const auto from = row->getStringAttribute ("od"), to = row->getStringAttribute ("do");
+            const bool undated = from.isEmpty() || statement.from.isEmpty();
+            if (undated ? from.isEmpty() == statement.from.isEmpty() : from <= statement.to && statement.from <= to)
+                earlier.push_back (row->getStringAttribute ("id").getIntValue());
+        }
 
-    if (*count >= 1)
+    if (!earlier.empty())
     {
-        MostrelLog::write (bankaSaveTag, "Izpisek z oznako " + label + " ze obstaja v bazi.");
-        const auto id = firstNumber (database, "SELECT id FROM bizpisek" + condition);
-        if (!id)
-            failSection (database);
-        MostrelLog::write (bankaSaveTag, "Njegov ID je " + juce::String (*id));
-        return *id;
+        MostrelLog::write (bankaSaveTag, "Izpisek z oznako " + label + " ze obstaja v bazi. Njegov ID je "
+                                             + juce::String (earlier.front()));
+        return earlier.front();
     }
 
-    const int id = insertedId (database, insertStatement (label, statement.date, account));
+    const int id =
+        insertedId (database, insertStatement (label, statement.date, statement.from, statement.to, account));
     if (id <= 0)
         failStatementRow (NEEDS_TRANS ("Cannot retrieve bizpisek ID from database!"));
-    isNew = true;
     return id;
 }
 
-void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber,
-                        int equalBefore)
+void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber)
 {
     const Entry entry (row);
 
-    // Stored already only when the statement holds more such transactions than
-    // the file has shown before this one: two equal payments are two payments.
-    // A new statement holds just the file's own, and counting them for each
-    // entry would make storing a large file grow with the square of it.
-    if (equalBefore >= 0)
-    {
-        const auto stored = firstNumber (database, countEqualTransactions (statementId, entry));
-        if (!stored)
-            failEntry (database, rowNumber, entry.description);
-        if (*stored > equalBefore)
-        {
-            MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + entry.description);
-            return;
-        }
-    }
-
-    const int account = findOrAddAccount (database, row, rowNumber);
-    if (!database.sqlQueryNA (insertTransaction (statementId, entry, account), true))
+    // A new payer's partner, account and the transaction go to the server
+    // in one round trip, each new row's id taken up by the next on the server.
+    juce::StringArray batch;
+    const auto account = findOrAddAccount (database, row, rowNumber, batch);
+    batch.add (insertTransaction (statementId, entry, account));
+    if (database.sqlBatch (batch) != batch.size())
         failEntry (database, rowNumber, entry.description);
 }
 
-int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
+juce::String Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                      juce::StringArray& batch)
 {
     const auto description = row.getStringAttribute ("opis");
     const EntryQueries queries{database, rowNumber, description};
@@ -326,67 +405,70 @@ int Banka::findOrAddAccount (SQLtoXml& database, const juce::XmlElement& row, in
     // Letters and digits only, so the account is safe between quotes.
     const auto account = BankaText::forColumn (cleanIBAN (row.getStringAttribute ("trIBAN")), accountLength);
     if (account.isEmpty())
-        return 1;
+        return "1";
 
-    if (const int known = queries.lookUp ("SELECT id FROM iban WHERE iban='" + account + "'"); known >= 1)
+    const auto known = queries.lookUpPair ("SELECT id,stranka FROM iban WHERE iban='" + account + "' ORDER BY id");
+    if (known.first >= 1)
     {
         // An account first seen without a name (or in a message whose
         // parties were not read) belongs to the placeholder partner until a
         // later file names its holder.
         const auto name = BankaText::forColumn (row.getStringAttribute ("trIme")).substring (0, nameLength);
-        if (name.isNotEmpty() && queries.lookUp ("SELECT stranka FROM iban WHERE id=" + juce::String (known)) == 1)
-        {
-            const int holder = findOrAddPartner (database, row, rowNumber);
-            if (!database.sqlQueryNA (
-                    "UPDATE iban SET stranka=" + juce::String (holder) + " WHERE id=" + juce::String (known), true))
-                failEntry (database, rowNumber, description);
-        }
-        return known;
+        if (name.isNotEmpty() && known.second == 1)
+            batch.add ("UPDATE iban SET stranka=" + findOrAddPartner (database, row, rowNumber, batch)
+                       + " WHERE id=" + juce::String (known.first));
+        return juce::String (known.first);
     }
 
     int bank = 1;
     const auto bic = BankaText::forColumn (row.getStringAttribute ("trBIC"), bicLength);
     if (bic.isNotEmpty())
     {
-        bank = queries.lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
-        if (bank < 1)
-            bank = queries.insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
+        auto& seen = banksSeen[bic];
+        if (seen < 1)
+            seen = queries.lookUp ("SELECT id FROM banka WHERE swift=" + quoted (bic));
+        if (seen < 1)
+            seen = queries.insert ("INSERT INTO banka(stranka,swift,active) VALUES(1," + quoted (bic) + ",1)");
+        bank = seen;
     }
 
-    const int partner = findOrAddPartner (database, row, rowNumber);
-    return queries.insert ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "',"
-                           + juce::String (partner) + "," + juce::String (bank) + ",1)");
+    const auto partner = findOrAddPartner (database, row, rowNumber, batch);
+    batch.add ("INSERT INTO iban(iban,stranka,banka,active) VALUES('" + account + "'," + partner + ","
+               + juce::String (bank) + ",1)");
+    batch.add ("SET @mostrel_account=LAST_INSERT_ID()");
+    return "@mostrel_account";
 }
 
-int Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber)
+juce::String Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement& row, int rowNumber,
+                                      juce::StringArray& batch)
 {
     const auto description = row.getStringAttribute ("opis");
     const EntryQueries queries{database, rowNumber, description};
 
-    int partner = 1;
     const auto fullName = BankaText::forColumn (row.getStringAttribute ("trIme"));
-    if (fullName.isNotEmpty())
-    {
-        const auto name = fullName.substring (0, nameLength);
-        partner = queries.lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name));
-        if (partner < 1)
-        {
-            const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
-            int country = queries.lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
-            if (country < 1)
-                country = homeCountry;
+    if (fullName.isEmpty())
+        return "1";
 
-            // The side the money went: a reversed credit's party is the payer.
-            const int kind = row.hasAttribute ("breme") ? 4 : 8;
-            auto text = [&row] (const char* attribute, int length)
-            { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
-            partner = queries.insert (
-                "INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
-                "VALUES("
-                + quoted (name) + "," + quoted (fullName) + "," + text ("trUlica", streetLength) + ","
-                + text ("trHisnast", houseNumberLength) + "," + text ("trPostnast", postLength) + ","
-                + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
-        }
-    }
-    return partner;
+    const auto name = fullName.substring (0, nameLength);
+    if (const int partner = queries.lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name)); partner >= 1)
+        return juce::String (partner);
+
+    const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
+    auto& country = countriesSeen[code];
+    if (country < 1)
+        country = queries.lookUp ("SELECT id FROM drzava WHERE kratica=" + quoted (code));
+    if (country < 1)
+        country = homeCountry;
+
+    // The side the money went: a reversed credit's party is the payer.
+    const int kind = row.hasAttribute ("breme") ? 4 : 8;
+    auto text = [&row] (const char* attribute, int length)
+    { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
+    batch.add ("INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
+               "VALUES("
+               + quoted (name) + "," + quoted (fullName) + "," + text ("trUlica", streetLength) + ","
+               + text ("trHisnast", houseNumberLength) + "," + text ("trPostnast", postLength) + ","
+               + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
+    batch.add ("SET @mostrel_partner=LAST_INSERT_ID()");
+    return "@mostrel_partner";
 }

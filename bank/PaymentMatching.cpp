@@ -44,7 +44,8 @@ std::vector<transakcija> PaymentMatching::storedTransactions (int bizpisekId)
         "transakcija.breme AS breme,transakcija.bizpisek AS bizpisek,bizpisek.oznaka AS bizpisekoznaka "
         "FROM transakcija LEFT JOIN bizpisek ON bizpisek.id=transakcija.bizpisek WHERE transakcija.active=1 "
         "AND transakcija.bizpisek="
-        + juce::String (bizpisekId) + " ORDER BY transakcija.id");
+        + juce::String (bizpisekId)
+        + " ORDER BY transakcija.datum,(transakcija.dobro<0 OR transakcija.breme<0),transakcija.id");
 
     std::vector<transakcija> stored;
     for (auto* row : RacunPlacajSection::rowsOf (tree.get()))
@@ -84,7 +85,9 @@ PaymentMatching::Proposal PaymentMatching::propose (const transakcija& transacti
     if (database.isOk() && linked >= 1)
     {
         MostrelLog::write (tag, "Transakcija ze zabelelzena. Njena ID je " + juce::String (transaction.id));
-        return refused (proposal, TRANS ("nakazilo ze zabelezeno"));
+        proposal.kind = Kind::recorded;
+        proposal.refusal = TRANS ("nakazilo ze zabelezeno");
+        return proposal;
     }
     proposal.document = RacunPlacajSection::fromAmountRow (*rows[0]);
     const auto& document = proposal.document;
@@ -136,6 +139,7 @@ juce::Result PaymentMatching::book (const Proposal& proposal, juce::Component* r
             return Racun::Placaj::bookMatchedReversal (t.id, proposal.document, proposal.amount, t.datum, resultOver);
         case Kind::noReference:
         case Kind::notMatched:
+        case Kind::recorded:
             break;
     }
     return juce::Result::fail (proposal.refusal);

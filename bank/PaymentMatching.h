@@ -31,6 +31,7 @@ public:
     {
         noReference, ///< nothing to offer and nothing to list
         notMatched,  ///< listed with its refusal
+        recorded,    ///< paid by this transaction before: nothing to offer, and nothing wrong
         payment,
         reversal
     };
@@ -52,8 +53,9 @@ public:
         bool isOffered() const noexcept { return kind == Kind::payment || kind == Kind::reversal; }
     };
 
-    /** The active transactions of the statement by id, with the statement's
-        label; empty when the read failed. */
+    /** The active transactions of the statement by date, of one date the
+        payments before the reversals, then by id; with the statement's label;
+        empty when the read failed. */
     static std::vector<transakcija> storedTransactions (int bizpisekId);
 
     /** What to offer for one transaction (its `id`, `sklic`, `dobro`, `breme`

@@ -38,7 +38,11 @@ void PaymentOffer::run (int bizpisekId, const std::vector<transakcija>& transact
         if (proposal.kind == PaymentMatching::Kind::noReference)
             continue;
 
+        // A statement imported again finds its payments recorded: the box
+        // says so, and lists nothing as unpaid.
         ++offered;
+        if (proposal.kind == PaymentMatching::Kind::recorded)
+            continue;
         juce::String refusal = proposal.refusal;
         if (proposal.isOffered())
         {

@@ -8,8 +8,16 @@
     and two ratios: the import of
     10 000 entries against its bare parse (the aim is at most 3), and the
     import of 20 000 against that of 10 000 (at most 2.2: reading grows with
-    the file, not with its square). With a third argument above 0 it also
-    stores that file once and prints the time, for information.
+    the file, not with its square).
+
+    Then the storing the user waits for, on a database made anew for each
+    turn: the first storing of each file against the same rows (statement,
+    partner, account and transaction of every entry) inserted through the bare
+    client library in one transaction (aim at most 2), and a second import of
+    the same file (read and stored, nothing new) against a bare parse of it
+    timed on the clock in this process (aim at most 3), with the growth of
+    each from the one file to the other (aim at most 2.2). A third argument of
+    0 leaves the storing out.
 
         tests/support/testdb.sh start /tmp/benchdb
         MOSTREL_TEST_DB_INFO=/tmp/benchdb/server.info <build>/bench/bank_import_bench [entries [turns [store]]]
@@ -125,6 +133,94 @@ namespace
             });
     }
 
+    /** The company and its account, in a database made anew. */
+    int addCompany (const BenchDatabase& bench)
+    {
+        bench.makeAnew();
+        SQLtoXml db;
+        db.sqlQueryNA ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) "
+                       "VALUES ('Vinska klet Mostrel d.o.o.','Vinska klet Mostrel d.o.o.','Vinska cesta 1',185,1,31,1)",
+                       true);
+        const int company = db.lastInsertedID();
+        db.sqlQueryNA ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + juce::String (companyIban) + "',"
+                           + juce::String (company) + ",1,1)",
+                       true);
+        SettingsStore::current().setValue ("b_podjetje", company);
+        return company;
+    }
+
+    /** The reference of the storing: what the import stores of the file
+        (bank, statement, and each entry's partner, account and
+        transaction), inserted by the bare client library in one transaction. */
+    double bareInserts (const BenchDatabase& bench, int entries)
+    {
+        addCompany (bench);
+        return seconds (
+            [&]
+            {
+                bench.run ("START TRANSACTION");
+                bench.run ("INSERT INTO banka(stranka,swift,active) VALUES(1,'BAKOSI2X',1)");
+                const auto bank = std::to_string (mysql_insert_id (bench.bare));
+                bench.run ("INSERT INTO bizpisek(oznaka,datum,datumuvoza,iban,oddatum,dodatum) VALUES('IZP-BENCH',"
+                           "'2018-01-31','2018-02-01 08:00:00',2,'2018-01-31','2018-01-31')");
+                const auto statement = std::to_string (mysql_insert_id (bench.bare));
+                for (int i = 1; i <= entries; ++i)
+                {
+                    const auto n = std::to_string (i);
+                    bench.run ("INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,"
+                               "tipstranke,active) VALUES('Kupec "
+                               + n + " d.o.o.','Kupec " + n + " d.o.o.','Vinska cesta " + n
+                               + "','','2000','Maribor',185,0,8,1)");
+                    const auto partner = std::to_string (mysql_insert_id (bench.bare));
+                    bench.run ("INSERT INTO iban(iban,stranka,banka,active) VALUES('SI5605100801"
+                               + std::to_string (1000000 + i) + "'," + partner + "," + bank + ",1)");
+                    const auto account = std::to_string (mysql_insert_id (bench.bare));
+                    bench.run ("INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke) VALUES("
+                               + statement + ",'Racun 2018-" + n + "','2018-01-15','SI00 2018-" + n + "','0','"
+                               + std::to_string (10 + i % 900) + "." + std::to_string (10 + i % 90) + "'," + account
+                               + ",'REF-" + n + "')");
+                }
+                bench.run ("COMMIT");
+            });
+    }
+
+    struct Storing
+    {
+        double first = 0, again = 0, bare = 0, parse = 0;
+    };
+
+    /** One turn of the storing of the file: the first storing, a second
+        import, the bare inserts and a bare parse on the clock. */
+    Storing storeTurn (const BenchDatabase& bench, const juce::File& file, int entries)
+    {
+        Storing t;
+        addCompany (bench);
+        {
+            Banka banka (file.getFullPathName());
+            int counter = 0;
+            bool stored = false;
+            t.first = seconds ([&] { stored = banka.saveNakazila (counter, entries, nullptr).wasOk(); });
+            if (!stored || banka.getTransactionCount() != entries)
+                std::fprintf (stderr, "the first storing of %d entries failed\n", entries);
+        }
+        SQLtoXml db;
+        const auto count = [&db] { return db.sqlQueryOneInt ("SELECT COUNT(*) FROM transakcija"); };
+        const int before = count();
+        t.again = seconds (
+            [&]
+            {
+                Banka banka (file.getFullPathName());
+                int counter = 0;
+                if (!banka.saveNakazila (counter, entries, nullptr).wasOk())
+                    std::fprintf (stderr, "the second import of %d entries failed\n", entries);
+            });
+        if (count() != before || before != entries)
+            std::fprintf (stderr, "the second import stored %d rows again\n", count() - before);
+        t.parse = seconds ([&] { bareParse (file); });
+        t.bare = bareInserts (bench, entries);
+        return t;
+    }
+
     double importRead (const juce::File& file)
     {
         return cpuSeconds ([&] { Banka banka (file.getFullPathName()); });
@@ -172,25 +268,14 @@ int main (int argc, char** argv)
 
     const int entries = argc > 1 ? juce::jmax (1, std::atoi (argv[1])) : 10000;
     const int turns = argc > 2 ? juce::jmax (1, std::atoi (argv[2])) : 5;
-    const int store = argc > 3 ? std::atoi (argv[3]) : 0;
+    const int store = argc > 3 ? std::atoi (argv[3]) : 1;
 
     juce::ScopedJuceInitialiser_GUI juce;
     QuietLogger quiet;
     juce::Logger::setCurrentLogger (&quiet);
     auto bench = std::make_unique<BenchDatabase> ("bench_bank_import");
 
-    int company = 0;
-    {
-        SQLtoXml db;
-        db.sqlQueryNA ("INSERT INTO stranka (ime,dolgoime,ulica,drzava,tipdavka,tipstranke,active) "
-                       "VALUES ('Vinska klet Mostrel d.o.o.','Vinska klet Mostrel d.o.o.','Vinska cesta 1',185,1,31,1)",
-                       true);
-        company = db.lastInsertedID();
-        db.sqlQueryNA ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + juce::String (companyIban) + "',"
-                           + juce::String (company) + ",1,1)",
-                       true);
-        SettingsStore::current().setValue ("b_podjetje", company);
-    }
+    const int company = addCompany (*bench);
 
     const auto& folder = bench->getFolder();
     const auto single = writeStatement (folder, entries), twice = writeStatement (folder, 2 * entries);
@@ -216,13 +301,32 @@ int main (int argc, char** argv)
 
     if (store > 0)
     {
-        Banka banka (single.getFullPathName());
-        if (banka.getEntryCount() != entries)
-            std::fprintf (stderr, "read %d entries of %d\n", banka.getEntryCount(), entries);
-        int counter = 0;
-        bool stored = false;
-        const auto time = seconds ([&] { stored = banka.saveNakazila (counter, entries, nullptr).wasOk(); });
-        std::printf ("storing %d entries (for information): %.2f s%s\n", entries, time, stored ? "" : " FAILED");
+        std::vector<Storing> one, two;
+        for (int turn = 0; turn < std::min (turns, 3); ++turn)
+        {
+            one.push_back (storeTurn (*bench, single, entries));
+            two.push_back (storeTurn (*bench, twice, 2 * entries));
+        }
+        const auto of = [] (const std::vector<Storing>& turnsOf, double Storing::*field)
+        {
+            std::vector<double> values;
+            for (const auto& t : turnsOf)
+                values.push_back (t.*field);
+            return median (values);
+        };
+        for (const auto* side : {&one, &two})
+        {
+            const int n = side == &one ? entries : 2 * entries;
+            const double first = of (*side, &Storing::first), bareRows = of (*side, &Storing::bare),
+                         again = of (*side, &Storing::again), parse = of (*side, &Storing::parse);
+            std::printf ("%d entries: first storing %.2f s, bare client inserts %.2f s, ratio %.2f (aim <= 2)\n", n,
+                         first, bareRows, first / bareRows);
+            std::printf ("%d entries: second import %.3f s, bare parse %.3f s, ratio %.2f (aim <= 3)\n", n, again,
+                         parse, again / parse);
+        }
+        std::printf ("growth of the first storing %.2f, of the second import %.2f (aim <= 2.2)\n",
+                     of (two, &Storing::first) / of (one, &Storing::first),
+                     of (two, &Storing::again) / of (one, &Storing::again));
     }
     return 0;
 }

@@ -103,9 +103,18 @@ juce::Result RacunPlacajSection::refuse (const juce::String& text)
 
 void RacunPlacajSection::showResult (const racun& document, bool paid, juce::Component* over)
 {
-    showMessage (3, TRANS ("okno Placilo racuna"),
-                 document.oznaka + " " + (paid ? TRANS ("RacunStatus_paid") : TRANS ("RacunStatus_partially paid")),
-                 over);
+    // A reversal that takes back all that was paid leaves the document
+    // issued (and confirmed, or waiting for it) again, not partly paid.
+    juce::String state = TRANS ("RacunStatus_partially paid");
+    if (paid)
+        state = TRANS ("RacunStatus_paid");
+    else if (document.status == 30)
+        state = TRANS ("RacunStatus_issued");
+    else if (document.status == 40)
+        state = TRANS ("RacunStatus_confirmed");
+    else if (document.status == 41)
+        state = TRANS ("RacunStatus_issued unconfirmed");
+    showMessage (3, TRANS ("okno Placilo racuna"), document.oznaka + " " + state, over);
 }
 
 //==============================================================================

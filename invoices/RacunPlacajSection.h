@@ -64,8 +64,8 @@ public:
         user is shown. */
     static juce::Result refuse (const juce::String& text);
 
-    /** The box that says the document is now paid or partly paid, over the
-        component. */
+    /** The box that says what the document is now (paid, partly paid, or
+        issued again after a reversal: its status), over the component. */
     static void showResult (const racun& document, bool paid, juce::Component* over);
 
 private:

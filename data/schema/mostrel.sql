@@ -107,6 +107,7 @@ CREATE TABLE `stranka` (
   `kmgmid` varchar(64) DEFAULT NULL,
   `gln` varchar(64) DEFAULT NULL,
   `active` int(11) NOT NULL DEFAULT '1',
+  KEY `ime` (`ime`),
   CONSTRAINT `stranka_ibfk_1` FOREIGN KEY (`drzava`) REFERENCES `drzava` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `stranka_ibfk_2` FOREIGN KEY (`iban`) REFERENCES `iban` (`id`) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
@@ -116,6 +117,7 @@ CREATE TABLE `banka` (
   `stranka` int(11) NOT NULL DEFAULT '1',
   `swift` varchar(64) NOT NULL,
   `active` int(11) NOT NULL DEFAULT '1',
+  KEY `swift` (`swift`),
   CONSTRAINT `banka_ibfk_1` FOREIGN KEY (`stranka`) REFERENCES `stranka` (`id`) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
 
@@ -125,6 +127,7 @@ CREATE TABLE `iban` (
   `banka` int(11) NOT NULL DEFAULT '1',
   `iban` varchar(64) NOT NULL,
   `active` int(11) NOT NULL DEFAULT '1',
+  KEY `iban` (`iban`),
   CONSTRAINT `iban_ibfk_1` FOREIGN KEY (`stranka`) REFERENCES `stranka` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `iban_ibfk_2` FOREIGN KEY (`banka`) REFERENCES `banka` (`id`) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
@@ -867,6 +870,9 @@ CREATE TABLE `bizpisek` (
   `datum` datetime DEFAULT NULL,
   `datumuvoza` datetime DEFAULT NULL,
   `iban` int(11) DEFAULT 1,
+  `oddatum` datetime DEFAULT NULL,
+  `dodatum` datetime DEFAULT NULL,
+  KEY `oznaka` (`oznaka`(64)),
   CONSTRAINT `bizpisek_ibfk_1` FOREIGN KEY (`iban`) REFERENCES `iban` (`id`) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
 
@@ -881,6 +887,7 @@ CREATE TABLE `transakcija` (
   `breme` double NOT NULL DEFAULT '0',
   `iban` int(11) DEFAULT 1,
   `active` int(11) NOT NULL DEFAULT '1',
+  `refbanke` varchar(128) DEFAULT NULL,
   CONSTRAINT `transakcija_ibfk_1` FOREIGN KEY (`iban`) REFERENCES `iban` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `transakcija_ibfk_2` FOREIGN KEY (`bizpisek`) REFERENCES `bizpisek` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `transakcija_ibfk_3` FOREIGN KEY (`racun`) REFERENCES `racun` (`id`) ON UPDATE CASCADE
@@ -889,7 +896,7 @@ CREATE TABLE `transakcija` (
 -- ---------------------------------------------------------------- rows every database starts with
 
 INSERT INTO `settings` (`ime`,`val_s`,`val_i`) VALUES
-('dbversion','',38),
+('dbversion','',39),
 ('dbmanteinance','',3);
 
 -- Operation catalogue. tabela names the detail table whose rows carry the

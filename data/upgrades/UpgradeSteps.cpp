@@ -568,3 +568,21 @@ bool update_from_37_to_38()
     step.send ("ALTER TABLE postavka ADD KEY IF NOT EXISTS `link` (`link`)");
     return step.finish();
 }
+
+bool update_from_38_to_39()
+{
+    UpgradeStep step ("update_from_38_to_39", UpgradeStep::Kind::schema, 38);
+    // A statement is found again by its account and label within the period it
+    // covers, an entry by the bank's own reference of it. Rows stored before
+    // have no reference and the statement's single date; the import finds them
+    // by booking date, amount, direction and payment reference instead.
+    step.send ("ALTER TABLE bizpisek ADD COLUMN IF NOT EXISTS `oddatum` datetime DEFAULT NULL, ADD COLUMN IF NOT "
+               "EXISTS `dodatum` datetime DEFAULT NULL, ADD KEY IF NOT EXISTS `oznaka` (`oznaka`(64))");
+    step.send ("ALTER TABLE transakcija ADD COLUMN IF NOT EXISTS `refbanke` varchar(128) DEFAULT NULL");
+    // Every entry of a statement looks up its counter-party's account, bank
+    // and partner; without these keys each lookup reads the whole table.
+    step.send ("ALTER TABLE iban ADD KEY IF NOT EXISTS `iban` (`iban`)");
+    step.send ("ALTER TABLE banka ADD KEY IF NOT EXISTS `swift` (`swift`)");
+    step.send ("ALTER TABLE stranka ADD KEY IF NOT EXISTS `ime` (`ime`)");
+    return step.finish();
+}

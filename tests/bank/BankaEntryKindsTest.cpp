@@ -235,3 +235,57 @@ TEST_F (BankImportTest, textsDatesAndQuietStatementsAreKeptAsTheBankMeantThem)
                       "ORDER BY b.id) FROM bizpisek b WHERE b.oznaka IN ('IZP-QUIET','IZP-BUSY')"),
                "IZP-QUIET=0,IZP-BUSY=1");
 }
+
+TEST_F (BankImportTest, aReversalsPartyIsReadFromTheSideThatCarriesIt)
+{
+    // A returned direct debit whose bank writes the payer only as creditor.
+    auto entry = credit ("35.00", "Vracilo",
+                         [] (CamtEntry& e)
+                         {
+                             e.indicator = juce::String ("DBIT");
+                             e.reversal = juce::String ("true");
+                             e.counterParty = newParty();
+                         });
+    auto xml = CamtWriter::toXml (statementOf ("IZP-RET", {entry}));
+    const auto parties =
+        xml.fromFirstOccurrenceOf ("<RltdPties>", false, false).upToFirstOccurrenceOf ("</RltdPties>", false, false);
+    const auto payer = parties.upToFirstOccurrenceOf ("<Cdtr>", false, false);
+    ASSERT_TRUE (payer.contains ("Nov partner")) << payer;
+    xml = xml.replace (parties, payer.replace ("Dbtr", "Cdtr"));
+
+    const int id = import (writeText (xml, "returned.xml"));
+    EXPECT_EQ (value ("SELECT CONCAT_WS('|',t.dobro,i.iban,s.ime) FROM transakcija t JOIN iban i ON i.id=t.iban "
+                      "JOIN stranka s ON s.id=i.stranka WHERE t.bizpisek="
+                      + std::to_string (id)),
+               "-35|SI56051008012345678|Nov partner d.o.o.");
+}
+
+TEST_F (BankImportTest, aDateTimeWithoutSecondsIsTheMinutesStart)
+{
+    const ZoneForTest zone ("UTC");
+    struct Case
+    {
+        const char* written;
+        const char* stored;
+    } const cases[] = {
+        {"2024-05-20T08:00Z", "2024-05-20 08:00:00"},
+        {"2024-05-20T08:00", "2024-05-20 08:00:00"},
+        {"2024-05-20T08:00+02:00", "2024-05-20 06:00:00"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.written);
+        auto entry = credit ("12.00", "Ura",
+                             [&c] (CamtEntry& e)
+                             {
+                                 e.valueDate.reset();
+                                 e.bookingDate = juce::String (c.written);
+                             });
+        const auto label = "IZP-DT" + juce::String (++n);
+        const int id = import (write (statementOf (label, {entry}), label + ".xml"));
+        EXPECT_EQ (value ("SELECT DATE_FORMAT(datum,'%Y-%m-%d %H:%i:%s') FROM transakcija WHERE bizpisek="
+                          + std::to_string (id)),
+                   c.stored);
+    }
+}

@@ -120,24 +120,30 @@ TEST_F (BankRefusal, aFileThatCannotBeTakenWholeIsRefusedBeforeAnythingIsWritten
         {"a namespace prefix", [&] { return writeText (prefixed (valid)); },
          "Error in Xml file BankStatement*Missing BkToCstmrStmt or Stmt"},
         {"an own account nobody has", statementWith ([] (CamtStatement& s) { s.account = "SI56 9999 9999 9999 999"; }),
-         "Error in Xml file BankStatement*IBAN ne obstaja!", true, false},
+         "Error in Xml file BankStatement*IBAN ne obstaja!*IZP-2018-001: SI56 9999 9999 9999 999", true, false},
         {"an own account of another partner", statementWith ([] (CamtStatement& s) { s.account = otherIban; }),
-         "Error in Xml file BankStatement*IBAN ne pripada podjetju!", true, false},
+         "Error in Xml file BankStatement*IBAN ne pripada podjetju!*IZP-2018-001: SI56 0470 0000 0111 222", true,
+         false},
         {"an amount with a decimal comma",
          statementWith (
              [] (CamtStatement& s) {
                  s.entries = {withText ("Prvo"), withText ("Drugo", "12,50")};
              }),
-         fileError + "the amount of entry 2 is not a decimal number with a point: 12,50", true, false},
+         std::string ("Error in Xml file BankStatement*")
+             + "Bank statement amount is not a decimal number with a point:*entry 2 12,50",
+         true, false},
         {"an amount with thousands separators",
          statementWith ([] (CamtStatement& s) { s.entries = {withText ("Prvo", "1.234,56")}; }),
-         fileError + "the amount of entry 1 is not a decimal number with a point: 1.234,56", true, false},
+         std::string ("Error in Xml file BankStatement*")
+             + "Bank statement amount is not a decimal number with a point:*entry 1 1.234,56",
+         true, false},
         {"a negative amount (the direction is CdtDbtInd alone)",
          statementWith (
              [] (CamtStatement& s) {
                  s.entries = {withText ("Prvo"), withText ("Drugo", "-12.50")};
              }),
-         fileError + "the amount of entry 2 is negative: -12.50", true, false},
+         std::string ("Error in Xml file BankStatement*") + "Bank statement amount is negative:*entry 2 -12.50", true,
+         false},
         {"bytes that are not UTF-8",
          [&] { return writeBytes (valid.toStdString() + "<!-- \xc3\x28 -->", "broken.xml"); },
          fileError + "the text is not valid UTF-8"},
@@ -294,13 +300,9 @@ TEST_F (BankRefusal, aFileWithOneStatementOrEntryThatCannotBeTakenIsRefusedWhole
     const std::string merged = "Error in Xml file BankStatement*";
 
     const std::vector<RefusalCase> cases = {
-        {"the second statement's account is unknown",
-         filesWith ([] (CamtStatement&, CamtStatement& s) { s.account = "SI56 9999 9999 9999 999"; }),
-         merged + "IBAN ne obstaja!", true, false},
         // An entry the file does not say enough about: stored, it would be
         // 0.00, a credit for a debit, or a fraction of a cent.
-        {"an entry without Amt",
-         filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].amount.reset(); }),
+        {"an entry without Amt", filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].amount.reset(); }),
          merged + "Bank statement entry without an amount:*IZP-2, 2. REF-2", true, false},
         {"an entry with an empty Amt",
          filesWith ([] (CamtStatement&, CamtStatement& s) { s.entries[0].amount = juce::String (" "); }),
@@ -342,13 +344,13 @@ TEST_F (BankRefusal, aFileWithOneStatementOrEntryThatCannotBeTakenIsRefusedWhole
              [&] (CamtStatement& f, CamtStatement&) {
                  f.entries[0] = batchOf ({juce::String ("1440.50"), std::nullopt});
              }),
-         fileError + "the amount of entry 1, payment 2 is missing", true, false},
+         merged + "Bank statement entry without an amount:*entry 1, payment 2", true, false},
         {"a batch with a negative payment",
          filesWith (
              [&] (CamtStatement& f, CamtStatement&) {
                  f.entries[0] = batchOf ({juce::String ("1880.50"), juce::String ("-440.00")});
              }),
-         fileError + "the amount of entry 1, payment 2 is negative: -440.00", true, false},
+         merged + "Bank statement amount is negative:*entry 1, payment 2 -440.00", true, false},
         {"a statement in francs", filesWith ([] (CamtStatement&, CamtStatement& s) { s.currency = "CHF"; }),
          merged + "Bank statement in another currency:*IZP-2: CHF", true, false},
         {"an entry in dollars in a statement in euros",
@@ -358,4 +360,30 @@ TEST_F (BankRefusal, aFileWithOneStatementOrEntryThatCannotBeTakenIsRefusedWhole
 
     for (auto& c : cases)
         check (c);
+}
+
+TEST_F (BankImportTest, aStatementOfAnAccountNotRegisteredIsLeftOutNamedAndTheOthersAreStored)
+{
+    CamtStatement ours, foreign, alsoForeign;
+    ours.id = "IZP-OURS";
+    foreign.id = "IZP-TUJI";
+    foreign.account = "SI56 0470 0000 0999 888";
+    foreign.entries.front().servicerReference = "T-1";
+    alsoForeign = foreign;
+    alsoForeign.id = "IZP-TUJI-2";
+
+    const auto before = counts();
+    Banka banka (
+        writeText (CamtWriter::toXml (std::vector<CamtStatement>{foreign, ours}), "mixed.xml").getFullPathName());
+    EXPECT_EQ (banka.getUnknownAccounts(), juce::StringArray ("IZP-TUJI: SI56 0470 0000 0999 888"));
+    int counter = 0;
+    ASSERT_TRUE (banka.saveNakazila (counter, 0, nullptr).wasOk());
+    EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka) FROM bizpisek WHERE id>1"), "IZP-OURS");
+    EXPECT_EQ (banka.getTransactionCount(), 1);
+    EXPECT_NE (counts(), before);
+
+    // Of such statements only, the file is refused with the first named.
+    EXPECT_EQ (
+        importFailure (writeText (CamtWriter::toXml (std::vector<CamtStatement>{foreign, alsoForeign}), "foreign.xml")),
+        "Error in Xml file BankStatement*IBAN ne obstaja!*IZP-TUJI-2: SI56 0470 0000 0999 888");
 }

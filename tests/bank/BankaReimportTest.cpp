@@ -2,6 +2,7 @@
 
 #include "data/MyExceptions.h"
 #include "tests/support/PostingRollback.h"
+#include <functional>
 
 namespace
 {
@@ -43,9 +44,11 @@ TEST_F (BankReimport, aStatementImportedBeforeKeepsItsRowAndGetsOnlyItsNewEntrie
                "Prvo,Drugo,Tretje");
     EXPECT_EQ (parties(), partiesAfterFirst) << "no account, bank or partner added again";
 
-    // Another date is another statement.
+    // A label the bank gives again to days the first does not cover is
+    // another statement.
     CamtStatement later = first;
     later.balanceDate = juce::String ("2018-02-28");
+    later.toDateTime.reset();
     EXPECT_NE (import (write (later, "later.xml")), id);
 }
 
@@ -225,4 +228,111 @@ TEST_F (BankReimport, aStatementIsStoredWholeOrNotAtAll)
                                      return banka.saveNakazila (counter, 2, nullptr);
                                  }});
     EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka ORDER BY id) FROM transakcija"), "Prvo,Drugo");
+}
+
+TEST_F (BankReimport, rowsStoredByEarlierReadingsAreFoundAgainByWhatTheBankWrote)
+{
+    // Each shape, stored, then turned into what an earlier reading stored of
+    // it: the statement filed under its first balance's day (or another day
+    // the file names), the texts composed otherwise, no bank reference, no
+    // period. The same file and one that overlaps it (fetched later, one day
+    // more and one entry more) must store nothing twice.
+    struct Shape
+    {
+        const char* name;
+        std::function<void (CamtStatement&)> make;
+        const char* storedUnder; // the statement's day as the earlier reading took it
+    };
+    const auto withParty = [] (CamtEntry e, CamtParty p)
+    {
+        e.counterParty = p;
+        return e;
+    };
+    const Shape shapes[] = {
+        {"opening and closing balance, no period",
+         [] (CamtStatement& s)
+         {
+             s.openingDate = juce::String ("2018-01-30");
+             s.toDateTime.reset();
+         },
+         "2018-01-30"},
+        {"a period without balances", [] (CamtStatement& s) { s.balanceDate.reset(); }, "2018-01-01"},
+        {"structured and unstructured remittance",
+         [] (CamtStatement& s) { s.entries[0].unstructured = juce::String ("Hvala za vino"); }, "2018-01-31"},
+        {"a payer without an account",
+         [&] (CamtStatement& s)
+         {
+             auto p = newParty();
+             p.iban = {};
+             s.entries[1] = withParty (s.entries[1], p);
+         },
+         "2018-01-31"},
+        {"parties of a .08 message",
+         [&] (CamtStatement& s)
+         {
+             s.version08 = true;
+             s.entries[0] = withParty (s.entries[0], newParty());
+         },
+         "2018-01-31"},
+        {"a batch of payments",
+         [] (CamtStatement& s)
+         {
+             s.entries[1].amount = juce::String ("30.00");
+             s.entries[1].batch = {payment ("10", "Prvi v paketu", "SI00 1-1"), payment ("20", "Drugi", "SI00 1-2")};
+         },
+         "2018-01-31"},
+        {"entries without a bank reference, two of them equal",
+         [] (CamtStatement& s)
+         {
+             s.entries.push_back (s.entries[0]);
+             for (auto& e : s.entries)
+                 e.servicerReference = {};
+         },
+         "2018-01-31"},
+    };
+
+    // Rows stored by this reading keep the bank's reference: a later reading
+    // that makes another payment reference of the same entry finds them by it.
+    const char* const keepingTheReference =
+        "UPDATE transakcija SET sklic=CONCAT('prej ',sklic),oznaka=CONCAT('prej ',id) WHERE bizpisek=";
+    const char* const asStoredBefore = "UPDATE transakcija SET refbanke=NULL,oznaka=CONCAT('prej ',id) WHERE bizpisek=";
+
+    int n = 0;
+    for (const auto* aging : {asStoredBefore, keepingTheReference})
+        for (const auto& shape : shapes)
+        {
+            if (aging == keepingTheReference && std::string (shape.name).rfind ("entries without", 0) == 0)
+                continue;
+            SCOPED_TRACE (aging == asStoredBefore ? "as stored before" : "the reference read otherwise");
+            SCOPED_TRACE (shape.name);
+            CamtStatement statement;
+            statement.id = "IZP-OLD-" + juce::String (++n);
+            statement.entries = {payment ("10", "Prvo"), payment ("20", "Drugo", "SI00 2-2")};
+            statement.entries[0].servicerReference = "A-1";
+            statement.entries[1].servicerReference = "A-2";
+            shape.make (statement);
+
+            const int id = import (write (statement, "old.xml"));
+            const auto ids = std::to_string (id);
+            db.exec ("UPDATE bizpisek SET datum='" + std::string (shape.storedUnder)
+                     + "',oddatum=NULL,dodatum=NULL WHERE id=" + ids);
+            db.exec (aging + ids);
+            const auto stored = counts();
+            const auto rows = value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + ids);
+
+            EXPECT_EQ (import (write (statement, "again.xml")), id);
+            EXPECT_EQ (counts(), stored) << "the same file";
+
+            auto overlapping = statement;
+            if (overlapping.balanceDate)
+                overlapping.balanceDate = juce::String ("2018-02-01");
+            auto added = payment ("33", "Novo", "SI00 3-3");
+            added.servicerReference = overlapping.entries[0].servicerReference.isEmpty() ? juce::String() : "A-9";
+            overlapping.entries.push_back (added);
+            EXPECT_EQ (import (write (overlapping, "overlapping.xml")), id);
+            EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE bizpisek=" + ids),
+                       std::to_string (std::stoi (rows) + 1));
+            EXPECT_EQ (value ("SELECT COUNT(*) FROM transakcija WHERE oznaka='Novo'"), std::to_string (n));
+            EXPECT_EQ (value ("SELECT COUNT(*) FROM bizpisek WHERE oznaka='" + statement.id.toStdString() + "'"), "1");
+        }
 }

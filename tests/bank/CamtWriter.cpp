@@ -127,8 +127,9 @@ namespace
                                    : element ("Dbtr", them) + element ("DbtrAcct", account (other.iban))
                                          + element ("Cdtr", us) + element ("CdtrAcct", account (statement.account)));
             transaction << element (
-                "RltdAgts", debit ? element ("DbtrAgt", agent (companyBic, v08)) + element ("CdtrAgt", agent (other.bic, v08))
-                                  : element ("DbtrAgt", agent (other.bic, v08)) + element ("CdtrAgt", agent (companyBic, v08)));
+                "RltdAgts",
+                debit ? element ("DbtrAgt", agent (companyBic, v08)) + element ("CdtrAgt", agent (other.bic, v08))
+                      : element ("DbtrAgt", agent (other.bic, v08)) + element ("CdtrAgt", agent (companyBic, v08)));
         }
 
         if (entry.remittance)
@@ -202,6 +203,10 @@ juce::String CamtWriter::toXml (const std::vector<CamtStatement>& statements)
                              text ("FrDtTm", "2018-01-01T00:00:00.000+01:00") + text ("ToDtTm", *statement.toDateTime));
         stmt << element ("Acct", account (statement.account) + text ("Ccy", statement.currency)
                                      + element ("Ownr", text ("Nm", statement.companyName)));
+        if (statement.openingDate)
+            stmt << element ("Bal", element ("Tp", element ("CdOrPrtry", text ("Cd", "OPBD")))
+                                        + amount ("900.00", statement.currency) + text ("CdtDbtInd", "CRDT")
+                                        + element ("Dt", text ("Dt", *statement.openingDate)));
         if (statement.balanceDate)
             stmt << element ("Bal", element ("Tp", element ("CdOrPrtry", text ("Cd", "CLBD")))
                                         + amount ("1000.00", statement.currency) + text ("CdtDbtInd", "CRDT")
@@ -218,9 +223,9 @@ juce::String CamtWriter::toXml (const std::vector<CamtStatement>& statements)
            "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001."
            + juce::String (!statements.empty() && statements.front().version08 ? "08" : "02")
            + "\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-           "  <BkToCstmrStmt>\n"
-           "    "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+             "  <BkToCstmrStmt>\n"
+             "    "
            + element ("GrpHdr", text ("MsgId", "MSG-" + id) + text ("CreDtTm", "2018-02-01T08:15:00")) + all
            + "\n  </BkToCstmrStmt>\n</Document>\n";
 }

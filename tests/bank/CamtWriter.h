@@ -69,6 +69,8 @@ struct CamtStatement
     juce::String companyName = "Vinska klet Mostrel d.o.o.";
     /** Acct/Ccy and the Ccy of every amount. */
     juce::String currency = "EUR";
+    /** An opening balance (OPBD) of that day before the closing one, when given. */
+    std::optional<juce::String> openingDate;
     std::optional<juce::String> balanceDate = juce::String ("2018-01-31");
     std::optional<juce::String> toDateTime = juce::String ("2018-01-31T23:59:59.000+01:00");
     std::optional<juce::String> creationDateTime = juce::String ("2018-02-01T08:15:00.000+01:00");

@@ -125,7 +125,7 @@ TEST_F (StatementTest, theWorkerStoresOrRefusesEachFileOnItsOwnAndOffersEverySto
          2,
          {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
          "122.00"},
-        {"the same file twice",
+        {"the same file twice: its statement is offered once",
          {good, good},
          0,
          {1},
@@ -135,7 +135,7 @@ TEST_F (StatementTest, theWorkerStoresOrRefusesEachFileOnItsOwnAndOffersEverySto
          nullptr,
          1,
          1,
-         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska", "Iskanje placil izpiska"},
+         {"?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"},
          "122.00"},
         {"a file of two statements, the matching over each",
          {both},
@@ -320,5 +320,126 @@ TEST_F (StatementTest, afterAnImportTheStatementBrowserSelectsTheFirstImportedSt
     ASSERT_NE (selected, nullptr);
     EXPECT_EQ (selected->getStringAttribute ("oznaka"), "IZP-OLD");
     EXPECT_EQ (browser->getRow (0)->getStringAttribute ("oznaka"), "IZP-NEW") << "newest first";
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (StatementTest, filesChosenTogetherAreOfferedByTheirDaysSoAReversalTakesBackItsPaymentInEitherOrder)
+{
+    // Day one's entry pays two invoices in one batch; day two's reverses one
+    // of the two payments. Chosen in either order, the reversal is offered
+    // after the payment it takes back.
+    for (const bool reversalFirst : {true, false})
+    {
+        SCOPED_TRACE (reversalFirst ? "the reversal's file chosen first" : "the payment's file chosen first");
+        const auto n = juce::String (reversalFirst ? "1" : "2");
+        const auto reversedReference = "SI00 7-" + n + "1", keptReference = "SI00 7-" + n + "2";
+        const int reversed = addReferenced (reversedReference.toStdString());
+        const int kept = addReferenced (keptReference.toStdString());
+
+        const auto day = [&] (const char* label, const char* date, CamtEntry entry)
+        {
+            CamtStatement s;
+            s.id = label + n;
+            s.account = companyIban;
+            s.balanceDate = juce::String (date);
+            s.toDateTime.reset();
+            entry.valueDate = entry.bookingDate = juce::String (date);
+            entry.servicerReference = s.id + "-1";
+            s.entries = {entry};
+            return CamtWriter::writeFile (CamtWriter::toXml (s), folder, s.id + ".xml").getFullPathName();
+        };
+        const auto part = [] (const juce::String& reference)
+        {
+            CamtEntry e;
+            e.amount = juce::String ("122.00");
+            e.reference = reference;
+            e.additional = juce::String ("Racun");
+            return e;
+        };
+        CamtEntry batch;
+        batch.amount = juce::String ("244.00");
+        batch.batch = {part (reversedReference), part (keptReference)};
+        auto reversal = part (reversedReference);
+        reversal.indicator = juce::String ("DBIT");
+        reversal.reversal = juce::String ("true");
+
+        const auto payments = day ("IZP-PAY", "2018-06-01", batch);
+        const auto taken = day ("IZP-BACK", "2018-06-04", reversal);
+        dialogs.thenAnswer (1).thenAnswer (1).thenAnswer (1);
+        const auto before = dialogs.getShown().size();
+        {
+            BankaProgressThread worker (
+                reversalFirst ? juce::StringArray (taken, payments) : juce::StringArray (payments, taken), nullptr);
+            ASSERT_TRUE (worker.runThread());
+        }
+
+        ASSERT_EQ (boxesSince (before),
+                   titlesOf ({"ImportBank", "?okno_transakcija_placaj", "okno Placilo racuna",
+                              "?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska",
+                              "?okno_transakcija_placaj", "okno Placilo racuna", "Iskanje placil izpiska"}));
+        EXPECT_TRUE (dialogs.getShown()[before + 6].text.startsWith (juce::translate ("vprasanje_storno_placila st:")))
+            << dialogs.getShown()[before + 6].text;
+        EXPECT_TRUE (dialogs.getShown()[before + 7].text.endsWith (" " + juce::translate ("RacunStatus_issued")))
+            << "the box names what the reversal left: " << dialogs.getShown()[before + 7].text;
+        EXPECT_EQ (paid (reversed), "0.00");
+        EXPECT_EQ (status (reversed), 30);
+        EXPECT_EQ (paid (kept), "122.00");
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (StatementTest, aPartPaymentStoredByAnEarlierReadingIsNeitherStoredNorPaidAgain)
+{
+    // 50.00 of an invoice of 122.00, paid through the import; its rows then
+    // made what an earlier reading stored: the statement under its opening
+    // balance's day, the text composed otherwise, no bank reference.
+    const int invoice = addReferenced ("SI00 6-1");
+    CamtStatement statement;
+    statement.id = "2024/915";
+    statement.account = companyIban;
+    statement.openingDate = juce::String ("2024-05-31");
+    statement.balanceDate = juce::String ("2024-06-03");
+    statement.toDateTime.reset();
+    statement.entries.front().amount = juce::String ("50.00");
+    statement.entries.front().reference = juce::String ("SI00 6-1");
+    statement.entries.front().additional = juce::String ("Delno");
+    statement.entries.front().servicerReference = "915-1";
+    const auto file = CamtWriter::writeFile (CamtWriter::toXml (statement), folder, "915.xml").getFullPathName();
+
+    const auto importOnce = [this] (const juce::String& path)
+    {
+        BankaProgressThread worker (juce::StringArray (path), nullptr);
+        EXPECT_TRUE (worker.runThread());
+        return worker.getIzpisekIds();
+    };
+    dialogs.thenAnswer (1);
+    const auto ids = importOnce (file);
+    ASSERT_EQ (ids.size(), 1);
+    ASSERT_EQ (paid (invoice), "50.00");
+    const auto id = std::to_string (ids[0]);
+    db.exec ("UPDATE bizpisek SET datum='2024-05-31',oddatum=NULL,dodatum=NULL WHERE id=" + id);
+    db.exec ("UPDATE transakcija SET refbanke=NULL,oznaka='Delno - Kupec' WHERE bizpisek=" + id);
+    const auto statements = db.value ("SELECT COUNT(*) FROM bizpisek");
+    const auto entries = std::stoi (db.value ("SELECT COUNT(*) FROM transakcija"));
+
+    // The same file, and one fetched a day later with one entry more.
+    auto later = statement;
+    later.balanceDate = juce::String ("2024-06-04");
+    later.entries.push_back (statement.entries.front());
+    later.entries.back().reference = juce::String ("SI00 6-none");
+    later.entries.back().servicerReference = "915-2";
+    const auto laterFile = CamtWriter::writeFile (CamtWriter::toXml (later), folder, "915b.xml").getFullPathName();
+    for (const auto& path : {file, laterFile})
+    {
+        SCOPED_TRACE (path.toStdString());
+        const auto before = dialogs.getShown().size();
+        EXPECT_EQ (importOnce (path), ids);
+        EXPECT_EQ (paid (invoice), "50.00") << "paid once";
+        EXPECT_EQ (boxesSince (before), titlesOf ({"ImportBank", "Iskanje placil izpiska"})) << "nothing asked";
+    }
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM bizpisek"), statements);
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM transakcija"), std::to_string (entries + 1)) << "only the new entry";
+    EXPECT_EQ (dialogs.getShown().back().text,
+               summaryOf (ids[0], {juce::translate ("ni racuna s tem sklicem") + " 'SI00 6-none'"}));
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }

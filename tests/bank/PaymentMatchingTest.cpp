@@ -44,11 +44,11 @@ TEST_F (StatementTest, matchingPaysTheOneInvoiceOfEachReferenceAndListsTheRest)
          "50.00",
          51,
          2},
-        {"a transaction linked before",
+        {"a transaction linked before: recorded, nothing listed",
          {{"one", "122.00", true}},
          {},
          {finalBox},
-         {"nakazilo ze zabelezeno"},
+         {},
          "0.00",
          40,
          "0.00",
@@ -268,8 +268,12 @@ TEST_F (StatementTest, onlyBookedMoneyPaysAndAReversalTakesBackThePaymentItNames
     const int dayTwo =
         import (file ("IZP-D2", "2018-06-02", {reversal, entry ("50.00", "SI00 8-P", "BOOK", "D2-2"), textOnly}));
     EXPECT_EQ (boxesSince (before), titlesOf ({"ImportBank", question, paidBox, question, paidBox, finalBox}));
-    EXPECT_TRUE (dialogs.getShown()[before + 1].text.startsWith (juce::translate ("vprasanje_storno_placila st:")))
+    // Of one day the payments come before the reversals.
+    EXPECT_TRUE (
+        dialogs.getShown()[before + 1].text.startsWith (juce::translate ("vprasanje_zabelezi_placan_racun st:")))
         << dialogs.getShown()[before + 1].text;
+    EXPECT_TRUE (dialogs.getShown()[before + 3].text.startsWith (juce::translate ("vprasanje_storno_placila st:")))
+        << dialogs.getShown()[before + 3].text;
     EXPECT_EQ (dialogs.getShown().back().text,
                summaryOf (dayTwo, {juce::translate ("ni racuna s tem sklicem") + " 'SI00 8-404'"}));
     EXPECT_EQ (paid (reversed), "0.00");

@@ -49,7 +49,7 @@ TEST_F (StatementTest, theMatchingProposesByTheStoredRowsAndWritesNothing)
          juce::translate ("ni racuna s tem sklicem") + " '%'"},
         {"a reference of two documents", "two", "122.00", "0", false, false, Kind::notMatched, "", "0.00",
          juce::translate ("placilu ustreza vec racunov")},
-        {"a transaction linked before", "one", "122.00", "0", false, true, Kind::notMatched, "", "0.00",
+        {"a transaction linked before", "one", "122.00", "0", false, true, Kind::recorded, "", "0.00",
          juce::translate ("nakazilo ze zabelezeno")},
         {"no reference", "", "122.00", "0", false, false, Kind::noReference, "", "0.00", {}},
     };

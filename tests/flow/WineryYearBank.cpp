@@ -170,15 +170,11 @@ void WineryYear::bankStatement()
     EXPECT_EQ (import(), statementId);
     EXPECT_EQ (counts(), expected);
     EXPECT_EQ (boxesSince (shown), juce::StringArray (importBox, matchingBox).joinIntoString (" | "));
-    const auto twice = juce::translate ("nakazilo ze zabelezeno");
+    // Its payments are recorded, and the box says so without a list.
     const auto again = juce::StringArray::fromLines (dialogs.getShown().back().text);
-    ASSERT_EQ (again.size(), 4) << again.joinIntoString ("\n");
+    ASSERT_EQ (again.size(), 2) << again.joinIntoString ("\n");
     EXPECT_EQ (again[0], summary[0]) << "the same statement";
-    EXPECT_TRUE (
-        again[1].startsWith (juce::translate ("placila_izpiska_neplacana").upToFirstOccurrenceOf ("{", false, false)))
-        << again[1];
-    EXPECT_EQ (again[2], "1. " + twice);
-    EXPECT_EQ (again[3], "2. " + twice);
+    EXPECT_EQ (again[1], juce::translate ("placila_izpiska_vsa")) << again[1];
     EXPECT_EQ (paidAndStatus(), a + ":60:585.60 " + e + ":60:1098.00");
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 

@@ -85,8 +85,8 @@ TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
     EarlyUpgradeFixture::StatementFile file ("INSERT INTO posta(stevilka,ime) VALUES('1000','Ljubljana')\n");
     RecordingProgress progress;
     ASSERT_EQ (UpgradeRun::upgrade (7, progress), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (version (old), "38");
-    EXPECT_EQ (progress.values.size(), 31u + 3u);
+    EXPECT_EQ (version (old), "39");
+    EXPECT_EQ (progress.values.size(), 32u + 3u);
 
     TestDatabase fresh (TestDatabase::Contents::empty);
     UpgradeFixture::buildCurrent (fresh);
@@ -153,7 +153,7 @@ TEST (EarlyUpgradeChain, from2RunsToVersion6AndThenCannotGoOn)
 
     EXPECT_EQ (version (db), "6");
     EXPECT_EQ (progress.warnings, juce::StringArray (TRANS ("Napaka") + ": " + TRANS ("ERROR.MAIN.004")));
-    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 36, 2.0 / 36, 3.0 / 36, 4.0 / 36}));
+    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 37, 2.0 / 37, 3.0 / 37, 4.0 / 37}));
 
     EXPECT_EQ (field (db, "SELECT s.ime FROM parcela AS p JOIN stranka AS s ON s.id=p.vinogradnik WHERE p.id=3"),
                "Janez Novak");

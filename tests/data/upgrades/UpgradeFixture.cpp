@@ -43,6 +43,13 @@ namespace
     };
 
     const Undo undoSteps[] = {
+        // 38 -> 39: statements by their single date, entries without the bank's reference, accounts,
+        // banks and partners without keys.
+        {38, "bizpisek", "ALTER TABLE bizpisek DROP KEY oznaka, DROP COLUMN oddatum, DROP COLUMN dodatum"},
+        {38, "transakcija", "ALTER TABLE transakcija DROP COLUMN refbanke"},
+        {38, "iban", "ALTER TABLE iban DROP KEY iban"},
+        {38, "banka", "ALTER TABLE banka DROP KEY swift"},
+        {38, "stranka", "ALTER TABLE stranka DROP KEY ime"},
         // 37 -> 38: without the keys by year and by VAT date, and those of a batch's history.
         {37, "racun",
          "ALTER TABLE racun DROP KEY leto, DROP KEY tip_datumopravila, DROP KEY tip_datumprejeto, DROP KEY "

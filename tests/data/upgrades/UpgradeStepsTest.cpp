@@ -438,3 +438,32 @@ TEST (UpgradeSteps, from37AddsTheKeysOfDocumentsAndBatchHistoriesOnceAndKeepsThe
     ASSERT_TRUE (update_from_37_to_38());
     EXPECT_EQ (version (db), "38");
 }
+
+TEST (UpgradeSteps, from38AddsTheStatementPeriodTheBanksReferenceAndTheLookupKeysAndKeepsTheRows)
+{
+    const std::vector<std::string> tables{"bizpisek", "transakcija", "iban", "banka", "stranka"};
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::build (fresh, 39, tables);
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 38, tables);
+    execUnchecked (db, {"INSERT INTO bizpisek(id,oznaka,datum,iban) VALUES(4,'2024/915','2024-05-31',1)",
+                        "INSERT INTO transakcija(id,bizpisek,oznaka,sklic,dobro) VALUES(7,4,'Placilo','SI00 1-1',50)"});
+    ASSERT_NE (UpgradeFixture::columnCatalogue (db), UpgradeFixture::columnCatalogue (fresh));
+    for (const char* table : {"bizpisek", "iban", "banka", "stranka"})
+        ASSERT_NE (UpgradeFixture::keyCatalogue (db, table), UpgradeFixture::keyCatalogue (fresh, table)) << table;
+
+    ASSERT_TRUE (update_from_38_to_39());
+    EXPECT_EQ (UpgradeFixture::columnCatalogue (db), UpgradeFixture::columnCatalogue (fresh));
+    for (const auto& table : tables)
+        EXPECT_EQ (UpgradeFixture::keyCatalogue (db, table), UpgradeFixture::keyCatalogue (fresh, table)) << table;
+    EXPECT_EQ (version (db), "39");
+    EXPECT_EQ (field (db, "SELECT CONCAT_WS(' ',oznaka,datum,IFNULL(oddatum,'-')) FROM bizpisek WHERE id=4"),
+               "2024/915 2024-05-31 00:00:00 -");
+    EXPECT_EQ (field (db, "SELECT CONCAT_WS(' ',sklic,dobro,IFNULL(refbanke,'-')) FROM transakcija WHERE id=7"),
+               "SI00 1-1 50 -");
+
+    // A step stopped after its columns were made runs again.
+    execUnchecked (db, {"UPDATE settings SET val_i=38 WHERE ime='dbversion'"});
+    ASSERT_TRUE (update_from_38_to_39());
+    EXPECT_EQ (version (db), "39");
+}

@@ -41,8 +41,8 @@ namespace
     {
         UpgradeFixture::build (db, 36,
                                {"glavna", "stranka", "drzava", "opravilo", "racun", "artikel", "posoda", "iban",
-                                "sorta", "tipizacija", "postavka", "kalo", "starovino", "vinopravilo",
-                                "steklenicenje"});
+                                "sorta", "tipizacija", "postavka", "kalo", "starovino", "vinopravilo", "steklenicenje",
+                                "bizpisek", "transakcija", "banka"});
     }
 
     void pressCancel (juce::ThreadWithProgressWindow& window)
@@ -68,7 +68,7 @@ TEST (UpgradeWindow, runsTheStepsBehindTheWindowAndTellsTheOutcome)
     EXPECT_TRUE (window.runThread());
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "38");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|Database update successful"}));
 }
 
@@ -124,7 +124,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         std::vector<std::string> shown;
     } const cases[] = {
         {"current", "UPDATE settings SET val_i=val_i", true, {}},
-        {"newer", "UPDATE settings SET val_i=39 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
+        {"newer", "UPDATE settings SET val_i=40 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
         {"no version", "DELETE FROM settings WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
     };
 
@@ -132,7 +132,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
     {
         SCOPED_TRACE (c.name);
         TestDatabase db (TestDatabase::Contents::empty);
-        UpgradeFixture::build (db, 38, {"opravilo"});
+        UpgradeFixture::build (db, 39, {"opravilo"});
         db.exec (c.setup);
         ScriptedDialogs dialogs;
         MySQLtoXml startup;
@@ -167,14 +167,14 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
                                                              "3|Database backup|Database backuped to "
                                                                  + written.getFullPathName().toStdString(),
                                                              "3|Database update|Database update successful"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "38");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
 }
 
 TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
 {
     TestDatabase db (TestDatabase::Contents::empty);
     buildForLastStep (db);
-    db.exec ("UPDATE settings SET val_i=38 WHERE ime='dbversion'");
+    db.exec ("UPDATE settings SET val_i=39 WHERE ime='dbversion'");
     db.exec ("DELETE FROM settings WHERE ime='dbmanteinance'");
     ScriptedDialogs dialogs;
     const auto chosen =
