@@ -1,0 +1,141 @@
+#include "FrontKeeper.h"
+
+#include "DesktopStacking.h"
+#include "data/MostrelLog.h"
+
+namespace
+{
+    // The keepers at work; the newest window wins, so there is one at most.
+    juce::Array<FrontKeeper*> working;
+
+    constexpr const char* logTag = "FrontKeeper";
+
+    juce::String nameOf (juce::Component* c)
+    {
+        return c != nullptr ? "\"" + c->getName() + "\"" : juce::String ("none");
+    }
+} // namespace
+
+void FrontKeeper::bringToFront (juce::Component& window)
+{
+    for (int i = working.size(); --i >= 0;)
+        delete working[i];
+    window.toFront (true);
+    if (window.isOnDesktop())
+        new FrontKeeper (window);
+}
+
+bool FrontKeeper::isAtWork (const juce::Component& w)
+{
+    return isAtWork (&w);
+}
+
+bool FrontKeeper::isAtWork (const juce::Component* w)
+{
+    for (auto* keeper : working)
+        if (w == nullptr || &keeper->window == w)
+            return true;
+    return false;
+}
+
+FrontKeeper::FrontKeeper (juce::Component& w) : window (w)
+{
+    window.addComponentListener (this);
+    working.add (this);
+    startTimer (tickMs);
+}
+
+FrontKeeper::~FrontKeeper()
+{
+    working.removeFirstMatchingValue (this);
+    stopTimer();
+    window.removeComponentListener (this);
+}
+
+// It never outlives its window.
+void FrontKeeper::componentBeingDeleted (juce::Component&)
+{
+    delete this;
+}
+
+bool FrontKeeper::mayStandAbove (juce::Component& other)
+{
+    if (other.isCurrentlyModal())
+        return true;
+    auto* peer = other.getPeer();
+    return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+}
+
+void FrontKeeper::finish (const juce::String& how)
+{
+    MostrelLog::write (logTag, nameOf (&window) + " " + how + " after "
+                                   + juce::String ((int) (juce::Time::getMillisecondCounter() - started))
+                                   + " ms, asked again " + juce::String (asked) + " times");
+    delete this;
+}
+
+void FrontKeeper::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    const bool late = (int) (now - started) > giveUpMs;
+
+    // A box over the window is where the user is to look now.
+    if (auto* modal = juce::Component::getCurrentlyModalComponent();
+        modal != nullptr && modal != &window && !window.isParentOf (modal))
+    {
+        finish ("left to a box");
+        return;
+    }
+    if (!window.isShowing())
+    {
+        if (late)
+            finish ("not shown");
+        return;
+    }
+
+    // Nothing is settled before the manager has framed and mapped the window:
+    // until then it may still put it anywhere in its stack.
+    if (!framed)
+    {
+        const auto* peer = window.getPeer();
+        framed = peer != nullptr && (bool) peer->getFrameSizeIfPresent() && DesktopStacking::isMapped (window);
+        if (!framed)
+        {
+            if (late)
+                finish ("never framed");
+            return;
+        }
+    }
+
+    juce::Component* top = nullptr;
+    for (auto* c : DesktopStacking::programWindowsFrontFirst())
+        if (c == &window || !mayStandAbove (*c))
+        {
+            top = c;
+            break;
+        }
+    const bool active = DesktopStacking::isActive (window);
+    if (top == &window && active)
+    {
+        // Held for a moment: a manager that hands the focus back to the
+        // window a pop-up closed over does so a little later.
+        if (++steady >= 5)
+            finish ("in front and active");
+        return;
+    }
+    steady = 0;
+    if (late)
+    {
+        finish ("left under " + nameOf (top) + ", active window " + DesktopStacking::activeWindowName());
+        return;
+    }
+    if (now - lastAsked >= (juce::uint32) askAgainMs)
+    {
+        MostrelLog::write (logTag, nameOf (&window) + " under " + nameOf (top) + ", active window "
+                                       + DesktopStacking::activeWindowName() + " after "
+                                       + juce::String ((int) (now - started)) + " ms: asking again");
+        DesktopStacking::askToActivate (window);
+        lastAsked = now;
+        ++asked;
+    }
+}
