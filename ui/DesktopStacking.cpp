@@ -163,7 +163,7 @@ juce::String DesktopStacking::activeWindowName()
     return "0x" + juce::String::toHexString ((juce::int64) active);
 }
 
-void DesktopStacking::askToActivate (juce::Component& window)
+void DesktopStacking::askToActivate (juce::Component& window, const std::vector<juce::Component*>& above)
 {
     auto* display = toolkitDisplay();
     const auto native = nativeOf (window);
@@ -175,5 +175,11 @@ void DesktopStacking::askToActivate (juce::Component& window)
     constexpr long fromAPager = 2;
     sendToManager (display, native, "_NET_ACTIVE_WINDOW", fromAPager, CurrentTime, 0);
     XRaiseWindow (display, native);
+    std::vector<::Window> order{topLevelOf (display, native)};
+    for (auto* c : above)
+        if (const auto other = c != nullptr ? nativeOf (*c) : 0; other != 0)
+            order.push_back (topLevelOf (display, other));
+    if (order.size() > 1 && order.front() != 0)
+        XRestackWindows (display, order.data(), (int) order.size());
     XFlush (display);
 }

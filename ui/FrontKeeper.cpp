@@ -107,13 +107,15 @@ void FrontKeeper::timerCallback()
         }
     }
 
-    juce::Component* top = nullptr;
+    std::vector<juce::Component*> above;
     for (auto* c : DesktopStacking::programWindowsFrontFirst())
-        if (c == &window || !mayStandAbove (*c))
-        {
-            top = c;
+    {
+        if (c == &window)
             break;
-        }
+        if (!mayStandAbove (*c))
+            above.push_back (c);
+    }
+    auto* top = above.empty() ? &window : above.front();
     const bool active = DesktopStacking::isActive (window);
     if (top == &window && active)
     {
@@ -131,10 +133,11 @@ void FrontKeeper::timerCallback()
     }
     if (now - lastAsked >= (juce::uint32) askAgainMs)
     {
-        MostrelLog::write (logTag, nameOf (&window) + " under " + nameOf (top) + ", active window "
-                                       + DesktopStacking::activeWindowName() + " after "
+        MostrelLog::write (logTag, nameOf (&window)
+                                       + (top == &window ? juce::String (" on top") : " under " + nameOf (top))
+                                       + ", active window " + DesktopStacking::activeWindowName() + " after "
                                        + juce::String ((int) (now - started)) + " ms: asking again");
-        DesktopStacking::askToActivate (window);
+        DesktopStacking::askToActivate (window, above);
         lastAsked = now;
         ++asked;
     }

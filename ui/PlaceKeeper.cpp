@@ -87,9 +87,11 @@ void PlaceKeeper::timerCallback()
     const bool framed = (bool) frame;
     if (framed && cornerOfFrame)
     {
-        // Where the inside stands when the frame is at the asked corner.
+        // Where the inside stands when the frame is at the asked corner. A
+        // frame known is one the manager put there: it has the window.
         intended.translate ((*frame).getLeft(), (*frame).getTop());
         cornerOfFrame = false;
+        movedAway = true;
     }
     const bool there = framed && window.isShowing() && window.getBounds() == intended;
     // A window asked for before its frame was known is framed where it asked
