@@ -6,7 +6,7 @@
 
 namespace
 {
-    ::Display* toolkitDisplay()
+    ::Display* serverDisplay()
     {
         auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
         return system != nullptr ? system->getDisplay() : nullptr;
@@ -77,7 +77,7 @@ namespace
 
 bool DesktopStacking::isMapped (juce::Component& window)
 {
-    auto* display = toolkitDisplay();
+    auto* display = serverDisplay();
     const auto native = nativeOf (window);
     if (display == nullptr || native == 0)
         return display == nullptr;
@@ -89,7 +89,7 @@ bool DesktopStacking::isMapped (juce::Component& window)
 
 bool DesktopStacking::isActive (juce::Component& window)
 {
-    auto* display = toolkitDisplay();
+    auto* display = serverDisplay();
     const auto native = nativeOf (window);
     if (display == nullptr || native == 0)
         return display == nullptr;
@@ -117,7 +117,7 @@ bool DesktopStacking::isActive (juce::Component& window)
 std::vector<juce::Component*> DesktopStacking::programWindowsFrontFirst()
 {
     std::vector<juce::Component*> stack;
-    auto* display = toolkitDisplay();
+    auto* display = serverDisplay();
     if (display == nullptr)
         return stack;
     juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -146,7 +146,7 @@ std::vector<juce::Component*> DesktopStacking::programWindowsFrontFirst()
 
 juce::String DesktopStacking::activeWindowName()
 {
-    auto* display = toolkitDisplay();
+    auto* display = serverDisplay();
     if (display == nullptr)
         return {};
     ::Window active = 0;
@@ -165,7 +165,7 @@ juce::String DesktopStacking::activeWindowName()
 
 void DesktopStacking::askToActivate (juce::Component& window, const std::vector<juce::Component*>& above)
 {
-    auto* display = toolkitDisplay();
+    auto* display = serverDisplay();
     const auto native = nativeOf (window);
     if (display == nullptr || native == 0)
         return;

@@ -6,7 +6,7 @@
 namespace
 {
     // The keepers at work; the newest window wins, so there is one at most.
-    juce::Array<FrontKeeper*> working;
+    juce::Array<FrontKeeper*> keepersAtWork;
 
     constexpr const char* logTag = "FrontKeeper";
 
@@ -18,8 +18,8 @@ namespace
 
 void FrontKeeper::bringToFront (juce::Component& window)
 {
-    for (int i = working.size(); --i >= 0;)
-        delete working[i];
+    for (int i = keepersAtWork.size(); --i >= 0;)
+        delete keepersAtWork[i];
     window.toFront (true);
     if (window.isOnDesktop())
         new FrontKeeper (window);
@@ -32,7 +32,7 @@ bool FrontKeeper::isAtWork (const juce::Component& w)
 
 bool FrontKeeper::isAtWork (const juce::Component* w)
 {
-    for (auto* keeper : working)
+    for (auto* keeper : keepersAtWork)
         if (w == nullptr || &keeper->window == w)
             return true;
     return false;
@@ -41,13 +41,13 @@ bool FrontKeeper::isAtWork (const juce::Component* w)
 FrontKeeper::FrontKeeper (juce::Component& w) : window (w)
 {
     window.addComponentListener (this);
-    working.add (this);
+    keepersAtWork.add (this);
     startTimer (tickMs);
 }
 
 FrontKeeper::~FrontKeeper()
 {
-    working.removeFirstMatchingValue (this);
+    keepersAtWork.removeFirstMatchingValue (this);
     stopTimer();
     window.removeComponentListener (this);
 }
@@ -117,6 +117,11 @@ void FrontKeeper::timerCallback()
     }
     auto* top = above.empty() ? &window : above.front();
     const bool active = DesktopStacking::isActive (window);
+    const auto where = [&]
+    {
+        return (top == &window ? juce::String ("on top") : "under " + nameOf (top)) + ", active window "
+               + DesktopStacking::activeWindowName();
+    };
     if (top == &window && active)
     {
         // Held for a moment: a manager that hands the focus back to the
@@ -128,15 +133,13 @@ void FrontKeeper::timerCallback()
     steady = 0;
     if (late)
     {
-        finish ("left under " + nameOf (top) + ", active window " + DesktopStacking::activeWindowName());
+        finish ("left " + where());
         return;
     }
     if (now - lastAsked >= (juce::uint32) askAgainMs)
     {
-        MostrelLog::write (logTag, nameOf (&window)
-                                       + (top == &window ? juce::String (" on top") : " under " + nameOf (top))
-                                       + ", active window " + DesktopStacking::activeWindowName() + " after "
-                                       + juce::String ((int) (now - started)) + " ms: asking again");
+        MostrelLog::write (logTag, nameOf (&window) + " " + where() + " after " + juce::String ((int) (now - started))
+                                       + " ms: asking again");
         DesktopStacking::askToActivate (window, above);
         lastAsked = now;
         ++asked;

@@ -556,8 +556,10 @@ TEST_F (WindowFrameworkTest, aWindowOpenedFromAFormIsInFrontAndActiveWhateverClo
             ASSERT_TRUE (waitUntilShown (dynamic_cast<juce::Component*> (first)));
             first->closeMW();
         }
+        log.clear();
         auto* picker = dynamic_cast<juce::Component*> (form->openChild ("Sorta"));
         ASSERT_TRUE (waitUntilShown (picker));
+        EXPECT_TRUE (log.contains ("\"Sorta\" in front and active after")) << "the log says what the manager did";
         const auto stack = windowsFrontFirst();
         ASSERT_GE (stack.size(), 2u);
         EXPECT_EQ (stack[0], picker);
