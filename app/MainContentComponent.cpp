@@ -6,6 +6,7 @@
 
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
+#include "ui/FrontKeeper.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelWindow.h"
 #include "ui/WindowCommand.h"
@@ -167,7 +168,7 @@ void MainContentComponent::buttonClicked (juce::Button* clicked)
         {
             MostrelLog::writeFormatted (tag, "okno %s je se odprto", buttons[i]->getButtonText().toRawUTF8());
             if (auto* window = dynamic_cast<juce::Component*> (open))
-                window->toFront (true);
+                FrontKeeper::bringToFront (*window);
             return;
         }
     }

@@ -19,8 +19,10 @@
 #include "data/SettingsStore.h"
 #include "print/myPS.h"
 #include "records/CompanyRecord.h"
+#include "ui/FrontKeeper.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MWManager.h"
+#include "ui/PlaceKeeper.h"
 #include "ui/ProgramIcons.h"
 #include "ui/WindowEventWaker.h"
 
@@ -239,7 +241,6 @@ bool MostrelApplication::start()
 
     // 27. Main window.
     mainWindow = MainWindowCallback::launch (StartUp::mainWindowTitle());
-    mainWindow->toFront (true);
 
     // The intro panel greets the user while the window comes up; once the
     // window is there it gives way by itself, as nothing tells a new user
@@ -359,6 +360,7 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
                                 | juce::DocumentWindow::closeButton,
                             false)
 {
+    auto* keeper = new PlaceKeeper (*this);
     const juce::File logo (SettingsStore::current().getValue ("resourcespath") + "/logo.png");
     if (logo.existsAsFile())
         setIcon (juce::ImageFileFormat::loadFrom (logo));
@@ -378,6 +380,10 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
                 setTopLeftPosition (stored.getPosition());
     }
     setResizable (true, false);
+    // The place is the frame's, and the manager frames the window there; a
+    // move made after the frame is known but before the manager's answer is
+    // read would put the inside there instead.
+    keeper->holdFrameCorner();
     // Put on the desktop once it has its place and frame, so that it is
     // mapped there and not first at the screen's corner.
     addToDesktop (getDesktopWindowStyleFlags());
@@ -423,6 +429,7 @@ MostrelApplication::MainWindow* MostrelApplication::MainWindowCallback::launch (
 
     window->setVisible (true);
     window->grabKeyboardFocus();
+    FrontKeeper::bringToFront (*window);
     return window;
 }
 

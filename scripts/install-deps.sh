@@ -18,7 +18,7 @@ PKGS=(
   fonts-dejavu-core
   xdg-utils
   xvfb xauth zbar-tools poppler-utils desktop-file-utils faketime
-  openbox x11-utils
+  openbox fluxbox x11-utils
 )
 export DEBIAN_FRONTEND=noninteractive
 missing=()

@@ -1,5 +1,6 @@
 #include "MWManager.h"
 
+#include "FrontKeeper.h"
 #include "MWindow.h"
 #include "MostrelWindowAction.h"
 #include "ui/Dialogs.h"
@@ -194,7 +195,7 @@ void MWManager::bringMWindowToFront()
 
         if (previous == nullptr)
         {
-            window->toFront (true);
+            FrontKeeper::bringToFront (*window);
             MostrelLog::write ("MWManager::bringMWindowToFront", "got focus:" + juce::String (n));
             if (auto* mw = dynamic_cast<MWindow*> (window))
             {

@@ -7,6 +7,7 @@
 #include "MostrelWindowCallback.h"
 #include "MostrelWindowSetup.h"
 #include "NormalMWindowCallback.h"
+#include "FrontKeeper.h"
 #include "PlaceKeeper.h"
 #include "WindowEventWaker.h"
 #include "data/MostrelLog.h"
@@ -223,7 +224,7 @@ MostrelWindow* MostrelWindow::launch (Kind kind, const juce::String& title, std:
     if (setup != nullptr)
         setup->listenTo (*window);
 
-    window->toFront (true);
+    FrontKeeper::bringToFront (*window);
     return window;
 }
 

@@ -41,6 +41,12 @@ void PlaceKeeper::hold()
     startTimer (tickMs);
 }
 
+void PlaceKeeper::holdFrameCorner()
+{
+    hold();
+    cornerOfFrame = true;
+}
+
 std::optional<juce::Rectangle<int>> PlaceKeeper::heldPlaceOf (const juce::Component& w)
 {
     for (auto* keeper : working)
@@ -69,7 +75,7 @@ void PlaceKeeper::componentMovedOrResized (juce::Component&, bool, bool wasResiz
     const bool playedBack = earlierWidths.contains (width) && earlierHeights.contains (height);
     if (wasResized && window.getBounds().withZeroOrigin() != intended.withZeroOrigin() && !playedBack
         && aboveLimits (window, window.getBounds()))
-        intended = window.getBounds();
+        intended = cornerOfFrame ? intended.withSize (width, height) : window.getBounds();
     else if (window.getBounds() != intended)
         movedAway = true;
 }
@@ -79,13 +85,23 @@ void PlaceKeeper::timerCallback()
     const auto* peer = window.getPeer();
     const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
     const bool framed = (bool) frame;
+    if (framed && cornerOfFrame)
+    {
+        // Where the inside stands when the frame is at the asked corner. A
+        // frame known is one the manager put there: it has the window.
+        intended.translate ((*frame).getLeft(), (*frame).getTop());
+        cornerOfFrame = false;
+        movedAway = true;
+    }
     const bool there = framed && window.isShowing() && window.getBounds() == intended;
     // A window asked for before its frame was known is framed where it asked
     // to be, and only then moved by the manager: standing at its place before
     // that says nothing, since the manager may not have come to it yet.
     const bool takenOver = movedAway || (framed && (*frame).isEmpty());
     steady = there && takenOver ? steady + 1 : 0;
-    if (steady >= 3 || --ticksLeft <= 0)
+    // The time to fight for the place runs once the manager has the window.
+    const bool counting = framed || --framingTicksLeft <= 0;
+    if (steady >= 3 || (counting && --ticksLeft <= 0))
     {
         delete this;
         return;

@@ -10,7 +10,9 @@
     handles the requests made before, not always in their order, and may put
     the frame, not the inside, where the window asked to be. The place is asked
     for again until the window has stood there a few ticks, for two seconds at
-    most, so that it never fights the user.
+    most once the manager has framed it, so that it never fights the user; a
+    manager slow to frame it is waited for, eight seconds at most, as the user
+    cannot move a window not yet framed.
 
     A size whose width or height the window never had before it was handed
     over is the program's (or the user's) own and is kept; only the old
@@ -26,8 +28,13 @@ public:
         ones a manager may still play back. */
     explicit PlaceKeeper (juce::Component& window);
 
-    /** Starts keeping the window where it stands now. */
+    /** Starts keeping the window's inside where it stands now. */
     void hold();
+
+    /** Starts keeping the window's frame where the window stands now: the
+        place a window of the program that keeps its frame's corner (the main
+        window) is put on the desktop at, and the manager frames it at. */
+    void holdFrameCorner();
 
     /** The place a keeper still holds the window at, while the manager may
         have it elsewhere for a moment; none once it is done. Where the window
@@ -47,6 +54,8 @@ private:
     juce::Array<int> earlierWidths, earlierHeights;
     bool holding = false;
     bool movedAway = false;
+    bool cornerOfFrame = false;
     int ticksLeft = 2000 / tickMs;
+    int framingTicksLeft = 8000 / tickMs;
     int steady = 0;
 };

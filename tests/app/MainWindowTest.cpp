@@ -17,6 +17,10 @@
 #include "ui/MWManager.h"
 #include "ui/MostrelWindow.h"
 
+#include <functional>
+#include "tests/ui/ManagerRequests.h"
+#include "tests/ui/WindowStack.h"
+
 namespace
 {
     class FakeScreen : public juce::Component, public MostrelWindowAction
@@ -39,6 +43,29 @@ namespace
         juce::FileOutputStream out (file);
         juce::PNGImageFormat png;
         return out.openedOk() && png.writeImageToStream (image, out);
+    }
+
+    /** Runs the messages until the condition holds, five seconds at most: the
+        manager answers a move on its own time. */
+    void eventually (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 250 && !condition(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    /** Waits, without letting the program read the manager's answers, until
+        the manager has framed the window (it says so on the window), five
+        seconds at most. */
+    bool waitForManagersFrame (juce::Component& window)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            juce::Desktop::getMousePosition(); // sends what the program asked for
+            if (!managerFrameOf (window).isEmpty())
+                return true;
+            juce::Thread::sleep (5);
+        }
+        return false;
     }
 
     int distinctColours (const juce::Image& image)
@@ -152,27 +179,32 @@ TEST_F (MainWindowTest, theButtonsFillTwoColumnsUnderTheTabs)
 
 TEST_F (MainWindowTest, theMainWindowOpensWhereItWasLeftAtTheLastStart)
 {
-    // The messages run until the window manager has done with the window.
-    auto settle = [] (juce::Component& window)
+    // The window is resized by the program while the manager frames it, as
+    // a slow start resizes its content: a move asked once the frame is known
+    // but before the manager's answer is read puts the inside where the frame
+    // was to go, one frame off.
+    for (bool resizedWhileFramed : {false, true})
     {
-        auto last = window.getBounds();
-        for (int i = 0, steady = 0; i < 100 && steady < 8; ++i)
+        SCOPED_TRACE (resizedWhileFramed ? "resized while the manager frames it" : "left alone");
+        SettingsStore::current().removeValue ("WindowX");
+        SettingsStore::current().removeValue ("WindowY");
+        for (int start : {1, 2})
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-            steady = window.getBounds() == last ? steady + 1 : 0;
-            last = window.getBounds();
+            auto window = std::make_unique<MostrelApplication::MainWindow> ("Mostrel");
+            if (start == 2 && resizedWhileFramed)
+            {
+                ASSERT_TRUE (waitForManagersFrame (*window));
+                window->setSize (window->getWidth() + 10, window->getHeight());
+                window->setSize (window->getWidth() + 10, window->getHeight());
+            }
+            ASSERT_TRUE (waitUntilShown (window.get())) << "start " << start;
+            if (start == 1)
+            {
+                window->setTopLeftPosition (200, 150);
+                eventually ([&window] { return window->getPosition() == juce::Point<int> (200, 150); });
+            }
+            EXPECT_EQ (window->getPosition(), juce::Point<int> (200, 150)) << "start " << start;
         }
-    };
-    for (int start : {1, 2})
-    {
-        auto window = std::make_unique<MostrelApplication::MainWindow> ("Mostrel");
-        settle (*window);
-        if (start == 1)
-        {
-            window->setTopLeftPosition (200, 150);
-            settle (*window);
-        }
-        EXPECT_EQ (window->getPosition(), juce::Point<int> (200, 150)) << "start " << start;
     }
 }
 

@@ -57,6 +57,8 @@ protected:
         longer than a still moment to come to a window. */
     static void standStill (juce::Component* window)
     {
+        if (window != nullptr)
+            waitUntilShown (window);
         const auto placed = [window]
         {
             const auto* peer = window->getPeer();

@@ -166,6 +166,7 @@ void WineryYear::addCompanyInItsForm()
     auto* list = dynamic_cast<PregledBazeIBAN*> (editing->getWindowAction());
     ASSERT_NE (list, nullptr);
     auto* accountWindow = dynamic_cast<MostrelWindow*> (list->childWindow.get());
+    ASSERT_TRUE (waitUntilShown (accountWindow));
     expectWhole (accountWindow);
     EXPECT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{accountWindow, editing, form.getComponent()}));
     auto* accountForm = dynamic_cast<IBANEditor*> (accountWindow->getWindowAction());
@@ -177,6 +178,7 @@ void WineryYear::addCompanyInItsForm()
     const auto clean = juce::String (companyAccount).removeCharacters (" ");
     EXPECT_EQ (accountRow->getIBANDetails().IBAN, clean);
     EXPECT_EQ (accountRow->childWindow.get(), nullptr) << "the account is taken and its list closed";
+    ASSERT_TRUE (waitUntilShown (form.getComponent()));
     EXPECT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{form.getComponent()}));
 
     dialogs.thenAnswer (2); // the tax number stays as typed

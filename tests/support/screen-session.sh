@@ -6,7 +6,19 @@
 # desktop. Each program gets a display number no other holds, so test
 # programs that CTest starts at the same time never meet on one display.
 # Exits with the program's exit status.
+#
+# MOSTREL_WINDOW_MANAGER=fluxbox runs fluxbox instead, which stacks and
+# focuses new windows by rules of its own; a run of
+# tests/support/repeat-under-load.sh with it set proves a change under both.
 set -u
+manager=${MOSTREL_WINDOW_MANAGER:-openbox}
+case "$manager" in
+openbox | fluxbox) ;;
+*)
+    echo "screen-session: MOSTREL_WINDOW_MANAGER is openbox or fluxbox, not $manager" >&2
+    exit 2
+    ;;
+esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mostrel-screen.XXXXXX")
 xvfb_pid=""
@@ -47,18 +59,24 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# openbox keeps its log and session files under the user's folders; a test
-# run must not touch them.
+# The manager keeps its log and session files under the user's folders; a
+# test run must not touch them.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+if [ "$manager" = fluxbox ]; then
+    mkdir -p "$work/fluxbox"
+    : >"$work/fluxbox/init"
+    HOME="$work" fluxbox -rc "$work/fluxbox/init" >"$work/$manager.log" 2>&1 &
+else
+    openbox --sm-disable >"$work/$manager.log" 2>&1 &
+fi
 wm_pid=$!
 
 # A window the program maps before the manager runs would be placed by no one.
 for _ in $(seq 1 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     if ! kill -0 "$wm_pid" 2>/dev/null; then
-        echo "screen-session: openbox did not start" >&2
-        cat "$work/openbox.log" >&2
+        echo "screen-session: $manager did not start" >&2
+        cat "$work/$manager.log" >&2
         exit 1
     fi
     sleep 0.05

@@ -1,7 +1,11 @@
 #include "WindowStack.h"
 
+#include "ui/FrontKeeper.h"
+#include "ui/PlaceKeeper.h"
+
 // Xlib's macros (None, Bool, KeyPress, ...) clash with JUCE's names, so this
 // file is compiled on its own, outside the unity batch.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace
@@ -56,4 +60,50 @@ std::vector<juce::Component*> windowsFrontFirst()
     }
     XCloseDisplay (display);
     return stack;
+}
+
+juce::Component* managersActiveWindow()
+{
+    juce::Desktop::getMousePosition();
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return nullptr;
+    ::Window active = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (display, DefaultRootWindow (display), XInternAtom (display, "_NET_ACTIVE_WINDOW", False), 0,
+                            1, False, XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data != nullptr)
+    {
+        if (count == 1 && format == 32)
+            active = (::Window) * reinterpret_cast<const unsigned long*> (data);
+        XFree (data);
+    }
+    XCloseDisplay (display);
+    auto& desktop = juce::Desktop::getInstance();
+    for (int n = 0; active != 0 && n < desktop.getNumComponents(); ++n)
+        if (auto* peer = desktop.getComponent (n)->getPeer();
+            peer != nullptr && (::Window) peer->getNativeHandle() == active)
+            return desktop.getComponent (n);
+    return nullptr;
+}
+
+bool waitUntilShown (juce::Component* window)
+{
+    const auto shown = [window]
+    {
+        const auto* peer = window->getPeer();
+        return window->isShowing() && peer != nullptr && (bool) peer->getFrameSizeIfPresent()
+               && !PlaceKeeper::heldPlaceOf (*window).has_value() && !FrontKeeper::isAnyAtWork();
+    };
+    if (window == nullptr)
+        return false;
+    juce::Component::SafePointer<juce::Component> alive (window);
+    const auto end = juce::Time::getMillisecondCounter() + 15000;
+    while (alive != nullptr && !shown() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return alive != nullptr && shown();
 }

@@ -48,11 +48,13 @@ using WindowFrameworkTest = UiTest;
 namespace
 {
     /** Lets the window manager place a window: the messages run until the
-        window has stood at the same bounds for a while and its place keeper
-        has let it go, as it has before a user can drag it; three seconds at
-        most. */
+        manager has answered for it as the program waits for it, and then
+        until the window has stood at the same bounds for a while and its
+        place keeper has let it go, as it has before a user can drag it (an
+        answer to a move the test asked for). */
     void settle (juce::Component& window)
     {
+        waitUntilShown (&window);
         auto last = window.getBounds();
         int steady = 0;
         for (int i = 0; i < 150 && (steady < 8 || PlaceKeeper::heldPlaceOf (window).has_value()); ++i)
@@ -510,6 +512,65 @@ TEST_F (WindowFrameworkTest, aPickerOpenedFromAFocusedFormComesInFrontOfIt)
     ASSERT_GE (stack.size(), 2u);
     EXPECT_EQ (stack[0], picker);
     EXPECT_EQ (stack[1], formWindow);
+}
+
+// A combobox's pop-up that closes hands the keyboard back to its form a
+// little later, and a closing window has the newest one stacked again: the
+// picker the form opens right then is in front of it and active all the same.
+TEST_F (WindowFrameworkTest, aWindowOpenedFromAFormIsInFrontAndActiveWhateverClosedJustBefore)
+{
+    for (const juce::String before : {"nothing", "a combobox's pop-up", "another picker"})
+    {
+        SCOPED_TRACE (before);
+        Opener o;
+        o.screen.addButton ("OK", WindowCommand::ok);
+        DemoScreen* form = nullptr;
+        auto* formWindow = dynamic_cast<juce::Component*> (o.screen.openChild ("Nova serija", &form));
+        ASSERT_TRUE (waitUntilShown (formWindow));
+        form->addButton ("Select", WindowCommand::select);
+        juce::ComboBox bottle;
+        bottle.addItem ("Steklenica 0,75", 1);
+        bottle.addItem ("Steklenica 1,0", 2);
+        form->addAndMakeVisible (bottle);
+        bottle.setBounds (10, 10, 160, 24);
+
+        if (before == "a combobox's pop-up")
+        {
+            bottle.showPopup();
+            const auto popUpShown = []
+            {
+                auto& desktop = juce::Desktop::getInstance();
+                for (int n = 0; n < desktop.getNumComponents(); ++n)
+                    if (auto* peer = desktop.getComponent (n)->getPeer();
+                        peer != nullptr && desktop.getComponent (n)->isShowing()
+                        && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+                        return true;
+                return false;
+            };
+            ASSERT_TRUE (eventually (popUpShown));
+            juce::PopupMenu::dismissAllActiveMenus();
+        }
+        else if (before == "another picker")
+        {
+            auto* first = form->openChild ("Steklenica");
+            ASSERT_TRUE (waitUntilShown (dynamic_cast<juce::Component*> (first)));
+            first->closeMW();
+        }
+        log.clear();
+        auto* picker = dynamic_cast<juce::Component*> (form->openChild ("Sorta"));
+        ASSERT_TRUE (waitUntilShown (picker));
+        EXPECT_TRUE (log.contains ("\"Sorta\" in front and active after")) << "the log says what the manager did";
+        const auto stack = windowsFrontFirst();
+        ASSERT_GE (stack.size(), 2u);
+        EXPECT_EQ (stack[0], picker);
+        EXPECT_EQ (stack[1], formWindow);
+        EXPECT_EQ (managersActiveWindow(), picker);
+
+        form->removeChildComponent (&bottle);
+        form->closeAllChildWindows();
+        dynamic_cast<MWindow*> (formWindow)->closeMW();
+        pump (100);
+    }
 }
 
 TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmallerThanItsButtonsNeed)

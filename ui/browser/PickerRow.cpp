@@ -3,6 +3,7 @@
 #include "PregledBaze.h"
 
 #include "data/MostrelLog.h"
+#include "ui/FrontKeeper.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ PickerRow::~PickerRow()
 void PickerRow::showPicker (bool editing)
 {
     if (auto* window = dynamic_cast<juce::Component*> (childWindow.get()))
-        window->toFront (true);
+        FrontKeeper::bringToFront (*window);
     else if (editing)
         launchEdit();
     else

@@ -96,11 +96,13 @@ TEST_F (BrowserWindows, aListOpenedByEditingFromAPickerComesInFrontOfItsForm)
     auto* formWindow = dynamic_cast<juce::Component*> (opener.openChild ("Obrazec", &form));
     ASSERT_NE (form, nullptr);
 
+    ASSERT_TRUE (waitUntilShown (formWindow));
+
     TableButtonPropertyComponent row ("Države", "drzava", form, 0);
     row.buttonClicked();
-    pump();
     auto* picker = row.childWindow.get();
     ASSERT_NE (picker, nullptr);
+    ASSERT_TRUE (waitUntilShown (dynamic_cast<juce::Component*> (picker)));
     EXPECT_EQ (windowsFrontFirst(),
                (std::vector<juce::Component*>{dynamic_cast<juce::Component*> (picker), formWindow, main}));
 
@@ -110,13 +112,17 @@ TEST_F (BrowserWindows, aListOpenedByEditingFromAPickerComesInFrontOfItsForm)
         if (bar.getButton (i)->getCommandID() == 3)
             editing = bar.getButton (i);
     ASSERT_NE (editing, nullptr);
+    juce::Component::SafePointer<juce::Component> pickerWindow (dynamic_cast<juce::Component*> (picker));
     bar.buttonClicked (editing);
-    pump (100);
 
     // The picker gone, the list for editing is on top, right over the form
     // that opened it, and the main window below both.
     auto* list = row.childWindow.get();
     ASSERT_NE (list, nullptr);
+    // The picker's finish stacks the windows again.
+    for (int i = 0; i < 500 && pickerWindow != nullptr; ++i)
+        pump (10);
+    ASSERT_TRUE (waitUntilShown (dynamic_cast<juce::Component*> (list)));
     ASSERT_NE (list, picker);
     EXPECT_TRUE (list->hasButton (4)) << "the list for editing";
     EXPECT_EQ (windowsFrontFirst(),
