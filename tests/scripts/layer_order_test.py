@@ -156,7 +156,7 @@ for source in sources:
 for problem in problems:
     print(problem)
 if problems:
-    print(f"{len(problems)} upward dependencies; the order is: {' '.join(folders)}")
+    print(f"{len(problems)} breaks of the order; the order is: {' '.join(folders)}")
     sys.exit(1)
 print(f"{len(folders)} folders, every include and link points to its own folder or an earlier one")
 print("rooms inside a folder: " + (" ".join(sorted(rooms)) if rooms else "none"))
