@@ -84,6 +84,7 @@ for lists in cmake_files:
             if args and "$" not in args[0]:
                 target_folder[args[0]] = folder_of(lists)
 
+
 def owning_folder(path):
     """The deepest layer folder that holds a file, or None outside the layers."""
     relative = path.relative_to(project).parent.as_posix()
