@@ -43,6 +43,10 @@ clean = {
     "cellar/CMakeLists.txt": 'mostrel_library(mostrel_cellar DEPS mostrel_ui)\n',
     "tests/CMakeLists.txt": 'add_library(mostrel_testkit SHARED)\ntarget_link_libraries(mostrel_testkit PUBLIC mostrel_cellar)\n',
     "ui/forms/Form.h": '#pragma once\n#include "ui/Box.h"\n',
+    # A key named in its header, and its word as a translation key and in a comment.
+    "ui/BoxSettingKeys.h": 'struct BoxSettingKeys\n{\n    static constexpr const char* width = "boxwidth";\n};\n',
+    "ui/Box.cpp": '// the setting "boxwidth"\nauto w = store.getValue (BoxSettingKeys::width);\n'
+                  'auto label = TRANS ("boxwidth");\n',
 }
 
 # Each planted fault: the file it adds or replaces, its text, and the guard that must fail.
@@ -69,6 +73,12 @@ planted = [
      "layer_order_test.py"),
     ("a source in no folder of the order", "tools/Tool.cpp", "int main() { return 0; }\n", "layer_order_test.py"),
     ("an upward include from a room", "ui/forms/Late.cpp", '#include "cellar/Vessel.h"\n', "layer_order_test.py"),
+    ("a named settings key spelled at a reader", "cellar/Late.cpp", 'auto w = store.getValue ("boxwidth");\n',
+     "settings_keys_test.py"),
+    ("a named settings key spelled in a test", "tests/BoxTest.cpp", 'store.setValue ("boxwidth", 3);\n',
+     "settings_keys_test.py"),
+    ("one key named by two headers", "data/LogSettingKeys.h",
+     'struct LogSettingKeys\n{\n    static constexpr const char* size = "boxwidth";\n};\n', "settings_keys_test.py"),
     ("one file-local function twice", "data/Again.cpp", "namespace\n{\n    int count (int b) { return b; }\n}\n",
      "unity_names_test.py"),
     ("a file-local function and variable", "data/Again.cpp", "namespace\n{\n    const int count = 2;\n}\n",
@@ -110,7 +120,7 @@ failures = []
 with tempfile.TemporaryDirectory() as folder:
     tree = pathlib.Path(folder) / "clean"
     lay(tree, clean)
-    for guard in ("layer_order_test.py", "unity_names_test.py"):
+    for guard in ("layer_order_test.py", "unity_names_test.py", "settings_keys_test.py"):
         result = run(guard, tree)
         if result.returncode != 0:
             failures.append(f"{guard} refuses the clean tree:\n{result.stdout}{result.stderr}")
