@@ -13,6 +13,7 @@
 #include "data/SettingValue.h"
 #include "data/SettingsStore.h"
 #include "print/ComPort.h"
+#include "print/PrintSettingKeys.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelBooleanPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
@@ -120,9 +121,9 @@ PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent
     load ("fontsize_mm", settings.getIntValue ("fontsize_mm", 6));
     load ("artikel_sel_color", settings.getIntValue ("artikel_sel_color", 0));
     load ("logger_mode", settings.getIntValue ("logger_mode", 1));
-    load ("posprinterport", settings.getIntValue ("posprinterport", 0));
+    load (PrintSettingKeys::receiptPort, settings.getIntValue (PrintSettingKeys::receiptPort, 0));
     load ("nqbuttons", settings.getIntValue ("nqbuttons", 20));
-    load ("printer", settings.getValue ("printer"));
+    load (PrintSettingKeys::printer, settings.getValue (PrintSettingKeys::printer));
     values["LookAndFeel"] = juce::Value();
 
     addSections();
@@ -193,15 +194,15 @@ void PropertiesMostrel::addSections()
         portIndexes.add (i);
     }
     // Without a port the choice is empty and must not write over the stored index.
-    juce::Value portValue (ports.isEmpty() ? juce::Value (values["posprinterport"].getValue())
-                                           : values["posprinterport"]);
+    juce::Value portValue (ports.isEmpty() ? juce::Value (values[PrintSettingKeys::receiptPort].getValue())
+                                           : values[PrintSettingKeys::receiptPort]);
 
-    add (text ("printbordertop", NEEDS_TRANS ("PrintBorderTop")));
-    add (text ("printborderbottom", NEEDS_TRANS ("PrintBorderBottom")));
-    add (text ("printborderleft", NEEDS_TRANS ("PrintBorderLeft")));
-    add (text ("printborderright", NEEDS_TRANS ("PrintBorderRight")));
+    add (text (PrintSettingKeys::borderTop, NEEDS_TRANS ("PrintBorderTop")));
+    add (text (PrintSettingKeys::borderBottom, NEEDS_TRANS ("PrintBorderBottom")));
+    add (text (PrintSettingKeys::borderLeft, NEEDS_TRANS ("PrintBorderLeft")));
+    add (text (PrintSettingKeys::borderRight, NEEDS_TRANS ("PrintBorderRight")));
     add (std::make_unique<MostrelChoicePropertyComponent> (portValue, TRANS ("posprinterport"), ports, portIndexes));
-    add (std::make_unique<PrinterChoicePropertyComponent> (values["printer"], TRANS ("Printer")));
+    add (std::make_unique<PrinterChoicePropertyComponent> (values[PrintSettingKeys::printer], TRANS ("Printer")));
     endSection (1);
 
     // 3: the database connection, backup and restore.
@@ -293,7 +294,7 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     {
         settings.setValue (key, (bool) newValue);
     }
-    else if (key == "printer")
+    else if (key == PrintSettingKeys::printer)
     {
         settings.setValue (key, newValue.toString());
     }
@@ -324,7 +325,7 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
         MostrelLog::write (propertiesTag, "Logger model " + juce::String ((int) newValue) + " je bil izbran");
         settings.setValue (key, (int) newValue);
     }
-    else if (key == "posprinterport")
+    else if (key == PrintSettingKeys::receiptPort)
     {
         MostrelLog::write (propertiesTag, "POS printer port " + juce::String ((int) newValue) + " je bil izbran");
         settings.setValue (key, (int) newValue);

@@ -1,6 +1,7 @@
 #include "SettingsDefaults.h"
 #include "data/MostrelPaths.h"
 #include "print/PreviewFolder.h"
+#include "print/PrintSettingKeys.h"
 
 juce::StringPairArray SettingsDefaults::defaultsFor (const juce::File& common, const juce::File& resources)
 {
@@ -28,10 +29,10 @@ juce::StringPairArray SettingsDefaults::defaultsFor (const juce::File& common, c
     // background colour until the user chooses a picture.
     juce::ignoreUnused (resources);
     d.set ("backgroundfile", juce::String());
-    d.set ("printbordertop", "15");
-    d.set ("printborderbottom", "25");
-    d.set ("printborderleft", "15");
-    d.set ("printborderright", "15");
+    d.set (PrintSettingKeys::borderTop, "15");
+    d.set (PrintSettingKeys::borderBottom, "25");
+    d.set (PrintSettingKeys::borderLeft, "15");
+    d.set (PrintSettingKeys::borderRight, "15");
     d.set ("fontsize_mm", "6");
     d.set ("metoda_obracuna", "1");
     d.set ("racun_kupec_pozicija", "1");

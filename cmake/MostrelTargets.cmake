@@ -1,6 +1,8 @@
-# mostrel_library(<target> [DEPS <targets>...] [PACKAGES <pkg-config names>...])
-# One library per subsystem folder: the folder's own sources, public headers rooted at the project.
+# mostrel_library(<target> [DEPS <targets>...] [SOURCES <files>...])
+# One library per subsystem folder: the sources of the folder and of its rooms
+# (cmake/MostrelSources.cmake), public headers rooted at the project.
 find_package(PkgConfig REQUIRED)
+include(MostrelSources)
 
 set(MOSTREL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
@@ -16,7 +18,7 @@ endif()
 function(mostrel_library target)
     cmake_parse_arguments(ML "" "" "DEPS;SOURCES" ${ARGN})
     if(NOT ML_SOURCES)
-        file(GLOB ML_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+        mostrel_library_sources(ML_SOURCES ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     add_library(${target} SHARED ${ML_SOURCES})
     # One copy of each library for the program and the hundred test programs, not one

@@ -4,6 +4,7 @@
 #include "DesktopViewer.h"
 #include "PreviewFileStream.h"
 #include "PreviewFolder.h"
+#include "PrintSettingKeys.h"
 
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -260,7 +261,8 @@ void myPOS::save (const juce::String& printerName)
 
     if (dynamic_cast<juce::MemoryOutputStream*> (output.get()) != nullptr)
     {
-        const auto printer = printerName.isNotEmpty() ? printerName : SettingsStore::current().getValue ("printer");
+        const auto printer =
+            printerName.isNotEmpty() ? printerName : SettingsStore::current().getValue (PrintSettingKeys::printer);
         MostrelLog::write ("myPOS::save", "printing memory to printer " + printer);
         saveResult = sendToPrinter (*output);
         MostrelLog::write ("myPOS::save", "printing finished");
@@ -302,7 +304,7 @@ juce::Result myPOS::sendToPrinter (juce::OutputStream& stream)
     for (const auto& command : printerSetup)
         planned += (size_t) command.size;
 
-    const int portNumber = SettingsStore::current().getIntValue ("posprinterport", 0);
+    const int portNumber = SettingsStore::current().getIntValue (PrintSettingKeys::receiptPort, 0);
     const auto portName = getComPortName (portNumber);
     auto failure = [&] (const juce::String& reason)
     {

@@ -4,6 +4,7 @@
 #include "DesktopViewer.h"
 #include "PreviewFileStream.h"
 #include "PreviewFolder.h"
+#include "PrintSettingKeys.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
@@ -300,7 +301,8 @@ void myPS::save (const juce::String& printerName)
     }
     else if (auto* memory = dynamic_cast<juce::MemoryOutputStream*> (stream.get()))
     {
-        const auto name = printerName.isNotEmpty() ? printerName : SettingsStore::current().getValue ("printer");
+        const auto name =
+            printerName.isNotEmpty() ? printerName : SettingsStore::current().getValue (PrintSettingKeys::printer);
         MostrelLog::write (tag, "printing memory to printer " + name);
         out() << "showpage\n";
 

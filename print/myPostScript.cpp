@@ -1,5 +1,7 @@
 #include "myPostScript.h"
 
+#include "PrintSettingKeys.h"
+
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
@@ -341,8 +343,8 @@ juce::BorderSize<int> myPostScript::getBorderPTS()
         return mmToPTS ((int) text.getDoubleValue());
     };
 
-    const int top = read ("printbordertop"), bottom = read ("printborderbottom");
-    const int left = read ("printborderleft"), right = read ("printborderright");
+    const int top = read (PrintSettingKeys::borderTop), bottom = read (PrintSettingKeys::borderBottom);
+    const int left = read (PrintSettingKeys::borderLeft), right = read (PrintSettingKeys::borderRight);
     MostrelLog::write ("myPostScript::getBorderPTS", "border pts top:" + integer (top) + " bottom:" + integer (bottom)
                                                          + " left:" + integer (left) + " right:" + integer (right));
     return {top, left, bottom, right};

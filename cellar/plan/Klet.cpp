@@ -1,5 +1,6 @@
 #include "Klet.h"
 #include "KletGUI.h"
+#include "PosodaColumns.h"
 
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
@@ -13,7 +14,7 @@ namespace
 
     juce::String vesselsQuery (int id)
     {
-        return juce::String (sqlPosoda) + " WHERE posoda.klet = " + juce::String (id)
+        return PosodaColumns::vesselQuery() + " WHERE posoda.klet = " + juce::String (id)
                + " AND posoda.active = 1 GROUP BY posoda.id ORDER BY posoda.pozz";
     }
 } // namespace

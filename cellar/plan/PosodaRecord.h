@@ -7,44 +7,11 @@
 #include "partners/DDVRecord.h"
 
 /**
-    The vessel query: one row per vessel with the vessel's columns, its typing
-    and what it holds. Callers append their condition, " WHERE posoda.klet = "
-    + id + " AND posoda.active = 1 GROUP BY posoda.id ORDER BY posoda.pozz" for
-    a cellar or " WHERE posoda.id=" + id for one vessel (the aggregate then
-    gives exactly one row, all NULL when there is no such vessel).
-
-    An untyped vessel shows the variety and colour of some wine it holds and
-    the oldest vintage among them; a typed one its typing. The aliases z1..z3,
-    v1..v3, s1 and s2 are the ones WineTransfer::addLockTables locks, so the
-    query runs inside a locked stock posting.
-*/
-inline constexpr const char* sqlPosoda =
-    "SELECT posoda.id AS id, posoda.klet AS klet, posoda.volumen AS volumen, posoda.pozx AS pozx,"
-    " posoda.pozy AS pozy, posoda.pozz AS pozz, posoda.cena AS cena, posoda.tip AS tip, posoda.ddv AS ddv,"
-    " posoda.oznaka AS oznaka, posoda.active AS active, tipizacija.id AS tipizacija,"
-    " tipizacija.sorta AS tipizacijasorta, tipizacija.letnik AS tipizacijaletnik,"
-    " tipizacija.kvaliteta AS tipizacijakvalitetaid, kvaliteta.oznaka AS tipizacijakvalitetaoznaka,"
-    " IF(sorta.id IS NULL OR sorta.id<2,"
-    " (SELECT s1.sorta FROM zaloga AS z1 LEFT JOIN vino AS v1 ON v1.id=z1.vino LEFT JOIN sorta AS s1 ON s1.id=v1.sorta"
-    " WHERE z1.volumen>0 AND z1.posoda=posoda.id LIMIT 1), sorta.sorta) AS sorta,"
-    " IF(sorta.id IS NULL OR sorta.id<2,"
-    " (SELECT MIN(v2.letnik) FROM zaloga AS z2 LEFT JOIN vino AS v2 ON v2.id=z2.vino"
-    " WHERE z2.volumen>0 AND z2.posoda=posoda.id), tipizacija.letnik) AS letnik,"
-    " IF(sorta.id IS NULL OR sorta.id<2,"
-    " (SELECT s2.barva FROM zaloga AS z3 INNER JOIN vino AS v3 ON v3.id=z3.vino INNER JOIN sorta AS s2 ON "
-    "s2.id=v3.sorta"
-    " WHERE z3.volumen>0 AND z3.posoda=posoda.id LIMIT 1), sorta.barva) AS barva,"
-    " SUM(zaloga.volumen) AS zaloga"
-    " FROM posoda LEFT JOIN zaloga ON zaloga.posoda = posoda.id"
-    " LEFT JOIN tipizacija ON tipizacija.id = posoda.tipizacija"
-    " LEFT JOIN kvaliteta ON kvaliteta.id = tipizacija.kvaliteta"
-    " LEFT JOIN sorta ON sorta.id=tipizacija.sorta";
-
-/**
     One vessel (a barrel, tank, egg...) as every screen that works with vessels
-    holds it: a row of the vessel query (sqlPosoda). A plain value, copied
-    freely; the static operations that re-read and record a vessel are members
-    of the widget class Posoda.
+    holds it: a row of the vessel query (PosodaColumns::vesselQuery). A plain
+    value, copied freely. Every read again, write and change record of a
+    vessel's row goes through PosodaStore, which writes the columns of
+    PosodaColumns' one list.
 
     Vessel types (`tip`): 2 "Sod", 3 "Cisterna", 4 "Cisterna2", 5 "Sod2",
     6 "Plavnik", 7 "Nomblot", 8 "Jajce"; the drawing of a type is the vessel
@@ -102,7 +69,7 @@ public:
     /** Stacking index on the plan, 0 at the bottom. */
     int pozz = 0;
     ::tipizacija tipizacija;
-    /** Variety name, vintage and ARGB colour of the content (see sqlPosoda). */
+    /** Variety name, vintage and ARGB colour of the content (see PosodaColumns::vesselQuery). */
     juce::String sorta;
     int letnik = 0;
     int barva = 0;

@@ -1,5 +1,7 @@
 #include "PosodaStore.h"
 
+#include "PosodaColumns.h"
+
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "data/DateTime.h"
@@ -7,11 +9,10 @@
 #include "data/MostrelLog.h"
 #include "data/NumberFormat.h"
 
-#include <locale>
-#include <sstream>
-
 namespace
 {
+    using Column = PosodaColumns::Column;
+
     /** The vessel's change journal entry: 18 a change of the vessel, 34 of its typing alone. */
     constexpr int vesselChange = 18, typingChange = 34;
 
@@ -26,22 +27,6 @@ namespace
         return a.id != b.id || a.oznaka != b.oznaka || a.klet.id != b.klet.id || a.volumen != b.volumen
                || a.zaloga != b.zaloga || a.pozx != b.pozx || a.pozy != b.pozy || a.pozz != b.pozz
                || formatNumber2 (a.cena) != formatNumber2 (b.cena) || a.tip != b.tip || a.active != b.active;
-    }
-
-    /** A VAT rate id as SQL: none below 1, since the rate is a key of `ddv`. */
-    juce::String vatSql (int vatId)
-    {
-        return vatId > 0 ? juce::String (vatId) : juce::String ("NULL");
-    }
-
-    /** A position as SQL text: the general form with up to six significant
-        digits and a point, whatever the language or the toolkit's version. */
-    juce::String positionText (double value)
-    {
-        std::ostringstream text;
-        text.imbue (std::locale::classic());
-        text << value;
-        return text.str();
     }
 
     /** 0 a change in place, 1 a move to another cellar, 2 a deletion. */
@@ -74,7 +59,7 @@ bool PosodaStore::reloadPosoda (posoda& vessel, SQLtoXml* data)
         data = own.get();
     }
 
-    const auto tree = data->sqlFetch (juce::String (sqlPosoda) + " WHERE posoda.id=" + juce::String (vessel.id));
+    const auto tree = data->sqlFetch (PosodaColumns::vesselQuery() + " WHERE posoda.id=" + juce::String (vessel.id));
     if (tree == nullptr)
     {
         MostrelLog::write (tag, "ERROR: ni odgovora iz baze");
@@ -114,41 +99,43 @@ std::optional<posoda> PosodaStore::reloadCompare (const posoda& vessel, SQLtoXml
 
 int PosodaStore::insertPosoda (SQLtoXml& data, const posoda& vessel)
 {
-    const bool inserted = data.sqlQueryNA (
-        "INSERT INTO posoda(oznaka,volumen,pozx,pozy,pozz,klet,tipizacija,cena,ddv,tip,active) VALUES('"
-            + escapeSQL (vessel.oznaka) + "'," + Quantity::toSql2 (vessel.volumen) + ",0,0,0,"
-            + juce::String (vessel.klet.id) + ",1," + Quantity::toSql2 (vessel.cena) + "," + vatSql (vessel.ddv.id)
-            + "," + juce::String (vessel.tip) + ",1);",
-        true);
-    return inserted ? data.lastInsertedID() : 0;
+    // A new vessel stands at the plan's corner, active and untyped until its
+    // change record types it.
+    auto row = vessel;
+    row.pozx = row.pozy = 0.0;
+    row.pozz = 0;
+    row.tipizacija.id = 1;
+    row.active = true;
+    return data.sqlQueryNA (PosodaColumns::insert (row), true) ? data.lastInsertedID() : 0;
 }
 
 bool PosodaStore::writeDetails (SQLtoXml& data, const posoda& vessel)
 {
-    return data.sqlQueryNA ("UPDATE posoda SET oznaka='" + escapeSQL (vessel.oznaka) + "',volumen="
-                                + Quantity::toSql2 (vessel.volumen) + ",klet='" + juce::String (vessel.klet.id)
-                                + "',tip='" + juce::String (vessel.tip) + "',cena='" + Quantity::toSql2 (vessel.cena)
-                                + "',ddv=" + vatSql (vessel.ddv.id) + " WHERE id=" + juce::String (vessel.id) + ";",
+    return data.sqlQueryNA (PosodaColumns::update (vessel, {Column::oznaka, Column::volumen, Column::klet, Column::tip,
+                                                            Column::cena, Column::ddv}),
                             true);
 }
 
 bool PosodaStore::writePriceAndVat (SQLtoXml& data, int vesselId, double price, int vatId)
 {
-    return data.sqlQueryNA ("UPDATE posoda SET cena=" + Quantity::toSql2 (price) + ",ddv=" + vatSql (vatId)
-                            + " WHERE id=" + juce::String (vesselId));
+    posoda row;
+    row.id = vesselId;
+    row.cena = price;
+    row.ddv.id = vatId;
+    return data.sqlQueryNA (PosodaColumns::update (row, {Column::cena, Column::ddv}));
 }
 
 bool PosodaStore::writePosition (SQLtoXml& data, const posoda& vessel)
 {
-    return data.sqlQueryNA ("UPDATE posoda SET pozx = " + positionText (vessel.pozx)
-                                + ", pozy = " + positionText (vessel.pozy) + " , pozz = " + juce::String (vessel.pozz)
-                                + " WHERE id = " + juce::String (vessel.id),
-                            true);
+    return data.sqlQueryNA (PosodaColumns::update (vessel, {Column::pozx, Column::pozy, Column::pozz}), true);
 }
 
 bool PosodaStore::deactivate (SQLtoXml& data, int vesselId)
 {
-    return data.sqlQueryNA ("UPDATE posoda SET active=0 WHERE id = " + juce::String (vesselId), true);
+    posoda row;
+    row.id = vesselId;
+    row.active = false;
+    return data.sqlQueryNA (PosodaColumns::update (row, {Column::active}), true);
 }
 
 juce::Result PosodaStore::prenosPosode (SQLtoXml* data, const posoda& old, posoda& nova, const juce::String& opomba,
@@ -230,9 +217,7 @@ juce::Result PosodaStore::prenosPosode (SQLtoXml* data, const posoda& old, posod
             typing.id = typingId;
             typing.posoda = nova.id;
             typing.glavna = glavna;
-            if (!data->sqlQueryNA ("UPDATE posoda SET tipizacija=" + juce::String (typingId)
-                                       + " WHERE id=" + juce::String (nova.id),
-                                   true))
+            if (!data->sqlQueryNA (PosodaColumns::update (nova, {Column::tipizacija}), true))
                 error = vesselFailed;
         }
     }

@@ -1,4 +1,6 @@
 #include "app/SettingsDefaults.h"
+
+#include "print/PrintSettingKeys.h"
 #include "print/PreviewFolder.h"
 #include "tests/support/SettingsSandbox.h"
 
@@ -10,14 +12,14 @@ TEST (SettingsDefaultsTest, fillOnlyMissingKeysInTheirOrder)
     SettingsSandbox sandbox;
     auto& store = sandbox.getStore();
     store.setValue ("invoicesdir", "");
-    store.setValue ("printbordertop", "7");
+    store.setValue (PrintSettingKeys::borderTop, "7");
 
     const juce::File common ("/home/vinar/.local/share/Mostrel"), resources ("/opt/res");
     SettingsDefaults::writeMissing (store, common, resources);
 
     EXPECT_EQ (store.getValue ("invoicesdir", "?"), "");
-    EXPECT_EQ (store.getIntValue ("printbordertop"), 7);
-    EXPECT_EQ (store.getIntValue ("printborderbottom"), 25);
+    EXPECT_EQ (store.getIntValue (PrintSettingKeys::borderTop), 7);
+    EXPECT_EQ (store.getIntValue (PrintSettingKeys::borderBottom), 25);
     EXPECT_EQ (store.getValue ("dbport"), "3306");
     EXPECT_EQ (store.getIntValue ("dbport"), 3306);
     EXPECT_EQ (store.getIntValue ("artikel_sel_color"), -23296);

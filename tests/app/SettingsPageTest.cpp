@@ -1,5 +1,7 @@
 #include "AppUiFixture.h"
 
+#include "print/PrintSettingKeys.h"
+
 #include "app/BackupButtonPropertyComponent.h"
 #include "app/PNGFilenameButtonPropertyComponent.h"
 #include "app/PrinterChoicePropertyComponent.h"
@@ -116,9 +118,9 @@ TEST_F (SettingsPageTest, choicesWriteTheirValuesAtOnce)
     // path counts as one more).
     if (const int last = getNumComPorts() - 1; last >= 1)
     {
-        page->getValue ("posprinterport") = last;
+        page->getValue (PrintSettingKeys::receiptPort) = last;
         pump();
-        EXPECT_EQ (settings().getIntValue ("posprinterport"), last);
+        EXPECT_EQ (settings().getIntValue (PrintSettingKeys::receiptPort), last);
         EXPECT_TRUE (log.contains ("POS printer port " + juce::String (last) + " je bil izbran"));
     }
 }
@@ -398,7 +400,7 @@ TEST_F (SettingsPageTest, aCancelledBackupKeepsTheEarlierFileAndARestoreCannotBe
 
 TEST_F (SettingsPageTest, thePrinterListIsReadWhenTheRowIsOpenedNotWhileThePageIsBuilt)
 {
-    settings().setValue ("printer", "Pisarna");
+    settings().setValue (PrintSettingKeys::printer, "Pisarna");
 
     // A print server that takes the connection and never answers.
     juce::StreamingSocket silent;
@@ -430,10 +432,10 @@ TEST_F (SettingsPageTest, thePrinterListIsReadWhenTheRowIsOpenedNotWhileThePageI
 
     row->getComboBox().setSelectedItemIndex (1, juce::sendNotificationSync);
     pump();
-    EXPECT_EQ (settings().getValue ("printer"), PrivateCupsServer::queueName);
+    EXPECT_EQ (settings().getValue (PrintSettingKeys::printer), PrivateCupsServer::queueName);
     row->getComboBox().setSelectedItemIndex (0, juce::sendNotificationSync);
     pump();
-    EXPECT_EQ (settings().getValue ("printer", "?"), "");
+    EXPECT_EQ (settings().getValue (PrintSettingKeys::printer, "?"), "");
 }
 
 TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)

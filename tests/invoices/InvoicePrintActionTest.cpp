@@ -1,5 +1,7 @@
 #include "PrintFixture.h"
 
+#include "print/PrintSettingKeys.h"
+
 #include "tests/print/PrivateCupsServer.h"
 #include "tests/support/LogCapture.h"
 
@@ -79,7 +81,7 @@ TEST_F (InvoicePrintAction, theCopyCountFollowsOnlyWhatThePrinterTook)
         if (!cups.isRunning())
             CupsPrinters::setSubmitter ([&] (const juce::String&, const juce::File&, const juce::String&)
                                         { return juce::Result::fail (TRANS (r.reason)); });
-        SettingsStore::current().setValue ("printer", r.queue);
+        SettingsStore::current().setValue (PrintSettingKeys::printer, r.queue);
         EXPECT_FALSE (editor->printAction (paper)) << r.queue;
         EXPECT_EQ (editor->getErrorMessage(), TRANS ("Print_Error_01"));
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS (r.reason))) << r.queue;
@@ -104,7 +106,7 @@ TEST_F (InvoicePrintAction, theCopyCountFollowsOnlyWhatThePrinterTook)
                 file.copyFileTo (handedOver);
                 return juce::Result::ok();
             });
-    SettingsStore::current().setValue ("printer", PrivateCupsServer::queueName);
+    SettingsStore::current().setValue (PrintSettingKeys::printer, PrivateCupsServer::queueName);
     clearTrace();
     ASSERT_TRUE (editor->printAction (paper)) << editor->getErrorMessage();
     EXPECT_EQ (copyLines(), juce::StringArray (juce::String(), TRANS ("Print_Racun_kopija") + "1"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintSettingKeys.h"
 #include "tests/invoices/EditorFixture.h"
 #include "tests/print/GhostscriptPeer.h"
 
@@ -61,7 +62,7 @@ protected:
         settings.setValue ("resourcespath", juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
         settings.setValue ("folder_nw", "");
         for (auto* key : {"racun_kupec_pozicija", "b_opomba_domaci", "b_opomba_tuji", "b_fiksna_opomba",
-                          "b_opomba_domaci_podpis", "b_opomba_tuji_podpis", "printer"})
+                          "b_opomba_domaci_podpis", "b_opomba_tuji_podpis", PrintSettingKeys::printer})
             settings.removeValue (key);
         DesktopViewer::setOpener (
             [this] (const juce::File& file)

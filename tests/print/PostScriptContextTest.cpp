@@ -1,4 +1,6 @@
 #include "print/myPostScript.h"
+
+#include "print/PrintSettingKeys.h"
 #include "data/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,8 @@ namespace
 
     void setBorders (const juce::String& value)
     {
-        for (auto* key : {"printbordertop", "printborderbottom", "printborderleft", "printborderright"})
+        for (auto* key : {PrintSettingKeys::borderTop, PrintSettingKeys::borderBottom, PrintSettingKeys::borderLeft,
+                          PrintSettingKeys::borderRight})
             SettingsStore::current().setValue (key, value);
     }
 

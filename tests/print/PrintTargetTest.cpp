@@ -1,4 +1,6 @@
 #include "GhostscriptPeer.h"
+
+#include "print/PrintSettingKeys.h"
 #include "PrivateCupsServer.h"
 #include "print/CupsPrinters.h"
 #include "print/DesktopViewer.h"
@@ -24,7 +26,7 @@ namespace
             folder = juce::File::createTempFile ("mostrel-print-target");
             folder.createDirectory();
             SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
-            SettingsStore::current().setValue ("printer", "");
+            SettingsStore::current().setValue (PrintSettingKeys::printer, "");
             DesktopViewer::setOpener (
                 [this] (const juce::File& f)
                 {
@@ -372,7 +374,7 @@ namespace
                 });
         }
 
-        SettingsStore::current().setValue ("printer", PrivateCupsServer::queueName);
+        SettingsStore::current().setValue (PrintSettingKeys::printer, PrivateCupsServer::queueName);
         if (cups.isRunning())
         {
             EXPECT_TRUE (CupsPrinters::getPrinterNames().contains (PrivateCupsServer::queueName));

@@ -1,4 +1,6 @@
 #include "GhostscriptPeer.h"
+
+#include "print/PrintSettingKeys.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "data/SettingsStore.h"
@@ -127,7 +129,8 @@ namespace
             store.setValue ("logofile", logo.getFullPathName());
             store.setValue ("headerseparator", 0);
             store.setValue ("uporabnikdolgoime", "Ana Novak");
-            for (auto* key : {"printbordertop", "printborderbottom", "printborderleft", "printborderright"})
+            for (auto* key : {PrintSettingKeys::borderTop, PrintSettingKeys::borderBottom, PrintSettingKeys::borderLeft,
+                              PrintSettingKeys::borderRight})
                 store.setValue (key, "15");
 
             myPrint::companySource = company;

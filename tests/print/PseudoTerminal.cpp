@@ -1,5 +1,7 @@
 #include "PseudoTerminal.h"
 
+#include "print/PrintSettingKeys.h"
+
 #include "data/SettingsStore.h"
 #include "print/ComPort.h"
 
@@ -35,7 +37,7 @@ int PseudoTerminal::installAsPrinterPort() const
 {
     SettingsStore::current().setValue ("posprinterdevice", slavePath);
     const int number = ComPort::findPorts().indexOf (slavePath);
-    SettingsStore::current().setValue ("posprinterport", number);
+    SettingsStore::current().setValue (PrintSettingKeys::receiptPort, number);
     return number;
 }
 

@@ -1,4 +1,6 @@
 #include "PseudoTerminal.h"
+
+#include "print/PrintSettingKeys.h"
 #include "ReceiptRaster.h"
 #include "ZbarReader.h"
 
@@ -78,7 +80,7 @@ protected:
 TEST_F (myPOSTest, aReceiptReachesThePrinterAsTheExpectedEscPosStream)
 {
     ASSERT_TRUE (ZbarReader::isAvailable()) << ZbarReader::program << " is missing (package zbar-tools)";
-    SettingsStore::current().setValue ("printer", "Blagajna 1");
+    SettingsStore::current().setValue (PrintSettingKeys::printer, "Blagajna 1");
 
     auto receipt = myPOS::initPOS (receiptSettings (false));
     ASSERT_NE (nullptr, receipt);
@@ -216,7 +218,7 @@ TEST_F (myPOSTest, anEmptyReceiptSendsTheFramingAndFailuresAreLogged)
     EXPECT_EQ (printerSetup + feed, pty.readAll());
     EXPECT_FALSE (log.contains ("ERROR"));
 
-    SettingsStore::current().setValue ("posprinterport", getNumComPorts());
+    SettingsStore::current().setValue (PrintSettingKeys::receiptPort, getNumComPorts());
     juce::MemoryOutputStream lost;
     lost.write ("abc", 3);
     EXPECT_FALSE (myPOS::writeToPOS (lost));
@@ -284,11 +286,12 @@ TEST_F (myPOSTest, aReceiptThatDidNotReachThePrinterFailsAndTellsTheUserWhere)
          [&]
          {
              SettingsStore::current().setValue ("posprinterdevice", missing.getFullPathName());
-             SettingsStore::current().setValue ("posprinterport",
+             SettingsStore::current().setValue (PrintSettingKeys::receiptPort,
                                                 ComPort::findPorts().indexOf (missing.getFullPathName()));
          },
          TRANS ("ReceiptPortNotOpened") + " " + missing.getFullPathName(), "0 / " + planned (10)},
-        {"a port number beyond the list", 10, [] { SettingsStore::current().setValue ("posprinterport", 999); },
+        {"a port number beyond the list", 10,
+         [] { SettingsStore::current().setValue (PrintSettingKeys::receiptPort, 999); },
          TRANS ("ReceiptNoSuchPort") + " 999", "0 / " + planned (10)},
     };
 

@@ -13,7 +13,7 @@ import tempfile
 guards = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent).resolve()
 
 clean = {
-    "CMakeLists.txt": "foreach(dir data ui ui/browser cellar app)\nendforeach()\n",
+    "CMakeLists.txt": "set(MOSTREL_LAYERS data ui ui/browser cellar app)\n",
     "data/Log.h": '#pragma once\n#include <juce_core/juce_core.h>\n',
     "data/Log.cpp": '#include "data/Log.h"\nnamespace\n{\n    int count (int a) { return a; }\n}\n',
     "data/Dump.cpp": '#include <data/Log.h>\nnamespace\n{\n    int count (double a) { return (int) a; }\n}\n',
@@ -23,6 +23,30 @@ clean = {
     "cellar/Vessel.cpp": '#include "cellar/Vessel.h"\nnamespace\n{\n    using Rows = int;\n}\n',
     "app/Shell.h": '#pragma once\n#include <ui/browser/Table.h>\n#include "cellar/Vessel.h"\n',
     "cellar/Plan.cpp": 'namespace\n{\n    using Rows = int;\n    struct Cell;\n}\nstatic int planned = 0;\n',
+    # What two files of one library may both hold: a type declared, a const, a
+    # constexpr or a type in namespaces of their own, one macro with one value, a
+    # macro taken back before the file ends, and what a library of its own holds.
+    "ui/Kit.cpp": 'struct Row;\nnamespace kit\n{\n    const int limit = 1;\n    constexpr int depth = 2;\n'
+                  '    struct Frame { int a; };\n}\nstruct Panel { int a; };\nconstexpr int twice (int a) { return 2 * a; }\n'
+                  '#define WIDE 1\n#define STEP 2\n#undef STEP\n',
+    "ui/Look.cpp": 'struct Row;\nnamespace look\n{\n    const int limit = 1;\n    constexpr int depth = 2;\n'
+                   '    struct Frame { int a; };\n}\n#define WIDE 1\n#define STEP 3\n',
+    "ui/browser/Grid.cpp": 'namespace kit\n{\n    const int limit = 1;\n}\n',
+    "tests/support/Kit.cpp": 'namespace\n{\n    int made = 0;\n}\n',
+    # The libraries: links written in one folder's lists for another's library, a
+    # test library linking every layer, a room of a layer.
+    "cmake/Juce.cmake": 'add_library(mostrel_juce SHARED)\n',
+    "data/CMakeLists.txt": 'mostrel_library(mostrel_data DEPS mostrel_juce)\n',
+    "ui/CMakeLists.txt": 'mostrel_library(mostrel_ui DEPS mostrel_data)\n',
+    "ui/browser/CMakeLists.txt": 'mostrel_library(mostrel_browser DEPS mostrel_ui)\n'
+                                 'target_link_libraries(mostrel_ui PRIVATE mostrel_data)\n',
+    "cellar/CMakeLists.txt": 'mostrel_library(mostrel_cellar DEPS mostrel_ui)\n',
+    "tests/CMakeLists.txt": 'add_library(mostrel_testkit SHARED)\ntarget_link_libraries(mostrel_testkit PUBLIC mostrel_cellar)\n',
+    "ui/forms/Form.h": '#pragma once\n#include "ui/Box.h"\n',
+    # A key named in its header, and its word as a translation key and in a comment.
+    "ui/BoxSettingKeys.h": 'struct BoxSettingKeys\n{\n    static constexpr const char* width = "boxwidth";\n};\n',
+    "ui/Box.cpp": '// the setting "boxwidth"\nauto w = store.getValue (BoxSettingKeys::width);\n'
+                  'auto label = TRANS ("boxwidth");\n',
 }
 
 # Each planted fault: the file it adds or replaces, its text, and the guard that must fail.
@@ -36,6 +60,25 @@ planted = [
      "layer_order_test.py"),
     ("a window module under a data subfolder", "data/inner/Window.cpp", "#include <juce_gui_extra/juce_gui_extra.h>\n",
      "layer_order_test.py"),
+    ("a link to a later library written in its own folder", "ui/CMakeLists.txt",
+     'mostrel_library(mostrel_ui DEPS mostrel_data mostrel_cellar)\n', "layer_order_test.py"),
+    ("a lower library's link written in a later folder", "ui/CMakeLists.txt",
+     'mostrel_library(mostrel_ui DEPS mostrel_data)\ntarget_link_libraries(mostrel_data PUBLIC mostrel_ui)\n',
+     "layer_order_test.py"),
+    ("a library's link written in the tests", "tests/CMakeLists.txt",
+     'target_link_libraries(mostrel_ui PRIVATE mostrel_browser)\n', "layer_order_test.py"),
+    ("a library left out of the order", "ui/extra/CMakeLists.txt", 'mostrel_library(mostrel_extra DEPS mostrel_ui)\n',
+     "layer_order_test.py"),
+    ("a layer linking the test kit", "cellar/CMakeLists.txt", 'mostrel_library(mostrel_cellar DEPS mostrel_testkit)\n',
+     "layer_order_test.py"),
+    ("a source in no folder of the order", "tools/Tool.cpp", "int main() { return 0; }\n", "layer_order_test.py"),
+    ("an upward include from a room", "ui/forms/Late.cpp", '#include "cellar/Vessel.h"\n', "layer_order_test.py"),
+    ("a named settings key spelled at a reader", "cellar/Late.cpp", 'auto w = store.getValue ("boxwidth");\n',
+     "settings_keys_test.py"),
+    ("a named settings key spelled in a test", "tests/BoxTest.cpp", 'store.setValue ("boxwidth", 3);\n',
+     "settings_keys_test.py"),
+    ("one key named by two headers", "data/LogSettingKeys.h",
+     'struct LogSettingKeys\n{\n    static constexpr const char* size = "boxwidth";\n};\n', "settings_keys_test.py"),
     ("one file-local function twice", "data/Again.cpp", "namespace\n{\n    int count (int b) { return b; }\n}\n",
      "unity_names_test.py"),
     ("a file-local function and variable", "data/Again.cpp", "namespace\n{\n    const int count = 2;\n}\n",
@@ -44,6 +87,21 @@ planted = [
      "unity_names_test.py"),
     ("a type twice", "cellar/Again.cpp", "namespace\n{\n    struct Cell { int a; };\n}\n", "unity_names_test.py"),
     ("a static variable twice", "cellar/Again.cpp", "static int planned = 1;\n", "unity_names_test.py"),
+    ("a namespace-scope const twice", "ui/Again.cpp", "namespace kit\n{\n    const int limit = 2;\n}\n",
+     "unity_names_test.py"),
+    ("a namespace-scope constexpr twice", "ui/Again.cpp", "namespace look\n{\n    constexpr int depth = 2;\n}\n",
+     "unity_names_test.py"),
+    ("a constexpr function twice", "ui/Again.cpp", "constexpr int twice (int b) { return b + b; }\n",
+     "unity_names_test.py"),
+    ("one macro with two values", "ui/Again.cpp", "#define WIDE 2\n", "unity_names_test.py"),
+    ("a macro left defined with another value", "ui/Again.cpp", "#define STEP 2\n", "unity_names_test.py"),
+    ("a named type defined twice", "ui/Again.cpp", "namespace kit\n{\n    struct Frame { double b; };\n}\n",
+     "unity_names_test.py"),
+    ("a global type defined twice", "ui/Again.cpp", "struct Panel { int a; };\n", "unity_names_test.py"),
+    ("a clash in a sub-folder of a library", "ui/kit/Again.cpp", "namespace kit\n{\n    const int limit = 2;\n}\n",
+     "unity_names_test.py"),
+    ("a clash in the test kit", "tests/support/Again.cpp", "namespace\n{\n    int made = 1;\n}\n",
+     "unity_names_test.py"),
 ]
 
 
@@ -62,7 +120,7 @@ failures = []
 with tempfile.TemporaryDirectory() as folder:
     tree = pathlib.Path(folder) / "clean"
     lay(tree, clean)
-    for guard in ("layer_order_test.py", "unity_names_test.py"):
+    for guard in ("layer_order_test.py", "unity_names_test.py", "settings_keys_test.py"):
         result = run(guard, tree)
         if result.returncode != 0:
             failures.append(f"{guard} refuses the clean tree:\n{result.stdout}{result.stderr}")

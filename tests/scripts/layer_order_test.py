@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """The folders of the top-level CMakeLists.txt are the program's layers, lowest
 first: a folder's sources include, and its targets link, only its own folder and
-the folders before it. An include is read in either spelling, "…" and <…>, since
-the project folder is an include folder of every target, and in every file under a
-layer folder, however deep. The data layer draws no windows: it includes no JUCE
-window module. Prints every include and link that breaks these rules and fails
-when there is one.
+the folders before it. A sub-folder without a CMakeLists.txt of its own is a room
+of the layer it stands in: its sources are the layer's. An include is read in
+either spelling, "…" and <…>, since the project folder is an include folder of
+every target, and in every file under a layer folder, however deep. A link is read
+in every CMake file of the project, wherever it is written, and charged to the
+target that links. A library, a folder of CMake lists or a source outside the
+layers' order is refused (the tests and the benchmarks stand above every layer).
+The data layer draws no windows: it includes no JUCE window module. Prints every
+include and link that breaks these rules and fails when there is one.
 
 Usage: layer_order_test.py <project folder>
 """
@@ -22,57 +26,63 @@ def read(path):
 
 def layer_order():
     text = read(project / "CMakeLists.txt")
-    match = re.search(r"foreach\s*\(\s*dir\s+([^)]*)\)", text)
+    match = re.search(r"\bset\s*\(\s*MOSTREL_LAYERS\s+([^)]*)\)", text)
     if not match:
-        sys.exit("the top-level CMakeLists.txt has no foreach(dir ...) list of folders")
+        sys.exit("the top-level CMakeLists.txt has no set(MOSTREL_LAYERS ...) list of folders")
     return match.group(1).split()
 
 
 def cmake_commands(text, name):
     """The argument lists of every call of a CMake command in a file."""
+    text = re.sub(r"#[^\n]*", "", text)
     for match in re.finditer(r"\b" + name + r"\s*\(", text):
         depth, start = 1, match.end()
         end = start
         while depth and end < len(text):
             depth += {"(": 1, ")": -1}.get(text[end], 0)
             end += 1
-        body = re.sub(r"#[^\n]*", "", text[start:end - 1])
-        yield body.split()
+        yield text[start:end - 1].split()
 
 
 folders = layer_order()
 rank = {folder: i for i, folder in enumerate(folders)}
+# Folders above every layer, and the one below: the shared JUCE library's.
+above_layers = ("tests", "bench")
+below_layers = ("cmake",)
+
+
+def project_files():
+    """Every file of the project, build folders and hidden folders left out."""
+    def walk(directory):
+        if (directory / "CMakeCache.txt").exists():
+            return
+        for path in sorted(directory.iterdir()):
+            if path.name.startswith("."):
+                continue
+            if path.is_dir():
+                yield from walk(path)
+            elif path.is_file():
+                yield path
+    yield from walk(project)
+
+
+files = list(project_files())
+cmake_files = [path for path in files if path.name == "CMakeLists.txt" or path.suffix == ".cmake"]
+problems = []
+
+
+def folder_of(path):
+    return path.parent.relative_to(project).as_posix()
+
 
 # Which folder defines each of the project's targets.
 target_folder = {}
-for folder in folders:
-    lists = project / folder / "CMakeLists.txt"
-    if not lists.exists():
-        continue
+for lists in cmake_files:
     text = read(lists)
-    for command in ("mostrel_library", "add_library", "add_executable"):
+    for command in ("mostrel_library", "add_library", "add_executable", "mostrel_test_fixtures", "mostrel_test"):
         for args in cmake_commands(text, command):
-            if args:
-                target_folder[args[0]] = folder
-
-problems = []
-
-# Links: every project target a folder's targets link stands in the folder or before it.
-for folder in folders:
-    lists = project / folder / "CMakeLists.txt"
-    if not lists.exists():
-        continue
-    text = read(lists)
-    linked = []
-    for args in cmake_commands(text, "mostrel_library"):
-        if "DEPS" in args:
-            linked += args[args.index("DEPS") + 1:]
-    for args in cmake_commands(text, "target_link_libraries"):
-        linked += args[1:]
-    for target in linked:
-        other = target_folder.get(target)
-        if other is not None and rank[other] > rank[folder]:
-            problems.append(f"{folder}/CMakeLists.txt links {target} of {other}/, which stands after it")
+            if args and "$" not in args[0]:
+                target_folder[args[0]] = folder_of(lists)
 
 
 def owning_folder(path):
@@ -85,14 +95,54 @@ def owning_folder(path):
     return relative
 
 
+def top_folder(folder):
+    return folder.split("/")[0]
+
+
+# A folder of CMake lists under a layer is a layer: it stands in the order.
+for lists in cmake_files:
+    folder = folder_of(lists)
+    if folder != "." and top_folder(folder) not in above_layers + below_layers and folder not in rank:
+        problems.append(f"{folder}/CMakeLists.txt: {folder}/ is not in the order of the folders"
+                        " (a room of its layer has no CMakeLists.txt of its own)")
+
+# Links: every project target a target links stands in the target's folder or before it.
+links = []
+for lists in cmake_files:
+    text = read(lists)
+    for args in cmake_commands(text, "mostrel_library"):
+        if args and "DEPS" in args:
+            links.append((lists, args[0], args[args.index("DEPS") + 1:]))
+    for args in cmake_commands(text, "target_link_libraries"):
+        if args:
+            links.append((lists, args[0], args[1:]))
+for lists, linking, linked in links:
+    folder = target_folder.get(linking)
+    if folder is None or folder not in rank:
+        continue  # a test, a benchmark or a library of the system: they may link any layer
+    for target in linked:
+        other = target_folder.get(target)
+        if other is None or top_folder(other) in below_layers:
+            continue
+        where = lists.relative_to(project).as_posix()
+        if other not in rank:
+            problems.append(f"{where}: {linking} of {folder}/ links {target} of {other}/, which is not in the order")
+        elif rank[other] > rank[folder]:
+            problems.append(f"{where}: {linking} of {folder}/ links {target} of {other}/, which stands after it")
+
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 window_module = re.compile(r"^juce_gui_\w*/")
 
-sources = sorted({path for folder in folders if (project / folder).is_dir()
-                  for path in (project / folder).rglob("*")
-                  if path.suffix in (".cpp", ".h", ".hpp", ".inl") and path.is_file()})
+sources = [path for path in files if path.suffix in (".cpp", ".h", ".hpp", ".inl")]
+rooms = set()
 for source in sources:
     folder = owning_folder(source)
+    if folder is None:
+        if top_folder(folder_of(source)) not in above_layers:
+            problems.append(f"{source.relative_to(project)} stands in no folder of the order")
+        continue
+    if folder_of(source) != folder:
+        rooms.add(folder_of(source))
     for name in include.findall(read(source)):
         if folder == "data" or folder.startswith("data/"):
             if window_module.match(name):
@@ -107,6 +157,7 @@ for source in sources:
 for problem in problems:
     print(problem)
 if problems:
-    print(f"{len(problems)} upward dependencies; the order is: {' '.join(folders)}")
+    print(f"{len(problems)} breaks of the order; the order is: {' '.join(folders)}")
     sys.exit(1)
 print(f"{len(folders)} folders, every include and link points to its own folder or an earlier one")
+print("rooms inside a folder: " + (" ".join(sorted(rooms)) if rooms else "none"))

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Each library compiles its files in batches (CMake's unity build), so a name
-that a file keeps to itself (in an anonymous namespace, or declared static at
-namespace scope) must not be declared the same way by another file of the same
-folder: the batch would hold both. Prints every such pair and fails when there is
-one, whatever the batch size in use.
+that a file keeps to itself must not be declared again by another file of the same
+library: the batch would hold both. A file keeps to itself what it declares in an
+anonymous namespace or static at namespace scope, a const or constexpr at namespace
+scope (in any namespace), a type it defines at namespace scope and a macro it
+leaves defined; a macro clashes when two files give it two values. A library is a
+folder of the top-level CMakeLists.txt's order with its sub-folders that are not
+in the order themselves, and the test kit (tests/support). Prints every such pair
+and fails when there is one, whatever the batch size in use.
 
 Usage: unity_names_test.py <project folder>
 """
@@ -21,9 +25,9 @@ def read(path):
 
 def layer_folders():
     text = read(project / "CMakeLists.txt")
-    match = re.search(r"foreach\s*\(\s*dir\s+([^)]*)\)", text)
+    match = re.search(r"\bset\s*\(\s*MOSTREL_LAYERS\s+([^)]*)\)", text)
     if not match:
-        sys.exit("the top-level CMakeLists.txt has no foreach(dir ...) list of folders")
+        sys.exit("the top-level CMakeLists.txt has no set(MOSTREL_LAYERS ...) list of folders")
     return match.group(1).split()
 
 
@@ -39,7 +43,7 @@ def without_noise(text):
     return re.sub(r"^\s*#[^\n]*(?:\\\n[^\n]*)*", "", text, flags=re.M)
 
 
-keyword_name = re.compile(r"^(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(\w+)\s*(?:final\s*)?[:{;]")
+keyword_name = re.compile(r"^(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(\w+)\s*(?:final\s*)?(?:[{;]|:(?!:))")
 alias_name = re.compile(r"\busing\s+(\w+)\s*=")
 not_names = {"const", "constexpr", "noexcept", "override", "final", "operator", "static", "inline",
              "return", "auto", "void", "int", "double", "bool", "char", "unsigned", "long", "float",
@@ -82,62 +86,121 @@ def declared_name(statement):
 
 
 def file_local_names(path):
-    """(name, line) of every name the file keeps to itself at namespace scope."""
+    """(name, shape, line) of every name the file keeps to itself at namespace
+    scope, the name qualified by the named namespaces around it."""
     code = without_noise(read(path))
     names = []
-    # Each open brace: "ns" (a named namespace), "anon" (an anonymous one) or "body".
+    # Each open brace: ("ns", name) for a named namespace or a linkage block,
+    # ("anon",) for an anonymous namespace, ("body",) for anything else.
     stack = []
     statement_start = 0
     i = 0
     while i < len(code):
         c = code[i]
-        at_namespace_scope = all(kind != "body" for kind in stack)
+        at_namespace_scope = all(kind[0] != "body" for kind in stack)
         if c == "{":
             head = code[statement_start:i]
+            named = re.search(r"\bnamespace\s+([\w:]+)\s*$", head)
             if at_namespace_scope and re.search(r"\bnamespace\s*$", head):
-                stack.append("anon")
-            elif at_namespace_scope and re.search(r"\bnamespace\s+[\w:]+\s*$", head):
-                stack.append("ns")
+                stack.append(("anon",))
+            elif at_namespace_scope and named:
+                stack.append(("ns", named.group(1)))
             elif at_namespace_scope and re.search(r'\bextern\s*$', head):
-                stack.append("ns")
+                stack.append(("ns", ""))
             else:
                 if at_namespace_scope:
-                    record(names, code, statement_start, i, "anon" in stack)
-                stack.append("body")
+                    record(names, code, statement_start, i, stack, True)
+                stack.append(("body",))
             statement_start = i + 1
         elif c == "}":
             if stack:
                 stack.pop()
-            if all(kind != "body" for kind in stack):
+            if all(kind[0] != "body" for kind in stack):
                 statement_start = i + 1
         elif c == ";" and at_namespace_scope:
-            record(names, code, statement_start, i, "anon" in stack)
+            record(names, code, statement_start, i, stack, False)
             statement_start = i + 1
         i += 1
     return names
 
 
-def record(names, code, start, end, in_anonymous):
+def record(names, code, start, end, stack, opens_body):
     statement = code[start:end]
     stripped = statement.strip()
-    local = in_anonymous or re.match(r"(?:inline\s+|constexpr\s+)*static\b", stripped)
+    declared = declared_name(re.sub(r"^\s*(?:inline\s+|constexpr\s+)*static\s+", "", stripped))
+    if not declared:
+        return
+    name, shape = declared
+    specifiers = re.sub(r"<[^<>]*>", "", re.sub(r"<[^<>]*>", "", re.split(r"[(={\[;]", stripped, maxsplit=1)[0]))
+    specifiers = set(re.findall(r"\w+", specifiers))
+    local = (any(kind[0] == "anon" for kind in stack)
+             or re.match(r"(?:inline\s+|constexpr\s+)*static\b", stripped)
+             # A const or constexpr variable at namespace scope is the file's own, and a
+             # constexpr function is inline: a second definition in the batch is a second
+             # definition of the same name.
+             or (shape == "variable" and specifiers & {"const", "constexpr"})
+             or (shape.startswith("function") and "constexpr" in specifiers and opens_body)
+             # A type defined at namespace scope: two files defining one type two ways
+             # are the same type to the linker, and two definitions to the batch.
+             or (shape == "type" and opens_body))
     if not local:
         return
-    declared = declared_name(re.sub(r"^\s*static\s+", "", stripped))
-    if declared:
-        line = code.count("\n", 0, start + len(statement) - len(statement.lstrip())) + 1
-        names.append((declared[0], declared[1], line))
+    scope = "::".join(kind[1] for kind in stack if kind[0] == "ns" and kind[1])
+    line = code.count("\n", 0, start + len(statement) - len(statement.lstrip())) + 1
+    names.append(((scope + "::" if scope else "") + name, shape, line))
+
+
+def comments_blanked(text):
+    """Comments blanked out, strings kept: a macro's value is what it holds."""
+    return code_noise.sub(lambda m: ("\n" * m.group(0).count("\n")) if m.group(0)[:2] in ("//", "/*") else m.group(0),
+                          text)
+
+
+definition = re.compile(r"^[ \t]*#[ \t]*(define|undef)[ \t]+(\w+)((?:\\\n|[^\n])*)", re.M)
+
+
+def macros_left_defined(path):
+    """(name, value, line) of every macro the file defines and leaves defined."""
+    text = comments_blanked(read(path))
+    defined = {}
+    for match in definition.finditer(text):
+        directive, name, value = match.groups()
+        if directive == "undef":
+            defined.pop(name, None)
+        else:
+            value = " ".join(value.replace("\\\n", " ").split())
+            defined[name] = (value, text.count("\n", 0, match.start()) + 1)
+    return [(name, value, line) for name, (value, line) in defined.items()]
+
+
+def libraries():
+    """Each library's folder and the sources it compiles: the folder's own and those
+    of its sub-folders that are not libraries of their own."""
+    folders = layer_folders()
+    layers = set(folders)
+    for folder in folders + ["tests/support"]:
+        directory = project / folder
+        if not directory.is_dir():
+            continue
+        sources = []
+        for source in sorted(directory.rglob("*.cpp")):
+            parent = source.parent.relative_to(project).as_posix()
+            while parent != folder and parent not in layers:
+                parent = pathlib.PurePosixPath(parent).parent.as_posix()
+            if parent == folder:
+                sources.append(source)
+        yield folder, sources
 
 
 problems = []
-for folder in layer_folders():
-    directory = project / folder
-    if not directory.is_dir():
-        continue
+for folder, sources in libraries():
     seen = collections.defaultdict(list)
-    for source in sorted(directory.glob("*.cpp")):
+    values = collections.defaultdict(list)
+    for source in sources:
         for name, shape, line in file_local_names(source):
             seen[name].append((shape, f"{source.relative_to(project)}:{line}"))
+        for name, value, line in macros_left_defined(source):
+            values[name].append((value, f"{source.relative_to(project)}:{line}"))
     for name, places in sorted(seen.items()):
         clashing = set()
         for shape, place in places:
@@ -150,10 +213,14 @@ for folder in layer_folders():
                     clashing.add(place)
         if clashing:
             problems.append(f"{folder}/: '{name}' is file-local in " + ", ".join(sorted(clashing)))
+    for name, places in sorted(values.items()):
+        if len({value for value, _ in places}) > 1:
+            problems.append(f"{folder}/: macro '{name}' has two values in "
+                            + ", ".join(sorted(place for _, place in places)))
 
 for problem in problems:
     print(problem)
 if problems:
-    print(f"{len(problems)} file-local names declared by two files of one folder, which one batch cannot hold")
+    print(f"{len(problems)} file-local names declared by two files of one library, which one batch cannot hold")
     sys.exit(1)
-print("no folder declares one file-local name in two of its files")
+print("no library declares one file-local name in two of its files")

@@ -1,6 +1,7 @@
 #include "PlanScreens.h"
 
 #include "tests/ui/DemoScreen.h"
+#include "cellar/plan/PosodaColumns.h"
 #include "ui/MWManager.h"
 
 void PlanScreenTest::SetUp()
@@ -24,7 +25,7 @@ void PlanScreenTest::TearDown()
 std::unique_ptr<Posoda> PlanScreenTest::widget (int vessel, bool editable, juce::Component* owner)
 {
     SQLtoXml rows;
-    rows.sqlQueryDirect (juce::String (sqlPosoda) + " WHERE posoda.id=" + juce::String (vessel));
+    rows.sqlQueryDirect (PosodaColumns::vesselQuery() + " WHERE posoda.id=" + juce::String (vessel));
     ::klet cellar;
     cellar.id = 1;
     cellar.ime = "Klet A";

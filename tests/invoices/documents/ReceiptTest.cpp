@@ -1,4 +1,6 @@
 #include "tests/invoices/documents/QuickRegisterFixture.h"
+
+#include "print/PrintSettingKeys.h"
 #include "tests/print/PseudoTerminal.h"
 #include "tests/print/ReceiptRaster.h"
 #include "tests/print/ZbarReader.h"
@@ -375,7 +377,7 @@ TEST_F (Receipt, printingSendsAllCopiesOnceAndReportsWhatWasNotPrinted)
     } cases[] = {
         {"three copies", 3, 0, false, [] {}, true, "", printerSetup + single + single + single + feed},
         {"no copies", 0, 3, false, [] {}, false, "Print_Error_01", ""},
-        {"no port", 1, 3, false, [] { SettingsStore::current().setValue ("posprinterport", 999); }, false,
+        {"no port", 1, 3, false, [] { SettingsStore::current().setValue (PrintSettingKeys::receiptPort, 999); }, false,
          "Printer not OK!", ""},
         {"no preview file", 1, 3, true,
          [this]
