@@ -127,7 +127,12 @@ bool PosodaStore::writePriceAndVat (SQLtoXml& data, int vesselId, double price, 
 
 bool PosodaStore::writePosition (SQLtoXml& data, const posoda& vessel)
 {
-    return data.sqlQueryNA (PosodaColumns::update (vessel, {Column::pozx, Column::pozy, Column::pozz}), true);
+    // The cellar log has always shown a plan move in this spaced shape, and
+    // readers of the log look for it; the values still come from the one list.
+    const auto sql = [&vessel] (Column column) { return PosodaColumns::value (vessel, column); };
+    return data.sqlQueryNA ("UPDATE posoda SET pozx = " + sql (Column::pozx) + ", pozy = " + sql (Column::pozy)
+                                + " , pozz = " + sql (Column::pozz) + " WHERE id = " + sql (Column::id),
+                            true);
 }
 
 bool PosodaStore::deactivate (SQLtoXml& data, int vesselId)

@@ -66,7 +66,8 @@ TEST_F (VesselWidget, aReleaseTurnsPixelsIntoPlanUnitsAndTheWriteStoresThemWithS
 
     EXPECT_TRUE (vessel->writePosition());
     EXPECT_FALSE (vessel->moved);
-    EXPECT_TRUE (log.contains ("UPDATE posoda SET pozx=110,pozy=33.3333,pozz=1 WHERE id=" + juce::String (id)))
+    EXPECT_TRUE (
+        log.contains ("UPDATE posoda SET pozx = 110, pozy = 33.3333 , pozz = 1 WHERE id = " + juce::String (id)))
         << log.getText();
     EXPECT_EQ (data.text ("SELECT pozx, pozy, pozz FROM posoda"), "110:33.3333:1")
         << "pozz is its place among the children";
