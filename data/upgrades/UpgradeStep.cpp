@@ -47,6 +47,27 @@ UpgradeStep::UpgradeStep (const char* stepTag, Kind stepKind, int from)
     // A narrowed column must stop the step where a stored value does not fit,
     // not cut the value; the steps join texts with "||".
     send ("SET SESSION sql_mode='PIPES_AS_CONCAT,STRICT_TRANS_TABLES'");
+
+    // A step runs only on the database at its own start number: one called
+    // after another workstation moved the number on would do its work twice.
+    checkStoredNumber();
+}
+
+const char* UpgradeStep::numberRow() const noexcept
+{
+    return kind == Kind::schema ? "dbversion" : "dbmanteinance";
+}
+
+bool UpgradeStep::checkStoredNumber (const char* suffix)
+{
+    const auto stored =
+        firstValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (numberRow()) + "'" + suffix);
+    if (stopped)
+        return false;
+    if (stored && stored->trim() == juce::String (fromNumber))
+        return true;
+    return stop ("ERROR: the database is at v." + (stored ? stored->trim() : juce::String ("?")) + ", not v."
+                 + juce::String (fromNumber) + "; the step changes nothing");
 }
 
 UpgradeStep::~UpgradeStep()
@@ -226,8 +247,10 @@ bool UpgradeStep::beginRowChanges()
 
 bool UpgradeStep::finish()
 {
-    const char* row = kind == Kind::schema ? "dbversion" : "dbmanteinance";
-    send ("UPDATE settings SET val_i=" + juce::String (fromNumber + 1) + " WHERE ime='" + row + "'");
+    // Read again in the step's transaction, the row held until the commit.
+    checkStoredNumber (" FOR UPDATE");
+    send ("UPDATE settings SET val_i=" + juce::String (fromNumber + 1) + " WHERE ime='" + numberRow()
+          + "' AND val_i=" + juce::String (fromNumber));
     send ("COMMIT");
 
     if (stopped)

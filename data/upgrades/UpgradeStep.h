@@ -14,6 +14,10 @@ class SQLtoXml;
     runs in: its opening and closing log lines, its own data object and
     connection, its statements, and the row that records the number it reaches.
 
+    A step runs only on a database whose stored number is the step's start:
+    it reads the number when it begins and again, holding the row, in the
+    transaction that writes its own; otherwise it stops and changes nothing.
+
     Every statement is checked. The first one the server refuses stops the step:
     nothing more is sent (later calls return false or null at once), the number
     row is not written and finish() returns false. A step therefore either
@@ -165,6 +169,8 @@ public:
     bool hasColumn (const juce::String& table, const juce::String& column);
 
 private:
+    const char* numberRow() const noexcept;
+    bool checkStoredNumber (const char* suffix = "");
     juce::StringArray columnsOf (const juce::String& table);
 
     void explainRefusal (const juce::String& sql);
