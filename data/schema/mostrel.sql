@@ -889,7 +889,7 @@ CREATE TABLE `transakcija` (
 -- ---------------------------------------------------------------- rows every database starts with
 
 INSERT INTO `settings` (`ime`,`val_s`,`val_i`) VALUES
-('dbversion','',38),
+('dbversion','',39),
 ('dbmanteinance','',3);
 
 -- Operation catalogue. tabela names the detail table whose rows carry the

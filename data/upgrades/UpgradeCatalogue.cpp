@@ -78,6 +78,8 @@ UpgradeCatalogue::SchemaStep UpgradeCatalogue::schemaStep (int fromVersion)
             return update_from_36_to_37;
         case 37:
             return update_from_37_to_38;
+        case 38:
+            return update_from_38_to_39;
         default:
             return {};
     }

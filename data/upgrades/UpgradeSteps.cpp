@@ -568,3 +568,12 @@ bool update_from_37_to_38()
     step.send ("ALTER TABLE postavka ADD KEY IF NOT EXISTS `link` (`link`)");
     return step.finish();
 }
+
+bool update_from_38_to_39()
+{
+    UpgradeStep step ("update_from_38_to_39", UpgradeStep::Kind::schema, 38);
+    // The movements' old key on their first column came through their rebuild
+    // at version 35 and now doubles the primary key; a new database lacks it.
+    step.send ("ALTER TABLE pretok DROP INDEX IF EXISTS `id`");
+    return step.finish();
+}

@@ -42,3 +42,6 @@ bool update_from_36_to_37();
 
 /** The keys that choose documents by year and by VAT date, and the journal rows of a batch's history. */
 bool update_from_37_to_38();
+
+/** The movements' second key on their id, which a new database does not have, dropped. */
+bool update_from_38_to_39();

@@ -134,8 +134,8 @@ TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
     EarlyUpgradeFixture::StatementFile file (postOffices);
     RecordingProgress progress;
     ASSERT_EQ (UpgradeRun::upgrade (7, progress), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (version (old), "38");
-    EXPECT_EQ (progress.values.size(), 31u + 3u);
+    EXPECT_EQ (version (old), "39");
+    EXPECT_EQ (progress.values.size(), 32u + 3u);
 
     TestDatabase fresh (TestDatabase::Contents::empty);
     UpgradeFixture::buildCurrent (fresh);
@@ -148,6 +148,8 @@ TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
     for (const auto& [column, description] : upgradedColumns)
         EXPECT_TRUE (freshColumns.count (column)) << "extra column " << column;
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (old), UpgradeFixture::foreignKeyCatalogue (fresh));
+    for (const auto& table : tablesOf (fresh))
+        EXPECT_EQ (UpgradeFixture::keyCatalogue (old, table), UpgradeFixture::keyCatalogue (fresh, table)) << table;
 
     // Rewritten by the steps: the version, operation flags, the unit factors
     // (moved up one unit), rate 4, the fiscal flag of payment method 1 and the
@@ -202,7 +204,7 @@ TEST (EarlyUpgradeChain, from2RunsToVersion6AndThenCannotGoOn)
 
     EXPECT_EQ (version (db), "6");
     EXPECT_EQ (progress.warnings, juce::StringArray (TRANS ("Napaka") + ": " + TRANS ("ERROR.MAIN.004")));
-    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 36, 2.0 / 36, 3.0 / 36, 4.0 / 36}));
+    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 37, 2.0 / 37, 3.0 / 37, 4.0 / 37}));
 
     EXPECT_EQ (field (db, "SELECT s.ime FROM parcela AS p JOIN stranka AS s ON s.id=p.vinogradnik WHERE p.id=3"),
                "Janez Novak");
@@ -277,7 +279,7 @@ TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
         EXPECT_EQ (std::count (outcomes.begin(), outcomes.end(), UpgradeRun::Outcome::completed), 1);
         EXPECT_EQ (std::count (outcomes.begin(), outcomes.end(), UpgradeRun::Outcome::doneElsewhere),
                    c.workstations - 1);
-        EXPECT_EQ (version (db), "38");
+        EXPECT_EQ (version (db), "39");
         EXPECT_EQ (firstDifference (upgradedAlone, UpgradeFixture::snapshot (db)), "");
         EXPECT_EQ (UpgradeFixture::columnCatalogue (db), columnsAlone);
         EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), keysAlone);
@@ -290,7 +292,7 @@ TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
     EXPECT_EQ (UpgradeRun::upgrade (20, late), UpgradeRun::Outcome::doneElsewhere);
     EXPECT_FALSE (update_from_20_to_21());
     EXPECT_FALSE (update_from_24_to_25());
-    EXPECT_EQ (version (alone), "38");
+    EXPECT_EQ (version (alone), "39");
     EXPECT_EQ (firstDifference (upgradedAlone, UpgradeFixture::snapshot (alone)), "");
     EXPECT_TRUE (late.warnings.isEmpty());
 }

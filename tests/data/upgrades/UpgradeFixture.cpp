@@ -43,6 +43,7 @@ namespace
     };
 
     const Undo undoSteps[] = {
+        {38, "pretok", "ALTER TABLE pretok ADD KEY `id` (`id`)"},
         // 37 -> 38: without the keys by year and by VAT date, and those of a batch's history.
         {37, "racun",
          "ALTER TABLE racun DROP KEY leto, DROP KEY tip_datumopravila, DROP KEY tip_datumprejeto, DROP KEY "

@@ -87,20 +87,20 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
 {
     using O = UpgradeRun::Outcome;
     const SchemaCase cases[] = {
-        {"current version runs nothing", 38, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
+        {"current version runs nothing", 39, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
         {"version 0 is named and runs nothing", 0, 0, 0, false, {}, O::outOfRange, {-1.0, 0.0}},
         {"version -1 is named and runs nothing", -1, 0, 0, false, {}, O::outOfRange, {-1.0, 0.0}},
-        {"37 runs one step", 37, 0, 0, false, {37}, O::completed, {-1.0, 0.0, 1.0, -1.0}},
-        {"28 runs ten",
+        {"37 runs two steps", 37, 0, 0, false, {37, 38}, O::completed, {-1.0, 0.0, 0.5, 1.0, -1.0}},
+        {"28 runs eleven",
          28,
          0,
          0,
          false,
-         {28, 29, 30, 31, 32, 33, 34, 35, 36, 37},
+         {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38},
          O::completed,
-         withFinish (fractions (10, 10))},
-        {"2 runs to 6 and stops", 2, 0, 0, false, {2, 3, 4, 5}, O::cannotUpgrade, fractions (4, 36), true},
-        {"5 runs one step to 6 and stops", 5, 0, 0, false, {5}, O::cannotUpgrade, fractions (1, 33), true},
+         withFinish (fractions (11, 11))},
+        {"2 runs to 6 and stops", 2, 0, 0, false, {2, 3, 4, 5}, O::cannotUpgrade, fractions (4, 37), true},
+        {"5 runs one step to 6 and stops", 5, 0, 0, false, {5}, O::cannotUpgrade, fractions (1, 34), true},
         {"6 stops at once", 6, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
         {"1 stops at once", 1, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
         {"a cancel lets the running step end and stops the chain",
@@ -110,9 +110,9 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
          false,
          {28, 29, 30},
          O::cancelled,
-         fractions (2, 10)},
+         fractions (2, 11)},
         {"a cancel while preparing runs no step", 28, 0, 0, true, {}, O::cancelled, {-1.0, 0.0}},
-        {"a failed step stops the chain", 28, 0, 31, false, {28, 29, 30, 31}, O::failed, fractions (3, 10)},
+        {"a failed step stops the chain", 28, 0, 31, false, {28, 29, 30, 31}, O::failed, fractions (3, 11)},
     };
 
     for (const auto& c : cases)
@@ -145,7 +145,7 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
             EXPECT_DOUBLE_EQ (progress.progress[i], c.expectedProgress[i]) << "progress value " << i;
 
         EXPECT_EQ (progress.statuses.front(),
-                   "Preparing for Database update from version " + juce::String (c.stored) + " to version 38");
+                   "Preparing for Database update from version " + juce::String (c.stored) + " to version 39");
         EXPECT_EQ (progress.pauses.front(), 2000);
         const bool finished = outcome == O::completed;
         EXPECT_EQ (progress.statuses.back() == "Finishing database update", finished);
@@ -238,9 +238,16 @@ TEST (UpgradeRun, aRunWaitsForAnotherWorkstationsAndGoesOnFromWhereItLeftTheData
         std::vector<int> expectedSteps;
         O expectedOutcome;
     } const cases[] = {
-        {"upgrade: the other finished", false, 7, 3, 38, false, {}, O::doneElsewhere},
-        {"upgrade: the other stopped half way", false, 7, 1, 30, false, {30, 31, 32, 33, 34, 35, 36, 37}, O::completed},
-        {"upgrade: read 20 while the other finished", false, 20, 0, 38, false, {}, O::doneElsewhere},
+        {"upgrade: the other finished", false, 7, 3, 39, false, {}, O::doneElsewhere},
+        {"upgrade: the other stopped half way",
+         false,
+         7,
+         1,
+         30,
+         false,
+         {30, 31, 32, 33, 34, 35, 36, 37, 38},
+         O::completed},
+        {"upgrade: read 20 while the other finished", false, 20, 0, 39, false, {}, O::doneElsewhere},
         {"upgrade: the user stops waiting", false, 7, 1000, 7, true, {}, O::otherRunning},
         {"upgrade: the number cannot be read", false, 7, 0, std::nullopt, false, {}, O::failed},
         {"maintenance: the other finished", true, 0, 2, 3, false, {}, O::doneElsewhere},

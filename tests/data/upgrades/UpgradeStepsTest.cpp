@@ -438,3 +438,23 @@ TEST (UpgradeSteps, from37AddsTheKeysOfDocumentsAndBatchHistoriesOnceAndKeepsThe
     ASSERT_TRUE (update_from_37_to_38());
     EXPECT_EQ (version (db), "38");
 }
+
+TEST (UpgradeSteps, from38DropsTheMovementsSecondKeyOnTheirIdAndKeepsTheRows)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::build (fresh, 39, {"pretok"});
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 38, {"pretok"});
+    execUnchecked (db, {"INSERT INTO pretok(id,glavna,posoda,vino,smer,volumen) VALUES(5,1,1,1,2,12.5)"});
+    ASSERT_NE (UpgradeFixture::keyCatalogue (db, "pretok"), UpgradeFixture::keyCatalogue (fresh, "pretok"));
+
+    ASSERT_TRUE (update_from_38_to_39());
+    EXPECT_EQ (UpgradeFixture::keyCatalogue (db, "pretok"), UpgradeFixture::keyCatalogue (fresh, "pretok"));
+    EXPECT_EQ (field (db, "SELECT CONCAT_WS(' ',glavna,smer,volumen) FROM pretok WHERE id=5"), "1 2 12.5");
+    EXPECT_EQ (version (db), "39");
+
+    // A step stopped after the key went runs again.
+    execUnchecked (db, {"UPDATE settings SET val_i=38 WHERE ime='dbversion'"});
+    ASSERT_TRUE (update_from_38_to_39());
+    EXPECT_EQ (version (db), "39");
+}

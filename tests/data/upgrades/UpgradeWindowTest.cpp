@@ -46,8 +46,8 @@ namespace
     {
         UpgradeFixture::build (db, 36,
                                {"glavna", "stranka", "drzava", "opravilo", "racun", "artikel", "posoda", "iban",
-                                "sorta", "tipizacija", "postavka", "kalo", "starovino", "vinopravilo",
-                                "steklenicenje"});
+                                "sorta", "tipizacija", "postavka", "kalo", "starovino", "vinopravilo", "steklenicenje",
+                                "pretok"});
     }
 
     /** The run lock of a database these tests do without: free, or held by
@@ -89,7 +89,7 @@ TEST (UpgradeWindow, runsTheStepsBehindTheWindowAndTellsTheOutcome)
     EXPECT_TRUE (window.runThread());
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "38");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|Database update successful"}));
 }
 
@@ -176,7 +176,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         std::vector<std::string> shown;
     } const cases[] = {
         {"current", "UPDATE settings SET val_i=val_i", true, {}},
-        {"newer", "UPDATE settings SET val_i=39 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
+        {"newer", "UPDATE settings SET val_i=40 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
         {"no version", "DELETE FROM settings WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
         {"version 0",
          "UPDATE settings SET val_i=0 WHERE ime='dbversion'",
@@ -198,7 +198,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
     {
         SCOPED_TRACE (c.name);
         TestDatabase db (TestDatabase::Contents::empty);
-        UpgradeFixture::build (db, 38, {"opravilo"});
+        UpgradeFixture::build (db, 39, {"opravilo"});
         db.exec (c.setup);
         const auto before = UpgradeFixture::snapshot (db);
         ScriptedDialogs dialogs;
@@ -238,7 +238,7 @@ TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitsForAnotherRunsNothingAndSay
                        == "0"
                    && juce::Time::getMillisecondCounter() < end)
                 juce::Thread::sleep (20);
-            db.exec ("UPDATE settings SET val_i=38 WHERE ime='dbversion'");
+            db.exec ("UPDATE settings SET val_i=39 WHERE ime='dbversion'");
             db.exec ("UPDATE settings SET val_i=3 WHERE ime='dbmanteinance'");
             theirs.release();
         });
@@ -252,7 +252,7 @@ TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitsForAnotherRunsNothingAndSay
 
     EXPECT_EQ (backups, 0);
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|UPGRADE_Info_DoneElsewhere"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "38");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
 }
 
 TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
@@ -277,14 +277,14 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
                                                              "3|Database backup|Database backuped to "
                                                                  + written.getFullPathName().toStdString(),
                                                              "3|Database update|Database update successful"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "38");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
 }
 
 TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
 {
     TestDatabase db (TestDatabase::Contents::empty);
     buildForLastStep (db);
-    db.exec ("UPDATE settings SET val_i=38 WHERE ime='dbversion'");
+    db.exec ("UPDATE settings SET val_i=39 WHERE ime='dbversion'");
     db.exec ("DELETE FROM settings WHERE ime='dbmanteinance'");
     ScriptedDialogs dialogs;
     const auto chosen =
