@@ -113,12 +113,8 @@ bool update_from_7_to_8()
                + ")");
     const int company = step.insertedId();
 
-    if (!step.finish())
-        return false;
-
     // Only the id of a stored row is remembered.
-    SettingsStore::current().setValue ("b_podjetje", company);
-    return true;
+    return step.finishWithSettings ({{"b_podjetje", company}});
 }
 
 bool update_from_8_to_9()
@@ -166,11 +162,7 @@ bool update_from_10_to_11()
                    + UpgradeStep::quoted (row->getStringAttribute ("allIBAN").trim().replace (" ", "*"))
                    + " WHERE id=" + Tools::number (row->getIntAttribute ("id")));
 
-    if (!step.finish())
-        return false;
-
-    SettingsStore::current().setValue ("ajpes_url", businessRegisterUrl);
-    return true;
+    return step.finishWithSettings ({{"ajpes_url", businessRegisterUrl}});
 }
 
 bool update_from_11_to_12()

@@ -3,6 +3,7 @@
 #include "data/BoundSession.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
 #include "data/StorableText.h"
 
 #include <mysqld_error.h>
@@ -264,6 +265,48 @@ bool UpgradeStep::finish()
 
     log (kind == Kind::schema ? "Update finished" : "Manteinance finished");
     return true;
+}
+
+bool UpgradeStep::finishWithSettings (const std::vector<Setting>& settings)
+{
+    if (stopped)
+        return finish();
+
+    auto& store = SettingsStore::current();
+    struct Earlier
+    {
+        juce::String key, value;
+        bool present;
+    };
+    std::vector<Earlier> earlier;
+    for (const auto& s : settings)
+    {
+        earlier.push_back ({s.key, store.getValue (s.key), store.containsKey (s.key)});
+        store.setValue (s.key, s.value);
+    }
+    const auto putBack = [&]
+    {
+        for (const auto& e : earlier)
+        {
+            if (e.present)
+                store.setValue (e.key, e.value);
+            else
+                store.removeValue (e.key);
+        }
+        store.saveIfNeeded();
+    };
+
+    if (!store.saveIfNeeded())
+    {
+        stop ("ERROR: the settings file could not be written (" + store.getLastSaveError()
+              + "); the step stops and records nothing");
+        putBack();
+        return finish();
+    }
+    if (finish())
+        return true;
+    putBack();
+    return false;
 }
 
 bool UpgradeStep::stop (const juce::String& logText)

@@ -93,6 +93,21 @@ public:
         False, with the number left as it was, when any statement failed. */
     bool finish();
 
+    /** A setting a step keeps in the settings store, with its value. */
+    struct Setting
+    {
+        juce::String key;
+        juce::var value;
+    };
+
+    /** finish(), with settings the step keeps in the settings store written
+        to its file first: the number is committed only once they are on the
+        disk, so a program that ends right after the step never finds the
+        step done and its settings lost. When the file cannot be written, or
+        the commit fails, the settings get their earlier values back (and the
+        file with them) and the step reports false. */
+    bool finishWithSettings (const std::vector<Setting>& settings);
+
     /** Stops the step with a log line of its own; returns false. */
     bool stop (const juce::String& logText);
 

@@ -373,16 +373,11 @@ bool update_from_31_to_32()
     const int whiteId = ensureVariety (step, white, "BEL", 16777011, 1);
     const int redId = ensureVariety (step, red, "RDE", 13369344, 0);
 
-    if (!step.finish())
-        return false;
-
     // Only ids of committed rows are remembered.
-    auto& settings = SettingsStore::current();
-    settings.setValue ("belo_brez_oznake_id", whiteId);
-    settings.setValue ("belo_brez_oznake_sorta", white);
-    settings.setValue ("rdece_brez_oznake_id", redId);
-    settings.setValue ("rdece_brez_oznake_sorta", red);
-    return true;
+    return step.finishWithSettings ({{"belo_brez_oznake_id", whiteId},
+                                     {"belo_brez_oznake_sorta", white},
+                                     {"rdece_brez_oznake_id", redId},
+                                     {"rdece_brez_oznake_sorta", red}});
 }
 
 bool update_from_32_to_33()
