@@ -20,7 +20,9 @@ UpgradeProgressThread::~UpgradeProgressThread()
 void UpgradeProgressThread::run()
 {
     UpgradeStep::takeStopReason(); // one of an earlier run is no reason for this one
+    UpgradeStep::setFitQuestion (ThreadProgress::askToStoreShortened);
     outcome = work (progress);
+    UpgradeStep::setFitQuestion ({});
 }
 
 void UpgradeProgressThread::threadComplete (bool)

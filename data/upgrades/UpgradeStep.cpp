@@ -135,6 +135,75 @@ void UpgradeStep::explainRefusal (const juce::String& sql)
     stopReason = TRANS ("UPGRADE_Error_ValueDoesNotFit") + " " + table + "." + column;
 }
 
+namespace
+{
+    std::mutex fitQuestionLock;
+    UpgradeStep::FitQuestion fitQuestion;
+
+    /** The text without the characters the database cannot store, at most
+        maxChars characters long (0: any length). */
+    juce::String shortenedToFit (const juce::String& text, int maxChars)
+    {
+        juce::String kept;
+        for (auto p = text.getCharPointer(); !p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (StorableText::firstUnstorable (juce::String::charToString (c)) == 0)
+                kept += juce::String::charToString (c);
+        }
+        if (maxChars > 0 && kept.length() > maxChars)
+            kept = kept.substring (0, maxChars);
+        return kept.trimEnd();
+    }
+} // namespace
+
+void UpgradeStep::setFitQuestion (FitQuestion question)
+{
+    std::lock_guard<std::mutex> guard (fitQuestionLock);
+    fitQuestion = std::move (question);
+}
+
+juce::String UpgradeStep::settingCaption (const juce::String& key)
+{
+    const auto translationKey = "UPGRADE_Setting_" + key;
+    const auto caption = juce::translate (translationKey);
+    return caption == translationKey ? key : caption;
+}
+
+std::optional<juce::String> UpgradeStep::fittingSetting (const juce::String& key, const juce::String& text,
+                                                         int maxChars)
+{
+    if (stopped)
+        return std::nullopt;
+    if (StorableText::check (key, text, maxChars).wasOk())
+        return text;
+
+    const auto caption = settingCaption (key);
+    const auto shortened = shortenedToFit (text, maxChars);
+    FitQuestion ask;
+    {
+        std::lock_guard<std::mutex> guard (fitQuestionLock);
+        ask = fitQuestion;
+    }
+    if (ask != nullptr && ask (caption, text, shortened))
+    {
+        log ("the setting " + key + " does not fit the database, it is stored shortened as the user agreed");
+        return shortened;
+    }
+
+    {
+        std::lock_guard<std::mutex> guard (stopReasonLock);
+        stopReason = TRANS ("UPGRADE_Error_SettingDoesNotFit") + " " + caption + " (" + key + ", "
+                     + SettingsStore::current().getFile().getFullPathName() + ")\n"
+                     + StorableText::check (caption, text, maxChars).getErrorMessage();
+    }
+    stop ("ERROR: the setting " + key
+          + (StorableText::isStorable (text) ? " is longer than its column holds"
+                                             : " holds a character the database cannot store")
+          + "; the step stops and records nothing");
+    return std::nullopt;
+}
+
 bool UpgradeStep::acceptText (const juce::String& field, const juce::String& text)
 {
     return acceptText (field, text, 0);

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -124,6 +125,31 @@ public:
         refusal closes the step's connection, so the user would read only of
         a lost connection. */
     bool acceptText (const juce::String& field, const juce::String& text, int maxChars);
+
+    /** Asks the user whether a setting that does not fit the database may be
+        stored shortened: the setting's caption, its text and the shortened
+        one. True to store the shortened one. Called on the step's thread. */
+    using FitQuestion =
+        std::function<bool (const juce::String& caption, const juce::String& stored, const juce::String& shortened)>;
+
+    /** Installs the question that fittingSetting asks (an empty one: none is
+        asked and such a setting stops the step). The upgrade's window installs
+        it for its run. Any thread. */
+    static void setFitQuestion (FitQuestion question);
+
+    /** A text the step brings into the database from the setting `key`: the
+        text itself when the database can store it in maxChars characters (0
+        sets no width). Otherwise the text without the characters the
+        database cannot store, cut to maxChars, once the user has agreed to it
+        (setFitQuestion); without that the step stops, with the stop reason
+        naming the setting by its caption and the settings file it is kept in,
+        and nullopt is returned. nullopt at once in a step that has stopped. */
+    std::optional<juce::String> fittingSetting (const juce::String& key, const juce::String& text, int maxChars);
+
+    /** The translated caption of a setting that steps bring into the
+        database ("the company's phone" for b_telefon); the key itself when it
+        has none. */
+    static juce::String settingCaption (const juce::String& key);
 
     bool hasStopped() const noexcept { return stopped; }
 
