@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr const char* tag = "ServerLock";
+    constexpr const char* lockTag = "ServerLock";
     constexpr int longestName = 64;
 } // namespace
 
@@ -64,12 +64,12 @@ ServerLock::Result ServerLock::take (int waitSeconds)
         || answer.isEmpty() || answer[0].isEmpty())
     {
         problem = db->getLastError();
-        MostrelLog::write (tag, "ERROR: the lock " + name + " could not be asked for");
+        MostrelLog::write (lockTag, "ERROR: the lock " + name + " could not be asked for");
         return Result::unreachable;
     }
     held = answer[0] == "1";
     if (held)
-        MostrelLog::write (tag, "holding the lock " + name);
+        MostrelLog::write (lockTag, "holding the lock " + name);
     return held ? Result::taken : Result::busy;
 }
 
@@ -82,7 +82,7 @@ bool ServerLock::isHeld()
                                  answer)
            && answer.size() > 0 && answer[0] == "1";
     if (!held)
-        MostrelLog::write (tag, "ERROR: the lock " + name + " is no longer held");
+        MostrelLog::write (lockTag, "ERROR: the lock " + name + " is no longer held");
     return held;
 }
 
@@ -91,7 +91,7 @@ void ServerLock::release()
     if (held && session != nullptr && session->isIntact())
         db->sqlQueryNA ("DO RELEASE_LOCK('" + MySQLtoXml::escapeString (name) + "')", false);
     if (held)
-        MostrelLog::write (tag, "the lock " + name + " is let go");
+        MostrelLog::write (lockTag, "the lock " + name + " is let go");
     held = false;
     if (session != nullptr)
         session->close();
