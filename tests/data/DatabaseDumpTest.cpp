@@ -1424,3 +1424,41 @@ TEST (DatabaseDumpTest, theSwapRefusesAScratchDatabaseThatDiffersFromTheFile)
     }
     file.deleteFile();
 }
+
+// The restore's lock dies with its connection: a restore whose lock
+// connection is gone moves nothing in and removes no helper database (another
+// restore may be using them by now); the next restore takes them for
+// leftovers and goes through.
+TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto sourceRows = snapshot (source, source.getName());
+    const auto file = tempFile ("lost-lock.db");
+    ASSERT_TRUE (backup (file));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO note VALUES (1, 'live')");
+    const auto live = target.getName();
+    const auto before = snapshot (target, live);
+    {
+        DatabaseRestore restoring{juce::String (live)};
+        ASSERT_TRUE (restoring.loadIntoScratch (file)) << restoring.getProblem();
+        const auto holder = target.value ("SELECT IS_USED_LOCK('mostrel.restore." + live + "')");
+        ASSERT_FALSE (holder.empty());
+        target.exec ("KILL " + holder);
+
+        EXPECT_FALSE (restoring.swapIntoPlace());
+        EXPECT_EQ (restoring.getProblem(), TRANS ("Restore_Error_ConnectionLost"));
+        EXPECT_FALSE (restoring.cleanUp());
+        EXPECT_EQ (restoring.getLeftOver(), juce::String (live + "_restore"));
+    }
+    EXPECT_SAME_DATABASE (snapshot (target, live), before)
+
+    EXPECT_TRUE (DatabaseDump::restore (file));
+    EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+    EXPECT_EQ (leftovers (target), "");
+    file.deleteFile();
+}
