@@ -1,6 +1,7 @@
 #include "MostrelApplication.h"
 
 #include "CrashHandler.h"
+#include "CompanySettingOption.h"
 #include "LocalServerSettings.h"
 #include "MainContentComponent.h"
 #include "ProgramLogger.h"
@@ -209,6 +210,7 @@ bool MostrelApplication::start()
     if (localServer >= 0 && arguments[localServer + 1].isNotEmpty())
         LocalServerSettings::apply (juce::File::getCurrentWorkingDirectory().getChildFile (arguments[localServer + 1]),
                                     settings);
+    CompanySettingOption::apply (arguments, settings);
 
     // 15.-16. Language and icons.
     MostrelLanguage::install (std::make_unique<MostrelLanguage>());

@@ -53,6 +53,16 @@ namespace
     const char* const countrySetting = "b_drzava";
 } // namespace
 
+juce::StringArray companySettingKeys()
+{
+    juce::StringArray keys;
+    for (const auto& f : companyFields)
+        if (f.setting != nullptr && juce::String (f.setting) != countrySetting)
+            keys.add (f.setting);
+    keys.addArray ({"b_davcna", "b_iban", "b_maticna", "b_banka"});
+    return keys;
+}
+
 //==============================================================================
 bool update_from_7_to_8()
 {
