@@ -88,39 +88,6 @@ namespace
         UpgradeFixture::fillEveryTable (old);
     }
 
-    /** The first row that differs between two snapshots, to say where; a
-        time stamp of today (a row made when its fixture or step ran) counts
-        as the same as another of today. */
-    std::string firstDifference (const UpgradeFixture::Snapshot& a, const UpgradeFixture::Snapshot& b)
-    {
-        const auto today = juce::Time::getCurrentTime().formatted ("%Y-%m-%d ").toStdString();
-        const auto same = [&] (const std::string& x, const std::string& y)
-        { return x == y || (x.rfind (today, 0) == 0 && y.rfind (today, 0) == 0); };
-
-        for (const auto& [table, tableRows] : a)
-        {
-            if (b.count (table) == 0)
-                return "table " + table + " missing";
-            const auto& other = b.at (table);
-            if (other.size() != tableRows.size())
-                return table + " has " + std::to_string (other.size()) + " rows instead of "
-                       + std::to_string (tableRows.size());
-            for (const auto& [id, row] : tableRows)
-            {
-                if (other.count (id) == 0)
-                    return table + " lacks row " + id;
-                for (const auto& [column, value] : row)
-                {
-                    const auto& there = other.at (id);
-                    if (there.count (column) == 0 || !same (value, there.at (column)))
-                        return table + " row " + id + " " + column + ": " + value + " / "
-                               + (there.count (column) ? there.at (column) : std::string ("(none)"));
-                }
-            }
-        }
-        return b.size() == a.size() ? std::string() : "another number of tables";
-    }
-
     const char* const postOffices = "INSERT INTO posta(stevilka,ime) VALUES('1000','Ljubljana')\n";
 } // namespace
 
@@ -280,7 +247,7 @@ TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
         EXPECT_EQ (std::count (outcomes.begin(), outcomes.end(), UpgradeRun::Outcome::doneElsewhere),
                    c.workstations - 1);
         EXPECT_EQ (version (db), "39");
-        EXPECT_EQ (firstDifference (upgradedAlone, UpgradeFixture::snapshot (db)), "");
+        EXPECT_EQ (UpgradeFixture::firstDifference (upgradedAlone, UpgradeFixture::snapshot (db)), "");
         EXPECT_EQ (UpgradeFixture::columnCatalogue (db), columnsAlone);
         EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), keysAlone);
     }
@@ -293,6 +260,6 @@ TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
     EXPECT_FALSE (update_from_20_to_21());
     EXPECT_FALSE (update_from_24_to_25());
     EXPECT_EQ (version (alone), "39");
-    EXPECT_EQ (firstDifference (upgradedAlone, UpgradeFixture::snapshot (alone)), "");
+    EXPECT_EQ (UpgradeFixture::firstDifference (upgradedAlone, UpgradeFixture::snapshot (alone)), "");
     EXPECT_TRUE (late.warnings.isEmpty());
 }

@@ -204,6 +204,6 @@ TEST (MaintenanceSteps, twoMaintenanceRunsAtOnceRepairTheDataOnce)
 
     EXPECT_EQ (std::set<UpgradeRun::Outcome> (std::begin (outcomes), std::end (outcomes)),
                (std::set<UpgradeRun::Outcome>{UpgradeRun::Outcome::completed, UpgradeRun::Outcome::doneElsewhere}));
-    EXPECT_TRUE (UpgradeFixture::snapshot (db) == maintainedAlone);
+    EXPECT_EQ (UpgradeFixture::firstDifference (maintainedAlone, UpgradeFixture::snapshot (db)), "");
     EXPECT_EQ (level (db), "3");
 }
