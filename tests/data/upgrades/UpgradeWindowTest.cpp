@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
 
 using UpgradeFixture::field;
 
@@ -56,11 +58,16 @@ namespace
     {
         int stored;
         bool heldElsewhere = false;
+        std::function<void()> whileWaiting; // the user, between two tries
         explicit StandInLock (int number, bool busy = false) : stored (number), heldElsewhere (busy) {}
         Take take (int waitSeconds) override
         {
             if (heldElsewhere && waitSeconds > 0)
+            {
+                if (whileWaiting)
+                    whileWaiting();
                 juce::Thread::sleep (50);
+            }
             return heldElsewhere ? Take::busy : Take::taken;
         }
         std::optional<int> storedNumber (const char*) override { return stored; }
@@ -158,7 +165,11 @@ TEST (UpgradeWindow, cancelWhileAnotherWorkstationUpgradesRunsNoStepAndSaysWhy)
             };
         },
         &lock);
-    juce::Timer::callAfterDelay (2500, [&window] { pressCancel (window); });
+    lock.whileWaiting = [&window, pressed = false]() mutable
+    {
+        if (!std::exchange (pressed, true))
+            pressCancel (window);
+    };
 
     EXPECT_FALSE (window.runThread());
     EXPECT_TRUE (ran.empty());
