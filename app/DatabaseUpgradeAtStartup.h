@@ -5,14 +5,24 @@
 #include <functional>
 
 class MySQLtoXml;
+class UpgradeRunLock;
 
 /**
     What start-up does about the database's schema version and maintenance
     level before the main window opens.
 
     The version: none readable stops the program with "ERROR.MAIN.004", a newer
-    one than the program's with "ERROR.MAIN.006"; an older one is announced,
-    a backup is offered and the upgrade runs behind its progress window. The
+    one than the program's with "ERROR.MAIN.006", one of 0 or below with an
+    error that names it, 1 and 6 (which no step leaves) with "ERROR.MAIN.004",
+    all before any backup is offered; an older one is announced, a backup is
+    offered and the upgrade runs behind its progress window.
+
+    Workstations sharing the database: start-up takes the database's run lock
+    (DatabaseRunLock) before it offers a backup and holds it through both
+    runs. When another workstation's run holds it, no backup is offered (no
+    step will run here): the run waits behind its window, saying so, and
+    finds the database where the other left it. A level below 0 is named as
+    an error and no maintenance runs. The
     level: a missing row is created at level 0; an older level runs the
     maintenance behind its window, with its own backup offer unless the upgrade
     completed just before or the user declined the backup then.
@@ -32,9 +42,10 @@ public:
     using Backup = std::function<bool (const juce::File&)>;
 
     /** Runs the checks with start-up's data object; true when start-up may go
-        on, false when the program must quit. Message thread; blocks while a
+        on, false when the program must quit. Without a lock given, the
+        configured database's own is used. Message thread; blocks while a
         run's window is up. */
-    static bool run (MySQLtoXml& database, const Backup& backup);
+    static bool run (MySQLtoXml& database, const Backup& backup, UpgradeRunLock* lock = nullptr);
 
     enum class BackupChoice
     {

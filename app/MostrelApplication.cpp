@@ -1,6 +1,7 @@
 #include "MostrelApplication.h"
 
 #include "CrashHandler.h"
+#include "CompanySettingOption.h"
 #include "LocalServerSettings.h"
 #include "MainContentComponent.h"
 #include "ProgramLogger.h"
@@ -216,6 +217,7 @@ bool MostrelApplication::start()
         if (LocalServerSettings::apply (info, settings) == LocalServerSettings::Result::passwordKept)
             localServerWarning = info.getFullPathName();
     }
+    CompanySettingOption::apply (arguments, settings);
 
     // 15.-16. Language and icons.
     MostrelLanguage::install (std::make_unique<MostrelLanguage>());

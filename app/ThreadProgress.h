@@ -20,6 +20,12 @@ public:
     bool stopRequested() override { return window.threadShouldExit(); }
     void showWarning (const juce::String& title, const juce::String& text) override;
 
+    /** Asks on the message thread, while the worker waits, whether a setting
+        that does not fit the database may be stored shortened, showing both
+        texts (see UpgradeStep::setFitQuestion). True for yes. */
+    static bool askToStoreShortened (const juce::String& caption, const juce::String& stored,
+                                     const juce::String& shortened);
+
     /** How long the window waits for its thread when cancelled or closed: without
         a limit, since a step must never be cut off half way. */
     static constexpr int waitForStepToEnd = -1;

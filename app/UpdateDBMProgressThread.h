@@ -13,5 +13,6 @@ class UpdateDBMProgressThread : public UpgradeProgressThread
 {
 public:
     explicit UpdateDBMProgressThread (int storedLevel,
-                                      UpgradeRun::MaintenanceSteps steps = UpgradeCatalogue::maintenanceStep);
+                                      UpgradeRun::MaintenanceSteps steps = UpgradeCatalogue::maintenanceStep,
+                                      UpgradeRunLock* lock = nullptr);
 };

@@ -11,5 +11,7 @@
 class UpdateDBProgressThread : public UpgradeProgressThread
 {
 public:
-    explicit UpdateDBProgressThread (int storedVersion, UpgradeRun::SchemaSteps steps = UpgradeCatalogue::schemaStep);
+    /** Without a lock given, the run takes the database's own. */
+    explicit UpdateDBProgressThread (int storedVersion, UpgradeRun::SchemaSteps steps = UpgradeCatalogue::schemaStep,
+                                     UpgradeRunLock* lock = nullptr);
 };

@@ -20,7 +20,9 @@ UpgradeProgressThread::~UpgradeProgressThread()
 void UpgradeProgressThread::run()
 {
     UpgradeStep::takeStopReason(); // one of an earlier run is no reason for this one
+    UpgradeStep::setFitQuestion (ThreadProgress::askToStoreShortened);
     outcome = work (progress);
+    UpgradeStep::setFitQuestion ({});
 }
 
 void UpgradeProgressThread::threadComplete (bool)
@@ -36,6 +38,14 @@ void UpgradeProgressThread::threadComplete (bool)
         case UpgradeRun::Outcome::cancelled:
             showMessage (2, title, juce::translate (texts.cancelled));
             break;
+        case UpgradeRun::Outcome::doneElsewhere:
+            showMessage (3, title, TRANS ("UPGRADE_Info_DoneElsewhere"));
+            break;
+        case UpgradeRun::Outcome::otherRunning:
+            showMessage (2, title, TRANS ("UPGRADE_Error_OtherRun"));
+            break;
+        case UpgradeRun::Outcome::outOfRange:
+            break; // the run has said so
         case UpgradeRun::Outcome::cannotUpgrade:
             if (!texts.boxWhenCannotUpgrade)
                 break;

@@ -4,6 +4,7 @@
 #include "DumpStatementCheck.h"
 #include "MostrelLog.h"
 #include "SQLtoXml.h"
+#include "ServerLock.h"
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -251,7 +252,8 @@ struct DatabaseRestore::Rows
 
 DatabaseRestore::DatabaseRestore (const juce::String& databaseName)
     : live (databaseName), scratch (databaseName + "_restore"), aside (databaseName + "_previous"),
-      db (std::make_unique<Connection>()), rows (std::make_unique<Rows>())
+      db (std::make_unique<Connection>()), rows (std::make_unique<Rows>()),
+      lock (std::make_unique<ServerLock> ("restore", databaseName))
 {
     MostrelLog::write (tag, "imamo objekt");
     if (db->connectForRestore())
@@ -342,8 +344,59 @@ std::optional<juce::StringArray> DatabaseRestore::tablesOf (const juce::String& 
     return names;
 }
 
+bool DatabaseRestore::takeRestoreLock()
+{
+    // At once or not at all: a restore that waited would replace what the
+    // other one has just restored, which its user did not ask for.
+    const auto got = lock->take (0);
+    if (got == ServerLock::Result::taken)
+        return true;
+    if (got == ServerLock::Result::busy)
+    {
+        MostrelLog::write (tag, "ERROR: another restore of " + live + " is running, nothing was touched");
+        return fail (TRANS ("Restore_Error_AnotherRestore"));
+    }
+    MostrelLog::write (tag, "ERROR: the restore's lock could not be asked for");
+    return fail (TRANS ("Restore_Error_NoConnection") + " " + lock->getProblem());
+}
+
+bool DatabaseRestore::holdsRestoreLock()
+{
+    if (lock->isHeld())
+        return true;
+    MostrelLog::write (tag, "ERROR: the restore's lock was lost, nothing more is changed");
+    return fail (TRANS ("Restore_Error_ConnectionLost"));
+}
+
+bool DatabaseRestore::scratchHoldsWhatTheFileCreated (const juce::StringArray& restored)
+{
+    std::set<std::string> found;
+    for (auto& t : restored)
+        found.insert (t.toStdString());
+    if (found == createdByFile)
+        return true;
+
+    juce::StringArray missing, extra;
+    for (auto& t : createdByFile)
+        if (found.count (t) == 0)
+            missing.add (juce::String::fromUTF8 (t.c_str()));
+    for (auto& t : found)
+        if (createdByFile.count (t) == 0)
+            extra.add (juce::String::fromUTF8 (t.c_str()));
+    MostrelLog::write (tag, "ERROR: the tables in " + scratch
+                                + " are not those the file created (missing: " + missing.joinIntoString (", ")
+                                + "; not from the file: " + extra.joinIntoString (", ") + "), nothing was moved");
+    return fail (TRANS ("Restore_Error_TablesDiffer") + " "
+                 + (missing.isEmpty() ? extra : missing).joinIntoString (", "));
+}
+
 bool DatabaseRestore::removeLeftOvers()
 {
+    // Only the restore that holds the lock may take a helper database for a
+    // leftover: while another one runs, its scratch database is in use.
+    if (!holdsRestoreLock())
+        return false;
+
     auto tree = db->sqlFetch ("SELECT SCHEMA_NAME AS name, SCHEMA_COMMENT AS mark FROM information_schema.SCHEMATA "
                               "WHERE SCHEMA_NAME IN ('"
                               + MySQLtoXml::escapeString (scratch) + "','" + MySQLtoXml::escapeString (aside) + "')");
@@ -529,7 +582,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
     if (!sessionIsIntact())
         return fail (TRANS ("Restore_Error_NoConnection") + " " + db->getLastError());
 
-    if (!refuseLiveTriggers() || !removeLeftOvers() || !createHelper (scratch, scratchMark))
+    if (!takeRestoreLock() || !refuseLiveTriggers() || !removeLeftOvers() || !createHelper (scratch, scratchMark))
         return false;
     createdScratch = true;
 
@@ -718,6 +771,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
         return failStatement ("loading the file");
     if (!loadedTablesFitTheDatabase())
         return false;
+    createdByFile = check.getCreatedTables();
     loaded = true;
     return true;
 }
@@ -813,6 +867,8 @@ bool DatabaseRestore::swapIntoPlace()
         return false;
     if (!sessionIsIntact())
         return failStatement ("listing the tables");
+    if (!scratchHoldsWhatTheFileCreated (*restored) || !holdsRestoreLock())
+        return false;
 
     // The aside database first, marked: a restore cut off from here on leaves
     // it for the next one to find.
@@ -878,6 +934,19 @@ bool DatabaseRestore::cleanUp()
         session->close();
     db->disconnectAll();
 
+    // Without the lock another restore may be using databases of these names.
+    if ((createdScratch || createdAside) && !lock->isHeld())
+    {
+        MostrelLog::write (tag, "ERROR: the restore's lock was lost, its helper databases are left for the next one");
+        if (createdScratch)
+            leftOver = scratch;
+        if (createdAside)
+            leftOver = leftOver.isEmpty() ? aside : leftOver + ", " + aside;
+        lock->release();
+        cleanedUpWhole = false;
+        return false;
+    }
+
     bool whole = true;
     if (createdScratch)
         whole = dropDatabase (scratch) && whole;
@@ -894,6 +963,7 @@ bool DatabaseRestore::cleanUp()
             MostrelLog::write (tag, "ERROR: the previous tables are kept in " + aside);
     }
     db->disconnectAll();
+    lock->release();
 
     cleanedUpWhole = whole;
     return whole;

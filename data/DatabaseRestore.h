@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 class BoundSession;
+class ServerLock;
 
 /**
     One restore of a database from a dump file, after DatabaseDump::checkDumpFile
@@ -38,6 +41,14 @@ class BoundSession;
     the way (the aside one only once the swap went through, or when it holds
     nothing). No row data is written to the log.
 
+    One restore of a database runs at a time, whichever workstation starts
+    it: a lock of the server named after the database (ServerLock, work
+    "restore") is held from the first step to the end of cleanUp(). A second
+    restore is refused at once; the helper databases are only removed or
+    moved while the lock is held, so no restore takes another's scratch
+    database for a leftover, and the swap moves in exactly the tables the
+    file created, as the scratch database's catalogue lists them.
+
     Used on one thread; it blocks until each phase is done.
 */
 class DatabaseRestore
@@ -56,14 +67,16 @@ public:
         another, a character set other than UTF-8, a zero byte, a line longer
         than the server takes, a foreign key to a table it does not create, or
         ends inside a locked table's rows; also when a
-        statement is refused, the connection is lost, or a scratch or aside
-        database that is not the restore's own exists already. */
+        statement is refused, the connection is lost, a scratch or aside
+        database that is not the restore's own exists already, or another
+        restore of the database is running (nothing is touched then). */
     bool loadIntoScratch (const juce::File& source);
 
     /** The third phase, after a load that went through: the database's tables
         go aside and the restored ones in, in one statement. False with
-        getProblem() set when that could not be done; the database is then as
-        it was. */
+        getProblem() set when that could not be done, also when the scratch
+        database holds other tables than the file created or the restore's
+        lock was lost; the database is then as it was. */
     bool swapIntoPlace();
 
     /** Ends the restore's session and connection, then drops the databases
@@ -97,6 +110,9 @@ private:
     bool failStatement (const juce::String& what);
     bool failSent();
     bool sessionIsIntact();
+    bool takeRestoreLock();
+    bool holdsRestoreLock();
+    bool scratchHoldsWhatTheFileCreated (const juce::StringArray& restored);
     bool removeLeftOvers();
     bool createHelper (const juce::String& name, const char* mark);
     bool sendStatement (std::string_view text, int line);
@@ -113,6 +129,8 @@ private:
     std::unique_ptr<Connection> db;
     std::unique_ptr<BoundSession> session;
     std::unique_ptr<Rows> rows;
+    std::unique_ptr<ServerLock> lock; // released last, after the clean-up
+    std::set<std::string> createdByFile;
     bool createdScratch = false, createdAside = false, loaded = false, swapped = false, outcomeUnknown = false;
     bool cleanedUp = false, cleanedUpWhole = false;
     bool inFlight = false;

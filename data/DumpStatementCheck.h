@@ -109,6 +109,9 @@ public:
         there is none). Such a key would point outside the restored tables. */
     int getLineOfKeyOutside() const;
 
+    /** The tables the CREATE TABLE statements checked so far make. */
+    const std::set<std::string>& getCreatedTables() const noexcept { return created; }
+
     /** A name of letters, digits, "_" and "$" (ASCII), not digits only, of at
         most 64 bytes: the only table, column and database names a restore
         takes, from the file and from the server's catalogue. */

@@ -1,4 +1,4 @@
--- Mostrel database: creates every table of a new database at schema version 37,
+-- Mostrel database: creates every table of a new database at schema version 40,
 -- data-maintenance level 3, together with the rows the program expects to find
 -- (placeholder rows, the operation catalogue, code lists, VAT rates, countries,
 -- units and the version rows of table settings).
@@ -896,7 +896,7 @@ CREATE TABLE `transakcija` (
 -- ---------------------------------------------------------------- rows every database starts with
 
 INSERT INTO `settings` (`ime`,`val_s`,`val_i`) VALUES
-('dbversion','',39),
+('dbversion','',40),
 ('dbmanteinance','',3);
 
 -- Operation catalogue. tabela names the detail table whose rows carry the

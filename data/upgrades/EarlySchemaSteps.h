@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 /**
     The schema upgrade steps of the oldest databases, from version 2 to version
     28 (no step leaves version 6). Each brings the database from the version in
@@ -34,6 +36,10 @@ bool update_from_5_to_6();
     code, web page and e-mail; the company becomes a partner, whose id is then
     remembered in the setting `b_podjetje` (made from the `b_...` settings). */
 bool update_from_7_to_8();
+
+/** The settings of the company that update_from_7_to_8 makes the company's
+    partner row from (b_firma, b_telefon, ...). */
+juce::StringArray companySettingKeys();
 
 /** Cost types 101 to 106. */
 bool update_from_8_to_9();

@@ -53,6 +53,16 @@ namespace
     const char* const countrySetting = "b_drzava";
 } // namespace
 
+juce::StringArray companySettingKeys()
+{
+    juce::StringArray keys;
+    for (const auto& f : companyFields)
+        if (f.setting != nullptr && juce::String (f.setting) != countrySetting)
+            keys.add (f.setting);
+    keys.addArray ({"b_davcna", "b_iban", "b_maticna", "b_banka"});
+    return keys;
+}
+
 //==============================================================================
 bool update_from_7_to_8()
 {
@@ -73,37 +83,43 @@ bool update_from_7_to_8()
     step.send ("UPDATE opravilo SET active=1 WHERE id=23");
     step.send ("UPDATE hramba SET active=1");
 
-    // The company as a partner, made from its settings; a setting longer
-    // than its column stops the step naming the setting.
+    // The company as a partner, made from its settings; a setting that does
+    // not fit its column goes in shortened once the user agrees, or stops the
+    // step naming it (UpgradeStep::fittingSetting).
     std::map<juce::String, int> widths;
     const auto columnsOfPartner =
         step.fetch ("SELECT COLUMN_NAME AS c, CHARACTER_MAXIMUM_LENGTH AS n FROM information_schema.COLUMNS"
                     " WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='stranka' AND DATA_TYPE IN ('varchar','char')");
     for (auto* row : UpgradeStep::rowsOf (columnsOfPartner.get()))
         widths[row->getStringAttribute ("c")] = row->getIntAttribute ("n");
+    const auto narrowest = [&widths] (std::initializer_list<const char*> names)
+    {
+        int width = 0;
+        for (auto* n : names)
+            if (widths[n] > 0)
+                width = width == 0 ? widths[n] : juce::jmin (width, widths[n]);
+        return width;
+    };
     const auto& settings = SettingsStore::current();
     juce::StringArray columns, values;
-    const auto setting = [&settings, &step, &widths] (const char* key, const char* column)
-    {
-        const auto value = settings.getValue (key);
-        step.acceptText (key, value, widths[column]);
-        return value;
-    };
+    const auto setting = [&settings, &step] (const char* key, int width)
+    { return step.fittingSetting (key, settings.getValue (key), width).value_or (juce::String()); };
     for (const auto& f : companyFields)
     {
         columns.add (f.column);
         if (f.setting != nullptr && juce::String (f.setting) == countrySetting)
             values.add (juce::String (settings.getIntValue (f.setting, 0)));
         else
-            values.add (f.setting != nullptr ? setting (f.setting, f.column) : juce::String());
+            values.add (f.setting != nullptr ? setting (f.setting, narrowest ({f.column})) : juce::String());
     }
-    const auto taxNumber = setting ("b_davcna", "davcna"), account = setting ("b_iban", "allIBAN");
+    // The same account goes into IBAN too, which may be the narrower column.
+    const auto taxNumber = setting ("b_davcna", narrowest ({"davcna"})),
+               account = setting ("b_iban", narrowest ({"allIBAN", "IBAN"}));
     columns.addArray (
         {"rokplacila", "popust", "davcna", "tipdavka", "maticna", "IBAN", "allIBAN", "swift", "tipstranke"});
-    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0", setting ("b_maticna", "maticna"),
-                      account, account, setting ("b_banka", "swift"), "1"});
-    // The same account goes into IBAN too, which may be the narrower column.
-    step.acceptText ("b_iban", account, widths["IBAN"]);
+    values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0",
+                      setting ("b_maticna", narrowest ({"maticna"})), account, account,
+                      setting ("b_banka", narrowest ({"swift"})), "1"});
 
     juce::StringArray quotedValues;
     for (const auto& v : values)
@@ -113,12 +129,8 @@ bool update_from_7_to_8()
                + ")");
     const int company = step.insertedId();
 
-    if (!step.finish())
-        return false;
-
     // Only the id of a stored row is remembered.
-    SettingsStore::current().setValue ("b_podjetje", company);
-    return true;
+    return step.finishWithSettings ({{"b_podjetje", company}});
 }
 
 bool update_from_8_to_9()
@@ -166,11 +178,7 @@ bool update_from_10_to_11()
                    + UpgradeStep::quoted (row->getStringAttribute ("allIBAN").trim().replace (" ", "*"))
                    + " WHERE id=" + Tools::number (row->getIntAttribute ("id")));
 
-    if (!step.finish())
-        return false;
-
-    SettingsStore::current().setValue ("ajpes_url", businessRegisterUrl);
-    return true;
+    return step.finishWithSettings ({{"ajpes_url", businessRegisterUrl}});
 }
 
 bool update_from_11_to_12()

@@ -80,6 +80,8 @@ UpgradeCatalogue::SchemaStep UpgradeCatalogue::schemaStep (int fromVersion)
             return update_from_37_to_38;
         case 38:
             return update_from_38_to_39;
+        case 39:
+            return update_from_39_to_40;
         default:
             return {};
     }

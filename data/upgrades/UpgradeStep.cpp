@@ -3,6 +3,7 @@
 #include "data/BoundSession.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
+#include "data/SettingsStore.h"
 #include "data/StorableText.h"
 
 #include <mysqld_error.h>
@@ -47,6 +48,27 @@ UpgradeStep::UpgradeStep (const char* stepTag, Kind stepKind, int from)
     // A narrowed column must stop the step where a stored value does not fit,
     // not cut the value; the steps join texts with "||".
     send ("SET SESSION sql_mode='PIPES_AS_CONCAT,STRICT_TRANS_TABLES'");
+
+    // A step runs only on the database at its own start number: one called
+    // after another workstation moved the number on would do its work twice.
+    checkStoredNumber();
+}
+
+const char* UpgradeStep::numberRow() const noexcept
+{
+    return kind == Kind::schema ? "dbversion" : "dbmanteinance";
+}
+
+bool UpgradeStep::checkStoredNumber (const char* suffix)
+{
+    const auto stored =
+        firstValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (numberRow()) + "'" + suffix);
+    if (stopped)
+        return false;
+    if (stored && stored->trim() == juce::String (fromNumber))
+        return true;
+    return stop ("ERROR: the database is at v." + (stored ? stored->trim() : juce::String ("?")) + ", not v."
+                 + juce::String (fromNumber) + "; the step changes nothing");
 }
 
 UpgradeStep::~UpgradeStep()
@@ -111,6 +133,75 @@ void UpgradeStep::explainRefusal (const juce::String& sql)
 
     std::lock_guard<std::mutex> guard (stopReasonLock);
     stopReason = TRANS ("UPGRADE_Error_ValueDoesNotFit") + " " + table + "." + column;
+}
+
+namespace
+{
+    std::mutex fitQuestionLock;
+    UpgradeStep::FitQuestion fitQuestion;
+
+    /** The text without the characters the database cannot store, at most
+        maxChars characters long (0: any length). */
+    juce::String shortenedToFit (const juce::String& text, int maxChars)
+    {
+        juce::String kept;
+        for (auto p = text.getCharPointer(); !p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (StorableText::firstUnstorable (juce::String::charToString (c)) == 0)
+                kept += juce::String::charToString (c);
+        }
+        if (maxChars > 0 && kept.length() > maxChars)
+            kept = kept.substring (0, maxChars);
+        return kept.trimEnd();
+    }
+} // namespace
+
+void UpgradeStep::setFitQuestion (FitQuestion question)
+{
+    std::lock_guard<std::mutex> guard (fitQuestionLock);
+    fitQuestion = std::move (question);
+}
+
+juce::String UpgradeStep::settingCaption (const juce::String& key)
+{
+    const auto translationKey = "UPGRADE_Setting_" + key;
+    const auto caption = juce::translate (translationKey);
+    return caption == translationKey ? key : caption;
+}
+
+std::optional<juce::String> UpgradeStep::fittingSetting (const juce::String& key, const juce::String& text,
+                                                         int maxChars)
+{
+    if (stopped)
+        return std::nullopt;
+    if (StorableText::check (key, text, maxChars).wasOk())
+        return text;
+
+    const auto caption = settingCaption (key);
+    const auto shortened = shortenedToFit (text, maxChars);
+    FitQuestion ask;
+    {
+        std::lock_guard<std::mutex> guard (fitQuestionLock);
+        ask = fitQuestion;
+    }
+    if (ask != nullptr && ask (caption, text, shortened))
+    {
+        log ("the setting " + key + " does not fit the database, it is stored shortened as the user agreed");
+        return shortened;
+    }
+
+    {
+        std::lock_guard<std::mutex> guard (stopReasonLock);
+        stopReason = TRANS ("UPGRADE_Error_SettingDoesNotFit") + " " + caption + " (" + key + ", "
+                     + SettingsStore::current().getFile().getFullPathName() + ")\n"
+                     + StorableText::check (caption, text, maxChars).getErrorMessage();
+    }
+    stop ("ERROR: the setting " + key
+          + (StorableText::isStorable (text) ? " is longer than its column holds"
+                                             : " holds a character the database cannot store")
+          + "; the step stops and records nothing");
+    return std::nullopt;
 }
 
 bool UpgradeStep::acceptText (const juce::String& field, const juce::String& text)
@@ -226,8 +317,10 @@ bool UpgradeStep::beginRowChanges()
 
 bool UpgradeStep::finish()
 {
-    const char* row = kind == Kind::schema ? "dbversion" : "dbmanteinance";
-    send ("UPDATE settings SET val_i=" + juce::String (fromNumber + 1) + " WHERE ime='" + row + "'");
+    // Read again in the step's transaction, the row held until the commit.
+    checkStoredNumber (" FOR UPDATE");
+    send ("UPDATE settings SET val_i=" + juce::String (fromNumber + 1) + " WHERE ime='" + numberRow()
+          + "' AND val_i=" + juce::String (fromNumber));
     send ("COMMIT");
 
     if (stopped)
@@ -241,6 +334,48 @@ bool UpgradeStep::finish()
 
     log (kind == Kind::schema ? "Update finished" : "Manteinance finished");
     return true;
+}
+
+bool UpgradeStep::finishWithSettings (const std::vector<Setting>& settings)
+{
+    if (stopped)
+        return finish();
+
+    auto& store = SettingsStore::current();
+    struct Earlier
+    {
+        juce::String key, value;
+        bool present;
+    };
+    std::vector<Earlier> earlier;
+    for (const auto& s : settings)
+    {
+        earlier.push_back ({s.key, store.getValue (s.key), store.containsKey (s.key)});
+        store.setValue (s.key, s.value);
+    }
+    const auto putBack = [&]
+    {
+        for (const auto& e : earlier)
+        {
+            if (e.present)
+                store.setValue (e.key, e.value);
+            else
+                store.removeValue (e.key);
+        }
+        store.saveIfNeeded();
+    };
+
+    if (!store.saveIfNeeded())
+    {
+        stop ("ERROR: the settings file could not be written (" + store.getLastSaveError()
+              + "); the step stops and records nothing");
+        putBack();
+        return finish();
+    }
+    if (finish())
+        return true;
+    putBack();
+    return false;
 }
 
 bool UpgradeStep::stop (const juce::String& logText)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,10 @@ class SQLtoXml;
     The frame that every schema upgrade step and every data maintenance step
     runs in: its opening and closing log lines, its own data object and
     connection, its statements, and the row that records the number it reaches.
+
+    A step runs only on a database whose stored number is the step's start:
+    it reads the number when it begins and again, holding the row, in the
+    transaction that writes its own; otherwise it stops and changes nothing.
 
     Every statement is checked. The first one the server refuses stops the step:
     nothing more is sent (later calls return false or null at once), the number
@@ -89,6 +94,21 @@ public:
         False, with the number left as it was, when any statement failed. */
     bool finish();
 
+    /** A setting a step keeps in the settings store, with its value. */
+    struct Setting
+    {
+        juce::String key;
+        juce::var value;
+    };
+
+    /** finish(), with settings the step keeps in the settings store written
+        to its file first: the number is committed only once they are on the
+        disk, so a program that ends right after the step never finds the
+        step done and its settings lost. When the file cannot be written, or
+        the commit fails, the settings get their earlier values back (and the
+        file with them) and the step reports false. */
+    bool finishWithSettings (const std::vector<Setting>& settings);
+
     /** Stops the step with a log line of its own; returns false. */
     bool stop (const juce::String& logText);
 
@@ -105,6 +125,31 @@ public:
         refusal closes the step's connection, so the user would read only of
         a lost connection. */
     bool acceptText (const juce::String& field, const juce::String& text, int maxChars);
+
+    /** Asks the user whether a setting that does not fit the database may be
+        stored shortened: the setting's caption, its text and the shortened
+        one. True to store the shortened one. Called on the step's thread. */
+    using FitQuestion =
+        std::function<bool (const juce::String& caption, const juce::String& stored, const juce::String& shortened)>;
+
+    /** Installs the question that fittingSetting asks (an empty one: none is
+        asked and such a setting stops the step). The upgrade's window installs
+        it for its run. Any thread. */
+    static void setFitQuestion (FitQuestion question);
+
+    /** A text the step brings into the database from the setting `key`: the
+        text itself when the database can store it in maxChars characters (0
+        sets no width). Otherwise the text without the characters the
+        database cannot store, cut to maxChars, once the user has agreed to it
+        (setFitQuestion); without that the step stops, with the stop reason
+        naming the setting by its caption and the settings file it is kept in,
+        and nullopt is returned. nullopt at once in a step that has stopped. */
+    std::optional<juce::String> fittingSetting (const juce::String& key, const juce::String& text, int maxChars);
+
+    /** The translated caption of a setting that steps bring into the
+        database ("the company's phone" for b_telefon); the key itself when it
+        has none. */
+    static juce::String settingCaption (const juce::String& key);
 
     bool hasStopped() const noexcept { return stopped; }
 
@@ -165,6 +210,8 @@ public:
     bool hasColumn (const juce::String& table, const juce::String& column);
 
 private:
+    const char* numberRow() const noexcept;
+    bool checkStoredNumber (const char* suffix = "");
     juce::StringArray columnsOf (const juce::String& table);
 
     void explainRefusal (const juce::String& sql);

@@ -373,16 +373,11 @@ bool update_from_31_to_32()
     const int whiteId = ensureVariety (step, white, "BEL", 16777011, 1);
     const int redId = ensureVariety (step, red, "RDE", 13369344, 0);
 
-    if (!step.finish())
-        return false;
-
     // Only ids of committed rows are remembered.
-    auto& settings = SettingsStore::current();
-    settings.setValue ("belo_brez_oznake_id", whiteId);
-    settings.setValue ("belo_brez_oznake_sorta", white);
-    settings.setValue ("rdece_brez_oznake_id", redId);
-    settings.setValue ("rdece_brez_oznake_sorta", red);
-    return true;
+    return step.finishWithSettings ({{"belo_brez_oznake_id", whiteId},
+                                     {"belo_brez_oznake_sorta", white},
+                                     {"rdece_brez_oznake_id", redId},
+                                     {"rdece_brez_oznake_sorta", red}});
 }
 
 bool update_from_32_to_33()
@@ -584,5 +579,14 @@ bool update_from_38_to_39()
     step.send ("ALTER TABLE iban ADD KEY IF NOT EXISTS `iban` (`iban`)");
     step.send ("ALTER TABLE banka ADD KEY IF NOT EXISTS `swift` (`swift`)");
     step.send ("ALTER TABLE stranka ADD KEY IF NOT EXISTS `ime` (`ime`)");
+    return step.finish();
+}
+
+bool update_from_39_to_40()
+{
+    UpgradeStep step ("update_from_39_to_40", UpgradeStep::Kind::schema, 39);
+    // The movements' old key on their first column came through their rebuild
+    // at version 35 and now doubles the primary key; a new database lacks it.
+    step.send ("ALTER TABLE pretok DROP INDEX IF EXISTS `id`");
     return step.finish();
 }

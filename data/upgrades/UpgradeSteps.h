@@ -45,3 +45,6 @@ bool update_from_37_to_38();
 
 /** The period of a statement, the bank's reference of an entry, and the keys the import looks counter-parties up by. */
 bool update_from_38_to_39();
+
+/** The movements' second key on their id, which a new database does not have, dropped. */
+bool update_from_39_to_40();

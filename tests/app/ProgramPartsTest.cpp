@@ -1,3 +1,4 @@
+#include "app/CompanySettingOption.h"
 #include "app/LocalServerSettings.h"
 #include "app/ProgramLogger.h"
 #include "app/SingleInstance.h"
@@ -395,4 +396,34 @@ TEST (LocalServer, aServerOfTheUsersOwnIsLeftAlone)
 
     EXPECT_EQ (LocalServerSettings::apply (temp.folder.getChildFile ("missing"), settings),
                LocalServerSettings::Result::unreadable);
+}
+
+//==============================================================================
+// A company setting that stops the upgrade can be mended from the command line
+// before start-up reaches the database; only those settings are taken.
+TEST (CompanySettingOption, setsOnlyTheCompanySettingsTheUpgradeReadsAndSavesThem)
+{
+    auto& settings = SettingsStore::current();
+    for (auto* key : {"b_telefon", "b_firma", "dbhost"})
+        settings.removeValue (key);
+    settings.setValue ("dbhost", "server.example");
+
+    const juce::StringArray arguments{"--local-server",
+                                      "x",
+                                      CompanySettingOption::option,
+                                      "b_telefon=01 234 56 78",
+                                      CompanySettingOption::option,
+                                      "dbhost=elsewhere.example",
+                                      CompanySettingOption::option,
+                                      "b_firma",
+                                      CompanySettingOption::option,
+                                      "b_firma=Klet = Novak"};
+    EXPECT_EQ (CompanySettingOption::apply (arguments, settings), juce::StringArray ("b_telefon", "b_firma"));
+
+    const SettingsStore onDisk (settings.getFile());
+    EXPECT_EQ (onDisk.getValue ("b_telefon"), "01 234 56 78");
+    EXPECT_EQ (onDisk.getValue ("b_firma"), "Klet = Novak");
+    EXPECT_EQ (settings.getValue ("dbhost"), "server.example");
+    for (auto* key : {"b_telefon", "b_firma", "dbhost"})
+        settings.removeValue (key);
 }

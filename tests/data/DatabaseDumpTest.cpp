@@ -1,5 +1,6 @@
 #include "app/RestoreButtonPropertyComponent.h"
 #include "data/DatabaseDump.h"
+#include "data/DatabaseRestore.h"
 #include "data/DumpStatementCheck.h"
 #include "data/SQLtoXml.h"
 #include "data/SettingsStore.h"
@@ -1524,5 +1525,158 @@ TEST (DatabaseDumpTest, aValueAStrictSessionRefusesIsNamedByTableLineAndRow)
                "Restore_Error_RefusedRow `kinds`, " + juce::String (line) + ": Data truncated for column 'e' at row 2");
     EXPECT_SAME_DATABASE (snapshot (db, db.getName()), before)
     EXPECT_EQ (leftovers (db), "");
+    file.deleteFile();
+}
+
+// Two workstations restore one database at once: the first restore is held
+// at each of its phases while a second one, of another file, is started.
+// The second is refused at once and touches nothing; the first goes on and
+// leaves its file's tables, whole, with no helper database behind.
+TEST (DatabaseDumpTest, aSecondRestoreWhileOneRunsIsRefusedAndTheFirstStaysWhole)
+{
+    TestDatabase oneTable (TestDatabase::Contents::empty);
+    oneTable.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    oneTable.exec ("INSERT INTO note VALUES (1, 'one table')");
+    const auto oneTableFile = tempFile ("one-table.db");
+    ASSERT_TRUE (backup (oneTableFile));
+    const auto oneTableRows = snapshot (oneTable, oneTable.getName());
+
+    TestDatabase program (TestDatabase::Contents::schema);
+    program.exec ("INSERT INTO stranka (id, ime, drzava) VALUES (7, 'Kupec', 185)");
+    const auto programFile = tempFile ("program.db");
+    ASSERT_TRUE (backup (programFile));
+    const auto programRows = snapshot (program, program.getName());
+
+    enum class Phase
+    {
+        loaded,
+        swapped
+    };
+    struct Case
+    {
+        const char* name;
+        const juce::File& first;
+        const Snapshot& firstRows;
+        const juce::File& second;
+        Phase secondStartsWhenTheFirstHas;
+    } const cases[] = {
+        {"one table, second during the load's end", oneTableFile, oneTableRows, programFile, Phase::loaded},
+        {"one table, second before the clean-up", oneTableFile, oneTableRows, programFile, Phase::swapped},
+        {"own backup, second during the load's end", programFile, programRows, oneTableFile, Phase::loaded},
+        {"own backup, second before the clean-up", programFile, programRows, oneTableFile, Phase::swapped},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase target (TestDatabase::Contents::empty);
+        target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+        target.exec ("INSERT INTO note VALUES (1, 'live')");
+        const auto live = target.getName();
+
+        DatabaseRestore first{juce::String (live)};
+        ASSERT_TRUE (first.loadIntoScratch (c.first)) << first.getProblem();
+        const auto secondIsRefused = [&]
+        {
+            juce::String problem;
+            EXPECT_FALSE (DatabaseDump::restore (c.second, &problem));
+            EXPECT_EQ (problem, TRANS ("Restore_Error_AnotherRestore"));
+        };
+        if (c.secondStartsWhenTheFirstHas == Phase::loaded)
+            secondIsRefused();
+        ASSERT_TRUE (first.swapIntoPlace()) << first.getProblem();
+        if (c.secondStartsWhenTheFirstHas == Phase::swapped)
+            secondIsRefused();
+        EXPECT_TRUE (first.cleanUp()) << first.getLeftOver();
+
+        EXPECT_SAME_DATABASE (snapshot (target, live), c.firstRows)
+        EXPECT_EQ (leftovers (target), "");
+
+        // Once the first has ended, the next restore goes through.
+        EXPECT_TRUE (DatabaseDump::restore (c.second));
+    }
+    oneTableFile.deleteFile();
+    programFile.deleteFile();
+}
+
+// The swap moves in the tables the file created, as the scratch database
+// lists them; one found there that the file did not make, or one the file
+// made that is gone, refuses the swap and leaves the database as it was.
+TEST (DatabaseDumpTest, theSwapRefusesAScratchDatabaseThatDiffersFromTheFile)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("CREATE TABLE other (id INT PRIMARY KEY) ENGINE=InnoDB");
+    const auto file = tempFile ("two-tables.db");
+    ASSERT_TRUE (backup (file));
+
+    struct Case
+    {
+        const char* name;
+        const char* change; // in the scratch database, between the load and the swap
+        const char* named;
+    } const cases[] = {
+        {"a table the file did not create", "CREATE TABLE `%s`.`intruder` (id INT) ENGINE=InnoDB", "intruder"},
+        {"a table the file created is gone", "DROP TABLE `%s`.`other`", "other"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase target (TestDatabase::Contents::empty);
+        target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+        target.exec ("INSERT INTO note VALUES (1, 'live')");
+        const auto live = target.getName();
+        const auto before = snapshot (target, live);
+
+        DatabaseRestore restoring{juce::String (live)};
+        ASSERT_TRUE (restoring.loadIntoScratch (file)) << restoring.getProblem();
+        target.exec (juce::String (c.change).replace ("%s", restoring.getScratchName()).toStdString());
+        EXPECT_FALSE (restoring.swapIntoPlace());
+        EXPECT_TRUE (restoring.getProblem().startsWith (TRANS ("Restore_Error_TablesDiffer")))
+            << restoring.getProblem();
+        EXPECT_TRUE (restoring.getProblem().endsWith (c.named)) << restoring.getProblem();
+        EXPECT_TRUE (restoring.leftDatabaseAsItWas());
+        EXPECT_TRUE (restoring.cleanUp());
+        EXPECT_SAME_DATABASE (snapshot (target, live), before)
+        EXPECT_EQ (leftovers (target), "");
+    }
+    file.deleteFile();
+}
+
+// The restore's lock dies with its connection: a restore whose lock
+// connection is gone moves nothing in and removes no helper database (another
+// restore may be using them by now); the next restore takes them for
+// leftovers and goes through.
+TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the file')");
+    const auto sourceRows = snapshot (source, source.getName());
+    const auto file = tempFile ("lost-lock.db");
+    ASSERT_TRUE (backup (file));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    target.exec ("INSERT INTO note VALUES (1, 'live')");
+    const auto live = target.getName();
+    const auto before = snapshot (target, live);
+    {
+        DatabaseRestore restoring{juce::String (live)};
+        ASSERT_TRUE (restoring.loadIntoScratch (file)) << restoring.getProblem();
+        const auto holder = target.value ("SELECT IS_USED_LOCK('mostrel.restore." + live + "')");
+        ASSERT_FALSE (holder.empty());
+        target.exec ("KILL " + holder);
+
+        EXPECT_FALSE (restoring.swapIntoPlace());
+        EXPECT_EQ (restoring.getProblem(), TRANS ("Restore_Error_ConnectionLost"));
+        EXPECT_FALSE (restoring.cleanUp());
+        EXPECT_EQ (restoring.getLeftOver(), juce::String (live + "_restore"));
+    }
+    EXPECT_SAME_DATABASE (snapshot (target, live), before)
+
+    EXPECT_TRUE (DatabaseDump::restore (file));
+    EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+    EXPECT_EQ (leftovers (target), "");
     file.deleteFile();
 }

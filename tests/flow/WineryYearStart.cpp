@@ -35,7 +35,7 @@ void WineryYear::newDatabase()
     dialogs.thenAnswer (1);
     CompanyRecord company;
     ASSERT_TRUE (StartUp::checkDatabase (company));
-    EXPECT_EQ (db->value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
+    EXPECT_EQ (db->value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
     // The seed rows every later step relies on: the placeholder user, the
     // country of the partners and the VAT rates.
     EXPECT_EQ (db->value ("SELECT COUNT(*) FROM stranka WHERE id=1"), "1");

@@ -2,8 +2,12 @@
 
 #include "data/upgrades/UpgradeProgress.h"
 #include "data/upgrades/UpgradeRun.h"
+#include "data/upgrades/EarlySchemaSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 using EarlyUpgradeFixture::Rows;
 using EarlyUpgradeFixture::rows;
@@ -63,30 +67,42 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    /** A database at version 7 with rows the steps move, rename and renumber. */
+    void buildSeven (TestDatabase& old)
+    {
+        EarlyUpgradeFixture::build (old, 7);
+        execUnchecked (
+            old,
+            {
+                "INSERT INTO stranka(id,ime,drzava,IBAN,allIBAN) VALUES(2,'Novak',185,'SI561910',' SI561910 SI562020')",
+                "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES(10,6,'2021-03-01 "
+                "08:00:00','pretok','Novak')",
+                "INSERT INTO posoda(id,klet,oznaka,tipizacija) VALUES(2,1,'A1',4)",
+                "INSERT INTO pretok(id,posoda,vino,smer,volumen,active) VALUES(10,2,1,1,50,1)",
+                "INSERT INTO artikel(id,ime,link,tip) VALUES(5,'Rebula',1,2)",
+                "INSERT INTO prenos(id,glavna,skladisce,artikel,smer,kolicina) VALUES(3,10,2,5,1,2)",
+                "INSERT INTO postavka(id,racun,artikel,skladisce,kolicina) VALUES(3,1,5,0,1)",
+            });
+        UpgradeFixture::fillEveryTable (old);
+    }
+
+    const char* const postOffices = "INSERT INTO posta(stevilka,ime) VALUES('1000','Ljubljana')\n";
+} // namespace
+
 TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
 {
     TestDatabase old (TestDatabase::Contents::empty);
-    EarlyUpgradeFixture::build (old, 7);
-    execUnchecked (
-        old,
-        {
-            "INSERT INTO stranka(id,ime,drzava,IBAN,allIBAN) VALUES(2,'Novak',185,'SI561910',' SI561910 SI562020')",
-            "INSERT INTO glavna(id,opravilo,datum,opomba,mostrel) VALUES(10,6,'2021-03-01 08:00:00','pretok','Novak')",
-            "INSERT INTO posoda(id,klet,oznaka,tipizacija) VALUES(2,1,'A1',4)",
-            "INSERT INTO pretok(id,posoda,vino,smer,volumen,active) VALUES(10,2,1,1,50,1)",
-            "INSERT INTO artikel(id,ime,link,tip) VALUES(5,'Rebula',1,2)",
-            "INSERT INTO prenos(id,glavna,skladisce,artikel,smer,kolicina) VALUES(3,10,2,5,1,2)",
-            "INSERT INTO postavka(id,racun,artikel,skladisce,kolicina) VALUES(3,1,5,0,1)",
-        });
-    UpgradeFixture::fillEveryTable (old);
+    buildSeven (old);
     const auto before = UpgradeFixture::snapshot (old);
     const auto clausesBefore = rows (old, "SELECT id,besedilo FROM ddv_klavzule ORDER BY id");
 
-    EarlyUpgradeFixture::StatementFile file ("INSERT INTO posta(stevilka,ime) VALUES('1000','Ljubljana')\n");
+    EarlyUpgradeFixture::StatementFile file (postOffices);
     RecordingProgress progress;
     ASSERT_EQ (UpgradeRun::upgrade (7, progress), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (version (old), "39");
-    EXPECT_EQ (progress.values.size(), 32u + 3u);
+    EXPECT_EQ (version (old), "40");
+    EXPECT_EQ (progress.values.size(), 33u + 3u);
 
     TestDatabase fresh (TestDatabase::Contents::empty);
     UpgradeFixture::buildCurrent (fresh);
@@ -99,6 +115,8 @@ TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
     for (const auto& [column, description] : upgradedColumns)
         EXPECT_TRUE (freshColumns.count (column)) << "extra column " << column;
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (old), UpgradeFixture::foreignKeyCatalogue (fresh));
+    for (const auto& table : tablesOf (fresh))
+        EXPECT_EQ (UpgradeFixture::keyCatalogue (old, table), UpgradeFixture::keyCatalogue (fresh, table)) << table;
 
     // Rewritten by the steps: the version, operation flags, the unit factors
     // (moved up one unit), rate 4, the fiscal flag of payment method 1 and the
@@ -153,7 +171,7 @@ TEST (EarlyUpgradeChain, from2RunsToVersion6AndThenCannotGoOn)
 
     EXPECT_EQ (version (db), "6");
     EXPECT_EQ (progress.warnings, juce::StringArray (TRANS ("Napaka") + ": " + TRANS ("ERROR.MAIN.004")));
-    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 37, 2.0 / 37, 3.0 / 37, 4.0 / 37}));
+    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 38, 2.0 / 38, 3.0 / 38, 4.0 / 38}));
 
     EXPECT_EQ (field (db, "SELECT s.ime FROM parcela AS p JOIN stranka AS s ON s.id=p.vinogradnik WHERE p.id=3"),
                "Janez Novak");
@@ -164,4 +182,84 @@ TEST (EarlyUpgradeChain, from2RunsToVersion6AndThenCannotGoOn)
     EXPECT_EQ (field (db, "SELECT tipizacija FROM posoda WHERE id=1"), "1");
     EXPECT_EQ (rows (db, "SELECT id,tabela,active FROM opravilo ORDER BY id"),
                (Rows{{"1", "trgatev", "1"}, {"15", "NULL", "0"}, {"28", "maceracija", "1"}}));
+}
+
+// Workstations that start at once on one database at version 7, together or
+// each while the first runs: one of them upgrades, the others wait, find the
+// database current and run nothing; the database is what one upgrade makes of
+// it, table for table and row for row, and each tells what it did.
+TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
+{
+    EarlyUpgradeFixture::StatementFile file (postOffices);
+
+    TestDatabase alone (TestDatabase::Contents::empty);
+    buildSeven (alone);
+    {
+        RecordingProgress progress;
+        ASSERT_EQ (UpgradeRun::upgrade (7, progress), UpgradeRun::Outcome::completed);
+    }
+    const auto upgradedAlone = UpgradeFixture::snapshot (alone);
+    const auto columnsAlone = UpgradeFixture::columnCatalogue (alone);
+    const auto keysAlone = UpgradeFixture::foreignKeyCatalogue (alone);
+
+    struct Case
+    {
+        const char* name;
+        int workstations;
+        bool othersStartWhileTheFirstRuns;
+    } const cases[] = {
+        {"two together", 2, false},
+        {"two, the second while the first runs", 2, true},
+        {"three together", 3, false},
+        {"three, the others while the first runs", 3, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildSeven (db);
+
+        std::vector<UpgradeRun::Outcome> outcomes ((size_t) c.workstations, UpgradeRun::Outcome::failed);
+        std::vector<std::thread> workstations;
+        const auto start = [&] (int i)
+        {
+            workstations.emplace_back (
+                [&outcomes, i]
+                {
+                    RecordingProgress progress;
+                    outcomes[(size_t) i] = UpgradeRun::upgrade (7, progress);
+                });
+        };
+        start (0);
+        if (c.othersStartWhileTheFirstRuns)
+        {
+            const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.upgrade." + db.getName() + "') IS NOT NULL";
+            const auto end = juce::Time::getMillisecondCounter() + 30000;
+            while (db.value (lockHeld) != "1" && juce::Time::getMillisecondCounter() < end)
+                juce::Thread::sleep (5);
+        }
+        for (int i = 1; i < c.workstations; ++i)
+            start (i);
+        for (auto& w : workstations)
+            w.join();
+
+        EXPECT_EQ (std::count (outcomes.begin(), outcomes.end(), UpgradeRun::Outcome::completed), 1);
+        EXPECT_EQ (std::count (outcomes.begin(), outcomes.end(), UpgradeRun::Outcome::doneElsewhere),
+                   c.workstations - 1);
+        EXPECT_EQ (version (db), "40");
+        EXPECT_EQ (UpgradeFixture::firstDifference (upgradedAlone, UpgradeFixture::snapshot (db)), "");
+        EXPECT_EQ (UpgradeFixture::columnCatalogue (db), columnsAlone);
+        EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), keysAlone);
+    }
+
+    // One that read version 20 before another finished: nothing runs, and a
+    // step from 20 called on the upgraded database changes nothing.
+    alone.pointSettingsHere();
+    RecordingProgress late;
+    EXPECT_EQ (UpgradeRun::upgrade (20, late), UpgradeRun::Outcome::doneElsewhere);
+    EXPECT_FALSE (update_from_20_to_21());
+    EXPECT_FALSE (update_from_24_to_25());
+    EXPECT_EQ (version (alone), "40");
+    EXPECT_EQ (UpgradeFixture::firstDifference (upgradedAlone, UpgradeFixture::snapshot (alone)), "");
+    EXPECT_TRUE (late.warnings.isEmpty());
 }

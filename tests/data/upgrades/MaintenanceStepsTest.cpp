@@ -2,10 +2,14 @@
 
 #include "data/upgrades/MaintenanceSteps.h"
 #include "data/upgrades/UpgradeProgress.h"
+#include "data/upgrades/UpgradeRun.h"
 
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
 
 using UpgradeFixture::execUnchecked;
 using UpgradeFixture::field;
@@ -160,5 +164,46 @@ TEST (MaintenanceSteps, from2RewritesTheActivePartnersTaxNumbers)
     // A number already in its normal form gets no statement.
     EXPECT_EQ (log.count ("UPDATE stranka SET davcna="), 2);
     EXPECT_DOUBLE_EQ (progress.values.back(), 1.0);
+    EXPECT_EQ (level (db), "3");
+}
+
+// Two workstations start the maintenance of one database at once: one runs
+// it, the other waits, finds the data at the current level and runs nothing;
+// every variety colour is swapped once, as one maintenance swaps it.
+TEST (MaintenanceSteps, twoMaintenanceRunsAtOnceRepairTheDataOnce)
+{
+    const auto build = [] (TestDatabase& db)
+    {
+        buildAtLevel (db, 0);
+        addPartnersForTidying (db);
+        execUnchecked (
+            db, {"DELETE FROM sorta", "INSERT INTO sorta(id,sorta,barva) VALUES(1,'w',16777011),(2,'r',13369344)"});
+    };
+    TestDatabase alone (TestDatabase::Contents::empty);
+    build (alone);
+    {
+        RecordedProgress progress;
+        ASSERT_EQ (UpgradeRun::maintain (0, progress), UpgradeRun::Outcome::completed);
+    }
+    const auto maintainedAlone = UpgradeFixture::snapshot (alone);
+    ASSERT_EQ (field (alone, "SELECT GROUP_CONCAT(barva ORDER BY id) FROM sorta"), "3407871,204");
+
+    TestDatabase db (TestDatabase::Contents::empty);
+    build (db);
+    UpgradeRun::Outcome outcomes[2]{UpgradeRun::Outcome::failed, UpgradeRun::Outcome::failed};
+    std::thread workstations[2];
+    for (int i = 0; i < 2; ++i)
+        workstations[i] = std::thread (
+            [&outcomes, i]
+            {
+                RecordedProgress progress;
+                outcomes[i] = UpgradeRun::maintain (0, progress);
+            });
+    for (auto& w : workstations)
+        w.join();
+
+    EXPECT_EQ (std::set<UpgradeRun::Outcome> (std::begin (outcomes), std::end (outcomes)),
+               (std::set<UpgradeRun::Outcome>{UpgradeRun::Outcome::completed, UpgradeRun::Outcome::doneElsewhere}));
+    EXPECT_EQ (UpgradeFixture::firstDifference (maintainedAlone, UpgradeFixture::snapshot (db)), "");
     EXPECT_EQ (level (db), "3");
 }

@@ -322,7 +322,7 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
 
         EXPECT_FALSE (done);
         const auto reason = UpgradeStep::takeStopReason();
-        EXPECT_TRUE (reason.startsWith ("b_posta: ") && reason.contains (awkwardCharacter())
+        EXPECT_TRUE (reason.contains ("(b_posta, ") && reason.contains (awkwardCharacter())
                      && reason.contains (awkwardCodePoint))
             << reason;
         EXPECT_EQ (settings.getIntValue ("b_podjetje"), 55);
@@ -362,7 +362,7 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
         }
         EXPECT_FALSE (done);
         const auto reason = UpgradeStep::takeStopReason();
-        EXPECT_TRUE (reason.startsWith ("b_firma: ")
+        EXPECT_TRUE (reason.contains ("(b_firma, ")
                      && reason.contains (juce::String (width + 1) + " / " + juce::String (width)))
             << reason;
         EXPECT_EQ (settings.getIntValue ("b_podjetje"), 55);
@@ -371,6 +371,74 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
     }
     for (auto* key : {"b_firma", "b_podjetje"})
         SettingsStore::current().removeValue (key);
+}
+
+// A company setting that does not fit the database (a phone longer than its
+// column, an emoji in the name) is offered shortened, with its caption and
+// both texts; agreed, the step goes through with the shortened text; declined,
+// it stops naming the setting's caption and the file it is kept in.
+TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
+{
+    juce::LocalisedStrings::setCurrentMappings (
+        new juce::LocalisedStrings (juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("english.txt"), false));
+    const auto emoji = juce::String::fromUTF8 ("Vinska klet \xf0\x9f\x8d\x87 Novak");
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String text, shortened;
+        const char* caption;
+        const char* column;
+    } const cases[] = {
+        {"a phone of 30 characters", "b_telefon", "+386 1 234 5678 int. 9012 3456", "+386 1 234 5678 int.",
+         "Company phone", "telefon"},
+        {"an emoji in the company name", "b_firma", emoji, "Vinska klet  Novak", "Company name", "ime"},
+    };
+    for (const auto& c : cases)
+        for (const bool agree : {true, false})
+        {
+            SCOPED_TRACE (juce::String (c.name) + (agree ? ", agreed" : ", declined"));
+            TestDatabase db (TestDatabase::Contents::empty);
+            EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba"});
+            auto& settings = SettingsStore::current();
+            settings.removeValue ("b_telefon");
+            settings.setValue ("b_firma", "Klet");
+            settings.setValue (c.key, c.text);
+            settings.removeValue ("b_podjetje");
+            UpgradeStep::takeStopReason();
+            juce::StringArray asked;
+            UpgradeStep::setFitQuestion (
+                [&] (const juce::String& caption, const juce::String& stored, const juce::String& shortened)
+                {
+                    asked.addArray ({caption, stored, shortened});
+                    return agree;
+                });
+
+            const bool done = update_from_7_to_8();
+            UpgradeStep::setFitQuestion ({});
+
+            EXPECT_EQ (asked, juce::StringArray (c.caption, c.text, c.shortened)) << asked.joinIntoString ("|");
+            if (agree)
+            {
+                ASSERT_TRUE (done);
+                EXPECT_EQ (version (db), "8");
+                EXPECT_EQ (
+                    juce::String::fromUTF8 (field (db, std::string ("SELECT ") + c.column + " FROM stranka WHERE id="
+                                                           + settings.getValue ("b_podjetje").toStdString())
+                                                .c_str()),
+                    c.shortened);
+                continue;
+            }
+            EXPECT_FALSE (done);
+            EXPECT_EQ (version (db), "7");
+            const auto reason = UpgradeStep::takeStopReason();
+            EXPECT_TRUE (reason.contains (c.caption) && reason.contains (settings.getFile().getFullPathName()))
+                << reason;
+            EXPECT_FALSE (settings.containsKey ("b_podjetje"));
+        }
+    for (auto* key : {"b_firma", "b_telefon", "b_podjetje"})
+        SettingsStore::current().removeValue (key);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
 TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)

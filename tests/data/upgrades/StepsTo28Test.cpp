@@ -1,10 +1,14 @@
 #include "EarlyUpgradeFixture.h"
 
+#include "data/SettingsStore.h"
 #include "data/upgrades/EarlySchemaSteps.h"
+#include "data/upgrades/UpgradeSteps.h"
 
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using EarlyUpgradeFixture::columns;
 using EarlyUpgradeFixture::foreignKeys;
@@ -274,4 +278,61 @@ TEST (EarlySchemaSteps, from26PointsMovementsAndLinesAtStoredLots)
     ASSERT_TRUE (update_from_27_to_28());
     EXPECT_EQ (rows (db, "SELECT stopnja,tip,active FROM ddv WHERE opis='Oprostitve'"), (Rows{{"0.00", "7", "1"}}));
     EXPECT_EQ (version (db), "28");
+}
+
+//==============================================================================
+// The settings a step keeps in the settings store are in its file once the
+// step has stored its number: a program that ends right after the step (before
+// the store's delayed save) neither loses them nor runs the step again.
+TEST (EarlySchemaSteps, theSettingsAStepWritesAreOnTheDiskWhenItsNumberIsStored)
+{
+    struct Case
+    {
+        const char* name;
+        int from;
+        std::vector<std::string> tables;
+        std::function<bool()> step;
+        std::vector<const char*> settings;
+    } const cases[] = {
+        {"7 to 8: the company's partner",
+         7,
+         {"stranka", "drzava", "opravilo", "hramba"},
+         update_from_7_to_8,
+         {"b_podjetje"}},
+        {"10 to 11: the business register",
+         10,
+         {"racun", "nacinplacila", "stranka"},
+         update_from_10_to_11,
+         {"ajpes_url"}},
+        {"31 to 32: the varieties of unlabelled wine",
+         31,
+         {"tipizacija", "glavna", "sorta", "kvaliteta", "parcela", "stranka", "drzava"},
+         update_from_31_to_32,
+         {"belo_brez_oznake_id", "belo_brez_oznake_sorta", "rdece_brez_oznake_id", "rdece_brez_oznake_sorta"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase db (TestDatabase::Contents::empty);
+        if (c.from >= 28)
+            UpgradeFixture::build (db, c.from, c.tables);
+        else
+            EarlyUpgradeFixture::build (db, c.from, c.tables);
+        auto& store = SettingsStore::current();
+        for (auto* key : c.settings)
+            store.removeValue (key);
+        ASSERT_TRUE (store.saveIfNeeded());
+
+        ASSERT_TRUE (c.step());
+        ASSERT_EQ (version (db), std::to_string (c.from + 1));
+
+        const SettingsStore onDisk (store.getFile());
+        for (auto* key : c.settings)
+        {
+            EXPECT_TRUE (onDisk.containsKey (key)) << key;
+            EXPECT_EQ (onDisk.getValue (key), store.getValue (key)) << key;
+        }
+        for (auto* key : c.settings)
+            store.removeValue (key);
+    }
 }

@@ -43,6 +43,8 @@ namespace
     };
 
     const Undo undoSteps[] = {
+        // 39 -> 40: the movements' second key on their id.
+        {39, "pretok", "ALTER TABLE pretok ADD KEY `id` (`id`)"},
         // 38 -> 39: statements by their single date, entries without the bank's reference, accounts,
         // banks and partners without keys.
         {38, "bizpisek", "ALTER TABLE bizpisek DROP KEY oznaka, DROP COLUMN oddatum, DROP COLUMN dodatum"},
@@ -300,6 +302,36 @@ namespace UpgradeFixture
             result.push_back (*k[0] + "." + *k[1] + " (" + *k[2] + ") -> " + *k[3] + "(" + *k[4] + ") update " + *k[5]
                               + " delete " + *k[6]);
         return result;
+    }
+
+    std::string firstDifference (const Snapshot& a, const Snapshot& b)
+    {
+        const auto today = juce::Time::getCurrentTime().formatted ("%Y-%m-%d ").toStdString();
+        const auto same = [&] (const std::string& x, const std::string& y)
+        { return x == y || (x.rfind (today, 0) == 0 && y.rfind (today, 0) == 0); };
+
+        for (const auto& [table, tableRows] : a)
+        {
+            if (b.count (table) == 0)
+                return "table " + table + " missing";
+            const auto& other = b.at (table);
+            if (other.size() != tableRows.size())
+                return table + " has " + std::to_string (other.size()) + " rows instead of "
+                       + std::to_string (tableRows.size());
+            for (const auto& [id, row] : tableRows)
+            {
+                if (other.count (id) == 0)
+                    return table + " lacks row " + id;
+                for (const auto& [column, value] : row)
+                {
+                    const auto& there = other.at (id);
+                    if (there.count (column) == 0 || !same (value, there.at (column)))
+                        return table + " row " + id + " " + column + ": " + value + " / "
+                               + (there.count (column) ? there.at (column) : std::string ("(none)"));
+                }
+            }
+        }
+        return b.size() == a.size() ? std::string() : "another number of tables";
     }
 
     std::string field (TestDatabase& db, const std::string& sql)

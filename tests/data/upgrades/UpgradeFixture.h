@@ -40,6 +40,11 @@ namespace UpgradeFixture
     using Snapshot = std::map<std::string, std::map<std::string, Row>>;
     Snapshot snapshot (TestDatabase& db);
 
+    /** The first row that differs between two snapshots, to say where (empty
+        when none does); a time stamp of today (a row made when its fixture or
+        step ran) counts as the same as another of today. */
+    std::string firstDifference (const Snapshot& a, const Snapshot& b);
+
     /** The columns of every table as information_schema describes them:
         position, type, nullability, default and extra, one text per column. */
     std::map<std::string, std::string> columnCatalogue (TestDatabase& db);

@@ -1,8 +1,12 @@
 #include "data/upgrades/TaxNumberRule.h"
 #include "data/upgrades/UpgradeProgress.h"
 #include "data/upgrades/UpgradeRun.h"
+#include "data/upgrades/UpgradeRunLock.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -28,6 +32,26 @@ namespace
         {
             warnings.push_back (title + "/" + text);
         }
+    };
+
+    /** Stands in for the database's run lock: busy for the first `busyTakes`
+        takes (another workstation's run), then taken; the stored number is
+        what the other run left, or the number the run was started with. */
+    struct StandInLock : UpgradeRunLock
+    {
+        int busyTakes = 0;
+        std::optional<int> stored;
+        std::vector<int> waits;
+        std::function<void()> whileWaiting; // the user, between two tries
+
+        Take take (int waitSeconds) override
+        {
+            waits.push_back (waitSeconds);
+            if (whileWaiting)
+                whileWaiting();
+            return (int) waits.size() <= busyTakes ? Take::busy : Take::taken;
+        }
+        std::optional<int> storedNumber (const char*) override { return stored; }
     };
 
     struct SchemaCase
@@ -63,19 +87,21 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
 {
     using O = UpgradeRun::Outcome;
     const SchemaCase cases[] = {
-        {"current version runs nothing", 39, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
-        {"version 0 runs nothing", 0, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
-        {"38 runs one step", 38, 0, 0, false, {38}, O::completed, {-1.0, 0.0, 1.0, -1.0}},
-        {"28 runs eleven",
+        {"current version runs nothing", 40, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
+        {"version 0 is named and runs nothing", 0, 0, 0, false, {}, O::outOfRange, {-1.0, 0.0}},
+        {"version -1 is named and runs nothing", -1, 0, 0, false, {}, O::outOfRange, {-1.0, 0.0}},
+        {"39 runs one step", 39, 0, 0, false, {39}, O::completed, {-1.0, 0.0, 1.0, -1.0}},
+        {"38 runs two steps", 38, 0, 0, false, {38, 39}, O::completed, {-1.0, 0.0, 0.5, 1.0, -1.0}},
+        {"28 runs twelve",
          28,
          0,
          0,
          false,
-         {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38},
+         {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39},
          O::completed,
-         withFinish (fractions (11, 11))},
-        {"2 runs to 6 and stops", 2, 0, 0, false, {2, 3, 4, 5}, O::cannotUpgrade, fractions (4, 37), true},
-        {"5 runs one step to 6 and stops", 5, 0, 0, false, {5}, O::cannotUpgrade, fractions (1, 34), true},
+         withFinish (fractions (12, 12))},
+        {"2 runs to 6 and stops", 2, 0, 0, false, {2, 3, 4, 5}, O::cannotUpgrade, fractions (4, 38), true},
+        {"5 runs one step to 6 and stops", 5, 0, 0, false, {5}, O::cannotUpgrade, fractions (1, 35), true},
         {"6 stops at once", 6, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
         {"1 stops at once", 1, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
         {"a cancel lets the running step end and stops the chain",
@@ -85,9 +111,9 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
          false,
          {28, 29, 30},
          O::cancelled,
-         fractions (2, 11)},
+         fractions (2, 12)},
         {"a cancel while preparing runs no step", 28, 0, 0, true, {}, O::cancelled, {-1.0, 0.0}},
-        {"a failed step stops the chain", 28, 0, 31, false, {28, 29, 30, 31}, O::failed, fractions (3, 11)},
+        {"a failed step stops the chain", 28, 0, 31, false, {28, 29, 30, 31}, O::failed, fractions (3, 12)},
     };
 
     for (const auto& c : cases)
@@ -96,18 +122,22 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
         RecordedProgress progress;
         progress.cancelDuringPause = c.cancelWhilePreparing;
         std::vector<int> ran;
+        StandInLock lock;
+        lock.stored = c.stored;
 
-        const auto outcome = UpgradeRun::upgrade (c.stored, progress,
-                                                  [&] (int from) -> UpgradeCatalogue::SchemaStep
-                                                  {
-                                                      return [&, from]
-                                                      {
-                                                          ran.push_back (from);
-                                                          if (from == c.cancelDuringStep)
-                                                              progress.cancelled = true;
-                                                          return from != c.failingStep;
-                                                      };
-                                                  });
+        const auto outcome = UpgradeRun::upgrade (
+            c.stored, progress,
+            [&] (int from) -> UpgradeCatalogue::SchemaStep
+            {
+                return [&, from]
+                {
+                    ran.push_back (from);
+                    if (from == c.cancelDuringStep)
+                        progress.cancelled = true;
+                    return from != c.failingStep;
+                };
+            },
+            &lock);
 
         EXPECT_EQ (outcome, c.expectedOutcome);
         EXPECT_EQ (ran, c.expectedSteps);
@@ -116,19 +146,26 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
             EXPECT_DOUBLE_EQ (progress.progress[i], c.expectedProgress[i]) << "progress value " << i;
 
         EXPECT_EQ (progress.statuses.front(),
-                   "Preparing for Database update from version " + juce::String (c.stored) + " to version 39");
+                   "Preparing for Database update from version " + juce::String (c.stored) + " to version 40");
         EXPECT_EQ (progress.pauses.front(), 2000);
         const bool finished = outcome == O::completed;
         EXPECT_EQ (progress.statuses.back() == "Finishing database update", finished);
-        EXPECT_EQ (progress.warnings, c.expectsError004 ? std::vector<juce::String>{"Napaka/ERROR.MAIN.004"}
-                                                        : std::vector<juce::String>{});
+        if (c.expectedOutcome == O::outOfRange)
+            EXPECT_EQ (progress.warnings,
+                       std::vector<juce::String>{"Napaka/UPGRADE_Error_VersionOutOfRange " + juce::String (c.stored)});
+        else
+            EXPECT_EQ (progress.warnings, c.expectsError004 ? std::vector<juce::String>{"Napaka/ERROR.MAIN.004"}
+                                                            : std::vector<juce::String>{});
     }
 }
 
 TEST (UpgradeRun, aVersionWithoutAStepFails)
 {
     RecordedProgress progress;
-    EXPECT_EQ (UpgradeRun::upgrade (20, progress, [] (int) { return UpgradeCatalogue::SchemaStep(); }),
+    StandInLock lock;
+    lock.stored = 20;
+    EXPECT_EQ (UpgradeRun::upgrade (
+                   20, progress, [] (int) { return UpgradeCatalogue::SchemaStep(); }, &lock),
                UpgradeRun::Outcome::failed);
 }
 
@@ -144,6 +181,7 @@ TEST (UpgradeRun, maintenanceRunsFromTheStoredLevelAndStopsWhereAStepDidNotEnd)
         O expectedOutcome;
     } const cases[] = {
         {"level 3 runs nothing", 3, -1, -1, -1, {}, O::completed},
+        {"level -1 is named and runs nothing", -1, -1, -1, -1, {}, O::outOfRange},
         {"level 0 runs all three", 0, -1, -1, -1, {{0, 300}, {1, 300}, {2, 300}}, O::completed},
         {"level 1 runs the last two", 1, -1, -1, -1, {{1, 200}, {2, 200}}, O::completed},
         {"level 2 runs the last one", 2, -1, -1, -1, {{2, 100}}, O::completed},
@@ -157,26 +195,119 @@ TEST (UpgradeRun, maintenanceRunsFromTheStoredLevelAndStopsWhereAStepDidNotEnd)
         SCOPED_TRACE (c.name);
         RecordedProgress progress;
         std::vector<std::pair<int, int>> ran;
+        StandInLock lock;
+        lock.stored = c.stored;
 
-        const auto outcome = UpgradeRun::maintain (c.stored, progress,
-                                                   [&] (int level) -> UpgradeCatalogue::MaintenanceStep
-                                                   {
-                                                       return [&, level] (UpgradeProgress&, int total)
-                                                       {
-                                                           ran.push_back ({level, total});
-                                                           if (level == c.cancelDuringStep)
-                                                               progress.cancelled = true;
-                                                           return level == c.stoppingStep  ? StepOutcome::stopped
-                                                                  : level == c.failingStep ? StepOutcome::failed
-                                                                                           : StepOutcome::done;
-                                                       };
-                                                   });
+        const auto outcome = UpgradeRun::maintain (
+            c.stored, progress,
+            [&] (int level) -> UpgradeCatalogue::MaintenanceStep
+            {
+                return [&, level] (UpgradeProgress&, int total)
+                {
+                    ran.push_back ({level, total});
+                    if (level == c.cancelDuringStep)
+                        progress.cancelled = true;
+                    return level == c.stoppingStep  ? StepOutcome::stopped
+                           : level == c.failingStep ? StepOutcome::failed
+                                                    : StepOutcome::done;
+                };
+            },
+            &lock);
 
         EXPECT_EQ (outcome, c.expectedOutcome);
         EXPECT_EQ (ran, c.expectedSteps);
         EXPECT_EQ (progress.statuses.front(),
                    "Preparing for Database manteinance from version " + juce::String (c.stored) + " to version 3");
         EXPECT_EQ (progress.statuses.back() == "Finishing database manteinance", outcome == O::completed);
+        EXPECT_EQ (progress.warnings.size(), outcome == O::outOfRange ? 1u : 0u);
+    }
+}
+
+// Another workstation's run holds the database's lock: the run says so and
+// waits, then goes from the number that run left, or the user stops waiting
+// and no step runs.
+TEST (UpgradeRun, aRunWaitsForAnotherWorkstationsAndGoesOnFromWhereItLeftTheDatabase)
+{
+    using O = UpgradeRun::Outcome;
+    struct Case
+    {
+        const char* name;
+        bool maintenance;
+        int read, busyTakes;
+        std::optional<int> storedOnceTaken;
+        bool cancelWhileWaiting;
+        std::vector<int> expectedSteps;
+        O expectedOutcome;
+    } const cases[] = {
+        {"upgrade: the other finished", false, 7, 3, 40, false, {}, O::doneElsewhere},
+        {"upgrade: the other stopped half way",
+         false,
+         7,
+         1,
+         30,
+         false,
+         {30, 31, 32, 33, 34, 35, 36, 37, 38, 39},
+         O::completed},
+        {"upgrade: read 20 while the other finished", false, 20, 0, 40, false, {}, O::doneElsewhere},
+        {"upgrade: the user stops waiting", false, 7, 1000, 7, true, {}, O::otherRunning},
+        {"upgrade: the number cannot be read", false, 7, 0, std::nullopt, false, {}, O::failed},
+        {"maintenance: the other finished", true, 0, 2, 3, false, {}, O::doneElsewhere},
+        {"maintenance: the other stopped after one level", true, 0, 2, 1, false, {1, 2}, O::completed},
+        {"maintenance: the user stops waiting", true, 0, 1000, 0, true, {}, O::otherRunning},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RecordedProgress progress;
+        StandInLock lock;
+        lock.busyTakes = c.busyTakes;
+        lock.stored = c.storedOnceTaken;
+        std::vector<int> ran;
+        lock.whileWaiting = [&]
+        {
+            if (c.cancelWhileWaiting && lock.waits.size() > 2)
+                progress.cancelled = true;
+        };
+
+        UpgradeRun::Outcome outcome;
+        if (c.maintenance)
+            outcome = UpgradeRun::maintain (
+                c.read, progress,
+                [&] (int level) -> UpgradeCatalogue::MaintenanceStep
+                {
+                    return [&, level] (UpgradeProgress&, int)
+                    {
+                        ran.push_back (level);
+                        return StepOutcome::done;
+                    };
+                },
+                &lock);
+        else
+            outcome = UpgradeRun::upgrade (
+                c.read, progress,
+                [&] (int from) -> UpgradeCatalogue::SchemaStep
+                {
+                    return [&, from]
+                    {
+                        ran.push_back (from);
+                        return true;
+                    };
+                },
+                &lock);
+
+        EXPECT_EQ (outcome, c.expectedOutcome);
+        EXPECT_EQ (ran, c.expectedSteps);
+        // The first try does not wait; every later one waits at the server.
+        ASSERT_FALSE (lock.waits.empty());
+        EXPECT_EQ (lock.waits.front(), 0);
+        for (size_t i = 1; i < lock.waits.size(); ++i)
+            EXPECT_EQ (lock.waits[i], 1);
+        const bool waited = c.busyTakes > 0;
+        EXPECT_EQ (std::find (progress.statuses.begin(), progress.statuses.end(), "UPGRADE_Status_OtherRun")
+                       != progress.statuses.end(),
+                   waited);
+        EXPECT_TRUE (progress.warnings.empty());
     }
 }
 

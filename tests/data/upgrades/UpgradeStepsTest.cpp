@@ -467,3 +467,23 @@ TEST (UpgradeSteps, from38AddsTheStatementPeriodTheBanksReferenceAndTheLookupKey
     ASSERT_TRUE (update_from_38_to_39());
     EXPECT_EQ (version (db), "39");
 }
+
+TEST (UpgradeSteps, from39DropsTheMovementsSecondKeyOnTheirIdAndKeepsTheRows)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::build (fresh, 40, {"pretok"});
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 39, {"pretok"});
+    execUnchecked (db, {"INSERT INTO pretok(id,glavna,posoda,vino,smer,volumen) VALUES(5,1,1,1,2,12.5)"});
+    ASSERT_NE (UpgradeFixture::keyCatalogue (db, "pretok"), UpgradeFixture::keyCatalogue (fresh, "pretok"));
+
+    ASSERT_TRUE (update_from_39_to_40());
+    EXPECT_EQ (UpgradeFixture::keyCatalogue (db, "pretok"), UpgradeFixture::keyCatalogue (fresh, "pretok"));
+    EXPECT_EQ (field (db, "SELECT CONCAT_WS(' ',glavna,smer,volumen) FROM pretok WHERE id=5"), "1 2 12.5");
+    EXPECT_EQ (version (db), "40");
+
+    // A step stopped after the key went runs again.
+    execUnchecked (db, {"UPDATE settings SET val_i=39 WHERE ime='dbversion'"});
+    ASSERT_TRUE (update_from_39_to_40());
+    EXPECT_EQ (version (db), "40");
+}

@@ -4,11 +4,18 @@
 #include "app/DatabaseUpgradeAtStartup.h"
 #include "app/UpdateDBMProgressThread.h"
 #include "app/UpdateDBProgressThread.h"
+#include "data/ServerLock.h"
+#include "data/upgrades/UpgradeRunLock.h"
 
 #include "tests/support/ScriptedDialogs.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <utility>
 
 using UpgradeFixture::field;
 
@@ -42,8 +49,29 @@ namespace
         UpgradeFixture::build (db, 36,
                                {"glavna", "stranka", "drzava", "opravilo", "racun", "artikel", "posoda", "iban",
                                 "sorta", "tipizacija", "postavka", "kalo", "starovino", "vinopravilo", "steklenicenje",
-                                "bizpisek", "transakcija", "banka"});
+                                "bizpisek", "transakcija", "banka", "pretok"});
     }
+
+    /** The run lock of a database these tests do without: free, or held by
+        another workstation for good, with the number the run was given. */
+    struct StandInLock : UpgradeRunLock
+    {
+        int stored;
+        bool heldElsewhere = false;
+        std::function<void()> whileWaiting; // the user, between two tries
+        explicit StandInLock (int number, bool busy = false) : stored (number), heldElsewhere (busy) {}
+        Take take (int waitSeconds) override
+        {
+            if (heldElsewhere && waitSeconds > 0)
+            {
+                if (whileWaiting)
+                    whileWaiting();
+                juce::Thread::sleep (50);
+            }
+            return heldElsewhere ? Take::busy : Take::taken;
+        }
+        std::optional<int> storedNumber (const char*) override { return stored; }
+    };
 
     void pressCancel (juce::ThreadWithProgressWindow& window)
     {
@@ -68,7 +96,7 @@ TEST (UpgradeWindow, runsTheStepsBehindTheWindowAndTellsTheOutcome)
     EXPECT_TRUE (window.runThread());
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|Database update successful"}));
 }
 
@@ -78,21 +106,23 @@ TEST (UpgradeWindow, cancelLetsTheRunningStepEndAndStopsTheChain)
     std::vector<int> ran;
 
     UpdateDBProgressThread* self = nullptr;
-    UpdateDBProgressThread window (30,
-                                   [&] (int from) -> UpgradeCatalogue::SchemaStep
-                                   {
-                                       return [&, from]
-                                       {
-                                           ran.push_back (from);
-                                           if (from == 30)
-                                           {
-                                               pressCancel (*self);
-                                               juce::Thread::sleep (
-                                                   600); // the window notices the cancel while the step still runs
-                                           }
-                                           return true;
-                                       };
-                                   });
+    StandInLock lock (30);
+    UpdateDBProgressThread window (
+        30,
+        [&] (int from) -> UpgradeCatalogue::SchemaStep
+        {
+            return [&, from]
+            {
+                ran.push_back (from);
+                if (from == 30)
+                {
+                    pressCancel (*self);
+                    juce::Thread::sleep (600); // the window notices the cancel while the step still runs
+                }
+                return true;
+            };
+        },
+        &lock);
     self = &window;
 
     EXPECT_FALSE (window.runThread());
@@ -105,13 +135,46 @@ TEST (UpgradeWindow, cancelLetsTheRunningStepEndAndStopsTheChain)
 TEST (UpgradeWindow, aFailedStepIsReportedAsAFailure)
 {
     ScriptedDialogs dialogs;
-    UpdateDBMProgressThread window (2,
-                                    [] (int) -> UpgradeCatalogue::MaintenanceStep
-                                    { return [] (UpgradeProgress&, int) { return StepOutcome::failed; }; });
+    StandInLock lock (2);
+    UpdateDBMProgressThread window (
+        2,
+        [] (int) -> UpgradeCatalogue::MaintenanceStep
+        { return [] (UpgradeProgress&, int) { return StepOutcome::failed; }; },
+        &lock);
     window.runThread();
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::failed);
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"2|Database manteinance|Database manteinance failed"}));
+}
+
+// A workstation that starts while another upgrades waits behind its window
+// saying so; Cancel quits with that sentence and no step runs.
+TEST (UpgradeWindow, cancelWhileAnotherWorkstationUpgradesRunsNoStepAndSaysWhy)
+{
+    ScriptedDialogs dialogs;
+    std::vector<int> ran;
+    StandInLock lock (30, true);
+    UpdateDBProgressThread window (
+        30,
+        [&] (int from) -> UpgradeCatalogue::SchemaStep
+        {
+            return [&, from]
+            {
+                ran.push_back (from);
+                return true;
+            };
+        },
+        &lock);
+    lock.whileWaiting = [&window, pressed = false]() mutable
+    {
+        if (!std::exchange (pressed, true))
+            pressCancel (window);
+    };
+
+    EXPECT_FALSE (window.runThread());
+    EXPECT_TRUE (ran.empty());
+    EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::otherRunning);
+    EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"2|Database update|UPGRADE_Error_OtherRun"}));
 }
 
 TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
@@ -124,16 +187,31 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         std::vector<std::string> shown;
     } const cases[] = {
         {"current", "UPDATE settings SET val_i=val_i", true, {}},
-        {"newer", "UPDATE settings SET val_i=40 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
+        {"newer", "UPDATE settings SET val_i=41 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
         {"no version", "DELETE FROM settings WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
+        {"version 0",
+         "UPDATE settings SET val_i=0 WHERE ime='dbversion'",
+         false,
+         {"2|Napaka|UPGRADE_Error_VersionOutOfRange 0"}},
+        {"version -1",
+         "UPDATE settings SET val_i=-1 WHERE ime='dbversion'",
+         false,
+         {"2|Napaka|UPGRADE_Error_VersionOutOfRange -1"}},
+        {"version 1", "UPDATE settings SET val_i=1 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
+        {"version 6", "UPDATE settings SET val_i=6 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
+        {"maintenance level -1",
+         "UPDATE settings SET val_i=-1 WHERE ime='dbmanteinance'",
+         true,
+         {"2|Napaka|UPGRADE_Error_LevelOutOfRange -1"}},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         TestDatabase db (TestDatabase::Contents::empty);
-        UpgradeFixture::build (db, 39, {"opravilo"});
+        UpgradeFixture::build (db, 40, {"opravilo"});
         db.exec (c.setup);
+        const auto before = UpgradeFixture::snapshot (db);
         ScriptedDialogs dialogs;
         MySQLtoXml startup;
         int backups = 0;
@@ -142,7 +220,50 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
                    c.goesOn);
         EXPECT_EQ (messages (dialogs), c.shown);
         EXPECT_EQ (backups, 0);
+        EXPECT_FALSE (dialogs.anyShownContaining ("successful"));
+        EXPECT_TRUE (UpgradeFixture::snapshot (db) == before);
     }
+}
+
+// Another workstation holds the database's run lock when this one starts: no
+// backup is offered (no step will run here), this one waits, and once the
+// other has brought the database forward it says so and goes on.
+TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitsForAnotherRunsNothingAndSaysSo)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    buildForLastStep (db);
+    db.exec ("UPDATE settings SET val_i=2 WHERE ime='dbmanteinance'");
+    const auto name = db.getName();
+    ScriptedDialogs dialogs;
+
+    std::atomic<bool> holding{false};
+    std::thread other (
+        [&]
+        {
+            ServerLock theirs ("upgrade", juce::String (name));
+            holding = theirs.take (0) == ServerLock::Result::taken;
+            // It finishes once this workstation is waiting for the lock.
+            const auto end = juce::Time::getMillisecondCounter() + 30000;
+            while (db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT GET_LOCK(%"
+                             + name + "%\\',1)'")
+                       == "0"
+                   && juce::Time::getMillisecondCounter() < end)
+                juce::Thread::sleep (20);
+            db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+            db.exec ("UPDATE settings SET val_i=3 WHERE ime='dbmanteinance'");
+            theirs.release();
+        });
+    while (!holding)
+        juce::Thread::sleep (5);
+
+    MySQLtoXml startup;
+    int backups = 0;
+    EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [&] (const juce::File&) { return ++backups > 0; }));
+    other.join();
+
+    EXPECT_EQ (backups, 0);
+    EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|UPGRADE_Info_DoneElsewhere"}));
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
 }
 
 TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
@@ -167,14 +288,14 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
                                                              "3|Database backup|Database backuped to "
                                                                  + written.getFullPathName().toStdString(),
                                                              "3|Database update|Database update successful"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "39");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
 }
 
 TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
 {
     TestDatabase db (TestDatabase::Contents::empty);
     buildForLastStep (db);
-    db.exec ("UPDATE settings SET val_i=39 WHERE ime='dbversion'");
+    db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
     db.exec ("DELETE FROM settings WHERE ime='dbmanteinance'");
     ScriptedDialogs dialogs;
     const auto chosen =
