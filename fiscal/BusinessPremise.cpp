@@ -240,9 +240,17 @@ void BusinessPremise::writeFilledFile (const juce::XmlElement& envelope)
     format.customEncoding = "utf-8";
     format.lineWrapLength = 160;
     format.newLineChars = "\n";
-    if (PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format)).failed())
+    if (const auto folders = prepareFolders(); folders.isNotEmpty())
     {
         writeNote ("Saving filled file failed!");
+        MostrelLog::write (premiseTag, "ERROR: " + folders);
+        throw myexceptions::BusinessPremiseException (folders);
+    }
+    if (const auto written = PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format));
+        written.failed())
+    {
+        writeNote ("Saving filled file failed! " + written.getErrorMessage());
+        MostrelLog::write (premiseTag, "ERROR: " + written.getErrorMessage());
         failPremise ("Error writing filled file!");
     }
 
