@@ -195,10 +195,16 @@ std::vector<DocumentAmounts::RateTotal> DocumentAmounts::calculatePerRate (int m
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         // Cents short go to the ids that lost the most, cents over come off
-        // those that gained the most; on a tie the earlier id.
+        // those that gained the most; on a tie the lower id, as the VAT
+        // breakdown on the server does.
         const bool adding = left > Decimal();
-        std::stable_sort (order.begin(), order.end(),
-                          [&] (size_t a, size_t b) { return adding ? lost[a] > lost[b] : lost[a] < lost[b]; });
+        std::sort (order.begin(), order.end(),
+                   [&] (size_t a, size_t b)
+                   {
+                       if (lost[a] != lost[b])
+                           return adding ? lost[a] > lost[b] : lost[a] < lost[b];
+                       return rates[a].ddvid < rates[b].ddvid;
+                   });
         for (size_t k = 0; !left.isZero() && k < order.size(); ++k)
         {
             rates[order[k]].ddv += adding ? cent : -cent;

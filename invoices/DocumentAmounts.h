@@ -85,7 +85,8 @@ public:
         each id's VAT, and method 1, which rounds only the document's VAT,
         spreads that VAT over the ids by largest remainder (each id's exact
         VAT rounded, and the cents the document's rounding leaves over or
-        short given to the ids whose rounding lost or gained the most). */
+        short given to the ids whose rounding lost or gained the most, the
+        lower id first on a tie). */
     static std::vector<RateTotal> calculatePerRate (int metoda, const std::vector<Line>& lines, Decimal popust);
 
     /** The calculation method that new and still editable documents take: the
