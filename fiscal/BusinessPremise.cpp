@@ -198,7 +198,7 @@ std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessP
     // As the settings row stores it; a number written there by other means
     // gets the same reading.
     const auto supplierNumber = FiscalSetUpRules::storedSoftwareSupplier();
-    if (!FursFields::isTaxNumber (supplierNumber))
+    if (!FursFields::isCheckedTaxNumber (supplierNumber))
         failPremise ("Wrong Software Supplier Tax Number!");
     auto* supplier = premise->createNewChildElement ("fu:SoftwareSupplier");
     FursXml::addText (*supplier, "fu:TaxNumber", supplierNumber);

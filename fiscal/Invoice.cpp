@@ -271,7 +271,7 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         fail (bothOperators);
     if (record.OperatorTaxNumber != none)
     {
-        if (!FursFields::isTaxNumber (record.OperatorTaxNumber))
+        if (!FursFields::isCheckedTaxNumber (record.OperatorTaxNumber))
             fail ("Wrong Operator Tax Number!");
         FursXml::addText (*invoice, "fu:OperatorTaxNumber", record.OperatorTaxNumber);
         row.add ("OperatorTaxNumber", record.OperatorTaxNumber);

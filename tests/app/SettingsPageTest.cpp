@@ -190,9 +190,9 @@ TEST_F (SettingsPageTest, theSoftwareSuppliersNumberIsStoredInItsOneFormOrRefuse
         const char* stored; // nullptr: refused, the earlier number stays
     };
     const Case cases[] = {
-        {"12345678", "12345678"},    {"  87654321 ", "87654321"}, {"SI12345679", "12345679"},
-        {"si 12345670", "12345670"}, {"1234567", nullptr},        {"123456789", nullptr},
-        {"SI 1234 5678", nullptr},   {"00000000", nullptr},       {"ABCDEFGH", nullptr},
+        {"12345679", "12345679"},  {"  87654326 ", "87654326"}, {"SI10293841", "10293841"}, {"si 10203044", "10203044"},
+        {"87654321", nullptr},     {"12345678", nullptr},       {"1234567", nullptr},       {"123456789", nullptr},
+        {"SI 1234 5678", nullptr}, {"00000000", nullptr},       {"ABCDEFGH", nullptr},
     };
 
     auto* row = findRow<SoftwareSupplierPropertyComponent> (page->getPanel());

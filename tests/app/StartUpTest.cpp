@@ -36,7 +36,7 @@ namespace
             settings().setValue ("furs_password", "geslo");
             settings().setValue ("eracun_cert", certificate.getFile().getFullPathName());
             settings().setValue ("eracun_password", "geslo");
-            settings().setValue ("furs_software_supplier", "87654321");
+            settings().setValue ("furs_software_supplier", "87654326");
 
             companyId = TestPartner (db, "Vinar d.o.o.")
                             .dolgoime ("Vinar, vinska klet d.o.o.")
@@ -340,8 +340,11 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
         {"a software supplier of 7 digits",
          [] { settings().setValue ("furs_software_supplier", "8765432"); },
          {{3, "ERROR.MAIN.011"}}},
+        {"a software supplier whose last digit is not its check digit",
+         [] { settings().setValue ("furs_software_supplier", "87654321"); },
+         {{3, "ERROR.MAIN.011"}}},
         {"a software supplier written with SI",
-         [] { settings().setValue ("furs_software_supplier", " SI87654321"); },
+         [] { settings().setValue ("furs_software_supplier", " SI87654326"); },
          {}},
         {"premises labelled with a blank",
          [&] { db.exec ("UPDATE fubprem SET oznakapp='PP 1'"); },
