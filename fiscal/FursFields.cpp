@@ -25,6 +25,11 @@ bool FursFields::isCheckedTaxNumber (const juce::String& text)
     return isTaxNumber (text) && FiscalSetUpRules::hasCheckDigit (text);
 }
 
+bool FursFields::isLineText (const juce::String& text)
+{
+    return isXmlText (text) && !text.containsAnyOf ("\t\n\r");
+}
+
 bool FursFields::isLabel (const juce::String& text)
 {
     // One rule with the forms where the labels are typed.

@@ -279,8 +279,12 @@ void Invoice::checkStoredTexts (const juce::XmlElement& invoice)
         if (!FursFields::isCheckedTaxNumber (operatorNumber->getAllSubText().trim()))
             refuse ("Wrong Operator Tax Number!");
     if (const auto* customer = invoice.getChildByName ("fu:CustomerVATNumber"))
+    {
         if (!FursFields::fits (customer->getAllSubText().trim(), FursFields::numberLength))
             refuse ("Wrong Customer VAT Number!");
+        if (!FursFields::isLineText (customer->getAllSubText().trim()))
+            refuse ("Customer VAT Number contains a control character!");
+    }
 
     for (const auto* reference : invoice.getChildWithTagNameIterator ("fu:ReferenceSalesBook"))
     {

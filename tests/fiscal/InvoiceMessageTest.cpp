@@ -82,6 +82,8 @@ TEST_F (InvoiceMessage, aRecordThatCannotBeSentIsRefusedAndLeavesNothing)
          "Wrong SerialNumber in reference Salesbook!"},
         {"B8", "CustomerVATNumber with a control character", [] (auto& r) { r.CustomerVATNumber = "SI1234\x1b"; },
          "Customer VAT Number contains a control character!"},
+        {"B8", "CustomerVATNumber with a tab inside", [] (auto& r) { r.CustomerVATNumber = "SI1234\t5678"; },
+         "Customer VAT Number contains a control character!"},
         {"B14", "SpecialNotes with a control character",
          [] (auto& r) { r.SpecialNotes = juce::String ("Opomba") + juce::String::charToString (0x0c) + "stran"; },
          "Special Notes contain a control character!"},
