@@ -10,6 +10,7 @@
 
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
+#include "data/PrivateFiles.h"
 #include "data/SettingValue.h"
 #include "data/SettingsStore.h"
 #include "print/ComPort.h"
@@ -18,6 +19,7 @@
 #include "ui/MostrelBooleanPropertyComponent.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelColorButtonPropertyComponent.h"
+#include "ui/FolderButton.h"
 #include "ui/MostrelFolderPropertyComponent.h"
 #include "ui/MostrelPathPropertyComponent.h"
 #include "ui/MostrelSliderPropertyComponent.h"
@@ -57,6 +59,24 @@ namespace
     std::unique_ptr<juce::PropertyComponent> folder (const char* key, const char* label)
     {
         return std::make_unique<MostrelFolderPropertyComponent> (key, juce::translate (label), folderButtonShare);
+    }
+
+    /** A folder row of the fiscal messages: a chosen folder must be able to
+        keep the user's private files, and one that cannot is named with
+        what to do, as an issue would name it. */
+    std::unique_ptr<juce::PropertyComponent> fiscalFolder (const char* key, const char* label)
+    {
+        auto row = std::make_unique<MostrelFolderPropertyComponent> (key, juce::translate (label), folderButtonShare);
+        if (auto* button = dynamic_cast<FolderButton*> (row->getInnerComponent()))
+            button->checkChoice = [] (const juce::File& chosen)
+            {
+                const auto checked = PrivateFiles::checkFolder (chosen);
+                if (checked.wasOk())
+                    return checked;
+                return juce::Result::fail (TRANS ("Fiscal folder refused") + " " + checked.getErrorMessage() + " "
+                                           + TRANS ("Fiscal folder advice"));
+            };
+        return row;
     }
 
     std::unique_ptr<juce::PropertyComponent> text (const char* key, const char* label, bool secret = false)
@@ -217,9 +237,9 @@ void PropertiesMostrel::addSections()
     endSection (2);
 
     // 4: the fiscal-verification service.
-    add (folder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")));
-    add (folder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")));
-    add (folder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")));
+    add (fiscalFolder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")));
+    add (fiscalFolder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")));
+    add (fiscalFolder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")));
     add (text ("furs_url", NEEDS_TRANS ("FURS server")));
     add (std::make_unique<MostrelPathPropertyComponent> ("trusted_certificates_file", TRANS ("Trusted certificates"),
                                                          folderButtonShare, false));

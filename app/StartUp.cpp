@@ -399,6 +399,18 @@ juce::StringArray StartUp::missingCertificates()
     // Every premises registration carries it; without it none is possible.
     if (FiscalSetUpRules::storedSoftwareSupplier().isEmpty())
         missing.add (TRANS ("ERROR.MAIN.011"));
+    // A folder of the messages that cannot keep the user's files would stop
+    // every issue; a missing one is made at the first message.
+    for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+    {
+        const juce::File folder (SettingsStore::current().getValue (key));
+        if (folder.isDirectory())
+            if (const auto checked = PrivateFiles::checkFolder (folder); checked.failed())
+            {
+                MostrelLog::write (startUpTag, "ERROR: " + checked.getErrorMessage());
+                missing.add (TRANS ("ERROR.MAIN.014").replace ("%s", folder.getFullPathName()));
+            }
+    }
     if (!certificateSet ("eracun_cert", "eracun_password"))
         missing.add (TRANS ("ERROR.MAIN.010"));
     return missing;

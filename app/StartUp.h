@@ -89,6 +89,8 @@ public:
         certificate (`p12_file`, a file that exists, with `furs_password`),
         "ERROR.MAIN.011" without the software supplier's tax number
         (`furs_software_supplier`, FiscalSetUpRules::softwareSupplier),
+        "ERROR.MAIN.014" naming a folder of the fiscal messages that cannot
+        keep the user's private files (PrivateFiles::checkFolder),
         "ERROR.MAIN.010" without the e-invoice certificate (`eracun_cert`,
         `eracun_password`). */
     static juce::StringArray missingCertificates();

@@ -28,7 +28,8 @@ namespace myexceptions
         {
             const int star = message.indexOfChar (start, '*');
             const auto piece = star < 0 ? message.substring (start) : message.substring (start, star);
-            result << " " << juce::translate (piece);
+            // The pieces read as one text: a blank between them, none before the first.
+            result << (start == 0 ? "" : " ") << juce::translate (piece);
             if (star < 0)
                 break;
             start = star + 1;

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -31,6 +34,33 @@ namespace
             if (folder == own || folder.isAChildOf (own))
                 return true;
         return false;
+    }
+
+    /** Whether the group is the user's own private group: the user's primary
+        group, named as the user, with no other member. A desktop user's mkdir
+        under umask 002 makes folders of that group writable. */
+    bool isOwnPrivateGroup (gid_t gid)
+    {
+        const auto size = [] (int name)
+        {
+            const auto n = ::sysconf (name);
+            return n > 0 ? (size_t) n : (size_t) 16384;
+        };
+        std::vector<char> userBuffer (size (_SC_GETPW_R_SIZE_MAX)), groupBuffer (size (_SC_GETGR_R_SIZE_MAX));
+        struct passwd user = {};
+        struct passwd* foundUser = nullptr;
+        if (::getpwuid_r (::geteuid(), &user, userBuffer.data(), userBuffer.size(), &foundUser) != 0
+            || foundUser == nullptr || user.pw_gid != gid)
+            return false;
+        struct group group = {};
+        struct group* foundGroup = nullptr;
+        if (::getgrgid_r (gid, &group, groupBuffer.data(), groupBuffer.size(), &foundGroup) != 0
+            || foundGroup == nullptr || std::strcmp (group.gr_name, user.pw_name) != 0)
+            return false;
+        for (auto** member = group.gr_mem; member != nullptr && *member != nullptr; ++member)
+            if (std::strcmp (*member, user.pw_name) != 0)
+                return false;
+        return true;
     }
 
     juce::String describe (int error)
@@ -126,7 +156,7 @@ juce::Result PrivateFiles::checkFolder (const juce::File& folder)
     if (const auto refused = refuseFolder (path, info); refused.failed())
         return refused;
 
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if ((info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !isOwnPrivateGroup (info.st_gid)))
         return juce::Result::fail (path + " is a folder others can write to; no private file is kept there");
 
     return juce::Result::ok();

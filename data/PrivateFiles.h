@@ -23,8 +23,10 @@ public:
     static juce::Result makeFolder (const juce::File& folder);
 
     /** Whether a private file may be written into the folder as it stands:
-        the user's own, not the home folder or one above it, and writable by
-        no one else. The reason otherwise. */
+        the user's own, not the home folder or one above it, not sticky, and
+        writable by no one else (write by the user's own private group, the
+        group named as the user with no other member, is the user's). The
+        reason otherwise. */
     static juce::Result checkFolder (const juce::File& folder);
 
     /** Creates the file empty with mode 0600 when it is missing; narrows the

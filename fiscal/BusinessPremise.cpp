@@ -198,7 +198,7 @@ std::unique_ptr<juce::XmlElement> BusinessPremise::buildRequest (const BusinessP
     // As the settings row stores it; a number written there by other means
     // gets the same reading.
     const auto supplierNumber = FiscalSetUpRules::storedSoftwareSupplier();
-    if (!FursFields::isTaxNumber (supplierNumber))
+    if (!FursFields::isCheckedTaxNumber (supplierNumber))
         failPremise ("Wrong Software Supplier Tax Number!");
     auto* supplier = premise->createNewChildElement ("fu:SoftwareSupplier");
     FursXml::addText (*supplier, "fu:TaxNumber", supplierNumber);
@@ -240,9 +240,17 @@ void BusinessPremise::writeFilledFile (const juce::XmlElement& envelope)
     format.customEncoding = "utf-8";
     format.lineWrapLength = 160;
     format.newLineChars = "\n";
-    if (PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format)).failed())
+    if (const auto folders = prepareFolders(); folders.isNotEmpty())
     {
         writeNote ("Saving filled file failed!");
+        MostrelLog::write (premiseTag, "ERROR: " + folders);
+        throw myexceptions::BusinessPremiseException (folders);
+    }
+    if (const auto written = PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format));
+        written.failed())
+    {
+        writeNote ("Saving filled file failed! " + written.getErrorMessage());
+        MostrelLog::write (premiseTag, "ERROR: " + written.getErrorMessage());
         failPremise ("Error writing filled file!");
     }
 

@@ -47,7 +47,7 @@ namespace
 
         Postavke postavke (podatki.racun, podatki.predplacilo);
         append (racun, postavke.releaseElements());
-        append (racun, Povzetek (podatki.finalVat, postavke.getZneski()).releaseElements());
+        append (racun, Povzetek (postavke.getZneski()).releaseElements());
         append (racun, Zneski (postavke.getZneski()).releaseElements());
     }
 } // namespace

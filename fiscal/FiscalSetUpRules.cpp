@@ -22,9 +22,23 @@ juce::String FiscalSetUpRules::softwareSupplier (const juce::String& typed)
     auto number = typed.trim();
     if (number.startsWithIgnoreCase ("SI"))
         number = number.substring (2).trimStart();
-    if (number.length() != 8 || !number.containsOnly ("0123456789") || number.containsOnly ("0"))
+    if (number.length() != 8 || !number.containsOnly ("0123456789") || number.containsOnly ("0")
+        || !hasCheckDigit (number))
         return {};
     return number;
+}
+
+bool FiscalSetUpRules::hasCheckDigit (const juce::String& number)
+{
+    if (number.length() != 8 || !number.containsOnly ("0123456789"))
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 7; ++i)
+        sum += (8 - i) * (number[i] - '0');
+    const int check = 11 - sum % 11;
+    if (check == 11)
+        return false;
+    return number[7] - '0' == (check == 10 ? 0 : check);
 }
 
 juce::String FiscalSetUpRules::storedSoftwareSupplier()

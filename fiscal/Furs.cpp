@@ -189,6 +189,23 @@ juce::File Furs::fileAt (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+juce::String Furs::prepareFolders() const
+{
+    // The replies folder is made again when the reply comes: a reply that
+    // cannot be kept never undoes a confirmation.
+    for (const auto* folder : {&filledDir, &signedDir})
+    {
+        if (const auto made = PrivateFiles::makeFolder (fileAt (*folder)); made.failed())
+        {
+            MostrelLog::write ("Furs::prepareFolders", "ERROR: " + made.getErrorMessage());
+            using myexceptions::myException;
+            return myException::merge (myException::merge ("Fiscal folder refused", made.getErrorMessage()),
+                                       "Fiscal folder advice");
+        }
+    }
+    return {};
+}
+
 bool Furs::writeFileBytes (const juce::String& path, const void* bytes, std::size_t size)
 {
     const auto written = PrivateFiles::writeFile (fileAt (path), bytes, size);

@@ -109,6 +109,12 @@ protected:
         working folder. */
     static juce::File fileAt (const juce::String& path);
 
+    /** Makes those of the message's request folders (requests, signed
+        requests) that are missing, and checks that each can keep the user's
+        private files. Empty when they can; otherwise the refusal to throw,
+        its pieces joined for translation, naming the folder and what to do. */
+    juce::String prepareFolders() const;
+
     /** The response element of a reply as every reader takes it: the first
         element inside the root's first "soapenv:Body"; null when missing. */
     static const juce::XmlElement* findResponseElement (const juce::XmlElement& root);

@@ -2,6 +2,7 @@
 #include "ReplyBuffer.h"
 
 #include "data/MostrelLog.h"
+#include "data/PrivateFiles.h"
 #include "data/MyExceptions.h"
 
 #include <cstdio>
@@ -86,6 +87,8 @@ void Furs::sendMessage()
     received.discard();
     replyFileProblem = {};
     replyFile = replyDir + "/" + uuid + "_reply.xml";
+    // A folder removed since the request was written is made again.
+    PrivateFiles::makeFolder (fileAt (replyDir));
     if (!writeFileBytes (replyFile, reply.getData(), reply.getSize()))
     {
         replyFileProblem = "Error: cannot save reply from server to file " + replyFile;

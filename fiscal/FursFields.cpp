@@ -20,6 +20,16 @@ bool FursFields::isTaxNumber (const juce::String& text)
     return text.length() == 8 && text.containsOnly (digits) && !text.containsOnly ("0");
 }
 
+bool FursFields::isCheckedTaxNumber (const juce::String& text)
+{
+    return isTaxNumber (text) && FiscalSetUpRules::hasCheckDigit (text);
+}
+
+bool FursFields::isLineText (const juce::String& text)
+{
+    return isXmlText (text) && !text.containsAnyOf ("\t\n\r");
+}
+
 bool FursFields::isLabel (const juce::String& text)
 {
     // One rule with the forms where the labels are typed.

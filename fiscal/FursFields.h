@@ -14,6 +14,14 @@ public:
     /** A tax number: 8 digits that are not all zeros (a positive number). */
     static bool isTaxNumber (const juce::String& text);
 
+    /** A tax number that also ends in its check digit: the operator's and the
+        software supplier's, which the service takes as they are sent. */
+    static bool isCheckedTaxNumber (const juce::String& text);
+
+    /** A one-line text: XML text without a tab, line feed or carriage return,
+        as a number (the buyer's VAT number) is. */
+    static bool isLineText (const juce::String& text);
+
     /** A premises or device label: 1 to 20 of the letters a-z, A-Z and the digits. */
     static bool isLabel (const juce::String& text);
 

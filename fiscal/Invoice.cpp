@@ -230,7 +230,7 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
     {
         if (!FursFields::fits (record.CustomerVATNumber, FursFields::numberLength))
             fail ("Wrong Customer VAT Number!");
-        if (!FursFields::isXmlText (record.CustomerVATNumber))
+        if (!FursFields::isLineText (record.CustomerVATNumber))
             fail ("Customer VAT Number contains a control character!");
         FursXml::addText (*invoice, "fu:CustomerVATNumber", record.CustomerVATNumber);
     }
@@ -271,7 +271,7 @@ std::unique_ptr<juce::XmlElement> Invoice::buildRequest (const InvoiceData& reco
         fail (bothOperators);
     if (record.OperatorTaxNumber != none)
     {
-        if (!FursFields::isTaxNumber (record.OperatorTaxNumber))
+        if (!FursFields::isCheckedTaxNumber (record.OperatorTaxNumber))
             fail ("Wrong Operator Tax Number!");
         FursXml::addText (*invoice, "fu:OperatorTaxNumber", record.OperatorTaxNumber);
         row.add ("OperatorTaxNumber", record.OperatorTaxNumber);

@@ -1,6 +1,7 @@
 #include "Invoice.h"
 #include "FursTime.h"
 
+#include "data/MyExceptions.h"
 #include "data/PrivateFiles.h"
 #include "data/MostrelLog.h"
 
@@ -58,11 +59,19 @@ void Invoice::writeFilledFile (const juce::XmlElement& envelope)
     format.customEncoding = "utf-8";
     format.lineWrapLength = 160;
     format.newLineChars = "\n";
-    if (PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format)).failed())
+    // A folder the user removed or opened to others is named as such, never
+    // taken for a fault of the certificate at the signing after it.
+    if (const auto folders = prepareFolders(); folders.isNotEmpty())
     {
-        MostrelLog::write (journalTag, "ERROR: Saving filled file failed! " + filledFile);
         writeNote ("Saving filled file failed!");
-        fail ("Error writing filled file!");
+        fail (folders);
+    }
+    if (const auto written = PrivateFiles::writeFile (fileAt (filledFile), envelope.toString (format));
+        written.failed())
+    {
+        MostrelLog::write (journalTag, "ERROR: Saving filled file failed! " + written.getErrorMessage());
+        writeNote ("Saving filled file failed! " + written.getErrorMessage());
+        fail (myexceptions::myException::merge ("Error writing filled file!", written.getErrorMessage()));
     }
 
     signMessage();

@@ -273,9 +273,18 @@ void Invoice::checkStoredTexts (const juce::XmlElement& invoice)
     if (const auto* notes = invoice.getChildByName ("fu:SpecialNotes"))
         if (!FursFields::fits (notes->getAllSubText(), FursFields::notesLength))
             refuse ("Special Notes longer than 1000 characters!");
+    // A stored operator number is sent as it stands: one an older version
+    // stored with its "SI" or without its check digit is refused at every send.
+    if (const auto* operatorNumber = invoice.getChildByName ("fu:OperatorTaxNumber"))
+        if (!FursFields::isCheckedTaxNumber (operatorNumber->getAllSubText().trim()))
+            refuse ("Wrong Operator Tax Number!");
     if (const auto* customer = invoice.getChildByName ("fu:CustomerVATNumber"))
+    {
         if (!FursFields::fits (customer->getAllSubText().trim(), FursFields::numberLength))
             refuse ("Wrong Customer VAT Number!");
+        if (!FursFields::isLineText (customer->getAllSubText().trim()))
+            refuse ("Customer VAT Number contains a control character!");
+    }
 
     for (const auto* reference : invoice.getChildWithTagNameIterator ("fu:ReferenceSalesBook"))
     {

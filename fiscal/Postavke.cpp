@@ -137,6 +137,7 @@ Postavke::Postavke (int racun, double predplacilo)
     zneski.osnova = totals.vsotaPopust;
     zneski.ddv = totals.vsotaPopustDDV;
     zneski.skupaj = totals.getSkupaj();
+    zneski.poStopnjah = DocumentAmounts::calculatePerRate (metoda, lines, popustRacuna);
     zneski.predplacilo = Decimal::fromDouble (predplacilo);
     MostrelLog::write ("Postavke::Postavke", "postavk:" + juce::String ((int) elements.size()) + " metoda:"
                                                  + juce::String (metoda) + " skupaj:" + zneski.skupaj.toString2());

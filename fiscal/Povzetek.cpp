@@ -4,6 +4,8 @@
 #include "EslogFormat.h"
 #include "data/MostrelLog.h"
 
+#include <algorithm>
+
 namespace
 {
     std::unique_ptr<juce::XmlElement> summary (const juce::String& stopnja, const juce::String& osnova,
@@ -23,18 +25,32 @@ namespace
     }
 } // namespace
 
-Povzetek::Povzetek (const std::array<DDVVrstica, 3>& finalVat, SkupniZneski zneski)
+Povzetek::Povzetek (const SkupniZneski& zneski)
 {
     constexpr const char* tag = "Povzetek::Povzetek";
     MostrelLog::write (tag, "povzetki davkov");
-    for (const auto& row : finalVat)
+    // The summary names a rate, not its kind: the rates of one percentage
+    // (exempt and reverse charge at 0 %) make one summary, as the file could
+    // not tell them apart.
+    std::vector<DocumentAmounts::RateTotal> rates;
+    for (const auto& rate : zneski.poStopnjah)
     {
-        // "NULL" and any other text that is no number is no VAT.
-        if (Decimal::fromText (row.znesek) > Decimal())
+        auto same = std::find_if (rates.begin(), rates.end(),
+                                  [&rate] (const DocumentAmounts::RateTotal& r) { return r.stopnja == rate.stopnja; });
+        if (same == rates.end())
+            rates.push_back (rate);
+        else
         {
-            MostrelLog::write (tag, "davki:" + row.znesek);
-            elements.push_back (summary (row.stopnja, row.osnova, row.znesek));
+            same->osnova += rate.osnova;
+            same->ddv += rate.ddv;
         }
+    }
+    for (const auto& rate : rates)
+    {
+        MostrelLog::write (tag, "davki:" + rate.stopnja.toString2() + " " + rate.osnova.toString2() + " "
+                                    + rate.ddv.toString2());
+        elements.push_back (summary (EslogFormat::znesek (rate.stopnja), EslogFormat::znesek (rate.osnova),
+                                     EslogFormat::znesek (rate.ddv)));
     }
     if (elements.empty())
     {

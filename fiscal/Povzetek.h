@@ -1,23 +1,23 @@
 #pragma once
 
 #include "SkupniZneski.h"
-#include "partners/DDVVrstica.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
 /**
-    The tax summaries of an e-invoice, one `PovzetekDavkovRacuna` per VAT row
-    of the document that carries VAT, written as the invoice editor made the
-    rows. A document without VAT gets one summary at rate "0.00" over its whole
-    net. Does not throw.
+    The tax summaries of an e-invoice, one `PovzetekDavkovRacuna` per VAT
+    percentage the document's lines carry, exempt and reverse-charge rates at
+    0 % among them (in one), each with its net and VAT as the document's VAT method
+    gives them, so the summaries add up to the document's net and VAT (a
+    credit note's negative). A document without lines gets one summary at
+    rate "0.00" over its net. Does not throw.
 */
 class Povzetek
 {
 public:
-    /** From the document's three VAT rows and its totals. */
-    Povzetek (const std::array<DDVVrstica, 3>& finalVat, SkupniZneski zneski);
+    /** From the document's totals and their shares per rate. */
+    explicit Povzetek (const SkupniZneski& zneski);
 
     /** The summaries in document order, handed to the document. */
     std::vector<std::unique_ptr<juce::XmlElement>> releaseElements() { return std::move (elements); }

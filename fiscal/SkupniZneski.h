@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Decimal.h"
+#include "invoices/DocumentAmounts.h"
 
 #include <array>
 #include <utility>
@@ -20,6 +21,8 @@ struct SkupniZneski
     Decimal skupaj;   ///< the document's total with VAT
     Decimal predplacilo;
     juce::String sklic; ///< the payment reference, empty when none
+    /** The net and VAT of every VAT rate the lines carry, adding up to osnova and ddv. */
+    std::vector<DocumentAmounts::RateTotal> poStopnjah;
 
     /** What is left to pay: the total less what was prepaid. */
     Decimal zaPlacilo() const noexcept { return skupaj - predplacilo; }

@@ -3,6 +3,8 @@
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
+#include <algorithm>
+
 namespace
 {
     /** N of a line row and its document row, exact on the server. */
@@ -23,8 +25,7 @@ namespace
     {
         if (unknown == DocumentAmounts::UnknownMethod::asMethod0)
             return "CASE WHEN r.metoda=2 THEN " + method2 + " ELSE " + methods01 + " END";
-        return "CASE WHEN r.metoda=2 THEN " + method2 + " WHEN r.metoda IN (0,1) THEN " + methods01
-               + " ELSE NULL END";
+        return "CASE WHEN r.metoda=2 THEN " + method2 + " WHEN r.metoda IN (0,1) THEN " + methods01 + " ELSE NULL END";
     }
 
     // A statement run under table locks may name each alias once, so every
@@ -144,6 +145,75 @@ DocumentAmounts::Totals DocumentAmounts::calculate (int metoda, const std::vecto
     return totals;
 }
 
+std::vector<DocumentAmounts::RateTotal> DocumentAmounts::calculatePerRate (int metoda, const std::vector<Line>& lines,
+                                                                           Decimal popust)
+{
+    std::vector<RateTotal> rates;
+    if (!isKnownMetoda (metoda))
+        return rates;
+
+    std::vector<Decimal::Product> exact;
+    for (const auto& line : lines)
+    {
+        auto rate =
+            std::find_if (rates.begin(), rates.end(), [&line] (const RateTotal& r) { return r.ddvid == line.ddvid; });
+        if (rate == rates.end())
+        {
+            rates.push_back ({line.ddvid, line.stopnja, {}, {}});
+            exact.emplace_back();
+            rate = rates.end() - 1;
+        }
+        const auto index = (size_t) (rate - rates.begin());
+        const auto after = getNet (line, popust);
+        const auto net = after.roundedToCents();
+        rate->osnova += net;
+        if (metoda == 0)
+            rate->ddv += Decimal::Product (after).timesPercent (line.stopnja).roundedToCents();
+        else if (metoda == 1)
+            exact[index] += Decimal::Product (net).timesPercent (line.stopnja);
+    }
+
+    if (metoda == 2)
+        for (auto& rate : rates)
+            rate.ddv = Decimal::Product (rate.osnova).timesPercent (rate.stopnja).roundedToCents();
+
+    if (metoda == 1)
+    {
+        Decimal::Product whole;
+        std::vector<Decimal> lost; // what each id's rounding took off its exact VAT
+        Decimal spread;
+        for (size_t i = 0; i < rates.size(); ++i)
+        {
+            whole += exact[i];
+            rates[i].ddv = exact[i].roundedToCents();
+            spread += rates[i].ddv;
+            lost.push_back ((exact[i] + Decimal::Product (-rates[i].ddv)).rounded (6));
+        }
+        const auto cent = Decimal::fromText ("0.01");
+        auto left = whole.roundedToCents() - spread;
+        std::vector<size_t> order (rates.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        // Cents short go to the ids that lost the most, cents over come off
+        // those that gained the most; on a tie the lower id, as the VAT
+        // breakdown on the server does.
+        const bool adding = left > Decimal();
+        std::sort (order.begin(), order.end(),
+                   [&] (size_t a, size_t b)
+                   {
+                       if (lost[a] != lost[b])
+                           return adding ? lost[a] > lost[b] : lost[a] < lost[b];
+                       return rates[a].ddvid < rates[b].ddvid;
+                   });
+        for (size_t k = 0; !left.isZero() && k < order.size(); ++k)
+        {
+            rates[order[k]].ddv += adding ? cent : -cent;
+            left -= adding ? cent : -cent;
+        }
+    }
+    return rates;
+}
+
 int DocumentAmounts::getMetodaObracuna()
 {
     const int metoda = SettingsStore::current().getIntValue ("metoda_obracuna", 1);
@@ -174,8 +244,7 @@ const juce::StringArray& DocumentAmounts::getTables()
 {
     static const juce::StringArray tables{"postavka AS po1", "ddv AS ddv1",     "postavka AS po2", "postavka AS po3",
                                           "postavka AS po6", "ddv AS ddv3",     "postavka AS po4", "ddv AS ddv4",
-                                          "postavka AS po5", "postavka AS po7", "ddv AS ddv5",
-                                          "postavka AS po8"};
+                                          "postavka AS po5", "postavka AS po7", "ddv AS ddv5",     "postavka AS po8"};
     return tables;
 }
 
@@ -201,8 +270,8 @@ juce::String DocumentAmounts::getTotalExpression (UnknownMethod unknown)
 }
 
 //==============================================================================
-juce::String DocumentAmounts::getLinesOf (const juce::String& from, const juce::String& whereTail,
-                                          const char* document, const char* line, const char* rate)
+juce::String DocumentAmounts::getLinesOf (const juce::String& from, const juce::String& whereTail, const char* document,
+                                          const char* line, const char* rate)
 {
     // The caller's selection goes first (STRAIGHT_JOIN in the caller's SELECT
     // keeps it there): left to itself the server may read every line and test
@@ -221,8 +290,8 @@ juce::String DocumentAmounts::getAmountsTable (const juce::String& from, const j
     // rounded. The rate is one for the group, so the VAT of the summed nets
     // is taken once per rate: method 1 sums it exact and rounds once, method
     // 2 rounds it.
-    const auto perRate = "SELECT STRAIGHT_JOIN ra.id AS racun, ra.metoda AS metoda, SUM("
-                         + Decimal::sqlCents (exact) + ") AS n, SUM(CASE WHEN ra.metoda IN (1,2) THEN NULL ELSE "
+    const auto perRate = "SELECT STRAIGHT_JOIN ra.id AS racun, ra.metoda AS metoda, SUM(" + Decimal::sqlCents (exact)
+                         + ") AS n, SUM(CASE WHEN ra.metoda IN (1,2) THEN NULL ELSE "
                          + Decimal::sqlCents (exact + "*" + Decimal::sqlPercent ("da.stopnja"))
                          + " END) AS v0, MAX(da.stopnja) AS stopnja " + getLinesOf (from, whereTail, "ra", "pa", "da")
                          + " GROUP BY ra.id, pa.ddv";

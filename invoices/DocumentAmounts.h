@@ -69,6 +69,26 @@ public:
         rate. An unknown method gives zeros (callers check isKnownMetoda first). */
     static Totals calculate (int metoda, const std::vector<Line>& lines, Decimal popust);
 
+    /** One VAT rate's (one VAT id's) share of a document after its discount. */
+    struct RateTotal
+    {
+        int ddvid = 0;
+        Decimal stopnja; ///< the rate of the first line of the id
+        Decimal osnova;  ///< Σ of the rounded line nets
+        Decimal ddv;     ///< its VAT
+    };
+
+    /** The document's nets and VAT after the discount per VAT id, in the order
+        the ids first appear, one for every id the lines carry (a 0 % rate
+        included). They add up to calculate()'s vsotaPopust and vsotaPopustDDV
+        by every method: method 0 sums the lines' rounded VAT, method 2 rounds
+        each id's VAT, and method 1, which rounds only the document's VAT,
+        spreads that VAT over the ids by largest remainder (each id's exact
+        VAT rounded, and the cents the document's rounding leaves over or
+        short given to the ids whose rounding lost or gained the most, the
+        lower id first on a tie). */
+    static std::vector<RateTotal> calculatePerRate (int metoda, const std::vector<Line>& lines, Decimal popust);
+
     /** The calculation method that new and still editable documents take: the
         setting `metoda_obracuna`, 1 when it is missing. Any value other than 0,
         1 or 2 is taken as 1 with a WARNING log line, since the list, the amount

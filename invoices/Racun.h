@@ -593,13 +593,14 @@ private:
     void showHeadNumber();
 
     /** The locked section of okAction, from the lock to the commit; on a
-        refusal it rolls the section back and discards a message built in it. */
-    juce::Result bookIssue (bool odbijDDV);
+        refusal it rolls the section back and discards a message built in it.
+        A document answered paid gets its payment in the same section. */
+    juce::Result bookIssue (bool odbijDDV, bool paid);
 
     /** The stock, label, reference and status of the document's type. */
     juce::Result bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference);
 
-    /** What follows the commit: confirmation, e-invoice, payment, the ending. */
+    /** What follows the commit: confirmation, e-invoice, the ending. */
     bool finishIssue (bool paid);
 
     /** Takes the next number of the series when the head's one was issued meanwhile. */

@@ -208,7 +208,7 @@ bool Racun::okAction()
     // answer from here.
     const bool odbijDDV = m_correctmode && Racun::Placaj::getOdbijDDV (head.id, &grid);
 
-    if (!showResult (bookIssue (odbijDDV)))
+    if (!showResult (bookIssue (odbijDDV, paid)))
     {
         giveBack();
         return false;
@@ -238,7 +238,7 @@ void Racun::renumberAtIssue (SQLtoXml& data)
     showHeadNumber();
 }
 
-juce::Result Racun::bookIssue (bool odbijDDV)
+juce::Result Racun::bookIssue (bool odbijDDV, bool paid)
 {
     auto& grid = *tableitems;
     SQLtoXml& data = grid;
@@ -251,6 +251,16 @@ juce::Result Racun::bookIssue (bool odbijDDV)
     addSaveLockTables (tables);
     PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::razknjizi);
     PregledBazePostavka::addLockTables (tables, PregledBazePostavka::LockedOperation::vknjizi);
+    if (paid)
+    {
+        // A name stands in one list only: the payment's read locks join the
+        // issue's write locks.
+        TableLocks payment;
+        Racun::Placaj::addLocks (payment, false);
+        for (const auto* list : {&payment.getWriteLocks(), &payment.getReadLocks()})
+            for (const auto& name : *list)
+                tables.addWriteLock (name);
+    }
     LockedSection section (data, tables);
     const bool locked = section.isLocked();
 
@@ -364,10 +374,26 @@ juce::Result Racun::bookIssue (bool odbijDDV)
     if (m_correctmode && Racun::Placaj::updateRacunStatus (head.id, odbijDDV, &data).failed())
         return fail (bookingFailed);
 
+    // The buyer has paid whatever the tax administration answers later: the
+    // payment is stored with the issue, so a confirmation that fails cannot
+    // leave a sale paid at the counter open for reminders.
+    if (paid && data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id) < 60)
+    {
+        MostrelLog::writeFormatted (okActionTag, "status ans:%s", "true");
+        // The payment reads the document row through the grid's data object,
+        // which holds the lines the editor shows.
+        auto lines = data.releaseData();
+        const auto payment = Racun::Placaj::placajVse (head.id, &data);
+        data.attachData (std::move (lines));
+        MostrelLog::writeFormatted (okActionTag, "status ans:%s", payment.wasOk() ? "true" : "false");
+        if (payment.failed())
+            return failWith (payment.getErrorMessage());
+    }
+
     if (!section.commit())
         return failWith (TRANS (bookingFailed) + "\n" + data.getLastError());
 
-    if (m_correctmode)
+    if (m_correctmode || paid)
         head.status = data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id);
     return juce::Result::ok();
 }
@@ -442,32 +468,25 @@ bool Racun::finishIssue (bool paid)
     const bool fiscal = head.nacinplacilafurs && companyRegisteredForVat() && (head.tip == 0 || head.tip == 2);
     if (fiscal)
     {
-        if (davcno_potrdi() && data.sqlQueryNA ("UPDATE racun SET status=40 WHERE id=" + id, true))
+        // The confirmed twin of the waiting status keeps the payment: 41, 51
+        // and 61 become 40, 50 and 60.
+        const int confirmed = head.status % 10 == 1 ? head.status - 1 : head.status;
+        if (davcno_potrdi()
+            && data.sqlQueryNA ("UPDATE racun SET status=" + juce::String (confirmed) + " WHERE id=" + id, true))
         {
-            head.status = 40;
+            head.status = confirmed;
             statusValue = head.status;
         }
         else
         {
-            setErrorMessage (TRANS ("Napaka pri podpisovanju racuna"));
+            const auto key = paid ? "Izdan placan ni potrjen" : "Izdan ni potrjen";
+            setErrorMessage (TRANS (key).replace ("%s", head.oznaka));
             result = false;
         }
     }
 
     if (result && head.tip == 0 && head.nacinplacila == 6)
         result = pripraviERacun();
-
-    if (result && paid)
-    {
-        MostrelLog::writeFormatted (okActionTag, "status ans:%s", "true");
-        result = showResult (Racun::Placaj::placajVse (head.id));
-        MostrelLog::writeFormatted (okActionTag, "status ans:%s", result ? "true" : "false");
-        if (result)
-        {
-            head.status = data.sqlQueryOneInt ("SELECT status FROM racun WHERE id=" + id);
-            statusValue = head.status;
-        }
-    }
 
     // The document is issued whatever the steps after the booking answered.
     if (m_correctmode)

@@ -11,7 +11,9 @@
 void Racun::Placaj::addLocks (TableLocks& tables, bool bank)
 {
     tables.addWriteLock ("racun");
-    for (auto* name : {"racun AS r", "stranka AS s", "drzava AS d", "fuinvoice"})
+    // Aliases of their own, so that a payment can run inside an issue, whose
+    // locks name "ddv AS d" already.
+    for (auto* name : {"racun AS r", "stranka AS placnik", "drzava AS placnikdrzava", "fuinvoice"})
         tables.addReadLock (name);
     for (const auto& name : DocumentAmounts::getTables())
         tables.addReadLock (name);
@@ -74,9 +76,10 @@ bool Racun::Placaj::getOdbijDDV (int racunId, MySQLtoXml* connection)
         return false;
 
     const auto value = connection->sqlQueryOneValue (
-        "SELECT CASE WHEN s.tipdavka AND d.eu=1 AND d.kratica!='SI' AND r.tip IN (10,12) THEN 1 ELSE 0 END AS "
-        "odbijddv FROM racun AS r LEFT JOIN stranka AS s ON s.id=r.kupecracun LEFT JOIN drzava AS d ON "
-        "d.id=s.drzava WHERE r.id="
+        "SELECT CASE WHEN placnik.tipdavka AND placnikdrzava.eu=1 AND placnikdrzava.kratica!='SI' AND r.tip IN "
+        "(10,12) THEN 1 ELSE 0 END AS "
+        "odbijddv FROM racun AS r LEFT JOIN stranka AS placnik ON placnik.id=r.kupecracun LEFT JOIN drzava AS "
+        "placnikdrzava ON placnikdrzava.id=placnik.drzava WHERE r.id="
             + juce::String (racunId),
         true);
     if (!connection->isOk())

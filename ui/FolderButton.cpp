@@ -18,6 +18,12 @@ void FolderButton::takeChoice (const juce::File& chosen)
 {
     if (chosen == juce::File())
         return;
+    if (checkChoice)
+        if (const auto checked = checkChoice (chosen); checked.failed())
+        {
+            showMessage (2, TRANS ("Error"), checked.getErrorMessage(), this);
+            return;
+        }
     path = chosen.getFullPathName();
     refresh();
 }

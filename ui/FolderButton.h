@@ -2,6 +2,8 @@
 
 #include "ValButtonPropertyComponent.h"
 
+#include <functional>
+
 /** A value button whose "..." button picks an existing folder into the value. */
 class FolderButton : public ValButtonPropertyComponent
 {
@@ -10,6 +12,10 @@ public:
 
     void buttonClicked() override;
     juce::String getButtonText() const override { return "..."; }
+
+    /** A check of a chosen folder: one it refuses is not taken, and its
+        reason is shown. */
+    std::function<juce::Result (const juce::File&)> checkChoice;
 
 protected:
     /** The file-system place of the current text, or an empty File. */

@@ -111,7 +111,7 @@ TEST (Install, theInstalledProgramStartsFromItsDesktopEntryOnThePrivateDatabase)
         {"furs_password", "geslo"},
         {"eracun_cert", certificatePath},
         {"eracun_password", "geslo"},
-        {"furs_software_supplier", "87654321"},
+        {"furs_software_supplier", "87654326"},
         {"oznakapp.id", winery.value ("SELECT MAX(id) FROM fubprem")},
         {"blagajnaid", winery.value ("SELECT MAX(id) FROM blagajna")},
         {"b_podjetje", winery.value ("SELECT MAX(id) FROM stranka")},

@@ -46,7 +46,7 @@ namespace
             values.set ("furs_password", "geslo");
             values.set ("eracun_cert", certificate.getFullPathName());
             values.set ("eracun_password", "geslo");
-            values.set ("furs_software_supplier", "87654321");
+            values.set ("furs_software_supplier", "87654326");
 
             juce::XmlElement root ("PROPERTIES");
             for (auto& key : values.getAllKeys())

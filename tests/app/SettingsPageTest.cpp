@@ -14,11 +14,14 @@
 #include "print/ComPort.h"
 #include "tests/print/PrivateCupsServer.h"
 #include "tests/support/TestDatabase.h"
+#include "ui/FolderButton.h"
 #include "ui/LookAndFeel_Mostrel.h"
+#include "ui/MostrelFolderPropertyComponent.h"
 #include "ui/MostrelText2PropertyComponent.h"
 
 #include <cups/cups.h>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace
 {
@@ -192,9 +195,9 @@ TEST_F (SettingsPageTest, theSoftwareSuppliersNumberIsStoredInItsOneFormOrRefuse
         const char* stored; // nullptr: refused, the earlier number stays
     };
     const Case cases[] = {
-        {"12345678", "12345678"},    {"  87654321 ", "87654321"}, {"SI12345679", "12345679"},
-        {"si 12345670", "12345670"}, {"1234567", nullptr},        {"123456789", nullptr},
-        {"SI 1234 5678", nullptr},   {"00000000", nullptr},       {"ABCDEFGH", nullptr},
+        {"12345679", "12345679"},  {"  87654326 ", "87654326"}, {"SI10293841", "10293841"}, {"si 10203044", "10203044"},
+        {"87654321", nullptr},     {"12345678", nullptr},       {"1234567", nullptr},       {"123456789", nullptr},
+        {"SI 1234 5678", nullptr}, {"00000000", nullptr},       {"ABCDEFGH", nullptr},
     };
 
     auto* row = findRow<SoftwareSupplierPropertyComponent> (page->getPanel());
@@ -482,4 +485,51 @@ TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
     EXPECT_EQ (settings().getValue ("logofile"), svg.getFullPathName());
     EXPECT_EQ (dialogs.getShown().size(), before + 1) << "no restart notice for the logo";
     EXPECT_TRUE (log.contains ("loading SVG file:" + svg.getFullPathName()));
+}
+
+// A folder of the fiscal messages is checked when it is chosen, as an issue
+// checks it: one of the user's own is taken, group write of the user's own
+// group too; one others can write to is refused by name with what to do.
+TEST_F (SettingsPageTest, aFiscalFolderIsCheckedWhenItIsChosen)
+{
+    TempFolder place;
+    const auto previousMask = ::umask (0);
+    struct Case
+    {
+        int mode;
+        bool taken;
+    };
+    for (const char* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+        for (const auto& c : {Case{0700, true}, Case{0770, true}, Case{0777, false}, Case{01777, false}})
+        {
+            const auto octal = juce::String::formatted ("%o", (unsigned) c.mode);
+            SCOPED_TRACE (juce::String (key) + " " + octal);
+            auto* row = findRow<MostrelFolderPropertyComponent> (
+                page->getPanel(), [key] (MostrelFolderPropertyComponent& r) { return r.getKey() == key; });
+            ASSERT_NE (row, nullptr);
+            auto* button = dynamic_cast<FolderButton*> (row->getInnerComponent());
+            ASSERT_NE (button, nullptr);
+
+            const auto folder = place.folder.getChildFile (juce::String (key) + "-" + octal);
+            ASSERT_TRUE (folder.createDirectory());
+            ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+            settings().setValue (key, "earlier");
+            const auto shown = dialogs.getShown().size();
+            dialogs.thenChoose (folder);
+            button->buttonClicked();
+            pump();
+            EXPECT_EQ (settings().getValue (key), c.taken ? folder.getFullPathName() : juce::String ("earlier"));
+            if (c.taken)
+            {
+                EXPECT_EQ (dialogs.getShown().size(), shown + 1) << "the chooser alone";
+            }
+            else
+            {
+                ASSERT_EQ (dialogs.getShown().size(), shown + 2);
+                const auto& box = dialogs.getShown().back().text;
+                EXPECT_TRUE (box.contains (folder.getFullPathName())) << box;
+                EXPECT_TRUE (box.contains (TRANS ("Fiscal folder advice"))) << box;
+            }
+        }
+    ::umask (previousMask);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/TestPartner.h"
 
 #include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -36,7 +37,9 @@ namespace
             settings().setValue ("furs_password", "geslo");
             settings().setValue ("eracun_cert", certificate.getFile().getFullPathName());
             settings().setValue ("eracun_password", "geslo");
-            settings().setValue ("furs_software_supplier", "87654321");
+            settings().setValue ("furs_software_supplier", "87654326");
+            for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+                settings().removeValue (key);
 
             companyId = TestPartner (db, "Vinar d.o.o.")
                             .dolgoime ("Vinar, vinska klet d.o.o.")
@@ -323,6 +326,7 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
 TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
 {
     TestDatabase db;
+    const auto openFolder = juce::File::createTempFile ("mostrel-open").getFullPathName().toStdString();
     struct Case
     {
         const char* name;
@@ -340,8 +344,21 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
         {"a software supplier of 7 digits",
          [] { settings().setValue ("furs_software_supplier", "8765432"); },
          {{3, "ERROR.MAIN.011"}}},
+        {"a software supplier whose last digit is not its check digit",
+         [] { settings().setValue ("furs_software_supplier", "87654321"); },
+         {{3, "ERROR.MAIN.011"}}},
+        {"a fiscal folder others can write to",
+         [&]
+         {
+             const juce::File open (openFolder);
+             open.createDirectory();
+             ::chmod (openFolder.c_str(), 0777);
+             settings().setValue ("xml_signed_dir", open.getFullPathName());
+         },
+         {{3, "ERROR.MAIN.014"}},
+         openFolder.c_str()},
         {"a software supplier written with SI",
-         [] { settings().setValue ("furs_software_supplier", " SI87654321"); },
+         [] { settings().setValue ("furs_software_supplier", " SI87654326"); },
          {}},
         {"premises labelled with a blank",
          [&] { db.exec ("UPDATE fubprem SET oznakapp='PP 1'"); },
@@ -380,6 +397,7 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
         EXPECT_EQ (dialogs.getShown()[0].text,
                    missingMessage (c.missing).replace ("%s", juce::CharPointer_UTF8 (c.label)));
     }
+    juce::File (openFolder).deleteRecursively();
 }
 
 //==============================================================================

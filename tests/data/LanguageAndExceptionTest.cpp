@@ -127,9 +127,9 @@ TEST (TranslationFile, missingOrMalformedFileIsReportedAndKeysShowThemselves)
 TEST (Exceptions, messageIsKeysJoinedByStarsAndLoggedTranslated)
 {
     ScopedTranslations sl ("\"A\" = \"X\"\n\"B\" = \"Y\"");
-    EXPECT_EQ (myexceptions::myException::translateMessage ("A"), " X");
-    EXPECT_EQ (myexceptions::myException::translateMessage ("A*B"), " X Y");
-    EXPECT_EQ (myexceptions::myException::translateMessage ("A**"), " X  ");
+    EXPECT_EQ (myexceptions::myException::translateMessage ("A"), "X");
+    EXPECT_EQ (myexceptions::myException::translateMessage ("A*B"), "X Y");
+    EXPECT_EQ (myexceptions::myException::translateMessage ("A**"), "X  ");
     EXPECT_EQ (myexceptions::myException::translateMessage (""), "");
 
     LogCapture log;
@@ -145,14 +145,14 @@ TEST (Exceptions, messageIsKeysJoinedByStarsAndLoggedTranslated)
     {
         EXPECT_STREQ (e.what(), "A*B");
     }
-    EXPECT_EQ (log.count ("<myexceptions::myException::myException>  X Y"), 1);
+    EXPECT_EQ (log.count ("<myexceptions::myException::myException> X Y"), 1);
 
     log.clear();
     {
         myexceptions::AjpesException a ("A");
     }
     EXPECT_EQ (log.count (" X"), 2);
-    EXPECT_TRUE (log.contains ("<myexceptions::AjpesException::AjpesException>  X"));
+    EXPECT_TRUE (log.contains ("<myexceptions::AjpesException::AjpesException> X"));
 
     log.clear();
     try

@@ -2,6 +2,8 @@
 #include "data/PrivateFiles.h"
 #include "tests/support/SettingsSandbox.h"
 
+#include <cstring>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,6 +20,17 @@ namespace
         if (::lstat (f.getFullPathName().toRawUTF8(), &st) != 0)
             st.st_mode = 0;
         return st;
+    }
+
+    /** Whether this user's folders get the user's own private group (the
+        user's name, no other member), as on a usual desktop. */
+    bool ownGroupIsPrivate()
+    {
+        const auto* user = ::getpwuid (::geteuid());
+        const auto* group = ::getgrgid (::getegid());
+        return user != nullptr && group != nullptr && std::strcmp (user->pw_name, group->gr_name) == 0
+               && (group->gr_mem[0] == nullptr
+                   || (std::strcmp (group->gr_mem[0], user->pw_name) == 0 && group->gr_mem[1] == nullptr));
     }
 
     int modeOf (const juce::File& f)
@@ -42,7 +55,7 @@ TEST (PrivateFilesTest, aFolderOthersShareOrTheHomeKeepsItsModeAndGetsNoPrivateF
         {"like /tmp", home.getChildFile ("shared-tmp"), 01777},
         {"sticky, closed to others", home.getChildFile ("sticky"), 01700},
         {"world-writable", home.getChildFile ("open"), 0777},
-        {"group-writable, not the program's", home.getChildFile ("Documents"), 0775},
+        {"group-writable by a group not the user's own", home.getChildFile ("Documents"), 0775},
         {"the home folder", home, 0755},
     };
     for (const auto& c : cases)
@@ -50,6 +63,13 @@ TEST (PrivateFilesTest, aFolderOthersShareOrTheHomeKeepsItsModeAndGetsNoPrivateF
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (c.folder.createDirectory());
         ASSERT_EQ (::chmod (c.folder.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+        if (c.folder.getFileName() == "Documents")
+        {
+            // Only root can give a folder a group that is not its own user's.
+            if (::geteuid() != 0)
+                continue;
+            ASSERT_EQ (::chown (c.folder.getFullPathName().toRawUTF8(), (uid_t) -1, 65534), 0);
+        }
 
         const auto made = PrivateFiles::makeFolder (c.folder);
         EXPECT_TRUE (made.failed());
@@ -95,6 +115,54 @@ TEST (PrivateFilesTest, theProgramsOwnFoldersAreNarrowedAndOthersLeftAsTheyStand
     EXPECT_EQ (modeOf (fresh), 0700);
     EXPECT_EQ (modeOf (fresh.getParentDirectory()), 0700);
     EXPECT_EQ (modeOf (documents), 0755);
+    ::umask (previousMask);
+}
+
+// What a desktop user's mkdir or file manager makes under umask 002 is the
+// user's, group and all, when the group is the user's own private group.
+TEST (PrivateFilesTest, aFolderOfTheUsersOwnGroupTakesPrivateFilesAndOneOthersShareDoesNot)
+{
+    SettingsSandbox sandbox;
+    const auto home = sandbox.getHome();
+    const auto previousMask = ::umask (0);
+
+    struct Case
+    {
+        int mode;
+        bool anotherOwner, written;
+    };
+    const Case cases[] = {{0700, false, true},  {0750, false, true},  {0770, false, true},   {0775, false, true},
+                          {02775, false, true}, {0777, false, false}, {01777, false, false}, {0700, true, false}};
+    for (const auto& c : cases)
+    {
+        const auto octal = juce::String::formatted ("%o", (unsigned) c.mode);
+        SCOPED_TRACE (octal + (c.anotherOwner ? " of another user" : ""));
+        if (c.anotherOwner && ::geteuid() != 0)
+            continue;
+        if ((c.mode & 020) != 0 && c.written && !ownGroupIsPrivate())
+            continue;
+        const auto folder = home.getChildFile ("furs-" + octal + (c.anotherOwner ? "-other" : ""));
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+        if (c.anotherOwner)
+        {
+            ASSERT_EQ (::chown (folder.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+        }
+
+        const auto file = folder.getChildFile ("request.xml");
+        const auto written = PrivateFiles::writeFile (file, juce::String ("<x/>"));
+        EXPECT_EQ (written.wasOk(), c.written) << written.getErrorMessage();
+        EXPECT_EQ (PrivateFiles::checkFolder (folder).wasOk(), c.written);
+        if (c.written)
+        {
+            EXPECT_EQ (modeOf (file), 0600);
+        }
+        else
+        {
+            EXPECT_TRUE (written.getErrorMessage().contains (folder.getFullPathName())) << written.getErrorMessage();
+        }
+        EXPECT_EQ (modeOf (folder), c.mode);
+    }
     ::umask (previousMask);
 }
 

@@ -306,32 +306,26 @@ TEST_F (EslogDocumentTest, theTotalsAreTheDocumentsOwnByItsVatMethod)
     struct Case
     {
         int metoda;
-        DDVVrstica rate22, rate95;
         double predplacilo;
         juce::String amounts, taxes;
     };
     // The lines of a hand-computed document: 21.65 at 22 % and 62.15 at 9.5 %.
+    // Method 1 rounds only the document's VAT (4.763 + 5.90425 = 10.66725 to
+    // 10.67): the cent its rates' own roundings (4.76, 5.90) leave short goes
+    // to 9.5 %, whose rounding lost the most, so the summaries add up to it.
     const std::vector<Line> lines = {
         {"1", "4.35", "0", 7}, {"2", "8.65", "0", 7}, {"5", "7.45", "0", 3}, {"6", "4.15", "0", 3}};
     const Case cases[] = {
-        {0, vatRow ("22.00", "21.65", "4.77"), vatRow ("9.50", "62.15", "5.91"), 0.0,
-         "9:94.48 53:0.00 79:83.80 86:94.48 113:0.00 125:83.80 176:10.68", "22.00:21.65:4.77 9.50:62.15:5.91"},
-        {2, vatRow ("22.00", "21.65", "4.76"), vatRow ("9.50", "62.15", "5.90"), 0.0,
-         "9:94.46 53:0.00 79:83.80 86:94.46 113:0.00 125:83.80 176:10.66", "22.00:21.65:4.76 9.50:62.15:5.90"},
-        {1, vatRow ("22.00", "21.65", "4.76"), vatRow ("9.50", "62.15", "5.90"), 0.0,
-         "9:94.47 53:0.00 79:83.80 86:94.47 113:0.00 125:83.80 176:10.67", "22.00:21.65:4.76 9.50:62.15:5.90"},
-        {1, vatRow ("22.00", "21.65", "4.76"), vatRow ("9.50", "62.15", "5.90"), 5.0,
-         "9:89.47 53:0.00 79:83.80 86:94.47 113:5.00 125:83.80 176:10.67", "22.00:21.65:4.76 9.50:62.15:5.90"},
-        {1, {}, {}, 0.0, "9:94.47 53:0.00 79:83.80 86:94.47 113:0.00 125:83.80 176:10.67", "0.00:83.80:0.00"},
-        {7, vatRow ("22.00", "21.65", "4.77"), vatRow ("9.50", "62.15", "5.91"), 0.0,
-         "9:94.48 53:0.00 79:83.80 86:94.48 113:0.00 125:83.80 176:10.68", "22.00:21.65:4.77 9.50:62.15:5.91"},
+        {0, 0.0, "9:94.48 53:0.00 79:83.80 86:94.48 113:0.00 125:83.80 176:10.68", "22.00:21.65:4.77 9.50:62.15:5.91"},
+        {2, 0.0, "9:94.46 53:0.00 79:83.80 86:94.46 113:0.00 125:83.80 176:10.66", "22.00:21.65:4.76 9.50:62.15:5.90"},
+        {1, 0.0, "9:94.47 53:0.00 79:83.80 86:94.47 113:0.00 125:83.80 176:10.67", "22.00:21.65:4.76 9.50:62.15:5.91"},
+        {1, 5.0, "9:89.47 53:0.00 79:83.80 86:94.47 113:5.00 125:83.80 176:10.67", "22.00:21.65:4.76 9.50:62.15:5.91"},
+        {7, 0.0, "9:94.48 53:0.00 79:83.80 86:94.48 113:0.00 125:83.80 176:10.68", "22.00:21.65:4.77 9.50:62.15:5.91"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("method " + std::to_string (c.metoda) + " prepaid " + std::to_string (c.predplacilo));
         auto podatki = addInvoice (lines, "metoda=" + std::to_string (c.metoda));
-        podatki.finalVat[0] = c.rate22;
-        podatki.finalVat[1] = c.rate95;
         podatki.predplacilo = c.predplacilo;
         const auto document = ESlog::buildDocument (podatki);
         ASSERT_NE (document, nullptr);
@@ -342,39 +336,72 @@ TEST_F (EslogDocumentTest, theTotalsAreTheDocumentsOwnByItsVatMethod)
     }
 }
 
-TEST_F (EslogDocumentTest, aDocumentWithoutVatGetsOneSummaryOverItsNet)
+// Every rate the lines carry has its summary, 0 % too (the exempt and the
+// reverse-charge lines in one, as the file names no kind), and a credit
+// note's are the invoice's negated: the summaries add up to the net (125)
+// and the VAT (176) of the document.
+TEST_F (EslogDocumentTest, everyRateOfTheLinesHasItsSummaryAndTheyAddUpToTheTotals)
 {
+    // Two rates of 0 %, as the exempt and the reverse-charge ones are.
+    const auto zeroRates = juce::StringArray::fromTokens (
+        db->value ("SELECT GROUP_CONCAT(id ORDER BY id) FROM ddv WHERE stopnja=0"), ",", "");
+    ASSERT_GE (zeroRates.size(), 2) << zeroRates.joinIntoString (",");
+    const int exempt = zeroRates[0].getIntValue(), reverseCharge = zeroRates[1].getIntValue();
+
     struct Case
     {
         const char* what;
-        std::array<DDVVrstica, 3> rows;
-        juce::String taxes;
+        const char* sign;
+        int metoda;
+        juce::String totals, taxes;
     };
-    const DDVVrstica none;
     const Case cases[] = {
-        {"three NULL rows", {none, none, none}, "0.00:83.80:0.00"},
-        {"zero VAT amounts",
-         {vatRow ("22.00", "0.00", "0.00"), vatRow ("9.50", "0.00", "0.00"), vatRow ("8.00", "83.80", "0.00")},
-         "0.00:83.80:0.00"},
-        {"a row of 0.50", {none, vatRow ("9.50", "5.26", "0.50"), none}, "9.50:5.26:0.50"},
-        {"rows around a NULL one",
-         {vatRow ("22.00", "10.00", "2.20"), none, vatRow ("8.00", "10.00", "0.80")},
-         "22.00:10.00:2.20 8.00:10.00:0.80"},
+        {"invoice, method 1", "", 1, "125:103.80 176:10.67", "22.00:21.65:4.76 9.50:62.15:5.91 0.00:20.00:0.00"},
+        {"credit note, method 1", "-", 1, "125:-103.80 176:-10.67",
+         "22.00:-21.65:-4.76 9.50:-62.15:-5.91 0.00:-20.00:0.00"},
+        {"invoice, method 0", "", 0, "125:103.80 176:10.68", "22.00:21.65:4.77 9.50:62.15:5.91 0.00:20.00:0.00"},
+        {"credit note, method 2", "-", 2, "125:-103.80 176:-10.66",
+         "22.00:-21.65:-4.76 9.50:-62.15:-5.90 0.00:-20.00:0.00"},
     };
-    SkupniZneski zneski;
-    zneski.osnova = Decimal::fromText ("83.80");
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto elements = Povzetek (c.rows, zneski).releaseElements();
-        std::vector<const juce::XmlElement*> blocks;
-        for (const auto& element : elements)
+        const std::string s = c.sign;
+        auto podatki = addInvoice ({{s + "1", "4.35", "0", 7},
+                                    {s + "5", "7.45", "0", 3},
+                                    {s + "2", "8.65", "0", 7},
+                                    {s + "1", "10", "0", exempt},
+                                    {s + "6", "4.15", "0", 3},
+                                    {s + "2", "5", "0", reverseCharge}},
+                                   "metoda=" + std::to_string (c.metoda) + (s.empty() ? "" : ", tip=2"));
+        const auto document = ESlog::buildDocument (podatki);
+        ASSERT_NE (document, nullptr);
+        EXPECT_TRUE (matchesSchema (*document));
+        const auto& racun = racunOf (*document);
+        const auto amounts = juce::StringArray::fromTokens (amountSummaries (racun), " ", "");
+        EXPECT_EQ (amounts[5] + " " + amounts[6], c.totals);
+        const auto summaries = taxSummaries (childrenNamed (racun, "PovzetekDavkovRacuna"));
+        EXPECT_EQ (summaries, c.taxes);
+
+        Decimal net, vat;
+        for (const auto& row : juce::StringArray::fromTokens (summaries, " ", ""))
         {
-            EXPECT_TRUE (matchesSchema (*element));
-            blocks.push_back (element.get());
+            const auto parts = juce::StringArray::fromTokens (row, ":", "");
+            net += Decimal::fromText (parts[1]);
+            vat += Decimal::fromText (parts[2]);
         }
-        EXPECT_EQ (taxSummaries (blocks), c.taxes);
+        EXPECT_EQ ("125:" + net.toString2() + " 176:" + vat.toString2(), c.totals);
     }
+}
+
+TEST (EslogTaxSummaries, aDocumentWithoutLinesGetsOneSummaryOverItsNet)
+{
+    SkupniZneski zneski;
+    zneski.osnova = Decimal::fromText ("83.80");
+    const auto elements = Povzetek (zneski).releaseElements();
+    ASSERT_EQ (elements.size(), 1u);
+    EXPECT_TRUE (matchesSchema (*elements[0]));
+    EXPECT_EQ (taxSummaries ({elements[0].get()}), "0.00:83.80:0.00");
 }
 
 TEST (EslogAmountSummaries, onlyTheAmountDueCarriesThePaymentReference)

@@ -137,8 +137,17 @@ TEST_F (FursExchange, aReplyThatCannotBeKeptStillConfirmsTheMessage)
     rlimit unlimited{};
     ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &unlimited), 0);
     const Case cases[] = {
-        {"the replies folder removed", [this] { settings.replyDir.deleteRecursively(); },
-         [this] { settings.replyDir.createDirectory(); }},
+        {"a file where the replies folder was",
+         [this]
+         {
+             settings.replyDir.deleteRecursively();
+             settings.replyDir.replaceWithText ("not a folder");
+         },
+         [this]
+         {
+             settings.replyDir.deleteFile();
+             settings.replyDir.createDirectory();
+         }},
         {"a full disk",
          [&unlimited]
          {

@@ -118,7 +118,7 @@ TEST (FursTexts, fiscalExceptionsLogASecondLine)
     {
         EXPECT_STREQ (e.what(), "Error in reply from Furs server!");
     }
-    EXPECT_EQ (log.count ("<myexceptions::myException::myException>  Error in reply from Furs server!"), 1);
+    EXPECT_EQ (log.count ("<myexceptions::myException::myException> Error in reply from Furs server!"), 1);
     EXPECT_EQ (
-        log.count ("<myexceptions::FursException::FursException> FursException: Error in reply from Furs server!"), 1);
+        log.count ("<myexceptions::FursException::FursException> FursException:Error in reply from Furs server!"), 1);
 }

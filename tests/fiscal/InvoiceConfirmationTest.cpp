@@ -7,7 +7,10 @@
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/PostingRollback.h"
 
+#include <cstring>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <set>
 #include <sys/stat.h>
 
@@ -15,6 +18,15 @@ using InvoiceConfirmation = ConfirmationFixture;
 
 namespace
 {
+    /** Whether this user's new folders get the user's own private group, as
+        on a usual desktop, where a group-writable folder is still the user's. */
+    bool folderGroupIsPrivate()
+    {
+        const auto* user = ::getpwuid (::geteuid());
+        const auto* group = ::getgrgid (::getegid());
+        return user != nullptr && group != nullptr && std::strcmp (user->pw_name, group->gr_name) == 0;
+    }
+
     constexpr const char* sendFailed = "Error: Sending the message to Furs server failed!";
 } // namespace
 
@@ -315,4 +327,84 @@ TEST_F (InvoiceConfirmation, theRequestAndItsResendAreJournalledWholeOrNotAtAll)
 
     ASSERT_NE (nullptr, resent.message);
     EXPECT_EQ ("1", fiscalRow (dynamic_cast<Invoice&> (*resent.message).getRecordID()).at ("SubsequentSubmit"));
+}
+
+// The request, signed and reply folders as a user leaves them: each one
+// missing is made again, one of the user's own (the user's private group may
+// write) takes the files, one others can write to or another user's is named
+// with what to do, and neither is ever told as a signing fault.
+TEST_F (InvoiceConfirmation, eachFolderOfTheMessageIsMadeAgainUsedOrRefusedByName)
+{
+    struct Case
+    {
+        const char* what;
+        int mode; // 0: removed
+        bool anotherOwner, confirmed;
+    };
+    const Case cases[] = {
+        {"removed", 0, false, true},  {"0700", 0700, false, true},   {"0750", 0750, false, true},
+        {"0770", 0770, false, true},  {"0775", 0775, false, true},   {"2775", 02775, false, true},
+        {"0777", 0777, false, false}, {"1777", 01777, false, false}, {"another user's", 0700, true, false},
+    };
+    for (auto* which : {&settings.filledDir, &settings.signedDir, &settings.replyDir})
+        for (const auto& c : cases)
+        {
+            const auto folder = which->getFullPathName();
+            SCOPED_TRACE (folder + " " + c.what);
+            if (c.anotherOwner && ::geteuid() != 0)
+                continue;
+            if ((c.mode & 020) != 0 && c.confirmed && !folderGroupIsPrivate())
+                continue;
+            which->deleteRecursively();
+            if (c.mode != 0)
+            {
+                ASSERT_EQ (::mkdir (folder.toRawUTF8(), 0700), 0);
+                ASSERT_EQ (::chmod (folder.toRawUTF8(), (mode_t) c.mode), 0);
+                if (c.anotherOwner)
+                {
+                    ASSERT_EQ (::chown (folder.toRawUTF8(), 65534, 65534), 0);
+                }
+            }
+
+            service->setScenario ("success");
+            auto issued = build (validRecord());
+            auto thrown = issued.thrown;
+            if (issued.message != nullptr)
+            {
+                try
+                {
+                    issued.message->sendMessage();
+                }
+                catch (const myexceptions::myException& e)
+                {
+                    thrown = juce::String::fromUTF8 (e.what());
+                }
+            }
+            const bool reply = which == &settings.replyDir;
+            if (c.confirmed || reply)
+            {
+                // A reply folder others can write to keeps no reply, and the
+                // confirmation stands all the same.
+                EXPECT_EQ (thrown, "");
+                ASSERT_NE (issued.message, nullptr);
+                EXPECT_EQ (juce::File (issued.message->getReplyFile()).existsAsFile(), c.confirmed);
+                if (c.mode == 0)
+                {
+                    struct stat info = {};
+                    ASSERT_EQ (::stat (folder.toRawUTF8(), &info), 0);
+                    EXPECT_EQ (info.st_mode & 07777, 0700u);
+                }
+            }
+            else
+            {
+                EXPECT_EQ (issued.message, nullptr);
+                EXPECT_TRUE (thrown.startsWith ("Fiscal folder refused*" + folder)) << thrown;
+                EXPECT_TRUE (thrown.endsWith ("*Fiscal folder advice")) << thrown;
+                EXPECT_FALSE (thrown.containsIgnoreCase ("sign outgoing")) << thrown;
+            }
+
+            if (c.anotherOwner)
+                ::chown (folder.toRawUTF8(), ::geteuid(), ::getegid());
+            ::chmod (folder.toRawUTF8(), 0700);
+        }
 }

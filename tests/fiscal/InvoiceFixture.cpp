@@ -55,7 +55,7 @@ InvoiceData InvoiceFixture::validRecord()
     record.PaymentAmount = "122.00";
     record.invt = 0;
     record.TaxesPerSeller[0].VAT[0] = {"22.00", "100.00", "22.00"};
-    record.OperatorTaxNumber = "87654321";
+    record.OperatorTaxNumber = "87654326";
     return record;
 }
 

@@ -45,7 +45,7 @@ protected:
     void SetUp() override;
 
     /** A record that the service accepts: racun 10 at PP1, device "B1", one
-        VAT entry of 22 %, 122.00, operator 87654321, issued in summer. */
+        VAT entry of 22 %, 122.00, operator 87654326, issued in summer. */
     static InvoiceData validRecord();
 
     BuiltInvoice build (const InvoiceData& record);

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include "InvoiceFixture.h"
 
 #include "data/LockedSection.h"
@@ -54,7 +55,7 @@ TEST_F (InvoiceLocks, aStepThatFailsAfterTheJournalLeavesNoRowOfTheMessage)
     {
         const char* what;
         std::function<void()> arrange;
-        const char* thrown;
+        juce::String thrown;
     };
     const Case cases[] = {
         {"fuseller insert refused",
@@ -72,13 +73,15 @@ TEST_F (InvoiceLocks, aStepThatFailsAfterTheJournalLeavesNoRowOfTheMessage)
                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'");
          },
          "Cannot write Invoice to database!"},
-        {"filled file not written",
+        {"signed folder open to others",
          [&]
          {
              db.exec ("DROP TRIGGER IF EXISTS refuse_invoice");
-             settings.filledDir.deleteRecursively();
+             ::chmod (settings.signedDir.getFullPathName().toRawUTF8(), 0777);
          },
-         "Error writing filled file!"},
+         "Fiscal folder refused*" + settings.signedDir.getFullPathName()
+             + " is a folder others can write to; its mode is left as it is and no private file is kept there*"
+               "Fiscal folder advice"},
     };
 
     const auto before = journalRows();

@@ -62,6 +62,8 @@ TEST_F (InvoiceMessage, aRecordThatCannotBeSentIsRefusedAndLeavesNothing)
         {"B10", "no operator number, not foreign", [&] (auto& r) { operatorNumber (r, "NULL", false); },
          "Insert the Slovenian Tax Number of the operator or mark that the operator does not have a Slovenian Tax "
          "Number."},
+        {"B10", "operator number without its check digit", [&] (auto& r) { operatorNumber (r, "87654321", false); },
+         "Wrong Operator Tax Number!"},
         {"B10", "operator number and foreign", [&] (auto& r) { operatorNumber (r, "87654321", true); },
          "Choose either the Slovenian Tax Number of the operator or mark that the operator does not have a Slovenian "
          "Tax Number."},
@@ -79,6 +81,8 @@ TEST_F (InvoiceMessage, aRecordThatCannotBeSentIsRefusedAndLeavesNothing)
         {"B13", "sales-book serial of 11", [] (auto& r) { r.ReferenceSBIdentifier = 2; },
          "Wrong SerialNumber in reference Salesbook!"},
         {"B8", "CustomerVATNumber with a control character", [] (auto& r) { r.CustomerVATNumber = "SI1234\x1b"; },
+         "Customer VAT Number contains a control character!"},
+        {"B8", "CustomerVATNumber with a tab inside", [] (auto& r) { r.CustomerVATNumber = "SI1234\t5678"; },
          "Customer VAT Number contains a control character!"},
         {"B14", "SpecialNotes with a control character",
          [] (auto& r) { r.SpecialNotes = juce::String ("Opomba") + juce::String::charToString (0x0c) + "stran"; },
@@ -274,7 +278,7 @@ TEST_F (InvoiceMessage, aValidInvoiceIsSignedAndAcceptedByTheService)
     const auto message = std::to_string (built.message->getMessageID());
     EXPECT_EQ ("2/NI ok", db.value ("SELECT CONCAT_WS('/',tip2,opomba) FROM fumessage WHERE id=" + message));
     EXPECT_EQ (built.message->getUuid().toStdString(), db.value ("SELECT uuid FROM fumessage WHERE id=" + message));
-    EXPECT_EQ ("12345678/B/1/B1/10/PP1-B1-7/122.00/122.00/87654321/" + message,
+    EXPECT_EQ ("12345678/B/1/B1/10/PP1-B1-7/122.00/122.00/87654326/" + message,
                db.value ("SELECT CONCAT_WS('/',taxnumber,numbstruct,bpremid,edid,racunid,fuID,skupniznesek,placilo,"
                          "OperatorTaxNumber,mesid) FROM fuinvoice WHERE mesid="
                          + message));

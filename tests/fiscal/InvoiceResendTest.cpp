@@ -140,6 +140,21 @@ TEST_F (InvoiceResend, theStoredRequestIsResentAsASubsequentSubmissionOrRefused)
              return first.getUuid();
          },
          "Stored request cannot be sent again:*Special Notes contain a control character!"},
+        // An earlier version stored the operator's number as the user typed it.
+        {"a stored operator number with its SI", unchanged,
+         [] (const Invoice& first)
+         {
+             editStored (first, "<fu:OperatorTaxNumber>87654326<", "<fu:OperatorTaxNumber>SI87654321<");
+             return first.getUuid();
+         },
+         "Stored request cannot be sent again:*Wrong Operator Tax Number!"},
+        {"a stored operator number without its check digit", unchanged,
+         [] (const Invoice& first)
+         {
+             editStored (first, "<fu:OperatorTaxNumber>87654326<", "<fu:OperatorTaxNumber>87654321<");
+             return first.getUuid();
+         },
+         "Stored request cannot be sent again:*Wrong Operator Tax Number!"},
         {"a stored sales-book reference with its time", [] (auto& r) { r.ReferenceSBIdentifier = 1; },
          [] (const Invoice& first)
          {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 /** The tax number the installation names as the software supplier's. */
-constexpr const char* softwareSupplier = "10293847";
+constexpr const char* softwareSupplier = "10293841";
 
 /** An immovable premises "PP1" of tax number 12345678 with every fact in order. */
 BusinessPremiseData immovable();

@@ -537,6 +537,7 @@ TEST_F (PremisesForm, aLabelTheServiceWouldRefuseIsRefusedWithTheRule)
 TEST_F (PremisesForm, aRegistrationWhoseReplyFileCannotBeKeptIsStoredAndSaysSo)
 {
     fiscal->replyDir.deleteRecursively();
+    fiscal->replyDir.replaceWithText ("not a folder");
     juce::Component::SafePointer<MostrelWindow> window (open (0, true));
     auto* form = formOf (window);
     ASSERT_NE (form, nullptr);
@@ -549,7 +550,8 @@ TEST_F (PremisesForm, aRegistrationWhoseReplyFileCannotBeKeptIsStoredAndSaysSo)
     EXPECT_EQ (premisesRows(), juce::String (baseRows).toStdString() + " 13:PP7:N:1:" + lastMessage() + ":1");
     const auto told = juce::translate ("furs_reply_not_kept_premises").upToFirstOccurrenceOf ("%s", false, false);
     EXPECT_TRUE (dialogs.anyShownContaining (told));
-    EXPECT_EQ (fiscal->replyDir.exists(), false) << "no folder is made";
+    EXPECT_FALSE (fiscal->replyDir.isDirectory()) << "the file is left as it is";
+    fiscal->replyDir.deleteFile();
 }
 
 TEST_F (PremisesForm, aVersionThatCannotBeWrittenLeavesEverythingAsItWasAndCanBeSavedAgain)

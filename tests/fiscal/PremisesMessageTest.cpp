@@ -302,8 +302,8 @@ TEST_F (PremisesMessage, theJournalRowAndTheFilledFileFailLoudly)
     struct Case
     {
         const char* what;
-        const char* trigger; // on fumessage, before insert
-        bool removeFilledFolder;
+        const char* trigger;   // on fumessage, before insert
+        bool openFilledFolder; // to every user
         const char* thrown;
         const char* journalAfter; // the rows of fumessage
     };
@@ -312,7 +312,7 @@ TEST_F (PremisesMessage, theJournalRowAndTheFilledFileFailLoudly)
          "Cannot write message to databse!", ""},
         {"no key of the journal row", "SET NEW.id=5000", false, "Cannot retrieve message ID from databse!",
          "5000/4/NI ok"},
-        {"the filled folder gone", nullptr, true, "Error writing filled file!", "1/4/Saving filled file failed!"},
+        {"the filled folder open to others", nullptr, true, nullptr, "1/4/Saving filled file failed!"},
     };
 
     for (auto& c : cases)
@@ -322,13 +322,21 @@ TEST_F (PremisesMessage, theJournalRowAndTheFilledFileFailLoudly)
         db.exec ("DROP TRIGGER IF EXISTS journal_fault");
         if (c.trigger != nullptr)
             db.exec (std::string ("CREATE TRIGGER journal_fault BEFORE INSERT ON fumessage FOR EACH ROW ") + c.trigger);
-        if (c.removeFilledFolder)
-            settings.filledDir.deleteRecursively();
+        const auto folder = settings.filledDir.getFullPathName();
+        if (c.openFilledFolder)
+            ::chmod (folder.toRawUTF8(), 0777);
 
         // A connection of its own, whose last insert id is still 0.
         SQLtoXml fresh;
         const auto built = build (immovable(), fresh);
-        EXPECT_EQ (built.thrown, c.thrown) << c.what;
+        ::chmod (folder.toRawUTF8(), 0700);
+        // The folder is named as refused, never a fault of the signing after it.
+        const juce::String thrown = c.thrown != nullptr ? juce::String (c.thrown)
+                                                        : "Fiscal folder refused*" + folder
+                                                              + " is a folder others can write to; its mode is left "
+                                                                "as it is and no private file is kept there*Fiscal "
+                                                                "folder advice";
+        EXPECT_EQ (built.thrown, thrown) << c.what;
         EXPECT_TRUE (built.premiseException) << c.what;
         EXPECT_EQ (db.value ("SELECT GROUP_CONCAT(CONCAT_WS('/',id,tip2,opomba)) FROM fumessage"), c.journalAfter)
             << c.what;

@@ -180,14 +180,16 @@ TEST_F (ReplySignature, onlyTheReplyToTheMessageItselfConfirmsIt)
     }
 }
 
-// The service has confirmed: a replies folder that is gone must not cost the
-// invoice its identifier, nor the premises its registration, and the user
-// learns that only the file is missing (and must not issue the sale again).
+// The service has confirmed: a replies folder that cannot be made (a file
+// stands in its place) must not cost the invoice its identifier, nor the
+// premises its registration, and the user learns that only the file is
+// missing (and must not issue the sale again).
 TEST_F (ReplySignature, aConfirmationWhoseReplyFileCannotBeKeptStandsAndSaysSo)
 {
     SettingsStore::current().setValue ("furs_software_supplier", softwareSupplier);
     service->setScenario ("success");
     settings.replyDir.deleteRecursively();
+    settings.replyDir.replaceWithText ("not a folder");
     ScriptedDialogs dialogs;
 
     const auto issued = issue (validRecord());
@@ -208,6 +210,7 @@ TEST_F (ReplySignature, aConfirmationWhoseReplyFileCannotBeKeptStandsAndSaysSo)
     EXPECT_TRUE (premises.getReplyFileProblem().isNotEmpty());
 
     // With the folder back, a confirmation says nothing more.
+    settings.replyDir.deleteFile();
     settings.replyDir.createDirectory();
     const auto next = issue (validRecord());
     ASSERT_NE (nullptr, next.message) << next.thrown;

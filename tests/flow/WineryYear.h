@@ -28,7 +28,7 @@ namespace year
     // The figures of the year.
     inline constexpr const char* companyName = "Vinska klet Breg d.o.o.";
     inline constexpr const char* companyTax = "SI 55667788";
-    inline constexpr const char* userTax = "10203040";
+    inline constexpr const char* userTax = "10203044";
     inline constexpr const char* grapesKg = "1000";
     inline constexpr double juiceLitres = 700.0;
     inline constexpr double transferredLitres = 690.0;

@@ -130,9 +130,9 @@ void WineryYear::softwareSupplierOnTheSettingsPage()
             if (auto* found = dynamic_cast<SoftwareSupplierPropertyComponent*> (section->getProperty (i)))
                 row = found;
     ASSERT_NE (row, nullptr);
-    typeInto (row->getInnerComponent(), "SI 11112222");
+    typeInto (row->getInnerComponent(), "SI 10293841");
     pump();
-    EXPECT_EQ (SettingsStore::current().getValue ("furs_software_supplier"), "11112222");
+    EXPECT_EQ (SettingsStore::current().getValue ("furs_software_supplier"), "10293841");
 }
 
 /** The company as the first start's first step makes it: the new-partner

@@ -221,3 +221,44 @@ TEST_F (AmountsMirror, halfCentsGoAwayFromZeroSoACreditNoteCancelsItsInvoice)
         EXPECT_EQ (si.skupaj, "45.30") << method;
     }
 }
+
+// The shares per rate that the e-invoice writes add up to the document's own
+// net and VAT by every method; under method 1 no rate is more than a cent
+// away from its own rounding.
+TEST (AmountsPerRate, theSharesOfTheRatesAddUpToTheDocumentsNetAndVat)
+{
+    const std::map<int, const char*> rateOf = {{7, "22"}, {3, "9.5"}, {4, "8"}, {5, "0"}, {6, "5"}};
+    juce::StringArray mismatches;
+    for (const auto& document : generatedDocuments (600))
+    {
+        std::vector<DocumentAmounts::Line> lines;
+        for (const auto& typed : document.lines)
+        {
+            DocumentAmounts::Line line;
+            line.kolicina = Decimal::fromText (typed.kolicina);
+            line.cena = Decimal::fromText (typed.cena);
+            line.popust = Decimal::fromText (typed.popust);
+            line.stopnja = Decimal::fromText (rateOf.at (typed.ddv));
+            line.ddvid = typed.ddv;
+            lines.push_back (line);
+        }
+        const auto popust = Decimal::fromText (document.popust);
+        const auto totals = DocumentAmounts::calculate (document.metoda, lines, popust);
+        Decimal net, vat;
+        for (const auto& rate : DocumentAmounts::calculatePerRate (document.metoda, lines, popust))
+        {
+            net += rate.osnova;
+            vat += rate.ddv;
+            const auto own = Decimal::Product (rate.osnova).timesPercent (rate.stopnja).roundedToCents();
+            const auto off = rate.ddv - own;
+            if (document.metoda == 1 && (off > Decimal::fromText ("0.01") || off < Decimal::fromText ("-0.01")))
+                mismatches.add ("method 1 rate " + rate.stopnja.toString2() + " off by " + off.toString2());
+        }
+        if (net != totals.vsotaPopust || vat != totals.vsotaPopustDDV)
+            mismatches.add ("method " + juce::String (document.metoda) + ": " + net.toString2() + " + "
+                            + vat.toString2() + " against " + totals.vsotaPopust.toString2() + " + "
+                            + totals.vsotaPopustDDV.toString2());
+    }
+    mismatches.removeRange (10, mismatches.size());
+    EXPECT_TRUE (mismatches.isEmpty()) << mismatches.joinIntoString ("\n");
+}

@@ -106,11 +106,25 @@ void FakeFiscalService::sendMessage (FiscalMessage& message)
         throw myexceptions::InvoiceException ("Napaka pri zapisu v bazo");
 }
 
-juce::Result FakeFiscalService::buildResend (const juce::String&, const juce::String&, SQLtoXml&,
+juce::Result FakeFiscalService::buildResend (const juce::String&, const juce::String& invoiceID, SQLtoXml& data,
                                              std::unique_ptr<FiscalMessage>& message)
 {
     message.reset();
-    return juce::Result::fail ("not used here");
+    const auto row =
+        data.sqlFetch ("SELECT fuID, ZOI, QR FROM fuinvoice WHERE id=" + juce::String (invoiceID.getIntValue()));
+    auto* item = row != nullptr && row->getChildByName ("DATA") != nullptr
+                     ? row->getChildByName ("DATA")->getChildByName ("ITEM")
+                     : nullptr;
+    if (item == nullptr)
+        return juce::Result::fail ("no fiscal row " + invoiceID);
+
+    auto resent = std::make_unique<FakeMessage>();
+    resent->id = item->getStringAttribute ("fuID");
+    resent->zoi = item->getStringAttribute ("ZOI");
+    resent->qr = item->getStringAttribute ("QR");
+    resent->invoiceRow = invoiceID.getIntValue();
+    message = std::move (resent);
+    return juce::Result::ok();
 }
 
 void FakeFiscalService::writeEInvoice (const ERacunPodatki& record)

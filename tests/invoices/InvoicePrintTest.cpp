@@ -187,21 +187,22 @@ TEST_F (InvoicePrint, theTotalsAreTheEditorsAmountsBesideTheVatBreakdown)
         std::vector<Line> lines;
         juce::StringArray labels, amounts, breakdownRows;
     };
-    // The breakdown rounds each rate's VAT once, the totals the document's
-    // (method 1), so their VATs may differ by a cent.
+    // Method 1 rounds the document's VAT once; the breakdown shares it out
+    // over the rates, so its VATs add up to the printed VAT (W: 18.1038 and
+    // 41.8038 tie, and the lower VAT id, 9.5 %, takes the cent).
     const Case cases[] = {
         {"W, 5 % discount",
          "5",
          {{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7}, {"3", "5.55", "5", 7}},
          {TRANS ("Discount"), TRANS ("Total WD"), TRANS ("Vat WD"), TRANS ("Print_Racun_topay")},
          {"5,00", "522,33", "59,91", "582,24"},
-         {"22,00 82,29 18,10", "9,50 440,04 41,80"}},
+         {"22,00 82,29 18,10", "9,50 440,04 41,81"}},
         {"V, no discount",
          "0",
          {{"1", "4.35", "0", 7}, {"2", "8.65", "0", 7}, {"5", "7.45", "0", 3}, {"6", "4.15", "0", 3}},
          {TRANS ("Total"), TRANS ("Vat"), TRANS ("Print_Racun_topay")},
          {"83,80", "10,67", "94,47"},
-         {"22,00 21,65 4,76", "9,50 62,15 5,90"}},
+         {"22,00 21,65 4,76", "9,50 62,15 5,91"}},
     };
 
     for (const auto& c : cases)
@@ -252,15 +253,15 @@ TEST_F (InvoicePrint, theVatBreakdownPrintsEveryRateBesideTheTotalsOnTheirPage)
     };
     const Case cases[] = {
         {"one rate", {general}, 0, 1, {"22,00 37,02 8,14"}},
-        {"two rates", {general, reduced}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13"}},
-        {"three rates", {general, reduced, exempt}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+        {"two rates", {general, reduced}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,14"}},
+        {"three rates", {general, reduced, exempt}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,14", "0,00 9,12 0,00"}},
         {"one rate over two pages", {general}, 60, 2, {"22,00 67,02 14,74"}},
-        {"two rates over two pages", {general, reduced}, 60, 2, {"22,00 67,02 14,74", "9,50 22,47 2,13"}},
+        {"two rates over two pages", {general, reduced}, 60, 2, {"22,00 67,02 14,74", "9,50 22,47 2,14"}},
         {"three rates over two pages",
          {general, reduced, exempt},
          60,
          2,
-         {"22,00 67,02 14,74", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+         {"22,00 67,02 14,74", "9,50 22,47 2,14", "0,00 9,12 0,00"}},
     };
 
     for (const auto& c : cases)

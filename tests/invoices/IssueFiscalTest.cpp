@@ -98,6 +98,24 @@ namespace
         EXPECT_LE (record.IssueDateTime, end);
     }
 
+    // Method 1 rounds only the document's VAT (26.1866 + 4.218 = 30.4046 is
+    // 30.40): the request's entries share it, so its parts add up to the
+    // amount sent, and the breakdown printed beside the totals reads the same.
+    TEST_F (IssuingFiscal, underMethodOneTheEntriesAddUpToTheInvoiceAmount)
+    {
+        SettingsStore::current().setValue ("metoda_obracuna", 1);
+        const int id = storeCashInvoice ({{"1", "119.03", "0", 7}, {"1", "44.40", "0", 3}}, "0");
+        const auto record = issue (id);
+        const auto& block = record.TaxesPerSeller[0];
+        EXPECT_EQ (record.InvoiceAmount, "193.83");
+        EXPECT_EQ (entry (block.VAT[0]), "22.00/119.03/26.18");
+        EXPECT_EQ (entry (block.VAT[1]), "9.50/44.40/4.22");
+        Decimal parts;
+        for (const auto& vat : block.VAT)
+            parts += Decimal::fromText (vat.TaxableAmount) + Decimal::fromText (vat.TaxAmount);
+        EXPECT_EQ (parts.toString2(), record.InvoiceAmount);
+    }
+
     TEST_F (IssuingFiscal, theVatKindsFillTheirOwnEntries)
     {
         // Per rate, so that the entries' VAT is the document's.

@@ -521,7 +521,8 @@ TEST_F (Issuing, aDocumentIssuedMeanwhileElsewhereIsNotBookedTwice)
 
 TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
 {
-    // The confirmation fails: the invoice waits at 41 with its number, unpaid.
+    // The confirmation fails: the invoice waits with its number, and the
+    // payment answered at the issue is recorded all the same.
     fake->failSend = "Could not connect to server";
     const int first = storeDocument (0, 2);
     addArticleLine (first, 501, "3");
@@ -530,11 +531,11 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (1);
         EXPECT_FALSE (editor->okAction());
-        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Napaka pri podpisovanju racuna"));
+        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Izdan placan ni potrjen").replace ("%s", "PP1-B2-1"));
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Fiscalisation NOT successful!"))) << shownTexts (dialogs);
     }
     EXPECT_EQ (text ("SELECT zaporedna, oznaka, status, placanavrednost FROM racun WHERE id=" + std::to_string (first)),
-               "1:PP1-B2-1:41:0");
+               "1:PP1-B2-1:61:36.6");
     EXPECT_EQ (editor->qrCode, nullptr);
 
     const int next = storeDocument (0, 5);

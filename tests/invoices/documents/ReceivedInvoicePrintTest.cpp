@@ -167,15 +167,15 @@ TEST_F (ReceivedInvoicePrint, theVatBreakdownPrintsEveryRateBesideTheTotalsOnThe
     };
     const Case cases[] = {
         {"one rate", {general}, 0, 1, {"22,00 37,02 8,14"}},
-        {"two rates", {general, reduced}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13"}},
-        {"three rates", {general, reduced, exempt}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+        {"two rates", {general, reduced}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,14"}},
+        {"three rates", {general, reduced, exempt}, 0, 1, {"22,00 37,02 8,14", "9,50 22,47 2,14", "0,00 9,12 0,00"}},
         {"one rate over two pages", {general}, 40, 2, {"22,00 57,02 12,54"}},
-        {"two rates over two pages", {general, reduced}, 40, 2, {"22,00 57,02 12,54", "9,50 22,47 2,13"}},
+        {"two rates over two pages", {general, reduced}, 40, 2, {"22,00 57,02 12,54", "9,50 22,47 2,14"}},
         {"three rates over two pages",
          {general, reduced, exempt},
          40,
          2,
-         {"22,00 57,02 12,54", "9,50 22,47 2,13", "0,00 9,12 0,00"}},
+         {"22,00 57,02 12,54", "9,50 22,47 2,14", "0,00 9,12 0,00"}},
     };
 
     for (const auto& c : cases)
