@@ -323,7 +323,10 @@ namespace
     class MainPlaceRecorder : private juce::ComponentListener
     {
     public:
-        MainPlaceRecorder (juce::DocumentWindow& w, juce::Rectangle<int> fittedPlace) : window (w), fitted (fittedPlace)
+        /** frameKnown: whether the window was fitted with the frame the
+            manager gives it; else it is fitted again once it has one. */
+        MainPlaceRecorder (juce::DocumentWindow& w, juce::Rectangle<int> fittedPlace, bool frameKnown)
+            : window (w), fitted (fittedPlace), refitted (frameKnown)
         {
             window.addComponentListener (this);
         }
@@ -347,6 +350,25 @@ namespace
                                                           + juce::String (frame->getLeft()) + " "
                                                           + juce::String (frame->getBottom()) + " "
                                                           + juce::String (frame->getRight()));
+                    if (!refitted)
+                    {
+                        // Fitted without its frame at the first start, the
+                        // window may have its title bar or its bottom off
+                        // the work area; the size stays the user's.
+                        refitted = true;
+                        const auto outside = frame->addedTo (window.getBounds());
+                        const auto work = WorkArea::around (outside);
+                        if (!work.isEmpty() && !work.contains (outside))
+                        {
+                            const auto asked = juce::Point<int> (settings.getIntValue ("WindowWidth"),
+                                                                 settings.getIntValue ("WindowHeight"));
+                            fitted = WorkArea::fit (window.getBounds(), *frame, work);
+                            window.setBounds (*fitted);
+                            settings.setValue ("WindowWidth", asked.getX());
+                            settings.setValue ("WindowHeight", asked.getY());
+                            return;
+                        }
+                    }
                 }
             if (fitted.has_value() && window.getPosition() == fitted->getPosition())
                 return;
@@ -357,6 +379,7 @@ namespace
 
         juce::DocumentWindow& window;
         std::optional<juce::Rectangle<int>> fitted;
+        bool refitted;
     };
 
     /** The frame the last start's main window wore, or none. */
@@ -413,7 +436,7 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     // mapped there and not first at the screen's corner.
     addToDesktop (getDesktopWindowStyleFlags());
     setVisible (true);
-    new MainPlaceRecorder (*this, fitted);
+    new MainPlaceRecorder (*this, fitted, !frame.isEmpty());
 }
 
 MainContentComponent* MostrelApplication::MainWindow::getMainContent() const

@@ -131,37 +131,45 @@ TEST_F (ScreenWindows, theMainWindowStartsWholeInTheWorkAreaWithThePlaceOfALarge
     auto& settings = SettingsStore::current();
     // The frame's corner and the inside's size, as on a 1920x1080 screen.
     const juce::Rectangle<int> left (40, 20, 1800, 1000);
-    settings.setValue ("WindowX", left.getX());
-    settings.setValue ("WindowY", left.getY());
-    settings.setValue ("WindowWidth", left.getWidth());
-    settings.setValue ("WindowHeight", left.getHeight());
+    // With the frame of the last start, and as the first start of a
+    // program that has not stored one.
+    for (const bool frameStored : {true, false})
     {
-        MostrelApplication::MainWindow started ("Mostrel");
-        standStill (&started);
-        const auto frame = managerFrameOf (started);
-        const auto outside = frame.addedTo (started.getBounds());
-        EXPECT_TRUE (display.contains (outside)) << outside.toString() << " in " << display.toString();
-        const auto room = frame.subtractedFrom (display);
-        EXPECT_EQ (started.getWidth(), juce::jmin (left.getWidth(), room.getWidth()));
-        EXPECT_EQ (started.getHeight(), juce::jmin (left.getHeight(), room.getHeight()));
-        if (display.contains (frame.addedTo (left.withZeroOrigin()).withPosition (left.getPosition())))
+        SCOPED_TRACE (frameStored ? "frame stored" : "no frame stored");
+        settings.setValue ("WindowX", left.getX());
+        settings.setValue ("WindowY", left.getY());
+        settings.setValue ("WindowWidth", left.getWidth());
+        settings.setValue ("WindowHeight", left.getHeight());
+        if (!frameStored)
+            settings.removeValue ("WindowFrame");
         {
-            EXPECT_EQ (outside.getPosition(), left.getPosition()) << "where it was left";
+            MostrelApplication::MainWindow started ("Mostrel");
+            standStill (&started);
+            const auto frame = managerFrameOf (started);
+            const auto outside = frame.addedTo (started.getBounds());
+            EXPECT_TRUE (display.contains (outside)) << outside.toString() << " in " << display.toString();
+            const auto room = frame.subtractedFrom (display);
+            EXPECT_EQ (started.getWidth(), juce::jmin (left.getWidth(), room.getWidth()));
+            EXPECT_EQ (started.getHeight(), juce::jmin (left.getHeight(), room.getHeight()));
+            if (display.contains (frame.addedTo (left.withZeroOrigin()).withPosition (left.getPosition())))
+            {
+                EXPECT_EQ (outside.getPosition(), left.getPosition()) << "where it was left";
+            }
+            auto* content = started.getMainContent();
+            ASSERT_NE (content, nullptr);
+            content->closeIntroScreen();
+            for (int i = 0; i < content->getNumButtons(); ++i)
+                EXPECT_TRUE (display.contains (content->getButton (i)->getScreenBounds()))
+                    << content->getButton (i)->getButtonText();
+            auto tabs = content->getTabbedArea()->getScreenBounds();
+            EXPECT_TRUE (display.contains (tabs.removeFromTop (content->getTabbedArea()->getTabBarDepth())));
         }
-        auto* content = started.getMainContent();
-        ASSERT_NE (content, nullptr);
-        content->closeIntroScreen();
-        for (int i = 0; i < content->getNumButtons(); ++i)
-            EXPECT_TRUE (display.contains (content->getButton (i)->getScreenBounds()))
-                << content->getButton (i)->getButtonText();
-        auto tabs = content->getTabbedArea()->getScreenBounds();
-        EXPECT_TRUE (display.contains (tabs.removeFromTop (content->getTabbedArea()->getTabBarDepth())));
+        pump (100);
+        EXPECT_EQ (settings.getIntValue ("WindowWidth"), left.getWidth()) << "the size the user gave";
+        EXPECT_EQ (settings.getIntValue ("WindowHeight"), left.getHeight());
+        EXPECT_EQ (settings.getIntValue ("WindowX"), left.getX());
+        EXPECT_EQ (settings.getIntValue ("WindowY"), left.getY());
     }
-    pump (100);
-    EXPECT_EQ (settings.getIntValue ("WindowWidth"), left.getWidth()) << "the size the user gave";
-    EXPECT_EQ (settings.getIntValue ("WindowHeight"), left.getHeight());
-    EXPECT_EQ (settings.getIntValue ("WindowX"), left.getX());
-    EXPECT_EQ (settings.getIntValue ("WindowY"), left.getY());
 }
 
 // A screen left large on a large screen and opened on this one: whole in
