@@ -323,10 +323,14 @@ namespace
     class MainPlaceRecorder : private juce::ComponentListener
     {
     public:
-        /** frameKnown: whether the window was fitted with the frame the
-            manager gives it; else it is fitted again once it has one. */
-        MainPlaceRecorder (juce::DocumentWindow& w, juce::Rectangle<int> fittedPlace, bool frameKnown)
-            : window (w), fitted (fittedPlace), refitted (frameKnown)
+        /** asked: the size the user gave the window's inside; fitted: where
+            the program put it; frameKnown: whether it was fitted with the
+            frame the manager gives it, else it is fitted again once it has
+            one. */
+        MainPlaceRecorder (juce::DocumentWindow& w, juce::Point<int> askedSize, juce::Rectangle<int> fittedPlace,
+                           bool frameKnown)
+            : window (w), asked (askedSize), fitted (fittedPlace),
+              fittedSize (fittedPlace.getWidth(), fittedPlace.getHeight()), refitted (frameKnown)
         {
             window.addComponentListener (this);
         }
@@ -336,8 +340,21 @@ namespace
 
         void componentBeingDeleted (juce::Component&) override { delete this; }
 
-        void componentMovedOrResized (juce::Component&, bool wasMoved, bool) override
+        /** Until the manager has framed the window, a size it has is the
+            program's or the manager's fitting, not the user's; so is the
+            size the program fitted it to, which the manager may confirm
+            later. */
+        void keepAskedSize()
         {
+            auto& settings = SettingsStore::current();
+            settings.setValue ("WindowWidth", asked.getX());
+            settings.setValue ("WindowHeight", asked.getY());
+        }
+
+        void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override
+        {
+            if (wasResized && (!framed || juce::Point<int> (window.getWidth(), window.getHeight()) == fittedSize))
+                keepAskedSize();
             if (!wasMoved || !window.isShowing() || window.isMinimised() || window.isFullScreen())
                 return;
             auto& settings = SettingsStore::current();
@@ -345,6 +362,7 @@ namespace
             if (auto* peer = window.getPeer())
                 if (const auto frame = peer->getFrameSizeIfPresent(); frame && !frame->isEmpty())
                 {
+                    framed = true;
                     corner -= juce::Point<int> (frame->getLeft(), frame->getTop());
                     settings.setValue ("WindowFrame", juce::String (frame->getTop()) + " "
                                                           + juce::String (frame->getLeft()) + " "
@@ -354,18 +372,16 @@ namespace
                     {
                         // Fitted without its frame at the first start, the
                         // window may have its title bar or its bottom off
-                        // the work area; the size stays the user's.
+                        // the work area.
                         refitted = true;
                         const auto outside = frame->addedTo (window.getBounds());
                         const auto work = WorkArea::around (outside);
                         if (!work.isEmpty() && !work.contains (outside))
                         {
-                            const auto asked = juce::Point<int> (settings.getIntValue ("WindowWidth"),
-                                                                 settings.getIntValue ("WindowHeight"));
                             fitted = WorkArea::fit (window.getBounds(), *frame, work);
+                            fittedSize = {fitted->getWidth(), fitted->getHeight()};
                             window.setBounds (*fitted);
-                            settings.setValue ("WindowWidth", asked.getX());
-                            settings.setValue ("WindowHeight", asked.getY());
+                            keepAskedSize();
                             return;
                         }
                     }
@@ -378,8 +394,11 @@ namespace
         }
 
         juce::DocumentWindow& window;
+        const juce::Point<int> asked;
         std::optional<juce::Rectangle<int>> fitted;
+        juce::Point<int> fittedSize;
         bool refitted;
+        bool framed = false;
     };
 
     /** The frame the last start's main window wore, or none. */
@@ -436,7 +455,7 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     // mapped there and not first at the screen's corner.
     addToDesktop (getDesktopWindowStyleFlags());
     setVisible (true);
-    new MainPlaceRecorder (*this, fitted, !frame.isEmpty());
+    new MainPlaceRecorder (*this, {asked.getWidth(), asked.getHeight()}, fitted, !frame.isEmpty());
 }
 
 MainContentComponent* MostrelApplication::MainWindow::getMainContent() const
