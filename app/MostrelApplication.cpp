@@ -26,8 +26,10 @@
 #include "ui/PlaceKeeper.h"
 #include "ui/ProgramIcons.h"
 #include "ui/WindowEventWaker.h"
+#include "ui/WorkArea.h"
 
 #include <csignal>
+#include <optional>
 #include <curl/curl.h>
 #include <openssl/crypto.h>
 
@@ -328,32 +330,108 @@ namespace
 {
     /** Keeps the main window's place (WindowX, WindowY) for the next start:
         the corner of its frame, because before a window is mapped X puts the
-        frame where the window asks to be. Lives as long as the window. */
+        frame where the window asks to be; and the frame (WindowFrame), so
+        that the next start fits frame and window into the work area before
+        the manager has framed it. A place the program fitted the window to
+        is not the user's and is not kept. Lives as long as the window. */
     class MainPlaceRecorder : private juce::ComponentListener
     {
     public:
-        explicit MainPlaceRecorder (juce::DocumentWindow& w) : window (w) { window.addComponentListener (this); }
+        /** asked: the size the user gave the window's inside; fitted: where
+            the program put it; frameKnown: whether it was fitted with the
+            frame the manager gives it, else it is fitted again once it has
+            one. */
+        MainPlaceRecorder (juce::DocumentWindow& w, juce::Point<int> askedSize, juce::Rectangle<int> fittedPlace,
+                           bool frameKnown)
+            : window (w), asked (askedSize), fitted (fittedPlace),
+              fittedSize (fittedPlace.getWidth(), fittedPlace.getHeight()), refitted (frameKnown)
+        {
+            window.addComponentListener (this);
+        }
 
     private:
         ~MainPlaceRecorder() override { window.removeComponentListener (this); }
 
         void componentBeingDeleted (juce::Component&) override { delete this; }
 
-        void componentMovedOrResized (juce::Component&, bool wasMoved, bool) override
+        /** Until the manager has framed the window, a size it has is the
+            program's or the manager's fitting, not the user's; so is the
+            size the program fitted it to, which the manager may confirm
+            later. */
+        void keepAskedSize()
         {
+            auto& settings = SettingsStore::current();
+            settings.setValue ("WindowWidth", asked.getX());
+            settings.setValue ("WindowHeight", asked.getY());
+        }
+
+        void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override
+        {
+            if (wasResized && (!framed || juce::Point<int> (window.getWidth(), window.getHeight()) == fittedSize))
+                keepAskedSize();
             if (!wasMoved || !window.isShowing() || window.isMinimised() || window.isFullScreen())
                 return;
+            auto& settings = SettingsStore::current();
             auto corner = window.getPosition();
             if (auto* peer = window.getPeer())
-                if (const auto frame = peer->getFrameSizeIfPresent())
+                if (const auto frame = peer->getFrameSizeIfPresent(); frame && !frame->isEmpty())
+                {
+                    framed = true;
                     corner -= juce::Point<int> (frame->getLeft(), frame->getTop());
-            auto& settings = SettingsStore::current();
+                    settings.setValue ("WindowFrame", juce::String (frame->getTop()) + " "
+                                                          + juce::String (frame->getLeft()) + " "
+                                                          + juce::String (frame->getBottom()) + " "
+                                                          + juce::String (frame->getRight()));
+                    if (!refitted)
+                    {
+                        // Fitted without its frame at the first start, the
+                        // window may have its title bar or its bottom off
+                        // the work area.
+                        refitted = true;
+                        const auto outside = frame->addedTo (window.getBounds());
+                        const auto work = WorkArea::around (outside);
+                        if (!work.isEmpty() && !work.contains (outside))
+                        {
+                            fitted = WorkArea::fit (window.getBounds(), *frame, work);
+                            fittedSize = {fitted->getWidth(), fitted->getHeight()};
+                            window.setBounds (*fitted);
+                            keepAskedSize();
+                            return;
+                        }
+                    }
+                }
+            if (fitted.has_value() && window.getPosition() == fitted->getPosition())
+                return;
+            fitted.reset();
             settings.setValue ("WindowX", corner.getX());
             settings.setValue ("WindowY", corner.getY());
         }
 
         juce::DocumentWindow& window;
+        const juce::Point<int> asked;
+        std::optional<juce::Rectangle<int>> fitted;
+        juce::Point<int> fittedSize;
+        bool refitted;
+        bool framed = false;
     };
+
+    /** The frame the last start's main window wore, or none. */
+    juce::BorderSize<int> storedMainFrame()
+    {
+        juce::StringArray sides;
+        sides.addTokens (SettingsStore::current().getValue ("WindowFrame"), false);
+        sides.removeEmptyStrings();
+        if (sides.size() != 4)
+            return {};
+        const juce::BorderSize<int> frame (sides[0].getIntValue(), sides[1].getIntValue(), sides[2].getIntValue(),
+                                           sides[3].getIntValue());
+        // A frame is a few pixels wide and a title bar high, never more than
+        // a small part of a screen.
+        for (int side : {frame.getTop(), frame.getLeft(), frame.getBottom(), frame.getRight()})
+            if (side < 0 || side > 200)
+                return {};
+        return frame;
+    }
 } // namespace
 
 MostrelApplication::MainWindow::MainWindow (const juce::String& title)
@@ -369,18 +447,24 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
 
     setUsingNativeTitleBar (true);
     setContentOwned (new MainContentComponent(), true);
+    const auto asked = getBounds().withZeroOrigin();
     centreWithSize (getWidth(), getHeight());
 
-    // The place of the last start, as long as the window is whole on a display.
+    // The place and size of the last start, cut to the work area and
+    // centred in it unless the whole frame lies there, as every window of
+    // the program is. The window asks for its frame's corner: the manager
+    // puts the frame where an unmapped window asks to be.
     auto& settings = SettingsStore::current();
+    const auto frame = storedMainFrame();
+    auto inside = getBounds().translated (frame.getLeft(), frame.getTop());
     if (settings.containsKey ("WindowX") && settings.containsKey ("WindowY"))
-    {
-        const auto stored =
-            getBounds().withPosition (settings.getIntValue ("WindowX"), settings.getIntValue ("WindowY"));
-        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (stored))
-            if (display->userArea.contains (stored))
-                setTopLeftPosition (stored.getPosition());
-    }
+        inside.setPosition (settings.getIntValue ("WindowX") + frame.getLeft(),
+                            settings.getIntValue ("WindowY") + frame.getTop());
+    const auto fitted = WorkArea::fitOnDisplay (inside, frame);
+    setBounds (fitted.translated (-frame.getLeft(), -frame.getTop()));
+    // A size cut to this screen is not the one the user gave.
+    settings.setValue ("WindowWidth", asked.getWidth());
+    settings.setValue ("WindowHeight", asked.getHeight());
     setResizable (true, false);
     // The place is the frame's, and the manager frames the window there; a
     // move made after the frame is known but before the manager's answer is
@@ -390,7 +474,7 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     // mapped there and not first at the screen's corner.
     addToDesktop (getDesktopWindowStyleFlags());
     setVisible (true);
-    new MainPlaceRecorder (*this);
+    new MainPlaceRecorder (*this, {asked.getWidth(), asked.getHeight()}, fitted, !frame.isEmpty());
 }
 
 MainContentComponent* MostrelApplication::MainWindow::getMainContent() const

@@ -5,6 +5,7 @@
 #include "MostrelWindowAction.h"
 #include "MostrelWindowSetup.h"
 #include "WindowCommand.h"
+#include "WorkArea.h"
 #include "ui/Dialogs.h"
 #include "data/MostrelLog.h"
 
@@ -23,12 +24,14 @@ namespace
     }
 
     /** The room a window may take on the display: its frame, which the
-        window manager adds, stays on the display too. */
+        window manager adds, stays in the work area too. */
     juce::Rectangle<int> displayRoom()
     {
         if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-            return display->userArea.withSizeKeepingCentre (display->userArea.getWidth() - 16,
-                                                            display->userArea.getHeight() - 48);
+        {
+            const auto work = WorkArea::around (display->totalArea);
+            return work.withSizeKeepingCentre (work.getWidth() - 16, work.getHeight() - 48);
+        }
         return {};
     }
 

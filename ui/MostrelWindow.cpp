@@ -10,6 +10,7 @@
 #include "FrontKeeper.h"
 #include "PlaceKeeper.h"
 #include "WindowEventWaker.h"
+#include "WorkArea.h"
 #include "data/MostrelLog.h"
 #include "data/SettingsStore.h"
 
@@ -46,22 +47,35 @@ namespace
     }
 
     /** The inside of a window moved, and cut where it must be, so that with
-        its frame it lies whole on the user area of its display. */
+        its frame it lies whole on the work area of its display. */
     juce::Rectangle<int> wholeOnDisplay (juce::Rectangle<int> inside, juce::BorderSize<int> frame)
     {
-        const auto& displays = juce::Desktop::getInstance().getDisplays();
-        const auto* display = displays.getDisplayForRect (inside);
-        if (display == nullptr)
-            display = displays.getPrimaryDisplay();
-        if (display == nullptr)
-            return inside;
-        const auto room = frame.subtractedFrom (display->userArea);
-        if (room.isEmpty())
-            return inside;
-        return inside
-            .withSize (juce::jmin (inside.getWidth(), room.getWidth()),
-                       juce::jmin (inside.getHeight(), room.getHeight()))
-            .constrainedWithin (room);
+        return WorkArea::fitOnDisplay (inside, frame);
+    }
+
+    /** A window state whose place is the one the program fitted the window
+        to, with the place the window asked for instead: a window cut to a
+        small screen comes back at its own size on a larger one. A place the
+        user or the manager gave it since is kept as it is. */
+    juce::String withAskedPlace (const juce::String& state, juce::Rectangle<int> asked, juce::Rectangle<int> fitted)
+    {
+        juce::StringArray tokens;
+        tokens.addTokens (state, false);
+        tokens.removeEmptyStrings();
+        if (tokens.size() < 4 || tokens[0].startsWithIgnoreCase ("fs") || asked == fitted)
+            return state;
+        const juce::Rectangle<int> stored (tokens[0].getIntValue(), tokens[1].getIntValue(), tokens[2].getIntValue(),
+                                           tokens[3].getIntValue());
+        auto kept = stored;
+        if (stored.getPosition() == fitted.getPosition())
+            kept.setPosition (asked.getPosition());
+        if (stored.getWidth() == fitted.getWidth() && stored.getHeight() == fitted.getHeight())
+            kept.setSize (asked.getWidth(), asked.getHeight());
+        if (kept == stored)
+            return state;
+        tokens.removeRange (0, 4);
+        tokens.insert (0, kept.toString());
+        return tokens.joinIntoString (" ");
     }
 
     /** The settings key of a window's place: a picker's (a window that
@@ -98,7 +112,9 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     const auto frame = expectedFrame().value_or (juce::BorderSize<int>());
 
     centreWithSize (getWidth(), getHeight());
+    askedPlace = getBounds();
     setBounds (wholeOnDisplay (getBounds(), frame));
+    fittedPlace = getBounds();
 
     const auto key = placeKeyOf (*this);
     getProperties().set (placeKeyProperty, key);
@@ -142,10 +158,10 @@ void MostrelWindow::restorePosition (const juce::String& state)
     // off the screen cannot be used.
     const auto minimum = getButtonBar() != nullptr ? getButtonBar()->getMinimumSize() : getBounds().withZeroOrigin();
     const auto frame = expectedFrame().has_value() ? expectedFrame() : storedFrame (tokens);
-    const auto bounds = wholeOnDisplay (stored.withSize (juce::jmax (stored.getWidth(), minimum.getWidth()),
-                                                         juce::jmax (stored.getHeight(), minimum.getHeight())),
-                                        frame.value_or (juce::BorderSize<int>()));
-    setBounds (bounds);
+    askedPlace = stored.withSize (juce::jmax (stored.getWidth(), minimum.getWidth()),
+                                  juce::jmax (stored.getHeight(), minimum.getHeight()));
+    setBounds (wholeOnDisplay (askedPlace, frame.value_or (juce::BorderSize<int>())));
+    fittedPlace = getBounds();
     if (const auto named = storedFrame (tokens); named.has_value() && !lastFrame.has_value() && !named->isEmpty())
         lastFrame = named;
 }
@@ -274,7 +290,8 @@ void MostrelWindow::closeMW()
 {
     MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName().toRawUTF8());
 
-    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(), placeToStore());
+    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(),
+                                       withAskedPlace (placeToStore(), askedPlace, fittedPlace));
 
     if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent.getComponent()))
     {

@@ -77,4 +77,8 @@ private:
     juce::Component::SafePointer<juce::Component> parent;
     juce::String title;
     std::optional<juce::Point<int>> intendedPosition;
+    // The place the window asked for (stored or its starting one) and the
+    // one it was given whole on the work area; only a place it was moved or
+    // resized to since is the user's to store.
+    juce::Rectangle<int> askedPlace, fittedPlace;
 };

@@ -40,10 +40,24 @@ PosodaButtonPropertyComponent::addWithState (juce::Array<juce::PropertyComponent
     return picker;
 }
 
+namespace
+{
+    /** A name under its label, the label left out where the name begins
+        with it as a word: a cellar named "Klet 1" is not "Klet Klet 1". */
+    juce::String labelled (const juce::String& label, const juce::String& name)
+    {
+        const auto rest = name.substring (label.length());
+        if (label.isNotEmpty() && name.startsWithIgnoreCase (label)
+            && (rest.isEmpty() || juce::CharacterFunctions::isWhitespace (rest[0])))
+            return name;
+        return label + " " + name;
+    }
+} // namespace
+
 juce::String PosodaButtonPropertyComponent::getVesselText (const posoda& vessel)
 {
-    return TRANS ("Cellar label") + " " + vessel.klet.ime + " " + TRANS ("Cistern label") + " " + vessel.oznaka + "-"
-           + formatNumber0 (vessel.volumen) + "L";
+    return labelled (TRANS ("Cellar label"), vessel.klet.ime) + " " + labelled (TRANS ("Cistern label"), vessel.oznaka)
+           + "-" + formatNumber0 (vessel.volumen) + "L";
 }
 
 void PosodaButtonPropertyComponent::setPosoda (const posoda& vessel)

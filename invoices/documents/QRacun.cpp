@@ -14,6 +14,7 @@
 #include "invoices/RacunStatus.h"
 #include "partners/StrankaValButton.h"
 #include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelChoicePropertyComponent.h"
 #include "ui/MostrelPropertyPanel.h"
 #include "ui/MostrelTextPropertyComponent.h"
@@ -151,6 +152,53 @@ void QRacun::createQuickButtons()
 }
 
 //==============================================================================
+namespace
+{
+    /** Whether a row's caption is drawn whole: the program's look fits it
+        over at most two lines into the row's label, breaking at blanks. */
+    bool captionWhole (juce::PropertyComponent& row)
+    {
+        auto* look = dynamic_cast<LookAndFeel_Mostrel*> (&row.getLookAndFeel());
+        if (look == nullptr || row.getWidth() <= 0)
+            return true;
+        const juce::Font font (juce::jmin (look->getDefaultFontSize(), 0.9f * (float) (row.getHeight() - 3)));
+        const auto width = (float) (look->getPropertyComponentContentPosition (row).getX() - 5);
+        juce::StringArray words;
+        words.addTokens (row.getName(), " ", "");
+        words.removeEmptyStrings();
+        int lines = 0;
+        float line = 0.0f;
+        for (const auto& word : words)
+        {
+            const auto wordWidth = font.getStringWidthFloat (word);
+            if (wordWidth > width)
+                return false;
+            const auto longer = line + font.getStringWidthFloat (" ") + wordWidth;
+            if (lines > 0 && longer <= width)
+                line = longer;
+            else
+            {
+                ++lines;
+                line = wordWidth;
+            }
+        }
+        return lines <= 2;
+    }
+
+    bool captionsWhole (juce::Component& panel)
+    {
+        for (auto* child : panel.getChildren())
+        {
+            if (auto* row = dynamic_cast<juce::PropertyComponent*> (child); row != nullptr && row->isVisible())
+                if (!captionWhole (*row))
+                    return false;
+            if (!captionsWhole (*child))
+                return false;
+        }
+        return true;
+    }
+} // namespace
+
 void QRacun::resized()
 {
     Racun::resized();
@@ -161,7 +209,18 @@ void QRacun::resized()
                     (int) (0.25 * h));
     auto strip = getLocalBounds().withHeight (stripHeight);
     if (headPanel != nullptr)
-        headPanel->setBounds (strip.removeFromLeft ((int) (0.2 * w)));
+    {
+        // A fifth of the width, or as much more as its captions need to be
+        // read whole, up to half of it; the quick buttons wrap into the rest.
+        int headWidth = (int) (0.2 * w);
+        headPanel->setBounds (strip.withWidth (headWidth));
+        while (headWidth < w / 2 && !captionsWhole (*headPanel))
+        {
+            headWidth = juce::jmin (w / 2, headWidth + 8);
+            headPanel->setBounds (strip.withWidth (headWidth));
+        }
+        strip.removeFromLeft (headWidth);
+    }
     if (buyerPanel != nullptr)
         buyerPanel->setBounds ({});
     quickButtonArea = strip;

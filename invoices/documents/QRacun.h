@@ -75,7 +75,10 @@ public:
         qatoolbox (const juce::Array<QButton*>& buttons, QRacun& owner);
 
         /** As many rows as the owner's quick-button area holds (at least one),
-            as many columns as the buttons need; hidden buttons take no cell. */
+            as many columns as the buttons need, filled top to bottom; when
+            these are more than the area's width holds, as many columns as
+            it holds and the rows the buttons need below, scrolled to.
+            Hidden buttons take no cell. */
         void resized() override;
 
     private:

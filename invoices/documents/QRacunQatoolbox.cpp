@@ -19,8 +19,24 @@ void QRacun::qatoolbox::resized()
         if (button->isVisible())
             ++shown;
 
-    const int rows = juce::jmax (1, owner.getQuickButtonArea().getHeight() / rowHeight);
-    const int columns = (shown + rows - 1) / rows;
+    const auto area = owner.getQuickButtonArea();
+    int rows = juce::jmax (1, area.getHeight() / rowHeight);
+    int columns = (shown + rows - 1) / rows;
+    // The viewport scrolls only up and down: columns beyond its width could
+    // never be reached, so the buttons they would hold go into more rows,
+    // beside the scroll bar that these then need.
+    if (columns * columnWidth > area.getWidth())
+    {
+        const auto* viewport = findParentComponentOfClass<juce::Viewport>();
+        const int scrollBar = viewport != nullptr ? viewport->getScrollBarThickness() : 0;
+        const int width = area.getWidth() - scrollBar;
+        columns = juce::jmax (1, width / columnWidth);
+        rows = (shown + columns - 1) / columns;
+        // A single column narrower than a button is wide: the buttons as
+        // wide as it is, their captions cut, but each of them in reach.
+        if (columns == 1)
+            columnWidth = juce::jlimit (rowHeight, columnWidth, width);
+    }
 
     // setSize calls resized again only when the size changes; the second call
     // then finds the same size and places the buttons.

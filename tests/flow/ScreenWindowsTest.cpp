@@ -122,6 +122,85 @@ TEST_F (ScreenWindows, everyScreenOpensWholeInFrontOfTheMainWindowFirstAndAgain)
     }
 }
 
+// The main window started with the place and size the user left it at on
+// a large screen: cut to the work area only as far as it must be, kept
+// where it was when it lies whole there, its buttons in reach; the size
+// and place the program fitted it to are not stored as the user's.
+TEST_F (ScreenWindows, theMainWindowStartsWholeInTheWorkAreaWithThePlaceOfALargerScreen)
+{
+    standStill (mainWindow.getComponent());
+    const auto display = year::displayArea();
+    auto& settings = SettingsStore::current();
+    // The frame's corner and the inside's size, as on a 1920x1080 screen.
+    const juce::Rectangle<int> left (40, 20, 1800, 1000);
+    // With the frame of the last start, and as the first start of a
+    // program that has not stored one.
+    for (const bool frameStored : {true, false})
+    {
+        SCOPED_TRACE (frameStored ? "frame stored" : "no frame stored");
+        settings.setValue ("WindowX", left.getX());
+        settings.setValue ("WindowY", left.getY());
+        settings.setValue ("WindowWidth", left.getWidth());
+        settings.setValue ("WindowHeight", left.getHeight());
+        if (!frameStored)
+            settings.removeValue ("WindowFrame");
+        {
+            MostrelApplication::MainWindow started ("Mostrel");
+            standStill (&started);
+            const auto frame = managerFrameOf (started);
+            const auto outside = frame.addedTo (started.getBounds());
+            EXPECT_TRUE (display.contains (outside)) << outside.toString() << " in " << display.toString();
+            const auto room = frame.subtractedFrom (display);
+            EXPECT_EQ (started.getWidth(), juce::jmin (left.getWidth(), room.getWidth()));
+            EXPECT_EQ (started.getHeight(), juce::jmin (left.getHeight(), room.getHeight()));
+            if (display.contains (frame.addedTo (left.withZeroOrigin()).withPosition (left.getPosition())))
+            {
+                EXPECT_EQ (outside.getPosition(), left.getPosition()) << "where it was left";
+            }
+            auto* content = started.getMainContent();
+            ASSERT_NE (content, nullptr);
+            content->closeIntroScreen();
+            for (int i = 0; i < content->getNumButtons(); ++i)
+                EXPECT_TRUE (display.contains (content->getButton (i)->getScreenBounds()))
+                    << content->getButton (i)->getButtonText();
+            auto tabs = content->getTabbedArea()->getScreenBounds();
+            EXPECT_TRUE (display.contains (tabs.removeFromTop (content->getTabbedArea()->getTabBarDepth())));
+        }
+        pump (100);
+        EXPECT_EQ (settings.getIntValue ("WindowWidth"), left.getWidth()) << "the size the user gave";
+        EXPECT_EQ (settings.getIntValue ("WindowHeight"), left.getHeight());
+        EXPECT_EQ (settings.getIntValue ("WindowX"), left.getX());
+        EXPECT_EQ (settings.getIntValue ("WindowY"), left.getY());
+    }
+}
+
+// A screen left large on a large screen and opened on this one: whole in
+// the work area, and closed as it opened it keeps the place and size the
+// user gave it, so that it comes back so on the large screen.
+TEST_F (ScreenWindows, aPlaceFittedToTheScreenIsNotStoredAsTheUsers)
+{
+    for (int i = 0; i < main->getNumButtons(); ++i)
+    {
+        SCOPED_TRACE (main->getButton (i)->getButtonText());
+        auto* window = openScreen (i);
+        ASSERT_NE (window, nullptr);
+        const auto key = MostrelWindow::positionKey (window->getTitle());
+        window->closeMW();
+        pump (100);
+
+        const juce::String left ("40 30 1800 1000");
+        SettingsStore::current().setValue (key, left);
+        window = openScreen (i);
+        ASSERT_NE (window, nullptr);
+        const auto outside = managerFrameOf (*window).addedTo (window->getBounds());
+        EXPECT_TRUE (year::displayArea().contains (outside)) << outside.toString();
+        window->closeMW();
+        pump (100);
+        EXPECT_TRUE (SettingsStore::current().getValue (key).startsWith (left + " "))
+            << SettingsStore::current().getValue (key);
+    }
+}
+
 // A picker opened from a screen and closed again leaves the screen in front
 // of the main window, and so does a box of the screen.
 TEST_F (ScreenWindows, aScreenStaysInFrontAfterItsPickerOrItsBoxCloses)

@@ -75,8 +75,15 @@ namespace year
         return cut;
     }
 
+    /** Where windows may stand: the work area the screen session gave the
+        window manager (the screen less its panel), else the whole display. */
     inline juce::Rectangle<int> displayArea()
     {
+        juce::StringArray sides;
+        sides.addTokens (juce::SystemStats::getEnvironmentVariable ("MOSTREL_TEST_WORK_AREA", {}), false);
+        sides.removeEmptyStrings();
+        if (sides.size() == 4)
+            return {sides[0].getIntValue(), sides[1].getIntValue(), sides[2].getIntValue(), sides[3].getIntValue()};
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     }
 

@@ -10,6 +10,12 @@
 # MOSTREL_WINDOW_MANAGER=fluxbox runs fluxbox instead, which stacks and
 # focuses new windows by rules of its own; a run of
 # tests/support/repeat-under-load.sh with it set proves a change under both.
+#
+# MOSTREL_SCREEN_SIZE (WIDTHxHEIGHT, default 1600x1200) is the size of the
+# screen; MOSTREL_SCREEN_MARGINS ("TOP LEFT BOTTOM RIGHT" in pixels, default
+# none) is what a panel takes of it: openbox keeps windows out of it and
+# announces the rest as its work area. The program sees the work area in
+# MOSTREL_TEST_WORK_AREA ("X Y WIDTH HEIGHT"), to check windows against it.
 set -u
 manager=${MOSTREL_WINDOW_MANAGER:-openbox}
 case "$manager" in
@@ -19,6 +25,20 @@ openbox | fluxbox) ;;
     exit 2
     ;;
 esac
+
+size=${MOSTREL_SCREEN_SIZE:-1600x1200}
+if ! [[ "$size" =~ ^([0-9]{3,5})x([0-9]{3,5})$ ]]; then
+    echo "screen-session: MOSTREL_SCREEN_SIZE is WIDTHxHEIGHT, not '$size'" >&2
+    exit 2
+fi
+width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+margins=${MOSTREL_SCREEN_MARGINS:-0 0 0 0}
+if ! [[ "$margins" =~ ^([0-9]{1,4})\ ([0-9]{1,4})\ ([0-9]{1,4})\ ([0-9]{1,4})$ ]]; then
+    echo "screen-session: MOSTREL_SCREEN_MARGINS is 'TOP LEFT BOTTOM RIGHT', not '$margins'" >&2
+    exit 2
+fi
+top=${BASH_REMATCH[1]} left=${BASH_REMATCH[2]} bottom=${BASH_REMATCH[3]} right=${BASH_REMATCH[4]}
+export MOSTREL_TEST_WORK_AREA="$left $top $((width - left - right)) $((height - top - bottom))"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mostrel-screen.XXXXXX")
 xvfb_pid=""
@@ -39,7 +59,7 @@ trap 'exit 143' TERM INT
 first=$((100 + $$ % 400))
 for number in $(seq "$first" $((first + 200))); do
     : >"$work/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb ":$number" -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     # The server writes its display number once it takes connections.
     for _ in $(seq 1 200); do
@@ -67,7 +87,17 @@ if [ "$manager" = fluxbox ]; then
     : >"$work/fluxbox/init"
     HOME="$work" fluxbox -rc "$work/fluxbox/init" >"$work/$manager.log" 2>&1 &
 else
-    openbox --sm-disable >"$work/$manager.log" 2>&1 &
+    # openbox's own defaults with the margins of the panel, in a file of this
+    # session, so that a user's configuration does not change what tests see.
+    mkdir -p "$work/config/openbox"
+    defaults=/etc/xdg/openbox/rc.xml
+    if [ ! -r "$defaults" ]; then
+        echo "screen-session: openbox's $defaults is missing" >&2
+        exit 1
+    fi
+    sed -e "/<margins>/,/<\/margins>/{s|<top>[0-9]*<|<top>$top<|;s|<bottom>[0-9]*<|<bottom>$bottom<|" \
+        -e "s|<left>[0-9]*<|<left>$left<|;s|<right>[0-9]*<|<right>$right<|}" "$defaults" >"$work/config/openbox/rc.xml"
+    openbox --sm-disable --config-file "$work/config/openbox/rc.xml" >"$work/$manager.log" 2>&1 &
 fi
 wm_pid=$!
 

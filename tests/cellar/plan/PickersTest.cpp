@@ -26,12 +26,6 @@ namespace
         cellar.id = id;
         return cellar;
     }
-
-    juce::String vesselText (const char* cellar, const char* label, const char* volume)
-    {
-        return juce::translate ("Cellar label") + " " + cellar + " " + juce::translate ("Cistern label") + " " + label
-               + "-" + volume + "L";
-    }
 } // namespace
 
 TEST_F (VesselPickers, slotsOutsideTheListenerChangeNothing)
@@ -96,9 +90,37 @@ TEST_F (VesselPickers, aClickedVesselGoesToTheOwnersSlotAndOntoTheButton)
         pump();
         EXPECT_EQ (row.childWindow.get(), nullptr);
         EXPECT_EQ (openWindows(), windows);
-        EXPECT_EQ (row.getButtonText(), vesselText ("Klet A", "S1", "1200"));
+        EXPECT_EQ (row.getButtonText(), "Klet A " + juce::translate ("Cistern label") + " S1-1200L")
+            << "the cellar's name says it is one";
         EXPECT_EQ (listeningOwner.getPosoda (1).id, c.filled ? id : -1);
         EXPECT_EQ (log.contains ("ERROR posoda is wrong"), c.listener && !c.filled);
+    }
+}
+
+// The vessel's caption names its cellar and label once, also where the
+// user gave them names that begin with the words of the caption.
+TEST_F (VesselPickers, theVesselCaptionSaysNoWordTwice)
+{
+    const auto cellarWord = juce::translate ("Cellar label"), vesselWord = juce::translate ("Cistern label");
+    struct Case
+    {
+        juce::String cellar, label, expected;
+    };
+    const Case cases[] = {
+        {"Glavna", "S1", cellarWord + " Glavna " + vesselWord + " S1-1200L"},
+        {cellarWord + " 1", "S1", cellarWord + " 1 " + vesselWord + " S1-1200L"},
+        {cellarWord.toLowerCase() + " 2", vesselWord + " 3",
+         cellarWord.toLowerCase() + " 2 " + vesselWord + " 3-1200L"},
+        {cellarWord + "ica", "S1", cellarWord + " " + cellarWord + "ica " + vesselWord + " S1-1200L"},
+        {"", "S1", cellarWord + "  " + vesselWord + " S1-1200L"},
+    };
+    for (const auto& c : cases)
+    {
+        posoda vessel;
+        vessel.klet.ime = c.cellar;
+        vessel.oznaka = c.label;
+        vessel.volumen = 1200;
+        EXPECT_EQ (PosodaButtonPropertyComponent::getVesselText (vessel), c.expected) << c.cellar;
     }
 }
 

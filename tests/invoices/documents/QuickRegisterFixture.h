@@ -16,6 +16,8 @@ public:
     QButton& button (int i) const { return *qbuttons[i]; }
     int buttonCount() const { return qbuttons.size(); }
     juce::Component& holder() const { return *qaviewport->getViewedComponent(); }
+    juce::Viewport& viewport() const { return *qaviewport; }
+    juce::Component& headRows() const { return *headPanel; }
 
     /** The toolbox's command slot of a command. */
     int slotOf (int command) const { return toolboxCommands.indexOf (command); }

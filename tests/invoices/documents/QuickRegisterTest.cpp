@@ -143,10 +143,14 @@ TEST_F (QuickRegisterTest, theGridFillsColumnsTopToBottomInTheQuickButtonArea)
 
     settings.setValue ("nqbuttons", 20);
     auto screen = openRegister();
-    screen->setSize (800, 16 * rowHeight + 3); // a strip of a quarter: 4 rows
+    // Wide enough for five columns beside the head panel, which takes a
+    // fifth or what its captions need, up to a half.
+    const int width = 2 * 5 * columnWidth + 10;
+    screen->setSize (width, 16 * rowHeight + 3); // a strip of a quarter: 4 rows
     const auto area = screen->getQuickButtonArea();
     EXPECT_EQ (area.getHeight() / rowHeight, 4);
-    EXPECT_EQ (area.getX(), (int) (0.2 * 800));
+    EXPECT_GE (area.getX(), (int) (0.2 * width));
+    EXPECT_LE (area.getX(), width / 2);
     EXPECT_EQ (screen->holder().getWidth(), 5 * columnWidth);
     EXPECT_EQ (screen->holder().getHeight(), 4 * rowHeight);
 
@@ -161,6 +165,67 @@ TEST_F (QuickRegisterTest, theGridFillsColumnsTopToBottomInTheQuickButtonArea)
     screen->holder().resized();
     EXPECT_EQ (screen->button (1).getBounds(), cell);
     EXPECT_EQ (screen->button (5).getBounds(), cell.translated (columnWidth, 0));
+}
+
+// At the screen's own size every caption of its head rows reads whole, as
+// the look draws it: over two lines at most, squashed no more than it lets
+// a text be, without an ellipsis.
+TEST_F (QuickRegisterTest, theHeadCaptionsReadWholeAtTheScreensOwnSize)
+{
+    auto screen = openRegister();
+    ASSERT_EQ (screen->getBounds(), juce::Rectangle<int> (800, 800));
+    auto* look = dynamic_cast<LookAndFeel_Mostrel*> (&juce::LookAndFeel::getDefaultLookAndFeel());
+    ASSERT_NE (look, nullptr);
+    juce::StringArray cut;
+    const auto rows = rowsOf<juce::PropertyComponent> (screen->headRows());
+    ASSERT_GE (rows.size(), 5);
+    for (auto* row : rows)
+    {
+        const juce::Font font (juce::jmin (look->getDefaultFontSize(), 0.9f * (float) (row->getHeight() - 3)));
+        const auto label = look->getPropertyComponentContentPosition (*row);
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, row->getName(), 3.0f, (float) label.getY(), (float) label.getX() - 5.0f,
+                              (float) label.getHeight(), juce::Justification::centredLeft, 2);
+        juce::String drawn;
+        for (const auto& glyph : glyphs)
+            if (!glyph.isWhitespace())
+                drawn << juce::String::charToString (glyph.getCharacter());
+        if (drawn != row->getName().removeCharacters (" "))
+            cut.add (row->getName() + " as " + drawn);
+    }
+    EXPECT_EQ (cut.joinIntoString (", "), "");
+}
+
+// Whatever the screen's size, down to one column, every button can be
+// scrolled to and takes the click at its middle: the grid never runs
+// beyond the width of its viewport, which scrolls only up and down.
+TEST_F (QuickRegisterTest, everyQuickButtonIsInReachAtAnySizeOfTheScreen)
+{
+    SettingsStore::current().setValue ("nqbuttons", 20);
+    const int rowHeight = getLabelRowHeight() + 2, columnWidth = 5 * rowHeight;
+    auto screen = openRegister();
+    const juce::Rectangle<int> sizes[] = {
+        {800, 800},                                    // its own size
+        {804, 854},                                    // a window of that size on a small screen
+        {3 * columnWidth * 5 / 4, 8 * rowHeight},      // three columns, two rows in view
+        {columnWidth * 5 / 4 + 30, 4 * rowHeight + 3}, // one column
+    };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.toString());
+        screen->setSize (size.getWidth(), size.getHeight());
+        auto& viewport = screen->viewport();
+        auto& holder = screen->holder();
+        EXPECT_LE (holder.getWidth(), viewport.getMaximumVisibleWidth());
+        for (int i = 0; i < screen->buttonCount(); ++i)
+        {
+            auto& button = screen->button (i);
+            viewport.setViewPosition (0, juce::jmin (button.getY(), holder.getHeight() - viewport.getViewHeight()));
+            EXPECT_TRUE (viewport.getViewArea().contains (button.getBounds()))
+                << i << ": " << button.getBounds().toString() << " beyond " << viewport.getViewArea().toString();
+            EXPECT_EQ (holder.getComponentAt (button.getBounds().getCentre()), &button) << i;
+        }
+    }
 }
 
 TEST_F (QuickRegisterTest, aClickAppendsNewLinesOfThisDocumentAndOpensTheEditorOnTheFirst)
