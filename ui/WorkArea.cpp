@@ -41,7 +41,7 @@ namespace
         return windowCardinals (display, DefaultRootWindow (display), name, wanted);
     }
 
-    ::Display* serverDisplay()
+    ::Display* toolkitDisplayOfWorkArea()
     {
         auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
         return system != nullptr ? system->getDisplay() : nullptr;
@@ -57,7 +57,7 @@ namespace
 
 std::optional<juce::Rectangle<int>> WorkArea::announcedWorkArea()
 {
-    auto* display = serverDisplay();
+    auto* display = toolkitDisplayOfWorkArea();
     if (display == nullptr)
         return std::nullopt;
     juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -79,7 +79,7 @@ std::optional<juce::Rectangle<int>> WorkArea::announcedWorkArea()
 
 std::optional<WorkArea::Panels> WorkArea::announcedPanels()
 {
-    auto* display = serverDisplay();
+    auto* display = toolkitDisplayOfWorkArea();
     if (display == nullptr)
         return std::nullopt;
     juce::XWindowSystemUtilities::ScopedXLock lock;
