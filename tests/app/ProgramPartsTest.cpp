@@ -366,7 +366,7 @@ TEST (LocalServer, aPasswordThatCannotBeRemovedFromTheFileIsSaid)
     TempFolder temp;
     const auto shared = temp.folder.getChildFile ("shared");
     ASSERT_TRUE (shared.createDirectory());
-    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 0775), 0);
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 0777), 0);
     const auto info = shared.getChildFile ("server.info");
     info.replaceWithText ("host=127.0.0.1\nport=40123\nname=mostrel\nuser=mostrel\npassword=s3cret-Pw\n");
 
