@@ -267,6 +267,14 @@ TEST (PrivateFilesTest, aLinkIsFollowedOnlyWhenItIsTheUsersOwnInAFolderOnlyTheUs
     const bool canPlant = ::geteuid() == 0 && other != nullptr;
     if (!canPlant)
         std::cout << "not root: no link of another user is made\n";
+    // The group folder is shared only when its group is not the user's own
+    // private one (whose write is the user's); as root it is given one.
+    const auto* sharedGroup = ::getgrnam ("users");
+    const bool groupShared = canPlant && sharedGroup != nullptr
+                             && ::chown (group.getFullPathName().toRawUTF8(), (uid_t) -1, sharedGroup->gr_gid) == 0
+                             && ::chmod (group.getFullPathName().toRawUTF8(), 02775) == 0;
+    if (!groupShared)
+        std::cout << "not root: the group folder keeps the user's own group\n";
 
     struct Case
     {
@@ -312,11 +320,15 @@ TEST (PrivateFilesTest, aLinkIsFollowedOnlyWhenItIsTheUsersOwnInAFolderOnlyTheUs
     ASSERT_EQ (::chmod (config.getParentDirectory().getFullPathName().toRawUTF8(), 0700), 0);
     ASSERT_TRUE (group.createSymbolicLink (config, true));
     const auto made = PrivateFiles::makeFolder (config);
-    EXPECT_TRUE (made.failed());
-    EXPECT_TRUE (made.getErrorMessage().contains (config.getFullPathName())) << made.getErrorMessage();
+    if (groupShared)
+    {
+        EXPECT_TRUE (made.failed());
+        EXPECT_TRUE (made.getErrorMessage().contains (config.getFullPathName())) << made.getErrorMessage();
+        EXPECT_TRUE (PrivateFiles::writeFile (config.getChildFile ("Mostrel.settings"), juce::String ("x")).failed());
+        EXPECT_FALSE (group.getChildFile ("Mostrel.settings").exists());
+    }
     EXPECT_EQ (modeOf (group), 02775);
-    EXPECT_TRUE (PrivateFiles::writeFile (config.getChildFile ("Mostrel.settings"), juce::String ("x")).failed());
-    EXPECT_FALSE (group.getChildFile ("Mostrel.settings").exists());
+    group.getChildFile ("Mostrel.settings").deleteFile();
 
     // A link of the user's own, in the user's own closed folder, to a private
     // folder: followed, and that folder kept as it stands.
