@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cellar/Quantity.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
@@ -28,11 +30,18 @@ public:
     double getValueFromText (const juce::String& text) override;
 
     /** The quantity as every other field shows a number: the user's decimal
-        separator, the range's places, and the low end (a hair above nought)
+        separator, the row's places (none for whole pieces, else the
+        hundredths a quantity keeps), and the low end (a hair above nought)
         as nought. */
     juce::String getTextFromValue (double value) override;
 
+    /** How many decimals a typed quantity may have: 0 for whole pieces, else
+        the hundredths; a third decimal is refused naming the row. */
+    int getNumDecimals() const noexcept { return wholeNumbers ? 0 : Quantity::decimals; }
+
 private:
+    juce::String shown (double value) const;
+
     void refuse (const juce::String& why);
 
     juce::String caption;

@@ -257,6 +257,7 @@ TEST_F (VesselPickers, aTypedQuantityIsKeptToTheHundredthAndATextThatIsNoneIsRef
             row.getSlider().setValue (3.27, juce::sendNotificationSync);
         const auto boxes = dialogs.getShown().size();
         ASSERT_TRUE (typeIntoSlider (row.getSlider(), c.typed));
+        pump();
         EXPECT_EQ (row.getQuantity().inHundredths(), c.kept);
         EXPECT_EQ (Quantity::fromLitres ((double) value.getValue()).inHundredths(), c.kept);
         if (c.refusal == nullptr)
@@ -289,6 +290,7 @@ TEST_F (VesselPickers, aRowOfWholePiecesTakesWholeNumbersOnly)
     {
         const auto boxes = dialogs.getShown().size();
         ASSERT_TRUE (typeIntoSlider (row.getSlider(), typed));
+        pump();
         EXPECT_EQ (row.getQuantity().inHundredths(), kept) << typed;
         EXPECT_EQ (dialogs.getShown().size(), boxes + (refused ? 1 : 0)) << typed;
     }
