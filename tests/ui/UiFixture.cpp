@@ -90,7 +90,11 @@ bool typeKeysInto (juce::Component& row, const juce::String& text)
         {
             if (!focusOn (*label->getTopLevelComponent()))
                 return false;
-            label->showEditor();
+            // The click ends a text being typed in another row, as the
+            // user's click does; a click that moved a slider opens no editor.
+            clickWithPointer (*label);
+            if (!label->isBeingEdited())
+                label->showEditor();
             auto* editor = label->getCurrentTextEditor();
             if (editor == nullptr || !focusOn (*editor))
                 return false;

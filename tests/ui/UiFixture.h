@@ -64,10 +64,10 @@ bool focusOn (juce::Component& c);
     sends them to the focused component. */
 void pressKeys (juce::Component& c, const juce::String& text);
 
-/** Types into a row with the keyboard, as a user who clicks into it does: its
-    label's editor opened (all selected), the text typed key by key (an empty
-    text: Backspace), the editor left open. False without an editor that took
-    the focus. */
+/** Types into a row with the keyboard, as a user who clicks into it does: a
+    pointer click on its label opens the editor (all selected), the text is
+    typed key by key (an empty text: Backspace), the editor left open. False
+    without an editor that took the focus. */
 bool typeKeysInto (juce::Component& row, const juce::String& text);
 
 /** A click of the left mouse button at the centre of c, through its window:
