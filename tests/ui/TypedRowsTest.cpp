@@ -50,14 +50,6 @@ namespace
         std::vector<juce::String>& taken;
     };
 
-    juce::Button* buttonOf (MostrelWindow& window, int command)
-    {
-        auto* bar = window.getButtonBar();
-        for (int i = 0; i < bar->getNumButtons(); ++i)
-            if (auto* b = bar->getButton (i); b != nullptr && b->getCommandID() == command)
-                return b;
-        return nullptr;
-    }
 } // namespace
 
 class TypedRowsTest : public UiTest
@@ -128,7 +120,7 @@ TEST_F (TypedRowsTest, okActsOnlyOnWhatEveryRowShowsAndARefusalStopsItNamingTheR
             ASSERT_TRUE (typeKeysInto (*row, c.typed));
 
         const auto boxes = dialogs.getShown().size();
-        auto* ok = buttonOf (*window, WindowCommand::ok);
+        auto* ok = barButton (*window, WindowCommand::ok);
         ASSERT_NE (ok, nullptr);
         clickWithPointer (*ok);
         pump();

@@ -1,7 +1,9 @@
 #include "UiFixture.h"
 
 #include "data/SettingsStore.h"
+#include "ui/Gumbi.h"
 #include "ui/MWManager.h"
+#include "ui/MostrelWindow.h"
 
 void UiTest::SetUp()
 {
@@ -122,4 +124,13 @@ void clickWithPointer (juce::Component& c)
     peer->handleMouseEvent (type, at, {}, juce::MouseInputSource::defaultPressure,
                             juce::MouseInputSource::defaultOrientation, time + 60);
     juce::ModifierKeys::currentModifiers = {};
+}
+
+juce::Button* barButton (MostrelWindow& window, int command)
+{
+    auto* bar = window.getButtonBar();
+    for (int i = 0; bar != nullptr && i < bar->getNumButtons(); ++i)
+        if (auto* b = bar->getButton (i); b != nullptr && b->getCommandID() == command)
+            return b;
+    return nullptr;
 }

@@ -73,3 +73,8 @@ bool typeKeysInto (juce::Component& row, const juce::String& text);
 /** A click of the left mouse button at the centre of c, through its window:
     the press and the release reach whatever stands there. */
 void clickWithPointer (juce::Component& c);
+
+class MostrelWindow;
+
+/** The button of a command in a window's button bar, or null. */
+juce::Button* barButton (MostrelWindow& window, int command);

@@ -337,11 +337,7 @@ TEST_F (TransferForm, aTypedQuantityIsNeverCutByTheLossTypedAfterIt)
         ASSERT_TRUE (typeKeysInto (editor->getLossSlider()->getSlider(), c.loss));
 
         const auto before = snapshot();
-        auto* bar = window->getButtonBar();
-        juce::Button* ok = nullptr;
-        for (int i = 0; i < bar->getNumButtons(); ++i)
-            if (bar->getButton (i)->getCommandID() == WindowCommand::ok)
-                ok = bar->getButton (i);
+        auto* ok = barButton (*window, WindowCommand::ok);
         ASSERT_NE (ok, nullptr);
         const auto boxes = dialogs.getShown().size();
         clickWithPointer (*ok);
