@@ -38,6 +38,8 @@ void UiTest::pump (int milliseconds)
 juce::String typeInto (juce::Component* row, const juce::String& typed)
 {
     auto labels = row != nullptr ? rowsOf<juce::Label> (*row) : juce::Array<juce::Label*>();
+    if (auto* own = dynamic_cast<juce::Label*> (row))
+        labels.insert (0, own);
     if (labels.isEmpty())
         return {};
     auto* label = labels.getFirst();
@@ -88,7 +90,8 @@ bool typeKeysInto (juce::Component& row, const juce::String& text)
     if (auto* label = dynamic_cast<juce::Label*> (&row))
         labels.insert (0, label);
     for (auto* label : labels)
-        if (label->isEditable() && label->isEnabled())
+        if (label->isEditable() && label->isEnabled()
+            && dynamic_cast<juce::ComboBox*> (label->getParentComponent()) == nullptr)
         {
             if (!focusOn (*label->getTopLevelComponent()))
                 return false;

@@ -65,7 +65,7 @@ bool focusOn (juce::Component& c);
 void pressKeys (juce::Component& c, const juce::String& text);
 
 /** Types into a row with the keyboard, as a user who clicks into it does: a
-    pointer click on its label opens the editor (all selected), the text is
+    pointer click on its label (never a unit choice's) opens the editor (all selected), the text is
     typed key by key (an empty text: Backspace), the editor left open. False
     without an editor that took the focus. */
 bool typeKeysInto (juce::Component& row, const juce::String& text);
