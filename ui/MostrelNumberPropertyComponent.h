@@ -8,11 +8,13 @@
     A form row for a number, bound to a Value: it takes digits with, for a
     decimal row, one decimal mark (the interface language's separator or a
     point, kept as the separator, so the form reads the number as typed), and
-    a leading minus; an empty row is taken. Which numbers make sense (a range,
-    whole pieces) is left to the form, which says so on its own.
-    Any other text is refused with a message naming the row, and the row shows
-    the value it had: the form never holds, and so never stores, a text that is
-    not a number. One row high. Message thread only.
+    a leading minus; an empty row is taken. A row given Limits also refuses
+    a decimal past what its column keeps and a number outside its range;
+    anything else that makes sense of a number is left to the form.
+    Any other text is refused with a message naming the row, the text and
+    why (TypedRows::refuse), and the row shows the value it had: the form
+    never holds, and so never stores, a text the row refused. One row high.
+    Message thread only.
 */
 class MostrelNumberPropertyComponent : public juce::TextPropertyComponent
 {

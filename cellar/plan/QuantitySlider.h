@@ -8,9 +8,10 @@
     The slider of a quantity row: dragging moves in steps (whole litres on a
     large range), while a typed quantity and both ends are held to the
     hundredth, so that what the user types is what the form books. A typed text
-    is taken only when it is a number (as a form's number row takes it) and
-    lies within the range; otherwise a box names the row and says why, and the
-    slider keeps the value it had. Message thread only.
+    is taken only when it is a number (as a form's number row takes it) with
+    no more decimals than the row keeps and lies within the range; otherwise
+    a box names the row and says why (TypedRows::refuse), and the slider
+    keeps the value it had. Message thread only.
 */
 class QuantitySlider : public juce::Slider
 {

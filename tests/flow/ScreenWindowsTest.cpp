@@ -513,6 +513,10 @@ TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
 {
     const juce::StringArray walkedForms = {"Trgatev", "Pretok", "Opravilo", "Steklenice", "Blagajna"};
     juce::StringArray formsSeen;
+    // A print dialog ("Natisni") an earlier test of this program left modal
+    // would take every key and click of this walk.
+    while (auto* modal = juce::Component::getCurrentlyModalComponent())
+        modal->exitModalState (0);
     // Each form opens where a new one does, whatever the walks before left.
     for (const auto& screen : MainContentComponent::getScreenButtons())
         SettingsStore::current().removeValue (MostrelWindow::positionKey (juce::translate (screen.title)));
