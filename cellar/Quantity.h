@@ -26,6 +26,9 @@ public:
     /** Zero. */
     constexpr Quantity() noexcept = default;
 
+    /** The decimals a quantity keeps. */
+    static constexpr int decimals = 2;
+
     /** That many hundredths. */
     static constexpr Quantity fromHundredths (juce::int64 hundredths) noexcept { return Quantity (hundredths); }
 

@@ -19,19 +19,28 @@ namespace
 
 ValUnitPropertyComponent::ValUnitPropertyComponent (const juce::Value& quantity, const juce::Value& unit,
                                                     const juce::String& name, const juce::StringArray& labels,
-                                                    const juce::Array<juce::var>& ids, float comboFraction)
+                                                    const juce::Array<juce::var>& ids, float comboFraction,
+                                                    const MostrelNumberPropertyComponent::Limits& limits)
     : ValChoicePropertyComponent (quantity, unit, name, labels, ids, comboFraction)
 {
     // A quantity is a number: letters typed into it are refused, not dropped
     // when the quantity is read.
-    getLabel().getTextValue().referTo (
-        MostrelNumberPropertyComponent::numbersInto (quantity, MostrelNumberPropertyComponent::Kind::decimal, this));
+    getLabel().getTextValue().referTo (MostrelNumberPropertyComponent::numbersInto (
+        quantity, MostrelNumberPropertyComponent::Kind::decimal, this, limits));
 }
 
 std::unique_ptr<ValUnitPropertyComponent> ValUnitPropertyComponent::loadAndCreate (const juce::Value& quantity,
                                                                                    const juce::Value& unit,
                                                                                    const juce::String& name, int mask,
                                                                                    float comboFraction)
+{
+    return loadAndCreate (quantity, unit, name, mask, comboFraction, MostrelNumberPropertyComponent::Limits());
+}
+
+std::unique_ptr<ValUnitPropertyComponent>
+ValUnitPropertyComponent::loadAndCreate (const juce::Value& quantity, const juce::Value& unit, const juce::String& name,
+                                         int mask, float comboFraction,
+                                         const MostrelNumberPropertyComponent::Limits& limits)
 {
     juce::StringArray labels;
     juce::Array<juce::var> ids;
@@ -48,5 +57,5 @@ std::unique_ptr<ValUnitPropertyComponent> ValUnitPropertyComponent::loadAndCreat
     }
 
     return std::unique_ptr<ValUnitPropertyComponent> (
-        new ValUnitPropertyComponent (quantity, unit, name, labels, ids, comboFraction));
+        new ValUnitPropertyComponent (quantity, unit, name, labels, ids, comboFraction, limits));
 }

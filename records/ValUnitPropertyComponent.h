@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/MostrelNumberPropertyComponent.h"
 #include "ui/ValChoicePropertyComponent.h"
 
 #include <memory>
@@ -24,7 +25,14 @@ public:
                                                                     const juce::Value& unit, const juce::String& name,
                                                                     int mask, float comboFraction);
 
+    /** The same for a quantity whose column keeps what limits say: more
+        decimals, or a number outside the range, is refused naming the row. */
+    static std::unique_ptr<ValUnitPropertyComponent>
+    loadAndCreate (const juce::Value& quantity, const juce::Value& unit, const juce::String& name, int mask,
+                   float comboFraction, const MostrelNumberPropertyComponent::Limits& limits);
+
 private:
     ValUnitPropertyComponent (const juce::Value& quantity, const juce::Value& unit, const juce::String& name,
-                              const juce::StringArray& labels, const juce::Array<juce::var>& ids, float comboFraction);
+                              const juce::StringArray& labels, const juce::Array<juce::var>& ids, float comboFraction,
+                              const MostrelNumberPropertyComponent::Limits& limits);
 };

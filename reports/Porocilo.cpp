@@ -14,6 +14,7 @@
 #include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/LookAndFeel_Mostrel.h"
 #include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/TypedRows.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 #include "warehouse/ArtikelTablePropertyComponent.h"
@@ -98,6 +99,7 @@ Porocilo::Porocilo() : StrankaListener (1)
     auto* prepare = buttons.add (std::make_unique<juce::TextButton> (TRANS ("PripraviPorocilo")));
     commands.add (commandPrepare);
     buttonWindows.add (nullptr);
+    prepare->setMouseClickGrabsKeyboardFocus (false);
     prepare->addListener (this);
     addAndMakeVisible (prepare);
 
@@ -362,6 +364,10 @@ void Porocilo::buttonClicked (juce::Button* button)
     }
     if (commands[index] == commandPrepare)
     {
+        // The period and the filters are what their rows show, a date still
+        // being typed included; a row that refuses its text stops the report.
+        if (!TypedRows::commitAll (*this))
+            return;
         reload();
         updateTableContent();
     }

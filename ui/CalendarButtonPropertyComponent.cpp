@@ -1,8 +1,10 @@
 #include "CalendarButtonPropertyComponent.h"
 
-#include "ui/Dialogs.h"
+#include "TypedRows.h"
 #include "MostrelPropertyPanel.h"
 #include "data/MostrelLog.h"
+
+#include <utility>
 
 namespace
 {
@@ -176,20 +178,12 @@ bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
 
     if (plain && (tab || key.isKeyCode (juce::KeyPress::returnKey)))
     {
-        // The row keeps its date; the box does not wait, as the key may be
-        // moving the focus on.
-        if (typedText.isNotEmpty())
-        {
-            if (const auto typed = DateTime::fromTypedText (typedText))
-                setDateTime (typed->time);
-            else
-                showMessageAsync (2, TRANS ("Napaka"),
-                                  getName() + ": " + TRANS ("ni datum") + " \"" + typedText.trim() + "\"", this);
-            typedText = {};
-        }
+        commitTypedText();
     }
     else if (plain && key.isKeyCode (juce::KeyPress::escapeKey))
     {
+        if (typedText.isNotEmpty())
+            restoreDateBeforeTyping();
         typedText = {};
     }
     else if (plain && (key.isKeyCode (juce::KeyPress::backspaceKey) || key.isKeyCode (juce::KeyPress::deleteKey)))
@@ -200,7 +194,15 @@ bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
     {
         const auto c = key.getTextCharacter();
         if (c >= 32)
+        {
+            if (typedText.isEmpty())
+            {
+                dateBeforeTyping = date;
+                setBeforeTyping = dateSet;
+                valueBeforeTyping = dateValue.getValue();
+            }
             typedText += juce::String::charToString (c);
+        }
     }
 
     if (typedText.isNotEmpty())
@@ -209,13 +211,42 @@ bool CalendarButtonPropertyComponent::keyPressed (const juce::KeyPress& key)
         showDate (date);
 
     // Only a day-month-year text is whole the moment its year is: a day typed
-    // last may still be growing a digit.
+    // last may still be growing a digit. The text stays open, as a time may
+    // follow the date.
     if (typedText.isNotEmpty() && DateTime::isValidText (typedText, pattern))
         if (const auto typed = DateTime::fromTypedText (typedText))
         {
-            typedText = {};
+            const auto shown = typedText;
             setDateTime (typed->time);
+            typedText = shown;
+            setButtonText (">" + typedText + "<");
         }
 
     return !(tab && plain);
+}
+
+void CalendarButtonPropertyComponent::commitTypedText()
+{
+    // The row keeps its date when the text is no date.
+    const auto typed = std::exchange (typedText, juce::String());
+    if (typed.isEmpty())
+        return;
+    if (const auto read = DateTime::fromTypedText (typed))
+        setDateTime (read->time);
+    else
+    {
+        restoreDateBeforeTyping();
+        TypedRows::refuse (this, getName() + ": " + TRANS ("ni datum") + " \"" + typed.trim() + "\"");
+    }
+}
+
+void CalendarButtonPropertyComponent::restoreDateBeforeTyping()
+{
+    // A date taken while its time was still being typed goes back with it,
+    // and a form's value that had none gets none.
+    date = dateBeforeTyping;
+    dateSet = setBeforeTyping;
+    if (dateValue.getValue() != valueBeforeTyping)
+        dateValue = valueBeforeTyping;
+    showDate (date);
 }

@@ -2,6 +2,7 @@
 
 #include "CalendarComponent.h"
 #include "MostrelButtonPropertyComponent.h"
+#include "TypedRows.h"
 #include "data/DateTime.h"
 
 /**
@@ -9,12 +10,15 @@
     month calendar as a pop-up inside the parent (the form), just below the row;
     picking a day with the left button takes it and closes the pop-up. With the
     button focused a date typed as day, month and year (5.3.2024) is taken the
-    moment it is complete; Return or Tab takes any date DateTime::fromTypedText
-    reads and refuses every other text with a box naming the row, which keeps
-    its date. The date is also written as "%Y-%m-%d %H:%M:%S" text
+    moment it is complete, its text staying open for a time to follow; Return,
+    Tab or a form's button (TypedRows::commitAll) takes any date
+    DateTime::fromTypedText reads, with its time, and refuses every other text
+    with a box naming the row, which keeps its date. The date is also written as "%Y-%m-%d %H:%M:%S" text
     into getDateValue(). Message thread only.
 */
-class CalendarButtonPropertyComponent : public MostrelButtonPropertyComponent, public CalendarComponentListener
+class CalendarButtonPropertyComponent : public MostrelButtonPropertyComponent,
+                                        public CalendarComponentListener,
+                                        public TypedRows::Pending
 {
 public:
     /** parent: the component inside which the pop-up opens (not owned);
@@ -50,17 +54,28 @@ public:
     bool isDateSet() const noexcept { return dateSet; }
     const juce::String& getTypedText() const noexcept { return typedText; }
 
+    /** Whether a date is being typed and not yet taken. */
+    bool hasTypedText() const override { return typedText.isNotEmpty(); }
+
+    /** Takes the date being typed, with its time when one follows it, as
+        Return does; any other text is refused naming the row, which keeps its
+        date. */
+    void commitTypedText() override;
+
     void buttonClicked() override;
     bool keyPressed (const juce::KeyPress&) override;
     void dayClicked (CalendarComponent*, ColouredTextComponent*, const juce::MouseEvent&) override;
     void selectedDateChanged (CalendarComponent*) override;
 
 private:
+    void restoreDateBeforeTyping();
+
     int number;
     juce::Component::SafePointer<juce::Component> parent;
-    juce::Time date;
-    bool dateSet = false;
+    juce::Time date, dateBeforeTyping;
+    bool dateSet = false, setBeforeTyping = false;
     juce::Value dateValue;
+    juce::var valueBeforeTyping;
     juce::String buttonText, typedText;
     CalendarSettings calendarSettings;
     std::unique_ptr<CalendarComponent> popup;

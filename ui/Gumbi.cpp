@@ -4,6 +4,7 @@
 #include "MostrelWindow.h"
 #include "MostrelWindowAction.h"
 #include "MostrelWindowSetup.h"
+#include "TypedRows.h"
 #include "WindowCommand.h"
 #include "WorkArea.h"
 #include "ui/Dialogs.h"
@@ -226,6 +227,17 @@ void Gumbi::buttonClicked (juce::Button* button)
     // window manager can finish and delete this window: check before every
     // further step.
     juce::Component::SafePointer<Gumbi> self (this);
+
+    // Every button but the closing ones reads the form's rows: a text still
+    // being typed is what the user means, and a row that refuses it stops the
+    // action before anything is done.
+    if (command != WindowCommand::close && command != WindowCommand::cancelAsking && !TypedRows::commitAll (*this))
+    {
+        MostrelLog::write ("Gumbi::buttonClicked", "a row refused its typed text");
+        return;
+    }
+    if (self == nullptr)
+        return;
 
     exitValue = command;
     action->errorText.clear();

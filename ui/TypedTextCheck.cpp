@@ -1,7 +1,7 @@
 #include "TypedTextCheck.h"
 
 #include "CheckedValueSource.h"
-#include "ui/Dialogs.h"
+#include "TypedRows.h"
 #include "data/StorableText.h"
 
 bool TypedTextCheck::accept (const juce::String& field, const juce::String& typed, juce::Component* shownOver,
@@ -11,7 +11,7 @@ bool TypedTextCheck::accept (const juce::String& field, const juce::String& type
     if (storable.wasOk())
         return true;
 
-    showMessageAsync (2, TRANS ("Napaka"), storable.getErrorMessage(), shownOver);
+    TypedRows::refuse (shownOver, storable.getErrorMessage());
     return false;
 }
 

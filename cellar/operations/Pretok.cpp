@@ -85,8 +85,12 @@ bool Pretok::limitQuantity()
     if (source.id <= 0 || target.id <= 0)
         return false;
 
+    // A quantity already typed is never cut to a lower end: the range keeps
+    // room for it, and the posting refuses it with the reason when the loss
+    // leaves too little in the source.
     const auto keep = source.getStock() - exact (kalo);
-    quantitySlider->setMaxVolume (std::min (keep, target.getFreeSpace()).toLitres(), -1.0);
+    const auto limit = std::min (keep, target.getFreeSpace());
+    quantitySlider->setMaxVolume (std::max (limit, exact (kolicina)).toLitres(), -1.0);
     return true;
 }
 

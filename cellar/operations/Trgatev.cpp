@@ -58,9 +58,10 @@ Trgatev::Trgatev() : KletnaOperacija (1, 2, 2, "Trgatev:cenamosta", 0.5), letnik
     most = 0.0;
 
     juce::Array<juce::PropertyComponent*> grapes;
-    MostrelPropertyPanel::addRow (
-        grapes, std::make_unique<MostrelNumberPropertyComponent> (grozdje, TRANS ("Quantity grapes"), 200,
-                                                                  MostrelNumberPropertyComponent::Kind::decimal));
+    MostrelPropertyPanel::addRow (grapes, std::make_unique<MostrelNumberPropertyComponent> (
+                                              grozdje, TRANS ("Quantity grapes"), 200,
+                                              MostrelNumberPropertyComponent::Kind::decimal,
+                                              MostrelNumberPropertyComponent::Limits{Quantity::decimals, 0.0, {}}));
     varietyPicker = MostrelPropertyPanel::addRow (
         grapes, std::make_unique<SortaButtonPropertyComponent> (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1));
     plotPicker = MostrelPropertyPanel::addRow (

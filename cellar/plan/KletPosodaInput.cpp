@@ -63,9 +63,10 @@ KletPosodaInput::KletPosodaInput (CellarRowMaker makeCellarRow) : SortaListener 
     MostrelPropertyPanel::addRow (
         vessel, std::make_unique<MostrelTextPropertyComponent> (oznaka, TRANS ("Oznaka"),
                                                                 ColumnWidths::limit ("posoda", "oznaka", 200), false));
-    MostrelPropertyPanel::addRow (
-        vessel, std::make_unique<MostrelNumberPropertyComponent> (volumen, TRANS ("Volumen"), 200,
-                                                                  MostrelNumberPropertyComponent::Kind::decimal));
+    MostrelPropertyPanel::addRow (vessel,
+                                  std::make_unique<MostrelNumberPropertyComponent> (
+                                      volumen, TRANS ("Volumen"), 200, MostrelNumberPropertyComponent::Kind::decimal,
+                                      MostrelNumberPropertyComponent::Limits{Quantity::decimals, 0.0, {}}));
     MostrelPropertyPanel::addRow (vessel, makeTypeChoice (tip));
     panel->addProperties (vessel);
 

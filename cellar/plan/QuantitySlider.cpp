@@ -3,7 +3,7 @@
 #include "cellar/Quantity.h"
 #include "data/NumberFormat.h"
 #include "data/NumberParse.h"
-#include "ui/Dialogs.h"
+#include "ui/TypedRows.h"
 #include "ui/MostrelNumberPropertyComponent.h"
 
 #include <cmath>
@@ -35,37 +35,46 @@ double QuantitySlider::getValueFromText (const juce::String& text)
     if (suffix.isNotEmpty() && typed.endsWith (suffix))
         typed = typed.dropLastCharacters (suffix.length()).trim();
 
-    const auto number =
-        MostrelNumberPropertyComponent::accept (typed, wholeNumbers ? MostrelNumberPropertyComponent::Kind::whole
-                                                                    : MostrelNumberPropertyComponent::Kind::decimal);
-    if (number.isVoid() || typed.isEmpty())
+    const auto kind =
+        wholeNumbers ? MostrelNumberPropertyComponent::Kind::whole : MostrelNumberPropertyComponent::Kind::decimal;
+    if (typed.isEmpty())
     {
         refuse (TRANS ("ni stevilo") + " \"" + text.trim() + "\"");
         return had;
     }
+    if (const auto why = MostrelNumberPropertyComponent::refusal (typed, kind, {getNumDecimals(), {}, {}});
+        why.isNotEmpty())
+    {
+        refuse (why);
+        return had;
+    }
+    const auto number = MostrelNumberPropertyComponent::accept (typed, kind);
 
     // The range's low end is a hair above nought: nought is what it stands for.
     const auto value = Quantity::fromLitres (stringToDouble (number.toString()));
     const auto highest = Quantity::fromLitres (getMaximum());
     if (value.isNegative() || value > highest)
     {
-        refuse ("\"" + text.trim() + "\" " + TRANS ("ni v obsegu") + " " + formatNumber2 (0.0) + " - "
-                + formatNumber2 (highest.toLitres()));
+        refuse ("\"" + text.trim() + "\" " + TRANS ("ni v obsegu") + " " + shown (0.0) + " - "
+                + shown (highest.toLitres()));
         return had;
     }
     return value.toLitres();
 }
 
+juce::String QuantitySlider::shown (double value) const
+{
+    return wholeNumbers ? formatNumber0 (std::round (value)) : formatNumber (value, Quantity::decimals);
+}
+
 juce::String QuantitySlider::getTextFromValue (double value)
 {
-    const int decimals = juce::jmin (getNumDecimalPlacesToDisplay(), 6);
-    const auto number = decimals > 0 ? formatNumber (value, decimals) : formatNumber0 (std::round (value));
-    return number + getTextValueSuffix();
+    // The range's low end is a hair above nought, or a hair itself while
+    // there is nothing to take: the row's own places show both as nought.
+    return shown (value) + getTextValueSuffix();
 }
 
 void QuantitySlider::refuse (const juce::String& why)
 {
-    // Not waiting for the box: the refusal comes while the slider's text
-    // editor is closing.
-    showMessageAsync (2, TRANS ("Napaka"), caption + ": " + why, this);
+    TypedRows::refuse (this, caption + ": " + why);
 }

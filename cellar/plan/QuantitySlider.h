@@ -1,14 +1,17 @@
 #pragma once
 
+#include "cellar/Quantity.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
     The slider of a quantity row: dragging moves in steps (whole litres on a
     large range), while a typed quantity and both ends are held to the
     hundredth, so that what the user types is what the form books. A typed text
-    is taken only when it is a number (as a form's number row takes it) and
-    lies within the range; otherwise a box names the row and says why, and the
-    slider keeps the value it had. Message thread only.
+    is taken only when it is a number (as a form's number row takes it) with
+    no more decimals than the row keeps and lies within the range; otherwise
+    a box names the row and says why (TypedRows::refuse), and the slider
+    keeps the value it had. Message thread only.
 */
 class QuantitySlider : public juce::Slider
 {
@@ -28,11 +31,18 @@ public:
     double getValueFromText (const juce::String& text) override;
 
     /** The quantity as every other field shows a number: the user's decimal
-        separator, the range's places, and the low end (a hair above nought)
+        separator, the row's places (none for whole pieces, else the
+        hundredths a quantity keeps), and the low end (a hair above nought)
         as nought. */
     juce::String getTextFromValue (double value) override;
 
+    /** How many decimals a typed quantity may have: 0 for whole pieces, else
+        the hundredths; a third decimal is refused naming the row. */
+    int getNumDecimals() const noexcept { return wholeNumbers ? 0 : Quantity::decimals; }
+
 private:
+    juce::String shown (double value) const;
+
     void refuse (const juce::String& why);
 
     juce::String caption;

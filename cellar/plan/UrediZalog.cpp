@@ -36,9 +36,10 @@ UrediZalog::UrediZalog (const juce::XmlElement* browserRow, const posoda& vessel
     juce::Array<juce::PropertyComponent*> transfer;
     posodaPicker = PosodaButtonPropertyComponent::addWithState (transfer, TRANS ("Cistern label in"), this, 1, stanje);
     sortaPicker = WineFormSections::addVarietyAndVintage (transfer, this, letnik);
-    MostrelPropertyPanel::addRow (
-        transfer, std::make_unique<MostrelNumberPropertyComponent> (kolicina, TRANS ("Quantity"), 200,
-                                                                    MostrelNumberPropertyComponent::Kind::decimal));
+    MostrelPropertyPanel::addRow (transfer,
+                                  std::make_unique<MostrelNumberPropertyComponent> (
+                                      kolicina, TRANS ("Quantity"), 200, MostrelNumberPropertyComponent::Kind::decimal,
+                                      MostrelNumberPropertyComponent::Limits{Quantity::decimals, {}, {}}));
     panel->addSection (TRANS ("Transfer Section"), transfer, true);
 
     const auto typing = WineFormSections::addTyping (*panel, this, 2, tipLetnik, kvaliteta);

@@ -1,6 +1,7 @@
 #include "Kompozicija.h"
 
 #include "cellar/Quantity.h"
+#include "data/Decimal.h"
 #include "data/MostrelLog.h"
 #include "data/SQLtoXml.h"
 
@@ -45,6 +46,18 @@ const ColumnSpec& Kompozicija::getLayout()
 Kompozicija::Kompozicija (const juce::String& query) : PregledBaze (query, 0, getLayout()) {}
 
 Kompozicija::~Kompozicija() = default;
+
+namespace
+{
+    // The litres as the decimal they were written as, rounded to the
+    // hundredth by the money's rule: 1.005 is 1.01 and 2.675 is 2.68, not
+    // what the binary fractions just below them round to.
+    Quantity toHundredth (double litres)
+    {
+        return Quantity::fromHundredths (Decimal::fromDouble (litres).rounded (Quantity::decimals).getUnits()
+                                         / (Decimal::unitsPerOne / 100));
+    }
+} // namespace
 
 bool Kompozicija::dodajVino (int serijaId, int vinoId, double volumen, int posodaId, SQLtoXml* data)
 {
@@ -99,9 +112,8 @@ bool Kompozicija::dodajVino (int serijaId, int vinoId, double volumen, int posod
     }
 
     return data->sqlQueryNA ("INSERT INTO kompozicija(serija,vino,volumen,posoda) VALUES(" + quotedInt (serijaId) + ","
-                             + quotedInt (vinoId) + ",'"
-                             + (Quantity::fromLitres (volumen) + Quantity::fromLitres (previous)).toSql() + "',"
-                             + quotedInt (posodaId) + ")");
+                             + quotedInt (vinoId) + ",'" + (toHundredth (volumen) + toHundredth (previous)).toSql()
+                             + "'," + quotedInt (posodaId) + ")");
 }
 
 std::unique_ptr<Kompozicija> createKompozicija (const serija& batch)

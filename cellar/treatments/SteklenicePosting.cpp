@@ -230,7 +230,8 @@ juce::Result Steklenice::postBottling (SQLtoXml& data, int count, Quantity volum
                                         (part.kalo - Quantity::share (volumes[0], lossVolume, stock)).toLitres());
         }
 
-        if (!outflow.transfer (2, vessel.id, part.ven, wine))
+        // A wine whose share rounds to nothing moves nothing and writes no row.
+        if (part.ven.isPositive() && !outflow.transfer (2, vessel.id, part.ven, wine))
             return failure (TRANS ("belezenje pretok ni uspela"),
                             "ERROR:Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
 
@@ -240,7 +241,8 @@ juce::Result Steklenice::postBottling (SQLtoXml& data, int count, Quantity volum
             return failure (TRANS ("belezenje pretok ni uspela"),
                             "Pretok ni uspel. Nismo uspeli odtociti iz  posode.(sprememba tabele zaloga)");
 
-        if (!Kompozicija::dodajVino (batch.id, wine, part.noter.toLitres(), vessel.id, &data))
+        if (part.noter.isPositive()
+            && !Kompozicija::dodajVino (batch.id, wine, part.noter.toLitres(), vessel.id, &data))
             return failure (
                 TRANS ("Pretok ni uspel. Nismo uspeli napolniti serije iz posode. (vnos v tabelo kompozicija)"),
                 "Pretok ni uspel. Nismo uspeli sprazniti vina iz posode. (vnos v tabelo pretok)");

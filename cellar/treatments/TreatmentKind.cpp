@@ -17,6 +17,8 @@ namespace
     // concentration and share.
     constexpr int quantityUnitMask = 15;
     constexpr float kindUnitShare = 0.3f;
+    // The treatment row keeps its quantity to the hundredth.
+    constexpr int quantityDecimals = 2;
 
     // The keys are looked up by the kind's name at run time; they are listed
     // here so that every translation file is checked for them.
@@ -99,9 +101,9 @@ juce::Array<juce::PropertyComponent*> TreatmentKind::createProperties (Values& v
     MostrelPropertyPanel::addRow (
         rows, std::make_unique<SredstvoValButton> (bit, agentText, juce::translate (agentKey), owner, slot));
     if (hasQuantity())
-        MostrelPropertyPanel::addRow (rows, ValUnitPropertyComponent::loadAndCreate (values.kolicina, values.e_kolicina,
-                                                                                     juce::translate (quantityKey),
-                                                                                     quantityUnitMask, kindUnitShare));
+        MostrelPropertyPanel::addRow (rows, ValUnitPropertyComponent::loadAndCreate (
+                                                values.kolicina, values.e_kolicina, juce::translate (quantityKey),
+                                                quantityUnitMask, kindUnitShare, {quantityDecimals, 0.0, {}}));
     if (hasNote())
         MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
                                                 values.opis, juce::translate (noteKey), noteChars, true));

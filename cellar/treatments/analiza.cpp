@@ -49,6 +49,18 @@ namespace
         return measures[measure].unitMask != 0;
     }
 
+    /** What a measure's row takes: the decimals its column keeps, and what
+        can be measured at all: no measure is negative, a pH lies within 0-14. */
+    MostrelNumberPropertyComponent::Limits limitsOf (int measure)
+    {
+        MostrelNumberPropertyComponent::Limits limits;
+        limits.decimals = measures[measure].decimals;
+        limits.lowest = 0.0;
+        if (juce::String (measures[measure].column) == "ph")
+            limits.highest = 14.0;
+        return limits;
+    }
+
     juce::String unitKey (int measure)
     {
         return "analiza:" + analiza::getUnitColumn (measure);
@@ -97,14 +109,15 @@ juce::Array<juce::PropertyComponent*> analiza::createProperties (Values& values,
     for (int m = 0; m < numMeasures; ++m)
     {
         const auto label = juce::translate (measures[m].labelKey);
+        const auto limits = limitsOf (m);
         if (hasUnit (m))
             MostrelPropertyPanel::addRow (
                 rows, ValUnitPropertyComponent::loadAndCreate (values.value[(size_t) m], values.unit[(size_t) m], label,
-                                                               measures[m].unitMask, analizaUnitShare));
+                                                               measures[m].unitMask, analizaUnitShare, limits));
         else
-            MostrelPropertyPanel::addRow (
-                rows, std::make_unique<MostrelNumberPropertyComponent> (values.value[(size_t) m], label, textChars,
-                                                                        MostrelNumberPropertyComponent::Kind::decimal));
+            MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                                    values.value[(size_t) m], label, textChars,
+                                                    MostrelNumberPropertyComponent::Kind::decimal, limits));
     }
     MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelTextPropertyComponent> (values.drugo, TRANS ("analiza_drugo"), textChars, false));

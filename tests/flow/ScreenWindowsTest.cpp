@@ -5,12 +5,17 @@
 #include "app/MostrelTabbedComponent.h"
 #include "app/PropertiesMostrel.h"
 #include "cellar/operations/Trgatev.h"
+#include "records/ValUnitPropertyComponent.h"
 #include "data/SettingsStore.h"
 #include "data/MostrelPaths.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/ui/ManagerRequests.h"
 #include "tests/ui/WindowStack.h"
+#include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/MWManager.h"
+#include "ui/MostrelNumberPropertyComponent.h"
+#include "ui/MostrelPropertyPanel.h"
+#include "ui/WindowCommand.h"
 #include "ui/PlaceKeeper.h"
 #include "ui/ValButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
@@ -527,4 +532,137 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
     std::cout << "walked " << walked.size() << ": " << walked.joinIntoString ("; ") << "\n";
     std::cout << "not opened " << notOpened.size() << ": " << notOpened.joinIntoString ("; ") << "\n";
     EXPECT_GE (walked.size(), main->getNumButtons());
+}
+
+namespace
+{
+    /** A row of a form that a user types into, with the texts it must refuse. */
+    struct TypedRow
+    {
+        juce::Component* row;
+        juce::Component* keys; ///< what takes the keys: the row, or a date row's button
+        juce::StringArray refused;
+    };
+
+    /** Every row of the form a user can type into now (shown and enabled),
+        every section opened first. */
+    std::vector<TypedRow> typedRowsOf (juce::Component& form)
+    {
+        for (auto* panel : rowsOf<MostrelPropertyPanel> (form))
+            for (int s = 0; s < panel->getSectionNames().size(); ++s)
+                panel->setSectionOpen (s, true);
+
+        std::vector<TypedRow> rows;
+        const auto usable = [] (juce::Component* c) { return c->isShowing() && c->isEnabled(); };
+        for (auto* row : rowsOf<juce::PropertyComponent> (form))
+        {
+            if (!usable (row))
+                continue;
+            if (auto* date = dynamic_cast<CalendarButtonPropertyComponent*> (row))
+            {
+                if (auto* button = rowsOf<juce::Button> (*date).getFirst())
+                    rows.push_back ({row, button, {"31.02.2026", "1.6.24", "1.6.2024 14"}});
+            }
+            else if (dynamic_cast<MostrelNumberPropertyComponent*> (row) != nullptr
+                     || dynamic_cast<ValUnitPropertyComponent*> (row) != nullptr)
+            {
+                rows.push_back ({row, row, {"3a0"}});
+            }
+        }
+        return rows;
+    }
+
+    /** The row count of every table: a form that stored nothing leaves it as it was. */
+    std::string rowCounts (TestDatabase& db)
+    {
+        std::string counts;
+        for (auto& table : db.rows ("SELECT table_name FROM information_schema.tables WHERE "
+                                    "table_schema=DATABASE() ORDER BY table_name"))
+            counts += *table[0] + ":" + db.value ("SELECT COUNT(*) FROM `" + *table[0] + "`") + " ";
+        return counts;
+    }
+} // namespace
+
+// Every form a screen of the main window opens, walked as a user who types
+// and goes straight for the button: each row a user can type into is given
+// the texts it refuses with key events, and the form's OK or Save is clicked
+// with the pointer. Each time the window stays open, one box names the row
+// and the text, and no table gains or loses a row. A screen that opens a form
+// and is missing from the walk's list fails it, as does a listed one whose
+// rows were not walked.
+TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
+{
+    const juce::StringArray walkedForms = {"Trgatev", "Pretok", "Opravilo", "Steklenice", "Blagajna"};
+    juce::StringArray formsSeen;
+    // A print dialog ("Natisni") an earlier test of this program left modal
+    // would take every key and click of this walk.
+    while (auto* modal = juce::Component::getCurrentlyModalComponent())
+        modal->exitModalState (0);
+    // Each form opens where a new one does, whatever the walks before left.
+    for (const auto& screen : MainContentComponent::getScreenButtons())
+        SettingsStore::current().removeValue (MostrelWindow::positionKey (juce::translate (screen.title)));
+    for (int i = 0; i < main->getNumButtons(); ++i)
+    {
+        const auto caption = main->getButton (i)->getButtonText();
+        SCOPED_TRACE (caption);
+        juce::Component::SafePointer<MostrelWindow> window (openScreen (i));
+        ASSERT_NE (window, nullptr);
+        auto* form = window->getWindowAction()->getComponent();
+        auto* ok = barButton (*window, WindowCommand::ok);
+        if (ok == nullptr)
+            ok = barButton (*window, WindowCommand::save);
+        const auto rows = form != nullptr ? typedRowsOf (*form) : std::vector<TypedRow>();
+        if (rows.empty() || ok == nullptr)
+        {
+            window->closeMW();
+            pump (100);
+            continue;
+        }
+        formsSeen.add (caption);
+
+        for (const auto& r : rows)
+            for (const auto& typed : r.refused)
+            {
+                SCOPED_TRACE (r.row->getName() + " typed \"" + typed + "\"");
+                const auto before = rowCounts (*db);
+                // A user scrolls the row into view before clicking into it.
+                if (auto* view = r.row->findParentComponentOfClass<juce::Viewport>())
+                    if (auto* content = view->getViewedComponent())
+                    {
+                        view->setViewPosition (0, content->getLocalPoint (r.row, juce::Point<int>()).y);
+                        pump (20);
+                    }
+                if (r.keys != r.row)
+                {
+                    ASSERT_TRUE (focusOn (*r.keys));
+                    pressKeys (*r.keys, typed);
+                    ASSERT_EQ (dynamic_cast<CalendarButtonPropertyComponent*> (r.row)->getTypedText(), typed)
+                        << "the keys reach the date row";
+                }
+                else
+                    ASSERT_TRUE (typeKeysInto (*r.keys, typed));
+                const auto boxes = dialogs.getShown().size();
+                clickWithPointer (*ok);
+                pump (50);
+
+                ASSERT_NE (window, nullptr) << "the window stays open";
+                EXPECT_EQ (rowCounts (*db), before);
+                juce::StringArray shown;
+                for (auto b = boxes; b < dialogs.getShown().size(); ++b)
+                    shown.add (dialogs.getShown()[b].text);
+                ASSERT_EQ (dialogs.getShown().size(), boxes + 1) << "one box: " << shown.joinIntoString (" | ");
+                const auto& text = dialogs.getShown().back().text;
+                EXPECT_TRUE (text.startsWith (r.row->getName() + ": ")) << text;
+                EXPECT_TRUE (text.contains ("\"" + typed.trim() + "\"")) << text;
+
+                // The user gives up on the row the focus went back to.
+                for (auto* label : rowsOf<juce::Label> (*form))
+                    label->hideEditor (true);
+                pump (20);
+            }
+        window->closeMW();
+        pump (100);
+    }
+    EXPECT_EQ (formsSeen.joinIntoString (", "), walkedForms.joinIntoString (", "))
+        << "every form is walked, and only forms";
 }

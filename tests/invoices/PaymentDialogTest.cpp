@@ -1,7 +1,9 @@
 #include "tests/invoices/PaymentsFixture.h"
 
 #include "ui/MostrelWindow.h"
+#include "ui/CalendarButtonPropertyComponent.h"
 #include "ui/RTextPropertyComponent.h"
+#include "ui/WindowCommand.h"
 
 namespace
 {
@@ -201,5 +203,65 @@ namespace
         EXPECT_EQ (field (*emptyDialog, "Stara placila"), "");
         EXPECT_FALSE (emptyDialog->okAction());
         EXPECT_EQ (emptyDialog->getErrorMessage(), juce::translate ("Racun ni izbran"));
+    }
+} // namespace
+
+namespace
+{
+    // The payment date typed into "Placano dne" and Save clicked with the
+    // pointer, the date never ended with Return: the payment is booked on the
+    // date typed, never today; a date that does not exist books nothing.
+    TEST_F (PaymentDialogTest, theTypedPaymentDateIsWhatSaveBooksAndAnImpossibleOneBooksNothing)
+    {
+        const struct
+        {
+            const char* typed;
+            const char* booked; ///< null: refused
+        } cases[] = {
+            {"2024-06-01", "2024-06-01 12:00:00"},
+            {"1.6.2024 14:30", "2024-06-01 14:30:00"},
+            {"31.02.2024", nullptr},
+            {"1.6.24", nullptr},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.typed);
+            const int id = addDocument (0, 50, "30");
+            const auto row = rowOf (id, 0, "100.00", "18.03");
+            auto* window = dynamic_cast<MostrelWindow*> (Racun::Placaj::launch (row.get(), nullptr, opener));
+            auto* dialog = screenOf<Racun::Placaj> (window);
+            ASSERT_NE (dialog, nullptr);
+            juce::Component::SafePointer<MostrelWindow> open (window);
+            pump();
+
+            ASSERT_TRUE (typeKeysInto (*rowCaptioned<RTextPropertyComponent> (*dialog, "Placana vrednost"), "70"));
+            auto* date = rowCaptioned<CalendarButtonPropertyComponent> (*dialog, "Placano dne");
+            ASSERT_NE (date, nullptr);
+            auto* dateButton = rowsOf<juce::Button> (*date).getFirst();
+            ASSERT_TRUE (dateButton != nullptr && focusOn (*dateButton));
+            pressKeys (*dateButton, c.typed);
+
+            auto* save = barButton (*window, WindowCommand::ok);
+            ASSERT_NE (save, nullptr);
+            const auto boxes = dialogs.getShown().size();
+            clickWithPointer (*save);
+            pump();
+
+            if (c.booked != nullptr)
+            {
+                EXPECT_EQ (open, nullptr) << "Save closes the dialog";
+                EXPECT_EQ (paid (id), "100.00");
+                EXPECT_EQ (column (id, "datumplacila"), c.booked);
+                continue;
+            }
+            ASSERT_NE (open, nullptr) << "the dialog stays open";
+            EXPECT_EQ (paid (id), "30.00");
+            EXPECT_EQ (list (id), "");
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+            EXPECT_TRUE (dialogs.getShown().back().text.startsWith (juce::translate ("Placano dne") + ": "))
+                << dialogs.getShown().back().text;
+            click (window, 0);
+            pump();
+        }
     }
 } // namespace

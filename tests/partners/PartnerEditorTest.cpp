@@ -188,13 +188,13 @@ TEST_F (PartnerEditor, theDiscountIsKeptBetweenNoughtAndAHundredAndTheTermIsNotN
     struct Case
     {
         const char *popust, *rokplacila, *expected;
-        size_t refusals; ///< texts that are not numbers, each refused with a message
+        const char* refusedRow; ///< the row a text that is no number stops the save at, in its one box
     };
-    const Case cases[] = {{"150", "0", "100|0", 0},
-                          {"-5", "-3", "0|0", 0},
-                          {"12,5", "abc", "12.5|0", 1},
-                          {"7", "30", "7|30", 0},
-                          {"5%", "30 dni", "0|0", 2}};
+    const Case cases[] = {{"150", "0", "100|0", nullptr},
+                          {"-5", "-3", "0|0", nullptr},
+                          {"12,5", "abc", "", "stranka_rokplacila"},
+                          {"7", "30", "7|30", nullptr},
+                          {"5%", "30 dni", "", "stranka_popust"}};
     int n = 0;
     for (auto& c : cases)
     {
@@ -206,9 +206,18 @@ TEST_F (PartnerEditor, theDiscountIsKeptBetweenNoughtAndAHundredAndTheTermIsNotN
         const auto before = dialogs.getShown().size();
         text (*form, "stranka_popust")->setText (c.popust);
         text (*form, "stranka_rokplacila")->setText (c.rokplacila);
-        EXPECT_EQ (dialogs.getShown().size() - before, c.refusals) << c.popust << " " << c.rokplacila;
         save();
+        pump();
         EXPECT_EQ (stored ("popust,rokplacila", "ime='" + name.toStdString() + "'"), c.expected) << c.popust;
+        if (c.refusedRow == nullptr)
+        {
+            EXPECT_EQ (dialogs.getShown().size(), before) << c.popust << " " << c.rokplacila;
+            continue;
+        }
+        ASSERT_EQ (dialogs.getShown().size() - before, 1u) << c.popust << " " << c.rokplacila;
+        EXPECT_TRUE (
+            dialogs.getShown().back().text.startsWith (juce::translate (c.refusedRow) + ": " + TRANS ("ni stevilo")))
+            << dialogs.getShown().back().text;
     }
 }
 
@@ -219,6 +228,7 @@ TEST_F (PartnerEditor, aTermThatIsNotANumberIsRefusedAndTheStoredOneKept)
     ASSERT_NE (form, nullptr);
     auto* term = text (*form, "stranka_rokplacila");
     term->setText ("abc");
+    pump();
     EXPECT_EQ (term->getText(), "15");
     EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("stranka_rokplacila") + ": " + TRANS ("ni stevilo")));
     save();
@@ -237,9 +247,11 @@ TEST_F (PartnerEditor, aNameIsStoredAsTypedOrRefusedWithItsMessageBeforeAnything
         text (*form, "stranka_ime")->setText (typedBefore);
         choose (choice (*form, "stranka_DDV"), TRANS ("ni DDV zavezanec"));
         const auto before = dialogs.getShown().size();
+        const auto partners = db.value ("SELECT COUNT(*) FROM stranka");
         text (*form, "stranka_ime")->setText (t.text);
         text (*form, "stranka_dolgoime")->setText (t.text);
         save();
+        pump();
 
         const auto stored = u8 (db.value ("SELECT CONCAT(ime,'|',dolgoime) FROM stranka WHERE id=(SELECT MAX(id) FROM "
                                           "stranka)")
@@ -251,13 +263,14 @@ TEST_F (PartnerEditor, aNameIsStoredAsTypedOrRefusedWithItsMessageBeforeAnything
             continue;
         }
 
-        // Each row names itself; the name typed before stands, and the long
-        // name is taken from it as for an empty one.
-        EXPECT_EQ (stored, typedBefore + "|" + typedBefore);
-        for (auto* row : {"stranka_ime", "stranka_dolgoime"})
-            EXPECT_TRUE (dialogs.anyShownContaining (juce::translate (row) + ": " + TRANS ("znak_ni_shranljiv") + " \""
-                                                     + awkwardCharacter() + "\" (" + awkwardCodePoint + ")"))
-                << row;
+        // The save stops at the first row that refused its text, named in
+        // one box, and stores nothing.
+        EXPECT_EQ (db.value ("SELECT COUNT(*) FROM stranka"), partners);
+        ASSERT_EQ (dialogs.getShown().size(), before + 1);
+        EXPECT_TRUE (dialogs.getShown().back().text.startsWith (juce::translate ("stranka_ime") + ": "
+                                                                + TRANS ("znak_ni_shranljiv") + " \""
+                                                                + awkwardCharacter() + "\" (" + awkwardCodePoint + ")"))
+            << dialogs.getShown().back().text;
     }
 }
 

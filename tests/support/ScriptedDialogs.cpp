@@ -73,6 +73,15 @@ bool ScriptedDialogs::anyShownContaining (const juce::String& fragment) const
     return false;
 }
 
+int ScriptedDialogs::countShownContaining (const juce::String& fragment) const
+{
+    int n = 0;
+    for (auto& s : shown)
+        if (s.title.contains (fragment) || s.text.contains (fragment))
+            ++n;
+    return n;
+}
+
 int ScriptedDialogs::answer (Kind kind, int icon, const juce::String& title, const juce::String& text)
 {
     record ({kind, icon, title, text});

@@ -49,6 +49,9 @@ public:
     int getUnexpected() const noexcept { return unexpected; }
     bool anyShownContaining (const juce::String& fragment) const;
 
+    /** How many boxes so far have the fragment in their title or text. */
+    int countShownContaining (const juce::String& fragment) const;
+
     int answer (Kind, int, const juce::String&, const juce::String&) override;
     int answerTexts (int, const juce::String&, const juce::String&, juce::StringArray&) override;
     juce::File chooseFile (Kind, const juce::String&, const juce::File&) override;

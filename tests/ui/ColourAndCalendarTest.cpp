@@ -280,8 +280,14 @@ TEST_F (DatePropertyTest, aTypedDateIsTakenOnTheKeyThatCompletesIt)
             EXPECT_EQ (date.getButtonText(), ">05-03-202<");
         }
     }
-    EXPECT_EQ (date.getButtonText(), "2024-03-05");
     EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 12:00:00");
+    // The text stays open for a time to follow the date.
+    EXPECT_EQ (date.getButtonText(), ">05-03-2024<");
+    for (auto c : juce::String (" 14:30"))
+        date.keyPressed (juce::KeyPress (c, {}, c));
+    EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 14:30:00");
+    date.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (date.getButtonText(), "2024-03-05");
     EXPECT_EQ (date.getTypedText(), "");
 
     for (auto c : juce::String ("05-03"))
@@ -290,6 +296,7 @@ TEST_F (DatePropertyTest, aTypedDateIsTakenOnTheKeyThatCompletesIt)
     EXPECT_EQ (date.getButtonText(), ">05-0<");
     date.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (date.getButtonText(), "2024-03-05");
+    EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 14:30:00") << "a text that is no date changes nothing";
 
     EXPECT_FALSE (date.keyPressed (juce::KeyPress (juce::KeyPress::tabKey)));
     EXPECT_TRUE (date.keyPressed (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
@@ -299,7 +306,14 @@ TEST_F (DatePropertyTest, aTypedDateIsTakenOnTheKeyThatCompletesIt)
     for (auto c : juce::String ("31-13-2024"))
         date.keyPressed (juce::KeyPress (c, {}, c));
     date.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 12:00:00") << "month 13 is never taken";
+    EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 14:30:00") << "month 13 is never taken";
+
+    // Escape puts back the date a text had taken while its time was typed.
+    for (auto c : juce::String ("1.6.2024 1"))
+        date.keyPressed (juce::KeyPress (c, {}, c));
+    EXPECT_EQ (date.getDateValue().toString(), "2024-06-01 12:00:00");
+    date.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_EQ (date.getDateValue().toString(), "2024-03-05 14:30:00");
 }
 
 TEST_F (DatePropertyTest, returnTakesATypedDateOrRefusesTheTextNamingTheRow)
@@ -316,6 +330,9 @@ TEST_F (DatePropertyTest, returnTakesATypedDateOrRefusesTheTextNamingTheRow)
         {"1.6.24", nullptr},
         {"1.6.2024", "2024-06-01 12:00:00"},
         {"2024-06-01", "2024-06-01 12:00:00"},
+        {"1.6.2024 14:30", "2024-06-01 14:30:00"},
+        {"1.6.2024 14", nullptr},
+        {"1.6.2024 25:00", nullptr},
     };
     for (const auto& c : cases)
     {

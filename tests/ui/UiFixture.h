@@ -55,3 +55,26 @@ template <typename Row> Row* rowCaptioned (juce::Component& c, const char* capti
     whole text replaced and the editor closed. Returns what the row then shows
     (empty for a null row or one without a label). */
 juce::String typeInto (juce::Component* row, const juce::String& typed);
+
+/** Gives the keyboard focus to a component of a window on the screen, waiting
+    until the window manager has handed its window the focus. */
+bool focusOn (juce::Component& c);
+
+/** Key events of c's window, one key press per character, as the keyboard
+    sends them to the focused component. */
+void pressKeys (juce::Component& c, const juce::String& text);
+
+/** Types into a row with the keyboard, as a user who clicks into it does: a
+    pointer click on its label (never a unit choice's) opens the editor (all selected), the text is
+    typed key by key (an empty text: Backspace), the editor left open. False
+    without an editor that took the focus. */
+bool typeKeysInto (juce::Component& row, const juce::String& text);
+
+/** A click of the left mouse button at the centre of c, through its window:
+    the press and the release reach whatever stands there. */
+void clickWithPointer (juce::Component& c);
+
+class MostrelWindow;
+
+/** The button of a command in a window's button bar, or null. */
+juce::Button* barButton (MostrelWindow& window, int command);

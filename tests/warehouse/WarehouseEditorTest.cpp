@@ -286,19 +286,16 @@ TEST_F (WarehouseEditor, aWarehouseNameIsStoredAsTypedOrRefusedWithItsMessage)
         ASSERT_NE (form, nullptr);
         const auto before = dialogs.getShown().size();
         text (*form, "Ime nove skladisca")->setText (t.text);
-        if (!t.storable)
-        {
-            ASSERT_EQ (dialogs.getShown().size(), before + 1);
-            EXPECT_TRUE (dialogs.getShown().back().text.startsWith (TRANS ("Ime nove skladisca") + ": ")
-                         && dialogs.getShown().back().text.contains (awkwardCodePoint));
-            EXPECT_EQ (form->getNameValue().toString(), "");
-        }
         click (editor->childWindow.get(), 1);
         pump();
         if (!t.storable)
         {
-            // Nothing else was typed: the form says a name is missing and stays open.
-            EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Vnesite ime skladisca!")));
+            // The OK stops at the refusal, in its one box, and the form stays open.
+            ASSERT_EQ (dialogs.getShown().size(), before + 1);
+            EXPECT_TRUE (dialogs.getShown().back().text.startsWith (TRANS ("Ime nove skladisca") + ": ")
+                         && dialogs.getShown().back().text.contains (awkwardCodePoint));
+            EXPECT_EQ (form->getNameValue().toString(), "");
+            ASSERT_NE (editor->childWindow.get(), nullptr);
             click (editor->childWindow.get(), 0);
             pump();
             continue;

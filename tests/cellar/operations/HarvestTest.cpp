@@ -210,9 +210,14 @@ TEST_F (HarvestForm, grapesTypedAsSomethingElseThanANumberAreRefusedAndTheLastMa
     auto* row = grapesRowOf (*editor);
     ASSERT_NE (row, nullptr);
 
+    // The OK that ended the text stops at its refusal; the next one posts
+    // what the row kept.
     row->setText ("5OO");
     EXPECT_EQ (editor->grozdje.toString(), "500");
-    EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("Quantity grapes") + ": " + TRANS ("ni stevilo")));
+    EXPECT_FALSE (pressOk());
+    EXPECT_EQ (data.db.value ("SELECT COUNT(*) FROM trgatev"), "0");
+    pump();
+    EXPECT_EQ (dialogs.countShownContaining (juce::translate ("Quantity grapes") + ": " + TRANS ("ni stevilo")), 1);
     ASSERT_TRUE (pressOk()) << lastError();
     EXPECT_EQ (data.db.value ("SELECT volumen FROM trgatev"), "500");
 }

@@ -4,6 +4,7 @@
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/LockedSection.h"
 #include "data/SettingsStore.h"
+#include "ui/WindowCommand.h"
 
 #include <functional>
 
@@ -307,4 +308,59 @@ TEST_F (TransferForm, theLossLowersTheLargestQuantityWithinTheTargetsFreeSpace)
     editor->setPosodaIDN (posoda(), 1);
     EXPECT_FALSE (quantity.isEnabled());
     EXPECT_FALSE (loss.isEnabled());
+}
+
+// A quantity typed first and a loss typed after it, OK clicked with the
+// pointer: the loss lowers the quantity's end, but never the quantity typed,
+// which is posted as typed or refused with the reason, nothing stored.
+TEST_F (TransferForm, aTypedQuantityIsNeverCutByTheLossTypedAfterIt)
+{
+    struct Case
+    {
+        const char *quantity, *loss;
+        const char* refusal; ///< null: posted as typed
+        const char *in, *out, *lost;
+    };
+    const Case cases[] = {
+        {"392,00", "20,00", "Volumen pretoka je vecji od zaloge"},
+        {"400", "0,50", "Volumen pretoka je vecji od zaloge"},
+        {"123,27", "1,27", nullptr, "123.27", "124.54", "1.27"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.quantity) + " then " + c.loss);
+        const int source = vesselWith ("Iz", 1000, {{data.rebula, 2020, "400.00"}});
+        const int target = data.addVessel ("V", 1000);
+        auto* editor = fill (source, target, 0, 0);
+        ASSERT_NE (editor, nullptr);
+        ASSERT_TRUE (typeKeysInto (editor->getQuantitySlider()->getSlider(), c.quantity));
+        ASSERT_TRUE (typeKeysInto (editor->getLossSlider()->getSlider(), c.loss));
+
+        const auto before = snapshot();
+        auto* ok = barButton (*window, WindowCommand::ok);
+        ASSERT_NE (ok, nullptr);
+        const auto boxes = dialogs.getShown().size();
+        clickWithPointer (*ok);
+        pump();
+
+        if (c.refusal != nullptr)
+        {
+            ASSERT_TRUE (isOpen());
+            EXPECT_EQ (snapshot(), before);
+            EXPECT_EQ (dialogs.getShown().size(), boxes + 1);
+            EXPECT_TRUE (dialogs.getShown().back().text.contains (juce::translate (c.refusal)))
+                << dialogs.getShown().back().text;
+            EXPECT_EQ (editor->getQuantitySlider()->getQuantity().toSql(),
+                       Quantity::fromLitres (juce::String (c.quantity).replace (",", ".").getDoubleValue()).toSql())
+                << "the typed quantity stays";
+            window->closeMW();
+            pump();
+            continue;
+        }
+        EXPECT_FALSE (isOpen());
+        const auto wine = winesOf (source).front();
+        EXPECT_EQ (movements (target), wine + ":1:" + c.in);
+        EXPECT_EQ (movements (source), wine + ":2:" + c.out);
+        EXPECT_EQ (losses(), wine + ":" + c.lost);
+    }
 }

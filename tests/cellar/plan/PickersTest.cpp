@@ -279,6 +279,7 @@ TEST_F (VesselPickers, aTypedQuantityIsKeptToTheHundredthAndATextThatIsNoneIsRef
             row.getSlider().setValue (3.27, juce::sendNotificationSync);
         const auto boxes = dialogs.getShown().size();
         ASSERT_TRUE (typeIntoSlider (row.getSlider(), c.typed));
+        pump();
         EXPECT_EQ (row.getQuantity().inHundredths(), c.kept);
         EXPECT_EQ (Quantity::fromLitres ((double) value.getValue()).inHundredths(), c.kept);
         if (c.refusal == nullptr)
@@ -311,9 +312,16 @@ TEST_F (VesselPickers, aRowOfWholePiecesTakesWholeNumbersOnly)
     {
         const auto boxes = dialogs.getShown().size();
         ASSERT_TRUE (typeIntoSlider (row.getSlider(), typed));
+        pump();
         EXPECT_EQ (row.getQuantity().inHundredths(), kept) << typed;
         EXPECT_EQ (dialogs.getShown().size(), boxes + (refused ? 1 : 0)) << typed;
     }
+
+    // Its range is told in whole pieces too.
+    ASSERT_TRUE (typeIntoSlider (row.getSlider(), "9"));
+    pump();
+    ASSERT_FALSE (dialogs.getShown().empty());
+    EXPECT_TRUE (dialogs.getShown().back().text.endsWith (" 0 - 4")) << dialogs.getShown().back().text;
 }
 
 TEST_F (VesselPickers, aDragMovesInWholeLitresAndReachesBothEnds)
@@ -339,8 +347,16 @@ TEST_F (VesselPickers, aDragMovesInWholeLitresAndReachesBothEnds)
 TEST_F (VesselPickers, theQuantityBoxShowsTheUsersDecimalSeparator)
 {
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"decimalna_vejica\" = \",\"\n", false));
-    juce::Value value, count;
-    VolumeSliderPropertyComponent litres (value, "Quantity", true), bottles (count, "Steklenice", true);
+    juce::Value value, count, none, noBottles;
+    VolumeSliderPropertyComponent litres (value, "Quantity", true), bottles (count, "Steklenice", true),
+        empty (none, "Kalo", true), emptyCount (noBottles, "Steklenice", true);
+    // Nothing to take yet (no batch, no vessel): the row's own places.
+    emptyCount.setWholeNumbers();
+    empty.setMaxVolume (0.0, -1.0);
+    emptyCount.setMaxVolume (0.0, -1.0);
+    for (auto [row, shown] : {std::pair{&empty, "0,00"}, {&emptyCount, "0"}})
+        for (double end : {row->getSlider().getMinimum(), row->getSlider().getMaximum()})
+            EXPECT_EQ (row->getQuantitySlider().getTextFromValue (end), juce::String (shown)) << end;
     litres.setMaxVolume (150.0, -1.0);
     bottles.setMaxVolume (200.0, -1.0);
     bottles.setWholeNumbers();

@@ -127,6 +127,60 @@ TEST_F (Analyses, eachMeasureIsCutAfterItsOwnDecimals)
     EXPECT_EQ (db.value ("SELECT ocena FROM analiza WHERE id=" + std::to_string (graded.id)), "85.67");
 }
 
+// Typed into its row, a measure with more decimals than its column keeps, or
+// one that cannot be measured at all, is refused naming the row, and the
+// value keeps what it had.
+TEST_F (Analyses, aRowRefusesAMeasurePastItsDecimalsOrOutsideWhatCanBeMeasured)
+{
+    struct Case
+    {
+        int measure;
+        const char* typed;
+        const char* why; ///< null: taken
+    };
+    const Case cases[] = {
+        {analiza::skis, "6,25", nullptr},
+        {analiza::skis, "-5", "ni v obsegu"},
+        {analiza::ph, "1200", "ni v obsegu"},
+        {analiza::ph, "14,01", "ni v obsegu"},
+        {analiza::ph, "3,45", nullptr},
+        {analiza::ph, "3,456", "ima vec decimalk kot"},
+        {analiza::gostota, "0,99456", "ima vec decimalk kot"},
+        {analiza::gostota, "0,9945", nullptr},
+        {analiza::ekstrakt, "23,47", "ima vec decimalk kot"},
+        {analiza::alkohol, "0,001", "ima vec decimalk kot"},
+        {analiza::rsladkor, "-0,1", "ni v obsegu"},
+        {analiza::pepel, "", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (analiza::getColumn (c.measure)) + " typed \"" + c.typed + "\"");
+        analiza::Values values;
+        values.value[(size_t) c.measure] = "1";
+        Rows rows (values, parent);
+        auto* row = rows.rows[c.measure];
+        const auto boxes = dialogs.getShown().size();
+        // The measure's own box, not its unit's.
+        juce::Component* box = row;
+        for (auto* label : rowsOf<juce::Label> (*row))
+            if (dynamic_cast<juce::ComboBox*> (label->getParentComponent()) == nullptr)
+                box = label;
+        typeInto (box, c.typed);
+        pump();
+        if (c.why == nullptr)
+        {
+            EXPECT_EQ (values.value[(size_t) c.measure].toString(), c.typed);
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+            continue;
+        }
+        EXPECT_EQ (values.value[(size_t) c.measure].toString(), "1");
+        ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+        const auto& text = dialogs.getShown().back().text;
+        EXPECT_TRUE (text.startsWith (row->getName() + ": ")) << text;
+        EXPECT_TRUE (text.contains (juce::translate (c.why))) << text;
+    }
+}
+
 TEST_F (Analyses, aCommentAndADecisionAreStoredAndShownAsTypedWithoutAnInventedDate)
 {
     const int glavna = addJournalRow();

@@ -211,10 +211,15 @@ TEST_F (Batches, theCountIsStoredRoundedDownAndANegativeOneIsRefused)
     struct Case
     {
         const char* typed;
-        const char* stored; ///< null: refused
+        const char* stored;  ///< null: refused
+        const char* refusal; ///< the box's text when refused
     };
     const Case cases[] = {
-        {"12.9", "12"}, {"12,9", "12"}, {"", "0"}, {"veliko", "0"}, {"-1", nullptr},
+        {"12.9", "12", nullptr},
+        {"12,9", "12", nullptr},
+        {"", "0", nullptr},
+        {"veliko", nullptr, "ni stevilo"},
+        {"-1", nullptr, "Stevilo steklenic ni podano"},
     };
     int n = 0;
     for (auto& c : cases)
@@ -231,7 +236,7 @@ TEST_F (Batches, theCountIsStoredRoundedDownAndANegativeOneIsRefused)
         if (c.stored == nullptr)
         {
             EXPECT_EQ (batchCount(), before) << c.typed;
-            EXPECT_TRUE (lastRefusal().contains (juce::translate ("Stevilo steklenic ni podano"))) << lastRefusal();
+            EXPECT_TRUE (lastRefusal().contains (juce::translate (c.refusal))) << lastRefusal();
             EXPECT_NE (opener.childWindow.get(), nullptr) << "the refused form stays open";
             click (window, 0);
         }

@@ -142,6 +142,30 @@ TEST_F (BottlingForm, eachWineGivesTheBatchItsOutflowLessItsLossAndTheLossRowsAd
     }
 }
 
+// A wine whose share of the bottles rounds to nothing gives nothing: no
+// movement out of the vessel and no composition row of 0.00 l.
+TEST_F (BottlingForm, aWineWhoseShareRoundsToNothingWritesNoRow)
+{
+    const int vesselId = addVessel ("V drobno", 1000);
+    const int large = addWine (rebula, 1990), tiny = addWine (rebula, 1991);
+    setStock (vesselId, large, "100");
+    setStock (vesselId, tiny, "0.01");
+    const int batchId = addBatch ("P1990", 2020, 0, rebula, model075);
+
+    auto form = std::make_unique<Steklenice>();
+    pick (*form, vesselId, batchId, glavno);
+    form->getBottleCountValue() = 1;
+    pump();
+    const auto outcome = form->saveSteklenice();
+    ASSERT_TRUE (outcome.wasOk()) << outcome.getErrorMessage();
+
+    const auto journal = db.value ("SELECT MAX(id) FROM glavna");
+    EXPECT_EQ (db.text ("SELECT vino, volumen FROM pretok WHERE glavna=" + journal), std::to_string (large) + ":0.75");
+    EXPECT_EQ (db.text ("SELECT vino, volumen FROM kompozicija WHERE serija=" + std::to_string (batchId)),
+               std::to_string (large) + ":0.75");
+    EXPECT_EQ (db.value ("SELECT volumen FROM zaloga WHERE vino=" + std::to_string (tiny)), "0.01");
+}
+
 TEST_F (BottlingForm, anExistingProductArticleAnsweredNoWritesNothing)
 {
     db.exec ("INSERT INTO artikel (ime, link, link2, cena, ddv, enota, tip, parent, active) VALUES ('Rebula 2022', "

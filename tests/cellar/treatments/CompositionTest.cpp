@@ -39,6 +39,18 @@ TEST_F (Composition, addingWineKeepsOneRowPerWineAndVesselWithTheSum)
                            + ":0.00");
 }
 
+// The volumes are the decimals they were written as, rounded halves away
+// from zero, whatever binary fraction holds them.
+TEST_F (Composition, aVolumeIsRoundedToTheHundredthByTheExactDecimalRule)
+{
+    for (auto [volume, stored] : {std::pair{1.005, "1.01"}, {2.675, "2.68"}, {1.004, "1.00"}, {0.125, "0.13"}})
+    {
+        db.exec ("DELETE FROM kompozicija");
+        ASSERT_TRUE (Kompozicija::dodajVino (serijaId, w1, volume, v1, nullptr));
+        EXPECT_EQ (rows(), std::to_string (w1) + ":" + std::to_string (v1) + ":" + stored) << volume;
+    }
+}
+
 TEST_F (Composition, aNegativeVolumeOrAMissingIdIsRefusedWithNothingWritten)
 {
     struct Case
