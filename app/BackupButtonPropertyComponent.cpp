@@ -1,11 +1,11 @@
 #include "BackupButtonPropertyComponent.h"
 
-#include "ui/ChooserFolder.h"
-#include "ui/Dialogs.h"
-#include "data/DatabaseDump.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "ui/BackgroundTask.h"
+#include "ui/forms/ChooserFolder.h"
+#include "ui/windows/Dialogs.h"
+#include "data/dump/DatabaseDump.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/windows/BackgroundTask.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MostrelButtonPropertyComponent.h"
+#include "ui/forms/MostrelButtonPropertyComponent.h"
 
 /**
     The settings row that writes a dump of the whole database to a file the

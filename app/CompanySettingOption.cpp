@@ -1,6 +1,6 @@
 #include "CompanySettingOption.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "data/upgrades/EarlySchemaSteps.h"
 
 juce::StringArray CompanySettingOption::apply (const juce::StringArray& arguments, SettingsStore& settings)

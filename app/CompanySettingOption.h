@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 /**
     The command-line option "--company-setting KEY=TEXT", given any number of

@@ -1,6 +1,6 @@
 #include "ConnectionProbe.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <mysql.h>
 

@@ -3,9 +3,9 @@
 #include "UpdateDBMProgressThread.h"
 #include "UpdateDBProgressThread.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/MySQLtoXml.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/MySQLtoXml.h"
 #include "data/upgrades/DatabaseRunLock.h"
 
 juce::String DatabaseUpgradeAtStartup::storedNumber (MySQLtoXml& database, const char* row)

@@ -1,7 +1,7 @@
 #include "DrawingFileCheck.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 
 bool DrawingFileCheck::accept (const juce::String& path, const char* tag, const char* kind, juce::Component* over)
 {

@@ -1,6 +1,6 @@
 #include "FilenameButton.h"
 
-#include "ui/Dialogs.h"
+#include "ui/windows/Dialogs.h"
 
 FilenameButton::FilenameButton (const juce::Value& value, const juce::String& label, const juce::String& filePattern)
     : ValButtonPropertyComponent (value, label, 200, false, 0.1f, false), pattern (filePattern)

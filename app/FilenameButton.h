@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 /**
     A file name beside a "..." button that opens a chooser for a file to load;

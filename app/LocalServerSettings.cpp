@@ -1,7 +1,7 @@
 #include "LocalServerSettings.h"
 
-#include "data/MostrelLog.h"
-#include "data/PrivateFiles.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/PrivateFiles.h"
 
 namespace
 {

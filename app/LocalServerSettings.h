@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 /**
     Takes the connection facts of the user's private database server (the file

@@ -1,15 +1,15 @@
 #include "MainContentComponent.h"
 
 #include "IntroScreen.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "MostrelTabbedComponent.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/FrontKeeper.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelWindow.h"
-#include "ui/WindowCommand.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/FrontKeeper.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/WindowCommand.h"
 
 const std::vector<MainContentComponent::ScreenButton>& MainContentComponent::getScreenButtons()
 {

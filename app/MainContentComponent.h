@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 class IntroScreen;
 class MostrelTabbedComponent;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MWManager.h"
+#include "ui/windows/MWManager.h"
 
 class MainContentComponent;
 class MostrelLanguage;

@@ -1,10 +1,10 @@
 #include "MostrelTabbedComponent.h"
 
 #include "MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "PropertiesMostrel.h"
 
-#include "ui/LookAndFeel_Mostrel.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 
 const juce::StringArray& MostrelTabbedComponent::getTabKeys()
 {

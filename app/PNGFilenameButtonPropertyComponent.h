@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SettingsPropertyComponent.h"
+#include "ui/forms/SettingsPropertyComponent.h"
 
 /** The settings row of a picture file (the background, `backgroundfile`); a
     change tells that it holds from the next start. */

@@ -1,7 +1,7 @@
 #include "PrinterChoicePropertyComponent.h"
 
 #include "print/CupsPrinters.h"
-#include "ui/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelPropertyPanel.h"
 
 PrinterChoicePropertyComponent::PrinterChoicePropertyComponent (const juce::Value& value, const juce::String& name)
     : juce::PropertyComponent (name), printer (value)

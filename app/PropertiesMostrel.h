@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelPropertyPanel.h"
 
 #include <map>
 #include <optional>

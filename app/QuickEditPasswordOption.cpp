@@ -1,7 +1,7 @@
 #include "QuickEditPasswordOption.h"
 
-#include "data/PasswordDigest.h"
-#include "data/SettingsStore.h"
+#include "data/system/PasswordDigest.h"
+#include "data/settings/SettingsStore.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "RestoreButtonPropertyComponent.h"
 
-#include "data/DatabaseDump.h"
-#include "ui/ChooserFolder.h"
-#include "ui/Dialogs.h"
-#include "data/MySQLtoXml.h"
-#include "data/SettingsStore.h"
-#include "ui/BackgroundTask.h"
+#include "data/dump/DatabaseDump.h"
+#include "ui/forms/ChooserFolder.h"
+#include "ui/windows/Dialogs.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/BackgroundTask.h"
 
 RestoreButtonPropertyComponent::RestoreButtonPropertyComponent (const juce::String& label)
     : MostrelButtonPropertyComponent (label)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SettingsPropertyComponent.h"
+#include "ui/forms/SettingsPropertyComponent.h"
 
 /** The settings row of an SVG drawing file (the print logo, `logofile`). */
 class SVGFilenameButtonPropertyComponent : public SettingsPropertyComponent

@@ -1,5 +1,5 @@
 #include "SettingsDefaults.h"
-#include "data/MostrelPaths.h"
+#include "data/system/MostrelPaths.h"
 #include "print/PreviewFolder.h"
 #include "print/PrintSettingKeys.h"
 

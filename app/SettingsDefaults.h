@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 /**
     The defaults that start-up writes for every program setting that is missing.

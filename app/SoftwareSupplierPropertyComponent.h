@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MostrelText2PropertyComponent.h"
+#include "ui/forms/MostrelText2PropertyComponent.h"
 
 /**
     The settings row of `furs_software_supplier`, the tax number of whoever

@@ -5,12 +5,12 @@
 #include "ConnectionProbe.h"
 #include "SettingsDefaults.h"
 
-#include "data/DatabaseSchema.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/PrivateFiles.h"
-#include "data/MostrelPaths.h"
-#include "data/SQLtoXml.h"
+#include "data/schema/DatabaseSchema.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/PrivateFiles.h"
+#include "data/system/MostrelPaths.h"
+#include "data/session/SQLtoXml.h"
 #include "DatabaseUpgradeAtStartup.h"
 
 #include <sys/stat.h>

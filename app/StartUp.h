@@ -2,7 +2,7 @@
 
 #include "records/CompanyRecord.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 class MySQLtoXml;
 

@@ -2,7 +2,7 @@
 
 #include "data/upgrades/UpgradeStep.h"
 
-#include "ui/Dialogs.h"
+#include "ui/windows/Dialogs.h"
 
 void ThreadProgress::showWarning (const juce::String& title, const juce::String& text)
 {

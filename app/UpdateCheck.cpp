@@ -1,8 +1,8 @@
 #include "UpdateCheck.h"
-#include "data/OutsideXml.h"
+#include "data/system/OutsideXml.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 
 #include <curl/curl.h>
 #include <cstdlib>

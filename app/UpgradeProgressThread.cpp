@@ -2,7 +2,7 @@
 
 #include "data/upgrades/UpgradeStep.h"
 
-#include "ui/Dialogs.h"
+#include "ui/windows/Dialogs.h"
 
 UpgradeProgressThread::UpgradeProgressThread (const Texts& runTexts, Work runWork)
     : juce::ThreadWithProgressWindow (juce::translate (runTexts.title), true, true, ThreadProgress::waitForStepToEnd,

@@ -1,10 +1,10 @@
 #include "BIzpisek.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "PregledBazeTransakcija.h"
 
-#include "data/DateTime.h"
-#include "ui/MostrelWindow.h"
+#include "data/values/DateTime.h"
+#include "ui/windows/MostrelWindow.h"
 
 BIzpisek::BIzpisek (juce::Component* openerComponent)
     : PregledBaze (getQueryTemplate() + " WHERE 0", 0, getLayout()), opener (openerComponent)

@@ -3,12 +3,12 @@
 #include "BankaText.h"
 #include "StatementXml.h"
 
-#include "data/Decimal.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/PaymentReference.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/values/Decimal.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/values/PaymentReference.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

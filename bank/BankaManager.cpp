@@ -1,15 +1,15 @@
 #include "BankaManager.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "BIzpisek.h"
 
-#include "data/DateTime.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "data/values/DateTime.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 
 namespace
 {

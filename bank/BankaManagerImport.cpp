@@ -4,9 +4,9 @@
 
 #include "BankaProgressThread.h"
 
-#include "ui/ChooserFolder.h"
-#include "ui/Dialogs.h"
-#include "data/MyExceptions.h"
+#include "ui/forms/ChooserFolder.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

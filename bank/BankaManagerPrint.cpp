@@ -5,9 +5,9 @@
 
 #include "BIzpisek.h"
 
-#include "data/MostrelLog.h"
-#include "ui/PrintDialog.h"
-#include "ui/CopiesPrint.h"
+#include "data/system/MostrelLog.h"
+#include "ui/print/PrintDialog.h"
+#include "ui/print/CopiesPrint.h"
 
 namespace
 {

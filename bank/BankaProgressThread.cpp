@@ -4,10 +4,10 @@
 #include "PaymentMatching.h"
 #include "PaymentOffer.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/SQLtoXml.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/SQLtoXml.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 
 #include "BankaText.h"
 
-#include "data/LockedSection.h"
-#include "data/DateTime.h"
-#include "data/Decimal.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/PaymentReference.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "data/values/DateTime.h"
+#include "data/values/Decimal.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/values/PaymentReference.h"
+#include "data/session/SQLtoXml.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "PaymentMatching.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 #include "invoices/RacunPlacaj.h"
 #include "invoices/RacunPlacajSection.h"
 

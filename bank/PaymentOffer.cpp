@@ -2,10 +2,10 @@
 
 #include "PaymentMatching.h"
 
-#include "ui/Dialogs.h"
-#include "data/DateTime.h"
-#include "data/PaymentReference.h"
-#include "data/SQLtoXml.h"
+#include "ui/windows/Dialogs.h"
+#include "data/values/DateTime.h"
+#include "data/values/PaymentReference.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "PregledBazeTransakcija.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "TransakcijaEditor.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 PregledBazeTransakcija::PregledBazeTransakcija (int bizpisekId, int editFlag)
     : PregledBaze (getQuery (bizpisekId), editFlag, getLayout()), statementId (bizpisekId)

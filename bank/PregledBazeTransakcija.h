@@ -2,7 +2,7 @@
 
 #include "transakcija.h"
 
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
 
 /**

@@ -1,7 +1,7 @@
 #include "StatementXml.h"
 
-#include "data/MyExceptions.h"
-#include "data/StorableText.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/StorableText.h"
 #include "fiscal/XmlLibraries.h"
 
 #include <libxml/parser.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/OutsideXml.h"
+#include "data/system/OutsideXml.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,12 +1,12 @@
 #include "TransakcijaEditor.h"
 #include "TransakcijaEditorTVB.h"
 
-#include "data/MostrelLog.h"
-#include "data/PaymentReference.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/PaymentReference.h"
 #include "partners/IBANButtonPropertyComponent.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include "transakcija.h"
 
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <memory>
 

@@ -3,12 +3,12 @@
 
 #include "BankaText.h"
 
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 #include "invoices/RacunPlacaj.h"
 #include "partners/IBANButtonPropertyComponent.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "TransakcijaEditorTVB.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "invoices/documents/SearchRacun.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 TransakcijaEditor::TVB::TVB (const juce::Value& value, const juce::String& caption, const racun& invoice,
                              juce::Component* parentComponent)

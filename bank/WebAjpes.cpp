@@ -1,8 +1,8 @@
 #include "WebAjpes.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/ReplyBuffer.h"
 #include "fiscal/XmlLibraries.h"
 

@@ -1,7 +1,7 @@
 #include "WebFind.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "WebGet.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/PaymentReference.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/values/PaymentReference.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "invoices/RacunRecord.h"
 #include "records/iban.h"
 

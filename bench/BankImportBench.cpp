@@ -25,8 +25,8 @@
 */
 
 #include "bank/Banka.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 #include "BenchDatabase.h"
 

@@ -29,10 +29,10 @@
 #include "cellar/OpraviloPretokTools.h"
 #include "cellar/treatments/DnevnikSerija.h"
 #include "cellar/treatments/PregledBazeSerija.h"
-#include "data/DatabaseSchema.h"
-#include "data/NumberFormat.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/values/NumberFormat.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 #include "BenchDatabase.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/DatabaseSchema.h"
-#include "data/MySQLtoXml.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 #include "BenchServer.h"
 

@@ -16,7 +16,7 @@
 */
 
 #include "cellar/OpraviloPretokTools.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 #include "BenchDatabase.h"
 

@@ -9,8 +9,8 @@
         tests/support/testdb.sh stop /tmp/benchdb
 */
 
-#include "data/DatabaseDump.h"
-#include "data/SQLtoXml.h"
+#include "data/dump/DatabaseDump.h"
+#include "data/session/SQLtoXml.h"
 
 #include "BenchDatabase.h"
 

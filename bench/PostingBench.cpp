@@ -18,10 +18,10 @@
 
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
-#include "data/DatabaseSchema.h"
-#include "data/LockedSection.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/session/LockedSection.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 #include "BenchDatabase.h"
 

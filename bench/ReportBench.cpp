@@ -37,9 +37,9 @@
         tests/support/testdb.sh stop /tmp/benchdb
 */
 
-#include "data/DatabaseSchema.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/DocumentAmounts.h"
 #include "invoices/Racun.h"
 #include "reports/CashReport.h"

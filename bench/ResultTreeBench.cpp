@@ -17,8 +17,8 @@
     nothing about the program. The bench says so when it finds itself built so.
 */
 
-#include "data/MySQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 #include "BenchDatabase.h"
 

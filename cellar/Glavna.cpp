@@ -3,10 +3,10 @@
 #include "SingleValue.h"
 #include "Workstation.h"
 
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Transfer.h"
-#include "data/TableLocks.h"
+#include "data/session/TableLocks.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "LogsBox.h"
 #include "LogsBoxLogsText.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 LogsBox::LogsBox()
 {

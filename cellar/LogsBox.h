@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "LogsBoxLoader.h"
 #include "OpraviloLogDetails.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 LogsBoxLoader::LogsBoxLoader (LogsBox::LogsText* textArea, const juce::XmlElement* pageRows) : launcher (textArea)
 {

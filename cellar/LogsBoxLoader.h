@@ -2,7 +2,7 @@
 
 #include "LogsBoxLogsText.h"
 
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 
 class SQLtoXml;
 

@@ -1,8 +1,8 @@
 #include "LogsBoxLogsText.h"
 #include "LogsBoxThread.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "LogsBoxThread.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 LogsBoxThread::LogsBoxThread (LogsBox::LogsText* launcher, const juce::XmlElement* pageRows)
     : juce::Thread ("LogsBoxThread"), LogsBoxLoader (launcher, pageRows)

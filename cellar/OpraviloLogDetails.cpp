@@ -1,7 +1,7 @@
 #include "OpraviloLogDetails.h"
 
-#include "data/MostrelLog.h"
-#include "data/MySQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/MySQLtoXml.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 #include "OpraviloPretokTools.h"
 
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 #include <algorithm>
 #include <limits>

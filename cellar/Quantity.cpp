@@ -1,6 +1,6 @@
 #include "Quantity.h"
 
-#include "data/NumberParse.h"
+#include "data/values/NumberParse.h"
 
 #include <cmath>
 

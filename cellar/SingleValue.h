@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/MySQLtoXml.h"
+#include "data/session/MySQLtoXml.h"
 
 /**
     The first field of the first row of a query, for the steps of a posting

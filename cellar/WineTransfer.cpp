@@ -3,9 +3,9 @@
 #include "Quantity.h"
 #include "SingleValue.h"
 
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 #include <algorithm>
 

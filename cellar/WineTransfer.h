@@ -2,7 +2,7 @@
 
 #include "Quantity.h"
 #include "Transfer.h"
-#include "data/TableLocks.h"
+#include "data/session/TableLocks.h"
 
 #include <juce_core/juce_core.h>
 

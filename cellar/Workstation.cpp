@@ -1,8 +1,8 @@
 #include "Workstation.h"
 
-#include "data/MostrelLog.h"
-#include "data/RandomSource.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/RandomSource.h"
+#include "data/settings/SettingsStore.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

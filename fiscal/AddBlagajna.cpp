@@ -2,12 +2,12 @@
 #include "PoslovniprostorButtonPropertyComponent.h"
 
 #include "fiscal/FiscalSetUpRules.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/ColumnWidths.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "ProstorListener.h"
 
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 /**
     The form of one cash register: its label (the middle part of invoice

@@ -2,11 +2,11 @@
 
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "partners/ColumnWidths.h"
-#include "ui/MostrelBooleanPropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelBooleanPropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

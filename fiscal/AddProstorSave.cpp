@@ -5,12 +5,12 @@
 #include "fiscal/FiscalSetUpRules.h"
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "data/LockedSection.h"
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 struct AddProstor::Column
 {

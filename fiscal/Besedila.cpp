@@ -2,7 +2,7 @@
 
 #include "EracunBesedilo.h"
 #include "records/CompanyRecord.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 juce::String Besedila::companyText (const myPrint::Company& company)
 {

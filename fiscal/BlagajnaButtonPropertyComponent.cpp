@@ -1,8 +1,8 @@
 #include "BlagajnaButtonPropertyComponent.h"
 #include "PregledBazeBlagajna.h"
 
-#include "data/SettingsStore.h"
-#include "ui/MostrelWindow.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/MostrelWindow.h"
 
 BlagajnaButtonPropertyComponent::BlagajnaButtonPropertyComponent (juce::Component* parent)
     : TableButtonPropertyComponent (TRANS ("Blagajna"), "blagajna", parent, 0)

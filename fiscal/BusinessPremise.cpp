@@ -5,10 +5,10 @@
 #include "FursXml.h"
 
 #include "fiscal/FiscalSetUpRules.h"
-#include "data/PrivateFiles.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/PrivateFiles.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 
 #include <ctime>
 

@@ -7,9 +7,9 @@
 #include "Postavke.h"
 #include "Povzetek.h"
 #include "Zneski.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 #include "OpenSslProviders.h"
 #include "XmlLibraries.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 
 #include <openssl/bio.h>
 #include <openssl/buffer.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 
 /**
     How the e-invoice writes its amounts and units. Amounts have exactly two

@@ -1,6 +1,6 @@
 #include "FiscalSetUpRules.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 bool FiscalSetUpRules::isLabel (const juce::String& text)
 {

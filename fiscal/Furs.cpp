@@ -3,11 +3,11 @@
 #include "OpenSslProviders.h"
 #include "XmlLibraries.h"
 
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/PrivateFiles.h"
-#include "data/SettingsStore.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/system/PrivateFiles.h"
+#include "data/settings/SettingsStore.h"
 
 #include <openssl/pkcs12.h>
 

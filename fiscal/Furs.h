@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/SQLtoXml.h"
-#include "data/TableLocks.h"
+#include "data/session/SQLtoXml.h"
+#include "data/session/TableLocks.h"
 
 #include <curl/curl.h>
 #include <libxml/tree.h>

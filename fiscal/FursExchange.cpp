@@ -1,9 +1,9 @@
 #include "Furs.h"
 #include "ReplyBuffer.h"
 
-#include "data/MostrelLog.h"
-#include "data/PrivateFiles.h"
-#include "data/MyExceptions.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/PrivateFiles.h"
+#include "data/system/MyExceptions.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
 #include "Invoice.h"
 #include "ReplyFileNotice.h"
 
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

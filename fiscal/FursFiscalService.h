@@ -1,7 +1,7 @@
 #pragma once
 
 #include "invoices/FiscalServiceUnavailable.h"
-#include "data/TableLocks.h"
+#include "data/session/TableLocks.h"
 
 /**
     The fiscal-verification client behind the invoice editor's seam: invoice

@@ -1,6 +1,6 @@
 #include "FursIdentifiers.h"
 
-#include "data/NumberBaseConverter.h"
+#include "data/values/NumberBaseConverter.h"
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>

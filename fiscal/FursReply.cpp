@@ -5,8 +5,8 @@
 #include "XmlPointers.h"
 #include "XmlSecFailure.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 #include <libxml/parser.h>
 #include <libxml/valid.h>

@@ -2,10 +2,10 @@
 
 #include "EslogElements.h"
 #include "records/CompanyRecord.h"
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/MySQLtoXml.h"
 
 namespace
 {

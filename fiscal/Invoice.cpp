@@ -4,10 +4,10 @@
 #include "FursTime.h"
 #include "FursXml.h"
 
-#include "data/LockedSection.h"
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/session/LockedSection.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 #include <optional>
 

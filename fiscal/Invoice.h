@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Invoice_base.h"
-#include "data/TableLocks.h"
+#include "data/session/TableLocks.h"
 
 #include "invoices/InvoiceData.h"
 

@@ -1,9 +1,9 @@
 #include "Invoice.h"
 #include "FursTime.h"
 
-#include "data/MyExceptions.h"
-#include "data/PrivateFiles.h"
-#include "data/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/system/PrivateFiles.h"
+#include "data/system/MostrelLog.h"
 
 #include <iostream>
 

@@ -4,10 +4,10 @@
 #include "FursXml.h"
 #include "Invoice.h"
 
-#include "data/LockedSection.h"
-#include "data/Decimal.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/session/LockedSection.h"
+#include "data/values/Decimal.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "Invoice.h"
 #include "FursTime.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/NumberBaseConverter.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/values/NumberBaseConverter.h"
 #include "print/FiscalQr.h"
 
 #include <openssl/evp.h>

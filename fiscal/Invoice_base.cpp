@@ -2,8 +2,8 @@
 #include "FursFields.h"
 #include "FursXml.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

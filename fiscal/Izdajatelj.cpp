@@ -1,10 +1,10 @@
 #include "Izdajatelj.h"
 
 #include "EslogElements.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/MySQLtoXml.h"
-#include "data/PaymentReference.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/values/PaymentReference.h"
 
 namespace
 {

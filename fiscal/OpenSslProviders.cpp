@@ -1,6 +1,6 @@
 #include "OpenSslProviders.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 #include <openssl/provider.h>
 

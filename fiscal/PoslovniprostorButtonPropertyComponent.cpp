@@ -1,8 +1,8 @@
 #include "PoslovniprostorButtonPropertyComponent.h"
 #include "PregledBazeProstor.h"
 
-#include "data/SettingsStore.h"
-#include "ui/MostrelWindow.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

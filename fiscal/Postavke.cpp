@@ -2,9 +2,9 @@
 
 #include "EslogElements.h"
 #include "EslogFormat.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/MySQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/MySQLtoXml.h"
 #include "invoices/DocumentAmounts.h"
 
 namespace

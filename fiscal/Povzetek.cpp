@@ -2,7 +2,7 @@
 
 #include "EslogElements.h"
 #include "EslogFormat.h"
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "PregledBazeBlagajna.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "AddBlagajna.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 juce::String PregledBazeBlagajna::listQuery (int premisesId)
 {

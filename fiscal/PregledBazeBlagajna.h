@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/FormEditedBrowser.h"
 
 /**

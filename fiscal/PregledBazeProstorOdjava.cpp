@@ -2,8 +2,8 @@
 #include "ReplyFileNotice.h"
 #include "PregledBazeProstor.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "ProstorListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 ProstorListener::ProstorListener (int numSlots) : slots ((size_t) juce::jmax (0, numSlots)) {}
 

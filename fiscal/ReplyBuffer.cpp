@@ -1,6 +1,6 @@
 #include "ReplyBuffer.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 #include <cstdlib>
 #include <cstring>

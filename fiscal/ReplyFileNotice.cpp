@@ -1,6 +1,6 @@
 #include "ReplyFileNotice.h"
 
-#include "ui/Dialogs.h"
+#include "ui/windows/Dialogs.h"
 
 void ReplyFileNotice::tell (const Furs& message, Confirmed confirmed, juce::Component* over)
 {

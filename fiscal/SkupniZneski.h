@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "invoices/DocumentAmounts.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "XmlLibraries.h"
 
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 #include <libxml/parser.h>
 #include <libxslt/xslt.h>

@@ -1,6 +1,6 @@
 #include "XmlSecFailure.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 
 void XmlSecFailure::raise (const juce::String& text)
 {

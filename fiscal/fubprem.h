@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 
 #include <juce_core/juce_core.h>
 

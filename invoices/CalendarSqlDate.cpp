@@ -1,6 +1,6 @@
 #include "CalendarSqlDate.h"
 
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 juce::String CalendarSqlDate::of (CalendarButtonPropertyComponent* field, const juce::String& otherwise)
 {

@@ -2,8 +2,8 @@
 
 #include "RacunRecord.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 #include <memory>
 

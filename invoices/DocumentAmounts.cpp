@@ -1,7 +1,7 @@
 #include "DocumentAmounts.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "DocumentPrintValues.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "partners/PregledRacuniDDV.h"
 
 namespace

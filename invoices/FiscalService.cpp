@@ -2,8 +2,8 @@
 
 #include "invoices/FiscalServiceUnavailable.h"
 
-#include "data/TableLocks.h"
-#include "data/SQLtoXml.h"
+#include "data/session/TableLocks.h"
+#include "data/session/SQLtoXml.h"
 
 std::unique_ptr<FiscalService>& FiscalService::installed()
 {

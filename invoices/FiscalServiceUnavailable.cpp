@@ -1,6 +1,6 @@
 #include "FiscalServiceUnavailable.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "IzjavaValButton.h"
 
-#include "ui/WindowCommand.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "ui/windows/WindowCommand.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 #include "partners/PregledBazeKlavzule.h"
-#include "ui/MostrelWindow.h"
-#include "ui/TypedTextCheck.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/forms/TypedTextCheck.h"
 
 namespace
 {

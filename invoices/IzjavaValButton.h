@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
 /**

@@ -2,8 +2,8 @@
 
 #include "TranslatedCaptions.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 NacinPlacila::NacinPlacila (const juce::Value& value, const juce::String& name, const juce::StringArray& textKeys,
                             const juce::Array<juce::var>& methodIds, const juce::Array<juce::var>& fursFlags)

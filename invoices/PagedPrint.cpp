@@ -1,13 +1,13 @@
 #include "PagedPrint.h"
 #include "PartnerBlockText.h"
 
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/PregledRacuniDDV.h"
 
-#include "data/MostrelLog.h"
-#include "ui/ClipTo.h"
-#include "ui/PageLoop.h"
+#include "data/system/MostrelLog.h"
+#include "ui/print/ClipTo.h"
+#include "ui/print/PageLoop.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelPrintSettings.h"
-#include "ui/myPrint.h"
+#include "ui/print/MostrelPrintSettings.h"
+#include "ui/print/myPrint.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "Racun.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 const char* const PregledBazePostavka::lineQuery =
     "SELECT p.id as id,p.racun as racun,p.artikel as artikel,p.link as link,p.ddv as ddvid,CASE a.tip WHEN 2 THEN "

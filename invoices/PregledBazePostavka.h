@@ -2,11 +2,11 @@
 
 #include "DocumentAmounts.h"
 #include "RacunRecord.h"
-#include "data/TableLocks.h"
+#include "data/session/TableLocks.h"
 
 #include "cellar/plan/PosodaListener.h"
 #include "records/SkladisceListener.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
 #include "warehouse/Hramba.h"
 

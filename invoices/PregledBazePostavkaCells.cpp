@@ -1,7 +1,7 @@
 #include "PregledBazePostavka.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 #include "partners/DDVCombo.h"
 
 juce::Component* PregledBazePostavka::refreshComponentForCell (int rowNumber, int columnId, bool,

@@ -2,9 +2,9 @@
 
 #include "Racun.h"
 
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/DDV.h"
 
 namespace

@@ -3,8 +3,8 @@
 #include "DocumentLineKind.h"
 
 #include "cellar/ItemTransfer.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
 
 #include <cmath>
 

@@ -7,9 +7,9 @@
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
-#include "data/LockedSection.h"
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
+#include "data/session/LockedSection.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
 #include "warehouse/ArtikelLookup.h"
 
 #include <cmath>

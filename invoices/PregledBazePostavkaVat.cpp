@@ -1,6 +1,6 @@
 #include "PregledBazePostavka.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "partners/DDV.h"
 #include "partners/DDVCombo.h"
 

@@ -3,11 +3,11 @@
 #include "DocumentAmounts.h"
 #include "PregledBazePostavka.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingValue.h"
-#include "data/SettingsStore.h"
-#include "ui/MostrelPropertyPanel.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingValue.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/forms/MostrelPropertyPanel.h"
 
 const juce::String& Racun::documentQuery()
 {

@@ -5,13 +5,13 @@
 #include "IzjavaValButton.h"
 #include "RacunRecord.h"
 
-#include "data/DateTime.h"
-#include "data/TableLocks.h"
+#include "data/values/DateTime.h"
+#include "data/session/TableLocks.h"
 #include "partners/DDVVrstica.h"
 #include "partners/StrankaListener.h"
 #include "records/stranka.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

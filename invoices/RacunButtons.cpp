@@ -3,9 +3,9 @@
 #include "ClosingPeriod.h"
 #include "PregledBazePostavka.h"
 
-#include "ui/Dialogs.h"
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

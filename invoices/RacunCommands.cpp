@@ -3,8 +3,8 @@
 #include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 #include "Racun.h"
 
 #include "records/CompanyRecord.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 
 bool Racun::pripraviERacun()
 {

@@ -3,9 +3,9 @@
 #include "NacinPlacila.h"
 #include "PregledBazePostavka.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
 
 namespace
 {

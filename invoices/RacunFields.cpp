@@ -6,16 +6,16 @@
 #include "PregledBazePostavka.h"
 #include "RacunStatus.h"
 
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/SettingsStore.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/StrankaValButton.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/RTextPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/forms/RTextPropertyComponent.h"
 
 namespace
 {

@@ -5,12 +5,12 @@
 
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "data/Decimal.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/values/Decimal.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "print/FiscalQr.h"
 
 namespace

@@ -3,10 +3,10 @@
 #include "PregledBazePostavka.h"
 #include "RacunStatus.h"
 
-#include "data/MostrelLog.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

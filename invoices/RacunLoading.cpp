@@ -4,13 +4,13 @@
 #include "NacinPlacila.h"
 #include "PregledBazePostavka.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/SettingsStore.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/PregledBazeStranka.h"
 #include "partners/StrankaValButton.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "Racun.h"
 
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
-#include "data/PaymentReference.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingValue.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/PaymentReference.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingValue.h"
 
 namespace
 {

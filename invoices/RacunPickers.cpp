@@ -2,8 +2,8 @@
 
 #include "PregledBazePostavka.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 #include "warehouse/OdprtoEditArtikel.h"
 #include "warehouse/Skladisce.h"
 #include "warehouse/SkladiscePrejeti.h"

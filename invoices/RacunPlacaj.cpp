@@ -1,14 +1,14 @@
 #include "RacunPlacaj.h"
 
-#include "ui/WindowCommand.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/MostrelWindow.h"
-#include "ui/RTextPropertyComponent.h"
+#include "ui/windows/WindowCommand.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/forms/RTextPropertyComponent.h"
 
 Racun::Placaj::Placaj (const juce::XmlElement* row)
 {

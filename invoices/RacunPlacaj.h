@@ -2,7 +2,7 @@
 
 #include "Racun.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 
 class SQLtoXml;
 

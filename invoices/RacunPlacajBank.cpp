@@ -1,8 +1,8 @@
 #include "RacunPlacaj.h"
 #include "RacunPlacajSection.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "DocumentAmounts.h"
 
 #include "records/CompanyRecord.h"
-#include "data/MostrelLog.h"
-#include "data/PaymentReference.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/PaymentReference.h"
 
 //==============================================================================
 void Racun::Placaj::addLocks (TableLocks& tables, bool bank)

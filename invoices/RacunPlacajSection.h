@@ -2,9 +2,9 @@
 
 #include "RacunRecord.h"
 
-#include "data/Decimal.h"
-#include "data/LockedSection.h"
-#include "data/SQLtoXml.h"
+#include "data/values/Decimal.h"
+#include "data/session/LockedSection.h"
+#include "data/session/SQLtoXml.h"
 
 #include <memory>
 #include <optional>

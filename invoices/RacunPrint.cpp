@@ -11,12 +11,12 @@
 #include "Racun.h"
 
 #include "records/CompanyRecord.h"
-#include "data/DateTime.h"
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "data/PaymentReference.h"
-#include "data/SettingsStore.h"
+#include "data/values/DateTime.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "data/values/PaymentReference.h"
+#include "data/settings/SettingsStore.h"
 #include "print/FiscalQr.h"
 
 #include <optional>

@@ -4,12 +4,12 @@
 #include "DocumentPrintValues.h"
 #include "Racun.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 #include "print/myPS.h"
-#include "ui/CopiesPrint.h"
-#include "ui/PrintDialog.h"
-#include "ui/PrintLanguage.h"
+#include "ui/print/CopiesPrint.h"
+#include "ui/print/PrintDialog.h"
+#include "ui/print/PrintLanguage.h"
 
 namespace
 {

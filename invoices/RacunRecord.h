@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 
 #include <juce_core/juce_core.h>
 

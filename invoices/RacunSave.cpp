@@ -5,11 +5,11 @@
 #include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 #include <vector>
 

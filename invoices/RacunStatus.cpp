@@ -1,7 +1,7 @@
 #include "RacunStatus.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 RacunStatus::RacunStatus (const juce::Value& value, const juce::String& name, const juce::StringArray& texts,
                           const juce::Array<juce::var>& values)

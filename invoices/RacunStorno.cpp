@@ -2,9 +2,9 @@
 
 #include "PregledBazePostavka.h"
 
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 
 #include <functional>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "PregledBazePostavka.h"
 
 #include "records/CompanyRecord.h"
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/MySQLtoXml.h"
 
 namespace
 {

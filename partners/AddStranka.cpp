@@ -1,18 +1,18 @@
 #include "AddStranka.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "ColumnWidths.h"
 #include "PostaValButton.h"
 #include "PregledBazeStranka.h"
 
-#include "data/MostrelLog.h"
-#include "data/PaymentReference.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/PaymentReference.h"
 #include "records/AjpesLookup.h"
-#include "ui/Gumbi.h"
-#include "ui/MostrelBooleanPropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/forms/MostrelBooleanPropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

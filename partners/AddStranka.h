@@ -3,12 +3,12 @@
 #include "IBANButtonPropertyComponent.h"
 #include "PregledBazeIBAN.h"
 
-#include "data/LockedSection.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "data/session/SQLtoXml.h"
 #include "records/stranka.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <map>
 #include <utility>

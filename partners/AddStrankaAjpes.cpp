@@ -1,13 +1,13 @@
 // AddStranka: filling the form from the business register.
 #include "AddStranka.h"
 
-#include "ui/WindowCommand.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "ui/windows/WindowCommand.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 #include "records/AjpesLookup.h"
 #include "records/PregledBazeAjpes.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 bool AddStranka::ajpesAction()
 {

@@ -4,11 +4,11 @@
 #include "ColumnWidths.h"
 #include "PregledBazeStranka.h"
 
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "data/StorableText.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "data/session/StorableText.h"
 
 void AddStranka::Entry::set (const juce::String& column, const juce::String& text)
 {

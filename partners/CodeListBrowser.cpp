@@ -1,9 +1,9 @@
 #include "CodeListBrowser.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 CodeListBrowser::CodeListBrowser (const juce::String& sql, int editFlags, const ColumnSpec& layout,
                                   const juce::String& column)

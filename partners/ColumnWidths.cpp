@@ -1,6 +1,6 @@
 #include "ColumnWidths.h"
 
-#include "data/DatabaseSchema.h"
+#include "data/schema/DatabaseSchema.h"
 
 #include <map>
 

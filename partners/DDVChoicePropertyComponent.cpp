@@ -2,7 +2,7 @@
 
 #include "DDV.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 DDVChoicePropertyComponent::DDVChoicePropertyComponent (const juce::Value& value, const juce::String& name,
                                                         const juce::StringArray& texts,

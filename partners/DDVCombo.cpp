@@ -2,8 +2,8 @@
 
 #include "DDV.h"
 
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

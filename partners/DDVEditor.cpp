@@ -1,12 +1,12 @@
 #include "DDVEditor.h"
 
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 #include <locale>
 #include <sstream>

@@ -2,8 +2,8 @@
 
 #include "DDVRecord.h"
 
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 /**
     The form of one VAT rate: description, rate and kind. Save (okAction)

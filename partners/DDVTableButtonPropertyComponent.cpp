@@ -2,7 +2,7 @@
 
 #include "PregledBazeDDV.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 DDVTableButtonPropertyComponent::DDVTableButtonPropertyComponent (const juce::String& label,
                                                                   const juce::String& buttonText,

@@ -1,6 +1,6 @@
 #include "DefaultSortaPropertyComponent.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/drzava.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 /**
     The form of one country: name, short code and EU membership. Save

@@ -1,6 +1,6 @@
 #include "DrzavaTableButtonPropertyComponent.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 DrzavaTableButtonPropertyComponent::DrzavaTableButtonPropertyComponent (const juce::String& label,
                                                                         const juce::String& text,

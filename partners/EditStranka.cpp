@@ -2,9 +2,9 @@
 
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 
 EditStranka::EditStranka (const juce::XmlElement& row, int mask, juce::Component* openerComponent)
     : AddStranka (&row, mask, openerComponent)

@@ -2,11 +2,11 @@
 
 #include "PregledBazeIBAN.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/MySQLtoXml.h"
-#include "data/PaymentReference.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/values/PaymentReference.h"
+#include "ui/windows/MostrelWindow.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "ColumnWidths.h"
 
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/PaymentReference.h"
-#include "data/SQLtoXml.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/PaymentReference.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include "StrankaListener.h"
 
 #include "records/iban.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 /**
     The form of one bank account: the IBAN and the SWIFT of its bank. Save

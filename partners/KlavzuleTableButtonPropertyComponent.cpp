@@ -2,7 +2,7 @@
 
 #include "PregledBazeKlavzule.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include "PregledBazeParcela.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "records/VinoListener.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "DrzavaTableButtonPropertyComponent.h"
 #include "StrankaValButton.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

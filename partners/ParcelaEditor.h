@@ -3,8 +3,8 @@
 #include "StrankaListener.h"
 
 #include "records/parcela.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 class DrzavaTableButtonPropertyComponent;
 class StrankaValButton;

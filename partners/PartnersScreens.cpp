@@ -6,7 +6,7 @@
 #include "KlavzuleTableButtonPropertyComponent.h"
 #include "PregledBazeStranka.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 
 void registerPartnersScreens()
 {

@@ -1,7 +1,7 @@
 #include "PostaValButton.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

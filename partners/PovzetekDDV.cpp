@@ -2,8 +2,8 @@
 
 #include "PregledRacuniDDV.h"
 
-#include "data/Decimal.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/Decimal.h"
+#include "data/session/MySQLtoXml.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "PregledBazeIBAN.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "IBANEditor.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "PregledBazeKlavzule.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "ColourV.h"
 
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/FormEditedBrowser.h"
 
 class SortaEdit;

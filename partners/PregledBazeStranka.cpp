@@ -1,14 +1,14 @@
 #include "PregledBazeStranka.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "EditStranka.h"
 
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

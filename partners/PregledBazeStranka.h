@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/stranka.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/FormEditedBrowser.h"
 
 /**

@@ -1,7 +1,7 @@
 #include "PregledRacuniDDV.h"
 
-#include "data/Decimal.h"
-#include "data/MostrelLog.h"
+#include "data/values/Decimal.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

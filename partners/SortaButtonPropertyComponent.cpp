@@ -3,9 +3,9 @@
 #include "PregledBazeSorta.h"
 #include "SortaListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "records/VinoListener.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 SortaButtonPropertyComponent::SortaButtonPropertyComponent (const juce::String& text, const juce::String& propertyName,
                                                             juce::Component* owner, int ownerSlot)

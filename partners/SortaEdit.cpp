@@ -1,8 +1,8 @@
 #include "SortaEdit.h"
 
-#include "data/MySQLtoXml.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/session/MySQLtoXml.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "records/sorta.h"
-#include "ui/MostrelColorButtonPropertyComponent.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelColorButtonPropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 /**
     The form of one grape variety: name, short name, kind of wine (white or

@@ -1,6 +1,6 @@
 #include "SortaListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 SortaListener::SortaListener (int numSlots) : slots ((size_t) juce::jmax (0, numSlots)) {}
 

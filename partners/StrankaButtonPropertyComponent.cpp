@@ -3,7 +3,7 @@
 #include "PregledBazeStranka.h"
 #include "StrankaListener.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 StrankaButtonPropertyComponent::StrankaButtonPropertyComponent (int mask, const juce::String& buttonText,
                                                                 const juce::String& caption, juce::Component* owner,

@@ -1,6 +1,6 @@
 #include "StrankaListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 StrankaListener::StrankaListener (int numSlots) : slots ((size_t) juce::jmax (0, numSlots)) {}
 

@@ -3,8 +3,8 @@
 #include "PregledBazeStranka.h"
 #include "StrankaListener.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 StrankaValButton::StrankaValButton (int mask, const juce::Value& value, const juce::String& caption,
                                     juce::Component* form, int ownerSlot, int mode)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/stranka.h"
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
 /**

@@ -1,7 +1,7 @@
 #include "ComPort.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "CupsPrinters.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 #include <cups/cups.h>
 

@@ -1,7 +1,7 @@
 #include "DesktopViewer.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "print/QrSymbol.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "PreviewFolder.h"
 
-#include "data/MostrelLog.h"
-#include "data/PrivateFiles.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/PrivateFiles.h"
+#include "data/settings/SettingsStore.h"
 
 #include <cerrno>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include "PreviewFolder.h"
 #include "PrintSettingKeys.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

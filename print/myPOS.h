@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/IconvConverter.h"
-#include "ui/myPrint.h"
+#include "data/values/IconvConverter.h"
+#include "ui/print/myPrint.h"
 
 #include <memory>
 

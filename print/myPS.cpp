@@ -5,11 +5,11 @@
 #include "PreviewFileStream.h"
 #include "PreviewFolder.h"
 #include "PrintSettingKeys.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/BackgroundTask.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/BackgroundTask.h"
+#include "ui/print/PrintTargetFactory.h"
 
 #include <ghostscript/iapi.h>
 #include <ghostscript/ierrors.h>

@@ -2,8 +2,8 @@
 
 #include "PrintSettingKeys.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 
 #include <charconv>
 #include <cmath>

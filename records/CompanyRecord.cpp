@@ -2,8 +2,8 @@
 
 #include "stranka.h"
 
-#include "data/MostrelLog.h"
-#include "data/MySQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/MySQLtoXml.h"
 
 namespace
 {

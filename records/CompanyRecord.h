@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/myPrint.h"
+#include "ui/print/myPrint.h"
 
 class MySQLtoXml;
 

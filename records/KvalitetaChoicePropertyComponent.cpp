@@ -2,8 +2,8 @@
 
 #include "ChoiceRowItems.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 
 #include <memory>
 

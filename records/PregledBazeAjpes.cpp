@@ -1,8 +1,8 @@
 #include "PregledBazeAjpes.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

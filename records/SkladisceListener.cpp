@@ -1,6 +1,6 @@
 #include "SkladisceListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 SkladisceListener::SkladisceListener (int numSlots) : slots ((size_t) juce::jmax (0, numSlots)) {}
 

@@ -1,7 +1,7 @@
 #include "ValUnitPropertyComponent.h"
 
-#include "data/SQLtoXml.h"
-#include "ui/MostrelNumberPropertyComponent.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/ValChoicePropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/ValChoicePropertyComponent.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "VinoListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 VinoListener::VinoListener() : slots (2) {}
 

@@ -1,7 +1,7 @@
 #include "preveriBlagajnoInProstor.h"
 
-#include "ui/Dialogs.h"
-#include "data/MySQLtoXml.h"
+#include "ui/windows/Dialogs.h"
+#include "data/session/MySQLtoXml.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "vino.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 vino vino::interpretXml (const juce::XmlElement* row)
 {

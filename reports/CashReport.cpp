@@ -1,6 +1,6 @@
 #include "CashReport.h"
 
-#include "data/MySQLtoXml.h"
+#include "data/session/MySQLtoXml.h"
 #include "invoices/ClosingPeriod.h"
 #include "invoices/DocumentAmounts.h"
 

@@ -2,7 +2,7 @@
 
 #include "DavcniIzvoz.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "invoices/DocumentAmounts.h"
 #include "invoices/Racun.h"
 #include "ui/browser/Statistika.h"

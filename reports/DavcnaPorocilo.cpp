@@ -7,8 +7,8 @@
 
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "data/Decimal.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/Decimal.h"
+#include "data/session/MySQLtoXml.h"
 #include "invoices/DocumentAmounts.h"
 
 namespace

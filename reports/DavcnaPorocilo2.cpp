@@ -4,8 +4,8 @@
 #include "DavcniIzvoz.h"
 #include "KnjigaDDV.h"
 
-#include "data/Decimal.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/Decimal.h"
+#include "data/session/MySQLtoXml.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "DavcniIzvoz.h"
 
 #include "records/stranka.h"
-#include "data/DateTime.h"
-#include "data/IconvConverter.h"
+#include "data/values/DateTime.h"
+#include "data/values/IconvConverter.h"
 
 #include <openssl/evp.h>
 

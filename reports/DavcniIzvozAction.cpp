@@ -1,9 +1,9 @@
 #include "DavcniIzvoz.h"
 
 #include "records/CompanyRecord.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "DavcniIzvoz.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "invoices/DocumentAmounts.h"
 #include "ui/browser/PregledBaze.h"
 

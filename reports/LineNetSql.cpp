@@ -1,6 +1,6 @@
 #include "LineNetSql.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 
 juce::String LineNetSql::rounded()
 {

@@ -4,9 +4,9 @@
 #include "cellar/treatments/SerijaListener.h"
 #include "partners/StrankaListener.h"
 #include "records/SkladisceListener.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "warehouse/ArtikelListener.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "LineNetSql.h"
 
-#include "data/DateTime.h"
-#include "data/Decimal.h"
+#include "data/values/DateTime.h"
+#include "data/values/Decimal.h"
 #include "invoices/Racun.h"
 
 namespace

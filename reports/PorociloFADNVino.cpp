@@ -1,9 +1,9 @@
 #include "PorociloFADNVino.h"
 
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/MySQLtoXml.h"
-#include "data/NumberFormat.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/values/NumberFormat.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "ZalogaArtiklov.h"
 #include "ZalogaVina.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "warehouse/StockDirection.h"
 
 namespace

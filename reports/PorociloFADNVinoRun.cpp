@@ -3,8 +3,8 @@
 #include "ZalogaArtiklov.h"
 #include "ZalogaVina.h"
 
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
 #include "ui/browser/PorociloProgressThread.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include "RacuniPrejeti.h"
 #include "SkupinskiIzvoz.h"
 
-#include "data/Decimal.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/Decimal.h"
+#include "data/session/MySQLtoXml.h"
 #include "invoices/DocumentAmounts.h"
 #include "invoices/Racun.h"
 

@@ -2,9 +2,9 @@
 
 #include "WinePlaceholders.h"
 
-#include "data/DateTime.h"
-#include "data/Decimal.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/values/Decimal.h"
+#include "data/session/MySQLtoXml.h"
 
 namespace
 {

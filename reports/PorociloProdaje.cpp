@@ -2,9 +2,9 @@
 
 #include "LineNetSql.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "invoices/Racun.h"
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "WinePlaceholders.h"
 
-#include "data/DateTime.h"
-#include "ui/Dialogs.h"
+#include "data/values/DateTime.h"
+#include "ui/windows/Dialogs.h"
 
 PorociloZalogVina::PorociloZalogVina()
     : PregledBaze (WinePlaceholders::fill (sqlTemplate(), WinePlaceholders::Source::stock) + " WHERE 0", 0,

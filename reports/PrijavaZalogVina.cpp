@@ -3,7 +3,7 @@
 #include "IntText.h"
 #include "WinePlaceholders.h"
 
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 
 namespace
 {

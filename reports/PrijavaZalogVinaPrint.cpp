@@ -8,9 +8,9 @@
 #include "PrijavaZalogVinaForm.h"
 
 #include "records/CompanyRecord.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "ui/FormSections.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "ui/print/FormSections.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "ui/FormSections.h"
+#include "ui/print/FormSections.h"
 
 namespace
 {

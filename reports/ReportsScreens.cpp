@@ -24,7 +24,7 @@
 #include "PorociloFADNDenar.h"
 #include "PorociloProdajaVinaTrgi.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "cellar/treatments/DnevnikSerija.h"
 #include "ui/browser/ClosingTabFactory.h"
 

@@ -1,7 +1,7 @@
 #include "TrgatevPorocilo.h"
 
-#include "data/DateTime.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/session/MySQLtoXml.h"
 
 TrgatevPorocilo::TrgatevPorocilo() : PregledBaze (sqlTemplate() + " WHERE 0", 0, columnSpec()), StrankaListener (1)
 {

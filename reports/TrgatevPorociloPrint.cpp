@@ -6,10 +6,10 @@
 #include "TrgatevPorocilo.h"
 
 #include "records/CompanyRecord.h"
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "ui/FormSections.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "ui/print/FormSections.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "WinePlaceholders.h"
 
-#include "data/MySQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 const char* const WinePlaceholders::fromStock = "FROM zaloga AS z";
 const char* const WinePlaceholders::fromMovements =

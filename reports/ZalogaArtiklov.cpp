@@ -1,8 +1,8 @@
 #include "ZalogaArtiklov.h"
 
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/MySQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/MySQLtoXml.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "IntText.h"
 #include "WinePlaceholders.h"
 
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
 #include "warehouse/StockDirection.h"
 
 #include <algorithm>

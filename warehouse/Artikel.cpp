@@ -1,15 +1,15 @@
 #include "Artikel.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "SkladisceGUI.h"
 
-#include "ui/ProgramIcons.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelWindow.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/look/ProgramIcons.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 namespace
 {

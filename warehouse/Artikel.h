@@ -2,7 +2,7 @@
 
 #include "Hramba.h"
 
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "SkladisceEditor.h"
 #include "SkladisceViewer.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 ArtikelButtonPropertyComponent::ArtikelButtonPropertyComponent (const juce::String& text, const juce::String& label,
                                                                 juce::Component* parentComponent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MostrelButtonPropertyComponent.h"
+#include "ui/forms/MostrelButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
 class SkladisceGUI;

@@ -1,6 +1,6 @@
 #include "ArtikelListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 ArtikelListener::ArtikelListener() : slots (1) {}
 

@@ -1,6 +1,6 @@
 #include "ArtikelLookup.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 #include <memory>
 

@@ -3,10 +3,10 @@
 #include "ManagerTabbedComponent.h"
 #include "PregledBazeKosovnica.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelPrintSettings.h"
-#include "ui/PrintDialog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "ui/print/MostrelPrintSettings.h"
+#include "ui/print/PrintDialog.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "tip.h"
 
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 #include "partners/DDVRecord.h"
 #include "records/enota.h"
 

@@ -3,7 +3,7 @@
 #include "ArtikelListener.h"
 #include "PregledBazeArtikel.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "ArtikelRecord.h"
 
-#include "ui/MostrelButtonPropertyComponent.h"
+#include "ui/forms/MostrelButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
 /**

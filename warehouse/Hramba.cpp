@@ -1,8 +1,8 @@
 #include "Hramba.h"
 
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

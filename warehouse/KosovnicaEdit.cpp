@@ -7,12 +7,12 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

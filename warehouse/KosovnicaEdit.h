@@ -2,8 +2,8 @@
 
 #include "Hramba.h"
 
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 class PregledBazeKosovnica;
 class VolumeSliderPropertyComponent;

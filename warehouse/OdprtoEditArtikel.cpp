@@ -1,6 +1,6 @@
 #include "OdprtoEditArtikel.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "OdprtoNamePropertyComponent.h"
 #include "PregledBazeOEA.h"
 #include "WineShares.h"
@@ -8,15 +8,15 @@
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/PosodaStore.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 
 namespace
 {

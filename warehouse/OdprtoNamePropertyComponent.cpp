@@ -2,7 +2,7 @@
 
 #include "cellar/plan/PregledBazeVino.h"
 #include "partners/PregledBazeSorta.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 OdprtoEditArtikel::OdprtoNamePropertyComponent::OdprtoNamePropertyComponent (const juce::Value& v,
                                                                              const juce::String& label,

@@ -2,7 +2,7 @@
 
 #include "OdprtoEditArtikel.h"
 
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
 /**

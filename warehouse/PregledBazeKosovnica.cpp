@@ -1,10 +1,10 @@
 #include "PregledBazeKosovnica.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "ArticleType.h"
 #include "KosovnicaEdit.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 const ColumnSpec& PregledBazeKosovnica::getLayout()
 {

@@ -3,7 +3,7 @@
 #include "ArtikelListener.h"
 #include "Hramba.h"
 
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
 
 #include <memory>

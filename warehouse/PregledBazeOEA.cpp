@@ -1,11 +1,11 @@
 #include "PregledBazeOEA.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "WineShares.h"
 
 #include "cellar/plan/VnosZalogXml.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

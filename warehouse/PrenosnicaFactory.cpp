@@ -1,6 +1,6 @@
 #include "PrenosnicaFactory.h"
 
-#include "ui/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 PrenosnicaFactory::BrowserMaker& PrenosnicaFactory::browserMaker()
 {

@@ -2,7 +2,7 @@
 
 #include "Artikel.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "records/skladisce.h"
 
 class SkladisceGUI;

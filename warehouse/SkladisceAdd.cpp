@@ -1,13 +1,13 @@
 #include "SkladisceAdd.h"
 
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/StorableText.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/StorableText.h"
 #include "partners/ColumnWidths.h"
 #include "partners/StrankaButtonPropertyComponent.h"
-#include "ui/MostrelBooleanPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/MostrelWindow.h"
+#include "ui/forms/MostrelBooleanPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

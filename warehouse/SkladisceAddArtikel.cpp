@@ -4,15 +4,15 @@
 #include "TipChoicePropertyComponent.h"
 
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SettingsStore.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/ColumnWidths.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
 #include "records/ValUnitPropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

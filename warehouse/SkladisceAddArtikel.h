@@ -3,10 +3,10 @@
 #include "Hramba.h"
 
 #include "cellar/treatments/SerijaListener.h"
-#include "data/SQLtoXml.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 class SerijaButtonPropertyComponent;
 class SkladisceChoicePropertyComponent;

@@ -5,10 +5,10 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/treatments/PregledBazeSerija.h"
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
 
 namespace
 {

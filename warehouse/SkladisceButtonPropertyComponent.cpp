@@ -1,7 +1,7 @@
 #include "SkladisceButtonPropertyComponent.h"
 #include "SkladisceGUI.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "records/SkladisceListener.h"
 
 SkladisceButtonPropertyComponent::SkladisceButtonPropertyComponent (const juce::String& text, const juce::String& label,

@@ -1,7 +1,7 @@
 #include "SkladisceChoicePropertyComponent.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 #include "records/ChoiceRowItems.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/skladisce.h"
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "SkladisceEditArtikel.h"
 
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
 
 SkladisceEditArtikel::SkladisceEditArtikel (const Hramba& held) : SkladisceAddArtikel (true, false)
 {

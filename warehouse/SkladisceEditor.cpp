@@ -1,18 +1,18 @@
 #include "SkladisceEditor.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "PrenosnicaFactory.h"
 #include "SkladisceAdd.h"
 #include "SkladisceAddArtikel.h"
 #include "SkladisceEdit.h"
 #include "SkladisceEditArtikel.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 #include "records/preveriBlagajnoInProstor.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelWindow.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

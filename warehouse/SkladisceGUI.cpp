@@ -1,12 +1,12 @@
 #include "SkladisceGUI.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "PrenosnicaFactory.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "records/skladisce.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 class StrankaButtonPropertyComponent;
 

@@ -1,9 +1,9 @@
 #include "SkladiscePrejeti.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "SkladisceAddArtikelPrejeti.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 bool SkladiscePrejeti::buttonAction (int command)
 {

@@ -1,6 +1,6 @@
 #include "TipChoicePropertyComponent.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

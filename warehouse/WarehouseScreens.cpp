@@ -4,7 +4,7 @@
 #include "SkladisceButtonPropertyComponent.h"
 #include "SkladisceEditor.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
 
 void registerWarehouseScreens()

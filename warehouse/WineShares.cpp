@@ -2,10 +2,10 @@
 
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
 
 #include <charconv>
 

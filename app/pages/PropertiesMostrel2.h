@@ -2,7 +2,7 @@
 
 #include "fiscal/ProstorListener.h"
 #include "partners/StrankaListener.h"
-#include "ui/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelPropertyPanel.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
 #include "app/UpdateCheck.h"
-#include "ui/Dialogs.h"
-#include "data/SettingsStore.h"
+#include "ui/windows/Dialogs.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

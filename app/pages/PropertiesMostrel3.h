@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 #include <memory>
 #include <optional>

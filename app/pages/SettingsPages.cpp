@@ -4,7 +4,7 @@
 #include "PropertiesMostrel3.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 
 void registerSettingsPages()
 {

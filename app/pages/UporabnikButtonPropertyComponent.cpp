@@ -2,7 +2,7 @@
 
 #include "app/MostrelApplication.h"
 #include "records/stranka.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

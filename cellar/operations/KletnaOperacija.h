@@ -6,8 +6,8 @@
 #include "cellar/treatments/TreatmentKind.h"
 #include "cellar/treatments/analiza.h"
 #include "partners/SortaListener.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 #include <array>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "Trgatev.h"
 #include "VinskoOpravilo.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 
 void registerOperationsScreens()
 {

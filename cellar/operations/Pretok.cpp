@@ -7,13 +7,13 @@
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "ui/Dialogs.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/windows/Dialogs.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 #include <algorithm>
 

@@ -7,13 +7,13 @@
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

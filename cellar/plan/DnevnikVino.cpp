@@ -1,9 +1,9 @@
 #include "DnevnikVino.h"
 
 #include "cellar/OpraviloLogDetails.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "ui/PrintDialog.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "ui/print/PrintDialog.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "DnevnikVino.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/PageLoop.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/print/PageLoop.h"
 
 namespace
 {

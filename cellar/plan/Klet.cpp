@@ -2,8 +2,8 @@
 #include "KletGUI.h"
 #include "PosodaColumns.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "KletAdd.h"
 
-#include "data/MostrelLog.h"
-#include "data/StorableText.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/StorableText.h"
 #include "partners/ColumnWidths.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/MostrelWindow.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 #include "PosodaStore.h"
 
 #include "cellar/Quantity.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "KletChoicePropertyComponent.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 std::unique_ptr<KletChoicePropertyComponent> KletChoicePropertyComponent::loadAndCreate (const juce::Value& value,
                                                                                          const juce::String& label)

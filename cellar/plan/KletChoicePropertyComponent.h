@@ -2,7 +2,7 @@
 
 #include "KletRecord.h"
 
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 
 #include <memory>
 

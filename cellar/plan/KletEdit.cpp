@@ -1,9 +1,9 @@
 #include "KletEdit.h"
 
-#include "data/MostrelLog.h"
-#include "data/StorableText.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/StorableText.h"
 #include "partners/ColumnWidths.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 KletEdit::KletEdit()
 {

@@ -3,12 +3,12 @@
 
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
 #include "partners/SortaButtonPropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 
 namespace
 {

@@ -1,16 +1,16 @@
 #include "KletEditor.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "KletAdd.h"
 #include "KletAddPosoda.h"
 #include "KletEdit.h"
 #include "KletEditPosoda.h"
 
-#include "ui/Dialogs.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 KletEditor::KletEditor()
 {

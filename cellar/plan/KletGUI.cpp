@@ -1,10 +1,10 @@
 #include "KletGUI.h"
 
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/LookAndFeel_Mostrel.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "Klet.h"
 
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <memory>
 

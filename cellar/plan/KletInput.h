@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/SQLtoXml.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 /**
     The base of the cellar and vessel forms: a property panel that fills the

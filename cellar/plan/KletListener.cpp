@@ -1,6 +1,6 @@
 #include "KletListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 KletListener::KletListener() : kleti (1) {}
 

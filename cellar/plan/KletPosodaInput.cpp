@@ -2,17 +2,17 @@
 #include "WineFormSections.h"
 
 #include "cellar/Quantity.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SettingsStore.h"
-#include "data/StorableText.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/settings/SettingsStore.h"
+#include "data/session/StorableText.h"
 #include "partners/ColumnWidths.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

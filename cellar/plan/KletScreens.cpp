@@ -2,7 +2,7 @@
 
 #include "KletEditor.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 
 void registerKletScreens()
 {

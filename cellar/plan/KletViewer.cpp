@@ -1,9 +1,9 @@
 #include "KletViewer.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
-#include "data/MostrelLog.h"
-#include "ui/LookAndFeel_Mostrel.h"
+#include "data/system/MostrelLog.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 
 KletViewer::KletViewer()
 {

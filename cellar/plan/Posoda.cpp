@@ -1,17 +1,17 @@
 #include "Posoda.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "PosodaStore.h"
 #include "PregledBazeVino.h"
 
 #include "Klet.h"
 #include "KletGUI.h"
 
-#include "ui/ProgramIcons.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/look/ProgramIcons.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "PosodaRecord.h"
 
-#include "data/SQLtoXml.h"
-#include "ui/MostrelWindowSetup.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <functional>
 #include <memory>

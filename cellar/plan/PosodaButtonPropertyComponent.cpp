@@ -4,10 +4,10 @@
 #include "KletViewer.h"
 #include "PosodaListener.h"
 
-#include "data/NumberFormat.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/MostrelWindow.h"
+#include "data/values/NumberFormat.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
 
 PosodaButtonPropertyComponent::PosodaButtonPropertyComponent (const juce::String& text, const juce::String& label,
                                                               juce::Component* ownerComponent, int ownerSlot)

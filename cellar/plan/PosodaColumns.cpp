@@ -1,7 +1,7 @@
 #include "PosodaColumns.h"
 
 #include "cellar/Quantity.h"
-#include "data/MySQLtoXml.h"
+#include "data/session/MySQLtoXml.h"
 
 #include <iterator>
 #include <locale>

@@ -1,6 +1,6 @@
 #include "PosodaListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 PosodaListener::PosodaListener (int count) : posode ((size_t) juce::jmax (0, count)) {}
 

@@ -1,6 +1,6 @@
 #include "Posoda.h"
 
-#include "data/NumberFormat.h"
+#include "data/values/NumberFormat.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "PosodaRecord.h"
 
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
-#include "data/DateTime.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
+#include "data/values/DateTime.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
 
 namespace
 {

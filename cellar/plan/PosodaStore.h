@@ -2,8 +2,8 @@
 
 #include "PosodaRecord.h"
 
-#include "data/SQLtoXml.h"
-#include "data/TableLocks.h"
+#include "data/session/SQLtoXml.h"
+#include "data/session/TableLocks.h"
 
 #include <optional>
 

@@ -1,15 +1,15 @@
 #include "PregledBazeVino.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "PosodaStore.h"
 
 #include "DnevnikVino.h"
 #include "UrediZalog.h"
 #include "VnosZalog.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

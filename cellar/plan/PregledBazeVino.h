@@ -3,7 +3,7 @@
 #include "PosodaListener.h"
 
 #include "records/VinoListener.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
 
 /**

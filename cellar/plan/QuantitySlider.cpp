@@ -1,10 +1,10 @@
 #include "QuantitySlider.h"
 
 #include "cellar/Quantity.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "ui/TypedRows.h"
-#include "ui/MostrelNumberPropertyComponent.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "ui/forms/TypedRows.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 
 #include <cmath>
 

@@ -5,14 +5,14 @@
 #include "UrediZalogPosting.h"
 
 #include "cellar/Quantity.h"
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

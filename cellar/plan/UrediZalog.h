@@ -4,8 +4,8 @@
 
 #include "partners/SortaListener.h"
 #include "records/VinoListener.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 class KvalitetaChoicePropertyComponent;
 class ParcelaButtonPropertyComponent;

@@ -5,10 +5,10 @@
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
-#include "data/DateTime.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -5,14 +5,14 @@
 #include "VolumeSliderPropertyComponent.h"
 
 #include "cellar/Quantity.h"
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

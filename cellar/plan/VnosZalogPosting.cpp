@@ -5,9 +5,9 @@
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
 #include "cellar/WineTransfer.h"
-#include "data/DateTime.h"
-#include "data/LockedSection.h"
-#include "data/SQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/session/LockedSection.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "PosodaRecord.h"
 
 #include "partners/SortaListener.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 class ParcelaButtonPropertyComponent;
 class SortaButtonPropertyComponent;

@@ -1,7 +1,7 @@
 #include "VolumeSliderPropertyComponent.h"
 
-#include "data/NumberParse.h"
-#include "ui/MostrelPropertyPanel.h"
+#include "data/values/NumberParse.h"
+#include "ui/forms/MostrelPropertyPanel.h"
 
 VolumeSliderPropertyComponent::VolumeSliderPropertyComponent (const juce::Value& value, const juce::String& label,
                                                               bool enable)

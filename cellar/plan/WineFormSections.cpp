@@ -4,8 +4,8 @@
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 WineFormSections::Typing WineFormSections::addTyping (MostrelPropertyPanel& panel, juce::Component* owner, int slot,
                                                       juce::Value& letnik, juce::Value& kvaliteta)

@@ -1,9 +1,9 @@
 #include "AddSredstvo.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "ui/MostrelBooleanPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/forms/MostrelBooleanPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

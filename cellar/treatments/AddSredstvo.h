@@ -2,8 +2,8 @@
 
 #include "SredstvoListener.h"
 
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 class PregledBazeSredstvo;
 

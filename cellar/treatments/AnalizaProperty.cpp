@@ -1,10 +1,10 @@
 #include "AnalizaProperty.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "PregledBazeAnaliza.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 AnalizaProperty::AnalizaProperty (const juce::Value& filterText, const juce::String& label, juce::Component* opener)
     : ValButtonPropertyComponent (filterText, label, 200, false, 0.3f, true), owner (opener)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelWindowSetup.h"
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/windows/MostrelWindowSetup.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 /**
     The general settings page's row of the analyses: a decision filter typed

@@ -1,6 +1,6 @@
 #include "BottleVolume.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 
 #include <cmath>
 

@@ -1,18 +1,18 @@
 #include "CreateSerijaAction.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "ModelChoicePropertyComponent.h"
 
-#include "data/DateTime.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/values/DateTime.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 #include <cmath>
 

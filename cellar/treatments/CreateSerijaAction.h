@@ -3,8 +3,8 @@
 #include "serija.h"
 
 #include "partners/SortaListener.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 class KvalitetaChoicePropertyComponent;
 class ModelChoicePropertyComponent;

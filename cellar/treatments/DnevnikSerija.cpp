@@ -2,10 +2,10 @@
 
 #include "cellar/OpraviloLogDetails.h"
 #include "cellar/OpraviloPretokTools.h"
-#include "data/DateTime.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/SQLtoXml.h"
+#include "data/values/DateTime.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/session/SQLtoXml.h"
 
 #include <set>
 

@@ -2,9 +2,9 @@
 
 #include "DnevnikSerija.h"
 
-#include "data/MostrelLog.h"
-#include "ui/PageLoop.h"
-#include "ui/PrintDialog.h"
+#include "data/system/MostrelLog.h"
+#include "ui/print/PageLoop.h"
+#include "ui/print/PrintDialog.h"
 
 namespace
 {

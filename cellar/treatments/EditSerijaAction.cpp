@@ -1,7 +1,7 @@
 #include "EditSerijaAction.h"
 
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
 #include "partners/SortaButtonPropertyComponent.h"
 
 EditSerijaAction::EditSerijaAction (const juce::XmlElement* row) : CreateSerijaAction (0)

@@ -1,7 +1,7 @@
 #include "EditSredstvo.h"
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 EditSredstvo::EditSredstvo (const juce::XmlElement* row, int mask, PregledBazeSredstvo* opener)
     : AddSredstvo (row, mask, opener)

@@ -1,9 +1,9 @@
 #include "Kompozicija.h"
 
 #include "cellar/Quantity.h"
-#include "data/Decimal.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/values/Decimal.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "PregledBazeModel.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 ModelButtonPropertyComponent::ModelButtonPropertyComponent (const juce::String& text, const juce::String& name,
                                                             juce::Component* owner)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 #include "records/ChoiceRowItems.h"
 
 namespace

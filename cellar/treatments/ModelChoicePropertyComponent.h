@@ -2,8 +2,8 @@
 
 #include "model.h"
 
-#include "data/ListEdits.h"
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "data/session/ListEdits.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "PregledBazeModel.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "PregledBazeSerija.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "CreateSerijaAction.h"
 #include "DnevnikSerija.h"
@@ -8,9 +8,9 @@
 #include "InsertSerijaAction.h"
 #include "SerijaListener.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 #include <cmath>
 

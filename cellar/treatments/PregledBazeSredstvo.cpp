@@ -1,11 +1,11 @@
 #include "PregledBazeSredstvo.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "EditSredstvo.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "SerijaButtonPropertyComponent.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "PregledBazeSerija.h"
 #include "SerijaListener.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 SerijaButtonPropertyComponent::SerijaButtonPropertyComponent (const juce::String& text, const juce::String& name,
                                                               juce::Component* targetComponent, bool isEditable,

@@ -2,7 +2,7 @@
 
 #include "serija.h"
 
-#include "ui/MostrelButtonPropertyComponent.h"
+#include "ui/forms/MostrelButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
 /**

@@ -1,6 +1,6 @@
 #include "SerijaListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 SerijaListener::SerijaListener (int numSlots) : slots ((size_t) juce::jmax (0, numSlots)) {}
 

@@ -1,6 +1,6 @@
 #include "SredstvoListener.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 SredstvoListener::SredstvoListener (int count) : slots ((size_t) juce::jmax (0, count)) {}
 

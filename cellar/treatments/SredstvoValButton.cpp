@@ -3,8 +3,8 @@
 #include "PregledBazeSredstvo.h"
 #include "SredstvoListener.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 SredstvoValButton::SredstvoValButton (int bit, juce::Value& shown, const juce::String& label, juce::Component* form,
                                       int ownerSlot)

@@ -4,19 +4,19 @@
 #include "SerijaButtonPropertyComponent.h"
 #include "SkladisceRowFactory.h"
 
-#include "ui/DisabledPropertyComponent.h"
+#include "ui/forms/DisabledPropertyComponent.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/DDV.h"
 #include "partners/DDVChoicePropertyComponent.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include "cellar/Quantity.h"
 #include "cellar/plan/PosodaListener.h"
 #include "records/SkladisceListener.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 class CalendarButtonPropertyComponent;
 class PosodaButtonPropertyComponent;

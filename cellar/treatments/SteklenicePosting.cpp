@@ -10,13 +10,13 @@
 #include "cellar/Quantity.h"
 #include "cellar/Razdelitev.h"
 #include "cellar/WineTransfer.h"
-#include "ui/Dialogs.h"
-#include "data/LockedSection.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/windows/Dialogs.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "StoredRow.h"
 
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/session/SQLtoXml.h"
 
 #include <charconv>
 #include <cmath>

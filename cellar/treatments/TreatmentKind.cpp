@@ -2,14 +2,14 @@
 
 #include "SredstvoValButton.h"
 
-#include "data/TableLocks.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "records/ValUnitPropertyComponent.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "SerijaButtonPropertyComponent.h"
 #include "Steklenice.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 
 void registerTreatmentsScreens()
 {

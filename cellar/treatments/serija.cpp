@@ -1,8 +1,8 @@
 #include "serija.h"
 
-#include "data/TableLocks.h"
-#include "data/NumberFormat.h"
-#include "data/SQLtoXml.h"
+#include "data/session/TableLocks.h"
+#include "data/values/NumberFormat.h"
+#include "data/session/SQLtoXml.h"
 
 serija serija::fromXml (const juce::XmlElement* row)
 {

@@ -1,8 +1,8 @@
 #include "DatabaseRunLock.h"
 
-#include "data/SQLtoXml.h"
-#include "data/ServerLock.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/session/ServerLock.h"
+#include "data/settings/SettingsStore.h"
 
 DatabaseRunLock::DatabaseRunLock()
     : lock (std::make_unique<ServerLock> ("upgrade", SettingsStore::current().getValue ("dbname"))),

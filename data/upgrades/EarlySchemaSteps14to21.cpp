@@ -4,7 +4,7 @@
 #include "UpgradeStep.h"
 #include "UpgradeStepTools.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 // How these steps work on this server: see EarlySchemaSteps2to6.cpp.
 

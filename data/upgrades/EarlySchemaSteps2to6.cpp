@@ -3,8 +3,8 @@
 #include "UpgradeStep.h"
 #include "UpgradeStepTools.h"
 
-#include "data/PaymentReference.h"
-#include "data/SettingsStore.h"
+#include "data/values/PaymentReference.h"
+#include "data/settings/SettingsStore.h"
 
 /*  These steps were first written for a server with another SQL dialect, where
     a table was changed by creating its new form beside it, copying the rows and

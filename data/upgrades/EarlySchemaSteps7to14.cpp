@@ -3,7 +3,7 @@
 #include "UpgradeStep.h"
 #include "UpgradeStepTools.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 #include "UpgradeProgress.h"
 #include "UpgradeStep.h"
 
-#include "data/PaymentReference.h"
+#include "data/values/PaymentReference.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "DatabaseRunLock.h"
 #include "UpgradeProgress.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

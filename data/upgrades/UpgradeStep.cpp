@@ -1,10 +1,10 @@
 #include "UpgradeStep.h"
 
-#include "data/BoundSession.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
-#include "data/StorableText.h"
+#include "data/session/BoundSession.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
+#include "data/session/StorableText.h"
 
 #include <mysqld_error.h>
 

@@ -1,6 +1,6 @@
 #include "UpgradeStepTools.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 bool UpgradeStepTools::tableExists (UpgradeStep& step, const juce::String& table)
 {

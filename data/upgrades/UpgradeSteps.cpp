@@ -2,8 +2,8 @@
 
 #include "UpgradeStep.h"
 
-#include "data/PaymentReference.h"
-#include "data/SettingsStore.h"
+#include "data/values/PaymentReference.h"
+#include "data/settings/SettingsStore.h"
 
 /*  How these steps work on this server.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "CashTabbedComponent.h"
 
 #include "records/CompanyRecord.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"

@@ -1,6 +1,6 @@
 #include "CashTabbedComponent.h"
 
-#include "data/DocumentChoices.h"
+#include "data/values/DocumentChoices.h"
 #include "ui/browser/ClosingTabFactory.h"
 #include "ui/browser/PregledBaze.h"
 

@@ -1,6 +1,6 @@
 #include "DocumentFormRows.h"
 
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 std::unique_ptr<juce::PropertyComponent> DocumentFormRows::textRow (juce::Value& value, const juce::String& caption)
 {

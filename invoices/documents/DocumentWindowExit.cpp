@@ -1,5 +1,5 @@
 #include "DocumentWindowExit.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 bool DocumentWindowExit::endsTheWindow (int exitValue)
 {

@@ -9,7 +9,7 @@
 #include "QuickEditRacunProperty.h"
 #include "TerjatevButtonPropertyComponent.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "warehouse/PrenosnicaFactory.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 

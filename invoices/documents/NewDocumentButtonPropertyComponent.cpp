@@ -1,10 +1,10 @@
 #include "NewDocumentButtonPropertyComponent.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "DocumentWindowExit.h"
 
-#include "data/MostrelLog.h"
-#include "ui/MostrelWindow.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/MostrelWindow.h"
 
 NewDocumentButtonPropertyComponent::NewDocumentButtonPropertyComponent (const juce::String& caption,
                                                                         juce::Component* parent, const char* buttonText,

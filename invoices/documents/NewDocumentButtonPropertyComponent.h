@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelButtonPropertyComponent.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/forms/MostrelButtonPropertyComponent.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <functional>
 #include <memory>

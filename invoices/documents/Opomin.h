@@ -1,13 +1,13 @@
 #pragma once
 
-#include "data/DateTime.h"
-#include "data/Decimal.h"
+#include "data/values/DateTime.h"
+#include "data/values/Decimal.h"
 #include "partners/StrankaListener.h"
 #include "records/stranka.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 #include <memory>
 

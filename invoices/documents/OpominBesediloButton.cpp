@@ -1,9 +1,9 @@
 #include "Opomin.h"
 
-#include "ui/WindowCommand.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/WindowCommand.h"
+#include "data/system/MostrelLog.h"
 #include "partners/PregledBazeKlavzule.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

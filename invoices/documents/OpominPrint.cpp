@@ -5,10 +5,10 @@
 
 #include "Opomin.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

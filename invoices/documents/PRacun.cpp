@@ -2,20 +2,20 @@
 
 #include "DocumentFormRows.h"
 
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/SettingsStore.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/IzjavaValButton.h"
 #include "invoices/NacinPlacila.h"
 #include "invoices/PregledBazePostavka.h"
 #include "invoices/RacunStatus.h"
 #include "partners/StrankaValButton.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/RTextPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/forms/RTextPropertyComponent.h"
 
 namespace
 {

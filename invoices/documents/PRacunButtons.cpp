@@ -3,8 +3,8 @@
 
 #include "PRacun.h"
 
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
 #include "invoices/PregledBazePostavka.h"
 
 namespace

@@ -2,17 +2,17 @@
 
 #include "RStatusColors.h"
 
-#include "ui/Dialogs.h"
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "ui/windows/Dialogs.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/PregledBazeStranka.h"
 #include "partners/StrankaButtonPropertyComponent.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/RTextPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/forms/RTextPropertyComponent.h"
 
 namespace
 {

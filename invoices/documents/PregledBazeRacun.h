@@ -5,8 +5,8 @@
 #include "invoices/RacunRecord.h"
 #include "partners/StrankaListener.h"
 #include "records/stranka.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindowSetup.h"
 #include "ui/browser/PregledBaze.h"
 
 #include <functional>

@@ -1,13 +1,13 @@
 #include "PregledBazeRacun.h"
 
-#include "ui/WindowCommand.h"
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/WindowCommand.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 #include "invoices/Racun.h"
 #include "invoices/RacunPlacaj.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelWindow.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

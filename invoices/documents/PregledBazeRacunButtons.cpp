@@ -3,15 +3,15 @@
 
 #include "PregledBazeRacun.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "BankWindowFactory.h"
 #include "CashFinalize.h"
 #include "Opomin.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "PregledBazeRacunFilter.h"
 
-#include "data/MySQLtoXml.h"
+#include "data/session/MySQLtoXml.h"
 #include "invoices/Racun.h"
 
 namespace

@@ -5,11 +5,11 @@
 
 #include "PregledBazeRacun.h"
 
-#include "data/Decimal.h"
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
+#include "data/values/Decimal.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
 #include "invoices/PagedPrint.h"
-#include "ui/PrintDialog.h"
+#include "ui/print/PrintDialog.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "PregledBazeRacun.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 #include "records/preveriBlagajnoInProstor.h"
 #include "invoices/DocumentAmounts.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 juce::String PregledBazeRacun::getListQuery (const juce::String& where)
 {

@@ -4,10 +4,10 @@
 #include "PregledBazeRacun.h"
 
 #include "records/CompanyRecord.h"
-#include "data/BoundSession.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/MyExceptions.h"
+#include "data/session/BoundSession.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
 #include "invoices/FiscalService.h"
 
 #include <iostream>

@@ -4,8 +4,8 @@
 #include "RStatusColorsRacun.h"
 #include "RowAmount.h"
 
-#include "data/Decimal.h"
-#include "data/MostrelLog.h"
+#include "data/values/Decimal.h"
+#include "data/system/MostrelLog.h"
 
 #include <map>
 

@@ -2,12 +2,12 @@
 
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
-#include "data/LockedSection.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "data/session/SQLtoXml.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include "Prenosnica.h"
 
-#include "data/MostrelLog.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/PregledBazePostavka.h"
 

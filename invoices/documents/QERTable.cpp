@@ -2,11 +2,11 @@
 
 #include "RowAmount.h"
 
-#include "data/LockedSection.h"
-#include "data/DateTime.h"
-#include "data/Decimal.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "data/session/LockedSection.h"
+#include "data/values/DateTime.h"
+#include "data/values/Decimal.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 #include "invoices/DocumentAmounts.h"
 #include "invoices/RacunPlacaj.h"
 

@@ -5,20 +5,20 @@
 #include "QRacun.h"
 
 #include "records/CompanyRecord.h"
-#include "data/DateTime.h"
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
-#include "data/NumberParse.h"
-#include "data/PaymentReference.h"
-#include "data/SettingsStore.h"
+#include "data/values/DateTime.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberParse.h"
+#include "data/values/PaymentReference.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/DocumentPrintValues.h"
 #include "invoices/NacinPlacila.h"
 #include "invoices/PregledBazePostavka.h"
 #include "partners/PregledRacuniDDV.h"
 #include "print/FiscalQr.h"
 #include "print/myPOS.h"
-#include "ui/PrintDialog.h"
-#include "ui/PrintLanguage.h"
+#include "ui/print/PrintDialog.h"
+#include "ui/print/PrintLanguage.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "QRacun.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 QRacun::QButton::QButton (const juce::String& caption) : juce::TextButton (caption) {}
 

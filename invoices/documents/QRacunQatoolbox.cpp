@@ -1,6 +1,6 @@
 #include "QRacun.h"
 
-#include "ui/LookAndFeel_Mostrel.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 
 QRacun::qatoolbox::qatoolbox (const juce::Array<QButton*>& quickButtons, QRacun& screen)
     : buttons (quickButtons), columnWidth (5 * (getLabelRowHeight() + 2)), owner (screen)

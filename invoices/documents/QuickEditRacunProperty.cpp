@@ -1,13 +1,13 @@
 #include "QuickEditRacunProperty.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 #include "QuickEditRacun.h"
 
-#include "ui/Dialogs.h"
-#include "data/PasswordDigest.h"
-#include "data/SettingsStore.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/PasswordDigest.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/MostrelWindow.h"
 
 QuickEditRacunProperty::QuickEditRacunProperty (const juce::Value& value, const juce::String& caption)
     : ValButtonPropertyComponent (value, caption, 200, false, 0.3f, false)

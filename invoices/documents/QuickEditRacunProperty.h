@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelWindowSetup.h"
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/windows/MostrelWindowSetup.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 /**
     The settings row that opens the quick payment browser: a masked password

@@ -1,6 +1,6 @@
 #include "RStatusColors.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 RStatusColors::RStatusColors()
 {

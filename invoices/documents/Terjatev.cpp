@@ -3,9 +3,9 @@
 #include "DocumentFormRows.h"
 
 #include "records/CompanyRecord.h"
-#include "data/MostrelLog.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "data/system/MostrelLog.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

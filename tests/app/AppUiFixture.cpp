@@ -1,9 +1,9 @@
 #include "AppUiFixture.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "app/PropertiesMostrel.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MWManager.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MWManager.h"
 
 void AppUiTest::SetUp()
 {

@@ -5,7 +5,7 @@
 #include "app/UpdateCheck.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
-#include "data/MostrelPaths.h"
+#include "data/system/MostrelPaths.h"
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SettingsSandbox.h"

@@ -1,6 +1,6 @@
 #include "ProgramProcess.h"
 
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestPartner.h"
 

@@ -10,14 +10,14 @@
 #include "app/SVGFilenameButtonPropertyComponent.h"
 #include "app/SoftwareSupplierPropertyComponent.h"
 #include "app/FilenameButton.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/ComPort.h"
 #include "tests/print/PrivateCupsServer.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/FolderButton.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelFolderPropertyComponent.h"
-#include "ui/MostrelText2PropertyComponent.h"
+#include "ui/forms/FolderButton.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/forms/MostrelFolderPropertyComponent.h"
+#include "ui/forms/MostrelText2PropertyComponent.h"
 
 #include <cups/cups.h>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 
-#include "data/MostrelPaths.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MostrelPaths.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"

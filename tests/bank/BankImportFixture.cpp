@@ -1,7 +1,7 @@
 #include "BankImportFixture.h"
 
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestPartner.h"
 
 BankImportTest::BankImportTest()

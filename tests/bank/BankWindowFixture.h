@@ -3,7 +3,7 @@
 #include "tests/bank/StatementFixture.h"
 
 #include "bank/BankaManager.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 /**
     The bank window over the statement fixture, opened without stored

@@ -3,7 +3,7 @@
 
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/print/PrintTargetFactory.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 #include "tests/bank/BankWindowFixture.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "tests/support/ClockBracket.h"
 
 #include "bank/BankScreens.h"
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 #include "invoices/documents/BankWindowFactory.h"
 #include "invoices/documents/PregledBazeRacun.h"
-#include "ui/ChooserFolder.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelWindow.h"
-#include "ui/PrintDialog.h"
+#include "ui/forms/ChooserFolder.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/print/PrintDialog.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "BankImportFixture.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 #include "tests/support/PostingRollback.h"
 #include <functional>
 

@@ -4,8 +4,8 @@
 
 #include "BankImportFixture.h"
 
-#include "data/Decimal.h"
-#include "data/PaymentReference.h"
+#include "data/values/Decimal.h"
+#include "data/values/PaymentReference.h"
 #include "tests/support/PostingRollback.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "tests/bank/StatementFixture.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "tests/bank/TransactionFixture.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
 namespace
 {

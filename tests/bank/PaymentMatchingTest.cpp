@@ -1,6 +1,6 @@
 #include "tests/bank/StatementFixture.h"
 
-#include "data/PaymentReference.h"
+#include "data/values/PaymentReference.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "bank/WebFind.h"
 #include "bank/WebGet.h"
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "bank/PregledBazeTransakcija.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "bank/TransakcijaEditor.h"
 #include "bank/TransakcijaEditorTVB.h"
 #include "invoices/documents/SearchRacun.h"
 #include "tests/invoices/PaymentsFixture.h"
 
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
-#include "ui/MostrelWindow.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/MostrelWindow.h"
 
 /** Issued invoices of partner 30 listed by the invoice search (premises 3,
     register 5, year 2024), the partner's account 40, and bank transactions of

@@ -1,6 +1,6 @@
 #include "BankTestKit.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

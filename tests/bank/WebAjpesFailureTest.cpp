@@ -1,7 +1,7 @@
 #include "BankTestKit.h"
 
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "BankTestKit.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 #include "RegisterPages.h"
 
 #include "bank/WebFind.h"
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 
 #include <gtest/gtest.h>
 #include "tests/support/TestText.h"

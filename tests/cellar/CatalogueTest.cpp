@@ -2,7 +2,7 @@
 #include "MarkedTranslations.h"
 
 #include "cellar/OpraviloLogDetails.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

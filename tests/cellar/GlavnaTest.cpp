@@ -2,8 +2,8 @@
 
 #include "cellar/Glavna.h"
 #include "cellar/Workstation.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestPartner.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "CellarFixture.h"
 
 #include "cellar/ItemTransfer.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "MarkedTranslations.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "app/MostrelTabbedComponent.h"
 #include "cellar/CellarScreens.h"
 #include "cellar/LogsBoxLogsText.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestPartner.h"

@@ -3,7 +3,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/WineTransfer.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 #include <future>
 

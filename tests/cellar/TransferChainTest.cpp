@@ -1,5 +1,5 @@
 #include "cellar/OpraviloPretokTools.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestDatabase.h"

@@ -1,7 +1,7 @@
 #include "CellarFixture.h"
 
 #include "cellar/WineTransfer.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "data/IconvConverter.h"
-#include "data/NumberBaseConverter.h"
-#include "data/SettingValue.h"
+#include "data/values/IconvConverter.h"
+#include "data/values/NumberBaseConverter.h"
+#include "data/settings/SettingValue.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "data/DatabaseSchema.h"
-#include "data/SQLtoXml.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

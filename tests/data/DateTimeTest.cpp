@@ -1,4 +1,4 @@
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 #include "tests/support/ClockBracket.h"
 #include "tests/support/LogCapture.h"
 

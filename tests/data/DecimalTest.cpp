@@ -1,6 +1,6 @@
 #include "TranslationFixture.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "TranslationFixture.h"
-#include "data/MostrelLanguage.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "data/LockedSection.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 

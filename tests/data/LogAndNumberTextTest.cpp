@@ -1,7 +1,7 @@
 #include "TranslationFixture.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "data/PaymentReference.h"
+#include "data/values/PaymentReference.h"
 
 #include <gtest/gtest.h>
 #include "tests/support/TestText.h"

@@ -1,5 +1,5 @@
-#include "data/MostrelPaths.h"
-#include "data/PrivateFiles.h"
+#include "data/system/MostrelPaths.h"
+#include "data/system/PrivateFiles.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <cstring>

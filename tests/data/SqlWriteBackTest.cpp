@@ -1,4 +1,4 @@
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,5 +1,5 @@
-#include "ui/Dialogs.h"
-#include "data/SQLtoXml.h"
+#include "ui/windows/Dialogs.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 

@@ -2,8 +2,8 @@
 
 #include "PremisesFixture.h"
 
-#include "data/LockedSection.h"
-#include "data/MyExceptions.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MyExceptions.h"
 #include "tests/support/TestDocument.h"
 
 void ConfirmationFixture::SetUp()

@@ -1,6 +1,6 @@
 #include "EslogDocumentFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestCompany.h"
 #include "tests/support/TestDocument.h"
 

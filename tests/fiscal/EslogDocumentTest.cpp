@@ -1,7 +1,7 @@
 #include "EslogDocumentFixture.h"
 
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/ESlog.h"
 #include "fiscal/Postavke.h"
 #include "fiscal/Povzetek.h"

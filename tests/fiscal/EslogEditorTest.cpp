@@ -1,7 +1,7 @@
 #include "EslogSigningFixture.h"
 
 #include "FiscalTestKit.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/FiscalServices.h"
 #include "invoices/FiscalService.h"
 #include "invoices/Racun.h"

@@ -1,6 +1,6 @@
 #include "EslogFixture.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 #include "fiscal/Besedila.h"
 #include "fiscal/EracunBesedilo.h"
 #include "fiscal/EslogFormat.h"

@@ -2,8 +2,8 @@
 
 #include "FiscalTestKit.h"
 #include "TestMessage.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/ESlog.h"
 #include "tests/support/LogCapture.h"
 

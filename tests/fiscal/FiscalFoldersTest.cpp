@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 
-#include "data/MostrelPaths.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelPaths.h"
+#include "data/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

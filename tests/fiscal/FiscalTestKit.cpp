@@ -1,10 +1,10 @@
 #include "FiscalTestKit.h"
 #include "TestMessage.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 #include "tests/support/TestDatabase.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <cstdio>
 #include <fcntl.h>

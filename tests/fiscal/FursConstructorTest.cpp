@@ -1,8 +1,8 @@
 #include "FiscalTestKit.h"
 #include "TestMessage.h"
 
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

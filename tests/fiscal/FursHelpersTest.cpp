@@ -2,7 +2,7 @@
 #include "fiscal/FursTime.h"
 #include "fiscal/ReplyBuffer.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

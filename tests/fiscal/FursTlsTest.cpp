@@ -1,7 +1,7 @@
 #include "FiscalTestKit.h"
 #include "TestMessage.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/LocalFiscalService.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,9 +1,9 @@
 #include "ConfirmationFixture.h"
 #include "PremisesFixture.h"
 
-#include "data/LockedSection.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/PostingRollback.h"
 

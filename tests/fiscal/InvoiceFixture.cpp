@@ -2,9 +2,9 @@
 
 #include "PremisesFixture.h"
 
-#include "data/LockedSection.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestDocument.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include <sys/stat.h>
 #include "InvoiceFixture.h"
 
-#include "data/LockedSection.h"
-#include "data/MyExceptions.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MyExceptions.h"
 
 #include <atomic>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "InvoiceFixture.h"
 #include "PremisesFixture.h"
 
-#include "data/NumberBaseConverter.h"
+#include "data/values/NumberBaseConverter.h"
 #include "tests/support/FiscalSchema.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "ConfirmationFixture.h"
 #include "PremisesFixture.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 #include "tests/support/FiscalSchema.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "ListsFixture.h"
 
 #include "records/CompanyRecord.h"
-#include "data/SettingsStore.h"
-#include "ui/Gumbi.h"
-#include "ui/MWManager.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MWManager.h"
 #include "tests/support/TestCompany.h"
 
 std::unique_ptr<LocalFiscalService> FiscalListsTest::service;

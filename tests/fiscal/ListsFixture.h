@@ -5,7 +5,7 @@
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "ui/browser/PregledBaze.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "PremisesFixture.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 #include "tests/support/HttpsPeer.h"
 #include "tests/support/TestText.h"
 

@@ -2,8 +2,8 @@
 #include "PremisesFixture.h"
 
 #include "records/CompanyRecord.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/AddProstor.h"
 #include "fiscal/PregledBazeProstor.h"
 #include "tests/support/ClockBracket.h"
@@ -11,8 +11,8 @@
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/Gumbi.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MostrelWindow.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TestCompany.h"
 

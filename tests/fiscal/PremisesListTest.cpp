@@ -1,6 +1,6 @@
 #include "ListsFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/AddProstor.h"
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
 #include "fiscal/PregledBazeProstor.h"

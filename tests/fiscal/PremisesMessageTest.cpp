@@ -1,7 +1,7 @@
 #include "PremisesFixture.h"
 
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/BusinessPremise.h"
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/FiscalSchema.h"

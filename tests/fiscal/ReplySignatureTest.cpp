@@ -1,8 +1,8 @@
 #include "ConfirmationFixture.h"
 #include "PremisesFixture.h"
 
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/BusinessPremise.h"
 #include "tests/support/ScriptedDialogs.h"
 

@@ -1,7 +1,7 @@
 #include "ConfirmationFixture.h"
 #include "PremisesFixture.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "tests/support/FiscalSchema.h"
 #include "tests/support/TestDocument.h"
 

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "tests/fiscal/FiscalTestKit.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "tests/support/LocalFiscalService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
 
 #include "cellar/plan/Posoda.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
-#include "ui/Gumbi.h"
-#include "ui/MWindow.h"
-#include "ui/MostrelWindow.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MWindow.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 #include "tests/bank/CamtWriter.h"
 #include "tests/flow/WineryYear.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "bank/BIzpisek.h"
 #include "bank/BankaManager.h"
 #include "bank/BankaProgressThread.h"
 #include "invoices/documents/PregledBazeRacun.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 #include <algorithm>
 

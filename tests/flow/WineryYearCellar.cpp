@@ -10,7 +10,7 @@
 #include "partners/ParcelaEditor.h"
 #include "partners/PregledBazeParcela.h"
 #include "partners/SortaButtonPropertyComponent.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestPartner.h"
 

@@ -1,7 +1,7 @@
 #include "tests/flow/WineryYear.h"
 #include "tests/support/ToolChecks.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/Racun.h"
 
 #include <map>

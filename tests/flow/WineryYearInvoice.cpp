@@ -2,13 +2,13 @@
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/print/ZbarReader.h"
 
-#include "data/MostrelLanguage.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/Racun.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/MostrelPrintSettings.h"
+#include "ui/print/MostrelPrintSettings.h"
 
 void WineryYear::invoiceA()
 {

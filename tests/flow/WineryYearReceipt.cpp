@@ -5,10 +5,10 @@
 #include "tests/support/ClockBracket.h"
 
 #include "app/MainContentComponent.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/documents/QRacun.h"
 #include "print/ComPort.h"
-#include "ui/PrintDialog.h"
+#include "ui/print/PrintDialog.h"
 
 using namespace year;
 

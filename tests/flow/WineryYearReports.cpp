@@ -1,10 +1,10 @@
 #include "tests/flow/WineryYear.h"
 #include "tests/support/ToolChecks.h"
 
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 #include "reports/DavcniIzvoz.h"
 #include "reports/Porocilo.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/browser/PregledBaze.h"
 #include "ui/browser/Statistika.h"
 

@@ -6,7 +6,7 @@
 #include "app/StartUp.h"
 #include "app/pages/UporabnikButtonPropertyComponent.h"
 #include "ui/browser/PregledBaze.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/AddBlagajna.h"
 #include "fiscal/AddProstor.h"
 #include "partners/AddStranka.h"

@@ -1,6 +1,6 @@
 #include "tests/invoices/TotalsFixture.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 #include <map>
 #include <random>

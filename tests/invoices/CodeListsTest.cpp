@@ -1,6 +1,6 @@
 #include "tests/invoices/HeadFixture.h"
 
-#include "data/DocumentChoices.h"
+#include "data/values/DocumentChoices.h"
 #include "invoices/NacinDostave.h"
 #include "invoices/NacinPlacila.h"
 #include "invoices/RacunStatus.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "tests/invoices/EditorFixture.h"
-#include "data/LockedSection.h"
+#include "data/session/LockedSection.h"
 
 #include "invoices/PregledBazePostavka.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "tests/invoices/HeadFixture.h"
 #include "tests/support/SettingsSandbox.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "tests/invoices/TotalsFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "invoices/FiscalServiceUnavailable.h"
 #include "tests/support/ScriptedDialogs.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 
 namespace
 {

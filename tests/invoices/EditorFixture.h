@@ -6,9 +6,9 @@
 #include "tests/support/ClockBracket.h"
 
 #include "partners/PregledBazeStranka.h"
-#include "data/SettingsStore.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelPropertyPanel.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
 #include "tests/support/TestCompany.h"
 #include "tests/support/TestDocument.h"
 

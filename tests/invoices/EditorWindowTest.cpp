@@ -1,8 +1,8 @@
 #include "tests/invoices/DocumentWindow.h"
 #include "tests/invoices/EditorFixture.h"
 
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelWindow.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

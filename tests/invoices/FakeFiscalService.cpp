@@ -1,7 +1,7 @@
 #include "FakeFiscalService.h"
 
-#include "data/MyExceptions.h"
-#include "data/SQLtoXml.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/SQLtoXml.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "invoices/FiscalService.h"
 #include "invoices/FiscalServiceUnavailable.h"
 
-#include "data/TableLocks.h"
-#include "data/MyExceptions.h"
-#include "data/SQLtoXml.h"
+#include "data/session/TableLocks.h"
+#include "data/system/MyExceptions.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

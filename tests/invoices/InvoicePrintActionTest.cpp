@@ -6,7 +6,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "print/CupsPrinters.h"
-#include "ui/PrintDialog.h"
+#include "ui/print/PrintDialog.h"
 
 using namespace InvoiceBlocks;
 

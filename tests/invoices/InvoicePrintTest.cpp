@@ -2,7 +2,7 @@
 
 #include "tests/print/ZbarReader.h"
 
-#include "data/DocumentChoices.h"
+#include "data/values/DocumentChoices.h"
 #include "print/FiscalQr.h"
 
 using namespace InvoiceBlocks;

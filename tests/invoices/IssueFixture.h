@@ -4,7 +4,7 @@
 #include "tests/invoices/FakeFiscalService.h"
 #include "tests/support/ScriptedDialogs.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestCompany.h"
 
 /** The editor with the state issuing keeps in reach. */

@@ -2,7 +2,7 @@
 #include "tests/invoices/IssueFixture.h"
 
 #include "cellar/Glavna.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "invoices/FiscalService.h"
 #include "tests/support/PostingRollback.h"
 #include "tests/support/TestCellar.h"

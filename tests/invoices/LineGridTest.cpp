@@ -1,7 +1,7 @@
 #include "tests/invoices/TotalsFixture.h"
 
-#include "data/MostrelLanguage.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/DDVCombo.h"
 #include "ui/browser/EditableText.h"
 

@@ -1,8 +1,8 @@
 #include "tests/invoices/DocumentWindow.h"
 #include "tests/invoices/HeadFixture.h"
 
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 #include <vector>
 

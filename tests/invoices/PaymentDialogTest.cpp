@@ -1,9 +1,9 @@
 #include "tests/invoices/PaymentsFixture.h"
 
-#include "ui/MostrelWindow.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/RTextPropertyComponent.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/RTextPropertyComponent.h"
+#include "ui/windows/WindowCommand.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "tests/invoices/EditorFixture.h"
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 #include "invoices/PagedPrint.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"

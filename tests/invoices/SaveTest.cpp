@@ -1,8 +1,8 @@
 #include "tests/invoices/EditorFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
-#include "data/LockedSection.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/PostingRollback.h"
 
 namespace

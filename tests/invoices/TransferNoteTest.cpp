@@ -1,5 +1,5 @@
 #include "tests/cellar/CellarFixture.h"
-#include "data/LockedSection.h"
+#include "data/session/LockedSection.h"
 #include "tests/invoices/DocumentWindow.h"
 
 #include "cellar/Glavna.h"

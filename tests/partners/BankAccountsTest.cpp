@@ -3,7 +3,7 @@
 #include "partners/IBANButtonPropertyComponent.h"
 #include "partners/IBANEditor.h"
 #include "partners/PregledBazeIBAN.h"
-#include "data/PaymentReference.h"
+#include "data/values/PaymentReference.h"
 #include "tests/support/PostingRollback.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "PartnersFixture.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "partners/PovzetekDDV.h"
 #include "partners/PregledRacuniDDV.h"
 #include "tests/support/TestDocument.h"

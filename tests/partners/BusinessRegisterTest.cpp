@@ -4,7 +4,7 @@
 #include "partners/IBANButtonPropertyComponent.h"
 #include "partners/PregledBazeStranka.h"
 #include "records/PregledBazeAjpes.h"
-#include "ui/Gumbi.h"
+#include "ui/windows/Gumbi.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "PartnerFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
-#include "data/SettingsStore.h"
+#include "ui/windows/MainScreens.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/EditStranka.h"
 #include "partners/PartnersScreens.h"
 #include "partners/PregledBazeStranka.h"

@@ -1,8 +1,8 @@
 #include "PartnerFixture.h"
 
 #include "records/CompanyRecord.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestPartner.h"
 
 void PartnerTest::SetUp()

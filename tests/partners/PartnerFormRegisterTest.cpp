@@ -1,16 +1,16 @@
 #include "PartnerFixture.h"
 
 #include "bank/BankScreens.h"
-#include "data/MyExceptions.h"
-#include "data/SettingsStore.h"
+#include "data/system/MyExceptions.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/AddStranka.h"
 #include "partners/IBANButtonPropertyComponent.h"
 #include "partners/PregledBazeStranka.h"
 #include "records/PregledBazeAjpes.h"
 #include "tests/bank/BankTestKit.h"
 #include "tests/bank/RegisterPages.h"
-#include "ui/Gumbi.h"
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 using namespace RegisterPages;
 

@@ -1,8 +1,8 @@
 #include "PartnersFixture.h"
 
 #include "partners/DDV.h"
-#include "ui/Gumbi.h"
-#include "ui/MWManager.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MWManager.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "tests/support/SlovenianTranslations.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "PartnersFixture.h"
 
-#include "ui/DisabledPropertyComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/forms/DisabledPropertyComponent.h"
+#include "ui/windows/MainScreens.h"
 #include "app/PropertiesMostrel.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/DDVTableButtonPropertyComponent.h"
 #include "partners/DefaultSortaPropertyComponent.h"
 #include "partners/DrzavaTableButtonPropertyComponent.h"

@@ -1,6 +1,6 @@
 #include "VineyardFixture.h"
 
-#include "ui/SelectorBarve.h"
+#include "ui/forms/SelectorBarve.h"
 #include "tests/support/TestCellar.h"
 
 int VineyardTest::addVariety (const std::string& name, int barva, int tip)

@@ -1,6 +1,6 @@
 #include "PseudoTerminal.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/ComPort.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,6 +1,6 @@
-#include "ui/myPrint.h"
+#include "ui/print/myPrint.h"
 #include "tests/support/LogCapture.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

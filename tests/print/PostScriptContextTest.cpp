@@ -1,7 +1,7 @@
 #include "print/myPostScript.h"
 
 #include "print/PrintSettingKeys.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "print/myPS.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "data/MostrelLanguage.h"
-#include "data/SettingsStore.h"
-#include "ui/PrintTargetFactory.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/print/PrintTargetFactory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include "print/PrintSettingKeys.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "print/PrintSettingKeys.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/ComPort.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "ReceiptRaster.h"
 #include "ZbarReader.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/ComPort.h"
 #include "print/DesktopViewer.h"
 #include "print/QrSymbol.h"

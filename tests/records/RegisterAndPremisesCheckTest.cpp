@@ -1,4 +1,4 @@
-#include "data/MySQLtoXml.h"
+#include "data/session/MySQLtoXml.h"
 #include "records/preveriBlagajnoInProstor.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"

@@ -2,8 +2,8 @@
 
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/Decimal.h"
-#include "data/SettingsStore.h"
+#include "data/values/Decimal.h"
+#include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "reports/Porocilo.h"
@@ -12,8 +12,8 @@
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestDocument.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/print/PrintTargetFactory.h"
 #include "ui/browser/Statistika.h"
 
 #include <set>

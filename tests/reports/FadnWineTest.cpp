@@ -2,7 +2,7 @@
 
 #include "tests/ui/RecordingTarget.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "reports/Porocilo.h"
 #include "reports/PorociloFADNVino.h"
 #include "reports/PorociloTypes.h"
@@ -11,7 +11,7 @@
 #include "reports/ZalogaVina.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestDocument.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 #include <cmath>
 #include <map>

@@ -2,16 +2,16 @@
 
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/MostrelLanguage.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "reports/Porocilo.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "reports/Rekapit.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/print/PrintTargetFactory.h"
 #include "tests/support/TestCompany.h"
 
 namespace

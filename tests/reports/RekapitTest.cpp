@@ -1,7 +1,7 @@
 #include "RekapitFixture.h"
 
-#include "data/Decimal.h"
-#include "data/MostrelLanguage.h"
+#include "data/values/Decimal.h"
+#include "data/system/MostrelLanguage.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "reports/Rekapit.h"

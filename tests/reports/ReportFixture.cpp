@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestPartner.h"
 #include "tests/support/TestDocument.h"
 #include "tests/support/TestCellar.h"

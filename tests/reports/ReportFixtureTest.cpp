@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 
 // The figures beside the fixture's documents are what later report tests
 // compare with; a slip in them would pass wrong reports or fail right ones.

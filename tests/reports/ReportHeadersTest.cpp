@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "ui/browser/PorociloPogoj.h"

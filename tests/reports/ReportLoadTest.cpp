@@ -1,9 +1,9 @@
 #include "ReportWindowFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "reports/ReportsScreens.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

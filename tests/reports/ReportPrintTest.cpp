@@ -2,11 +2,11 @@
 
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/PrintDialog.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/print/PrintDialog.h"
+#include "ui/print/PrintTargetFactory.h"
 
 namespace
 {

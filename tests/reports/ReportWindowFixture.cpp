@@ -1,8 +1,8 @@
 #include "ReportWindowFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "reports/PorociloTypes.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 void ReportWindowTest::SetUp()
 {

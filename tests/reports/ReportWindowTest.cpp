@@ -2,11 +2,11 @@
 
 #include "cellar/plan/KletChoicePropertyComponent.h"
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "reports/PorociloTypes.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 #include "warehouse/ArtikelTablePropertyComponent.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 

@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
 
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "reports/Porocilo.h"
 #include "reports/PorociloDobaveArtiklov.h"
 #include "reports/PorociloProdajeArtiklov.h"
@@ -11,8 +11,8 @@
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestDocument.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 #include "ui/browser/Statistika.h"
 #include "warehouse/ArtikelTablePropertyComponent.h"
 

@@ -1,13 +1,13 @@
 #include "VatBookFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "reports/Porocilo.h"
 #include "reports/PorociloTypes.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestPartner.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 #include <set>
 

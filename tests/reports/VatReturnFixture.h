@@ -2,7 +2,7 @@
 
 #include "ReportFixture.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 
 #include <map>
 

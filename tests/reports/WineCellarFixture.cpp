@@ -2,7 +2,7 @@
 
 #include "tests/support/TestCellar.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "WineDeclarationFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 void WineDeclarationTest::SetUp()
 {

@@ -3,15 +3,15 @@
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/ui/RecordingTarget.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "reports/Porocilo.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestPartner.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/print/PrintTargetFactory.h"
 #include "tests/support/TestCompany.h"
 
 #include <functional>

@@ -8,8 +8,8 @@
 #include "reports/WinePlaceholders.h"
 #include "reports/ZalogaVina.h"
 
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "cellar/treatments/PregledBazeModel.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/PregledBazeSredstvo.h"
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 #include "fiscal/PregledBazeBlagajna.h"
 #include "invoices/documents/PregledBazeRacun.h"
 #include "fiscal/PregledBazeProstor.h"

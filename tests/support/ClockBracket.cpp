@@ -1,6 +1,6 @@
 #include "ClockBracket.h"
 
-#include "data/DateTime.h"
+#include "data/values/DateTime.h"
 
 ClockBracket::ClockBracket() : before (juce::Time::getCurrentTime()), after (before) {}
 

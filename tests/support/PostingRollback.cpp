@@ -1,7 +1,7 @@
 #include "PostingRollback.h"
 
-#include "data/LockedSection.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "data/session/SQLtoXml.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TableLocks.h"
+#include "data/session/TableLocks.h"
 #include "tests/support/TestDatabase.h"
 
 #include <juce_core/juce_core.h>

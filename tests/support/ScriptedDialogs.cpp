@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 
-#include "ui/HeldMessages.h"
+#include "ui/windows/HeldMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Dialogs.h"
+#include "ui/windows/Dialogs.h"
 
 #include <deque>
 #include <functional>

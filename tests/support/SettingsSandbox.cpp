@@ -1,5 +1,5 @@
 #include "SettingsSandbox.h"
-#include "data/MostrelPaths.h"
+#include "data/system/MostrelPaths.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 /**
     Points HOME and the XDG folders at a fresh temporary folder and installs a

@@ -1,6 +1,6 @@
 #include "SlovenianTranslations.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 
 void SlovenianTranslations::SetUp()
 {

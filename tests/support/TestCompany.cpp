@@ -1,7 +1,7 @@
 #include "TestCompany.h"
 
 #include "records/CompanyRecord.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 TestCompany::TestCompany()
 {

@@ -1,9 +1,9 @@
 #include "TestDatabase.h"
 
 #include <iostream>
-#include "data/DatabaseSchema.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/schema/DatabaseSchema.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <mysql.h>

@@ -1,12 +1,12 @@
 #include "UiFixture.h"
 
 #include "tests/support/ClockBracket.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/Gumbi.h"
-#include "ui/MWManager.h"
-#include "ui/MostrelColorButtonPropertyComponent.h"
-#include "ui/MostrelWindow.h"
-#include "ui/SelectorBarve.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MWManager.h"
+#include "ui/forms/MostrelColorButtonPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/forms/SelectorBarve.h"
 
 namespace
 {

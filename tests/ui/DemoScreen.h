@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/MostrelWindow.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/MostrelWindowSetup.h"
-#include "ui/SelectedRowSource.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowSetup.h"
+#include "ui/windows/SelectedRowSource.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "PlainButtonRow.h"
 #include "UiFixture.h"
 
-#include "data/SettingsStore.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/RTextPropertyComponent.h"
-#include "ui/ValButtonPropertyComponent.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/forms/RTextPropertyComponent.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ValButtonPropertyComponent.h"
+#include "ui/forms/ValButtonPropertyComponent.h"
 
 /** A button row that does nothing when clicked and always shows "...". */
 struct PlainButtonRow : ValButtonPropertyComponent

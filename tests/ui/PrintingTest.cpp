@@ -2,13 +2,13 @@
 #include "RecordingTarget.h"
 #include "UiFixture.h"
 
-#include "data/MostrelLanguage.h"
-#include "data/SettingsStore.h"
-#include "ui/Gumbi.h"
-#include "ui/MWManager.h"
-#include "ui/MostrelIntegerPropertyComponent.h"
-#include "ui/PrintDialog.h"
-#include "ui/PrintTargetFactory.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MWManager.h"
+#include "ui/forms/MostrelIntegerPropertyComponent.h"
+#include "ui/print/PrintDialog.h"
+#include "ui/print/PrintTargetFactory.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
-#include "ui/SQLProgressThread.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/SQLProgressThread.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 

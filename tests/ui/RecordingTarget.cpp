@@ -1,6 +1,6 @@
 #include "RecordingTarget.h"
 
-#include "ui/PrintTargetFactory.h"
+#include "ui/print/PrintTargetFactory.h"
 
 RecordingTarget::RecordingTarget (std::vector<juce::String>& c) : myPrint ("recording", 595, 842), calls (c) {}
 

@@ -1,13 +1,13 @@
 #include "UiFixture.h"
 
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/Gumbi.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelTextPropertyComponent.h"
-#include "ui/MostrelWindow.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/WindowCommand.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/windows/WindowCommand.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
-#include "data/SettingsStore.h"
-#include "ui/Gumbi.h"
-#include "ui/MWManager.h"
-#include "ui/MostrelWindow.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MWManager.h"
+#include "ui/windows/MostrelWindow.h"
 
 void UiTest::SetUp()
 {

@@ -2,7 +2,7 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "ui/LookAndFeel_Mostrel.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 
 #include <gtest/gtest.h>
 

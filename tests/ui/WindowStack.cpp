@@ -1,7 +1,7 @@
 #include "WindowStack.h"
 
-#include "ui/FrontKeeper.h"
-#include "ui/PlaceKeeper.h"
+#include "ui/windows/FrontKeeper.h"
+#include "ui/windows/PlaceKeeper.h"
 
 // Xlib's macros (None, Bool, KeyPress, ...) clash with JUCE's names, so this
 // file is compiled on its own, outside the unity batch.

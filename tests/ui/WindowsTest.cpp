@@ -1,15 +1,15 @@
 #include "DemoScreen.h"
 #include "ManagerRequests.h"
 #include "MappedWindows.h"
-#include "ui/PlaceKeeper.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/PlaceKeeper.h"
+#include "ui/windows/WindowCommand.h"
 #include "UiFixture.h"
 #include "WindowStack.h"
 
-#include "ui/Dialogs.h"
-#include "data/SettingsStore.h"
-#include "ui/Gumbi.h"
-#include "ui/MWManager.h"
+#include "ui/windows/Dialogs.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/windows/MWManager.h"
 
 #include <functional>
 

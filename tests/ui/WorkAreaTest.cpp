@@ -1,4 +1,4 @@
-#include "ui/WorkArea.h"
+#include "ui/windows/WorkArea.h"
 
 #include <gtest/gtest.h>
 

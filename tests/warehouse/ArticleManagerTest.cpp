@@ -2,9 +2,9 @@
 
 #include "tests/support/TestDocument.h"
 #include "tests/ui/RecordingTarget.h"
-#include "ui/MostrelWindow.h"
-#include "ui/PrintDialog.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/print/PrintDialog.h"
+#include "ui/print/PrintTargetFactory.h"
 #include "warehouse/ArtikelManager.h"
 #include "warehouse/KosovnicaEdit.h"
 #include "warehouse/ManagerTabbedComponent.h"

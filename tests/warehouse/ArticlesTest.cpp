@@ -1,6 +1,6 @@
 #include "WarehouseFixture.h"
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "warehouse/ArtikelListener.h"
 #include "warehouse/ArtikelLookup.h"
 

@@ -1,8 +1,8 @@
 #include "PlanWindowsFixture.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "warehouse/PrenosnicaFactory.h"
 
 void PlanWindowsTest::SetUp()

@@ -6,7 +6,7 @@
 #include "warehouse/Hramba.h"
 #include "tests/support/PostingRollback.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "warehouse/Skladisce.h"
 #include "warehouse/SkladisceAddArtikel.h"

@@ -1,7 +1,7 @@
 #include "WarehouseFixture.h"
 
-#include "data/LockedSection.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "data/session/SQLtoXml.h"
 #include "warehouse/Hramba.h"
 
 #include <set>

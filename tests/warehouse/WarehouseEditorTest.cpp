@@ -1,6 +1,6 @@
 #include "PlanWindowsFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestText.h"
 #include "warehouse/PrenosnicaFactory.h"
 #include "warehouse/SkladisceAdd.h"

@@ -2,7 +2,7 @@
 
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "warehouse/SkladisceAdd.h"
-#include "data/StorableText.h"
+#include "data/session/StorableText.h"
 #include "warehouse/SkladisceEdit.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "PlanWindowsFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "cellar/treatments/Steklenice.h"
 #include "records/SkladisceListener.h"
 #include "warehouse/WarehouseScreens.h"

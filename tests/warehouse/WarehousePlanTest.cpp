@@ -1,7 +1,7 @@
 #include "PlanWindowsFixture.h"
 
-#include "data/SettingsStore.h"
-#include "ui/LookAndFeel_Mostrel.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 
 class WarehousePlan : public PlanWindowsTest
 {

@@ -1,5 +1,5 @@
-#include "data/MySQLtoXml.h"
-#include "data/SQLtoXml.h"
+#include "data/session/MySQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "warehouse/WineShares.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "CellInput.h"
 
-#include "data/DateTime.h"
-#include "ui/MostrelNumberPropertyComponent.h"
+#include "data/values/DateTime.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 
 juce::Result CellInput::check (int displayCode, const juce::String& typed)
 {

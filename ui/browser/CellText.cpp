@@ -1,11 +1,11 @@
 #include "CellText.h"
 
-#include "data/DateTime.h"
-#include "data/DocumentChoices.h"
-#include "data/MostrelLog.h"
-#include "data/NumberFormat.h"
-#include "data/NumberParse.h"
-#include "data/PaymentReference.h"
+#include "data/values/DateTime.h"
+#include "data/values/DocumentChoices.h"
+#include "data/system/MostrelLog.h"
+#include "data/values/NumberFormat.h"
+#include "data/values/NumberParse.h"
+#include "data/values/PaymentReference.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ChoiceList.h"
+#include "data/values/ChoiceList.h"
 
 #include <juce_graphics/juce_graphics.h>
 

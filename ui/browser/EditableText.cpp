@@ -1,8 +1,8 @@
 #include "EditableText.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
-#include "ui/TypedTextCheck.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
+#include "ui/forms/TypedTextCheck.h"
 
 PregledBaze::EditableText::EditableText (PregledBaze& browser) : juce::Label ({}, {}), owner (browser)
 {

@@ -2,7 +2,7 @@
 
 #include "PregledBaze.h"
 
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 /**
     A list whose rows are edited in a form window of their own, which the list

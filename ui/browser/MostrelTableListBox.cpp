@@ -1,6 +1,6 @@
 #include "MostrelTableListBox.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "ui/browser/PregledBaze.h"
 
 MostrelTableListBox::MostrelTableListBox (const juce::String& name) : juce::TableListBox (name, nullptr)

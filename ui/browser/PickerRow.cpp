@@ -2,8 +2,8 @@
 
 #include "PregledBaze.h"
 
-#include "data/MostrelLog.h"
-#include "ui/FrontKeeper.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/FrontKeeper.h"
 
 #include <algorithm>
 

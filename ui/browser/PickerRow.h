@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MostrelWindowSetup.h"
-#include "ui/WindowCommand.h"
+#include "ui/windows/MostrelWindowSetup.h"
+#include "ui/windows/WindowCommand.h"
 
 class PregledBaze;
 

@@ -2,7 +2,7 @@
 
 #include "PorociloProgressThread.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 PorociloPogoj::PorociloPogoj() = default;
 

@@ -2,7 +2,7 @@
 
 #include "PorociloPogoj.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 PorociloProgressThread::PorociloProgressThread (juce::Component* parent, PorociloPogoj* r)
     : juce::ThreadWithProgressWindow (TRANS ("Loading"), true, true, 10000, TRANS ("Cancel"), parent), report (r)

@@ -1,6 +1,6 @@
 #include "Pregled.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 Pregled::Pregled (SQLtoXml* sourceObject) : source (sourceObject) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "PregledBaze.h"
 
-#include "data/MostrelLog.h"
-#include "ui/Dialogs.h"
-#include "ui/SQLProgressThread.h"
-#include "ui/LookAndFeel_Mostrel.h"
+#include "data/system/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "ui/windows/SQLProgressThread.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/browser/CellInput.h"
 #include "ui/browser/CellText.h"
 #include "ui/browser/PregledBazeDetail.h"

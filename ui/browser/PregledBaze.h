@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/SQLtoXml.h"
-#include "ui/MostrelWindowAction.h"
-#include "ui/myPrint.h"
-#include "ui/SelectedRowSource.h"
+#include "data/session/SQLtoXml.h"
+#include "ui/windows/MostrelWindowAction.h"
+#include "ui/print/myPrint.h"
+#include "ui/windows/SelectedRowSource.h"
 #include "ui/browser/ColumnSpec.h"
 #include "ui/browser/MostrelTableListBox.h"
 

@@ -1,11 +1,11 @@
 #include "PregledBaze.h"
 
-#include "ui/WindowCommand.h"
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/WindowCommand.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
-#include "ui/MostrelWindowSetup.h"
-#include "ui/TypedTextCheck.h"
+#include "ui/windows/MostrelWindowSetup.h"
+#include "ui/forms/TypedTextCheck.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "PregledBaze.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 
-#include "ui/MWindow.h"
-#include "ui/TypedTextCheck.h"
+#include "ui/windows/MWindow.h"
+#include "ui/forms/TypedTextCheck.h"
 
-#include "ui/Dialogs.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/system/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/browser/EditableText.h"
 

@@ -1,8 +1,8 @@
 #include "PregledBaze.h"
 
-#include "ui/Dialogs.h"
-#include "data/IconvConverter.h"
-#include "data/MostrelLog.h"
+#include "ui/windows/Dialogs.h"
+#include "data/values/IconvConverter.h"
+#include "data/system/MostrelLog.h"
 #include "ui/browser/Statistika.h"
 
 #include <cstdio>

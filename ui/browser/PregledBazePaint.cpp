@@ -1,6 +1,6 @@
 #include "PregledBaze.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "ui/browser/Statistika.h"
 
 namespace

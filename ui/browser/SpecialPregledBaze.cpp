@@ -1,6 +1,6 @@
 #include "SpecialPregledBaze.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 SpecialPregledBaze::SpecialPregledBaze (const juce::String& query, int mode) : PregledBaze (query, mode, ColumnSpec())
 {

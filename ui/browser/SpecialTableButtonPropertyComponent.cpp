@@ -1,6 +1,6 @@
 #include "SpecialTableButtonPropertyComponent.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "ui/browser/SpecialPregledBaze.h"
 
 SpecialTableButtonPropertyComponent::SpecialTableButtonPropertyComponent (const juce::String& propertyName,

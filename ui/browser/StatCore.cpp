@@ -1,6 +1,6 @@
 #include "StatCore.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "ui/browser/ColumnSpec.h"
 
 #include <vector>

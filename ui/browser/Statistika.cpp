@@ -1,6 +1,6 @@
 #include "Statistika.h"
 
-#include "data/MostrelLog.h"
+#include "data/system/MostrelLog.h"
 #include "ui/browser/PregledBaze.h"
 
 Statistika::Statistika (PregledBaze& browser)

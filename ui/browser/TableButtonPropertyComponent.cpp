@@ -1,6 +1,6 @@
 #include "TableButtonPropertyComponent.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "ui/browser/PregledBaze.h"
 
 TableButtonPropertyComponent::TableButtonPropertyComponent (const juce::String& propertyName, const juce::String& table,

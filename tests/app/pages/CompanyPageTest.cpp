@@ -4,16 +4,16 @@
 #include "app/StartUp.h"
 #include "app/pages/PropertiesMostrel2.h"
 #include "app/pages/UporabnikButtonPropertyComponent.h"
-#include "data/MostrelPaths.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelPaths.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/PregledBazeStranka.h"
 #include "partners/StrankaValButton.h"
 #include "tests/ui/RecordingTarget.h"
-#include "ui/MostrelBooleanPropertyComponent.h"
-#include "ui/MostrelSliderPropertyComponent.h"
-#include "ui/MostrelText2PropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelBooleanPropertyComponent.h"
+#include "ui/forms/MostrelSliderPropertyComponent.h"
+#include "ui/forms/MostrelText2PropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include "app/pages/PropertiesMostrel2.h"
 #include "app/pages/PropertiesMostrel3.h"
 #include "app/pages/SettingsPages.h"
-#include "ui/Gumbi.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MWManager.h"
+#include "ui/windows/Gumbi.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MWManager.h"
 #include "tests/support/TestPartner.h"
 
 void PagesTest::SetUp()

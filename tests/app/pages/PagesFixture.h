@@ -6,8 +6,8 @@
 
 #include "app/MostrelApplication.h"
 #include "records/CompanyRecord.h"
-#include "ui/MostrelPropertyPanel.h"
-#include "ui/MostrelWindow.h"
+#include "ui/forms/MostrelPropertyPanel.h"
+#include "ui/windows/MostrelWindow.h"
 #include "ui/browser/PregledBaze.h"
 
 class MainContentComponent;

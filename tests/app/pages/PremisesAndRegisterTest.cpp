@@ -1,7 +1,7 @@
 #include "PagesFixture.h"
 
 #include "app/pages/PropertiesMostrel2.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "fiscal/BlagajnaButtonPropertyComponent.h"
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
 

@@ -5,7 +5,7 @@
 #include "app/UpdateCheck.h"
 #include "app/pages/PropertiesMostrel2.h"
 #include "app/pages/PropertiesMostrel3.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
 

@@ -3,7 +3,7 @@
 
 #include "cellar/operations/VinskoOpravilo.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <random>
 

@@ -3,7 +3,7 @@
 
 #include "cellar/operations/Trgatev.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/support/ClockBracket.h"

@@ -1,7 +1,7 @@
 #include "OperationsFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "cellar/operations/OperationsScreens.h"
 #include "cellar/operations/Pretok.h"
 #include "cellar/operations/Trgatev.h"

@@ -1,15 +1,15 @@
 #include "OperationsFixture.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "cellar/operations/Pretok.h"
 #include "cellar/operations/Trgatev.h"
 #include "cellar/operations/VinskoOpravilo.h"
 #include "cellar/treatments/sredstvo.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "partners/DDV.h"
-#include "ui/Gumbi.h"
+#include "ui/windows/Gumbi.h"
 
 EditorOpener::EditorOpener()
 {

@@ -4,8 +4,8 @@
 #include "tests/ui/UiFixture.h"
 
 #include "cellar/operations/KletnaOperacija.h"
-#include "ui/MostrelWindow.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 #include <string>
 #include <vector>

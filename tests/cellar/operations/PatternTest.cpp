@@ -2,7 +2,7 @@
 
 #include "cellar/operations/VinskoOpravilo.h"
 #include "cellar/treatments/sredstvo.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 
 namespace

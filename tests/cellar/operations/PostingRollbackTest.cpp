@@ -2,8 +2,8 @@
 
 #include "tests/support/PostingRollback.h"
 
-#include "data/LockedSection.h"
-#include "data/SettingsStore.h"
+#include "data/session/LockedSection.h"
+#include "data/settings/SettingsStore.h"
 
 #include <functional>
 

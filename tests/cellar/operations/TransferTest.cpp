@@ -2,9 +2,9 @@
 
 #include "cellar/operations/Pretok.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/LockedSection.h"
-#include "data/SettingsStore.h"
-#include "ui/WindowCommand.h"
+#include "data/session/LockedSection.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/WindowCommand.h"
 
 #include <functional>
 

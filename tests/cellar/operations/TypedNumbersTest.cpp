@@ -6,8 +6,8 @@
 #include "cellar/operations/VinskoOpravilo.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "cellar/treatments/TreatmentKind.h"
-#include "ui/MostrelNumberPropertyComponent.h"
-#include "ui/ValChoicePropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/ValChoicePropertyComponent.h"
 
 namespace
 {

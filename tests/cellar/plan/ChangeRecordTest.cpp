@@ -2,7 +2,7 @@
 
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
-#include "data/LockedSection.h"
+#include "data/session/LockedSection.h"
 #include "tests/support/LogCapture.h"
 #include "cellar/plan/PosodaStore.h"
 

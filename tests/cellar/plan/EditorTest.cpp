@@ -1,13 +1,13 @@
 #include "WindowsFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "cellar/plan/KletAdd.h"
 #include "cellar/plan/KletAddPosoda.h"
 #include "cellar/plan/KletScreens.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestCellar.h"
-#include "ui/LookAndFeel_Mostrel.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
 
 namespace
 {

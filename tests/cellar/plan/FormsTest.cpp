@@ -4,8 +4,8 @@
 #include "cellar/plan/KletAddPosoda.h"
 #include "cellar/plan/KletEdit.h"
 #include "cellar/plan/KletEditPosoda.h"
-#include "data/NumberFormat.h"
-#include "data/StorableText.h"
+#include "data/values/NumberFormat.h"
+#include "data/session/StorableText.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/support/TestCellar.h"
 

@@ -2,7 +2,7 @@
 
 #include "cellar/plan/PosodaRecord.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "cellar/plan/KletViewer.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestCellar.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "PlanFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "cellar/plan/PosodaStore.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/SlovenianTranslations.h"

@@ -3,7 +3,7 @@
 #include "cellar/plan/Posoda.h"
 #include "cellar/plan/PosodaListener.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/MostrelWindowAction.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 #include <string>
 

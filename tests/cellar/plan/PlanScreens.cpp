@@ -2,7 +2,7 @@
 
 #include "tests/ui/DemoScreen.h"
 #include "cellar/plan/PosodaColumns.h"
-#include "ui/MWManager.h"
+#include "ui/windows/MWManager.h"
 
 void PlanScreenTest::SetUp()
 {

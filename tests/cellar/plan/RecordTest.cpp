@@ -1,6 +1,6 @@
 #include "PlanFixture.h"
 
-#include "data/LockedSection.h"
+#include "data/session/LockedSection.h"
 #include "cellar/Glavna.h"
 #include "cellar/WineTransfer.h"
 #include "tests/support/LogCapture.h"

@@ -1,12 +1,12 @@
 #include "WindowsFixture.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "cellar/plan/DnevnikVino.h"
 #include "cellar/plan/PregledBazeVino.h"
 #include "cellar/plan/UrediZalog.h"
 #include "cellar/plan/VnosZalog.h"
 #include "cellar/plan/VnosZalogXml.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "tests/support/TestCellar.h"
 

@@ -1,7 +1,7 @@
 #include "PlanFixture.h"
 
 #include "cellar/plan/PosodaStore.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 #include <gtest/gtest.h>
 

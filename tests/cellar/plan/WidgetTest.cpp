@@ -1,7 +1,7 @@
 #include "PlanScreens.h"
 
-#include "ui/ProgramIcons.h"
-#include "ui/MostrelWindow.h"
+#include "ui/look/ProgramIcons.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

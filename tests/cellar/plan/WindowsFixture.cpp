@@ -1,8 +1,8 @@
 #include "WindowsFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/DDV.h"
-#include "ui/Gumbi.h"
+#include "ui/windows/Gumbi.h"
 
 void PlanWindowTest::SetUp()
 {

@@ -3,7 +3,7 @@
 #include "PlanScreens.h"
 
 #include "cellar/plan/KletEditor.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 #include <vector>
 

@@ -3,11 +3,11 @@
 #include "tests/print/GhostscriptPeer.h"
 
 #include "cellar/plan/DnevnikVino.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "tests/support/TestCellar.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/print/PrintTargetFactory.h"
 
 namespace
 {

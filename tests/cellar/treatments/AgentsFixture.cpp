@@ -2,8 +2,8 @@
 
 #include "cellar/treatments/TreatmentKind.h"
 #include "cellar/treatments/analiza.h"
-#include "data/MostrelLanguage.h"
-#include "data/SettingsStore.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/settings/SettingsStore.h"
 
 void AgentsTest::SetUp()
 {

@@ -4,8 +4,8 @@
 #include "cellar/treatments/PregledBazeSredstvo.h"
 #include "cellar/treatments/SredstvoValButton.h"
 #include "cellar/treatments/TreatmentKind.h"
-#include "ui/MostrelBooleanPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelBooleanPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

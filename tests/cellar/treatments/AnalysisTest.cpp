@@ -1,14 +1,14 @@
 #include "AgentsFixture.h"
 
-#include "ui/DisabledPropertyComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/forms/DisabledPropertyComponent.h"
+#include "ui/windows/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "cellar/treatments/AnalizaProperty.h"
 #include "cellar/treatments/PregledBazeAnaliza.h"
 #include "cellar/treatments/TreatmentsScreens.h"
 #include "cellar/treatments/analiza.h"
-#include "data/SettingsStore.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 namespace
 {

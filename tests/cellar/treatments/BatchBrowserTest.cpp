@@ -1,7 +1,7 @@
 #include "BottlingFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "cellar/treatments/CreateSerijaAction.h"
 #include "cellar/treatments/DnevnikSerija.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"
@@ -10,7 +10,7 @@
 #include "cellar/treatments/SerijaListener.h"
 #include "cellar/treatments/Steklenice.h"
 #include "cellar/treatments/TreatmentsScreens.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
 

@@ -3,12 +3,12 @@
 #include "tests/print/GhostscriptPeer.h"
 
 #include "cellar/treatments/DnevnikSerija.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "tests/support/TestDocument.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/print/PrintTargetFactory.h"
 
 /** The history of batch "S": wine of vessel A moved into B1, bottled from B1
     into S on two days and into another batch S2 between them, moved on

@@ -4,7 +4,7 @@
 #include "cellar/treatments/InsertSerijaAction.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"
 #include "cellar/treatments/PregledBazeModel.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
 #include "tests/support/ClockBracket.h"

@@ -4,7 +4,7 @@
 #include "cellar/plan/PosodaStore.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "tests/support/TestCellar.h"
 
 void BottlingTest::SetUp()

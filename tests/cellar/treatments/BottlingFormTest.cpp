@@ -11,9 +11,9 @@
 #include "cellar/treatments/SerijaButtonPropertyComponent.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
 #include "cellar/treatments/TreatmentsScreens.h"
-#include "data/SettingsStore.h"
-#include "ui/DisabledPropertyComponent.h"
-#include "ui/MainScreens.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/forms/DisabledPropertyComponent.h"
+#include "ui/windows/MainScreens.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
 

@@ -1,13 +1,13 @@
 #include "TreatmentsFixture.h"
 
-#include "ui/DisabledPropertyComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/forms/DisabledPropertyComponent.h"
+#include "ui/windows/MainScreens.h"
 #include "app/PropertiesMostrel.h"
 #include "cellar/treatments/ModelButtonPropertyComponent.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"
 #include "cellar/treatments/PregledBazeModel.h"
 #include "cellar/treatments/TreatmentsScreens.h"
-#include "data/NumberFormat.h"
+#include "data/values/NumberFormat.h"
 #include "ui/browser/EditableText.h"
 
 namespace

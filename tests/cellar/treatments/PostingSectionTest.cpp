@@ -1,10 +1,10 @@
 #include "AgentsFixture.h"
 
-#include "data/LockedSection.h"
+#include "data/session/LockedSection.h"
 #include "cellar/Glavna.h"
 #include "cellar/treatments/TreatmentKind.h"
 #include "cellar/treatments/analiza.h"
-#include "data/SQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 
 using PostingSection = AgentsTest;
 

@@ -2,9 +2,9 @@
 
 #include "cellar/treatments/SredstvoValButton.h"
 #include "cellar/treatments/TreatmentKind.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "records/ValUnitPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 
 namespace
 {

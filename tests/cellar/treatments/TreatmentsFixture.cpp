@@ -1,10 +1,10 @@
 #include "TreatmentsFixture.h"
 
 #include "cellar/treatments/PregledBazeModel.h"
-#include "ui/WindowCommand.h"
-#include "data/SQLtoXml.h"
-#include "data/SettingsStore.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/WindowCommand.h"
+#include "data/session/SQLtoXml.h"
+#include "data/settings/SettingsStore.h"
+#include "ui/windows/MostrelWindow.h"
 #include "tests/support/TestCellar.h"
 
 void TreatmentsTest::SetUp()

@@ -3,7 +3,7 @@
 #include "cellar/treatments/CreateSerijaAction.h"
 #include "cellar/treatments/ModelButtonPropertyComponent.h"
 #include "tests/partners/PartnerFixture.h"
-#include "ui/MostrelWindowSetup.h"
+#include "ui/windows/MostrelWindowSetup.h"
 
 /** Bottle models and batches over a new database (models and batches hold
     only their placeholder row 1; qualities 1 to 5, varieties 1 to 3). */

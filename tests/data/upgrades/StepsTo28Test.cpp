@@ -1,6 +1,6 @@
 #include "EarlyUpgradeFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "data/upgrades/EarlySchemaSteps.h"
 #include "data/upgrades/UpgradeSteps.h"
 

@@ -1,6 +1,6 @@
 #include "UpgradeFixture.h"
 
-#include "data/DatabaseSchema.h"
+#include "data/schema/DatabaseSchema.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "UpgradeFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "data/upgrades/UpgradeStep.h"
 #include "data/upgrades/UpgradeSteps.h"
 

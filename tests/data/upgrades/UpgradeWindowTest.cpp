@@ -1,10 +1,10 @@
 #include "UpgradeFixture.h"
 
-#include "data/MySQLtoXml.h"
+#include "data/session/MySQLtoXml.h"
 #include "app/DatabaseUpgradeAtStartup.h"
 #include "app/UpdateDBMProgressThread.h"
 #include "app/UpdateDBProgressThread.h"
-#include "data/ServerLock.h"
+#include "data/session/ServerLock.h"
 #include "data/upgrades/UpgradeRunLock.h"
 
 #include "tests/support/ScriptedDialogs.h"

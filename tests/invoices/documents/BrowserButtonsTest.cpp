@@ -1,11 +1,11 @@
 #include "BrowserFixture.h"
 
-#include "data/MyExceptions.h"
+#include "data/system/MyExceptions.h"
 #include "invoices/FiscalService.h"
 #include "invoices/documents/BankWindowFactory.h"
 #include "invoices/documents/CashFinalize.h"
 #include "invoices/documents/Opomin.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "tests/support/TestCompany.h"
 
 #include <map>

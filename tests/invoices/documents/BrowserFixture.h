@@ -5,7 +5,7 @@
 #include "tests/support/TestDocument.h"
 #include "tests/support/TestPartner.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 
 #include <algorithm>
 #include <string>

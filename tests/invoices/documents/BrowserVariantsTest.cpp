@@ -4,8 +4,8 @@
 #include "invoices/documents/QERTable.h"
 #include "invoices/documents/QuickEditRacun.h"
 #include "invoices/documents/RStatusColors.h"
-#include "ui/MostrelChoicePropertyComponent.h"
-#include "ui/MostrelWindow.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -3,12 +3,12 @@
 #include "tests/support/ClockBracket.h"
 #include "tests/support/PostingRollback.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/documents/CashFinalize.h"
 #include "invoices/RacunRecord.h"
 #include "invoices/documents/CashTabbedComponent.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/PrintDialog.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/print/PrintDialog.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 

@@ -1,6 +1,6 @@
 #include "ClosingFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestDocument.h"
 #include "tests/support/TestPartner.h"

@@ -1,8 +1,8 @@
 #include "ClosingFixture.h"
 
-#include "data/LockedSection.h"
-#include "data/MostrelLanguage.h"
-#include "data/SQLtoXml.h"
+#include "data/session/LockedSection.h"
+#include "data/system/MostrelLanguage.h"
+#include "data/session/SQLtoXml.h"
 #include "invoices/ClosingPeriod.h"
 #include "invoices/documents/CashFinalize.h"
 #include "invoices/RacunRecord.h"

@@ -3,13 +3,13 @@
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/support/ClockBracket.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/documents/CashFinalize.h"
 #include "invoices/documents/CashTabbedComponent.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/print/PrintTargetFactory.h"
 #include "ui/browser/PregledBaze.h"
 #include "tests/support/TestCompany.h"
 

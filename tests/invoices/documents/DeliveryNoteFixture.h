@@ -2,10 +2,10 @@
 
 #include "tests/warehouse/WarehouseFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/Prenosnica.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 #include "tests/support/TestCompany.h"
 

@@ -3,7 +3,7 @@
 #include "cellar/Glavna.h"
 #include "cellar/ItemTransfer.h"
 #include "tests/support/PostingRollback.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 /** Notes of 5 pieces of lot A and 2 of lot A2, issued, reopened and corrected. */
 class DeliveryNoteIssue : public DeliveryNote

@@ -1,6 +1,6 @@
 #include "tests/warehouse/PlanWindowsFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/PregledPrenosnic.h"
 

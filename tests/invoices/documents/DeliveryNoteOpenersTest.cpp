@@ -1,6 +1,6 @@
 #include "tests/warehouse/PlanWindowsFixture.h"
 
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/Prenosnica.h"

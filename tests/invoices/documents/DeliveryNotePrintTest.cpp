@@ -2,7 +2,7 @@
 
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 #include "invoices/PagedPrint.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"

@@ -1,7 +1,7 @@
 #include "DeliveryNoteFixture.h"
 
 #include "partners/StrankaValButton.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "warehouse/Skladisce.h"
 #include "warehouse/SkladisceViewer.h"
 

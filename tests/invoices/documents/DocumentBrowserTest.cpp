@@ -2,8 +2,8 @@
 
 #include "invoices/documents/RStatusColors.h"
 #include "partners/PregledBazeStranka.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelChoicePropertyComponent.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/forms/MostrelChoicePropertyComponent.h"
 
 namespace
 {

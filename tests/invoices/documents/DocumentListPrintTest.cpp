@@ -1,8 +1,8 @@
 #include "tests/invoices/PrintFixture.h"
 
-#include "data/Decimal.h"
+#include "data/values/Decimal.h"
 #include "invoices/documents/PregledBazeRacun.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/print/PrintTargetFactory.h"
 
 #include <set>
 

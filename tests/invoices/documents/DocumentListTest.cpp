@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "data/Decimal.h"
-#include "ui/CalendarButtonPropertyComponent.h"
+#include "data/values/Decimal.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 namespace
 {

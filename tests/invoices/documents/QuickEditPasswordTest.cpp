@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
 #include "app/QuickEditPasswordOption.h"
-#include "data/PasswordDigest.h"
+#include "data/system/PasswordDigest.h"
 #include "invoices/documents/QuickEditRacun.h"
 #include "invoices/documents/QuickEditRacunProperty.h"
 

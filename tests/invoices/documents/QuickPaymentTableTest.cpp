@@ -2,7 +2,7 @@
 
 #include "invoices/documents/QERTable.h"
 #include "tests/support/PostingRollback.h"
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "tests/invoices/IssueFixture.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 #include "invoices/documents/QRacun.h"
 #include "print/DesktopViewer.h"
 #include "print/myPOS.h"

@@ -3,10 +3,10 @@
 #include "tests/ui/DemoScreen.h"
 
 #include "app/MainContentComponent.h"
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "invoices/documents/DocumentsScreens.h"
-#include "ui/LookAndFeel_Mostrel.h"
-#include "ui/MostrelWindow.h"
+#include "ui/look/LookAndFeel_Mostrel.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "tests/print/ZbarReader.h"
 
 #include "print/ComPort.h"
-#include "ui/PrintDialog.h"
+#include "ui/print/PrintDialog.h"
 #include "tests/support/TestCompany.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include "tests/invoices/PrintFixture.h"
 
-#include "data/DocumentChoices.h"
+#include "data/values/DocumentChoices.h"
 #include "invoices/documents/PRacun.h"
 #include "partners/PregledRacuniDDV.h"
-#include "ui/PrintDialog.h"
+#include "ui/print/PrintDialog.h"
 
 namespace
 {

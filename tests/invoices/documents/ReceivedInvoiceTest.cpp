@@ -1,6 +1,6 @@
 #include "tests/invoices/EditorFixture.h"
 
-#include "ui/MainScreens.h"
+#include "ui/windows/MainScreens.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/Obveznost.h"
 #include "invoices/documents/ObveznostButtonPropertyComponent.h"
@@ -8,7 +8,7 @@
 #include "invoices/documents/PregledBazeRacun.h"
 #include "invoices/documents/Terjatev.h"
 #include "invoices/documents/TerjatevButtonPropertyComponent.h"
-#include "ui/MostrelTextPropertyComponent.h"
+#include "ui/forms/MostrelTextPropertyComponent.h"
 #include "tests/support/TestCompany.h"
 
 namespace

@@ -2,14 +2,14 @@
 
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/MostrelLanguage.h"
+#include "data/system/MostrelLanguage.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/documents/Opomin.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/PrintDialog.h"
-#include "ui/PrintTargetFactory.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/print/PrintDialog.h"
+#include "ui/print/PrintTargetFactory.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 #include "partners/PregledBazeKlavzule.h"
 #include "tests/support/PostingRollback.h"
 #include "partners/PregledBazeStranka.h"
-#include "ui/CalendarButtonPropertyComponent.h"
-#include "ui/MostrelWindow.h"
-#include "ui/PrintDialog.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/print/PrintDialog.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
-#include "data/SettingsStore.h"
+#include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "ui/browser/PregledBaze.h"

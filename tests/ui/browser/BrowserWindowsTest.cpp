@@ -1,9 +1,9 @@
 #include "BrowserFixture.h"
 
-#include "ui/WindowCommand.h"
+#include "ui/windows/WindowCommand.h"
 #include "tests/ui/DemoScreen.h"
 #include "tests/ui/WindowStack.h"
-#include "ui/Gumbi.h"
+#include "ui/windows/Gumbi.h"
 #include "ui/browser/TableButtonPropertyComponent.h"
 
 namespace

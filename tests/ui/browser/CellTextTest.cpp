@@ -2,8 +2,8 @@
 #include "tests/support/LogCapture.h"
 #include "ui/browser/CellText.h"
 
-#include "data/DocumentChoices.h"
-#include "data/PaymentReference.h"
+#include "data/values/DocumentChoices.h"
+#include "data/values/PaymentReference.h"
 #include "tests/support/TestText.h"
 
 namespace

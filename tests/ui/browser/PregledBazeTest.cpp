@@ -1,6 +1,6 @@
 #include "BrowserFixture.h"
 
-#include "ui/MostrelWindow.h"
+#include "ui/windows/MostrelWindow.h"
 #include "ui/browser/Pregled.h"
 #include "ui/browser/SpecialPregledBaze.h"
 #include "ui/browser/SpecialTableButtonPropertyComponent.h"

@@ -1,0 +1,216 @@
+#include "Dialogs.h"
+
+#include "HeldMessages.h"
+#include "data/system/MostrelLog.h"
+
+namespace
+{
+    DialogScript* installedScript = nullptr;
+
+    std::function<void()>& boxClosedHandler()
+    {
+        static std::function<void()> handler;
+        return handler;
+    }
+
+    // Tells the handler once the box of its scope has been answered.
+    struct BoxScope
+    {
+        ~BoxScope()
+        {
+            if (auto& handler = boxClosedHandler())
+                handler();
+        }
+    };
+
+    juce::MessageBoxIconType toIcon (int kind)
+    {
+        switch (kind)
+        {
+            case 1:
+                return juce::MessageBoxIconType::QuestionIcon;
+            case 2:
+                return juce::MessageBoxIconType::WarningIcon;
+            case 3:
+                return juce::MessageBoxIconType::InfoIcon;
+            default:
+                return juce::MessageBoxIconType::NoIcon;
+        }
+    }
+
+    /** The window a box stands over: that of the component it is about, when
+        this is on the screen, else the program's active window, else its
+        front one. A component not (yet) on the screen has its middle near the
+        screen's corner, and the box went there. */
+    juce::Component* boxOwner (juce::Component* over)
+    {
+        if (over != nullptr && over->isShowing())
+            return over->getTopLevelComponent();
+        if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow(); active != nullptr && active->isShowing())
+            return active;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* c = desktop.getComponent (i);
+                c != nullptr && c->isShowing() && dynamic_cast<juce::AlertWindow*> (c) == nullptr)
+                return c;
+        return nullptr;
+    }
+
+    juce::File runChooser (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
+                           const juce::String& patterns)
+    {
+        if (installedScript != nullptr)
+            return installedScript->chooseFile (kind, title, initial);
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+        juce::FileChooser chooser (title, initial, patterns);
+        bool chosen = false;
+        switch (kind)
+        {
+            case DialogScript::Kind::openFile:
+                chosen = chooser.browseForFileToOpen();
+                break;
+            case DialogScript::Kind::saveFile:
+                chosen = chooser.browseForFileToSave (true);
+                break;
+            case DialogScript::Kind::folder:
+                chosen = chooser.browseForDirectory();
+                break;
+            default:
+                break;
+        }
+        return chosen ? chooser.getResult() : juce::File();
+#else
+        return {};
+#endif
+    }
+
+    // A question waits for its answer with the section's locks held: the
+    // flows ask before they lock, and one that does not is found here.
+    void noteQuestionWhileLocked (const juce::String& title)
+    {
+        if (HeldMessages::isHolding())
+            MostrelLog::write ("Dialogs", "ERROR: a question asked while tables are locked: " + title);
+    }
+} // namespace
+
+void DialogScript::install (DialogScript* script)
+{
+    installedScript = script;
+}
+DialogScript* DialogScript::getInstalled()
+{
+    return installedScript;
+}
+
+void setBoxClosedHandler (std::function<void()> handler)
+{
+    boxClosedHandler() = std::move (handler);
+}
+
+void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    if (HeldMessages::hold (iconKind, title, text, over))
+        return;
+
+    const BoxScope scope;
+    if (installedScript != nullptr)
+    {
+        installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
+        return;
+    }
+
+    juce::AlertWindow::showMessageBox (toIcon (iconKind), title, text, TRANS ("OK"), boxOwner (over));
+}
+
+void showMessageAsync (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    if (installedScript != nullptr)
+    {
+        installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
+        return;
+    }
+
+    juce::AlertWindow::showMessageBoxAsync (toIcon (iconKind), title, text, TRANS ("OK"), boxOwner (over));
+}
+
+int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    noteQuestionWhileLocked (title);
+    const BoxScope scope;
+    if (installedScript != nullptr)
+        return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
+
+    return juce::AlertWindow::showYesNoCancelBox (toIcon (iconKind), title, text, TRANS ("Yes"), TRANS ("No"),
+                                                  TRANS ("Cancel"), boxOwner (over), nullptr);
+}
+
+bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
+{
+    noteQuestionWhileLocked (title);
+    const BoxScope scope;
+    if (installedScript != nullptr)
+        return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
+
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, text, TRANS ("OK"),
+                                               TRANS ("Cancel"), boxOwner (over), nullptr);
+}
+
+int askForTexts (int iconKind, const juce::String& title, const juce::String& text, const juce::StringArray& fieldNames,
+                 const juce::StringArray& fieldLabels, juce::StringArray& values, const juce::String& confirmLabel,
+                 const juce::String& cancelLabel, juce::Component* over, const juce::StringArray& maskedFields)
+{
+    noteQuestionWhileLocked (title);
+    while (values.size() < fieldNames.size())
+        values.add ({});
+
+    if (installedScript != nullptr)
+        return installedScript->answerTexts (iconKind, title, text, values) == 1 ? 1 : 0;
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+    // What the box returns for its two buttons.
+    constexpr int textsConfirmed = 1, textsRefused = 0;
+    juce::AlertWindow box (title, text, toIcon (iconKind), boxOwner (over));
+    for (int i = 0; i < fieldNames.size(); ++i)
+        box.addTextEditor (fieldNames[i], values[i], fieldLabels[i], maskedFields.contains (fieldNames[i]));
+    box.addButton (confirmLabel, textsConfirmed, juce::KeyPress (juce::KeyPress::returnKey));
+    box.addButton (cancelLabel, textsRefused, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    if (box.runModalLoop() != textsConfirmed)
+        return 0;
+
+    for (int i = 0; i < fieldNames.size(); ++i)
+        values.set (i, box.getTextEditorContents (fieldNames[i]));
+    return 1;
+#else
+    return 0;
+#endif
+}
+
+juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+{
+    return runChooser (DialogScript::Kind::openFile, title, initial, patterns);
+}
+
+juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial)
+{
+    if (installedScript != nullptr)
+        return installedScript->chooseFiles (title, initial);
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+    juce::FileChooser chooser (title, initial, {});
+    if (chooser.browseForMultipleFilesToOpen())
+        return chooser.getResults();
+#endif
+    return {};
+}
+
+juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+{
+    return runChooser (DialogScript::Kind::saveFile, title, initial, patterns);
+}
+
+juce::File chooseFolder (const juce::String& title, const juce::File& initial)
+{
+    return runChooser (DialogScript::Kind::folder, title, initial, {});
+}
