@@ -43,10 +43,13 @@ clean = {
     "cellar/CMakeLists.txt": 'mostrel_library(mostrel_cellar DEPS mostrel_ui)\n',
     "tests/CMakeLists.txt": 'add_library(mostrel_testkit SHARED)\ntarget_link_libraries(mostrel_testkit PUBLIC mostrel_cellar)\n',
     "ui/forms/Form.h": '#pragma once\n#include "ui/Box.h"\n',
-    # A key named in its header, and its word as a translation key and in a comment.
+    # A key named in its header, and its word as a translation key, in a comment,
+    # as an XML attribute, a column in a row and an entry of another list.
     "ui/BoxSettingKeys.h": 'struct BoxSettingKeys\n{\n    static constexpr const char* width = "boxwidth";\n};\n',
     "ui/Box.cpp": '// the setting "boxwidth"\nauto w = store.getValue (BoxSettingKeys::width);\n'
-                  'auto label = TRANS ("boxwidth");\n',
+                  'auto label = TRANS ("boxwidth");\nauto a = xml.getIntAttribute ("boxwidth", 0);\n'
+                  'auto c = row["boxwidth"];\nconst char* columns[] = {"id", "boxwidth"};\n'
+                  'auto t = wide ? "boxwidth" : "id";\n',
 }
 
 # Each planted fault: the file it adds or replaces, its text, and the guard that must fail.
@@ -77,6 +80,22 @@ planted = [
      "settings_keys_test.py"),
     ("a named settings key spelled in a test", "tests/BoxTest.cpp", 'store.setValue ("boxwidth", 3);\n',
      "settings_keys_test.py"),
+    ("a named settings key on either side of a choice", "cellar/Late.cpp",
+     'auto w = store.getIntValue (wide ? "boxwidth" : "boxheight", 0);\n', "settings_keys_test.py"),
+    ("a named settings key in a settings row", "cellar/Late.cpp",
+     'auto row = std::make_unique<MostrelText2PropertyComponent> ("boxwidth", label, false);\n',
+     "settings_keys_test.py"),
+    ("a named settings key in a list of keys", "tests/BoxTest.cpp", 'const char* const keys[] = {"boxwidth"};\n',
+     "settings_keys_test.py"),
+    ("a named settings key as a key constant", "cellar/Late.h",
+     'static constexpr const char* widthKey = "boxwidth";\n', "settings_keys_test.py"),
+    ("a named settings key given to a helper that takes a key", "tests/BoxTest.cpp",
+     'void setMode (const char* key, int v) { store.setValue (key, v); }\nvoid f() { setMode ("boxwidth", 1); }\n',
+     "settings_keys_test.py"),
+    ("a named settings key in the defaults", "app/SettingsDefaults.cpp", 'd.set ("boxwidth", "3");\n',
+     "settings_keys_test.py"),
+    ("a named settings key in the settings page's values", "app/PropertiesMostrel.cpp",
+     'load (values["boxwidth"]);\n', "settings_keys_test.py"),
     ("one key named by two headers", "data/LogSettingKeys.h",
      'struct LogSettingKeys\n{\n    static constexpr const char* size = "boxwidth";\n};\n', "settings_keys_test.py"),
     ("one file-local function twice", "data/Again.cpp", "namespace\n{\n    int count (int b) { return b; }\n}\n",

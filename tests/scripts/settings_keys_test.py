@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """A settings key that has its name in a header of named keys (a header whose
 name ends in "SettingKeys.h") is spelled as a literal in that header only: the
-readers, the defaults, the settings page and the tests use the name, so that a
-key is changed in one place and a reader cannot misspell it. A literal inside
-TRANS or NEEDS_TRANS is a translation key, which may share the word. Prints
-every such literal, and every key that two headers name, and fails when there is
-one.
+readers, the defaults, the settings pages and the tests use the name, so that a
+key is changed in one place and a reader cannot misspell it. A literal counts
+where the settings are read or written: the first argument of the store's
+calls (getValue, getIntValue, getDoubleValue, containsKey, setValue,
+removeValue), of SettingValue, of a settings row (a class named
+...PropertyComponent) or of a function of the file that takes a key, either
+side of a choice (cond ? "a" : "b") there, a list of keys (an array named
+...keys), a constant named ...Key, and in the defaults and the settings page
+(app/SettingsDefaults.cpp, app/PropertiesMostrel.cpp) the table's set,
+values[...] and key == .... The same word elsewhere (a translation key, an
+XML tag, an SQL column) is another name that merely sounds alike. Prints every
+such literal, and every key that two headers name, and fails when there is one.
 
 Usage: settings_keys_test.py <project folder>
 """
@@ -19,7 +26,13 @@ project = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 comment = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"', re.S)
 named_key = re.compile(r'\bstatic\s+constexpr\s+const\s+char\s*\*\s*(\w+)\s*=\s*"([^"\\]*)"\s*;')
 literal = re.compile(r'"((?:\\.|[^"\\\n])*)"')
-translated = re.compile(r"\b(?:NEEDS_TRANS|TRANS|juce::translate)\s*\(\s*$")
+store_call = re.compile(r"(?:\b(?:getValue|getIntValue|getDoubleValue|containsKey|setValue|removeValue|SettingValue)"
+                        r"|\b\w+PropertyComponent\s*>?)\s*\(\s*$")
+table_forms = {"SettingsDefaults.cpp": re.compile(r"\.\s*set\s*\(\s*$"),
+               "PropertiesMostrel.cpp": re.compile(r"\bvalues\s*\[\s*$|\bkey\s*[!=]=\s*$")}
+key_constant = re.compile(r"\bconst\s+char\s*\*\s*(?:const\s+)?\w*Key\s*=\s*$")
+key_list = re.compile(r"\b\w*[Kk]eys\s*\[\s*\w*\s*\]\s*=\s*\{[^{}]*$")
+key_taker = re.compile(r"\b(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(\s*(?:const\s+)?(?:char\s*\*|juce::String\s*&)\s*key\b")
 
 
 def code_of(path):
@@ -48,12 +61,40 @@ for header in headers:
 
 problems = [f"the key '{key}' is named twice: {', '.join(places)}" for key, places in sorted(keys.items())
             if len(places) > 1]
+
+
+def in_key_position(code, start, takers, table):
+    """Whether the literal at start stands where a settings key goes."""
+    before = code[max(0, start - 200):start]
+    choice = re.search(r"(?:\?|(?<!:):(?!:))\s*$", before)
+    if choice:
+        # Either side of a choice: the call around the choice decides.
+        depth = 0
+        for i in range(len(before) - 1, -1, -1):
+            if before[i] in ";{}":
+                return False
+            depth += before[i] == ")"
+            if before[i] == "(":
+                if depth == 0:
+                    before = before[:i + 1]
+                    break
+                depth -= 1
+    if store_call.search(before) or key_constant.search(before) or key_list.search(before):
+        return True
+    if table is not None and table.search(before):
+        return True
+    taker = re.search(r"(?<![\w.>:])(\w+)\s*\(\s*$", before)
+    return bool(taker and taker.group(1) in takers)
+
+
 for source in sources:
     if source in headers:
         continue
     code = code_of(source)
+    takers = set(key_taker.findall(code)) - {"if", "for", "while", "switch", "return"}
+    table = table_forms.get(source.name)
     for match in literal.finditer(code):
-        if match.group(1) in keys and not translated.search(code[max(0, match.start() - 40):match.start()]):
+        if match.group(1) in keys and in_key_position(code, match.start(), takers, table):
             line = code.count("\n", 0, match.start()) + 1
             problems.append(f"{source.relative_to(project)}:{line} spells the key \"{match.group(1)}\";"
                             f" use its name, {keys[match.group(1)][0]}")
