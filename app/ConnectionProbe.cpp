@@ -1,5 +1,6 @@
 #include "ConnectionProbe.h"
 
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 
 #include <mysql.h>
@@ -16,11 +17,11 @@ juce::String ConnectionProbe::serverReason()
     mysql_options (handle, MYSQL_SET_CHARSET_NAME, "utf8");
 
     auto& settings = SettingsStore::current();
-    const auto host = settings.getValue ("dbhost", {});
-    const auto name = settings.getValue ("dbname", {});
-    const auto user = settings.getValue ("dbuser", {});
-    const auto password = settings.getValue ("dbpassword", {});
-    const auto port = (unsigned int) juce::jmax (0, settings.getIntValue ("dbport", 0));
+    const auto host = settings.getValue (DataSettingKeys::dbhost, {});
+    const auto name = settings.getValue (DataSettingKeys::dbname, {});
+    const auto user = settings.getValue (DataSettingKeys::dbuser, {});
+    const auto password = settings.getValue (DataSettingKeys::dbpassword, {});
+    const auto port = (unsigned int) juce::jmax (0, settings.getIntValue (DataSettingKeys::dbport, 0));
 
     juce::String reason;
     if (mysql_real_connect (handle, host.isEmpty() ? nullptr : host.toRawUTF8(), user.toRawUTF8(), password.toRawUTF8(),

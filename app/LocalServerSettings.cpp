@@ -1,5 +1,6 @@
 #include "LocalServerSettings.h"
 
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/PrivateFiles.h"
 
@@ -50,8 +51,8 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
         return Result::unreadable;
     }
 
-    const auto storedHost = settings.getValue ("dbhost");
-    const bool thisServer = storedHost == host && settings.getValue ("dbport") == port;
+    const auto storedHost = settings.getValue (DataSettingKeys::dbhost);
+    const bool thisServer = storedHost == host && settings.getValue (DataSettingKeys::dbport) == port;
     if (storedHost.isNotEmpty() && !thisServer)
     {
         MostrelLog::write (localServerTag,
@@ -59,14 +60,14 @@ LocalServerSettings::Result LocalServerSettings::apply (const juce::File& infoFi
         return Result::otherServer;
     }
 
-    settings.setValue ("dbhost", host);
-    settings.setValue ("dbport", port);
-    settings.setValue ("dbname", name);
-    settings.setValue ("dbuser", user);
+    settings.setValue (DataSettingKeys::dbhost, host);
+    settings.setValue (DataSettingKeys::dbport, port);
+    settings.setValue (DataSettingKeys::dbname, name);
+    settings.setValue (DataSettingKeys::dbuser, user);
 
     if (facts.containsKey ("password"))
     {
-        settings.setValue ("dbpassword", facts["password"]);
+        settings.setValue (DataSettingKeys::dbpassword, facts["password"]);
         if (settings.saveIfNeeded() && !dropPassword (infoFile))
         {
             // Said on the screen: the log alone would leave the password in a

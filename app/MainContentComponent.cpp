@@ -1,6 +1,7 @@
 #include "MainContentComponent.h"
 
 #include "IntroScreen.h"
+#include "app/AppSettingKeys.h"
 #include "ui/windows/MainScreens.h"
 #include "MostrelTabbedComponent.h"
 
@@ -114,7 +115,8 @@ MainContentComponent::MainContentComponent()
     addAndMakeVisible (tabbedArea.get());
 
     auto& settings = SettingsStore::current();
-    setSize (settings.getIntValue ("WindowWidth", 800), settings.getIntValue ("WindowHeight", 600));
+    setSize (settings.getIntValue (AppSettingKeys::windowWidth, 800),
+             settings.getIntValue (AppSettingKeys::windowHeight, 600));
 
     intro = std::make_unique<IntroScreen> (*this);
     intro->setSize (getWidth(), getHeight());
@@ -145,8 +147,8 @@ void MainContentComponent::resized()
         area.removeFromTop (getHeight() - h);
 
     auto& settings = SettingsStore::current();
-    settings.setValue ("WindowWidth", getWidth());
-    settings.setValue ("WindowHeight", getHeight());
+    settings.setValue (AppSettingKeys::windowWidth, getWidth());
+    settings.setValue (AppSettingKeys::windowHeight, getHeight());
 
     const int c = area.getWidth() / 2;
     const int w = juce::jmax (0, c - 32), bh = juce::jmax (0, r - 2);

@@ -11,6 +11,8 @@
 #include "SystemInfo.h"
 #include "UpdateCheck.h"
 
+#include "app/AppSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/values/DateTime.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLanguage.h"
@@ -185,7 +187,7 @@ bool MostrelApplication::start()
 
     // 3.-4. Welcome line and log.
     juce::String logProblem;
-    logger = ProgramLogger::create (settings.getIntValue ("logger_mode", 1), MostrelPaths::commonFolder(),
+    logger = ProgramLogger::create (settings.getIntValue (AppSettingKeys::loggerMode, 1), MostrelPaths::commonFolder(),
                                     welcomeLine(), &logProblem);
     if (logger != nullptr)
     {
@@ -240,7 +242,7 @@ bool MostrelApplication::start()
     CompanyRecord::setPodjetje (company);
 
     // 26. Look-and-feel.
-    if (settings.getIntValue ("LookAndFeel", 1) == 1)
+    if (settings.getIntValue (AppSettingKeys::lookAndFeel, 1) == 1)
         PropertiesMostrel::installStartLook (std::make_unique<LookAndFeel_Mostrel>());
 
     // 27. Main window.
@@ -255,7 +257,7 @@ bool MostrelApplication::start()
 
     // 28. Update check.
     updateCheck = std::make_unique<UpdateCheck>();
-    updateCheck->start (settings.getValue ("update_feed_url"), programVersion);
+    updateCheck->start (settings.getValue (AppSettingKeys::updateFeedUrl), programVersion);
     return true;
 }
 
@@ -361,8 +363,8 @@ namespace
         void keepAskedSize()
         {
             auto& settings = SettingsStore::current();
-            settings.setValue ("WindowWidth", asked.getX());
-            settings.setValue ("WindowHeight", asked.getY());
+            settings.setValue (AppSettingKeys::windowWidth, asked.getX());
+            settings.setValue (AppSettingKeys::windowHeight, asked.getY());
         }
 
         void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override
@@ -378,10 +380,10 @@ namespace
                 {
                     framed = true;
                     corner -= juce::Point<int> (frame->getLeft(), frame->getTop());
-                    settings.setValue ("WindowFrame", juce::String (frame->getTop()) + " "
-                                                          + juce::String (frame->getLeft()) + " "
-                                                          + juce::String (frame->getBottom()) + " "
-                                                          + juce::String (frame->getRight()));
+                    settings.setValue (AppSettingKeys::windowFrame, juce::String (frame->getTop()) + " "
+                                                                        + juce::String (frame->getLeft()) + " "
+                                                                        + juce::String (frame->getBottom()) + " "
+                                                                        + juce::String (frame->getRight()));
                     if (!refitted)
                     {
                         // Fitted without its frame at the first start, the
@@ -403,8 +405,8 @@ namespace
             if (fitted.has_value() && window.getPosition() == fitted->getPosition())
                 return;
             fitted.reset();
-            settings.setValue ("WindowX", corner.getX());
-            settings.setValue ("WindowY", corner.getY());
+            settings.setValue (AppSettingKeys::windowX, corner.getX());
+            settings.setValue (AppSettingKeys::windowY, corner.getY());
         }
 
         juce::DocumentWindow& window;
@@ -419,7 +421,7 @@ namespace
     juce::BorderSize<int> storedMainFrame()
     {
         juce::StringArray sides;
-        sides.addTokens (SettingsStore::current().getValue ("WindowFrame"), false);
+        sides.addTokens (SettingsStore::current().getValue (AppSettingKeys::windowFrame), false);
         sides.removeEmptyStrings();
         if (sides.size() != 4)
             return {};
@@ -441,7 +443,7 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
                             false)
 {
     auto* keeper = new PlaceKeeper (*this);
-    const juce::File logo (SettingsStore::current().getValue ("resourcespath") + "/logo.png");
+    const juce::File logo (SettingsStore::current().getValue (DataSettingKeys::resourcespath) + "/logo.png");
     if (logo.existsAsFile())
         setIcon (juce::ImageFileFormat::loadFrom (logo));
 
@@ -457,14 +459,14 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     auto& settings = SettingsStore::current();
     const auto frame = storedMainFrame();
     auto inside = getBounds().translated (frame.getLeft(), frame.getTop());
-    if (settings.containsKey ("WindowX") && settings.containsKey ("WindowY"))
-        inside.setPosition (settings.getIntValue ("WindowX") + frame.getLeft(),
-                            settings.getIntValue ("WindowY") + frame.getTop());
+    if (settings.containsKey (AppSettingKeys::windowX) && settings.containsKey (AppSettingKeys::windowY))
+        inside.setPosition (settings.getIntValue (AppSettingKeys::windowX) + frame.getLeft(),
+                            settings.getIntValue (AppSettingKeys::windowY) + frame.getTop());
     const auto fitted = WorkArea::fitOnDisplay (inside, frame);
     setBounds (fitted.translated (-frame.getLeft(), -frame.getTop()));
     // A size cut to this screen is not the one the user gave.
-    settings.setValue ("WindowWidth", asked.getWidth());
-    settings.setValue ("WindowHeight", asked.getHeight());
+    settings.setValue (AppSettingKeys::windowWidth, asked.getWidth());
+    settings.setValue (AppSettingKeys::windowHeight, asked.getHeight());
     setResizable (true, false);
     // The place is the frame's, and the manager frames the window there; a
     // move made after the frame is known but before the manager's answer is

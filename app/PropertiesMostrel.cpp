@@ -1,6 +1,15 @@
 #include "PropertiesMostrel.h"
 
 #include "BackupButtonPropertyComponent.h"
+#include "app/AppSettingKeys.h"
+#include "bank/BankSettingKeys.h"
+#include "cellar/CellarSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "invoices/documents/DocumentSettingKeys.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/forms/DisabledPropertyComponent.h"
 #include "ui/windows/MainScreens.h"
 #include "PNGFilenameButtonPropertyComponent.h"
@@ -25,6 +34,7 @@
 #include "ui/forms/MostrelSliderPropertyComponent.h"
 #include "ui/forms/MostrelText2PropertyComponent.h"
 #include "ui/browser/SpecialTableButtonPropertyComponent.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -131,20 +141,20 @@ PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent
     auto& settings = SettingsStore::current();
     auto load = [this] (const char* key, const juce::var& initial) { values[key] = juce::Value (initial); };
 
-    load ("sklic_mode", settings.getIntValue ("sklic_mode", 1));
-    load ("metoda_obracuna", settings.getIntValue ("metoda_obracuna", 1));
-    load ("racun_kupec_pozicija", settings.getIntValue ("racun_kupec_pozicija", 1));
-    load ("racun_dobavnica_mode", SettingValue ("racun_dobavnica_mode").loadInt());
-    load ("racun_popust_mode", SettingValue ("racun_popust_mode").loadInt());
-    load ("dostavniplac",
-          settings.getValue ("dostavniplac", "0").getIntValue() != 0 || settings.getValue ("dostavniplac") == "true");
-    load ("fontsize_mm", settings.getIntValue ("fontsize_mm", 6));
-    load ("artikel_sel_color", settings.getIntValue ("artikel_sel_color", 0));
-    load ("logger_mode", settings.getIntValue ("logger_mode", 1));
+    load (UpgradeSettingKeys::sklicMode, settings.getIntValue (UpgradeSettingKeys::sklicMode, 1));
+    load (InvoiceSettingKeys::metodaObracuna, settings.getIntValue (InvoiceSettingKeys::metodaObracuna, 1));
+    load (InvoiceSettingKeys::racunKupecPozicija, settings.getIntValue (InvoiceSettingKeys::racunKupecPozicija, 1));
+    load (InvoiceSettingKeys::racunDobavnicaMode, SettingValue (InvoiceSettingKeys::racunDobavnicaMode).loadInt());
+    load (InvoiceSettingKeys::racunPopustMode, SettingValue (InvoiceSettingKeys::racunPopustMode).loadInt());
+    load (CellarSettingKeys::dostavniplac, settings.getValue (CellarSettingKeys::dostavniplac, "0").getIntValue() != 0
+                                               || settings.getValue (CellarSettingKeys::dostavniplac) == "true");
+    load (UiSettingKeys::fontsizeMm, settings.getIntValue (UiSettingKeys::fontsizeMm, 6));
+    load (WarehouseSettingKeys::artikelSelColor, settings.getIntValue (WarehouseSettingKeys::artikelSelColor, 0));
+    load (AppSettingKeys::loggerMode, settings.getIntValue (AppSettingKeys::loggerMode, 1));
     load (PrintSettingKeys::receiptPort, settings.getIntValue (PrintSettingKeys::receiptPort, 0));
-    load ("nqbuttons", settings.getIntValue ("nqbuttons", 20));
+    load (DocumentSettingKeys::nqbuttons, settings.getIntValue (DocumentSettingKeys::nqbuttons, 20));
     load (PrintSettingKeys::printer, settings.getValue (PrintSettingKeys::printer));
-    values["LookAndFeel"] = juce::Value();
+    values[AppSettingKeys::lookAndFeel] = juce::Value();
 
     addSections();
 
@@ -154,7 +164,7 @@ PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent
     // Loaded last, with the listener in place: the stored look passes once
     // through valueChanged when the message loop delivers the change, so a kind
     // that start-up does not install is in force as soon as the tabs are built.
-    values["LookAndFeel"] = validLookKind (settings.getIntValue ("LookAndFeel", 1));
+    values[AppSettingKeys::lookAndFeel] = validLookKind (settings.getIntValue (AppSettingKeys::lookAndFeel, 1));
 }
 
 PropertiesMostrel::~PropertiesMostrel()
@@ -185,24 +195,26 @@ void PropertiesMostrel::addSections()
     };
 
     // 1: the look of the program.
-    add (std::make_unique<MostrelBooleanPropertyComponent> (values["dostavniplac"], TRANS ("Skladisce dostavni"),
-                                                            TRANS ("Prikazi dostavni plac")));
-    add (std::make_unique<MostrelSliderPropertyComponent> (values["fontsize_mm"], TRANS ("Select LogFontsize"), 2, 25,
-                                                           1));
-    add (choice (values["LookAndFeel"], NEEDS_TRANS ("Select LookAndFeel"),
+    add (std::make_unique<MostrelBooleanPropertyComponent> (
+        values[CellarSettingKeys::dostavniplac], TRANS ("Skladisce dostavni"), TRANS ("Prikazi dostavni plac")));
+    add (std::make_unique<MostrelSliderPropertyComponent> (values[UiSettingKeys::fontsizeMm],
+                                                           TRANS ("Select LogFontsize"), 2, 25, 1));
+    add (choice (values[AppSettingKeys::lookAndFeel], NEEDS_TRANS ("Select LookAndFeel"),
                  {NEEDS_TRANS ("LookAndFeel_v1"), NEEDS_TRANS ("LookAndFeel_v2"), NEEDS_TRANS ("LookAndFeel_v3"),
                   NEEDS_TRANS ("LookAndFeel_v4")},
                  {1, 2, 3, 4}));
-    add (std::make_unique<PNGFilenameButtonPropertyComponent> ("backgroundfile", TRANS ("Background filename")));
+    add (std::make_unique<PNGFilenameButtonPropertyComponent> (UiSettingKeys::backgroundfile,
+                                                               TRANS ("Background filename")));
     auto* colourRow = MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelColorButtonPropertyComponent> (TRANS ("Select selectioncolor"), parent));
-    colourRow->setColour ((juce::uint32) (int) values["artikel_sel_color"].getValue());
-    colourRow->getColourButton().getColourValue().referTo (values["artikel_sel_color"]);
-    add (folder ("resourcespath", NEEDS_TRANS ("Programske datoteke")));
-    add (choice (values["logger_mode"], NEEDS_TRANS ("logger_label"),
+    colourRow->setColour ((juce::uint32) (int) values[WarehouseSettingKeys::artikelSelColor].getValue());
+    colourRow->getColourButton().getColourValue().referTo (values[WarehouseSettingKeys::artikelSelColor]);
+    add (folder (DataSettingKeys::resourcespath, NEEDS_TRANS ("Programske datoteke")));
+    add (choice (values[AppSettingKeys::loggerMode], NEEDS_TRANS ("logger_label"),
                  {NEEDS_TRANS ("logger_mode_1"), NEEDS_TRANS ("logger_mode_2"), NEEDS_TRANS ("logger_mode_3")},
                  {1, 2, 3}));
-    add (std::make_unique<MostrelSliderPropertyComponent> (values["nqbuttons"], TRANS ("Select nqbuttons"), 1, 50, 1));
+    add (std::make_unique<MostrelSliderPropertyComponent> (values[DocumentSettingKeys::nqbuttons],
+                                                           TRANS ("Select nqbuttons"), 1, 50, 1));
     endSection (0);
 
     // 2: printing and the receipt printer's port.
@@ -226,50 +238,50 @@ void PropertiesMostrel::addSections()
     endSection (1);
 
     // 3: the database connection, backup and restore.
-    add (text ("dbhost", NEEDS_TRANS ("Database host")));
-    add (text ("dbport", NEEDS_TRANS ("Database port")));
-    add (text ("dbname", NEEDS_TRANS ("Database name")));
-    add (text ("dbuser", NEEDS_TRANS ("Database user")));
-    add (text ("dbpassword", NEEDS_TRANS ("Database password"), true));
+    add (text (DataSettingKeys::dbhost, NEEDS_TRANS ("Database host")));
+    add (text (DataSettingKeys::dbport, NEEDS_TRANS ("Database port")));
+    add (text (DataSettingKeys::dbname, NEEDS_TRANS ("Database name")));
+    add (text (DataSettingKeys::dbuser, NEEDS_TRANS ("Database user")));
+    add (text (DataSettingKeys::dbpassword, NEEDS_TRANS ("Database password"), true));
     add (std::make_unique<BackupButtonPropertyComponent> (TRANS ("Database backup")));
     add (std::make_unique<RestoreButtonPropertyComponent> (TRANS ("Database restore")));
-    add (folder ("invoicesdir", NEEDS_TRANS ("Invoices")));
+    add (folder (AppSettingKeys::invoicesdir, NEEDS_TRANS ("Invoices")));
     endSection (2);
 
     // 4: the fiscal-verification service.
-    add (fiscalFolder ("xml_filled_dir", NEEDS_TRANS ("FURS not signed messages dir")));
-    add (fiscalFolder ("xml_signed_dir", NEEDS_TRANS ("FURS signed messages dir")));
-    add (fiscalFolder ("xml_reply_dir", NEEDS_TRANS ("FURS reply messages dir")));
-    add (text ("furs_url", NEEDS_TRANS ("FURS server")));
-    add (std::make_unique<MostrelPathPropertyComponent> ("trusted_certificates_file", TRANS ("Trusted certificates"),
-                                                         folderButtonShare, false));
-    add (std::make_unique<MostrelPathPropertyComponent> ("CA_signature_check_cert", TRANS ("CA certificate"),
-                                                         folderButtonShare, false));
+    add (fiscalFolder (FiscalSettingKeys::xmlFilledDir, NEEDS_TRANS ("FURS not signed messages dir")));
+    add (fiscalFolder (FiscalSettingKeys::xmlSignedDir, NEEDS_TRANS ("FURS signed messages dir")));
+    add (fiscalFolder (FiscalSettingKeys::xmlReplyDir, NEEDS_TRANS ("FURS reply messages dir")));
+    add (text (FiscalSettingKeys::fursUrl, NEEDS_TRANS ("FURS server")));
+    add (std::make_unique<MostrelPathPropertyComponent> (FiscalSettingKeys::trustedCertificatesFile,
+                                                         TRANS ("Trusted certificates"), folderButtonShare, false));
+    add (std::make_unique<MostrelPathPropertyComponent> (FiscalSettingKeys::caSignatureCheckCert,
+                                                         TRANS ("CA certificate"), folderButtonShare, false));
     add (std::make_unique<SoftwareSupplierPropertyComponent>());
     endSection (3);
 
     // 5: the business register.
-    add (folder ("xml_ajpes_filled_dir", NEEDS_TRANS ("AJPES out messages dir")));
-    add (folder ("xml_ajpes_reply_dir", NEEDS_TRANS ("AJPES reply messages dir")));
-    add (text ("ajpes_url", NEEDS_TRANS ("AJPES server")));
+    add (folder (AppSettingKeys::xmlAjpesFilledDir, NEEDS_TRANS ("AJPES out messages dir")));
+    add (folder (BankSettingKeys::xmlAjpesReplyDir, NEEDS_TRANS ("AJPES reply messages dir")));
+    add (text (BankSettingKeys::ajpesUrl, NEEDS_TRANS ("AJPES server")));
     endSection (4);
 
     // 6: document modes (the second choice stores 10, except for the VAT method).
-    add (choice (values["sklic_mode"], NEEDS_TRANS ("sklic_mode"),
+    add (choice (values[UpgradeSettingKeys::sklicMode], NEEDS_TRANS ("sklic_mode"),
                  {NEEDS_TRANS ("sklic_mode_1"), NEEDS_TRANS ("sklic_mode_2")}, {1, 10}));
-    add (choice (values["metoda_obracuna"], NEEDS_TRANS ("metoda_obracuna"),
+    add (choice (values[InvoiceSettingKeys::metodaObracuna], NEEDS_TRANS ("metoda_obracuna"),
                  {NEEDS_TRANS ("metoda_mode_1"), NEEDS_TRANS ("metoda_mode_2")}, {1, 2}));
-    add (choice (values["racun_kupec_pozicija"], NEEDS_TRANS ("racun_kupec_pozicija"),
+    add (choice (values[InvoiceSettingKeys::racunKupecPozicija], NEEDS_TRANS ("racun_kupec_pozicija"),
                  {NEEDS_TRANS ("racun_kupec_desno"), NEEDS_TRANS ("racun_kupec_levo")}, {1, 10}));
-    add (choice (values["racun_dobavnica_mode"], NEEDS_TRANS ("racun_dobavnica_mode"),
+    add (choice (values[InvoiceSettingKeys::racunDobavnicaMode], NEEDS_TRANS ("racun_dobavnica_mode"),
                  {NEEDS_TRANS ("racun_dobavnica_auto"), NEEDS_TRANS ("racun_dobavnica_manual")}, {1, 10}));
-    add (choice (values["racun_popust_mode"], NEEDS_TRANS ("racun_popust_mode"),
+    add (choice (values[InvoiceSettingKeys::racunPopustMode], NEEDS_TRANS ("racun_popust_mode"),
                  {NEEDS_TRANS ("racun_popust_skupnipopust"), NEEDS_TRANS ("racun_popust_rabatpopust")}, {1, 10}));
     endSection (5);
 
     // 7: e-invoices.
-    add (folder ("xml_eracun_eslog_dir", NEEDS_TRANS ("eracun eslog dir")));
-    add (folder ("xml_eracun_signed_eslog_dir", NEEDS_TRANS ("eracun eslog signed dir")));
+    add (folder (FiscalSettingKeys::xmlEracunEslogDir, NEEDS_TRANS ("eracun eslog dir")));
+    add (folder (FiscalSettingKeys::xmlEracunSignedEslogDir, NEEDS_TRANS ("eracun eslog signed dir")));
     endSection (6);
 
     // 8: the editors of code lists kept by other parts of the program.
@@ -302,15 +314,16 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     auto& settings = SettingsStore::current();
     const juce::var newValue = changed.getValue();
 
-    if (key == "racun_dobavnica_mode" || key == "racun_popust_mode")
+    if (key == InvoiceSettingKeys::racunDobavnicaMode || key == InvoiceSettingKeys::racunPopustMode)
     {
         SettingValue (key).setInt ((int) newValue);
     }
-    else if (key == "racun_kupec_pozicija" || key == "sklic_mode" || key == "nqbuttons" || key == "artikel_sel_color")
+    else if (key == InvoiceSettingKeys::racunKupecPozicija || key == UpgradeSettingKeys::sklicMode
+             || key == DocumentSettingKeys::nqbuttons || key == WarehouseSettingKeys::artikelSelColor)
     {
         settings.setValue (key, (int) newValue);
     }
-    else if (key == "dostavniplac")
+    else if (key == CellarSettingKeys::dostavniplac)
     {
         settings.setValue (key, (bool) newValue);
     }
@@ -318,7 +331,7 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
     {
         settings.setValue (key, newValue.toString());
     }
-    else if (key == "metoda_obracuna")
+    else if (key == InvoiceSettingKeys::metodaObracuna)
     {
         const int stored = settings.getIntValue (key, 1);
         if ((int) newValue == stored)
@@ -333,14 +346,14 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
             changed = stored;
         }
     }
-    else if (key == "LookAndFeel")
+    else if (key == AppSettingKeys::lookAndFeel)
     {
         const int kind = (int) newValue;
         MostrelLog::writeFormatted (propertiesTag, "Stil %d je bil izbran", kind);
         if (changeLookAndFeel (kind))
             settings.setValue (key, kind);
     }
-    else if (key == "logger_mode")
+    else if (key == AppSettingKeys::loggerMode)
     {
         MostrelLog::write (propertiesTag, "Logger model " + juce::String ((int) newValue) + " je bil izbran");
         settings.setValue (key, (int) newValue);
@@ -350,7 +363,7 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
         MostrelLog::write (propertiesTag, "POS printer port " + juce::String ((int) newValue) + " je bil izbran");
         settings.setValue (key, (int) newValue);
     }
-    else if (key == "fontsize_mm")
+    else if (key == UiSettingKeys::fontsizeMm)
     {
         settings.setValue (key, (int) newValue);
         showMessage (3, TRANS ("Fontsize"), TRANS ("fontsize changed after restart"), this);

@@ -2,6 +2,7 @@
 
 #include "data/system/PasswordDigest.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ int QuickEditPasswordOption::run (std::istream& input, std::ostream& errors, Set
         return 1;
     }
 
-    settings.setValue ("quickedit_password_digest", digest);
+    settings.setValue (DocumentSettingKeys::quickeditPasswordDigest, digest);
     if (!settings.saveIfNeeded())
     {
         errors << "The settings file could not be written." << std::endl;

@@ -1,6 +1,7 @@
 #include "RestoreButtonPropertyComponent.h"
 
 #include "data/dump/DatabaseDump.h"
+#include "data/settings/DataSettingKeys.h"
 #include "ui/forms/ChooserFolder.h"
 #include "ui/windows/Dialogs.h"
 #include "data/session/MySQLtoXml.h"
@@ -15,7 +16,7 @@ RestoreButtonPropertyComponent::RestoreButtonPropertyComponent (const juce::Stri
 
 bool RestoreButtonPropertyComponent::askToRestore (const juce::File& source, juce::Component* over)
 {
-    const auto dbName = SettingsStore::current().getValue ("dbname");
+    const auto dbName = SettingsStore::current().getValue (DataSettingKeys::dbname);
     return askYesNoCancel (2, TRANS ("Database restore"),
                            TRANS ("Restore_Confirm") + " " + dbName + "\n" + source.getFullPathName(), over)
            == 1;

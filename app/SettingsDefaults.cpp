@@ -1,7 +1,14 @@
 #include "SettingsDefaults.h"
+#include "app/AppSettingKeys.h"
+#include "bank/BankSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelPaths.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "print/PreviewFolder.h"
 #include "print/PrintSettingKeys.h"
+#include "ui/UiSettingKeys.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 juce::StringPairArray SettingsDefaults::defaultsFor (const juce::File& common, const juce::File& resources)
 {
@@ -14,30 +21,30 @@ juce::StringPairArray SettingsDefaults::defaultsFor (const juce::File& common, c
         tempText << sep;
 
     juce::StringPairArray d (false);
-    d.set ("trusted_certificates_file", c + sep + "cacerts.pem");
-    d.set ("CA_signature_check_cert", c + sep + "sigov-ca.pem");
-    d.set ("xml_filled_dir", c + sep + "furs" + sep + "poslana");
-    d.set ("xml_signed_dir", c + sep + "furs" + sep + "potrjena");
-    d.set ("xml_reply_dir", c + sep + "furs" + sep + "odgovori");
-    d.set ("furs_url", defaultFursUrl);
-    d.set ("xml_ajpes_filled_dir", c + sep + "ajpes");
-    d.set ("xml_ajpes_reply_dir", c + sep + "ajpes");
-    d.set ("ajpes_url", defaultAjpesUrl);
-    d.set ("tempfolder", tempText);
-    d.set ("invoicesdir", c + sep + "izdaniracuni");
+    d.set (FiscalSettingKeys::trustedCertificatesFile, c + sep + "cacerts.pem");
+    d.set (FiscalSettingKeys::caSignatureCheckCert, c + sep + "sigov-ca.pem");
+    d.set (FiscalSettingKeys::xmlFilledDir, c + sep + "furs" + sep + "poslana");
+    d.set (FiscalSettingKeys::xmlSignedDir, c + sep + "furs" + sep + "potrjena");
+    d.set (FiscalSettingKeys::xmlReplyDir, c + sep + "furs" + sep + "odgovori");
+    d.set (FiscalSettingKeys::fursUrl, defaultFursUrl);
+    d.set (AppSettingKeys::xmlAjpesFilledDir, c + sep + "ajpes");
+    d.set (BankSettingKeys::xmlAjpesReplyDir, c + sep + "ajpes");
+    d.set (BankSettingKeys::ajpesUrl, defaultAjpesUrl);
+    d.set (PrintSettingKeys::tempfolder, tempText);
+    d.set (AppSettingKeys::invoicesdir, c + sep + "izdaniracuni");
     // No background picture comes with the program: windows show the plain
     // background colour until the user chooses a picture.
     juce::ignoreUnused (resources);
-    d.set ("backgroundfile", juce::String());
+    d.set (UiSettingKeys::backgroundfile, juce::String());
     d.set (PrintSettingKeys::borderTop, "15");
     d.set (PrintSettingKeys::borderBottom, "25");
     d.set (PrintSettingKeys::borderLeft, "15");
     d.set (PrintSettingKeys::borderRight, "15");
-    d.set ("fontsize_mm", "6");
-    d.set ("metoda_obracuna", "1");
-    d.set ("racun_kupec_pozicija", "1");
-    d.set ("artikel_sel_color", juce::String ((int) 0xFFFFA500u));
-    d.set ("dbport", "3306");
+    d.set (UiSettingKeys::fontsizeMm, "6");
+    d.set (InvoiceSettingKeys::metodaObracuna, "1");
+    d.set (InvoiceSettingKeys::racunKupecPozicija, "1");
+    d.set (WarehouseSettingKeys::artikelSelColor, juce::String ((int) 0xFFFFA500u));
+    d.set (DataSettingKeys::dbport, "3306");
     return d;
 }
 

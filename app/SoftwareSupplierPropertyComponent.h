@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/forms/MostrelText2PropertyComponent.h"
+#include "fiscal/FiscalSettingKeys.h"
 
 /**
     The settings row of `furs_software_supplier`, the tax number of whoever
@@ -20,5 +21,5 @@ public:
     void valueChanged (juce::Value& changed) override;
 
     /** The settings key of the row. */
-    static constexpr const char* settingKey = "furs_software_supplier";
+    static constexpr const char* settingKey = FiscalSettingKeys::fursSoftwareSupplier;
 };

@@ -1,17 +1,26 @@
 #include "StartUp.h"
+#include "app/AppSettingKeys.h"
+#include "bank/BankSettingKeys.h"
+#include "cellar/CellarSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
 #include "fiscal/FiscalSetUpRules.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "records/stranka.h"
 
 #include "ConnectionProbe.h"
 #include "SettingsDefaults.h"
 
 #include "data/schema/DatabaseSchema.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/PrivateFiles.h"
 #include "data/system/MostrelPaths.h"
 #include "data/session/SQLtoXml.h"
 #include "DatabaseUpgradeAtStartup.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <sys/stat.h>
 
@@ -20,7 +29,8 @@ namespace
     constexpr const char* startUpTag = "MostrelApplication::initialise";
     constexpr const char* translationFileName = "slovensko.txt";
 
-    const char* const connectionKeys[] = {"dbhost", "dbport", "dbname", "dbuser", "dbpassword"};
+    const char* const connectionKeys[] = {DataSettingKeys::dbhost, DataSettingKeys::dbport, DataSettingKeys::dbname,
+                                          DataSettingKeys::dbuser, DataSettingKeys::dbpassword};
     const char* const connectionLabels[] = {NEEDS_TRANS ("Database host"), NEEDS_TRANS ("Database port"),
                                             NEEDS_TRANS ("Database name"), NEEDS_TRANS ("Database user"),
                                             NEEDS_TRANS ("Database password")};
@@ -69,14 +79,14 @@ namespace
 
 juce::String StartUp::mainWindowTitle()
 {
-    const auto user = SettingsStore::current().getValue ("uporabnik");
+    const auto user = SettingsStore::current().getValue (CellarSettingKeys::uporabnik);
     return user.isEmpty() ? juce::String ("Mostrel") : "Mostrel (" + user + ")";
 }
 
 //==============================================================================
 juce::File StartUp::findResourcesFolder (SettingsStore& settings)
 {
-    const auto stored = settings.getValue ("resourcespath");
+    const auto stored = settings.getValue (DataSettingKeys::resourcespath);
     MostrelLog::writeFormatted (startUpTag, "resourcepath from settings:%s", stored.toRawUTF8());
 
     juce::File folder;
@@ -106,7 +116,7 @@ juce::File StartUp::findResourcesFolder (SettingsStore& settings)
             if (holdsTranslation (chosen))
             {
                 folder = chosen;
-                settings.setValue ("resourcespath", folder.getFullPathName());
+                settings.setValue (DataSettingKeys::resourcespath, folder.getFullPathName());
                 accepted = true;
                 break;
             }
@@ -117,17 +127,17 @@ juce::File StartUp::findResourcesFolder (SettingsStore& settings)
     MostrelLog::writeFormatted (startUpTag, "settings file:%s", settings.getFile().getFullPathName().toRawUTF8());
 
     if (stored.isEmpty() && !accepted)
-        settings.setValue ("resourcespath", folder.getFullPathName());
+        settings.setValue (DataSettingKeys::resourcespath, folder.getFullPathName());
     return folder;
 }
 
 juce::File StartUp::prepareSettings (SettingsStore& settings)
 {
-    if (settings.getIntValue ("settings_version", 0) == 0)
+    if (settings.getIntValue (AppSettingKeys::settingsVersion, 0) == 0)
         MostrelLog::write (startUpTag, "extremelly old settings found");
-    settings.setValue ("settings_version", 1);
+    settings.setValue (AppSettingKeys::settingsVersion, 1);
 
-    settings.setValue ("folder_nw", MostrelPaths::separator());
+    settings.setValue (DataSettingKeys::folderNw, MostrelPaths::separator());
 
     const auto common = MostrelPaths::commonFolder();
     MostrelLog::writeFormatted (startUpTag, "common path :%s", common.getFullPathName().toRawUTF8());
@@ -137,7 +147,7 @@ juce::File StartUp::prepareSettings (SettingsStore& settings)
 
     // The fiscal messages write into these folders and make none themselves.
     const auto defaults = SettingsDefaults::defaultsFor (common, resources);
-    for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+    for (auto* key : {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
         if (settings.getValue (key) == defaults[key])
             if (const auto made = PrivateFiles::makeFolder (juce::File (defaults[key])); made.failed())
                 MostrelLog::write (startUpTag, "ERROR: " + made.getErrorMessage());
@@ -197,7 +207,7 @@ int StartUp::createWhenEmpty (MySQLtoXml& database)
     if (!hasTables.has_value() || *hasTables)
         return 1;
 
-    const auto name = SettingsStore::current().getValue ("dbname");
+    const auto name = SettingsStore::current().getValue (DataSettingKeys::dbname);
     MostrelLog::write (startUpTag, "the database " + name + " holds no table");
 
     const auto nameLine = "\n\n" + TRANS ("Database name") + ": " + name;
@@ -255,7 +265,7 @@ bool StartUp::checkSchema (MySQLtoXml& database)
 void StartUp::selectUser (MySQLtoXml& database, juce::StringArray* missing)
 {
     auto& settings = SettingsStore::current();
-    int id = settings.getIntValue ("uporabnik:id", 0);
+    int id = settings.getIntValue (PartnerSettingKeys::uporabnikId, 0);
 
     if (id > 0)
     {
@@ -276,18 +286,19 @@ void StartUp::selectUser (MySQLtoXml& database, juce::StringArray* missing)
     }
 
     const auto idText = juce::String (id);
-    settings.setValue ("uporabnik:id", id);
-    settings.setValue ("uporabnik", database.sqlQueryOneString ("SELECT ime FROM stranka WHERE id=" + idText));
-    settings.setValue ("uporabnikdolgoime",
+    settings.setValue (PartnerSettingKeys::uporabnikId, id);
+    settings.setValue (CellarSettingKeys::uporabnik,
+                       database.sqlQueryOneString ("SELECT ime FROM stranka WHERE id=" + idText));
+    settings.setValue (UiSettingKeys::uporabnikdolgoime,
                        database.sqlQueryOneString ("SELECT dolgoime FROM stranka WHERE id=" + idText));
-    settings.setValue ("uporabnik:tax", stranka::stripVatPrefix (database.sqlQueryOneString (
-                                            "SELECT davcna FROM stranka WHERE id=" + idText)));
+    settings.setValue (PartnerSettingKeys::uporabnikTax, stranka::stripVatPrefix (database.sqlQueryOneString (
+                                                             "SELECT davcna FROM stranka WHERE id=" + idText)));
 }
 
 bool StartUp::selectPremises (MySQLtoXml& database, juce::StringArray* missing)
 {
     auto& settings = SettingsStore::current();
-    int id = settings.getIntValue ("oznakapp.id", 0);
+    int id = settings.getIntValue (WarehouseSettingKeys::oznakappId, 0);
     if (id > 0)
         id = database.sqlQueryOneInt ("SELECT id FROM fubprem WHERE id=" + juce::String (id));
 
@@ -298,8 +309,8 @@ bool StartUp::selectPremises (MySQLtoXml& database, juce::StringArray* missing)
     }
 
     const auto label = database.sqlQueryOneString ("SELECT oznakapp FROM fubprem WHERE id=" + juce::String (id));
-    settings.setValue ("oznakapp.id", id);
-    settings.setValue ("oznakapp", label);
+    settings.setValue (WarehouseSettingKeys::oznakappId, id);
+    settings.setValue (InvoiceSettingKeys::oznakapp, label);
     // Stored before the forms checked it: the service refuses every invoice
     // of these premises until the label is mended.
     if (!FiscalSetUpRules::isLabel (label))
@@ -310,10 +321,10 @@ bool StartUp::selectPremises (MySQLtoXml& database, juce::StringArray* missing)
 void StartUp::selectCashRegister (MySQLtoXml& database, juce::StringArray* missing)
 {
     auto& settings = SettingsStore::current();
-    int id = settings.getIntValue ("blagajnaid", 0);
+    int id = settings.getIntValue (WarehouseSettingKeys::blagajnaid, 0);
     if (id > 0)
-        id = database.sqlQueryOneInt ("SELECT id FROM blagajna WHERE id =" + juce::String (id)
-                                      + " AND prostor=" + juce::String (settings.getIntValue ("oznakapp.id", 0)));
+        id = database.sqlQueryOneInt ("SELECT id FROM blagajna WHERE id =" + juce::String (id) + " AND prostor="
+                                      + juce::String (settings.getIntValue (WarehouseSettingKeys::oznakappId, 0)));
 
     if (id < 1)
     {
@@ -322,8 +333,8 @@ void StartUp::selectCashRegister (MySQLtoXml& database, juce::StringArray* missi
     }
 
     const auto label = database.sqlQueryOneString ("SELECT oznaka FROM blagajna WHERE id=" + juce::String (id));
-    settings.setValue ("blagajnaid", id);
-    settings.setValue ("blagajna", label);
+    settings.setValue (WarehouseSettingKeys::blagajnaid, id);
+    settings.setValue (InvoiceSettingKeys::blagajna, label);
     if (!FiscalSetUpRules::isLabel (label))
         refuseLabel (missing, NEEDS_TRANS ("ERROR.MAIN.013"), label);
 }
@@ -331,7 +342,7 @@ void StartUp::selectCashRegister (MySQLtoXml& database, juce::StringArray* missi
 CompanyRecord StartUp::loadCompany (MySQLtoXml& database, juce::StringArray* missing)
 {
     CompanyRecord company;
-    const int id = SettingsStore::current().getIntValue ("b_podjetje", 0);
+    const int id = SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje, 0);
     if (id > 1)
         company = CompanyRecord::load (database, id);
 
@@ -374,7 +385,7 @@ bool StartUp::checkDatabase (CompanyRecord& company)
     juce::StringArray user, premises, cashRegister, companyMissing;
     selectUser (database, &user);
     // Partner 1 stands for nobody: a new database holds it as its only user.
-    if (user.isEmpty() && SettingsStore::current().getIntValue ("uporabnik:id", 0) <= 1)
+    if (user.isEmpty() && SettingsStore::current().getIntValue (PartnerSettingKeys::uporabnikId, 0) <= 1)
         user.add (TRANS ("ERROR.MAIN.003"));
     if (selectPremises (database, &premises))
         selectCashRegister (database, &cashRegister);
@@ -394,14 +405,14 @@ bool StartUp::checkDatabase (CompanyRecord& company)
 juce::StringArray StartUp::missingCertificates()
 {
     juce::StringArray missing;
-    if (!certificateSet ("p12_file", "furs_password"))
+    if (!certificateSet (FiscalSettingKeys::p12File, "furs_password"))
         missing.add (TRANS ("ERROR.MAIN.009"));
     // Every premises registration carries it; without it none is possible.
     if (FiscalSetUpRules::storedSoftwareSupplier().isEmpty())
         missing.add (TRANS ("ERROR.MAIN.011"));
     // A folder of the messages that cannot keep the user's files would stop
     // every issue; a missing one is made at the first message.
-    for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+    for (auto* key : {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
     {
         const juce::File folder (SettingsStore::current().getValue (key));
         if (folder.isDirectory())
@@ -411,7 +422,7 @@ juce::StringArray StartUp::missingCertificates()
                 missing.add (TRANS ("ERROR.MAIN.014").replace ("%s", folder.getFullPathName()));
             }
     }
-    if (!certificateSet ("eracun_cert", "eracun_password"))
+    if (!certificateSet (FiscalSettingKeys::eracunCert, "eracun_password"))
         missing.add (TRANS ("ERROR.MAIN.010"));
     return missing;
 }

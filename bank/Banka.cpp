@@ -3,6 +3,7 @@
 #include "BankaText.h"
 #include "StatementXml.h"
 
+#include "bank/BankSettingKeys.h"
 #include "data/values/Decimal.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/MyExceptions.h"
@@ -529,7 +530,7 @@ Banka::Statement Banka::setIzpisek (const xmlNode& element)
 
 int Banka::findOwnAccount (SQLtoXml& database, const juce::String& ownAccount)
 {
-    const auto company = SettingsStore::current().getIntValue ("b_podjetje", 0);
+    const auto company = SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje, 0);
     if (ownAccount.isEmpty())
         throw myexceptions::BankaException (NEEDS_TRANS ("IBAN ne obstaja!"));
 

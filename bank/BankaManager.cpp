@@ -1,5 +1,6 @@
 #include "BankaManager.h"
 
+#include "bank/BankSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 #include "BIzpisek.h"
 
@@ -13,10 +14,10 @@
 
 namespace
 {
-    constexpr const char* keyTip = "BankaManager:tip";
-    constexpr const char* keyUseCalendar = "BankaManager:usecalendar";
-    constexpr const char* keyStartDate = "BankaManager:startdate";
-    constexpr const char* keyEndDate = "BankaManager:enddate";
+    constexpr const char* keyTip = BankSettingKeys::bankaManagerTip;
+    constexpr const char* keyUseCalendar = BankSettingKeys::bankaManagerUsecalendar;
+    constexpr const char* keyStartDate = BankSettingKeys::bankaManagerStartdate;
+    constexpr const char* keyEndDate = BankSettingKeys::bankaManagerEnddate;
 
     constexpr int buttonPrepare = 1;
     constexpr int buttonImport = 2;

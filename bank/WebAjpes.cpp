@@ -1,8 +1,10 @@
 #include "WebAjpes.h"
 
+#include "bank/BankSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "fiscal/ReplyBuffer.h"
 #include "fiscal/XmlLibraries.h"
 
@@ -79,11 +81,11 @@ WebAjpes::WebAjpes()
 {
     constexpr const char* tag = "WebAjpes::WebAjpes";
 
-    baseUrl = readSetting ("ajpes_url");
-    userName = readSetting ("ajpes_username");
-    password = readSetting ("ajpes_password");
-    certificateFile = readSetting ("trusted_certificates_file");
-    replyDir = readSetting ("xml_ajpes_reply_dir");
+    baseUrl = readSetting (BankSettingKeys::ajpesUrl);
+    userName = readSetting (BankSettingKeys::ajpesUsername);
+    password = readSetting (BankSettingKeys::ajpesPassword);
+    certificateFile = readSetting (FiscalSettingKeys::trustedCertificatesFile);
+    replyDir = readSetting (BankSettingKeys::xmlAjpesReplyDir);
 
     // Without a folder the cookies of a live session would land in the root folder.
     if (replyDir.isEmpty())

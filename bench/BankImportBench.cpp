@@ -25,7 +25,9 @@
 */
 
 #include "bank/Banka.h"
+#include "bank/BankSettingKeys.h"
 #include "data/session/SQLtoXml.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 
 #include "BenchDatabase.h"
@@ -145,7 +147,7 @@ namespace
         db.sqlQueryNA ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + juce::String (companyIban) + "',"
                            + juce::String (company) + ",1,1)",
                        true);
-        SettingsStore::current().setValue ("b_podjetje", company);
+        SettingsStore::current().setValue (BankSettingKeys::bPodjetje, company);
         return company;
     }
 
@@ -239,8 +241,8 @@ namespace
         auto& settings = SettingsStore::current();
         for (auto* key : {"host", "port", "user", "password"})
             settings.setValue (juce::String ("db") + key, juce::String (info[key]));
-        settings.setValue ("dbname", juce::String (argv[4]));
-        settings.setValue ("b_podjetje", std::atoi (argv[5]));
+        settings.setValue (DataSettingKeys::dbname, juce::String (argv[4]));
+        settings.setValue (BankSettingKeys::bPodjetje, std::atoi (argv[5]));
 
         const auto file = juce::File (juce::String (argv[3]));
         const double time = std::string (argv[2]) == "bare" ? bareParse (file) : importRead (file);

@@ -3,6 +3,7 @@
 #include "data/schema/DatabaseSchema.h"
 #include "data/session/MySQLtoXml.h"
 #include "data/session/SQLtoXml.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 
 #include "BenchServer.h"
@@ -38,11 +39,11 @@ public:
         settingsFolder.createDirectory();
         SettingsStore::install (std::make_unique<SettingsStore> (settingsFolder.getChildFile ("Mostrel.settings")));
         auto& settings = SettingsStore::current();
-        settings.setValue ("dbhost", juce::String (info["host"]));
-        settings.setValue ("dbport", juce::String (info["port"]));
-        settings.setValue ("dbuser", juce::String (info["user"]));
-        settings.setValue ("dbpassword", juce::String (info["password"]));
-        settings.setValue ("dbname", juce::String (name));
+        settings.setValue (DataSettingKeys::dbhost, juce::String (info["host"]));
+        settings.setValue (DataSettingKeys::dbport, juce::String (info["port"]));
+        settings.setValue (DataSettingKeys::dbuser, juce::String (info["user"]));
+        settings.setValue (DataSettingKeys::dbpassword, juce::String (info["password"]));
+        settings.setValue (DataSettingKeys::dbname, juce::String (name));
 
         MySQLtoXml::libraryInit();
         bare = mysql_init (nullptr);

@@ -29,6 +29,7 @@
 #include "invoices/documents/QERTable.h"
 
 #include "BenchDatabase.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <mysql.h>
 
@@ -158,8 +159,8 @@ int main (int argc, char** argv)
     juce::Logger::setCurrentLogger (nullptr);
 
     BenchDatabase db ("mostrel_browser_bench");
-    SettingsStore::current().setValue ("oznakapp.id", 3);
-    SettingsStore::current().setValue ("blagajnaid", 5);
+    SettingsStore::current().setValue (WarehouseSettingKeys::oznakappId, 3);
+    SettingsStore::current().setValue (WarehouseSettingKeys::blagajnaid, 5);
     MYSQL* bare = db.bare;
 
     makeDatabase (db, documents, 5);

@@ -3,10 +3,12 @@
 #include "SingleValue.h"
 #include "Workstation.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/session/TableLocks.h"
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "partners/PartnerSettingKeys.h"
 
 namespace
 {
@@ -102,8 +104,8 @@ int Glavna::post (SQLtoXml* connection, const DateTime& date, int operation, con
     opomba = note;
 
     // As start-up stored them; without a chosen user, the placeholder partner.
-    const int userId = settings.getIntValue ("uporabnik:id", 1);
-    const auto userName = settings.getValue ("uporabnik");
+    const int userId = settings.getIntValue (PartnerSettingKeys::uporabnikId, 1);
+    const auto userName = settings.getValue (CellarSettingKeys::uporabnik);
     stranka = userId > 0 ? userId : 1;
     uporabnik = userName.isNotEmpty() ? userName : juce::String ("neznani");
 

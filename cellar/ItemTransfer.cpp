@@ -3,6 +3,7 @@
 #include "Quantity.h"
 #include "SingleValue.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/session/TableLocks.h"
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
@@ -20,8 +21,8 @@ namespace
     {
         // The settings page stores it as 1 or 0; older files may hold "true".
         auto& settings = SettingsStore::current();
-        return settings.getValue ("dostavniplac", "0").getIntValue() != 0
-               || settings.getValue ("dostavniplac") == "true";
+        return settings.getValue (CellarSettingKeys::dostavniplac, "0").getIntValue() != 0
+               || settings.getValue (CellarSettingKeys::dostavniplac) == "true";
     }
 
     juce::String lotId (int id)

@@ -1,5 +1,6 @@
 #include "Workstation.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/RandomSource.h"
 #include "data/settings/SettingsStore.h"
@@ -11,7 +12,7 @@
 
 namespace
 {
-    constexpr const char* settingKey = "Workstation:hash";
+    constexpr const char* settingKey = CellarSettingKeys::workstationHash;
 
     // Fixed for the program, so the same machine always gives the same text and
     // the stored text tells nothing about the machine id itself.

@@ -6,8 +6,10 @@
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "partners/ColumnWidths.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -43,7 +45,8 @@ AddBlagajna::AddBlagajna (const juce::XmlElement* row, juce::Component* parentCo
         oznaka = juce::String();
         opis = juce::String();
         id = -1;
-        premises = fubprem (settings.getIntValue ("oznakapp.id", 0), settings.getValue ("oznakapp"));
+        premises = fubprem (settings.getIntValue (WarehouseSettingKeys::oznakappId, 0),
+                            settings.getValue (InvoiceSettingKeys::oznakapp));
     }
     ProstorListener::setProstorIDN (premises, 1);
 

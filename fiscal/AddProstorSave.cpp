@@ -11,6 +11,7 @@
 #include "data/system/MyExceptions.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 struct AddProstor::Column
 {
@@ -259,8 +260,8 @@ juce::Result AddProstor::save()
 
     // Only a stored version may be the workstation's premises.
     auto& settings = SettingsStore::current();
-    if (id >= 1 && settings.getIntValue ("oznakapp.id", 0) == id)
-        settings.setValue ("oznakapp.id", newId);
+    if (id >= 1 && settings.getIntValue (WarehouseSettingKeys::oznakappId, 0) == id)
+        settings.setValue (WarehouseSettingKeys::oznakappId, newId);
 
     MostrelLog::write (prostorSaveTag, "nov fubprem id:" + juce::String (newId));
     return juce::Result::ok();

@@ -3,6 +3,7 @@
 #include "EracunBesedilo.h"
 #include "records/CompanyRecord.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 
 juce::String Besedila::companyText (const myPrint::Company& company)
 {
@@ -23,7 +24,7 @@ Besedila::Besedila() : Besedila (CompanyRecord::getPodjetje().facts) {}
 Besedila::Besedila (const myPrint::Company& company)
 {
     const auto header = companyText (company);
-    const auto footer = header + " " + SettingsStore::current().getValue ("b_drugo");
+    const auto footer = header + " " + SettingsStore::current().getValue (UiSettingKeys::bDrugo);
     if (header.isNotEmpty())
         glava = EracunBesedilo::create ("AAI", "GLAVA_TEKST", header);
     if (footer.isNotEmpty())

@@ -2,7 +2,9 @@
 #include "PregledBazeBlagajna.h"
 
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "ui/windows/MostrelWindow.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 BlagajnaButtonPropertyComponent::BlagajnaButtonPropertyComponent (juce::Component* parent)
     : TableButtonPropertyComponent (TRANS ("Blagajna"), "blagajna", parent, 0)
@@ -13,7 +15,7 @@ BlagajnaButtonPropertyComponent::BlagajnaButtonPropertyComponent (juce::Componen
 
 juce::String BlagajnaButtonPropertyComponent::getButtonText() const
 {
-    const auto label = SettingsStore::current().getValue ("blagajna");
+    const auto label = SettingsStore::current().getValue (InvoiceSettingKeys::blagajna);
     return label.isNotEmpty() ? label : TRANS ("Click to select...");
 }
 
@@ -22,7 +24,8 @@ void BlagajnaButtonPropertyComponent::openList (bool editing)
     // A register outside the workstation's premises is refused at start-up,
     // so the choosing list never offers one, not even while no premises is
     // chosen (premises 0 has no registers).
-    const int premises = editing ? -1 : juce::jmax (0, SettingsStore::current().getIntValue ("oznakapp.id", 0));
+    const int premises =
+        editing ? -1 : juce::jmax (0, SettingsStore::current().getIntValue (WarehouseSettingKeys::oznakappId, 0));
     auto* parent = parentComponent.getComponent();
     childWindow = MostrelWindow::launchNormal (
         TRANS ("blagajna"), std::make_unique<PregledBazeBlagajna> (editing ? 1 : 0, parent, premises), parent, this);
@@ -31,7 +34,7 @@ void BlagajnaButtonPropertyComponent::openList (bool editing)
 void BlagajnaButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("blagajna", row.getStringAttribute ("oznaka"));
-    settings.setValue ("blagajnaid", row.getIntAttribute ("id", 0));
+    settings.setValue (InvoiceSettingKeys::blagajna, row.getStringAttribute ("oznaka"));
+    settings.setValue (WarehouseSettingKeys::blagajnaid, row.getIntAttribute ("id", 0));
     refresh();
 }

@@ -7,9 +7,11 @@
 #include "Postavke.h"
 #include "Povzetek.h"
 #include "Zneski.h"
+#include "cellar/CellarSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 
 namespace
 {
@@ -32,10 +34,11 @@ namespace
 
         if (podatki.opombe.isNotEmpty())
             append (racun, EracunBesedilo::create ("TXD", "DAVCNI_TEKST", podatki.opombe));
-        const auto fiksna = settings.getValue ("b_fiksna_opomba");
+        const auto fiksna = settings.getValue (InvoiceSettingKeys::bFiksnaOpomba);
         if (fiksna.isNotEmpty())
             append (racun, EracunBesedilo::create ("AAI", "DODATNI_TEKST", fiksna));
-        append (racun, EracunBesedilo::createWhole ("AAI", "FAKTURIST", settings.getValue ("uporabnik")));
+        append (racun,
+                EracunBesedilo::createWhole ("AAI", "FAKTURIST", settings.getValue (CellarSettingKeys::uporabnik)));
 
         Besedila besedila;
         append (racun, std::move (besedila.glava));

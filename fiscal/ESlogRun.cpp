@@ -5,6 +5,7 @@
 #include "data/system/MostrelLog.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 
 #include <openssl/bio.h>
 #include <openssl/buffer.h>
@@ -35,14 +36,14 @@ ESlog::ESlog (ERacunPodatki podatki)
     MostrelLog::write (eslogTag, "enter");
 
     auto& settings = SettingsStore::current();
-    p12File = settings.getValue ("eracun_cert");
+    p12File = settings.getValue (FiscalSettingKeys::eracunCert);
     if (p12File.isEmpty())
     {
         MostrelLog::write (eslogTag, "ERROR: p12_file is empty and not set");
         throw myexceptions::openSSLException ("p12_file not set");
     }
     MostrelLog::writeFormatted (eslogTag, "eracun p12_file:%s", p12File.toRawUTF8());
-    p12Password = settings.getValue ("eracun_password");
+    p12Password = settings.getValue (FiscalSettingKeys::eracunPassword);
 
     readCertificate();
     setCertDigest();
@@ -65,8 +66,8 @@ ESlog::ESlog (ERacunPodatki podatki)
     // certificate with the members.
     auto document = buildDocument (podatki);
 
-    eslogDir = settings.getValue ("xml_eracun_eslog_dir");
-    signedEslogDir = settings.getValue ("xml_eracun_signed_eslog_dir");
+    eslogDir = settings.getValue (FiscalSettingKeys::xmlEracunEslogDir);
+    signedEslogDir = settings.getValue (FiscalSettingKeys::xmlEracunSignedEslogDir);
     const auto name = safeFileName (podatki.oznaka);
     writeFilledFile (*document, name);
     document.reset();

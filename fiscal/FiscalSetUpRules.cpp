@@ -1,6 +1,7 @@
 #include "FiscalSetUpRules.h"
 
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 
 bool FiscalSetUpRules::isLabel (const juce::String& text)
 {
@@ -43,5 +44,5 @@ bool FiscalSetUpRules::hasCheckDigit (const juce::String& number)
 
 juce::String FiscalSetUpRules::storedSoftwareSupplier()
 {
-    return softwareSupplier (SettingsStore::current().getValue ("furs_software_supplier"));
+    return softwareSupplier (SettingsStore::current().getValue (FiscalSettingKeys::fursSoftwareSupplier));
 }

@@ -8,6 +8,7 @@
 #include "data/system/MyExceptions.h"
 #include "data/system/PrivateFiles.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 
 #include <openssl/pkcs12.h>
 
@@ -35,10 +36,10 @@ Furs::Furs (SQLtoXml* dataObject) : data (dataObject)
 {
     MostrelLog::write (fursTag, "inside furs");
 
-    filledDir = readSetting ("xml_filled_dir", "xml_filled_dir:%s");
-    signedDir = readSetting ("xml_signed_dir", "xml_signed_dir:%s");
-    replyDir = readSetting ("xml_reply_dir", "xml_reply_dir:%s");
-    p12File = readSetting ("p12_file", nullptr);
+    filledDir = readSetting (FiscalSettingKeys::xmlFilledDir, "xml_filled_dir:%s");
+    signedDir = readSetting (FiscalSettingKeys::xmlSignedDir, "xml_signed_dir:%s");
+    replyDir = readSetting (FiscalSettingKeys::xmlReplyDir, "xml_reply_dir:%s");
+    p12File = readSetting (FiscalSettingKeys::p12File, nullptr);
 
     if (p12File.isEmpty())
     {
@@ -47,10 +48,10 @@ Furs::Furs (SQLtoXml* dataObject) : data (dataObject)
     }
 
     MostrelLog::writeFormatted (fursTag, "p12_file:%s", p12File.toRawUTF8());
-    trustedCertificatesFile = readSetting ("trusted_certificates_file", "trusted_certificates_file:%s");
-    signatureCheckCert = readSetting ("CA_signature_check_cert", "CA_signature_check_cert:%s");
-    p12Password = readSetting ("furs_password", nullptr);
-    fursUrl = readSetting ("furs_url", nullptr);
+    trustedCertificatesFile = readSetting (FiscalSettingKeys::trustedCertificatesFile, "trusted_certificates_file:%s");
+    signatureCheckCert = readSetting (FiscalSettingKeys::caSignatureCheckCert, "CA_signature_check_cert:%s");
+    p12Password = readSetting (FiscalSettingKeys::fursPassword, nullptr);
+    fursUrl = readSetting (FiscalSettingKeys::fursUrl, nullptr);
 
     readCertificate();
     prepareTransfer();

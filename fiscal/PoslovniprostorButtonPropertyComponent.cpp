@@ -2,14 +2,17 @@
 #include "PregledBazeProstor.h"
 
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "ui/windows/MostrelWindow.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
     fubprem storedPremises()
     {
         const auto& settings = SettingsStore::current();
-        fubprem record (settings.getIntValue ("oznakapp.id", 0), settings.getValue ("oznakapp"));
+        fubprem record (settings.getIntValue (WarehouseSettingKeys::oznakappId, 0),
+                        settings.getValue (InvoiceSettingKeys::oznakapp));
         record.active = true;
         return record;
     }

@@ -2,6 +2,7 @@
 
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 
 #include <algorithm>
 
@@ -216,7 +217,7 @@ std::vector<DocumentAmounts::RateTotal> DocumentAmounts::calculatePerRate (int m
 
 int DocumentAmounts::getMetodaObracuna()
 {
-    const int metoda = SettingsStore::current().getIntValue ("metoda_obracuna", 1);
+    const int metoda = SettingsStore::current().getIntValue (InvoiceSettingKeys::metodaObracuna, 1);
     if (isKnownMetoda (metoda))
         return metoda;
 

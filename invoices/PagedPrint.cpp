@@ -3,6 +3,7 @@
 
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "partners/PregledRacuniDDV.h"
 
 #include "data/system/MostrelLog.h"
@@ -263,7 +264,7 @@ bool PagedPrint::tablePage (PregledBaze& grid, MostrelPrintSettings& settings, i
 //==============================================================================
 std::pair<juce::Rectangle<int>, juce::Rectangle<int>> PagedPrint::addresseeBoxes (int height, int margin)
 {
-    int position = SettingsStore::current().getIntValue ("racun_kupec_pozicija", 1);
+    int position = SettingsStore::current().getIntValue (InvoiceSettingKeys::racunKupecPozicija, 1);
     if (position != 1 && position != 10)
     {
         MostrelLog::write (tag, "ERROR: racun_kupec_pozicija je " + juce::String (position));

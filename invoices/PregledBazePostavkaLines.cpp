@@ -5,6 +5,7 @@
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "partners/DDV.h"
 
 namespace
@@ -115,8 +116,8 @@ bool PregledBazePostavka::insertAction (int kind, const juce::String& ident, con
     }
 
     auto* rates = DDV::getInstance();
-    const int ddvid =
-        SettingsStore::current().getIntValue ("ProstoAddArtikel:ddvizdelka", rates != nullptr ? rates->findID (1) : 0);
+    const int ddvid = SettingsStore::current().getIntValue (InvoiceSettingKeys::prostoAddArtikelDdvizdelka,
+                                                            rates != nullptr ? rates->findID (1) : 0);
     // The rate of the id the line gets, so that the totals use the rate the
     // line is stored and reported at.
     const double stopnja = rates != nullptr ? rates->findStopnja (ddvid) : 0.0;

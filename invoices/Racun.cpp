@@ -7,6 +7,7 @@
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingValue.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 
 const juce::String& Racun::documentQuery()
@@ -118,10 +119,10 @@ void Racun::prepareToClose()
     repostOnClose();
 
     auto& settings = SettingsStore::current();
-    settings.setValue ("Racun:tip", head.tip);
-    settings.setValue ("Racun:nacinplacila", head.nacinplacila);
-    settings.setValue ("Racun:nacindostave", head.nacindostave);
-    settings.setValue ("Racun:zaporedna", head.zaporedna);
+    settings.setValue (InvoiceSettingKeys::racunTip, head.tip);
+    settings.setValue (InvoiceSettingKeys::racunNacinplacila, head.nacinplacila);
+    settings.setValue (InvoiceSettingKeys::racunNacindostave, head.nacindostave);
+    settings.setValue (InvoiceSettingKeys::racunZaporedna, head.zaporedna);
 }
 
 racun Racun::getRacunDetails (int racunId)
@@ -143,7 +144,7 @@ racun Racun::getRacunDetails (int racunId)
 
 juce::String Racun::getDobavnica (racun document)
 {
-    if (SettingValue ("racun_dobavnica_mode").loadInt() == 1)
+    if (SettingValue (InvoiceSettingKeys::racunDobavnicaMode).loadInt() == 1)
         return getOznaka (document, true);
     return document.dobavnica;
 }

@@ -10,6 +10,7 @@
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "partners/StrankaValButton.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
@@ -89,7 +90,7 @@ Racun::Racun (int id, int windowMode)
         head.nacinplacila = defaultPaymentMethod;
         if (nacinplacilaField != nullptr)
             head.nacinplacilafurs = nacinplacilaField->getFurs (defaultPaymentMethod);
-        const int remembered = SettingsStore::current().getIntValue ("Racun:nacindostave", 0);
+        const int remembered = SettingsStore::current().getIntValue (InvoiceSettingKeys::racunNacindostave, 0);
         const int method = remembered >= 1 ? remembered : defaultDeliveryMethod;
         nacindostaveValue = method;
         head.nacindostave = method;

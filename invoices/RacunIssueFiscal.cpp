@@ -3,6 +3,8 @@
 #include "FiscalService.h"
 #include "PregledBazePostavka.h"
 
+#include "invoices/InvoiceSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
 #include "data/values/Decimal.h"
@@ -12,6 +14,7 @@
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
 #include "print/FiscalQr.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -46,12 +49,12 @@ void Racun::fillFiscalRecord (InvoiceData& record) const
     record.IssueDateTime = issueTime.time.toMilliseconds() / 1000;
     record.NumberingStructure = 1;
     record.racunid = head.id;
-    record.bpremid = settings.getIntValue ("oznakapp.id", 0);
-    record.ElectronicDeviceID = settings.getValue ("blagajna");
+    record.bpremid = settings.getIntValue (WarehouseSettingKeys::oznakappId, 0);
+    record.ElectronicDeviceID = settings.getValue (InvoiceSettingKeys::blagajna);
     const auto final = Decimal::fromText (vsotaPopust.toString()) + Decimal::fromText (vsotaPopustDDV.toString());
     record.InvoiceAmount = final.toString2();
     record.PaymentAmount = record.InvoiceAmount;
-    if (const auto tax = settings.getValue ("uporabnik:tax"); tax.isNotEmpty())
+    if (const auto tax = settings.getValue (PartnerSettingKeys::uporabnikTax); tax.isNotEmpty())
         record.OperatorTaxNumber = tax;
     record.invt = 0;
 

@@ -4,6 +4,8 @@
 #include "NacinPlacila.h"
 #include "PregledBazePostavka.h"
 
+#include "invoices/InvoiceSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
@@ -11,6 +13,7 @@
 #include "partners/PregledBazeStranka.h"
 #include "partners/StrankaValButton.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -62,7 +65,7 @@ void Racun::readHead (int id, bool& rowRead)
     head.id = id;
     storedStatus = head.status;
     if (rowRead)
-        SettingsStore::current().setValue ("Racun:id", id);
+        SettingsStore::current().setValue (InvoiceSettingKeys::racunId, id);
     if (m_terjatevobveznost == 0)
         jeTerjatevObveznost (head);
 }
@@ -77,10 +80,10 @@ void Racun::prepareNewDocument()
     head.tip = mode;
     head.glavna = 0;
     head.leto = prepared.getYear();
-    head.blagajnaid = settings.getIntValue ("blagajnaid", 0);
-    head.blagajna = settings.getValue ("blagajna");
-    head.fubprem = settings.getIntValue ("oznakapp.id", 0);
-    head.oznakapp = settings.getValue ("oznakapp");
+    head.blagajnaid = settings.getIntValue (WarehouseSettingKeys::blagajnaid, 0);
+    head.blagajna = settings.getValue (InvoiceSettingKeys::blagajna);
+    head.fubprem = settings.getIntValue (WarehouseSettingKeys::oznakappId, 0);
+    head.oznakapp = settings.getValue (InvoiceSettingKeys::oznakapp);
     head.zaporedna = getNextZaporedna (head.tip, tableitems.get());
     head.sklic = {};
     head.kopija = 0;
@@ -91,7 +94,7 @@ void Racun::prepareNewDocument()
     head.status = newDocumentStatus;
     head.placanavrednost = {};
     head.datumplacila = head.seznamplacil = head.opombaplacila = {};
-    head.avtor = settings.getIntValue ("uporabnik:id", 0);
+    head.avtor = settings.getIntValue (PartnerSettingKeys::uporabnikId, 0);
     head.metoda = metoda_obracuna;
 }
 
@@ -263,7 +266,7 @@ void Racun::updateKupec (MySQLtoXml* connection)
         head.kupecracun = kupec.id;
         if (head.tip >= 0 && head.tip <= 2)
         {
-            if (SettingsStore::current().getIntValue ("racun_popust_mode", 1) == 1)
+            if (SettingsStore::current().getIntValue (InvoiceSettingKeys::racunPopustMode, 1) == 1)
                 popustValue = formatNumber2 (kupec.popust);
             else if (tableitems != nullptr)
                 tableitems->nastaviPopust (kupec.popust);

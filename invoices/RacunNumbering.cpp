@@ -1,5 +1,6 @@
 #include "Racun.h"
 
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/values/DocumentChoices.h"
 #include "data/system/MostrelLog.h"
 #include "data/values/PaymentReference.h"
@@ -64,7 +65,7 @@ juce::String Racun::getOznaka (const racun& document, bool full)
 
 juce::String Racun::getSklic (racun document)
 {
-    const int mode = SettingValue ("sklic_mode").loadInt();
+    const int mode = SettingValue (UpgradeSettingKeys::sklicMode).loadInt();
     if (mode == 1)
         return sklicSI00 (document.leto, document.zaporedna);
     if (mode == 10)

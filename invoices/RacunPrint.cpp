@@ -10,6 +10,7 @@
 #include "PregledBazePostavka.h"
 #include "Racun.h"
 
+#include "invoices/InvoiceSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/values/DateTime.h"
 #include "data/values/DocumentChoices.h"
@@ -18,6 +19,7 @@
 #include "data/values/PaymentReference.h"
 #include "data/settings/SettingsStore.h"
 #include "print/FiscalQr.h"
+#include "ui/UiSettingKeys.h"
 
 #include <optional>
 
@@ -267,16 +269,19 @@ bool Racun::printNoteBands (PagedPrint& layout, float notesFont, int border)
 
     const auto& store = SettingsStore::current();
     const bool domestic = kupec.drzava == 185 || kupec.DrzavaEU;
-    const auto standing = store.getValue (domestic ? "b_opomba_domaci" : "b_opomba_tuji");
+    const auto standing =
+        store.getValue (domestic ? InvoiceSettingKeys::bOpombaDomaci : InvoiceSettingKeys::bOpombaTuji);
     if (standing.isNotEmpty() && !layout.note (invoiceMarks::standingNote, standing, notesFont, 5 * border, border))
         return false;
 
-    if (store.getIntValue (domestic ? "b_opomba_domaci_podpis" : "b_opomba_tuji_podpis", 0) != 0)
+    if (store.getIntValue (domestic ? InvoiceSettingKeys::bOpombaDomaciPodpis : InvoiceSettingKeys::bOpombaTujiPodpis,
+                           0)
+        != 0)
     {
         layout.beginBlock();
         layout.cursor = layout.free.getY() + 5 * border;
         layout.font.setHeight (notesFont);
-        layout.addLine (store.getValue ("uporabnikdolgoime") + ", " + getPrintPlace() + ", "
+        layout.addLine (store.getValue (UiSettingKeys::uporabnikdolgoime) + ", " + getPrintPlace() + ", "
                             + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d")),
                         layout.free.getX() + 10 * border, layout.free.getWidth() - 20 * border,
                         juce::Justification::topLeft, 2, 2);
@@ -284,7 +289,7 @@ bool Racun::printNoteBands (PagedPrint& layout, float notesFont, int border)
             return false;
     }
 
-    const auto fixed = store.getValue ("b_fiksna_opomba");
+    const auto fixed = store.getValue (InvoiceSettingKeys::bFiksnaOpomba);
     return fixed.isEmpty() || layout.note (invoiceMarks::fixedNote, fixed, notesFont, 5 * border, border);
 }
 

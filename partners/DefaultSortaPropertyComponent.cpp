@@ -1,6 +1,7 @@
 #include "DefaultSortaPropertyComponent.h"
 
 #include "data/settings/SettingsStore.h"
+#include "partners/PartnerSettingKeys.h"
 
 namespace
 {
@@ -14,8 +15,8 @@ DefaultSortaPropertyComponent::DefaultSortaPropertyComponent (int rowSlot, juce:
     : SortaButtonPropertyComponent (
         TRANS ("Izberi sorto"),
         isWhite (rowSlot) ? TRANS ("Belo brez oznake sorte") : TRANS ("Rdece brez oznake sorte"), parent, rowSlot),
-      idKey (isWhite (rowSlot) ? "belo_brez_oznake_id" : "rdece_brez_oznake_id"),
-      nameKey (isWhite (rowSlot) ? "belo_brez_oznake_sorta" : "rdece_brez_oznake_sorta")
+      idKey (isWhite (rowSlot) ? PartnerSettingKeys::beloBrezOznakeId : PartnerSettingKeys::rdeceBrezOznakeId),
+      nameKey (isWhite (rowSlot) ? PartnerSettingKeys::beloBrezOznakeSorta : PartnerSettingKeys::rdeceBrezOznakeSorta)
 {
     auto& settings = SettingsStore::current();
     sorta stored;

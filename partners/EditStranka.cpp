@@ -1,10 +1,12 @@
 #include "EditStranka.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
 #include "data/session/LockedSection.h"
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 
 EditStranka::EditStranka (const juce::XmlElement& row, int mask, juce::Component* openerComponent)
     : AddStranka (&row, mask, openerComponent)
@@ -58,10 +60,10 @@ juce::Result EditStranka::save()
         CompanyRecord::setPodjetje (CompanyRecord::load (data, id));
 
     auto& settings = SettingsStore::current();
-    if (settings.getIntValue ("uporabnik:id", 0) == id)
+    if (settings.getIntValue (PartnerSettingKeys::uporabnikId, 0) == id)
     {
-        settings.setValue ("uporabnikdolgoime", entry.longName);
-        settings.setValue ("uporabnik:tax", stranka::stripVatPrefix (entry.taxNumber));
+        settings.setValue (UiSettingKeys::uporabnikdolgoime, entry.longName);
+        settings.setValue (PartnerSettingKeys::uporabnikTax, stranka::stripVatPrefix (entry.taxNumber));
     }
     return juce::Result::ok();
 }

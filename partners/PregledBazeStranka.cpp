@@ -1,5 +1,6 @@
 #include "PregledBazeStranka.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 
 #include "EditStranka.h"
@@ -116,7 +117,7 @@ bool PregledBazeStranka::deleteAction()
         return false;
     }
 
-    const int user = SettingsStore::current().getIntValue ("uporabnik:id", 0);
+    const int user = SettingsStore::current().getIntValue (PartnerSettingKeys::uporabnikId, 0);
     const int company = CompanyRecord::getPodjetje().id;
     const auto selection = table.getSelectedRows();
     for (int i = 0; i < selection.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
+#include "print/PrintSettingKeys.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +16,7 @@
 
 namespace
 {
-    const char* const deviceSettingKey = "posprinterdevice";
+    const char* const deviceSettingKey = PrintSettingKeys::posprinterdevice;
 
     juce::String errorText()
     {

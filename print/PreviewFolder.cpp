@@ -3,6 +3,7 @@
 #include "data/system/MostrelLog.h"
 #include "data/system/PrivateFiles.h"
 #include "data/settings/SettingsStore.h"
+#include "print/PrintSettingKeys.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,7 +21,7 @@ juce::File PreviewFolder::getDefault()
 
 juce::File PreviewFolder::get()
 {
-    const auto configured = SettingsStore::current().getValue ("tempfolder").trim();
+    const auto configured = SettingsStore::current().getValue (PrintSettingKeys::tempfolder).trim();
     const auto folder = juce::File::isAbsolutePath (configured) ? juce::File (configured) : getDefault();
 
     // A folder that others could read or replace is not written into.

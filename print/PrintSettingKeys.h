@@ -17,4 +17,6 @@ struct PrintSettingKeys
     static constexpr const char* borderBottom = "printborderbottom";
     static constexpr const char* borderLeft = "printborderleft";
     static constexpr const char* borderRight = "printborderright";
+    static constexpr const char* posprinterdevice = "posprinterdevice";
+    static constexpr const char* tempfolder = "tempfolder";
 };

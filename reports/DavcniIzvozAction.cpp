@@ -1,5 +1,6 @@
 #include "DavcniIzvoz.h"
 
+#include "data/settings/DataSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
@@ -152,7 +153,7 @@ bool DavcniIzvoz::exportReport (PregledBaze& report, Report which, const ColumnS
     const juce::String title (TRANS ("Report export"));
 
     const juce::File suggested (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName()
-                                + SettingsStore::current().getValue ("folder_nw") + description.fileName);
+                                + SettingsStore::current().getValue (DataSettingKeys::folderNw) + description.fileName);
     const auto chosen = chooseFileToSave (TRANS ("Choose a file to save..."), suggested, "*.txt");
     if (chosen == juce::File())
         return true;

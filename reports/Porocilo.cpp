@@ -1,5 +1,6 @@
 #include "Porocilo.h"
 
+#include "reports/ReportSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 
 #include "PorociloTypes.h"
@@ -22,10 +23,10 @@
 
 namespace
 {
-    constexpr const char* keyTip = "Porocilo:tip";
-    constexpr const char* keyUseCalendar = "Porocilo:usecalendar";
-    constexpr const char* keyStartDate = "Porocilo:startdate";
-    constexpr const char* keyEndDate = "Porocilo:enddate";
+    constexpr const char* keyTip = ReportSettingKeys::porociloTip;
+    constexpr const char* keyUseCalendar = ReportSettingKeys::porociloUsecalendar;
+    constexpr const char* keyStartDate = ReportSettingKeys::porociloStartdate;
+    constexpr const char* keyEndDate = ReportSettingKeys::porociloEnddate;
 
     constexpr int commandPrepare = 1;
 

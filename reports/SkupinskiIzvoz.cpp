@@ -1,5 +1,6 @@
 #include "SkupinskiIzvoz.h"
 
+#include "data/settings/DataSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
 #include "ui/windows/Dialogs.h"
@@ -65,7 +66,7 @@ bool SkupinskiIzvoz::run (PregledBaze& start, PorociloPogoj& period, const char*
 
     const auto name = juce::translate (folderKey) + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
     const juce::File suggested (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName()
-                                + SettingsStore::current().getValue ("folder_nw") + name);
+                                + SettingsStore::current().getValue (DataSettingKeys::folderNw) + name);
     const auto chosen = chooseFileToSave (TRANS ("Open folder and create file to save..."), suggested, "*.txt");
     if (chosen == juce::File())
         return true;

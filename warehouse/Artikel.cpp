@@ -10,6 +10,7 @@
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/windows/MostrelWindow.h"
 #include "ui/windows/MostrelWindowAction.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ Artikel::Artikel (SkladisceGUI* owner, const Hramba& lot, bool isEditable)
 {
     setName ("Artikel");
     setWantsKeyboardFocus (true);
-    const int colour = SettingsStore::current().getIntValue ("artikel_sel_color", 0);
+    const int colour = SettingsStore::current().getIntValue (WarehouseSettingKeys::artikelSelColor, 0);
     selectedColour = juce::String::toHexString ((int) colour).paddedLeft ('0', 8);
 }
 

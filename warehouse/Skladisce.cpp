@@ -1,6 +1,7 @@
 #include "Skladisce.h"
 #include "SkladisceGUI.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/session/LockedSection.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
@@ -24,8 +25,8 @@ namespace
     bool isDropPlaceOn()
     {
         const auto& settings = SettingsStore::current();
-        return settings.getValue ("dostavniplac", "0").getIntValue() != 0
-               || settings.getValue ("dostavniplac") == "true";
+        return settings.getValue (CellarSettingKeys::dostavniplac, "0").getIntValue() != 0
+               || settings.getValue (CellarSettingKeys::dostavniplac) == "true";
     }
 } // namespace
 

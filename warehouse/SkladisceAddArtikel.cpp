@@ -13,6 +13,7 @@
 #include "records/ValUnitPropertyComponent.h"
 #include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -22,9 +23,9 @@ namespace
     constexpr int pieceUnit = 32;
     constexpr int plainType = 1;
 
-    const char* const typeKey = "Hramba:tipizdelka";
-    const char* const unitKey = "Hramba:enotaizdelka";
-    const char* const vatKey = "Hramba:ddvizdelka";
+    const char* const typeKey = WarehouseSettingKeys::hrambaTipizdelka;
+    const char* const unitKey = WarehouseSettingKeys::hrambaEnotaizdelka;
+    const char* const vatKey = WarehouseSettingKeys::hrambaDdvizdelka;
 } // namespace
 
 SkladisceAddArtikel::SkladisceAddArtikel (bool editing, bool receivedGoods) : edit (editing), received (receivedGoods)

@@ -13,6 +13,7 @@
 #include "records/preveriBlagajnoInProstor.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/windows/MostrelWindow.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -226,8 +227,8 @@ bool SkladisceEditor::deleteSelected()
 bool SkladisceEditor::openDeliveryNote (int mode, int kind)
 {
     const auto& settings = SettingsStore::current();
-    const int premises = settings.getIntValue ("oznakapp.id", 0);
-    const int cashRegister = settings.getIntValue ("blagajnaid", 0);
+    const int premises = settings.getIntValue (WarehouseSettingKeys::oznakappId, 0);
+    const int cashRegister = settings.getIntValue (WarehouseSettingKeys::blagajnaid, 0);
     if (!preveriBlagajnoInProstor (cashRegister, premises, this, this))
     {
         MostrelLog::write ("SkladisceEditor::buttonAction", "WARNING: ni dolocenega poslovnega prostora ali blagajne");

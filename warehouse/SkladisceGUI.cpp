@@ -7,10 +7,11 @@
 #include "data/settings/SettingsStore.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/windows/MostrelWindow.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
-    const char* const idKey = "SkladisceGUI:id";
+    const char* const idKey = WarehouseSettingKeys::skladisceGUIId;
 
     juce::String zoomKey (int id)
     {

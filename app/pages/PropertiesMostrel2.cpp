@@ -4,8 +4,12 @@
 
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
+#include "bank/BankSettingKeys.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "app/SVGFilenameButtonPropertyComponent.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
@@ -18,6 +22,7 @@
 #include "ui/forms/MostrelSliderPropertyComponent.h"
 #include "ui/forms/MostrelText2PropertyComponent.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -143,16 +148,16 @@ void PropertiesMostrel2::addRows()
 
     // Each value is read before the page listens to it, so the rows built on
     // them store nothing until the user changes one.
-    headerSeparator = settings.getDoubleValue ("headerseparator", 0.0);
-    fixedNote = settings.getValue ("b_fiksna_opomba");
-    domesticNote = settings.getValue ("b_opomba_domaci");
-    domesticNoteFlag = settings.getIntValue ("b_opomba_domaci_podpis", 0);
-    foreignNote = settings.getValue ("b_opomba_tuji");
-    foreignNoteFlag = settings.getIntValue ("b_opomba_tuji_podpis", 0);
-    footerText = settings.getValue ("b_drugo");
+    headerSeparator = settings.getDoubleValue (UiSettingKeys::headerseparator, 0.0);
+    fixedNote = settings.getValue (InvoiceSettingKeys::bFiksnaOpomba);
+    domesticNote = settings.getValue (InvoiceSettingKeys::bOpombaDomaci);
+    domesticNoteFlag = settings.getIntValue (InvoiceSettingKeys::bOpombaDomaciPodpis, 0);
+    foreignNote = settings.getValue (InvoiceSettingKeys::bOpombaTuji);
+    foreignNoteFlag = settings.getIntValue (InvoiceSettingKeys::bOpombaTujiPodpis, 0);
+    footerText = settings.getValue (UiSettingKeys::bDrugo);
 
     juce::Array<juce::PropertyComponent*> documents{
-        new SVGFilenameButtonPropertyComponent ("logofile", TRANS ("Logo filename")),
+        new SVGFilenameButtonPropertyComponent (UiSettingKeys::logofile, TRANS ("Logo filename")),
         company.release(),
         new MostrelSliderPropertyComponent (headerSeparator, TRANS ("headerseparator"), 0.0, 5.0, 0.1),
         note (fixedNote, NEEDS_TRANS ("racun_fiksna_opomba")),
@@ -169,20 +174,20 @@ void PropertiesMostrel2::addRows()
         value->addListener (this);
     panel.addSection (juce::translate (keys[0]), documents, false);
 
-    panel.addSection (
-        juce::translate (keys[1]),
-        {new MostrelPathPropertyComponent ("p12_file", TRANS ("User certificate"), fileButtonShare, false),
-         password ("furs_password")},
-        false);
-    panel.addSection (
-        juce::translate (keys[2]),
-        {new MostrelText2PropertyComponent ("ajpes_username", TRANS ("Username"), false), password ("ajpes_password")},
-        false);
-    panel.addSection (
-        juce::translate (keys[3]),
-        {new MostrelPathPropertyComponent ("eracun_cert", TRANS ("User eracun certificate"), fileButtonShare, false),
-         password ("eracun_password")},
-        false);
+    panel.addSection (juce::translate (keys[1]),
+                      {new MostrelPathPropertyComponent (FiscalSettingKeys::p12File, TRANS ("User certificate"),
+                                                         fileButtonShare, false),
+                       password (FiscalSettingKeys::fursPassword)},
+                      false);
+    panel.addSection (juce::translate (keys[2]),
+                      {new MostrelText2PropertyComponent (BankSettingKeys::ajpesUsername, TRANS ("Username"), false),
+                       password (BankSettingKeys::ajpesPassword)},
+                      false);
+    panel.addSection (juce::translate (keys[3]),
+                      {new MostrelPathPropertyComponent (FiscalSettingKeys::eracunCert,
+                                                         TRANS ("User eracun certificate"), fileButtonShare, false),
+                       password (FiscalSettingKeys::eracunPassword)},
+                      false);
 }
 
 //==============================================================================
@@ -192,7 +197,7 @@ void PropertiesMostrel2::setStrankaIDN (const stranka& record, int which)
 
     const auto company = companyOf (getStranka (1));
     CompanyRecord::setPodjetje (company);
-    SettingsStore::current().setValue ("b_podjetje", company.id);
+    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, company.id);
 }
 
 void PropertiesMostrel2::setProstorIDN (const fubprem& record, int which)
@@ -200,8 +205,8 @@ void PropertiesMostrel2::setProstorIDN (const fubprem& record, int which)
     ProstorListener::setProstorIDN (record, which);
 
     auto& settings = SettingsStore::current();
-    const int oldId = settings.getIntValue ("oznakapp.id", 0);
-    const auto oldLabel = settings.getValue ("oznakapp");
+    const int oldId = settings.getIntValue (WarehouseSettingKeys::oznakappId, 0);
+    const auto oldLabel = settings.getValue (InvoiceSettingKeys::oznakapp);
     const bool sameLabel = record.oznakapp == oldLabel;
     if (record.id == oldId && sameLabel)
         return;
@@ -209,16 +214,16 @@ void PropertiesMostrel2::setProstorIDN (const fubprem& record, int which)
     MostrelLog::write ("PropertiesMostrel2::setProstorIDN", "Spremenil sem default poslovni iz " + oldLabel + "("
                                                                 + juce::String (oldId) + ")" + record.oznakapp + "("
                                                                 + juce::String (record.id) + ")");
-    settings.setValue ("oznakapp", record.oznakapp);
-    settings.setValue ("oznakapp.id", record.id);
+    settings.setValue (InvoiceSettingKeys::oznakapp, record.oznakapp);
+    settings.setValue (WarehouseSettingKeys::oznakappId, record.id);
 
     // Another version of the same premises keeps the register only when the
     // register has moved with it; otherwise documents would be issued on a
     // register of other premises until the next start refuses it.
-    if (!sameLabel || !registerBelongsTo (settings.getIntValue ("blagajnaid", 0), record.id))
+    if (!sameLabel || !registerBelongsTo (settings.getIntValue (WarehouseSettingKeys::blagajnaid, 0), record.id))
     {
-        settings.setValue ("blagajna", juce::String());
-        settings.setValue ("blagajnaid", juce::String());
+        settings.setValue (InvoiceSettingKeys::blagajna, juce::String());
+        settings.setValue (WarehouseSettingKeys::blagajnaid, juce::String());
         if (cashRegisterRow != nullptr)
             cashRegisterRow->refresh();
         // The first premises chosen replace none: there is no other register
@@ -235,19 +240,19 @@ void PropertiesMostrel2::valueChanged (juce::Value& v)
 {
     auto& settings = SettingsStore::current();
     if (v.refersToSameSourceAs (headerSeparator))
-        settings.setValue ("headerseparator", (double) v.getValue());
+        settings.setValue (UiSettingKeys::headerseparator, (double) v.getValue());
     if (v.refersToSameSourceAs (domesticNote))
-        settings.setValue ("b_opomba_domaci", v.toString());
+        settings.setValue (InvoiceSettingKeys::bOpombaDomaci, v.toString());
     if (v.refersToSameSourceAs (foreignNote))
-        settings.setValue ("b_opomba_tuji", v.toString());
+        settings.setValue (InvoiceSettingKeys::bOpombaTuji, v.toString());
     if (v.refersToSameSourceAs (fixedNote))
-        settings.setValue ("b_fiksna_opomba", v.toString());
+        settings.setValue (InvoiceSettingKeys::bFiksnaOpomba, v.toString());
     if (v.refersToSameSourceAs (footerText))
-        settings.setValue ("b_drugo", v.toString());
+        settings.setValue (UiSettingKeys::bDrugo, v.toString());
     if (v.refersToSameSourceAs (foreignNoteFlag))
-        settings.setValue ("b_opomba_tuji_podpis", (bool) v.getValue() ? 1 : 0);
+        settings.setValue (InvoiceSettingKeys::bOpombaTujiPodpis, (bool) v.getValue() ? 1 : 0);
     if (v.refersToSameSourceAs (domesticNoteFlag))
-        settings.setValue ("b_opomba_domaci_podpis", (bool) v.getValue() ? 1 : 0);
+        settings.setValue (InvoiceSettingKeys::bOpombaDomaciPodpis, (bool) v.getValue() ? 1 : 0);
 }
 
 void PropertiesMostrel2::paint (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #include "PropertiesMostrel3.h"
 
+#include "app/AppSettingKeys.h"
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
 #include "app/UpdateCheck.h"
@@ -61,7 +62,7 @@ void PropertiesMostrel3::UpdateButton::buttonClicked()
     const auto title = TRANS ("update_button");
     check = std::make_unique<UpdateCheck>();
     const bool started = check->start (
-        SettingsStore::current().getValue ("update_feed_url"), MostrelApplication::programVersion,
+        SettingsStore::current().getValue (AppSettingKeys::updateFeedUrl), MostrelApplication::programVersion,
         [self] (const juce::String& newer)
         { showMessage (3, TRANS ("UPDATE_Title"), UpdateCheck::noticeText (newer), self.getComponent()); },
         [self, title] (bool feedWasRead)

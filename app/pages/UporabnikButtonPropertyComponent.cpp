@@ -1,6 +1,8 @@
 #include "UporabnikButtonPropertyComponent.h"
 
 #include "app/MostrelApplication.h"
+#include "cellar/CellarSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "records/stranka.h"
 #include "data/settings/SettingsStore.h"
 
@@ -11,7 +13,8 @@ namespace
     juce::String storedUser()
     {
         const auto& settings = SettingsStore::current();
-        return settings.containsKey ("uporabnik") ? settings.getValue ("uporabnik") : TRANS ("Click to select...");
+        return settings.containsKey (CellarSettingKeys::uporabnik) ? settings.getValue (CellarSettingKeys::uporabnik)
+                                                                   : TRANS ("Click to select...");
     }
 } // namespace
 
@@ -26,9 +29,9 @@ void UporabnikButtonPropertyComponent::deliverPick (const juce::XmlElement& row,
     const auto name = row.getStringAttribute ("ime");
     shownText = name;
     auto& settings = SettingsStore::current();
-    settings.setValue ("uporabnik:id", row.getIntAttribute ("id", 0));
-    settings.setValue ("uporabnik", name);
-    settings.setValue ("uporabnik:tax", stranka::stripVatPrefix (row.getStringAttribute ("davcna")));
+    settings.setValue (PartnerSettingKeys::uporabnikId, row.getIntAttribute ("id", 0));
+    settings.setValue (CellarSettingKeys::uporabnik, name);
+    settings.setValue (PartnerSettingKeys::uporabnikTax, stranka::stripVatPrefix (row.getStringAttribute ("davcna")));
 
     if (auto* top = getTopLevelComponent())
         top->setName (juce::String (MostrelApplication::programName) + " (" + name + ")");

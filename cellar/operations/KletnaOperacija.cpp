@@ -1,4 +1,5 @@
 #include "KletnaOperacija.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "cellar/plan/PosodaStore.h"
 
 #include "cellar/Glavna.h"
@@ -21,7 +22,7 @@
 
 namespace
 {
-    const char* const vatKey = "OdprtoAddArtikel:ddvizdelka";
+    const char* const vatKey = PlanSettingKeys::odprtoAddArtikelDdvizdelka;
 
     int defaultVat()
     {

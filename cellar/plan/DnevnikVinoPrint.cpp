@@ -1,5 +1,6 @@
 #include "DnevnikVino.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/print/PageLoop.h"
@@ -168,8 +169,8 @@ bool DnevnikVino::printJournalClosing (PageLoop& pages, juce::Font& font, int ne
     const auto date = juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
     drawFitted (target, font, getKraj() + ", " + date, {left, top + labelLine, width, box12},
                 juce::Justification::topLeft, 2);
-    drawFitted (target, font, SettingsStore::current().getValue ("uporabnik"), {left, top + labelLine, width, box12},
-                juce::Justification::topRight, 2);
+    drawFitted (target, font, SettingsStore::current().getValue (CellarSettingKeys::uporabnik),
+                {left, top + labelLine, width, box12}, juce::Justification::topRight, 2);
     area.removeFromTop (juce::jmin (area.getHeight(), (int) (blockHeight + 20.0f)));
     return true;
 }

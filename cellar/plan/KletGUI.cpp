@@ -1,5 +1,6 @@
 #include "KletGUI.h"
 
+#include "cellar/plan/PlanSettingKeys.h"
 #include "data/session/LockedSection.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
@@ -8,7 +9,7 @@
 
 namespace
 {
-    const char* const idKey = "KletGUI:id";
+    const char* const idKey = PlanSettingKeys::kletGUIId;
 
     juce::String zoomKey (int id)
     {

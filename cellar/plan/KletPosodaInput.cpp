@@ -2,6 +2,7 @@
 #include "WineFormSections.h"
 
 #include "cellar/Quantity.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
 #include "data/values/NumberParse.h"
@@ -16,9 +17,9 @@
 
 namespace
 {
-    const char* const typeKey = "Posoda:tip";
-    const char* const priceKey = "Pretok:cenavina";
-    const char* const vatKey = "OdprtoAddArtikel:ddvizdelka";
+    const char* const typeKey = PlanSettingKeys::posodaTip;
+    const char* const priceKey = PlanSettingKeys::pretokCenavina;
+    const char* const vatKey = PlanSettingKeys::odprtoAddArtikelDdvizdelka;
 
     std::unique_ptr<MostrelChoicePropertyComponent> makeTypeChoice (juce::Value& value)
     {

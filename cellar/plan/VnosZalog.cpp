@@ -5,6 +5,7 @@
 #include "VolumeSliderPropertyComponent.h"
 
 #include "cellar/Quantity.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "data/values/DateTime.h"
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
@@ -16,7 +17,7 @@
 
 namespace
 {
-    constexpr const char* vnosLetnikKey = "vnoszalog:letnik";
+    constexpr const char* vnosLetnikKey = PlanSettingKeys::vnoszalogLetnik;
     constexpr int vnosTipizacijaSection = 1;
 } // namespace
 

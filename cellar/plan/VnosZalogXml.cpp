@@ -4,6 +4,7 @@
 #include "WineFormSections.h"
 
 #include "cellar/Quantity.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "data/values/DateTime.h"
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
@@ -14,7 +15,7 @@
 
 namespace
 {
-    constexpr const char* wineDataLetnikKey = "vnoszalog:letnik";
+    constexpr const char* wineDataLetnikKey = PlanSettingKeys::vnoszalogLetnik;
 } // namespace
 
 VnosZalogXml::VnosZalogXml (juce::XmlElement* given)

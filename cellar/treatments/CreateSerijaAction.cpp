@@ -1,5 +1,6 @@
 #include "CreateSerijaAction.h"
 
+#include "cellar/treatments/TreatmentSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 #include "ModelChoicePropertyComponent.h"
 
@@ -18,9 +19,9 @@
 
 namespace
 {
-    const char* const labelKey = "Serija:oznaka";
-    const char* const modelKey = "Serija:model";
-    const char* const kvalitetaKey = "Serija:kvaliteta";
+    const char* const labelKey = TreatmentSettingKeys::serijaOznaka;
+    const char* const modelKey = TreatmentSettingKeys::serijaModel;
+    const char* const kvalitetaKey = TreatmentSettingKeys::serijaKvaliteta;
 
     constexpr int maxChars = 200;
 } // namespace

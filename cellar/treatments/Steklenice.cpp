@@ -4,6 +4,7 @@
 #include "SerijaButtonPropertyComponent.h"
 #include "SkladisceRowFactory.h"
 
+#include "cellar/treatments/TreatmentSettingKeys.h"
 #include "ui/forms/DisabledPropertyComponent.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
@@ -22,8 +23,8 @@
 
 namespace
 {
-    const char* const priceKey = "SerijaAddArtikel:cenaizdelka";
-    const char* const vatKey = "SerijaAddArtikel:ddvizdelka";
+    const char* const priceKey = TreatmentSettingKeys::serijaAddArtikelCenaizdelka;
+    const char* const vatKey = TreatmentSettingKeys::serijaAddArtikelDdvizdelka;
 
     int defaultVat()
     {

@@ -1,6 +1,7 @@
 #include "DatabaseDump.h"
 #include "DumpWriter.h"
 #include "DatabaseRestore.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
@@ -57,7 +58,7 @@ bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
         return false;
     };
 
-    const auto dbName = SettingsStore::current().getValue ("dbname");
+    const auto dbName = SettingsStore::current().getValue (DataSettingKeys::dbname);
     if (!isSafeName (dbName))
     {
         MostrelLog::write (tag, "ERROR: no usable database name to restore into");
@@ -95,7 +96,7 @@ juce::String DatabaseDump::leftOutOfBackup (MySQLtoXml& database)
 {
     // A dump holds the tables; views, triggers, routines and events that
     // someone added to the database would be lost by a restore of it.
-    const auto name = MySQLtoXml::escapeString (SettingsStore::current().getValue ("dbname"));
+    const auto name = MySQLtoXml::escapeString (SettingsStore::current().getValue (DataSettingKeys::dbname));
     auto found = database.sqlFetch (
         "SELECT TABLE_NAME AS name FROM information_schema.VIEWS WHERE TABLE_SCHEMA = '" + name
         + "' UNION ALL SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '" + name

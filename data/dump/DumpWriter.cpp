@@ -1,6 +1,7 @@
 #include "DumpWriter.h"
 #include "DatabaseDump.h"
 #include "DumpStatementCheck.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/session/MySQLtoXml.h"
 #include "data/system/PrivateFiles.h"
@@ -223,7 +224,7 @@ private:
 };
 
 DumpWriter::DumpWriter (MYSQL* connection, const juce::File& t)
-    : m (connection), target (t), dbName (SettingsStore::current().getValue ("dbname"))
+    : m (connection), target (t), dbName (SettingsStore::current().getValue (DataSettingKeys::dbname))
 {
 }
 
@@ -326,7 +327,7 @@ void DumpWriter::writeHead()
           + ", for " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuVendor()
           + " - x86_64)");
     line ("--");
-    line ("-- Host: " + SettingsStore::current().getValue ("dbhost") + "    Database: " + dbName);
+    line ("-- Host: " + SettingsStore::current().getValue (DataSettingKeys::dbhost) + "    Database: " + dbName);
     line ("-- ------------------------------------------------------");
     line ("-- Server version\t" + juce::String::fromUTF8 (mysql_get_server_info (m)));
     line ({});

@@ -3,6 +3,7 @@
 #include "MySQLtoXml.h"
 #include "MySQLtoXmlParts.h"
 #include "BoundSession.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 
@@ -191,11 +192,11 @@ bool MySQLtoXml::openConnection (bool withoutDatabase, bool forRestore)
     }
 
     auto& settings = SettingsStore::current();
-    const auto host = settings.getValue ("dbhost", {});
-    const auto port = settings.getIntValue ("dbport", 0);
-    const auto name = settings.getValue ("dbname", {});
-    const auto user = settings.getValue ("dbuser", {});
-    const auto password = settings.getValue ("dbpassword", {});
+    const auto host = settings.getValue (DataSettingKeys::dbhost, {});
+    const auto port = settings.getIntValue (DataSettingKeys::dbport, 0);
+    const auto name = settings.getValue (DataSettingKeys::dbname, {});
+    const auto user = settings.getValue (DataSettingKeys::dbuser, {});
+    const auto password = settings.getValue (DataSettingKeys::dbpassword, {});
 
     const char* database = (withoutDatabase || name.isEmpty()) ? nullptr : name.toRawUTF8();
     if (mysql_real_connect (handle, host.isEmpty() ? nullptr : host.toRawUTF8(), user.toRawUTF8(), password.toRawUTF8(),

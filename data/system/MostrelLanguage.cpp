@@ -1,5 +1,6 @@
 #include "MostrelLanguage.h"
 #include "MostrelLog.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 
 namespace
@@ -74,7 +75,8 @@ bool MostrelLanguage::setLanguage (int code)
     current = code;
 
     auto& settings = SettingsStore::current();
-    const auto path = settings.getValue ("resourcespath") + settings.getValue ("folder_nw") + fileNameFor (code);
+    const auto path = settings.getValue (DataSettingKeys::resourcespath) + settings.getValue (DataSettingKeys::folderNw)
+                      + fileNameFor (code);
 
     MostrelLog::writeFormatted ("MostrelLanguage::setLanguage", "language file loaded:%s", path.toRawUTF8());
 

@@ -2,10 +2,11 @@
 
 #include "data/session/SQLtoXml.h"
 #include "data/session/ServerLock.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 
 DatabaseRunLock::DatabaseRunLock()
-    : lock (std::make_unique<ServerLock> ("upgrade", SettingsStore::current().getValue ("dbname"))),
+    : lock (std::make_unique<ServerLock> ("upgrade", SettingsStore::current().getValue (DataSettingKeys::dbname))),
       reader (std::make_unique<SQLtoXml>())
 {
 }

@@ -4,6 +4,7 @@
 #include "UpgradeStep.h"
 #include "UpgradeStepTools.h"
 
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 
 // How these steps work on this server: see EarlySchemaSteps2to6.cpp.
@@ -111,7 +112,8 @@ bool update_from_16_to_17()
     const auto& settings = SettingsStore::current();
     // Without a resources folder the bare name is looked up in the working folder.
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (
-        settings.getValue ("resourcespath") + settings.getValue ("folder_nw") + "update17.dat");
+        settings.getValue (DataSettingKeys::resourcespath) + settings.getValue (DataSettingKeys::folderNw)
+        + "update17.dat");
     if (!file.existsAsFile())
     {
         step.stop ("ERROR: file " + file.getFullPathName() + " not found");

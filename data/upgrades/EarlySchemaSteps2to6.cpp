@@ -3,6 +3,7 @@
 #include "UpgradeStep.h"
 #include "UpgradeStepTools.h"
 
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/values/PaymentReference.h"
 #include "data/settings/SettingsStore.h"
 
@@ -32,7 +33,7 @@ namespace
         that names no premises yet (its label then starts with the register). */
     juce::String paymentReference (int year, int sequence, const juce::String& registerLabel)
     {
-        const int mode = SettingsStore::current().getIntValue ("sklic_mode", 1);
+        const int mode = SettingsStore::current().getIntValue (UpgradeSettingKeys::sklicMode, 1);
         if (mode == 1)
             return sklicSI00 (year, sequence);
         if (mode == 10)

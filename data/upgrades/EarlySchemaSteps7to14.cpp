@@ -4,6 +4,7 @@
 #include "UpgradeStepTools.h"
 
 #include "data/settings/SettingsStore.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 #include <map>
 
@@ -113,13 +114,13 @@ bool update_from_7_to_8()
             values.add (f.setting != nullptr ? setting (f.setting, narrowest ({f.column})) : juce::String());
     }
     // The same account goes into IBAN too, which may be the narrower column.
-    const auto taxNumber = setting ("b_davcna", narrowest ({"davcna"})),
-               account = setting ("b_iban", narrowest ({"allIBAN", "IBAN"}));
+    const auto taxNumber = setting (UpgradeSettingKeys::bDavcna, narrowest ({"davcna"})),
+               account = setting (UpgradeSettingKeys::bIban, narrowest ({"allIBAN", "IBAN"}));
     columns.addArray (
         {"rokplacila", "popust", "davcna", "tipdavka", "maticna", "IBAN", "allIBAN", "swift", "tipstranke"});
     values.addArray ({"0", "0", taxNumber, taxNumber.isNotEmpty() ? "1" : "0",
-                      setting ("b_maticna", narrowest ({"maticna"})), account, account,
-                      setting ("b_banka", narrowest ({"swift"})), "1"});
+                      setting (UpgradeSettingKeys::bMaticna, narrowest ({"maticna"})), account, account,
+                      setting (UpgradeSettingKeys::bBanka, narrowest ({"swift"})), "1"});
 
     juce::StringArray quotedValues;
     for (const auto& v : values)

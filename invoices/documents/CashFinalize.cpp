@@ -1,5 +1,7 @@
 #include "CashFinalize.h"
 
+#include "invoices/documents/DocumentSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 
 #include "CashTabbedComponent.h"
@@ -20,8 +22,8 @@
 
 namespace
 {
-    constexpr const char* keyStartDate = "CashFinalize:startdate";
-    constexpr const char* keyEndDate = "CashFinalize:enddate";
+    constexpr const char* keyStartDate = DocumentSettingKeys::cashFinalizeStartdate;
+    constexpr const char* keyEndDate = DocumentSettingKeys::cashFinalizeEnddate;
     constexpr const char* printPrefix = "printblagajna";
     constexpr int printFlags = 15;
     constexpr int commandReload = 1;
@@ -260,7 +262,7 @@ juce::Result CashFinalize::writeClosing()
 
     if (stored)
     {
-        const int author = SettingsStore::current().getIntValue ("uporabnik:id", 1);
+        const int author = SettingsStore::current().getIntValue (PartnerSettingKeys::uporabnikId, 1);
         juce::String sql ("INSERT INTO zakljucek(tip,avtor,poslovni,blagajna,znesek,placano,datum,opomba) VALUES(");
         sql << tip << "," << author << "," << poslovni << "," << blagajna << "," << skupaj.toString2() << ","
             << placano.toString2() << ",'" << MySQLtoXml::escapeString (endValue.toString()) << "','')";

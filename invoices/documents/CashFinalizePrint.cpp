@@ -5,6 +5,7 @@
 #include "CashFinalize.h"
 #include "CashTabbedComponent.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
@@ -87,7 +88,7 @@ namespace
         column (TRANS ("Print_Racun_Kraj"),
                 (place.isNotEmpty() ? place : TRANS ("Print_Racun_Kraj_manjka")) + ", " + today,
                 juce::Justification::topLeft);
-        column (TRANS ("Porocilo pripravil"), SettingsStore::current().getValue ("uporabnik"),
+        column (TRANS ("Porocilo pripravil"), SettingsStore::current().getValue (CellarSettingKeys::uporabnik),
                 juce::Justification::topRight);
         return layout.placeBlock (closingMarks::signatures, 20);
     }

@@ -8,6 +8,7 @@
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/browser/PregledBaze.h"
 
@@ -84,7 +85,7 @@ int Opomin::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
                 return false;
 
             return layout.issuer (issuedBy, TRANS ("Opomin_issued_by"),
-                                  SettingsStore::current().getValue ("uporabnikdolgoime"));
+                                  SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime));
         });
 }
 

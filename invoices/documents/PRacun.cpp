@@ -10,6 +10,7 @@
 #include "invoices/NacinPlacila.h"
 #include "invoices/PregledBazePostavka.h"
 #include "invoices/RacunStatus.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "partners/StrankaValButton.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
@@ -165,8 +166,8 @@ void PRacun::valueChanged (juce::Value& value)
 void PRacun::prepareToClose()
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("PRacun:tip", head.tip);
-    settings.setValue ("PRacun:nacinplacila", head.nacinplacila);
-    settings.setValue ("PRacun:nacindostave", head.nacindostave);
-    settings.setValue ("PRacun:zaporedna", head.zaporedna);
+    settings.setValue (DocumentSettingKeys::pRacunTip, head.tip);
+    settings.setValue (DocumentSettingKeys::pRacunNacinplacila, head.nacinplacila);
+    settings.setValue (DocumentSettingKeys::pRacunNacindostave, head.nacindostave);
+    settings.setValue (DocumentSettingKeys::pRacunZaporedna, head.zaporedna);
 }

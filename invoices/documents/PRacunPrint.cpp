@@ -5,6 +5,7 @@
 
 #include "PRacun.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/values/DocumentChoices.h"
 #include "data/system/MostrelLog.h"
@@ -116,7 +117,7 @@ int PRacun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrint
             const auto types = head.tip < receivedTypesFrom ? tipRacunaChoices() : tipPRacunaChoices();
             return layout.issuer (receivedMarks::issuedBy,
                                   types.getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by"),
-                                  SettingsStore::current().getValue ("uporabnik"));
+                                  SettingsStore::current().getValue (CellarSettingKeys::uporabnik));
         });
 }
 

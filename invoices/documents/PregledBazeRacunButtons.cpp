@@ -12,6 +12,7 @@
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/windows/MostrelWindow.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -96,8 +97,8 @@ MWindow* PregledBazeRacun::openBankWindow()
 MWindow* PregledBazeRacun::openCashFinalize (int mode, const char* title)
 {
     auto& settings = SettingsStore::current();
-    const int premises = settings.getIntValue ("oznakapp.id", 0);
-    const int cashRegister = settings.getIntValue ("blagajnaid", 0);
+    const int premises = settings.getIntValue (WarehouseSettingKeys::oznakappId, 0);
+    const int cashRegister = settings.getIntValue (WarehouseSettingKeys::blagajnaid, 0);
 
     clearButtons();
     addButton (TRANS ("Cancel"), WindowCommand::close, true, false);

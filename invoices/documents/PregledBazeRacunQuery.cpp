@@ -5,6 +5,7 @@
 #include "records/preveriBlagajnoInProstor.h"
 #include "invoices/DocumentAmounts.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 juce::String PregledBazeRacun::getListQuery (const juce::String& where)
 {
@@ -78,8 +79,8 @@ void PregledBazeRacun::reload()
 {
     constexpr const char* tag = "PregledBazeRacun::reload";
     auto& settings = SettingsStore::current();
-    const int premises = settings.getIntValue ("oznakapp.id", 0);
-    const int cashRegister = settings.getIntValue ("blagajnaid", 0);
+    const int premises = settings.getIntValue (WarehouseSettingKeys::oznakappId, 0);
+    const int cashRegister = settings.getIntValue (WarehouseSettingKeys::blagajnaid, 0);
     if (!preveriBlagajnoInProstor (cashRegister, premises, this, this))
     {
         MostrelLog::write (tag, "WARNING: ni dolocenega poslovnega prostora ali blagajne");

@@ -1,5 +1,6 @@
 #include "Prenosnica.h"
 
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 
 #include "DocumentFormRows.h"
@@ -528,6 +529,6 @@ bool Prenosnica::takeLot (const Hramba& lot, const skladisce& shown)
 void Prenosnica::prepareToClose()
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("Prenosnica:nacindostave", head.nacindostave);
-    settings.setValue ("Prenosnica:zaporedna", head.zaporedna);
+    settings.setValue (DocumentSettingKeys::prenosnicaNacindostave, head.nacindostave);
+    settings.setValue (DocumentSettingKeys::prenosnicaZaporedna, head.zaporedna);
 }

@@ -12,6 +12,7 @@
 #include "invoices/NacinPlacila.h"
 #include "invoices/PregledBazePostavka.h"
 #include "invoices/RacunStatus.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "partners/StrankaValButton.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
@@ -69,8 +70,8 @@ QRacun::QRacun() : Racun (0)
     head.nacindostave = counterDeliveryMethod;
 
     const auto& settings = SettingsStore::current();
-    head.kupecracun = settings.getIntValue ("QRacun:kupec", 0);
-    head.kupecdostava = settings.getIntValue ("QRacun:dostava", 0);
+    head.kupecracun = settings.getIntValue (DocumentSettingKeys::qRacunKupec, 0);
+    head.kupecdostava = settings.getIntValue (DocumentSettingKeys::qRacunDostava, 0);
     if (head.kupecracun > 0)
     {
         SQLtoXml data;
@@ -132,7 +133,7 @@ void QRacun::createQuickFields()
 void QRacun::createQuickButtons()
 {
     auto& settings = SettingsStore::current();
-    const int count = settings.getIntValue ("nqbuttons", defaultButtonCount);
+    const int count = settings.getIntValue (DocumentSettingKeys::nqbuttons, defaultButtonCount);
     juce::Array<QButton*> buttons;
     for (int i = 0; i < count; ++i)
     {
@@ -314,10 +315,10 @@ void QRacun::prepareToClose()
         settings.setValue ("QRacun:QButton:" + juce::String (i),
                            stored != nullptr ? stored->toString (format) : juce::String());
     }
-    settings.setValue ("QRacun:tip", head.tip);
-    settings.setValue ("QRacun:nacinplacila", head.nacinplacila);
-    settings.setValue ("QRacun:nacindostave", head.nacindostave);
-    settings.setValue ("QRacun:zaporedna", head.zaporedna);
-    settings.setValue ("QRacun:kupec", head.kupecracun);
-    settings.setValue ("QRacun:dostava", head.kupecdostava);
+    settings.setValue (DocumentSettingKeys::qRacunTip, head.tip);
+    settings.setValue (DocumentSettingKeys::qRacunNacinplacila, head.nacinplacila);
+    settings.setValue (DocumentSettingKeys::qRacunNacindostave, head.nacindostave);
+    settings.setValue (DocumentSettingKeys::qRacunZaporedna, head.zaporedna);
+    settings.setValue (DocumentSettingKeys::qRacunKupec, head.kupecracun);
+    settings.setValue (DocumentSettingKeys::qRacunDostava, head.kupecdostava);
 }

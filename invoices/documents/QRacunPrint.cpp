@@ -4,6 +4,7 @@
 
 #include "QRacun.h"
 
+#include "invoices/InvoiceSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/values/DateTime.h"
 #include "data/values/DocumentChoices.h"
@@ -17,6 +18,7 @@
 #include "partners/PregledRacuniDDV.h"
 #include "print/FiscalQr.h"
 #include "print/myPOS.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/print/PrintDialog.h"
 #include "ui/print/PrintLanguage.h"
 
@@ -258,17 +260,20 @@ void QRacun::printReceiptNotes (myPOS& target)
     if (head.tip == 0)
     {
         const bool domestic = kupec.drzava == 185 || kupec.DrzavaEU;
-        const auto standing = store.getValue (domestic ? "b_opomba_domaci" : "b_opomba_tuji");
+        const auto standing =
+            store.getValue (domestic ? InvoiceSettingKeys::bOpombaDomaci : InvoiceSettingKeys::bOpombaTuji);
         if (standing.isNotEmpty())
             write ("\n" + standing + "\n");
-        if (store.getIntValue (domestic ? "b_opomba_domaci_podpis" : "b_opomba_tuji_podpis", 0) != 0)
-            write ("\n" + store.getValue ("uporabnikdolgoime") + ", " + receiptPlace() + ", "
+        if (store.getIntValue (
+                domestic ? InvoiceSettingKeys::bOpombaDomaciPodpis : InvoiceSettingKeys::bOpombaTujiPodpis, 0)
+            != 0)
+            write ("\n" + store.getValue (UiSettingKeys::uporabnikdolgoime) + ", " + receiptPlace() + ", "
                    + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d")) + "\n");
-        const auto fixed = store.getValue ("b_fiksna_opomba");
+        const auto fixed = store.getValue (InvoiceSettingKeys::bFiksnaOpomba);
         if (fixed.isNotEmpty())
             write ("\n" + fixed + "\n");
     }
 
     write ("\n" + tipRacunaFilterChoices().getCaptionFor (head.tip) + TRANS ("Print_Racun_issued_by") + " "
-           + store.getValue ("uporabnikdolgoime") + "\n\n");
+           + store.getValue (UiSettingKeys::uporabnikdolgoime) + "\n\n");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/windows/MostrelWindowSetup.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "ui/forms/ValButtonPropertyComponent.h"
 
 /**
@@ -40,7 +41,7 @@ public:
     void refresh() override;
 
     /** The setting that holds the digest. */
-    static constexpr const char* digestKey = "quickedit_password_digest";
+    static constexpr const char* digestKey = DocumentSettingKeys::quickeditPasswordDigest;
 
     juce::TextEditor& getPasswordField() noexcept { return passwordField; }
 

@@ -1,5 +1,6 @@
 #include "AppUiFixture.h"
 
+#include "app/AppSettingKeys.h"
 #include "app/IntroScreen.h"
 #include "app/MainContentComponent.h"
 #include "ui/windows/MainScreens.h"
@@ -165,12 +166,12 @@ TEST_F (MainWindowTest, theButtonsFillTwoColumnsUnderTheTabs)
     EXPECT_EQ (content.getButton (6)->getBounds(), juce::Rectangle<int> (416, 600 - strip + 2, 368, r - 2));
     EXPECT_EQ (content.getButton (10)->getY(), 600 - strip + 2 + 4 * (r + 2));
 
-    EXPECT_EQ (SettingsStore::current().getIntValue ("WindowWidth"), 800);
-    EXPECT_EQ (SettingsStore::current().getIntValue ("WindowHeight"), 600);
+    EXPECT_EQ (SettingsStore::current().getIntValue (AppSettingKeys::windowWidth), 800);
+    EXPECT_EQ (SettingsStore::current().getIntValue (AppSettingKeys::windowHeight), 600);
 
     content.setSize (65, 400);
     EXPECT_EQ (content.getButton (0)->getWidth(), 0);
-    EXPECT_EQ (SettingsStore::current().getIntValue ("WindowWidth"), 65);
+    EXPECT_EQ (SettingsStore::current().getIntValue (AppSettingKeys::windowWidth), 65);
 
     // The next main content opens at the stored size.
     MainContentComponent next;
@@ -186,8 +187,8 @@ TEST_F (MainWindowTest, theMainWindowOpensWhereItWasLeftAtTheLastStart)
     for (bool resizedWhileFramed : {false, true})
     {
         SCOPED_TRACE (resizedWhileFramed ? "resized while the manager frames it" : "left alone");
-        SettingsStore::current().removeValue ("WindowX");
-        SettingsStore::current().removeValue ("WindowY");
+        SettingsStore::current().removeValue (AppSettingKeys::windowX);
+        SettingsStore::current().removeValue (AppSettingKeys::windowY);
         for (int start : {1, 2})
         {
             auto window = std::make_unique<MostrelApplication::MainWindow> ("Mostrel");
@@ -285,7 +286,7 @@ TEST_F (MainWindowTest, theStoredLookIsInForceOnceTheTabsAreBuilt)
     };
     for (auto c : {Case{3, 3}, Case{7, 1}, Case{0, 1}})
     {
-        SettingsStore::current().setValue ("LookAndFeel", c.stored);
+        SettingsStore::current().setValue (AppSettingKeys::lookAndFeel, c.stored);
         log.clear();
         {
             MainContentComponent content;
@@ -299,7 +300,7 @@ TEST_F (MainWindowTest, theStoredLookIsInForceOnceTheTabsAreBuilt)
             EXPECT_EQ (&content.getTabbedArea()->getLookAndFeel(), &look);
             EXPECT_TRUE (log.contains ("Stil " + juce::String (c.written) + " je bil izbran")) << c.stored;
             EXPECT_TRUE (log.contains ("nov stil nastavljen"));
-            EXPECT_EQ (SettingsStore::current().getIntValue ("LookAndFeel"), c.written);
+            EXPECT_EQ (SettingsStore::current().getIntValue (AppSettingKeys::lookAndFeel), c.written);
             EXPECT_EQ (content.getTabbedArea()->getTabBarDepth(), (int) (2.0f * getScaledLabelFont (1.0f).getHeight()));
         }
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

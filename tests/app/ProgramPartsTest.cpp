@@ -3,6 +3,7 @@
 #include "app/ProgramLogger.h"
 #include "app/SingleInstance.h"
 #include "app/UpdateCheck.h"
+#include "data/settings/DataSettingKeys.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
 #include "data/system/MostrelPaths.h"
@@ -336,12 +337,12 @@ TEST (LocalServer, itsFactsAreTakenWhenTheSettingsNameNoOtherServer)
     ::chmod (info.getFullPathName().toRawUTF8(), 0600);
 
     auto& settings = SettingsStore::current();
-    settings.removeValue ("dbhost");
+    settings.removeValue (DataSettingKeys::dbhost);
     ASSERT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::taken);
-    EXPECT_EQ (settings.getValue ("dbhost"), "127.0.0.1");
-    EXPECT_EQ (settings.getValue ("dbport"), "40123");
-    EXPECT_EQ (settings.getValue ("dbname"), "mostrel");
-    EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbhost), "127.0.0.1");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbport), "40123");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbname), "mostrel");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbpassword), "s3cret-Pw");
     EXPECT_FALSE (settings.getFile().loadFileAsString().contains ("s3cret-Pw"));
 
     // The password is out of the file, which stays the user's own.
@@ -355,7 +356,7 @@ TEST (LocalServer, itsFactsAreTakenWhenTheSettingsNameNoOtherServer)
 
     // Taken again without a password: the stored one stays.
     EXPECT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::taken);
-    EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbpassword), "s3cret-Pw");
 }
 
 // A file the password cannot be taken out of (in a folder others can write,
@@ -371,9 +372,9 @@ TEST (LocalServer, aPasswordThatCannotBeRemovedFromTheFileIsSaid)
     info.replaceWithText ("host=127.0.0.1\nport=40123\nname=mostrel\nuser=mostrel\npassword=s3cret-Pw\n");
 
     auto& settings = SettingsStore::current();
-    settings.removeValue ("dbhost");
+    settings.removeValue (DataSettingKeys::dbhost);
     EXPECT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::passwordKept);
-    EXPECT_EQ (settings.getValue ("dbpassword"), "s3cret-Pw");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbpassword), "s3cret-Pw");
     EXPECT_TRUE (info.loadFileAsString().contains ("password=s3cret-Pw"));
     const auto message = LocalServerSettings::passwordKeptMessage (info);
     EXPECT_TRUE (message.contains (info.getFullPathName()));
@@ -387,11 +388,11 @@ TEST (LocalServer, aServerOfTheUsersOwnIsLeftAlone)
     info.replaceWithText ("host=127.0.0.1\nport=40123\nname=mostrel\nuser=mostrel\npassword=pw\n");
 
     auto& settings = SettingsStore::current();
-    settings.setValue ("dbhost", "db.winery.lan");
-    settings.setValue ("dbpassword", "theirs");
+    settings.setValue (DataSettingKeys::dbhost, "db.winery.lan");
+    settings.setValue (DataSettingKeys::dbpassword, "theirs");
     EXPECT_EQ (LocalServerSettings::apply (info, settings), LocalServerSettings::Result::otherServer);
-    EXPECT_EQ (settings.getValue ("dbhost"), "db.winery.lan");
-    EXPECT_EQ (settings.getValue ("dbpassword"), "theirs");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbhost), "db.winery.lan");
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbpassword), "theirs");
     EXPECT_TRUE (info.loadFileAsString().contains ("password=pw"));
 
     EXPECT_EQ (LocalServerSettings::apply (temp.folder.getChildFile ("missing"), settings),
@@ -404,9 +405,9 @@ TEST (LocalServer, aServerOfTheUsersOwnIsLeftAlone)
 TEST (CompanySettingOption, setsOnlyTheCompanySettingsTheUpgradeReadsAndSavesThem)
 {
     auto& settings = SettingsStore::current();
-    for (auto* key : {"b_telefon", "b_firma", "dbhost"})
+    for (auto* key : {"b_telefon", "b_firma", DataSettingKeys::dbhost})
         settings.removeValue (key);
-    settings.setValue ("dbhost", "server.example");
+    settings.setValue (DataSettingKeys::dbhost, "server.example");
 
     const juce::StringArray arguments{"--local-server",
                                       "x",
@@ -423,7 +424,7 @@ TEST (CompanySettingOption, setsOnlyTheCompanySettingsTheUpgradeReadsAndSavesThe
     const SettingsStore onDisk (settings.getFile());
     EXPECT_EQ (onDisk.getValue ("b_telefon"), "01 234 56 78");
     EXPECT_EQ (onDisk.getValue ("b_firma"), "Klet = Novak");
-    EXPECT_EQ (settings.getValue ("dbhost"), "server.example");
-    for (auto* key : {"b_telefon", "b_firma", "dbhost"})
+    EXPECT_EQ (settings.getValue (DataSettingKeys::dbhost), "server.example");
+    for (auto* key : {"b_telefon", "b_firma", DataSettingKeys::dbhost})
         settings.removeValue (key);
 }

@@ -1,5 +1,9 @@
 #include "AppUiFixture.h"
 
+#include "app/AppSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "print/PrintSettingKeys.h"
 
 #include "app/BackupButtonPropertyComponent.h"
@@ -14,6 +18,7 @@
 #include "print/ComPort.h"
 #include "tests/print/PrivateCupsServer.h"
 #include "tests/support/TestDatabase.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/forms/FolderButton.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/forms/MostrelFolderPropertyComponent.h"
@@ -59,7 +64,7 @@ protected:
     void SetUp() override
     {
         AppUiTest::SetUp();
-        settings().setValue ("posprinterdevice", "/dev/mostrel-test-printer");
+        settings().setValue (PrintSettingKeys::posprinterdevice, "/dev/mostrel-test-printer");
         parent.setSize (900, 700);
         page = std::make_unique<PropertiesMostrel> (&parent);
         parent.addAndMakeVisible (page.get());
@@ -130,41 +135,41 @@ TEST_F (SettingsPageTest, choicesWriteTheirValuesAtOnce)
 
 TEST_F (SettingsPageTest, theVatMethodChangesOnlyWhenTheUserSaysYes)
 {
-    settings().setValue ("metoda_obracuna", 1);
+    settings().setValue (InvoiceSettingKeys::metodaObracuna, 1);
 
     dialogs.thenAnswer (2);
-    page->getValue ("metoda_obracuna") = 2;
+    page->getValue (InvoiceSettingKeys::metodaObracuna) = 2;
     pump();
-    EXPECT_EQ (settings().getIntValue ("metoda_obracuna"), 1);
-    EXPECT_EQ ((int) page->getValue ("metoda_obracuna").getValue(), 1);
+    EXPECT_EQ (settings().getIntValue (InvoiceSettingKeys::metodaObracuna), 1);
+    EXPECT_EQ ((int) page->getValue (InvoiceSettingKeys::metodaObracuna).getValue(), 1);
     ASSERT_EQ (dialogs.getShown().size(), 1u);
     EXPECT_EQ (dialogs.getShown()[0].text, TRANS ("metoda_obracuna_opozorilo"));
 
     dialogs.thenAnswer (1);
-    page->getValue ("metoda_obracuna") = 2;
+    page->getValue (InvoiceSettingKeys::metodaObracuna) = 2;
     pump();
-    EXPECT_EQ (settings().getIntValue ("metoda_obracuna"), 2);
+    EXPECT_EQ (settings().getIntValue (InvoiceSettingKeys::metodaObracuna), 2);
     EXPECT_TRUE (log.contains ("nov nacin metoda_obracuna:2"));
     EXPECT_EQ (dialogs.getShown().size(), 2u);
 }
 
 TEST_F (SettingsPageTest, theFontSizeHoldsFromTheNextStart)
 {
-    page->getValue ("fontsize_mm") = 9;
+    page->getValue (UiSettingKeys::fontsizeMm) = 9;
     pump();
-    EXPECT_EQ (settings().getIntValue ("fontsize_mm"), 9);
+    EXPECT_EQ (settings().getIntValue (UiSettingKeys::fontsizeMm), 9);
     ASSERT_EQ (dialogs.getShown().size(), 1u);
     EXPECT_EQ (dialogs.getShown()[0].text, TRANS ("fontsize changed after restart"));
 }
 
 TEST_F (SettingsPageTest, aNewLookIsInstalledAtOnceAndOnlyAKnownOne)
 {
-    page->getValue ("LookAndFeel") = 2;
+    page->getValue (AppSettingKeys::lookAndFeel) = 2;
     pump();
     EXPECT_NE (dynamic_cast<juce::LookAndFeel_V3*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     EXPECT_EQ (dynamic_cast<LookAndFeel_Mostrel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     EXPECT_EQ (&parent.getLookAndFeel(), page->getCurrentLook());
-    EXPECT_EQ (settings().getIntValue ("LookAndFeel"), 2);
+    EXPECT_EQ (settings().getIntValue (AppSettingKeys::lookAndFeel), 2);
 
     auto* before = page->getCurrentLook();
     EXPECT_FALSE (page->changeLookAndFeel (9));
@@ -174,7 +179,7 @@ TEST_F (SettingsPageTest, aNewLookIsInstalledAtOnceAndOnlyAKnownOne)
 
 TEST_F (SettingsPageTest, thePasswordRowNeverShowsThePassword)
 {
-    settings().setValue ("dbpassword", "tajno-geslo");
+    settings().setValue (DataSettingKeys::dbpassword, "tajno-geslo");
     page = std::make_unique<PropertiesMostrel> (&parent);
     auto* row =
         findRow<MostrelText2PropertyComponent> (page->getPanel(), [] (auto& r) { return r.getKey() == "dbpassword"; });
@@ -208,7 +213,7 @@ TEST_F (SettingsPageTest, theSoftwareSuppliersNumberIsStoredInItsOneFormOrRefuse
     for (int i = 0; i < fiscalSection->getNumProperties(); ++i)
         inFiscalSection = inFiscalSection || fiscalSection->getProperty (i) == row;
     EXPECT_TRUE (inFiscalSection);
-    EXPECT_EQ (settings().getValue ("furs_software_supplier"), "") << "no number is invented";
+    EXPECT_EQ (settings().getValue (FiscalSettingKeys::fursSoftwareSupplier), "") << "no number is invented";
 
     auto* field = dynamic_cast<juce::TextPropertyComponent*> (row->getInnerComponent());
     ASSERT_NE (field, nullptr);
@@ -220,7 +225,7 @@ TEST_F (SettingsPageTest, theSoftwareSuppliersNumberIsStoredInItsOneFormOrRefuse
         field->setText (c.typed);
         pump();
         const juce::String expected = c.stored != nullptr ? c.stored : earlier;
-        EXPECT_EQ (settings().getValue ("furs_software_supplier"), expected);
+        EXPECT_EQ (settings().getValue (FiscalSettingKeys::fursSoftwareSupplier), expected);
         EXPECT_EQ (field->getText(), expected) << "the row shows what is stored";
         if (c.stored == nullptr)
         {
@@ -449,7 +454,7 @@ TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
     const auto logo = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("logo.png");
     const auto svg = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("jajce.svg");
 
-    settings().setValue ("backgroundfile", "old.png");
+    settings().setValue (UiSettingKeys::backgroundfile, "old.png");
     PNGFilenameButtonPropertyComponent background ("backgroundfile", "Background filename");
     auto* button = fileButtonOf (background);
     ASSERT_NE (button, nullptr);
@@ -466,7 +471,7 @@ TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
         dialogs.thenChoose (c.chosen);
         button->buttonClicked();
         pump();
-        EXPECT_EQ (settings().getValue ("backgroundfile"), "old.png") << c.chosen.getFullPathName();
+        EXPECT_EQ (settings().getValue (UiSettingKeys::backgroundfile), "old.png") << c.chosen.getFullPathName();
         ASSERT_EQ (dialogs.getShown().size(), before + 2);
         EXPECT_EQ (dialogs.getShown().back().text, juce::translate (c.message));
     }
@@ -474,7 +479,7 @@ TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
     dialogs.thenChoose (logo);
     button->buttonClicked();
     pump();
-    EXPECT_EQ (settings().getValue ("backgroundfile"), logo.getFullPathName());
+    EXPECT_EQ (settings().getValue (UiSettingKeys::backgroundfile), logo.getFullPathName());
     EXPECT_EQ (dialogs.getShown().back().text, TRANS ("changed after restart"));
 
     SVGFilenameButtonPropertyComponent printLogo ("logofile", "Logo filename");
@@ -482,7 +487,7 @@ TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
     dialogs.thenChoose (svg);
     fileButtonOf (printLogo)->buttonClicked();
     pump();
-    EXPECT_EQ (settings().getValue ("logofile"), svg.getFullPathName());
+    EXPECT_EQ (settings().getValue (UiSettingKeys::logofile), svg.getFullPathName());
     EXPECT_EQ (dialogs.getShown().size(), before + 1) << "no restart notice for the logo";
     EXPECT_TRUE (log.contains ("loading SVG file:" + svg.getFullPathName()));
 }

@@ -1,11 +1,20 @@
 #include "app/StartUp.h"
 
+#include "app/AppSettingKeys.h"
+#include "bank/BankSettingKeys.h"
+#include "cellar/CellarSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelPaths.h"
 #include "data/session/SQLtoXml.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestPartner.h"
+#include "ui/UiSettingKeys.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <functional>
 #include <sys/stat.h>
@@ -33,12 +42,13 @@ namespace
         explicit Winery (TestDatabase& db)
         {
             certificate.getFile().replaceWithText ("a PKCS#12 file");
-            settings().setValue ("p12_file", certificate.getFile().getFullPathName());
-            settings().setValue ("furs_password", "geslo");
-            settings().setValue ("eracun_cert", certificate.getFile().getFullPathName());
-            settings().setValue ("eracun_password", "geslo");
-            settings().setValue ("furs_software_supplier", "87654326");
-            for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+            settings().setValue (FiscalSettingKeys::p12File, certificate.getFile().getFullPathName());
+            settings().setValue (FiscalSettingKeys::fursPassword, "geslo");
+            settings().setValue (FiscalSettingKeys::eracunCert, certificate.getFile().getFullPathName());
+            settings().setValue (FiscalSettingKeys::eracunPassword, "geslo");
+            settings().setValue (FiscalSettingKeys::fursSoftwareSupplier, "87654326");
+            for (auto* key :
+                 {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
                 settings().removeValue (key);
 
             companyId = TestPartner (db, "Vinar d.o.o.")
@@ -54,10 +64,10 @@ namespace
                      + ")");
             registerId = std::stoi (db.value ("SELECT MAX(id) FROM blagajna"));
 
-            settings().setValue ("oznakapp.id", premisesId);
-            settings().setValue ("blagajnaid", registerId);
-            settings().setValue ("b_podjetje", companyId);
-            settings().setValue ("uporabnik:id", companyId);
+            settings().setValue (WarehouseSettingKeys::oznakappId, premisesId);
+            settings().setValue (WarehouseSettingKeys::blagajnaid, registerId);
+            settings().setValue (BankSettingKeys::bPodjetje, companyId);
+            settings().setValue (PartnerSettingKeys::uporabnikId, companyId);
         }
 
         juce::TemporaryFile certificate{".p12"};
@@ -114,7 +124,7 @@ TEST (StartUpDatabase, anEmptyDatabaseIsCreatedAfterTheUserAgrees)
     // A new database has the placeholder user and neither premises nor a
     // company: every step of setting up is missing, the user's too, and all
     // are named in one message in their order.
-    EXPECT_EQ (settings().getIntValue ("uporabnik:id"), 1);
+    EXPECT_EQ (settings().getIntValue (PartnerSettingKeys::uporabnikId), 1);
     EXPECT_EQ (StartUp::mainWindowTitle(), "Mostrel (neznan)");
     EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.002")), 1);
     EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.007")), 1);
@@ -158,7 +168,7 @@ TEST (StartUpDatabase, anEmptyDatabaseIsLeftAloneWhenTheUserDeclines)
 TEST (StartUpDatabase, wrongCredentialsShowTheDialogAndExitSendsNoFurtherQuery)
 {
     TestDatabase db;
-    settings().setValue ("dbpassword", "not-the-password");
+    settings().setValue (DataSettingKeys::dbpassword, "not-the-password");
 
     ScriptedDialogs dialogs;
     dialogs.thenAnswer (0);
@@ -175,10 +185,10 @@ TEST (StartUpDatabase, wrongCredentialsShowTheDialogAndExitSendsNoFurtherQuery)
     EXPECT_TRUE (box.text.contains ("Access denied for user")) << "the server's own reason: " << box.text;
     EXPECT_FALSE (box.text.contains ("not-the-password"));
     juce::StringArray expected;
-    expected.add (settings().getValue ("dbhost"));
-    expected.add (settings().getValue ("dbport"));
+    expected.add (settings().getValue (DataSettingKeys::dbhost));
+    expected.add (settings().getValue (DataSettingKeys::dbport));
     expected.add (juce::String (db.getName()));
-    expected.add (settings().getValue ("dbuser"));
+    expected.add (settings().getValue (DataSettingKeys::dbuser));
     expected.add ("not-the-password");
     EXPECT_EQ (box.values, expected);
 
@@ -194,15 +204,15 @@ TEST (StartUpDatabase, theConnectionDialogStoresWhatIsTypedAndTriesAgain)
     TestDatabase db;
     Winery winery (db);
     const auto password = juce::String (TestDatabase::server().password);
-    settings().setValue ("dbpassword", "wrong");
+    settings().setValue (DataSettingKeys::dbpassword, "wrong");
 
     ScriptedDialogs dialogs;
-    dialogs.thenEnter ({settings().getValue ("dbhost"), settings().getValue ("dbport"), juce::String (db.getName()),
-                        settings().getValue ("dbuser"), password});
+    dialogs.thenEnter ({settings().getValue (DataSettingKeys::dbhost), settings().getValue (DataSettingKeys::dbport),
+                        juce::String (db.getName()), settings().getValue (DataSettingKeys::dbuser), password});
 
     CompanyRecord company;
     ASSERT_TRUE (StartUp::checkDatabase (company));
-    EXPECT_EQ (settings().getValue ("dbpassword"), password);
+    EXPECT_EQ (settings().getValue (DataSettingKeys::dbpassword), password);
     ASSERT_TRUE (settings().saveIfNeeded());
     EXPECT_FALSE (MostrelPaths::settingsFile().loadFileAsString().contains (password));
     EXPECT_EQ (dialogs.getShown().size(), 1u);
@@ -263,7 +273,7 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
 {
     TestDatabase db;
     Winery winery (db);
-    settings().setValue ("uporabnik:id", 1); // the placeholder partner is a user too
+    settings().setValue (PartnerSettingKeys::uporabnikId, 1); // the placeholder partner is a user too
 
     {
         // It stays the user, and stands for nobody: the user is still to be set.
@@ -273,9 +283,9 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
         ASSERT_EQ (dialogs.getShown().size(), 1u);
         EXPECT_EQ (dialogs.getShown()[0].text, missingMessage ({{2, "ERROR.MAIN.003"}}));
 
-        EXPECT_EQ (settings().getIntValue ("uporabnik:id"), 1);
-        EXPECT_EQ (settings().getValue ("oznakapp"), "PP1");
-        EXPECT_EQ (settings().getValue ("blagajna"), "B1");
+        EXPECT_EQ (settings().getIntValue (PartnerSettingKeys::uporabnikId), 1);
+        EXPECT_EQ (settings().getValue (InvoiceSettingKeys::oznakapp), "PP1");
+        EXPECT_EQ (settings().getValue (InvoiceSettingKeys::blagajna), "B1");
         EXPECT_EQ (company.id, winery.companyId);
         EXPECT_EQ (company.facts.ime, "Vinar d.o.o.");
         EXPECT_EQ (company.facts.drzavaDolgo, juce::String (db.value ("SELECT ime FROM drzava WHERE id=185")));
@@ -283,22 +293,22 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
 
     // A stored user that is no user any more gives way to the newest one.
     db.exec ("UPDATE stranka SET tipstranke=8 WHERE id=1");
-    settings().setValue ("uporabnik:id", 1);
+    settings().setValue (PartnerSettingKeys::uporabnikId, 1);
     {
         ScriptedDialogs dialogs;
         SQLtoXml database;
         StartUp::selectUser (database);
         EXPECT_TRUE (dialogs.getShown().empty());
-        EXPECT_EQ (settings().getIntValue ("uporabnik:id"), winery.companyId);
-        EXPECT_EQ (settings().getValue ("uporabnik"), "Vinar d.o.o.");
-        EXPECT_EQ (settings().getValue ("uporabnikdolgoime"), "Vinar, vinska klet d.o.o.");
-        EXPECT_EQ (settings().getValue ("uporabnik:tax"), "12345678");
+        EXPECT_EQ (settings().getIntValue (PartnerSettingKeys::uporabnikId), winery.companyId);
+        EXPECT_EQ (settings().getValue (CellarSettingKeys::uporabnik), "Vinar d.o.o.");
+        EXPECT_EQ (settings().getValue (UiSettingKeys::uporabnikdolgoime), "Vinar, vinska klet d.o.o.");
+        EXPECT_EQ (settings().getValue (PartnerSettingKeys::uporabnikTax), "12345678");
     }
 
     // No premises: no register check; a company id of 1 is no company.
-    settings().setValue ("oznakapp.id", 0);
-    settings().setValue ("blagajnaid", 999);
-    settings().setValue ("b_podjetje", 1);
+    settings().setValue (WarehouseSettingKeys::oznakappId, 0);
+    settings().setValue (WarehouseSettingKeys::blagajnaid, 999);
+    settings().setValue (BankSettingKeys::bPodjetje, 1);
     {
         ScriptedDialogs dialogs;
         CompanyRecord company;
@@ -337,15 +347,19 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
     const Case cases[] = {
         {"set up whole", [] {}, {}},
         {"no FURS certificate file",
-         [] { settings().setValue ("p12_file", "/nonexistent/cert.p12"); },
+         [] { settings().setValue (FiscalSettingKeys::p12File, "/nonexistent/cert.p12"); },
          {{3, "ERROR.MAIN.009"}}},
-        {"no e-invoice password", [] { settings().setValue ("eracun_password", ""); }, {{3, "ERROR.MAIN.010"}}},
-        {"no software supplier", [] { settings().removeValue ("furs_software_supplier"); }, {{3, "ERROR.MAIN.011"}}},
+        {"no e-invoice password",
+         [] { settings().setValue (FiscalSettingKeys::eracunPassword, ""); },
+         {{3, "ERROR.MAIN.010"}}},
+        {"no software supplier",
+         [] { settings().removeValue (FiscalSettingKeys::fursSoftwareSupplier); },
+         {{3, "ERROR.MAIN.011"}}},
         {"a software supplier of 7 digits",
-         [] { settings().setValue ("furs_software_supplier", "8765432"); },
+         [] { settings().setValue (FiscalSettingKeys::fursSoftwareSupplier, "8765432"); },
          {{3, "ERROR.MAIN.011"}}},
         {"a software supplier whose last digit is not its check digit",
-         [] { settings().setValue ("furs_software_supplier", "87654321"); },
+         [] { settings().setValue (FiscalSettingKeys::fursSoftwareSupplier, "87654321"); },
          {{3, "ERROR.MAIN.011"}}},
         {"a fiscal folder others can write to",
          [&]
@@ -353,12 +367,12 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
              const juce::File open (openFolder);
              open.createDirectory();
              ::chmod (openFolder.c_str(), 0777);
-             settings().setValue ("xml_signed_dir", open.getFullPathName());
+             settings().setValue (FiscalSettingKeys::xmlSignedDir, open.getFullPathName());
          },
          {{3, "ERROR.MAIN.014"}},
          openFolder.c_str()},
         {"a software supplier written with SI",
-         [] { settings().setValue ("furs_software_supplier", " SI87654326"); },
+         [] { settings().setValue (FiscalSettingKeys::fursSoftwareSupplier, " SI87654326"); },
          {}},
         {"premises labelled with a blank",
          [&] { db.exec ("UPDATE fubprem SET oznakapp='PP 1'"); },
@@ -374,8 +388,8 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
         {"no premises, no company",
          []
          {
-             settings().setValue ("oznakapp.id", 0);
-             settings().setValue ("b_podjetje", 0);
+             settings().setValue (WarehouseSettingKeys::oznakappId, 0);
+             settings().setValue (BankSettingKeys::bPodjetje, 0);
          },
          {{1, "ERROR.MAIN.008"}, {4, "ERROR.MAIN.002"}, {5, "ERROR.MAIN.007"}}},
     };
@@ -404,19 +418,20 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
 TEST (StartUpSettings, aFirstStartWritesTheDefaultsAndTheFolderSeparator)
 {
     LogCapture log;
-    settings().removeValue ("resourcespath");
-    settings().removeValue ("dbport");
+    settings().removeValue (DataSettingKeys::resourcespath);
+    settings().removeValue (DataSettingKeys::dbport);
 
     ScriptedDialogs dialogs;
     dialogs.thenChoose (juce::File (MOSTREL_RESOURCES_DIR));
     const auto resources = StartUp::prepareSettings (settings());
 
     EXPECT_TRUE (log.contains ("extremelly old settings found"));
-    EXPECT_EQ (settings().getIntValue ("settings_version"), 1);
-    EXPECT_EQ (settings().getValue ("folder_nw"), "/");
-    EXPECT_EQ (settings().getValue ("dbport"), "3306");
+    EXPECT_EQ (settings().getIntValue (AppSettingKeys::settingsVersion), 1);
+    EXPECT_EQ (settings().getValue (DataSettingKeys::folderNw), "/");
+    EXPECT_EQ (settings().getValue (DataSettingKeys::dbport), "3306");
     EXPECT_EQ (resources, juce::File (MOSTREL_RESOURCES_DIR));
-    EXPECT_EQ (settings().getValue ("resourcespath"), juce::File (MOSTREL_RESOURCES_DIR).getFullPathName());
+    EXPECT_EQ (settings().getValue (DataSettingKeys::resourcespath),
+               juce::File (MOSTREL_RESOURCES_DIR).getFullPathName());
 
     // The second start is no first one.
     log.clear();
@@ -428,23 +443,24 @@ TEST (StartUpSettings, theResourcesFolderIsAskedForUntilItHoldsTheTranslation)
 {
     const auto empty = juce::File::createTempFile ("no-resources");
     ASSERT_TRUE (empty.createDirectory());
-    settings().setValue ("resourcespath", empty.getFullPathName());
+    settings().setValue (DataSettingKeys::resourcespath, empty.getFullPathName());
 
     {
         ScriptedDialogs dialogs;
         dialogs.thenChoose (empty).thenChoose (juce::File (MOSTREL_RESOURCES_DIR));
         EXPECT_EQ (StartUp::findResourcesFolder (settings()), juce::File (MOSTREL_RESOURCES_DIR));
         EXPECT_EQ (countShown (dialogs, TRANS ("Izbrana mapa ne vsebuje osnovnih podatkov programa.")), 1);
-        EXPECT_EQ (settings().getValue ("resourcespath"), juce::File (MOSTREL_RESOURCES_DIR).getFullPathName());
+        EXPECT_EQ (settings().getValue (DataSettingKeys::resourcespath),
+                   juce::File (MOSTREL_RESOURCES_DIR).getFullPathName());
     }
 
     // Cancel goes on with the folder it has, and keeps the setting.
-    settings().setValue ("resourcespath", empty.getFullPathName());
+    settings().setValue (DataSettingKeys::resourcespath, empty.getFullPathName());
     {
         ScriptedDialogs dialogs;
         dialogs.thenChoose ({});
         EXPECT_EQ (StartUp::findResourcesFolder (settings()), empty);
-        EXPECT_EQ (settings().getValue ("resourcespath"), empty.getFullPathName());
+        EXPECT_EQ (settings().getValue (DataSettingKeys::resourcespath), empty.getFullPathName());
     }
     empty.deleteRecursively();
 }

@@ -1,6 +1,8 @@
 #include "BankTestKit.h"
 
+#include "bank/BankSettingKeys.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 
 #include <sys/stat.h>
 
@@ -29,11 +31,11 @@ AjpesSettings::AjpesSettings (const juce::String& url, const juce::String& user,
     replyDir = folder.getChildFile ("ajpes");
 
     auto& settings = SettingsStore::current();
-    settings.setValue ("ajpes_url", url);
-    settings.setValue ("ajpes_username", user);
-    settings.setValue ("ajpes_password", password);
-    settings.setValue ("trusted_certificates_file", bankPki().rootCa().getFullPathName());
-    settings.setValue ("xml_ajpes_reply_dir", replyDir.getFullPathName());
+    settings.setValue (BankSettingKeys::ajpesUrl, url);
+    settings.setValue (BankSettingKeys::ajpesUsername, user);
+    settings.setValue (BankSettingKeys::ajpesPassword, password);
+    settings.setValue (FiscalSettingKeys::trustedCertificatesFile, bankPki().rootCa().getFullPathName());
+    settings.setValue (BankSettingKeys::xmlAjpesReplyDir, replyDir.getFullPathName());
 }
 
 AjpesSettings::~AjpesSettings()

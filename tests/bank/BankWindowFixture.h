@@ -2,6 +2,7 @@
 
 #include "tests/bank/StatementFixture.h"
 
+#include "bank/BankSettingKeys.h"
 #include "bank/BankaManager.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 
@@ -49,6 +50,7 @@ protected:
         return labels;
     }
 
-    static constexpr const char* keys[] = {"BankaManager:tip", "BankaManager:usecalendar", "BankaManager:startdate",
-                                           "BankaManager:enddate", "chooser_folder:bank_import"};
+    static constexpr const char* keys[] = {BankSettingKeys::bankaManagerTip, BankSettingKeys::bankaManagerUsecalendar,
+                                           BankSettingKeys::bankaManagerStartdate, BankSettingKeys::bankaManagerEnddate,
+                                           "chooser_folder:bank_import"};
 };

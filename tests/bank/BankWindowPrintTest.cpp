@@ -1,4 +1,5 @@
 #include "tests/bank/BankWindowFixture.h"
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "print/DesktopViewer.h"
@@ -16,7 +17,7 @@ namespace
             ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
             previews = juce::File::createTempFile ("mostrel-bank-print");
             previews.createDirectory();
-            SettingsStore::current().setValue ("tempfolder", previews.getFullPathName());
+            SettingsStore::current().setValue (PrintSettingKeys::tempfolder, previews.getFullPathName());
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
             myPS::registerAsPageTarget();
             myPrint::companySource = []
@@ -38,7 +39,7 @@ namespace
             PrintTargetFactory::install ({});
             DesktopViewer::setOpener ({});
             previews.deleteRecursively();
-            SettingsStore::current().removeValue ("tempfolder");
+            SettingsStore::current().removeValue (PrintSettingKeys::tempfolder);
             BankWindowTest::TearDown();
         }
 

@@ -1,4 +1,5 @@
 #include "tests/bank/BankWindowFixture.h"
+#include "bank/BankSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 #include "tests/support/ClockBracket.h"
 
@@ -84,7 +85,7 @@ TEST_F (BankWindowTest, opensOnTypeZeroTodayAndEmptyAndReopensAsItWasClosed)
 
     for (int stored : {3, -1, 1})
     {
-        SettingsStore::current().setValue ("BankaManager:tip", stored);
+        SettingsStore::current().setValue (BankSettingKeys::bankaManagerTip, stored);
         BankaManager window;
         EXPECT_EQ (window.getType(), 0) << stored;
         EXPECT_NE (window.getReport(), nullptr) << stored;
@@ -325,7 +326,7 @@ TEST_F (BankWindowTest, answersItsWindowCommands)
     }
     mwindow->closeMW();
     pump();
-    EXPECT_EQ (DateTime (SettingsStore::current().getValue ("BankaManager:startdate")).dayStartSql(),
+    EXPECT_EQ (DateTime (SettingsStore::current().getValue (BankSettingKeys::bankaManagerStartdate)).dayStartSql(),
                "2024-05-01 00:00:00")
         << "closing the window stores its period";
     EXPECT_EQ (dialogs.getUnexpected(), 0);

@@ -10,6 +10,7 @@
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/windows/MostrelWindow.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 /** Issued invoices of partner 30 listed by the invoice search (premises 3,
     register 5, year 2024), the partner's account 40, and bank transactions of
@@ -25,8 +26,8 @@ protected:
         db.exec ("INSERT INTO iban (id, stranka, banka, iban, active) VALUES (40, 30, 1, 'SI56263300012039086', 1)");
 
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", 3);
-        settings.setValue ("blagajnaid", 5);
+        settings.setValue (WarehouseSettingKeys::oznakappId, 3);
+        settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
         for (auto* suffix : {":tip", ":tip2", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava", ":trg",
                              ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok"})
             settings.removeValue (juce::String ("PregledBazeRacun") + suffix);

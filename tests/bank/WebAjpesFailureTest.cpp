@@ -1,5 +1,6 @@
 #include "BankTestKit.h"
 
+#include "bank/BankSettingKeys.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
@@ -199,7 +200,7 @@ namespace
             juce::String text, logLine;
         };
         const Case cases[] = {
-            {"no folder set", [] { SettingsStore::current().setValue ("xml_ajpes_reply_dir", ""); },
+            {"no folder set", [] { SettingsStore::current().setValue (BankSettingKeys::xmlAjpesReplyDir, ""); },
              "Error: the folder of the Ajpes cookie file is not set!",
              "<WebAjpes::WebAjpes> ERROR: xml_ajpes_reply_dir is not set"},
             {"the folder is a file", [&] { ASSERT_TRUE (settings.replyDir.replaceWithText ("x")); }, refused,
@@ -219,7 +220,7 @@ namespace
             SCOPED_TRACE (c.name);
             settings.replyDir.deleteRecursively();
             settings.replyDir.deleteFile();
-            SettingsStore::current().setValue ("xml_ajpes_reply_dir", settings.replyDir.getFullPathName());
+            SettingsStore::current().setValue (BankSettingKeys::xmlAjpesReplyDir, settings.replyDir.getFullPathName());
             c.prepare();
 
             LogCapture log;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "cellar/Glavna.h"
+#include "cellar/CellarSettingKeys.h"
 #include "cellar/ItemTransfer.h"
 #include "cellar/WineTransfer.h"
 #include "data/session/LockedSection.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestDatabase.h"
@@ -26,8 +28,8 @@ protected:
     CellarTest()
     {
         // No user chosen, as on a new installation.
-        SettingsStore::current().removeValue ("uporabnik:id");
-        SettingsStore::current().removeValue ("uporabnik");
+        SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
+        SettingsStore::current().removeValue (CellarSettingKeys::uporabnik);
         TestCellar (db, "Klet").id (1).insert();
         db.exec ("INSERT INTO skladisce (id, ime) VALUES (1, 'Glavno'), (2, 'Trgovina'), (3, 'Zunanje')");
     }

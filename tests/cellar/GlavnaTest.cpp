@@ -1,9 +1,11 @@
 #include "CellarFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "cellar/Glavna.h"
 #include "cellar/Workstation.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/support/TestPartner.h"
 
 namespace
@@ -29,12 +31,12 @@ TEST_F (CellarTest, journalRowHoldsTheDatesTheUserAndTheNoteAsGiven)
     for (auto c : {Case{"2025-04-03", 0, "it's C:\\klet\\"}, Case{"2025-04-03 17:45:12", 7, "Pretok ' \\' \"x\""}})
     {
         SCOPED_TRACE (c.datum);
-        settings.removeValue ("uporabnik:id");
-        settings.removeValue ("uporabnik");
+        settings.removeValue (PartnerSettingKeys::uporabnikId);
+        settings.removeValue (CellarSettingKeys::uporabnik);
         if (c.userId > 0)
         {
-            settings.setValue ("uporabnik:id", c.userId);
-            settings.setValue ("uporabnik", "Marija");
+            settings.setValue (PartnerSettingKeys::uporabnikId, c.userId);
+            settings.setValue (CellarSettingKeys::uporabnik, "Marija");
         }
 
         const auto before = juce::Time::getCurrentTime().toMilliseconds() / 1000;
@@ -117,7 +119,7 @@ TEST_F (CellarTest, workstationIdentifierIsStableAndNeverTheRawMachineId)
     EXPECT_FALSE (kept.isEmpty());
     EXPECT_NE (kept, fromId);
     EXPECT_EQ (Workstation::identifierFrom (missing), kept);
-    EXPECT_EQ (SettingsStore::current().getValue ("Workstation:hash"), kept);
+    EXPECT_EQ (SettingsStore::current().getValue (CellarSettingKeys::workstationHash), kept);
     folder.deleteRecursively();
 }
 

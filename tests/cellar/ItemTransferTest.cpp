@@ -1,5 +1,6 @@
 #include "CellarFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "cellar/ItemTransfer.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
@@ -103,7 +104,7 @@ namespace
                 db.exec ("UPDATE hramba SET pozx=110, pozy=80 WHERE skladisce=2 AND active=1 ORDER BY id LIMIT 1");
             db.exec (
                 "UPDATE hramba SET pozx=1100 WHERE skladisce=2 AND active=1 AND pozy=5000 ORDER BY id DESC LIMIT 1");
-            settings.setValue ("dostavniplac", c.deliveryPlace);
+            settings.setValue (CellarSettingKeys::dostavniplac, c.deliveryPlace);
 
             const int made = addArticle (2, 1);
             int id = 0;
@@ -112,7 +113,7 @@ namespace
             EXPECT_EQ (text ("SELECT pozx, pozy FROM hramba WHERE id=" + std::to_string (id)), c.place);
             EXPECT_EQ (text ("SELECT stevilo, active FROM hramba WHERE id=" + std::to_string (id)), "0:0");
         }
-        settings.removeValue ("dostavniplac");
+        settings.removeValue (CellarSettingKeys::dostavniplac);
 
         // A lot that exists, active or not, is returned unchanged.
         const int existing = addLot (1, article, 4, 7, 330, 80, 0);

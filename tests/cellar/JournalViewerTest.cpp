@@ -1,6 +1,7 @@
 #include "MarkedTranslations.h"
 
 #include "app/MainContentComponent.h"
+#include "data/settings/DataSettingKeys.h"
 #include "ui/windows/MainScreens.h"
 #include "app/MostrelTabbedComponent.h"
 #include "cellar/CellarScreens.h"
@@ -282,7 +283,7 @@ namespace
         ASSERT_TRUE (waitForPage (text()));
 
         const ClosedPort closed;
-        SettingsStore::current().setValue ("dbport", closed.getPort());
+        SettingsStore::current().setValue (DataSettingKeys::dbport, closed.getPort());
 
         ASSERT_TRUE (load());
         EXPECT_EQ (lines(), M::mark ("Connection to database failed. Please check username and password."));

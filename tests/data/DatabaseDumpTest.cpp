@@ -3,6 +3,7 @@
 #include "data/dump/DatabaseRestore.h"
 #include "data/dump/DumpStatementCheck.h"
 #include "data/session/SQLtoXml.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -266,7 +267,7 @@ TEST (DatabaseDumpTest, failedBackupKeepsThePreviousOne)
     const auto file = tempFile ("keep.db");
     file.replaceWithText ("previous backup");
 
-    SettingsStore::current().setValue ("dbname", "no_such_database_here");
+    SettingsStore::current().setValue (DataSettingKeys::dbname, "no_such_database_here");
     EXPECT_FALSE (backup (file));
     EXPECT_EQ (file.loadFileAsString(), "previous backup");
     EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".partial").exists());
@@ -517,8 +518,8 @@ TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
     target.exec ("GRANT ALL ON `" + juce::String (target.getName()).replace ("_", "\\_").toStdString() + "`.* TO '"
                  + user + "'@'" + server.host + "'");
     auto& settings = SettingsStore::current();
-    settings.setValue ("dbuser", juce::String (user));
-    settings.setValue ("dbpassword", "Limited-pw-1");
+    settings.setValue (DataSettingKeys::dbuser, juce::String (user));
+    settings.setValue (DataSettingKeys::dbpassword, "Limited-pw-1");
 
     LogCapture log;
     juce::String problem;

@@ -1,4 +1,5 @@
 #include "TranslationFixture.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelLanguage.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
@@ -17,12 +18,12 @@ namespace
                          .getNonexistentChildFile ("mostrel-res", "", false);
             folder.createDirectory();
             auto& s = SettingsStore::current();
-            oldPath = s.getValue ("resourcespath");
-            s.setValue ("resourcespath", folder.getFullPathName());
+            oldPath = s.getValue (DataSettingKeys::resourcespath);
+            s.setValue (DataSettingKeys::resourcespath, folder.getFullPathName());
         }
         ~ResourcesFolder()
         {
-            SettingsStore::current().setValue ("resourcespath", oldPath);
+            SettingsStore::current().setValue (DataSettingKeys::resourcespath, oldPath);
             folder.deleteRecursively();
             juce::LocalisedStrings::setCurrentMappings (nullptr);
         }

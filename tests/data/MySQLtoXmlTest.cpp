@@ -1,6 +1,7 @@
 #include "data/session/LockedSection.h"
 #include "data/session/MySQLtoXml.h"
 #include "data/session/SQLtoXml.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
@@ -336,9 +337,9 @@ TEST (ConnectionTest, failedConnectReportsAndNeverLogsThePassword)
     TestDatabase db (TestDatabase::Contents::empty);
     LogCapture log;
     auto& settings = SettingsStore::current();
-    const auto rightPassword = settings.getValue ("dbpassword");
+    const auto rightPassword = settings.getValue (DataSettingKeys::dbpassword);
 
-    settings.setValue ("dbpassword", "Wrong-Secret-4711");
+    settings.setValue (DataSettingKeys::dbpassword, "Wrong-Secret-4711");
     {
         MySQLtoXml data;
         EXPECT_FALSE (data.sqlQueryNA ("DO 1"));
@@ -349,7 +350,7 @@ TEST (ConnectionTest, failedConnectReportsAndNeverLogsThePassword)
     }
     EXPECT_TRUE (log.contains ("Access denied"));
 
-    settings.setValue ("dbpassword", rightPassword);
+    settings.setValue (DataSettingKeys::dbpassword, rightPassword);
     {
         MySQLtoXml data;
         EXPECT_TRUE (data.sqlQueryNA ("DO 1"));

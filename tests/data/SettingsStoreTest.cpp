@@ -1,9 +1,14 @@
 #include "data/system/MostrelPaths.h"
+#include "app/AppSettingKeys.h"
+#include "bank/BankSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/PrivateFiles.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SettingsSandbox.h"
+#include "ui/UiSettingKeys.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -25,17 +30,18 @@ TEST (SettingsStoreTest, passwordStoredInClearIsReadThenRewrittenProtected)
                           "  <VALUE name=\"dbhost\" val=\"db.local\"/>\n</PROPERTIES>\n");
 
     auto& store = sandbox.reopen();
-    EXPECT_EQ (store.getValue ("dbpassword"), "Sekret-geslo-42");
-    EXPECT_EQ (store.getValue ("dbhost"), "db.local");
+    EXPECT_EQ (store.getValue (DataSettingKeys::dbpassword), "Sekret-geslo-42");
+    EXPECT_EQ (store.getValue (DataSettingKeys::dbhost), "db.local");
     EXPECT_FALSE (sandbox.readFileText().contains ("Sekret-geslo-42"));
 
     // Survives a reopen, and only the protected form is on disk.
     auto& again = sandbox.reopen();
-    EXPECT_EQ (again.getValue ("dbpassword"), "Sekret-geslo-42");
+    EXPECT_EQ (again.getValue (DataSettingKeys::dbpassword), "Sekret-geslo-42");
 
-    again.setValue ("furs_password", juce::String::fromUTF8 ("\xC5\xA1ifra \"<&>\""));
+    again.setValue (FiscalSettingKeys::fursPassword, juce::String::fromUTF8 ("\xC5\xA1ifra \"<&>\""));
     again.saveIfNeeded();
-    EXPECT_EQ (sandbox.reopen().getValue ("furs_password"), juce::String::fromUTF8 ("\xC5\xA1ifra \"<&>\""));
+    EXPECT_EQ (sandbox.reopen().getValue (FiscalSettingKeys::fursPassword),
+               juce::String::fromUTF8 ("\xC5\xA1ifra \"<&>\""));
     EXPECT_FALSE (sandbox.readFileText().contains ("ifra"));
 
     struct stat st
@@ -52,7 +58,7 @@ TEST (SettingsStoreTest, protectedValueFromAnotherKeyIsNotMistakenForOurs)
 {
     SettingsSandbox sandbox;
     auto& store = sandbox.getStore();
-    store.setValue ("ajpes_password", "one");
+    store.setValue (BankSettingKeys::ajpesPassword, "one");
     store.saveIfNeeded();
     const auto stored = juce::parseXML (sandbox.readFileText());
     ASSERT_NE (stored, nullptr);
@@ -61,7 +67,7 @@ TEST (SettingsStoreTest, protectedValueFromAnotherKeyIsNotMistakenForOurs)
     // never as some other text.
     MostrelPaths::settingsFile().getSiblingFile ("Mostrel.key").deleteFile();
     auto& reopened = sandbox.reopen();
-    EXPECT_NE (reopened.getValue ("ajpes_password"), "one");
+    EXPECT_NE (reopened.getValue (BankSettingKeys::ajpesPassword), "one");
 }
 
 TEST (SettingsStoreTest, passwordsWithoutTheirKeyAreReportedOnceAndKeptAsTheyStand)
@@ -69,8 +75,8 @@ TEST (SettingsStoreTest, passwordsWithoutTheirKeyAreReportedOnceAndKeptAsTheySta
     LogCapture log;
     SettingsSandbox sandbox;
     auto& store = sandbox.getStore();
-    store.setValue ("dbpassword", "Geslo-baze-1");
-    store.setValue ("furs_password", "Geslo-furs-2");
+    store.setValue (DataSettingKeys::dbpassword, "Geslo-baze-1");
+    store.setValue (FiscalSettingKeys::fursPassword, "Geslo-furs-2");
     store.saveIfNeeded();
     const auto storedText = sandbox.readFileText();
     const auto keyFile = MostrelPaths::settingsFile().getSiblingFile ("Mostrel.key");
@@ -89,16 +95,16 @@ TEST (SettingsStoreTest, passwordsWithoutTheirKeyAreReportedOnceAndKeptAsTheySta
         lost.sort (false);
         EXPECT_EQ (lost, juce::StringArray ({"dbpassword", "furs_password"}));
         EXPECT_EQ (log.count ("must be entered again: "), 1);
-        EXPECT_TRUE (reopened.getValue ("dbpassword").isEmpty());
+        EXPECT_TRUE (reopened.getValue (DataSettingKeys::dbpassword).isEmpty());
         EXPECT_EQ (sandbox.readFileText(), storedText); // not wrapped again
     }
 
     // A value entered again is stored under a new key and is no longer lost.
     auto& store2 = SettingsStore::current();
-    store2.setValue ("dbpassword", "Novo-geslo-3");
+    store2.setValue (DataSettingKeys::dbpassword, "Novo-geslo-3");
     EXPECT_EQ (store2.getLostSecrets(), juce::StringArray ("furs_password"));
     EXPECT_EQ (keyFile.getSize(), 32);
-    EXPECT_EQ (sandbox.reopen().getValue ("dbpassword"), "Novo-geslo-3");
+    EXPECT_EQ (sandbox.reopen().getValue (DataSettingKeys::dbpassword), "Novo-geslo-3");
     EXPECT_FALSE (log.getText().contains ("Geslo"));
 }
 
@@ -114,10 +120,10 @@ TEST (SettingsStoreTest, damagedFileIsKeptAsideNotOverwritten)
     auto& store = sandbox.reopen();
     ASSERT_TRUE (store.getSetAsideFile().existsAsFile());
     EXPECT_EQ (store.getSetAsideFile().loadFileAsString(), damaged);
-    EXPECT_FALSE (store.containsKey ("dbhost"));
+    EXPECT_FALSE (store.containsKey (DataSettingKeys::dbhost));
     EXPECT_TRUE (log.contains ("ERROR: settings file is damaged, kept as"));
 
-    store.setValue ("dbhost", "new");
+    store.setValue (DataSettingKeys::dbhost, "new");
     store.saveIfNeeded();
     EXPECT_EQ (store.getSetAsideFile().loadFileAsString(), damaged);
 }
@@ -126,21 +132,21 @@ TEST (SettingsStoreTest, valuesAreTextReadAsNumbersAndKeysAreCaseSensitive)
 {
     SettingsSandbox sandbox;
     auto& store = sandbox.getStore();
-    store.setValue ("dbport", "3306");
-    store.setValue ("fontsize_mm", 6.5);
-    EXPECT_EQ (store.getIntValue ("dbport"), 3306);
-    EXPECT_DOUBLE_EQ (store.getDoubleValue ("fontsize_mm"), 6.5);
+    store.setValue (DataSettingKeys::dbport, "3306");
+    store.setValue (UiSettingKeys::fontsizeMm, 6.5);
+    EXPECT_EQ (store.getIntValue (DataSettingKeys::dbport), 3306);
+    EXPECT_DOUBLE_EQ (store.getDoubleValue (UiSettingKeys::fontsizeMm), 6.5);
     EXPECT_FALSE (store.containsKey ("DBPORT"));
     EXPECT_EQ (store.getIntValue ("missing", 7), 7);
     EXPECT_EQ (store.getValue ("missing", "d"), "d");
 
-    store.setValue ("invoicesdir", "");
-    EXPECT_TRUE (store.containsKey ("invoicesdir"));
-    EXPECT_EQ (store.getValue ("invoicesdir", "default"), "");
+    store.setValue (AppSettingKeys::invoicesdir, "");
+    EXPECT_TRUE (store.containsKey (AppSettingKeys::invoicesdir));
+    EXPECT_EQ (store.getValue (AppSettingKeys::invoicesdir, "default"), "");
 
     EXPECT_TRUE (store.needsToBeSaved());
     store.saveIfNeeded();
-    EXPECT_EQ (sandbox.reopen().getIntValue ("dbport"), 3306);
+    EXPECT_EQ (sandbox.reopen().getIntValue (DataSettingKeys::dbport), 3306);
 }
 
 TEST (SettingsStoreTest, theFileAndItsCopyWhileWrittenAreTheUsersAloneFromTheFirstByteAndAnOlderFileIsNarrowed)
@@ -171,7 +177,7 @@ TEST (SettingsStoreTest, theFileAndItsCopyWhileWrittenAreTheUsersAloneFromTheFir
     FileModeWatcher watcher (folder);
     for (int round = 0; round < 3; ++round)
     {
-        store.setValue ("dbname", "vino" + juce::String (round));
+        store.setValue (DataSettingKeys::dbname, "vino" + juce::String (round));
         ASSERT_TRUE (store.saveIfNeeded());
     }
     const auto sights = watcher.finish();
@@ -182,8 +188,8 @@ TEST (SettingsStoreTest, theFileAndItsCopyWhileWrittenAreTheUsersAloneFromTheFir
     EXPECT_EQ (modeOf (file), 0600);
     for (const auto& left : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
         EXPECT_TRUE (left == file || left == file.withFileExtension ("key")) << "left behind: " << left.getFileName();
-    EXPECT_EQ (sandbox.reopen().getValue ("dbname"), "vino2");
-    EXPECT_EQ (sandbox.getStore().getValue ("dbhost"), "db.local");
+    EXPECT_EQ (sandbox.reopen().getValue (DataSettingKeys::dbname), "vino2");
+    EXPECT_EQ (sandbox.getStore().getValue (DataSettingKeys::dbhost), "db.local");
 }
 
 TEST (SettingsStoreTest, aValueComesBackAsTheTextItWasWhateverItStartsWith)
@@ -249,10 +255,10 @@ TEST (SettingsStoreTest, aSettingsFileInAFolderOthersCanWriteIsNotWrittenAndTheF
     const auto file = shared.getChildFile ("Mostrel.settings");
     {
         SettingsStore store (file);
-        store.setValue ("dbhost", "db.local");
+        store.setValue (DataSettingKeys::dbhost, "db.local");
         EXPECT_FALSE (store.saveIfNeeded());
         EXPECT_TRUE (store.getLastSaveError().contains ("others can write")) << store.getLastSaveError();
-        store.removeValue ("dbhost");
+        store.removeValue (DataSettingKeys::dbhost);
     }
     struct stat st
     {
@@ -266,7 +272,7 @@ TEST (SettingsStoreTest, aSettingsFileInAFolderOthersCanWriteIsNotWrittenAndTheF
 TEST (SettingsStoreTest, whatAnInterruptedSaveLeftIsRemovedAndAnOlderKeyFileNarrowed)
 {
     SettingsSandbox sandbox;
-    sandbox.getStore().setValue ("dbpassword", "geslo");
+    sandbox.getStore().setValue (DataSettingKeys::dbpassword, "geslo");
     ASSERT_TRUE (sandbox.getStore().saveIfNeeded());
     SettingsStore::install (nullptr);
 
@@ -287,7 +293,7 @@ TEST (SettingsStoreTest, whatAnInterruptedSaveLeftIsRemovedAndAnOlderKeyFileNarr
     };
     ASSERT_EQ (::stat (key.getFullPathName().toRawUTF8(), &st), 0);
     EXPECT_EQ (st.st_mode & 07777, 0600u);
-    EXPECT_EQ (store.getValue ("dbpassword"), "geslo");
+    EXPECT_EQ (store.getValue (DataSettingKeys::dbpassword), "geslo");
 }
 
 TEST (SettingsStoreTest, onAFullFileSystemTheChangeIsToldAndTheNextStartHasTheOldValue)
@@ -378,7 +384,7 @@ TEST (SettingsStoreTest, somethingThatIsNoFileAtTheSettingsPathIsRefusedWithoutO
         }
         auto store = opening.get();
         EXPECT_TRUE (store->getOpenProblem().contains (file.getFullPathName())) << store->getOpenProblem();
-        store->setValue ("dbhost", "x");
+        store->setValue (DataSettingKeys::dbhost, "x");
         EXPECT_FALSE (store->saveIfNeeded());
 
         struct stat after = {};

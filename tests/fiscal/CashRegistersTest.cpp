@@ -6,7 +6,9 @@
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
 #include "fiscal/PregledBazeBlagajna.h"
 #include "fiscal/PregledBazeProstor.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/support/PostingRollback.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -99,8 +101,8 @@ TEST_F (CashRegisters, aLabelIsUniqueWithinItsPremisesOverAllItsRegisters)
         closeWindows();
         freshDatabase();
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", c.premisesSetting);
-        settings.setValue ("oznakapp", c.premisesSetting > 0 ? "PP1" : "");
+        settings.setValue (WarehouseSettingKeys::oznakappId, c.premisesSetting);
+        settings.setValue (InvoiceSettingKeys::oznakapp, c.premisesSetting > 0 ? "PP1" : "");
         ScriptedDialogs script;
 
         auto* list = pressOnList (c.selected, c.command);
@@ -168,8 +170,8 @@ TEST_F (CashRegisters, aLabelTheServiceWouldRefuseIsRefusedWithTheRule)
         SCOPED_TRACE (c.label);
         closeWindows();
         freshDatabase();
-        settings.setValue ("oznakapp.id", 10);
-        settings.setValue ("oznakapp", "PP1");
+        settings.setValue (WarehouseSettingKeys::oznakappId, 10);
+        settings.setValue (InvoiceSettingKeys::oznakapp, "PP1");
         ScriptedDialogs script;
 
         auto* list = pressOnList (nullptr, 6);
@@ -203,9 +205,9 @@ TEST_F (CashRegisters, aLabelTheServiceWouldRefuseIsRefusedWithTheRule)
 TEST_F (CashRegisters, aRegisterAddedInTheEditingWindowIsPickedThere)
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("oznakapp.id", 10);
-    settings.setValue ("oznakapp", "PP1");
-    settings.setValue ("blagajna", "");
+    settings.setValue (WarehouseSettingKeys::oznakappId, 10);
+    settings.setValue (InvoiceSettingKeys::oznakapp, "PP1");
+    settings.setValue (InvoiceSettingKeys::blagajna, "");
     ScriptedDialogs script;
 
     auto* list = pressOnList (nullptr, 6);
@@ -221,8 +223,8 @@ TEST_F (CashRegisters, aRegisterAddedInTheEditingWindowIsPickedThere)
     EXPECT_EQ (added->getStringAttribute ("oznaka"), "K1");
     ASSERT_TRUE (press (listWindow(), 7)) << "the editing window has Select";
     pump();
-    EXPECT_EQ (settings.getValue ("blagajna"), "K1");
-    EXPECT_EQ (settings.getIntValue ("blagajnaid"),
+    EXPECT_EQ (settings.getValue (InvoiceSettingKeys::blagajna), "K1");
+    EXPECT_EQ (settings.getIntValue (WarehouseSettingKeys::blagajnaid),
                std::stoi (db->value ("SELECT id FROM blagajna WHERE oznaka='K1'")));
     EXPECT_EQ (picker->childWindow.get(), nullptr) << "the pick closes the list";
 
@@ -348,8 +350,8 @@ TEST_F (CashRegisters, thePremisesRowOfTheFormChangesOnlyTheFormsPremises)
     EXPECT_EQ (premisesRow.childWindow.get(), nullptr);
     EXPECT_EQ (premisesRow.getButtonText(), "REG");
     EXPECT_EQ (form->getProstor (1).id, 12);
-    EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), 10) << "the settings stay";
-    EXPECT_EQ (SettingsStore::current().getValue ("oznakapp"), "PP1");
+    EXPECT_EQ (SettingsStore::current().getIntValue (WarehouseSettingKeys::oznakappId), 10) << "the settings stay";
+    EXPECT_EQ (SettingsStore::current().getValue (InvoiceSettingKeys::oznakapp), "PP1");
 
     ASSERT_TRUE (press (dynamic_cast<MostrelWindow*> (list->childWindow.get()), 1));
     pump();

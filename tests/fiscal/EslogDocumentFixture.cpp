@@ -1,8 +1,11 @@
 #include "EslogDocumentFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/support/TestCompany.h"
 #include "tests/support/TestDocument.h"
+#include "ui/UiSettingKeys.h"
 
 void EslogDocumentTest::SetUp()
 {
@@ -28,7 +31,7 @@ void EslogDocumentTest::TearDown()
 {
     TestCompany::forget();
     auto& settings = SettingsStore::current();
-    for (const auto* key : {"b_fiksna_opomba", "uporabnik", "b_drugo"})
+    for (const auto* key : {InvoiceSettingKeys::bFiksnaOpomba, CellarSettingKeys::uporabnik, UiSettingKeys::bDrugo})
         settings.removeValue (key);
     EslogTest::TearDown();
 }

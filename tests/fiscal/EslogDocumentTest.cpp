@@ -1,12 +1,15 @@
 #include "EslogDocumentFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "fiscal/ESlog.h"
 #include "fiscal/Postavke.h"
 #include "fiscal/Povzetek.h"
 #include "fiscal/Zneski.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/support/LogCapture.h"
+#include "ui/UiSettingKeys.h"
 
 namespace
 {
@@ -170,9 +173,9 @@ TEST_F (EslogDocumentTest, theTextBlocksFollowTheNotesAndTheSettings)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        settings.setValue ("b_fiksna_opomba", c.fiksna);
-        settings.setValue ("uporabnik", c.uporabnik);
-        settings.setValue ("b_drugo", c.drugo);
+        settings.setValue (InvoiceSettingKeys::bFiksnaOpomba, c.fiksna);
+        settings.setValue (CellarSettingKeys::uporabnik, c.uporabnik);
+        settings.setValue (UiSettingKeys::bDrugo, c.drugo);
         auto podatki = addInvoice ({{"1", "10", "0", 7}});
         podatki.opombe = c.opombe;
         const auto document = ESlog::buildDocument (podatki);

@@ -3,6 +3,7 @@
 #include "FiscalTestKit.h"
 #include "data/settings/SettingsStore.h"
 #include "fiscal/FiscalServices.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "invoices/FiscalService.h"
 #include "invoices/Racun.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -56,7 +57,7 @@ namespace
             }
             useCertificate (TestPki::Company::standard);
             if (!c.certificateSet)
-                SettingsStore::current().removeValue ("eracun_cert");
+                SettingsStore::current().removeValue (FiscalSettingKeys::eracunCert);
 
             const auto podatki = issuedByEInvoice();
             db->exec ("UPDATE racun SET nacinplacila=6 WHERE id=" + std::to_string (podatki.racun));

@@ -2,6 +2,7 @@
 
 #include "FiscalTestKit.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 
 void EslogSigningTest::SetUp()
 {
@@ -13,15 +14,16 @@ void EslogSigningTest::SetUp()
     signedDir.createDirectory();
 
     auto& settings = SettingsStore::current();
-    settings.setValue ("xml_eracun_eslog_dir", eslogDir.getFullPathName());
-    settings.setValue ("xml_eracun_signed_eslog_dir", signedDir.getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlEracunEslogDir, eslogDir.getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlEracunSignedEslogDir, signedDir.getFullPathName());
     useCertificate (TestPki::Company::standard);
 }
 
 void EslogSigningTest::TearDown()
 {
     auto& settings = SettingsStore::current();
-    for (const auto* key : {"eracun_cert", "eracun_password", "xml_eracun_eslog_dir", "xml_eracun_signed_eslog_dir"})
+    for (const auto* key : {FiscalSettingKeys::eracunCert, FiscalSettingKeys::eracunPassword,
+                            FiscalSettingKeys::xmlEracunEslogDir, FiscalSettingKeys::xmlEracunSignedEslogDir})
         settings.removeValue (key);
     folder.deleteRecursively();
     EslogDocumentTest::TearDown();
@@ -37,8 +39,8 @@ ERacunPodatki EslogSigningTest::invoice()
 void EslogSigningTest::useCertificate (TestPki::Company company) const
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("eracun_cert", fiscalPki().companyP12 (company).getFullPathName());
-    settings.setValue ("eracun_password", TestPki::password);
+    settings.setValue (FiscalSettingKeys::eracunCert, fiscalPki().companyP12 (company).getFullPathName());
+    settings.setValue (FiscalSettingKeys::eracunPassword, TestPki::password);
 }
 
 juce::String EslogSigningTest::fileNames (const juce::File& folder)

@@ -5,6 +5,7 @@
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "fiscal/ESlog.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/LogCapture.h"
 
 #include <functional>
@@ -208,13 +209,16 @@ TEST_F (EslogSigningTest, eachFailureThrowsItsTextAndLeavesOnlyWhatItSays)
         juce::String thrown, eslogFiles, signedFiles;
     };
     const Case cases[] = {
-        {"no certificate setting", [&] (ERacunPodatki&) { settings.removeValue ("eracun_cert"); }, "p12_file not set",
-         "", ""},
-        {"a missing certificate file", [&] (ERacunPodatki&) { settings.setValue ("eracun_cert", missing); },
+        {"no certificate setting", [&] (ERacunPodatki&) { settings.removeValue (FiscalSettingKeys::eracunCert); },
+         "p12_file not set", "", ""},
+        {"a missing certificate file",
+         [&] (ERacunPodatki&) { settings.setValue (FiscalSettingKeys::eracunCert, missing); },
          "unable to open: " + missing, "", ""},
-        {"a file that is no PKCS#12", [&] (ERacunPodatki&) { settings.setValue ("eracun_cert", notP12); },
+        {"a file that is no PKCS#12",
+         [&] (ERacunPodatki&) { settings.setValue (FiscalSettingKeys::eracunCert, notP12); },
          "unable to read certificate in: " + notP12, "", ""},
-        {"a wrong password", [&] (ERacunPodatki&) { settings.setValue ("eracun_password", "Kl3t-Rebula-Geslo-7390"); },
+        {"a wrong password",
+         [&] (ERacunPodatki&) { settings.setValue (FiscalSettingKeys::eracunPassword, "Kl3t-Rebula-Geslo-7390"); },
          "Error parsing PKCS#12 file: " + p12, "", ""},
         {"a document that cannot be built", [&] (ERacunPodatki& podatki) { podatki.prejemnik = 999999; },
          "Cannot create ESlog!", "", ""},
@@ -222,7 +226,8 @@ TEST_F (EslogSigningTest, eachFailureThrowsItsTextAndLeavesOnlyWhatItSays)
          "PP1-B1-17.xml", ""},
         {"a label that climbs out of the folders", [&] (ERacunPodatki& podatki) { podatki.oznaka = "../x/PP1-B1-17"; },
          "", "___x_PP1-B1-17.xml", signedName ("___x_PP1-B1-17")},
-        {"an empty e-invoice folder setting", [&] (ERacunPodatki&) { settings.setValue ("xml_eracun_eslog_dir", ""); },
+        {"an empty e-invoice folder setting",
+         [&] (ERacunPodatki&) { settings.setValue (FiscalSettingKeys::xmlEracunEslogDir, ""); },
          "Error writing filled file /PP1-B1-17.xml!", "", ""},
     };
     for (const auto& c : cases)
@@ -233,7 +238,7 @@ TEST_F (EslogSigningTest, eachFailureThrowsItsTextAndLeavesOnlyWhatItSays)
             dir->deleteRecursively();
             dir->createDirectory();
         }
-        settings.setValue ("xml_eracun_eslog_dir", eslogDir.getFullPathName());
+        settings.setValue (FiscalSettingKeys::xmlEracunEslogDir, eslogDir.getFullPathName());
         useCertificate (TestPki::Company::standard);
         const auto rootFile = juce::File ("/PP1-B1-17.xml");
         rootFile.deleteFile();

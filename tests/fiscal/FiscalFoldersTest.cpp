@@ -2,6 +2,7 @@
 
 #include "data/system/MostrelPaths.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,7 +19,8 @@ namespace
         return (int) (facts.st_mode & 0777);
     }
 
-    const char* const keys[] = {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"};
+    const char* const keys[] = {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir,
+                                FiscalSettingKeys::xmlReplyDir};
 } // namespace
 
 // A new installation must be able to send its first message: the client
@@ -56,7 +58,7 @@ TEST (FiscalFolders, foldersTheUserChoseAreLeftAlone)
     const auto furs = MostrelPaths::commonFolder().getChildFile ("furs");
     furs.deleteRecursively();
     const auto chosen = MostrelPaths::commonFolder().getChildFile ("elsewhere").getChildFile ("replies");
-    settings.setValue ("xml_reply_dir", chosen.getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlReplyDir, chosen.getFullPathName());
 
     StartUp::prepareSettings (settings);
 

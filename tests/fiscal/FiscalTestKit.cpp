@@ -2,6 +2,7 @@
 #include "TestMessage.h"
 
 #include "data/system/MyExceptions.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/TestDatabase.h"
 
 #include "data/settings/SettingsStore.h"
@@ -25,12 +26,12 @@ FiscalSettings::FiscalSettings (const juce::String& url, TestPki::Company compan
         dir->createDirectory();
 
     auto& settings = SettingsStore::current();
-    settings.setValue ("xml_filled_dir", filledDir.getFullPathName());
-    settings.setValue ("xml_signed_dir", signedDir.getFullPathName());
-    settings.setValue ("xml_reply_dir", replyDir.getFullPathName());
-    settings.setValue ("furs_url", url);
-    settings.setValue ("trusted_certificates_file", fiscalPki().rootCa().getFullPathName());
-    settings.setValue ("CA_signature_check_cert", fiscalPki().signingCa().getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlFilledDir, filledDir.getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlSignedDir, signedDir.getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlReplyDir, replyDir.getFullPathName());
+    settings.setValue (FiscalSettingKeys::fursUrl, url);
+    settings.setValue (FiscalSettingKeys::trustedCertificatesFile, fiscalPki().rootCa().getFullPathName());
+    settings.setValue (FiscalSettingKeys::caSignatureCheckCert, fiscalPki().signingCa().getFullPathName());
     useCompany (company);
 }
 
@@ -42,8 +43,8 @@ FiscalSettings::~FiscalSettings()
 void FiscalSettings::useCompany (TestPki::Company company) const
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("p12_file", fiscalPki().companyP12 (company).getFullPathName());
-    settings.setValue ("furs_password", TestPki::password);
+    settings.setValue (FiscalSettingKeys::p12File, fiscalPki().companyP12 (company).getFullPathName());
+    settings.setValue (FiscalSettingKeys::fursPassword, TestPki::password);
 }
 
 StandardErrorCapture::StandardErrorCapture() : file (juce::File::createTempFile ("stderr"))

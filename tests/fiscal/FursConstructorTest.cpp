@@ -3,6 +3,7 @@
 
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +78,8 @@ TEST (FursConstructor, readsTheCompanyCertificateOrSaysWhyNot)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        SettingsStore::current().setValue ("p12_file", c.p12File);
-        SettingsStore::current().setValue ("furs_password", c.password);
+        SettingsStore::current().setValue (FiscalSettingKeys::p12File, c.p12File);
+        SettingsStore::current().setValue (FiscalSettingKeys::fursPassword, c.password);
         juce::String taxNumber = "unset";
         EXPECT_EQ (construct (taxNumber), c.thrown);
         if (c.thrown.isEmpty())
@@ -91,7 +92,7 @@ TEST (FursConstructor, readsTheCompanyCertificateOrSaysWhyNot)
 TEST (FursConstructor, anEmptyCertificateSettingStopsBeforeTheOtherSettings)
 {
     FiscalSettings settings (unusedAddress);
-    SettingsStore::current().setValue ("p12_file", "");
+    SettingsStore::current().setValue (FiscalSettingKeys::p12File, "");
 
     LogCapture log;
     juce::String taxNumber;

@@ -3,6 +3,7 @@
 
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/LocalFiscalService.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SettingsSandbox.h"
@@ -192,7 +193,7 @@ TEST_F (FursExchange, aStoppedServiceRefusesTheConnection)
     LocalFiscalService stopped (fiscalPki());
     ASSERT_TRUE (stopped.isRunning()) << stopped.getProblem();
     stopped.stop();
-    SettingsStore::current().setValue ("furs_url", stopped.getUrl());
+    SettingsStore::current().setValue (FiscalSettingKeys::fursUrl, stopped.getUrl());
 
     TestMessage message (&data);
     message.build();
@@ -314,9 +315,9 @@ TEST_F (FursExchange, thePasswordIsWrittenNowhere)
         }
 
         // A wrong password is not logged either.
-        SettingsStore::current().setValue ("furs_password", password + "-wrong");
+        SettingsStore::current().setValue (FiscalSettingKeys::fursPassword, password + "-wrong");
         EXPECT_THROW (TestMessage message (&data), myexceptions::openSSLException);
-        SettingsStore::current().setValue ("furs_password", password);
+        SettingsStore::current().setValue (FiscalSettingKeys::fursPassword, password);
 
         const auto standardError = errors.getText();
         EXPECT_TRUE (standardError.contains ("curl_easy_perform(): 0 No error")) << "the capture caught nothing";

@@ -4,6 +4,7 @@
 #include "data/session/LockedSection.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/PostingRollback.h"
 
@@ -66,7 +67,7 @@ TEST_F (InvoiceConfirmation, theRequestAndTheReplyAreTheUsersAloneFromTheirFirst
     // Seen from beside the program while it writes them, whatever the umask.
     const auto previousMask = ::umask (022);
     std::set<juce::String> folders;
-    for (auto* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+    for (auto* key : {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
         folders.insert (SettingsStore::current().getValue (key));
     std::vector<std::unique_ptr<FileModeWatcher>> watchers;
     for (const auto& folder : folders)
@@ -104,7 +105,8 @@ TEST_F (InvoiceConfirmation, aFailedConfirmationLosesNothingAndAResendConfirmsIt
         const char* thrown;
         std::string note; // its beginning
     };
-    const auto useService = [] (const juce::String& url) { SettingsStore::current().setValue ("furs_url", url); };
+    const auto useService = [] (const juce::String& url)
+    { SettingsStore::current().setValue (FiscalSettingKeys::fursUrl, url); };
     const auto scenario = [this] (const char* name) { return [this, name] { service->setScenario (name); }; };
     const Case cases[] = {
         {"stopped service", [&] { useService (stopped.getUrl()); }, sendFailed, transferFailed},

@@ -1,10 +1,13 @@
 #include "ListsFixture.h"
 
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/windows/Gumbi.h"
 #include "ui/windows/MWManager.h"
 #include "tests/support/TestCompany.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 std::unique_ptr<LocalFiscalService> FiscalListsTest::service;
 std::unique_ptr<SlovenianTexts> FiscalListsTest::texts;
@@ -55,9 +58,9 @@ void FiscalListsTest::freshDatabase()
     db->exec ("INSERT INTO blagajna(id,oznaka,opis,prostor,active) VALUES(1,'B1','pri vhodu',10,1),"
               "(2,'B2','',12,1),(3,'OLD','',10,0)");
     auto& settings = SettingsStore::current();
-    settings.setValue ("furs_software_supplier", softwareSupplier);
-    settings.setValue ("oznakapp.id", 10);
-    settings.setValue ("oznakapp", "PP1");
+    settings.setValue (FiscalSettingKeys::fursSoftwareSupplier, softwareSupplier);
+    settings.setValue (WarehouseSettingKeys::oznakappId, 10);
+    settings.setValue (InvoiceSettingKeys::oznakapp, "PP1");
     service->setScenario ("success");
 }
 

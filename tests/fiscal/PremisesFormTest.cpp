@@ -1,6 +1,7 @@
 #include "ListsFixture.h"
 #include "PremisesFixture.h"
 
+#include "fiscal/FiscalSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
@@ -15,6 +16,7 @@
 #include "ui/windows/MostrelWindow.h"
 #include "tests/support/TestText.h"
 #include "tests/support/TestCompany.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -99,8 +101,8 @@ protected:
         db->exec (fixtureRows);
         db->exec (fixtureRegisters);
         auto& settings = SettingsStore::current();
-        settings.setValue ("furs_software_supplier", softwareSupplier);
-        settings.setValue ("oznakapp.id", 10);
+        settings.setValue (FiscalSettingKeys::fursSoftwareSupplier, softwareSupplier);
+        settings.setValue (WarehouseSettingKeys::oznakappId, 10);
         service->setScenario ("success");
     }
 
@@ -414,7 +416,7 @@ TEST_F (PremisesForm, savingWritesANewVersionAndRegistersItFirstWhenAsked)
         freshDatabase();
         if (c.extraRows != nullptr)
             db->exec (c.extraRows);
-        SettingsStore::current().setValue ("oznakapp.id", c.settingBefore);
+        SettingsStore::current().setValue (WarehouseSettingKeys::oznakappId, c.settingBefore);
         service->setScenario (c.scenario);
         const auto before = service->getPeer().getRecords().size();
 
@@ -461,7 +463,7 @@ TEST_F (PremisesForm, savingWritesANewVersionAndRegistersItFirstWhenAsked)
 
         EXPECT_EQ (premisesRows(), c.rows.replace ("{M}", lastMessage()).toStdString());
         EXPECT_EQ (registers(), c.registersAfter);
-        EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), c.settingAfter);
+        EXPECT_EQ (SettingsStore::current().getIntValue (WarehouseSettingKeys::oznakappId), c.settingAfter);
         EXPECT_EQ (db->value ("SELECT COUNT(*) FROM fubprem WHERE taxnumber<>'12345678'"), "0");
         if (!c.checkQuery.empty())
         {
@@ -598,7 +600,7 @@ TEST_F (PremisesForm, aVersionThatCannotBeWrittenLeavesEverythingAsItWasAndCanBe
         EXPECT_EQ (form->getErrorMessage(), juce::translate (c.error));
         EXPECT_EQ (premisesRows(), baseRows);
         EXPECT_EQ (registers(), baseRegisters);
-        EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), 10);
+        EXPECT_EQ (SettingsStore::current().getIntValue (WarehouseSettingKeys::oznakappId), 10);
         EXPECT_EQ (db->value ("SELECT GROUP_CONCAT(CONCAT_WS('/',tip2,opomba)) FROM fumessage"), c.journal);
 
         db->exec ("DROP TRIGGER refuse");
@@ -607,7 +609,7 @@ TEST_F (PremisesForm, aVersionThatCannotBeWrittenLeavesEverythingAsItWasAndCanBe
         EXPECT_EQ (window.getComponent(), nullptr) << "the second save closes the window";
         EXPECT_EQ (premisesRows(), c.rows.replace ("{M}", lastMessage()).toStdString());
         EXPECT_EQ (registers(), "1:" + std::to_string (c.newId) + " 2:12 3:1");
-        EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), c.newId);
+        EXPECT_EQ (SettingsStore::current().getIntValue (WarehouseSettingKeys::oznakappId), c.newId);
         EXPECT_EQ ((int) requestsSince (before).size(), c.registering ? 2 : 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "fiscal/BusinessPremise.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/FileModeWatcher.h"
 #include "tests/support/FiscalSchema.h"
 #include "tests/support/TestDatabase.h"
@@ -51,7 +52,7 @@ protected:
     {
         ASSERT_TRUE (service->isRunning()) << service->getProblem();
         service->setScenario ("success");
-        SettingsStore::current().setValue ("furs_software_supplier", softwareSupplier);
+        SettingsStore::current().setValue (FiscalSettingKeys::fursSoftwareSupplier, softwareSupplier);
     }
 
     int filledFiles() const { return settings.filledDir.getNumberOfChildFiles (juce::File::findFiles); }
@@ -110,7 +111,7 @@ TEST_F (PremisesMessage, aFaultOfTheRecordStopsItBeforeAnythingIsJournalled)
 
     for (auto& c : cases)
     {
-        SettingsStore::current().setValue ("furs_software_supplier", c.supplier);
+        SettingsStore::current().setValue (FiscalSettingKeys::fursSoftwareSupplier, c.supplier);
         auto record = immovable();
         c.change (record);
         const auto built = build (record, data);
@@ -248,7 +249,7 @@ TEST_F (PremisesMessage, aTextAtItsLimitIsSentAndOnePastItIsRefusedBeforeAnythin
 TEST_F (PremisesMessage, theFilledRequestIsTheUsersAloneFromItsFirstByte)
 {
     const auto previousMask = ::umask (022);
-    FileModeWatcher watcher (juce::File (SettingsStore::current().getValue ("xml_filled_dir")));
+    FileModeWatcher watcher (juce::File (SettingsStore::current().getValue (FiscalSettingKeys::xmlFilledDir)));
     const auto built = build (immovable(), data);
     ::umask (previousMask);
     ASSERT_NE (built.message, nullptr) << built.thrown;
@@ -272,7 +273,7 @@ TEST_F (PremisesMessage, theServiceRefusesARequestOutsideItsSchema)
 
     for (auto& c : cases)
     {
-        SettingsStore::current().setValue ("furs_software_supplier", c.supplier);
+        SettingsStore::current().setValue (FiscalSettingKeys::fursSoftwareSupplier, c.supplier);
         auto record = immovable();
         c.change (record);
         auto built = build (record, data);

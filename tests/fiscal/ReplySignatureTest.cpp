@@ -4,6 +4,7 @@
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "fiscal/BusinessPremise.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using ReplySignature = ConfirmationFixture;
@@ -24,7 +25,7 @@ TEST_F (ReplySignature, onlyTheAuthoritysCertificateConfirmsAnInvoiceOrAPremises
     const juce::StringArray refusals{"Error: Cannot check signature!",
                                      "Error: Signature of reply from Furs server is INVALID!"};
 
-    SettingsStore::current().setValue ("furs_software_supplier", softwareSupplier);
+    SettingsStore::current().setValue (FiscalSettingKeys::fursSoftwareSupplier, softwareSupplier);
     const auto expectFilesKept = [] (const Furs& message)
     {
         for (const auto& path : {message.getFilledFile(), message.getSignedFile(), message.getReplyFile()})
@@ -89,7 +90,7 @@ TEST_F (ReplySignature, onlyTheReplyToTheMessageItselfConfirmsIt)
         for (const auto& path : {message.getFilledFile(), message.getSignedFile(), message.getReplyFile()})
             EXPECT_TRUE (juce::File::getCurrentWorkingDirectory().getChildFile (path).existsAsFile()) << path;
     };
-    SettingsStore::current().setValue ("furs_software_supplier", softwareSupplier);
+    SettingsStore::current().setValue (FiscalSettingKeys::fursSoftwareSupplier, softwareSupplier);
     service->setScenario ("success");
     const auto earlierInvoice = issue (validRecord());
     ASSERT_NE (nullptr, earlierInvoice.message) << earlierInvoice.thrown;
@@ -186,7 +187,7 @@ TEST_F (ReplySignature, onlyTheReplyToTheMessageItselfConfirmsIt)
 // missing (and must not issue the sale again).
 TEST_F (ReplySignature, aConfirmationWhoseReplyFileCannotBeKeptStandsAndSaysSo)
 {
-    SettingsStore::current().setValue ("furs_software_supplier", softwareSupplier);
+    SettingsStore::current().setValue (FiscalSettingKeys::fursSoftwareSupplier, softwareSupplier);
     service->setScenario ("success");
     settings.replyDir.deleteRecursively();
     settings.replyDir.replaceWithText ("not a folder");

@@ -1,5 +1,6 @@
 #include "tests/flow/WineryYear.h"
 
+#include "app/AppSettingKeys.h"
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
 #include "app/MostrelTabbedComponent.h"
@@ -143,12 +144,12 @@ TEST_F (ScreenWindows, theMainWindowStartsWholeInTheWorkAreaWithThePlaceOfALarge
     for (const bool frameStored : {true, false})
     {
         SCOPED_TRACE (frameStored ? "frame stored" : "no frame stored");
-        settings.setValue ("WindowX", left.getX());
-        settings.setValue ("WindowY", left.getY());
-        settings.setValue ("WindowWidth", left.getWidth());
-        settings.setValue ("WindowHeight", left.getHeight());
+        settings.setValue (AppSettingKeys::windowX, left.getX());
+        settings.setValue (AppSettingKeys::windowY, left.getY());
+        settings.setValue (AppSettingKeys::windowWidth, left.getWidth());
+        settings.setValue (AppSettingKeys::windowHeight, left.getHeight());
         if (!frameStored)
-            settings.removeValue ("WindowFrame");
+            settings.removeValue (AppSettingKeys::windowFrame);
         {
             MostrelApplication::MainWindow started ("Mostrel");
             standStill (&started);
@@ -172,10 +173,10 @@ TEST_F (ScreenWindows, theMainWindowStartsWholeInTheWorkAreaWithThePlaceOfALarge
             EXPECT_TRUE (display.contains (tabs.removeFromTop (content->getTabbedArea()->getTabBarDepth())));
         }
         pump (100);
-        EXPECT_EQ (settings.getIntValue ("WindowWidth"), left.getWidth()) << "the size the user gave";
-        EXPECT_EQ (settings.getIntValue ("WindowHeight"), left.getHeight());
-        EXPECT_EQ (settings.getIntValue ("WindowX"), left.getX());
-        EXPECT_EQ (settings.getIntValue ("WindowY"), left.getY());
+        EXPECT_EQ (settings.getIntValue (AppSettingKeys::windowWidth), left.getWidth()) << "the size the user gave";
+        EXPECT_EQ (settings.getIntValue (AppSettingKeys::windowHeight), left.getHeight());
+        EXPECT_EQ (settings.getIntValue (AppSettingKeys::windowX), left.getX());
+        EXPECT_EQ (settings.getIntValue (AppSettingKeys::windowY), left.getY());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/flow/WineryYear.h"
+#include "fiscal/FiscalSettingKeys.h"
 #include "tests/support/ToolChecks.h"
 
 #include "data/settings/SettingsStore.h"
@@ -48,8 +49,8 @@ void WineryYear::eInvoiceE()
     unsignedDir.createDirectory();
     signedDir.createDirectory();
     auto& settings = SettingsStore::current();
-    settings.setValue ("xml_eracun_eslog_dir", unsignedDir.getFullPathName());
-    settings.setValue ("xml_eracun_signed_eslog_dir", signedDir.getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlEracunEslogDir, unsignedDir.getFullPathName());
+    settings.setValue (FiscalSettingKeys::xmlEracunSignedEslogDir, signedDir.getFullPathName());
 
     // Paid to the account: the tax administration does not confirm it.
     const auto id = draftInvoice (trgovinaId, 6, 120, "7.5");

@@ -1,4 +1,6 @@
 #include "tests/flow/WineryYear.h"
+#include "data/settings/DataSettingKeys.h"
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/print/ZbarReader.h"
 
@@ -44,8 +46,8 @@ void WineryYear::printInvoiceA()
     ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
     const year::TempFolder temp ("mostrel-year-print");
     auto& settings = SettingsStore::current();
-    settings.setValue ("tempfolder", temp.folder.getFullPathName());
-    settings.setValue ("resourcespath", juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
+    settings.setValue (PrintSettingKeys::tempfolder, temp.folder.getFullPathName());
+    settings.setValue (DataSettingKeys::resourcespath, juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
     DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
     if (MostrelLanguage::getInstance() == nullptr)
         MostrelLanguage::install (std::make_unique<MostrelLanguage>());

@@ -1,4 +1,5 @@
 #include "tests/flow/WineryYear.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "tests/print/PseudoTerminal.h"
 #include "tests/print/ReceiptRaster.h"
 #include "tests/print/ZbarReader.h"
@@ -53,9 +54,9 @@ void WineryYear::receiptR()
 
     // The register sells to the walk-in buyer it remembers.
     auto& settings = SettingsStore::current();
-    settings.setValue ("QRacun:kupec", buyerId);
-    settings.setValue ("QRacun:dostava", buyerId);
-    settings.setValue ("nqbuttons", 1);
+    settings.setValue (DocumentSettingKeys::qRacunKupec, buyerId);
+    settings.setValue (DocumentSettingKeys::qRacunDostava, buyerId);
+    settings.setValue (DocumentSettingKeys::nqbuttons, 1);
 
     // The register dates the receipt it prepares when its window opens.
     ClockBracket issuing;

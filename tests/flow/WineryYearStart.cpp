@@ -1,5 +1,9 @@
 #include "tests/flow/WineryYear.h"
 
+#include "bank/BankSettingKeys.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "app/PropertiesMostrel.h"
 #include "app/SoftwareSupplierPropertyComponent.h"
@@ -15,6 +19,7 @@
 #include "partners/PregledBazeIBAN.h"
 #include "tests/ui/WindowStack.h"
 #include "tests/support/TestPartner.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 using namespace year;
 
@@ -52,7 +57,7 @@ void WineryYear::companyAndUser()
     giveAddress (companyId, "Vinska cesta", "5", "9240", "Ljutomer");
     userId = TestPartner (*db, "Ana Vinar").drzava (185).davcna (userTax).tipdavka (0).tipstranke (1).active().insert();
     auto& settings = SettingsStore::current();
-    settings.setValue ("b_podjetje", companyId);
+    settings.setValue (BankSettingKeys::bPodjetje, companyId);
     chooseCurrentUser();
 
     // The start-up looks the company up again, as on the next start.
@@ -68,8 +73,8 @@ void WineryYear::companyAndUser()
     ASSERT_TRUE (service->isRunning()) << service->getProblem();
     service->setScenario ("success");
     fiscal = std::make_unique<FiscalSettings> (service->getUrl(), TestPki::Company::winery);
-    settings.setValue ("eracun_cert", settings.getValue ("p12_file"));
-    settings.setValue ("eracun_password", TestPki::password);
+    settings.setValue (FiscalSettingKeys::eracunCert, settings.getValue (FiscalSettingKeys::p12File));
+    settings.setValue (FiscalSettingKeys::eracunPassword, TestPki::password);
 
     premisesRefusedWithoutTheSoftwareSupplier();
     softwareSupplierOnTheSettingsPage();
@@ -132,7 +137,7 @@ void WineryYear::softwareSupplierOnTheSettingsPage()
     ASSERT_NE (row, nullptr);
     typeInto (row->getInnerComponent(), "SI 10293841");
     pump();
-    EXPECT_EQ (SettingsStore::current().getValue ("furs_software_supplier"), "10293841");
+    EXPECT_EQ (SettingsStore::current().getValue (FiscalSettingKeys::fursSoftwareSupplier), "10293841");
 }
 
 /** The company as the first start's first step makes it: the new-partner
@@ -220,8 +225,8 @@ void WineryYear::registerPremises()
     EXPECT_EQ (text ("SELECT oznakapp, tip, status, taxnumber FROM fubprem WHERE active=1"), "VK:N:1:55667788");
     premisesId = std::stoi (db->value ("SELECT id FROM fubprem WHERE active=1"));
     auto& settings = SettingsStore::current();
-    settings.setValue ("oznakapp", "VK");
-    settings.setValue ("oznakapp.id", premisesId);
+    settings.setValue (InvoiceSettingKeys::oznakapp, "VK");
+    settings.setValue (WarehouseSettingKeys::oznakappId, premisesId);
 
     // A new register starts with the workstation's premises.
     juce::Component::SafePointer<MostrelWindow> cashRegister (MostrelWindow::launchNormal (
@@ -235,8 +240,9 @@ void WineryYear::registerPremises()
     pump();
     ASSERT_EQ (cashRegister.getComponent(), nullptr) << registerForm->getErrorMessage();
     EXPECT_EQ (text ("SELECT oznaka, prostor FROM blagajna WHERE active=1"), "K1:" + std::to_string (premisesId));
-    settings.setValue ("blagajna", "K1");
-    settings.setValue ("blagajnaid", std::stoi (db->value ("SELECT id FROM blagajna WHERE active=1")));
+    settings.setValue (InvoiceSettingKeys::blagajna, "K1");
+    settings.setValue (WarehouseSettingKeys::blagajnaid,
+                       std::stoi (db->value ("SELECT id FROM blagajna WHERE active=1")));
 
     // The next start finds the workstation's premises and register in place.
     const auto shownBefore = dialogs.getShown().size();
@@ -267,6 +273,6 @@ void WineryYear::chooseCurrentUser()
     pump();
     EXPECT_EQ (row.childWindow.get(), nullptr);
     auto& settings = SettingsStore::current();
-    EXPECT_EQ (settings.getIntValue ("uporabnik:id"), userId);
-    EXPECT_EQ (settings.getValue ("uporabnik:tax"), juce::String (userTax));
+    EXPECT_EQ (settings.getIntValue (PartnerSettingKeys::uporabnikId), userId);
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::uporabnikTax), juce::String (userTax));
 }

@@ -17,6 +17,7 @@
 #include "cellar/plan/PosodaStore.h"
 #include "tests/support/TestDocument.h"
 #include "tests/support/SlovenianTranslations.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <algorithm>
 #include <functional>
@@ -136,18 +137,19 @@ std::string WineryYear::vatRate22()
 int WineryYear::draftInvoice (int buyer, int paymentMethod, int bottleCount, const char* price)
 {
     const auto today = sqlDate (0);
-    const int id = TestDocument (*db)
-                       .tip (0)
-                       .status (10)
-                       .leto (day (0).getYear())
-                       .fubprem (premisesId)
-                       .sql ("blagajna", SettingsStore::current().getValue ("blagajnaid").toStdString())
-                       .kupec (buyer)
-                       .nacinplacila (paymentMethod)
-                       .datum (today)
-                       .datumopravila (today)
-                       .datumprejeto (today)
-                       .insert();
+    const int id =
+        TestDocument (*db)
+            .tip (0)
+            .status (10)
+            .leto (day (0).getYear())
+            .fubprem (premisesId)
+            .sql ("blagajna", SettingsStore::current().getValue (WarehouseSettingKeys::blagajnaid).toStdString())
+            .kupec (buyer)
+            .nacinplacila (paymentMethod)
+            .datum (today)
+            .datumopravila (today)
+            .datumprejeto (today)
+            .insert();
     TestDocument::Line (*db, id)
         .tip (2)
         .sql ("artikel", db->value ("SELECT artikel FROM hramba WHERE id=" + lotId))

@@ -1,4 +1,5 @@
 #include "tests/invoices/DocumentWindow.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/invoices/HeadFixture.h"
 #include "tests/support/SettingsSandbox.h"
 
@@ -224,10 +225,10 @@ namespace
         }
 
         auto& reopened = sandbox.reopen();
-        EXPECT_EQ (reopened.getIntValue ("Racun:tip", -1), 2);
-        EXPECT_EQ (reopened.getIntValue ("Racun:nacinplacila", -1), 3);
-        EXPECT_EQ (reopened.getIntValue ("Racun:nacindostave", -1), 4);
-        EXPECT_EQ (reopened.getIntValue ("Racun:zaporedna", -1), 17);
+        EXPECT_EQ (reopened.getIntValue (InvoiceSettingKeys::racunTip, -1), 2);
+        EXPECT_EQ (reopened.getIntValue (InvoiceSettingKeys::racunNacinplacila, -1), 3);
+        EXPECT_EQ (reopened.getIntValue (InvoiceSettingKeys::racunNacindostave, -1), 4);
+        EXPECT_EQ (reopened.getIntValue (InvoiceSettingKeys::racunZaporedna, -1), 17);
     }
 
     TEST (DocumentRecord, copiesAreIndependentAndFlagsReadAsTheDataLayerDoes)

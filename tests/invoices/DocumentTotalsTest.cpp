@@ -1,6 +1,7 @@
 #include "tests/invoices/TotalsFixture.h"
 
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 
 #include <vector>
 
@@ -201,9 +202,9 @@ TEST_F (TotalsTest, theSettingOfTheMethodIsZeroOneOrTwoElseOne)
     for (const auto& c : cases)
     {
         if (c.setting == nullptr)
-            settings.removeValue ("metoda_obracuna");
+            settings.removeValue (InvoiceSettingKeys::metodaObracuna);
         else
-            settings.setValue ("metoda_obracuna", c.setting);
+            settings.setValue (InvoiceSettingKeys::metodaObracuna, c.setting);
         log.clear();
 
         PregledBazePostavka grid (nullptr, 0);
@@ -212,5 +213,5 @@ TEST_F (TotalsTest, theSettingOfTheMethodIsZeroOneOrTwoElseOne)
         EXPECT_EQ (DocumentAmounts::getMetodaObracuna(), c.metoda);
         EXPECT_EQ (log.contains ("WARNING: neznana metoda_obracuna"), c.warned) << (c.setting ? c.setting : "missing");
     }
-    settings.removeValue ("metoda_obracuna");
+    settings.removeValue (InvoiceSettingKeys::metodaObracuna);
 }

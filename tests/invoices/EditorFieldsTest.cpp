@@ -1,5 +1,6 @@
 #include "tests/invoices/EditorFixture.h"
 
+#include "invoices/InvoiceSettingKeys.h"
 #include "invoices/IzjavaValButton.h"
 #include "tests/support/TestText.h"
 
@@ -165,7 +166,7 @@ TEST_F (EditorTest, aChosenBuyerBringsDiscountPaymentTermVatAndRecipient)
 
     for (const auto& c : cases)
     {
-        SettingsStore::current().setValue ("racun_popust_mode", c.popustMode);
+        SettingsStore::current().setValue (InvoiceSettingKeys::racunPopustMode, c.popustMode);
         const int source = addDocument (c.mode, 1, 30, currentYear());
         addLine (source, "1", "10");
         addLine (source, "2", "10");

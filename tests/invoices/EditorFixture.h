@@ -1,7 +1,10 @@
 #pragma once
 
 #include "invoices/PregledBazePostavka.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "invoices/Racun.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/partners/PartnersFixture.h"
 #include "tests/support/ClockBracket.h"
 
@@ -11,6 +14,7 @@
 #include "ui/forms/MostrelPropertyPanel.h"
 #include "tests/support/TestCompany.h"
 #include "tests/support/TestDocument.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <string>
 
@@ -116,13 +120,14 @@ protected:
                 .insert();
 
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", 3);
-        settings.setValue ("oznakapp", "PP1");
-        settings.setValue ("blagajnaid", 5);
-        settings.setValue ("blagajna", "B2");
-        settings.setValue ("uporabnik:id", 7);
-        for (auto* key : {"Racun:nacindostave", "racun_dobavnica_mode", "racun_popust_mode", "metoda_obracuna",
-                          "sklic_mode", "Racun:id"})
+        settings.setValue (WarehouseSettingKeys::oznakappId, 3);
+        settings.setValue (InvoiceSettingKeys::oznakapp, "PP1");
+        settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
+        settings.setValue (InvoiceSettingKeys::blagajna, "B2");
+        settings.setValue (PartnerSettingKeys::uporabnikId, 7);
+        for (auto* key : {InvoiceSettingKeys::racunNacindostave, InvoiceSettingKeys::racunDobavnicaMode,
+                          InvoiceSettingKeys::racunPopustMode, InvoiceSettingKeys::metodaObracuna,
+                          UpgradeSettingKeys::sklicMode, InvoiceSettingKeys::racunId})
             settings.removeValue (key);
 
         TestCompany().tipdavka (1).install();

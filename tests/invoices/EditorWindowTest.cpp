@@ -1,4 +1,5 @@
 #include "tests/invoices/DocumentWindow.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/invoices/EditorFixture.h"
 
 #include "ui/look/LookAndFeel_Mostrel.h"
@@ -116,7 +117,7 @@ TEST_F (EditorTest, aNewDocumentTakesItsDefaultsFromTheSettings)
 {
     for (int remembered : {3, 0})
     {
-        SettingsStore::current().setValue ("Racun:nacindostave", remembered);
+        SettingsStore::current().setValue (InvoiceSettingKeys::racunNacindostave, remembered);
         ClockBracket opening;
         auto editor = open (0, 0);
         opening.close();
@@ -277,5 +278,5 @@ TEST_F (EditorTest, aStoredDocumentThatCannotBeReadIsReported)
             EXPECT_FALSE (editor->button ("DodajArtikel")->isVisible()) << c.name;
         }
     }
-    EXPECT_FALSE (SettingsStore::current().containsKey ("Racun:id"));
+    EXPECT_FALSE (SettingsStore::current().containsKey (InvoiceSettingKeys::racunId));
 }

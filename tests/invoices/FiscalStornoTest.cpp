@@ -1,5 +1,6 @@
 #include "tests/invoices/CommandsFixture.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "tests/invoices/FakeFiscalService.h"
 
 namespace
@@ -12,7 +13,7 @@ namespace
             CommandsTest::SetUp();
             // The journal row of an issue names the user, the fiscal record its tax number.
             TestPartner (db, "Blagajnik").id (7).drzava (185).tipstranke (1).active().insert();
-            SettingsStore::current().setValue ("uporabnik:tax", "11111111");
+            SettingsStore::current().setValue (PartnerSettingKeys::uporabnikTax, "11111111");
             auto owned = std::make_unique<FakeFiscalService>();
             service = owned.get();
             FiscalService::install (std::move (owned));
@@ -21,7 +22,7 @@ namespace
         void TearDown() override
         {
             FiscalService::install (nullptr);
-            SettingsStore::current().removeValue ("uporabnik:tax");
+            SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikTax);
             CommandsTest::TearDown();
         }
 

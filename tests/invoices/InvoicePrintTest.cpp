@@ -1,5 +1,6 @@
 #include "PrintFixture.h"
 
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/print/ZbarReader.h"
 
 #include "data/values/DocumentChoices.h"
@@ -158,7 +159,7 @@ TEST_F (InvoicePrint, theBuyerStandsOnTheSideTheSettingChooses)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.position);
-        SettingsStore::current().setValue ("racun_kupec_pozicija", c.position);
+        SettingsStore::current().setValue (InvoiceSettingKeys::racunKupecPozicija, c.position);
         log.clear();
         const auto blocks = printed (*editor);
         const auto* block = blockOf (blocks, buyer);
@@ -365,7 +366,7 @@ TEST_F (InvoicePrint, aBlockThatNoLongerFitsOpensTheNextPage)
     // Notes grow until the standing note moves alone to the next page.
     auto few = document (0, 10, 5, 1);
     editor = open (few, Racun::storedDocumentMode);
-    SettingsStore::current().setValue ("b_opomba_domaci", "Blago ostane last prodajalca do placila.");
+    SettingsStore::current().setValue (InvoiceSettingKeys::bOpombaDomaci, "Blago ostane last prodajalca do placila.");
     const PagedPrint::Placed *note = nullptr, *standing = nullptr;
     for (int lines = 1; lines < 100; lines += 2)
     {

@@ -1,4 +1,6 @@
 #include "tests/invoices/IssueFixture.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 
 namespace
 {
@@ -49,7 +51,7 @@ namespace
 
     TEST_F (IssuingFiscal, theRecordCarriesTheCompanyTheSettingsAndTheBreakdownOfTheDocument)
     {
-        SettingsStore::current().setValue ("metoda_obracuna", 2);
+        SettingsStore::current().setValue (InvoiceSettingKeys::metodaObracuna, 2);
         const int id = storeCashInvoice (
             {{"24", "12.40", "0", 3}, {"24", "6.90", "0", 3}, {"12", "5.90", "0", 7}, {"3", "5.55", "5", 7}}, "5",
             "Hvala za nakup");
@@ -103,7 +105,7 @@ namespace
     // amount sent, and the breakdown printed beside the totals reads the same.
     TEST_F (IssuingFiscal, underMethodOneTheEntriesAddUpToTheInvoiceAmount)
     {
-        SettingsStore::current().setValue ("metoda_obracuna", 1);
+        SettingsStore::current().setValue (InvoiceSettingKeys::metodaObracuna, 1);
         const int id = storeCashInvoice ({{"1", "119.03", "0", 7}, {"1", "44.40", "0", 3}}, "0");
         const auto record = issue (id);
         const auto& block = record.TaxesPerSeller[0];
@@ -119,7 +121,7 @@ namespace
     TEST_F (IssuingFiscal, theVatKindsFillTheirOwnEntries)
     {
         // Per rate, so that the entries' VAT is the document's.
-        SettingsStore::current().setValue ("metoda_obracuna", 2);
+        SettingsStore::current().setValue (InvoiceSettingKeys::metodaObracuna, 2);
         struct Case
         {
             const char* name;
@@ -235,7 +237,7 @@ namespace
 
     TEST_F (IssuingFiscal, withoutTheOperatorsTaxNumberTheClientRefusesAndNothingIsStored)
     {
-        SettingsStore::current().removeValue ("uporabnik:tax");
+        SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikTax);
         const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
         auto editor = openEditor (id);
         const auto before = stored();

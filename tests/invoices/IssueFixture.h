@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/invoices/EditorFixture.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/invoices/FakeFiscalService.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -38,7 +39,7 @@ protected:
         FiscalService::install (std::move (owned));
 
         setCompany (true);
-        SettingsStore::current().setValue ("uporabnik:tax", "11111111");
+        SettingsStore::current().setValue (PartnerSettingKeys::uporabnikTax, "11111111");
         TestPartner (db, "Ana Blagajnik")
             .id (7)
             .drzava (185)
@@ -60,7 +61,7 @@ protected:
     void TearDown() override
     {
         FiscalService::install (nullptr);
-        SettingsStore::current().removeValue ("uporabnik:tax");
+        SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikTax);
         EditorTest::TearDown();
     }
 

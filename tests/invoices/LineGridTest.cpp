@@ -2,6 +2,7 @@
 
 #include "data/system/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "partners/DDVCombo.h"
 #include "ui/browser/EditableText.h"
 
@@ -223,15 +224,15 @@ namespace
             SCOPED_TRACE (c.ddvid);
             auto& settings = SettingsStore::current();
             if (c.setting != nullptr)
-                settings.setValue ("ProstoAddArtikel:ddvizdelka", c.setting);
+                settings.setValue (InvoiceSettingKeys::prostoAddArtikelDdvizdelka, c.setting);
             else
-                settings.removeValue ("ProstoAddArtikel:ddvizdelka");
+                settings.removeValue (InvoiceSettingKeys::prostoAddArtikelDdvizdelka);
 
             auto window = openEditable (44, 0);
             auto& grid = *window->getLineGrid();
             show (grid);
             ASSERT_TRUE (grid.insertAction (5, "STOR", "Prevoz"));
-            settings.removeValue ("ProstoAddArtikel:ddvizdelka");
+            settings.removeValue (InvoiceSettingKeys::prostoAddArtikelDdvizdelka);
 
             auto& row = lastRow (grid);
             EXPECT_EQ (row.getIntAttribute ("artikel"), 1);

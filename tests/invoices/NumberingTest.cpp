@@ -1,4 +1,6 @@
 #include "tests/invoices/DocumentWindow.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/invoices/HeadFixture.h"
 
 #include "data/session/SQLtoXml.h"
@@ -119,12 +121,12 @@ TEST (DocumentLabels, labelsAndPaymentReferences)
     };
     for (auto& r : references)
     {
-        setMode ("sklic_mode", r.mode);
+        setMode (UpgradeSettingKeys::sklicMode, r.mode);
         LogCapture log;
         EXPECT_EQ (Racun::getSklic (r.head), r.expected) << r.name;
         EXPECT_EQ (log.contains ("ERROR: nepoznan sklic_mode:7"), r.mode == 7) << r.name;
     }
-    setMode ("sklic_mode", std::nullopt);
+    setMode (UpgradeSettingKeys::sklicMode, std::nullopt);
 }
 
 TEST (DocumentLabels, deliveryNoteNumberAndTitle)
@@ -149,10 +151,10 @@ TEST (DocumentLabels, deliveryNoteNumberAndTitle)
     };
     for (auto& c : cases)
     {
-        setMode ("racun_dobavnica_mode", c.mode);
+        setMode (InvoiceSettingKeys::racunDobavnicaMode, c.mode);
         EXPECT_EQ (Racun::getDobavnica (c.head), c.expected) << c.name;
     }
-    setMode ("racun_dobavnica_mode", std::nullopt);
+    setMode (InvoiceSettingKeys::racunDobavnicaMode, std::nullopt);
 
     EXPECT_EQ (Racun::getDobavnicaNaslov (head), TRANS ("Dobavnica") + ": D-77");
     EXPECT_NE (TRANS ("Dobavnica"), "Dobavnica") << "the title is translated";

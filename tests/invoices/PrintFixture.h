@@ -1,6 +1,8 @@
 #pragma once
 
 #include "print/PrintSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/invoices/EditorFixture.h"
 #include "tests/print/GhostscriptPeer.h"
 
@@ -58,11 +60,13 @@ protected:
         folder = juce::File::createTempFile ("mostrel-invoice-print");
         folder.createDirectory();
         auto& settings = SettingsStore::current();
-        settings.setValue ("tempfolder", folder.getFullPathName());
-        settings.setValue ("resourcespath", juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
-        settings.setValue ("folder_nw", "");
-        for (auto* key : {"racun_kupec_pozicija", "b_opomba_domaci", "b_opomba_tuji", "b_fiksna_opomba",
-                          "b_opomba_domaci_podpis", "b_opomba_tuji_podpis", PrintSettingKeys::printer})
+        settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+        settings.setValue (DataSettingKeys::resourcespath, juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
+        settings.setValue (DataSettingKeys::folderNw, "");
+        for (auto* key : {InvoiceSettingKeys::racunKupecPozicija, InvoiceSettingKeys::bOpombaDomaci,
+                          InvoiceSettingKeys::bOpombaTuji, InvoiceSettingKeys::bFiksnaOpomba,
+                          InvoiceSettingKeys::bOpombaDomaciPodpis, InvoiceSettingKeys::bOpombaTujiPodpis,
+                          PrintSettingKeys::printer})
             settings.removeValue (key);
         DesktopViewer::setOpener (
             [this] (const juce::File& file)

@@ -1,4 +1,5 @@
 #include "tests/invoices/EditorFixture.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include "data/session/LockedSection.h"
@@ -148,7 +149,7 @@ namespace
         {
             SCOPED_TRACE (std::to_string (c.mode) + (c.typed != nullptr ? c.typed : ""));
             db.exec ("DELETE FROM racun");
-            SettingsStore::current().setValue ("racun_dobavnica_mode", c.mode);
+            SettingsStore::current().setValue (InvoiceSettingKeys::racunDobavnicaMode, c.mode);
             auto editor = openEditor (0, 0);
             ASSERT_EQ (editor->head.zaporedna, 1);
             if (c.typed != nullptr)
@@ -164,7 +165,7 @@ namespace
                 text ("SELECT zaporedna, oznaka, dobavnica FROM racun WHERE id=" + std::to_string (editor->getId())),
                 std::string ("2:PP1-B2-2:") + c.dobavnica);
         }
-        SettingsStore::current().removeValue ("racun_dobavnica_mode");
+        SettingsStore::current().removeValue (InvoiceSettingKeys::racunDobavnicaMode);
     }
 
     TEST_F (Saving, linesShortOfStockAreSavedAndReported)

@@ -1,6 +1,7 @@
 #include "PartnerFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "partners/PartnerSettingKeys.h"
 #include "ui/windows/MainScreens.h"
 #include "data/settings/SettingsStore.h"
 #include "partners/EditStranka.h"
@@ -139,7 +140,7 @@ TEST_F (PartnerBrowser, deleteSparesTheCompanyAndTheCurrentUser)
     const int user = addPartner ("Uporabnik", 1);
     const int buyer = addPartner ("Kupec", 8);
     TestCompany().id (company).install();
-    SettingsStore::current().setValue ("uporabnik:id", user);
+    SettingsStore::current().setValue (PartnerSettingKeys::uporabnikId, user);
 
     PregledBazeStranka browser (31, true);
     settle();

@@ -1,5 +1,6 @@
 #include "PartnerFixture.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/settings/SettingsStore.h"
 #include "partners/EditStranka.h"
@@ -10,6 +11,7 @@
 #include "partners/PregledBazeStranka.h"
 #include "tests/support/PostingRollback.h"
 #include "tests/support/TestText.h"
+#include "ui/UiSettingKeys.h"
 
 namespace
 {
@@ -376,8 +378,8 @@ TEST_F (PartnerEditor, editingTheCompanyOrTheUserRefreshesWhatTheProgramHoldsOfT
         SQLtoXml data;
         CompanyRecord::setPodjetje (CompanyRecord::load (data, company));
     }
-    SettingsStore::current().setValue ("uporabnik:id", user);
-    SettingsStore::current().setValue ("uporabnikdolgoime", "Ana Novak");
+    SettingsStore::current().setValue (PartnerSettingKeys::uporabnikId, user);
+    SettingsStore::current().setValue (UiSettingKeys::uporabnikdolgoime, "Ana Novak");
 
     auto* form = openEdit (1, company);
     text (*form, "stranka_dolgoime")->setText ("Vinska klet d.o.o.");
@@ -386,14 +388,15 @@ TEST_F (PartnerEditor, editingTheCompanyOrTheUserRefreshesWhatTheProgramHoldsOfT
     EXPECT_EQ (CompanyRecord::getPodjetje().id, company);
     EXPECT_EQ (CompanyRecord::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
     EXPECT_EQ (CompanyRecord::getPodjetje().facts.naslov, "Trg 1 ");
-    EXPECT_EQ (SettingsStore::current().getValue ("uporabnikdolgoime"), "Ana Novak") << "the user is someone else";
+    EXPECT_EQ (SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime), "Ana Novak")
+        << "the user is someone else";
 
     form = openEdit (1, user);
     text (*form, "stranka_dolgoime")->setText (u8 ("Ana Kovač"));
     text (*form, "stranka_davcna")->setText ("SI33333333");
     save();
-    EXPECT_EQ (SettingsStore::current().getValue ("uporabnikdolgoime"), u8 ("Ana Kovač"));
-    EXPECT_EQ (SettingsStore::current().getValue ("uporabnik:tax"), "33333333");
+    EXPECT_EQ (SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime), u8 ("Ana Kovač"));
+    EXPECT_EQ (SettingsStore::current().getValue (PartnerSettingKeys::uporabnikTax), "33333333");
     EXPECT_EQ (CompanyRecord::getPodjetje().facts.dolgoime, "Vinska klet d.o.o.");
 }
 

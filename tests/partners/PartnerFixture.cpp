@@ -1,5 +1,6 @@
 #include "PartnerFixture.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
@@ -11,7 +12,7 @@ void PartnerTest::SetUp()
     parent.setSize (800, 600);
     AjpesLookup::install (nullptr);
     CompanyRecord::setPodjetje ({});
-    SettingsStore::current().removeValue ("uporabnik:id");
+    SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
 }
 
 void PartnerTest::TearDown()
@@ -19,7 +20,7 @@ void PartnerTest::TearDown()
     PartnersTest::TearDown();
     AjpesLookup::install (nullptr);
     CompanyRecord::setPodjetje ({});
-    SettingsStore::current().removeValue ("uporabnik:id");
+    SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
 }
 
 int PartnerTest::addPartner (const std::string& ime, int kinds, const std::map<std::string, std::string>& more)

@@ -1,6 +1,7 @@
 #include "PartnerFixture.h"
 
 #include "bank/BankScreens.h"
+#include "bank/BankSettingKeys.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "partners/AddStranka.h"
@@ -203,7 +204,8 @@ TEST_F (PartnerFormRegister, noHitOrAFailedSearchShowsAWarningAndKeepsTheFormOpe
              site->setPage (searchPath, page);
          },
          shownText ("Error: Sending the message to Ajpes server failed!")},
-        {"no folder for the cookie file", [] { SettingsStore::current().setValue ("xml_ajpes_reply_dir", ""); },
+        {"no folder for the cookie file",
+         [] { SettingsStore::current().setValue (BankSettingKeys::xmlAjpesReplyDir, ""); },
          shownText ("Error: the folder of the Ajpes cookie file is not set!")},
     };
 

@@ -1,5 +1,6 @@
 #include "PartnersFixture.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "ui/forms/DisabledPropertyComponent.h"
 #include "ui/windows/MainScreens.h"
 #include "app/PropertiesMostrel.h"
@@ -33,8 +34,9 @@ namespace
         return rows;
     }
 
-    const char* const defaultVarietyKeys[] = {"belo_brez_oznake_id", "belo_brez_oznake_sorta", "rdece_brez_oznake_id",
-                                              "rdece_brez_oznake_sorta"};
+    const char* const defaultVarietyKeys[] = {
+        PartnerSettingKeys::beloBrezOznakeId, PartnerSettingKeys::beloBrezOznakeSorta,
+        PartnerSettingKeys::rdeceBrezOznakeId, PartnerSettingKeys::rdeceBrezOznakeSorta};
 
     juce::StringArray disabledButtonTexts (PropertiesMostrel& page)
     {
@@ -126,10 +128,10 @@ TEST_F (SettingsRows, missingDefaultVarietyKeysAreWrittenBackWhenThePageIsBuilt)
     makePage();
     for (auto* key : defaultVarietyKeys)
         EXPECT_TRUE (settings.containsKey (key)) << key;
-    EXPECT_EQ (settings.getValue ("belo_brez_oznake_id"), "0");
-    EXPECT_EQ (settings.getValue ("rdece_brez_oznake_id"), "0");
-    EXPECT_EQ (settings.getValue ("belo_brez_oznake_sorta", "missing"), "");
-    EXPECT_EQ (settings.getValue ("rdece_brez_oznake_sorta", "missing"), "");
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeId), "0");
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeId), "0");
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeSorta, "missing"), "");
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeSorta, "missing"), "");
     for (auto* row : varietyRows (*page))
         EXPECT_EQ (row->getButtonText(), juce::translate ("Izberi sorto"));
 }
@@ -137,10 +139,10 @@ TEST_F (SettingsRows, missingDefaultVarietyKeysAreWrittenBackWhenThePageIsBuilt)
 TEST_F (SettingsRows, choosingTheWhiteDefaultVarietyWritesOnlyTheWhiteKeys)
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("belo_brez_oznake_id", 1);
-    settings.setValue ("belo_brez_oznake_sorta", "");
-    settings.setValue ("rdece_brez_oznake_id", 3);
-    settings.setValue ("rdece_brez_oznake_sorta", u8 ("Rdeče"));
+    settings.setValue (PartnerSettingKeys::beloBrezOznakeId, 1);
+    settings.setValue (PartnerSettingKeys::beloBrezOznakeSorta, "");
+    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeId, 3);
+    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeSorta, u8 ("Rdeče"));
 
     registerPartnersScreens();
     makePage();
@@ -162,8 +164,8 @@ TEST_F (SettingsRows, choosingTheWhiteDefaultVarietyWritesOnlyTheWhiteKeys)
 
     EXPECT_EQ (rows[0]->childWindow.get(), nullptr);
     EXPECT_EQ (rows[0]->getButtonText(), "Belo");
-    EXPECT_EQ (settings.getValue ("belo_brez_oznake_id"), "2");
-    EXPECT_EQ (settings.getValue ("belo_brez_oznake_sorta"), "Belo");
-    EXPECT_EQ (settings.getValue ("rdece_brez_oznake_id"), "3");
-    EXPECT_EQ (settings.getValue ("rdece_brez_oznake_sorta"), u8 ("Rdeče"));
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeId), "2");
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeSorta), "Belo");
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeId), "3");
+    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeSorta), u8 ("Rdeče"));
 }

@@ -2,6 +2,7 @@
 
 #include "data/settings/SettingsStore.h"
 #include "print/ComPort.h"
+#include "print/PrintSettingKeys.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
         pty.stopOutput (false);
         closeComPort();
         ComPort::getShared().setWriteTimeout (ComPort::defaultWriteTimeoutMs);
-        SettingsStore::current().removeValue ("posprinterdevice");
+        SettingsStore::current().removeValue (PrintSettingKeys::posprinterdevice);
     }
 
     PseudoTerminal pty;
@@ -94,13 +95,13 @@ TEST_F (ComPortTest, refusesWhatIsNoPort)
 
     const auto plainFile = juce::File::createTempFile (".txt");
     ASSERT_TRUE (plainFile.replaceWithText ("not a printer"));
-    SettingsStore::current().setValue ("posprinterdevice", plainFile.getFullPathName());
+    SettingsStore::current().setValue (PrintSettingKeys::posprinterdevice, plainFile.getFullPathName());
     EXPECT_EQ (-1, initComPort (getNumComPorts() - 1));
     EXPECT_TRUE (log.contains ("not a character device"));
     EXPECT_EQ (-1, writeToComPort ("abc", 3));
     plainFile.deleteFile();
 
-    SettingsStore::current().setValue ("posprinterdevice", "/dev/no-such-printer");
+    SettingsStore::current().setValue (PrintSettingKeys::posprinterdevice, "/dev/no-such-printer");
     EXPECT_EQ (-1, initComPort (getNumComPorts() - 1));
     EXPECT_EQ (0, closeComPort());
 }

@@ -1,6 +1,7 @@
 #include "ui/print/myPrint.h"
 #include "tests/support/LogCapture.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -144,10 +145,10 @@ namespace
         void SetUp() override
         {
             myPrint::companySource = [] { return fullCompany(); };
-            SettingsStore::current().setValue ("uporabnikdolgoime", "Ana Novak");
-            SettingsStore::current().setValue ("headerseparator", 0);
-            SettingsStore::current().setValue ("logofile", "");
-            SettingsStore::current().setValue ("b_drugo", "");
+            SettingsStore::current().setValue (UiSettingKeys::uporabnikdolgoime, "Ana Novak");
+            SettingsStore::current().setValue (UiSettingKeys::headerseparator, 0);
+            SettingsStore::current().setValue (UiSettingKeys::logofile, "");
+            SettingsStore::current().setValue (UiSettingKeys::bDrugo, "");
         }
 
         void TearDown() override { myPrint::companySource = nullptr; }
@@ -233,7 +234,7 @@ namespace
     {
         const auto headerWith = [this] (double separator)
         {
-            SettingsStore::current().setValue ("headerseparator", separator);
+            SettingsStore::current().setValue (UiSettingKeys::headerseparator, separator);
             target.rects.clear();
             juce::Font font;
             auto area = page;

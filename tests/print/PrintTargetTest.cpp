@@ -25,7 +25,7 @@ namespace
         {
             folder = juce::File::createTempFile ("mostrel-print-target");
             folder.createDirectory();
-            SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+            SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
             SettingsStore::current().setValue (PrintSettingKeys::printer, "");
             DesktopViewer::setOpener (
                 [this] (const juce::File& f)
@@ -114,14 +114,14 @@ namespace
         }
 
         // Without a temp folder of its own the preview goes to the user's own.
-        SettingsStore::current().setValue ("tempfolder", "");
+        SettingsStore::current().setValue (PrintSettingKeys::tempfolder, "");
         EXPECT_EQ (myPS::getPreviewFile ("x").getParentDirectory(), PreviewFolder::getDefault());
     }
 
     TEST_F (PrintTarget, previewsArePrivateAndNeverFollowALinkAtTheirName)
     {
         // The user's own folder is made when missing, readable by the user alone.
-        SettingsStore::current().setValue ("tempfolder", "");
+        SettingsStore::current().setValue (PrintSettingKeys::tempfolder, "");
         const auto privateFolder = PreviewFolder::getDefault();
         privateFolder.deleteRecursively();
         EXPECT_EQ (PreviewFolder::get(), privateFolder);
@@ -203,7 +203,7 @@ namespace
     // read, in the user's private folder, and removed once the job is taken.
     TEST_F (PrintTarget, theDocumentForThePrinterIsTheUsersAlone)
     {
-        SettingsStore::current().setValue ("tempfolder", "");
+        SettingsStore::current().setValue (PrintSettingKeys::tempfolder, "");
         juce::File handed;
         struct stat seen = {};
         int statResult = -1;
@@ -236,7 +236,8 @@ namespace
         EXPECT_EQ (log.count ("Other paper type not implemented yet"), 2);
         EXPECT_EQ (log.count ("ERROR: failed to init print stream"), 2);
 
-        SettingsStore::current().setValue ("tempfolder", folder.getChildFile ("missing").getFullPathName());
+        SettingsStore::current().setValue (PrintSettingKeys::tempfolder,
+                                           folder.getChildFile ("missing").getFullPathName());
         EXPECT_EQ (myPS::initPS (settings ("P", true)), nullptr);
         EXPECT_TRUE (log.contains ("cant open file for postscript:" + folder.getFullPathName() + "/missing/P.ps"));
     }

@@ -4,6 +4,7 @@
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -125,10 +126,10 @@ namespace
                                   "<path fill=\"#d01010\" d=\"M0 0 H10 V10 H0 Z\"/></svg>");
 
             auto& store = SettingsStore::current();
-            store.setValue ("tempfolder", folder.getFullPathName());
-            store.setValue ("logofile", logo.getFullPathName());
-            store.setValue ("headerseparator", 0);
-            store.setValue ("uporabnikdolgoime", "Ana Novak");
+            store.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+            store.setValue (UiSettingKeys::logofile, logo.getFullPathName());
+            store.setValue (UiSettingKeys::headerseparator, 0);
+            store.setValue (UiSettingKeys::uporabnikdolgoime, "Ana Novak");
             for (auto* key : {PrintSettingKeys::borderTop, PrintSettingKeys::borderBottom, PrintSettingKeys::borderLeft,
                               PrintSettingKeys::borderRight})
                 store.setValue (key, "15");

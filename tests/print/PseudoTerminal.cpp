@@ -35,7 +35,7 @@ PseudoTerminal::~PseudoTerminal()
 
 int PseudoTerminal::installAsPrinterPort() const
 {
-    SettingsStore::current().setValue ("posprinterdevice", slavePath);
+    SettingsStore::current().setValue (PrintSettingKeys::posprinterdevice, slavePath);
     const int number = ComPort::findPorts().indexOf (slavePath);
     SettingsStore::current().setValue (PrintSettingKeys::receiptPort, number);
     return number;

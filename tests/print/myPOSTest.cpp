@@ -67,7 +67,7 @@ protected:
     void TearDown() override
     {
         ComPort::getShared().setWriteTimeout (ComPort::defaultWriteTimeoutMs);
-        SettingsStore::current().removeValue ("posprinterdevice");
+        SettingsStore::current().removeValue (PrintSettingKeys::posprinterdevice);
         folder.deleteRecursively();
     }
 
@@ -235,7 +235,7 @@ TEST_F (myPOSTest, anEmptyReceiptSendsTheFramingAndFailuresAreLogged)
 TEST_F (myPOSTest, aPreviewIsWrittenIntoTheTemporaryFolderUnderItsPrintName)
 {
     ASSERT_TRUE (folder.createDirectory());
-    SettingsStore::current().setValue ("tempfolder", folder.getFullPathName() + "/");
+    SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName() + "/");
 
     auto settings = receiptSettings (true);
     settings.setValue ("printname", "Racun 2024/15");
@@ -261,7 +261,7 @@ TEST_F (myPOSTest, aPreviewIsWrittenIntoTheTemporaryFolderUnderItsPrintName)
     EXPECT_EQ ("nova", fileBytes (expected));
     EXPECT_TRUE (log.contains ("image will be stored to" + expected.getFullPathName()));
 
-    SettingsStore::current().setValue ("tempfolder", expected.getFullPathName() + "/");
+    SettingsStore::current().setValue (PrintSettingKeys::tempfolder, expected.getFullPathName() + "/");
     EXPECT_EQ (nullptr, myPOS::initPOS (settings));
     EXPECT_TRUE (log.contains ("cant open file for POS:"));
     EXPECT_TRUE (log.contains ("ERROR: failed to init print stream"));
@@ -285,7 +285,7 @@ TEST_F (myPOSTest, aReceiptThatDidNotReachThePrinterFailsAndTellsTheUserWhere)
         {"a device that is not there", 10,
          [&]
          {
-             SettingsStore::current().setValue ("posprinterdevice", missing.getFullPathName());
+             SettingsStore::current().setValue (PrintSettingKeys::posprinterdevice, missing.getFullPathName());
              SettingsStore::current().setValue (PrintSettingKeys::receiptPort,
                                                 ComPort::findPorts().indexOf (missing.getFullPathName()));
          },

@@ -1,5 +1,7 @@
 #include "VatReturnFixture.h"
 
+#include "print/PrintSettingKeys.h"
+#include "reports/ReportSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "records/CompanyRecord.h"
@@ -80,10 +82,11 @@ namespace
             folder = juce::File::createTempFile ("mostrel-vat-return");
             folder.createDirectory();
             auto& settings = SettingsStore::current();
-            settings.setValue ("tempfolder", folder.getFullPathName());
-            for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+            settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+            for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                              ReportSettingKeys::porociloEnddate})
                 settings.removeValue (key);
-            settings.setValue ("Porocilo:tip", 15);
+            settings.setValue (ReportSettingKeys::porociloTip, 15);
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
             myPS::registerAsPageTarget();
 

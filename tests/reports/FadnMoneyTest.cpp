@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
 
+#include "print/PrintSettingKeys.h"
+#include "reports/ReportSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "data/values/Decimal.h"
@@ -341,10 +343,11 @@ TEST_F (FadnMoneyTest, theReportWindowPrintsItAndTheDifferenceStaysHidden)
     const auto folder = juce::File::createTempFile ("mostrel-fadn");
     folder.createDirectory();
     auto& settings = SettingsStore::current();
-    settings.setValue ("tempfolder", folder.getFullPathName());
-    for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+    settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+    for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                      ReportSettingKeys::porociloEnddate})
         settings.removeValue (key);
-    settings.setValue ("Porocilo:tip", 17);
+    settings.setValue (ReportSettingKeys::porociloTip, 17);
     DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
     myPS::registerAsPageTarget();
     PorociloTypes::clear();

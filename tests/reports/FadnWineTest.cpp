@@ -1,5 +1,6 @@
 #include "WineCellarFixture.h"
 
+#include "reports/ReportSettingKeys.h"
 #include "tests/ui/RecordingTarget.h"
 
 #include "data/settings/SettingsStore.h"
@@ -658,7 +659,8 @@ TEST_F (FadnWineTest, theReportWindowOffersTheFadnWineReport)
     EXPECT_TRUE (captions.contains (juce::translate ("porocilofadnvino_menu_porocila")));
 
     // Chosen and prepared in the window, as the user does.
-    for (auto* key : {"Porocilo:tip", "Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+    for (auto* key : {ReportSettingKeys::porociloTip, ReportSettingKeys::porociloUsecalendar,
+                      ReportSettingKeys::porociloStartdate, ReportSettingKeys::porociloEnddate})
         SettingsStore::current().removeValue (key);
     Porocilo window;
     window.tipValue = 18;

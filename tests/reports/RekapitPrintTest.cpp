@@ -1,5 +1,8 @@
 #include "RekapitFixture.h"
 
+#include "data/settings/DataSettingKeys.h"
+#include "print/PrintSettingKeys.h"
+#include "reports/ReportSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "data/system/MostrelLanguage.h"
@@ -90,12 +93,13 @@ protected:
         folder = juce::File::createTempFile ("mostrel-rekapit");
         folder.createDirectory();
         auto& settings = SettingsStore::current();
-        settings.setValue ("tempfolder", folder.getFullPathName());
-        settings.setValue ("resourcespath", juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
-        settings.setValue ("folder_nw", "");
-        for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+        settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+        settings.setValue (DataSettingKeys::resourcespath, juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
+        settings.setValue (DataSettingKeys::folderNw, "");
+        for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                          ReportSettingKeys::porociloEnddate})
             settings.removeValue (key);
-        settings.setValue ("Porocilo:tip", 16);
+        settings.setValue (ReportSettingKeys::porociloTip, 16);
         DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
         myPS::registerAsPageTarget();
 

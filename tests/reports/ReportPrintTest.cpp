@@ -1,5 +1,6 @@
 #include "ReportWindowFixture.h"
 
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "data/settings/SettingsStore.h"
@@ -19,7 +20,7 @@ namespace
             ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
             folder = juce::File::createTempFile ("mostrel-report-print");
             folder.createDirectory();
-            SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+            SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
             myPS::registerAsPageTarget();
             myPrint::companySource = []

@@ -2,13 +2,15 @@
 
 #include "data/settings/SettingsStore.h"
 #include "reports/PorociloTypes.h"
+#include "reports/ReportSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 void ReportWindowTest::SetUp()
 {
     ReportTest::SetUp();
     auto& settings = SettingsStore::current();
-    for (auto* key : {"Porocilo:tip", "Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+    for (auto* key : {ReportSettingKeys::porociloTip, ReportSettingKeys::porociloUsecalendar,
+                      ReportSettingKeys::porociloStartdate, ReportSettingKeys::porociloEnddate})
         settings.removeValue (key);
 
     RecordingReport::Options all;

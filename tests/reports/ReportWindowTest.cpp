@@ -5,6 +5,7 @@
 #include "data/settings/SettingsStore.h"
 #include "partners/StrankaButtonPropertyComponent.h"
 #include "reports/PorociloTypes.h"
+#include "reports/ReportSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
 #include "warehouse/ArtikelTablePropertyComponent.h"
@@ -46,9 +47,9 @@ TEST_F (ReportWindowTest, opensTheStoredTypeOrTypeZeroEmpty)
     for (const auto& c : cases)
     {
         if (c.stored.isVoid())
-            SettingsStore::current().removeValue ("Porocilo:tip");
+            SettingsStore::current().removeValue (ReportSettingKeys::porociloTip);
         else
-            SettingsStore::current().setValue ("Porocilo:tip", c.stored);
+            SettingsStore::current().setValue (ReportSettingKeys::porociloTip, c.stored);
         Porocilo window;
         EXPECT_EQ (window.getType(), c.expected) << c.stored.toString();
         auto* report = reportOf (window);
@@ -127,7 +128,7 @@ TEST_F (ReportWindowTest, handsTheReportItsPeriodWithAnExclusiveEnd)
     };
     for (const auto& c : cases)
     {
-        SettingsStore::current().setValue ("Porocilo:tip", c.type);
+        SettingsStore::current().setValue (ReportSettingKeys::porociloTip, c.type);
         Porocilo window;
         setDate (window.getStartPicker(), c.start);
         setDate (window.getEndPicker(), c.end);
@@ -147,7 +148,7 @@ TEST_F (ReportWindowTest, handsTheReportItsPeriodWithAnExclusiveEnd)
 
 TEST_F (ReportWindowTest, anArticleReachesANewReportOnlyWhenPickedAgain)
 {
-    SettingsStore::current().setValue ("Porocilo:tip", 7);
+    SettingsStore::current().setValue (ReportSettingKeys::porociloTip, 7);
     Porocilo window;
     window.setSerijaIDN (batchWithId (3), 1);
     window.setStrankaIDN (partnerWithId (home), 1);
@@ -285,7 +286,7 @@ TEST_F (ReportWindowTest, aPickOrAFinishedPrintEmptiesTheReport)
          false},
         {"dates", [] (Porocilo& w) { setCalendarDate (*w.getStartPicker(), "2025-01-01"); }, false},
     };
-    SettingsStore::current().setValue ("Porocilo:tip", 7);
+    SettingsStore::current().setValue (ReportSettingKeys::porociloTip, 7);
     for (const auto& c : cases)
     {
         Porocilo window;
@@ -314,8 +315,8 @@ TEST_F (ReportWindowTest, reopensWithTheTypeDatesAndSectionItWasClosedWith)
         window.prepareToClose();
     }
     auto& settings = SettingsStore::current();
-    EXPECT_EQ (settings.getIntValue ("Porocilo:tip", -1), 5);
-    EXPECT_EQ (settings.getIntValue ("Porocilo:usecalendar", -1), 0);
+    EXPECT_EQ (settings.getIntValue (ReportSettingKeys::porociloTip, -1), 5);
+    EXPECT_EQ (settings.getIntValue (ReportSettingKeys::porociloUsecalendar, -1), 0);
 
     Porocilo window;
     EXPECT_EQ (window.getType(), 5);

@@ -8,6 +8,7 @@
 #include "reports/PorociloProdajePoDobavitelju.h"
 #include "reports/PorociloProdajePoKupcu.h"
 #include "reports/PorociloTypes.h"
+#include "reports/ReportSettingKeys.h"
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestDocument.h"
@@ -325,7 +326,7 @@ TEST_F (SalesReportTest, theWindowFiltersTheLinesByTheBatchOrArticlePickedInIt)
 {
     PorociloTypes::clear();
     registerReportsScreens();
-    SettingsStore::current().setValue ("Porocilo:tip", 7);
+    SettingsStore::current().setValue (ReportSettingKeys::porociloTip, 7);
     Porocilo window;
     setCalendarDate (*window.getStartPicker(), "2017-01-01");
     setCalendarDate (*window.getEndPicker(), "2017-01-31");

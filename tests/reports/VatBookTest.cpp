@@ -5,6 +5,7 @@
 #include "reports/PorociloTypes.h"
 #include "reports/RacuniIzdani.h"
 #include "reports/RacuniPrejeti.h"
+#include "reports/ReportSettingKeys.h"
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestPartner.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
@@ -218,7 +219,8 @@ TEST_F (VatBookTest, theReportWindowLoadsEachBookForThePickedDays)
     PorociloTypes::clear();
     registerReportsScreens();
     auto& settings = SettingsStore::current();
-    for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+    for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                      ReportSettingKeys::porociloEnddate})
         settings.removeValue (key);
 
     struct Case
@@ -230,7 +232,7 @@ TEST_F (VatBookTest, theReportWindowLoadsEachBookForThePickedDays)
     const Case cases[] = {{0, "p3", labelSet (issued)}, {1, "p4", labelSet (received)}};
     for (auto& c : cases)
     {
-        settings.setValue ("Porocilo:tip", c.type);
+        settings.setValue (ReportSettingKeys::porociloTip, c.type);
         Porocilo window;
         window.setSize (1000, 700);
         // The last day picked is the 31st: the window hands the day after it.
@@ -243,6 +245,6 @@ TEST_F (VatBookTest, theReportWindowLoadsEachBookForThePickedDays)
         const auto listed = labels (*book, c.labelColumn);
         EXPECT_EQ (std::set<std::string> (listed.begin(), listed.end()), c.expected) << c.type;
     }
-    settings.removeValue ("Porocilo:tip");
+    settings.removeValue (ReportSettingKeys::porociloTip);
     PorociloTypes::clear();
 }

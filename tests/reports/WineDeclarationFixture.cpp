@@ -1,6 +1,7 @@
 #include "WineDeclarationFixture.h"
 
 #include "data/settings/SettingsStore.h"
+#include "partners/PartnerSettingKeys.h"
 
 void WineDeclarationTest::SetUp()
 {
@@ -10,8 +11,8 @@ void WineDeclarationTest::SetUp()
     plainBottle = bottle (0.75);
 
     auto& settings = SettingsStore::current();
-    settings.setValue ("belo_brez_oznake_id", 2);
-    settings.setValue ("rdece_brez_oznake_id", 3);
+    settings.setValue (PartnerSettingKeys::beloBrezOznakeId, 2);
+    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeId, 3);
 
     useTexts ({});
 }
@@ -28,8 +29,8 @@ void WineDeclarationTest::useTexts (const juce::String& extra)
 void WineDeclarationTest::TearDown()
 {
     auto& settings = SettingsStore::current();
-    settings.removeValue ("belo_brez_oznake_id");
-    settings.removeValue ("rdece_brez_oznake_id");
+    settings.removeValue (PartnerSettingKeys::beloBrezOznakeId);
+    settings.removeValue (PartnerSettingKeys::rdeceBrezOznakeId);
     WineCellarTest::TearDown();
 }
 

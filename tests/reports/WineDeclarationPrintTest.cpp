@@ -1,5 +1,7 @@
 #include "WineDeclarationFixture.h"
 
+#include "print/PrintSettingKeys.h"
+#include "reports/ReportSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/ui/RecordingTarget.h"
 
@@ -467,10 +469,11 @@ TEST_F (WineDeclarationPrintTest, theWindowPrintsTheFormOnThePagesItCounted)
     auto folder = juce::File::createTempFile ("mostrel-wine-declaration");
     folder.createDirectory();
     auto& store = SettingsStore::current();
-    store.setValue ("tempfolder", folder.getFullPathName());
-    for (auto* key : {"Porocilo:usecalendar", "Porocilo:startdate", "Porocilo:enddate"})
+    store.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+    for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                      ReportSettingKeys::porociloEnddate})
         store.removeValue (key);
-    store.setValue ("Porocilo:tip", 3);
+    store.setValue (ReportSettingKeys::porociloTip, 3);
     DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
     myPS::registerAsPageTarget();
     PorociloTypes::clear();

@@ -1,5 +1,6 @@
 #include "WineCellarFixture.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "reports/PorociloFADNVino.h"
 #include "reports/PorociloProdajaVinaTrgi.h"
 #include "reports/PorociloZalogVina.h"
@@ -115,12 +116,12 @@ TEST_F (WineCellarTest, aTranslationWithAQuoteStaysInsideItsLiteral)
 TEST_F (WineCellarTest, theUnlabelledVarietiesAreTheSettingsReadAsNumbers)
 {
     auto& settings = SettingsStore::current();
-    settings.removeValue ("belo_brez_oznake_id");
-    settings.removeValue ("rdece_brez_oznake_id");
+    settings.removeValue (PartnerSettingKeys::beloBrezOznakeId);
+    settings.removeValue (PartnerSettingKeys::rdeceBrezOznakeId);
     EXPECT_EQ (WinePlaceholders::unlabelledVarieties(), "1,1");
-    settings.setValue ("belo_brez_oznake_id", "2) OR (1=1");
-    settings.setValue ("rdece_brez_oznake_id", 3);
+    settings.setValue (PartnerSettingKeys::beloBrezOznakeId, "2) OR (1=1");
+    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeId, 3);
     EXPECT_EQ (WinePlaceholders::fill ("IN({brezoznakesorte})"), "IN(2,3)");
-    settings.removeValue ("belo_brez_oznake_id");
-    settings.removeValue ("rdece_brez_oznake_id");
+    settings.removeValue (PartnerSettingKeys::beloBrezOznakeId);
+    settings.removeValue (PartnerSettingKeys::rdeceBrezOznakeId);
 }

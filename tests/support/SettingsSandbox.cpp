@@ -1,4 +1,5 @@
 #include "SettingsSandbox.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelPaths.h"
 
 #include <cstdlib>
@@ -33,8 +34,8 @@ SettingsSandbox::SettingsSandbox()
     ::unsetenv ("XDG_CACHE_HOME");
 
     SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
-    getStore().setValue ("resourcespath", MOSTREL_RESOURCES_DIR);
-    getStore().setValue ("folder_nw", MostrelPaths::separator());
+    getStore().setValue (DataSettingKeys::resourcespath, MOSTREL_RESOURCES_DIR);
+    getStore().setValue (DataSettingKeys::folderNw, MostrelPaths::separator());
 }
 
 SettingsSandbox::~SettingsSandbox()

@@ -1,5 +1,6 @@
 #include "TestCompany.h"
 
+#include "bank/BankSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/settings/SettingsStore.h"
 
@@ -87,6 +88,6 @@ void TestCompany::forget()
 int TestCompany::store (const TestPartner& row)
 {
     const int id = row.insert();
-    SettingsStore::current().setValue ("b_podjetje", id);
+    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, id);
     return id;
 }

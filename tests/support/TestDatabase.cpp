@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "data/settings/DataSettingKeys.h"
 
 #include <iostream>
 #include "data/schema/DatabaseSchema.h"
@@ -132,11 +133,11 @@ void TestDatabase::pointSettingsHere() const
 {
     auto& settings = SettingsStore::current();
     const auto& s = server();
-    settings.setValue ("dbhost", juce::String (s.host));
-    settings.setValue ("dbport", juce::String ((int) s.port));
-    settings.setValue ("dbname", juce::String (name));
-    settings.setValue ("dbuser", juce::String (s.user));
-    settings.setValue ("dbpassword", juce::String (s.password));
+    settings.setValue (DataSettingKeys::dbhost, juce::String (s.host));
+    settings.setValue (DataSettingKeys::dbport, juce::String ((int) s.port));
+    settings.setValue (DataSettingKeys::dbname, juce::String (name));
+    settings.setValue (DataSettingKeys::dbuser, juce::String (s.user));
+    settings.setValue (DataSettingKeys::dbpassword, juce::String (s.password));
 }
 
 bool TestDatabase::exec (const std::string& sql, bool mayFail)

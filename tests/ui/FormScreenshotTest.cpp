@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 
+#include "app/AppSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelBooleanPropertyComponent.h"
 #include "ui/forms/MostrelButtonPropertyComponent.h"
@@ -38,10 +41,10 @@ namespace
         Form()
         {
             auto& store = SettingsStore::current();
-            store.setValue ("dbhost", "db.example");
-            store.setValue ("dbpassword", "hunter2");
-            store.setValue ("invoicesdir", "/srv/invoices");
-            store.setValue ("logofile", "/srv/logo.svg");
+            store.setValue (DataSettingKeys::dbhost, "db.example");
+            store.setValue (DataSettingKeys::dbpassword, "hunter2");
+            store.setValue (AppSettingKeys::invoicesdir, "/srv/invoices");
+            store.setValue (UiSettingKeys::logofile, "/srv/logo.svg");
 
             note = "Two lines\nof notes";
             auto* colour = new MostrelColorButtonPropertyComponent ("Colour", this);
@@ -60,10 +63,11 @@ namespace
                              new ValChoicePropertyComponent (quantity, unit, "Quantity", juce::StringArray{"l", "kg"},
                                                              juce::Array<juce::var>{1, 2}, 0.3f),
                              new RTextPropertyComponent (amount, "Amount"), colour, date});
-            panel.addSection ("Settings", {new MostrelText2PropertyComponent ("dbhost", "Host", false),
-                                           new MostrelText2PropertyComponent ("dbpassword", "Password", true),
-                                           new MostrelFolderPropertyComponent ("invoicesdir", "Invoices", 0.1f),
-                                           new MostrelPathPropertyComponent ("logofile", "Logo", 0.1f, false)});
+            panel.addSection ("Settings",
+                              {new MostrelText2PropertyComponent (DataSettingKeys::dbhost, "Host", false),
+                               new MostrelText2PropertyComponent (DataSettingKeys::dbpassword, "Password", true),
+                               new MostrelFolderPropertyComponent (AppSettingKeys::invoicesdir, "Invoices", 0.1f),
+                               new MostrelPathPropertyComponent (UiSettingKeys::logofile, "Logo", 0.1f, false)});
             panel.addSection ("Closed", {new MostrelTextPropertyComponent (name, "Hidden", 10, false)}, false);
 
             addAndMakeVisible (panel);

@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
 #include "ui/forms/RTextPropertyComponent.h"
@@ -38,7 +39,7 @@ TEST_F (LookAndFeelTest, rowHeightsFollowTheFontSizeInMillimetres)
 
     for (auto& c : cases)
     {
-        SettingsStore::current().setValue ("fontsize_mm", c.mm);
+        SettingsStore::current().setValue (UiSettingKeys::fontsizeMm, c.mm);
         reinstallLook();
         SCOPED_TRACE (c.mm);
 

@@ -1,4 +1,5 @@
 #include "data/session/SQLtoXml.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/windows/SQLProgressThread.h"
 #include "tests/support/LogCapture.h"
@@ -96,7 +97,7 @@ TEST (ProgressQueryTest, loadsBehindTheWindowCancelsAndFails)
     EXPECT_EQ (data.getNumRows(), 0);
 
     // Without a connection no window is shown.
-    SettingsStore::current().setValue ("dbport", 1);
+    SettingsStore::current().setValue (DataSettingKeys::dbport, 1);
     SQLtoXml offline;
     EXPECT_EQ (SQLProgressThread::runQuery (offline, "SELECT 1", &owner), nullptr);
     EXPECT_FALSE (offline.isOk());

@@ -1,7 +1,11 @@
 #include "PlainButtonRow.h"
 #include "UiFixture.h"
 
+#include "app/AppSettingKeys.h"
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/forms/ChooserFolder.h"
 #include "ui/forms/MostrelBooleanPropertyComponent.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
@@ -32,7 +36,7 @@ using ValueRowTest = UiTest;
 TEST_F (SettingsRowTest, aTextRowShowsItsKeyAndStoresEveryChangeAtOnce)
 {
     auto& store = SettingsStore::current();
-    store.setValue ("dbhost", "db.example");
+    store.setValue (DataSettingKeys::dbhost, "db.example");
 
     MostrelText2PropertyComponent row ("dbhost", "Database host", false);
     ASSERT_NE (innerText (row), nullptr);
@@ -42,7 +46,7 @@ TEST_F (SettingsRowTest, aTextRowShowsItsKeyAndStoresEveryChangeAtOnce)
 
     innerText (row)->setText ("db2.example");
     pump();
-    EXPECT_EQ (store.getValue ("dbhost"), "db2.example");
+    EXPECT_EQ (store.getValue (DataSettingKeys::dbhost), "db2.example");
     EXPECT_TRUE (log.contains ("<SettingsPropertyComponent::saveSettings> value for dbhost set to db2.example"));
 
     MostrelText2PropertyComponent missing ("no_such_key", "x", false);
@@ -52,7 +56,7 @@ TEST_F (SettingsRowTest, aTextRowShowsItsKeyAndStoresEveryChangeAtOnce)
 TEST_F (SettingsRowTest, aSecretRowIsMaskedStoresWhatIsTypedAndNeverLogsIt)
 {
     auto& store = SettingsStore::current();
-    store.setValue ("dbpassword", "old-Secret-1");
+    store.setValue (DataSettingKeys::dbpassword, "old-Secret-1");
 
     MostrelText2PropertyComponent row ("dbpassword", "Password", true);
     auto* masked = dynamic_cast<MostrelText2PropertyComponent::MaskedText*> (row.getInnerComponent());
@@ -64,7 +68,7 @@ TEST_F (SettingsRowTest, aSecretRowIsMaskedStoresWhatIsTypedAndNeverLogsIt)
     masked->editor.onReturnKey();
     pump();
 
-    EXPECT_EQ (store.getValue ("dbpassword"), "new-Secret-2");
+    EXPECT_EQ (store.getValue (DataSettingKeys::dbpassword), "new-Secret-2");
     EXPECT_TRUE (log.contains ("value for dbpassword set to "));
     EXPECT_FALSE (log.contains ("Secret")) << log.getText();
 }
@@ -83,19 +87,19 @@ TEST_F (SettingsRowTest, folderAndFileRowsTakeTheChooserResultAndCancelChangesNo
     dialogs.thenChoose ({});
     folderButton->buttonClicked();
     pump();
-    EXPECT_FALSE (store.containsKey ("invoicesdir"));
+    EXPECT_FALSE (store.containsKey (AppSettingKeys::invoicesdir));
 
     dialogs.thenChoose (folder);
     folderButton->buttonClicked();
     pump();
-    EXPECT_EQ (store.getValue ("invoicesdir"), folder.getFullPathName());
+    EXPECT_EQ (store.getValue (AppSettingKeys::invoicesdir), folder.getFullPathName());
     EXPECT_EQ (dialogs.getShown().back().kind, DialogScript::Kind::folder);
     EXPECT_EQ (dialogs.getShown().back().title, TRANS ("Choose a file ..."));
 
     // Typing a path stores it without checking that it exists.
     folderButton->setText ("/no/such/folder");
     pump();
-    EXPECT_EQ (store.getValue ("invoicesdir"), "/no/such/folder");
+    EXPECT_EQ (store.getValue (AppSettingKeys::invoicesdir), "/no/such/folder");
 
     MostrelPathPropertyComponent pathRow ("logofile", "Logo", 0.1f, true);
     auto* pathButton = dynamic_cast<PathButton*> (pathRow.getInnerComponent());
@@ -103,7 +107,7 @@ TEST_F (SettingsRowTest, folderAndFileRowsTakeTheChooserResultAndCancelChangesNo
     dialogs.thenChoose (file);
     pathButton->buttonClicked();
     pump();
-    EXPECT_EQ (store.getValue ("logofile"), file.getFullPathName());
+    EXPECT_EQ (store.getValue (UiSettingKeys::logofile), file.getFullPathName());
     EXPECT_EQ (dialogs.getShown().back().kind, DialogScript::Kind::message);
     EXPECT_EQ (dialogs.getShown().back().text, TRANS ("changed after restart"));
     EXPECT_EQ (dialogs.getUnexpected(), 0);
@@ -137,12 +141,12 @@ TEST_F (SettingsRowTest, aRefusedValueIsReportedAndTheStoredTextComesBack)
         bool isValid (const juce::Value& v) override { return v.toString() != "bad"; }
     };
 
-    SettingsStore::current().setValue ("furs_url", "good");
+    SettingsStore::current().setValue (FiscalSettingKeys::fursUrl, "good");
     Refusing row ("furs_url", "URL", false);
     row.getValue() = "bad";
     pump();
 
-    EXPECT_EQ (SettingsStore::current().getValue ("furs_url"), "good");
+    EXPECT_EQ (SettingsStore::current().getValue (FiscalSettingKeys::fursUrl), "good");
     EXPECT_EQ (row.getValue().toString(), "good");
     EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("sprememba ni veljavna")));
     EXPECT_TRUE (log.contains ("value for furs_url restored to good"));

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/windows/Gumbi.h"
 #include "ui/windows/MWManager.h"
 #include "ui/windows/MostrelWindow.h"
@@ -8,7 +9,7 @@
 void UiTest::SetUp()
 {
     LookAndFeel_Mostrel::setDpiOverride (96.0f);
-    SettingsStore::current().removeValue ("fontsize_mm");
+    SettingsStore::current().removeValue (UiSettingKeys::fontsizeMm);
     reinstallLook();
 }
 

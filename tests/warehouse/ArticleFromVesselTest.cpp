@@ -1,5 +1,6 @@
 #include "WarehouseFixture.h"
 
+#include "cellar/plan/PlanSettingKeys.h"
 #include "tests/support/PostingRollback.h"
 
 #include "cellar/plan/Posoda.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         WarehouseTest::SetUp();
-        for (auto* key : {"OdprtoAddArtikel:ddvizdelka", "OdprtoAddArtikel:cenaizdelka"})
+        for (auto* key : {PlanSettingKeys::odprtoAddArtikelDdvizdelka, "OdprtoAddArtikel:cenaizdelka"})
             SettingsStore::current().removeValue (key);
         TestCellar (db, "Klet A").id (1).insert();
         rebula = TestCellar::Variety (db, "Rebula").okrajsano ("Reb").barva (0).tip (1).active().insert();

@@ -1,15 +1,19 @@
 #include "PlanWindowsFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "ui/windows/MainScreens.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
 #include "data/settings/SettingsStore.h"
 #include "warehouse/PrenosnicaFactory.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 void PlanWindowsTest::SetUp()
 {
     WarehouseTest::SetUp();
     auto& settings = SettingsStore::current();
-    for (auto* key : {"SkladisceGUI:id", "dostavniplac", "artikel_sel_color", "oznakapp.id", "blagajnaid"})
+    for (auto* key :
+         {WarehouseSettingKeys::skladisceGUIId, CellarSettingKeys::dostavniplac, WarehouseSettingKeys::artikelSelColor,
+          WarehouseSettingKeys::oznakappId, WarehouseSettingKeys::blagajnaid})
         settings.removeValue (key);
     for (int id = 0; id < 20; ++id)
         for (auto* key : {"SkladisceGUI:zoom.", "SkladisceGUI:viewport.x.", "SkladisceGUI:viewport.y."})

@@ -12,6 +12,7 @@
 #include "warehouse/SkladisceAddArtikel.h"
 #include "warehouse/SkladisceAddArtikelPrejeti.h"
 #include "warehouse/SkladisceEditArtikel.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 class StoredLotForms : public WarehouseTest
 {
@@ -20,7 +21,8 @@ protected:
     {
         WarehouseTest::SetUp();
         // The forms remember their choices in the program-wide settings.
-        for (auto* key : {"Hramba:tipizdelka", "Hramba:enotaizdelka", "Hramba:ddvizdelka"})
+        for (auto* key : {WarehouseSettingKeys::hrambaTipizdelka, WarehouseSettingKeys::hrambaEnotaizdelka,
+                          WarehouseSettingKeys::hrambaDdvizdelka})
             SettingsStore::current().removeValue (key);
         klet = addWarehouse ("Klet");
         trgovina = addWarehouse ("Trgovina");
@@ -159,9 +161,9 @@ TEST_F (StoredLotForms, receivedGoodsMakeAnInactiveArticleOnlyAndTheFormRemember
     form->enota = 33;
     form->prepareToClose();
     auto& settings = SettingsStore::current();
-    EXPECT_EQ (settings.getIntValue ("Hramba:tipizdelka"), 3);
-    EXPECT_EQ (settings.getIntValue ("Hramba:enotaizdelka"), 33);
-    EXPECT_EQ (settings.getIntValue ("Hramba:ddvizdelka"), 0);
+    EXPECT_EQ (settings.getIntValue (WarehouseSettingKeys::hrambaTipizdelka), 3);
+    EXPECT_EQ (settings.getIntValue (WarehouseSettingKeys::hrambaEnotaizdelka), 33);
+    EXPECT_EQ (settings.getIntValue (WarehouseSettingKeys::hrambaDdvizdelka), 0);
     SkladisceAddArtikel next (false, false);
     EXPECT_EQ ((int) next.tip.getValue(), 3);
     EXPECT_EQ ((int) next.enota.getValue(), 33);

@@ -7,6 +7,7 @@
 #include "warehouse/SkladisceAddArtikel.h"
 #include "warehouse/SkladisceAddArtikelPrejeti.h"
 #include "warehouse/SkladiscePrejeti.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 class WarehouseEditor : public PlanWindowsTest
 {
@@ -68,7 +69,7 @@ TEST_F (WarehouseEditor, theFirstStartShowsTheFirstActiveWarehouseAndADeactivate
     const int a = addWarehouse ("A"), b = addWarehouse ("B");
     for (int remembered : {0, b})
     {
-        SettingsStore::current().setValue ("SkladisceGUI:id", remembered);
+        SettingsStore::current().setValue (WarehouseSettingKeys::skladisceGUIId, remembered);
         if (remembered == b)
             db.exec ("UPDATE skladisce SET active=0 WHERE id=" + std::to_string (b));
         auto* window = openEditor();
@@ -269,7 +270,7 @@ TEST_F (WarehouseEditor, aNewWarehouseIsShownByTheEditorButNotByTheReceivedGoods
         EXPECT_EQ (editor->childWindow.get(), nullptr);
         click (window, 0);
         pump();
-        SettingsStore::current().setValue ("SkladisceGUI:id", first);
+        SettingsStore::current().setValue (WarehouseSettingKeys::skladisceGUIId, first);
     }
 }
 
@@ -396,8 +397,8 @@ TEST_F (WarehouseEditor, aDeliveryNoteNeedsThePremisesAndRegisterAndOpensInItsMo
     for (const auto& c : cases)
     {
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", c.premises);
-        settings.setValue ("blagajnaid", c.cashRegister);
+        settings.setValue (WarehouseSettingKeys::oznakappId, c.premises);
+        settings.setValue (WarehouseSettingKeys::blagajnaid, c.cashRegister);
         std::vector<NoteScreen*> notes;
         if (c.maker)
             PrenosnicaFactory::installNote (

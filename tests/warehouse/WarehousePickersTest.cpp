@@ -6,6 +6,7 @@
 #include "warehouse/WarehouseScreens.h"
 #include "warehouse/SkladisceButtonPropertyComponent.h"
 #include "warehouse/SkladisceViewer.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ namespace
             klet = addWarehouse ("Klet");
             vinoteka = addWarehouse ("Vinoteka");
             rebula = lotAt (addArticle ("Rebula", 1), vinoteka, 0, 0, "4");
-            SettingsStore::current().setValue ("SkladisceGUI:id", vinoteka);
+            SettingsStore::current().setValue (WarehouseSettingKeys::skladisceGUIId, vinoteka);
         }
 
         /** The plan screen in the row's window. */
@@ -76,7 +77,7 @@ namespace
 
     TEST_F (PlanPickers, selectOnAPlanWithoutLotsHandsNothingOver)
     {
-        SettingsStore::current().setValue ("SkladisceGUI:id", klet);
+        SettingsStore::current().setValue (WarehouseSettingKeys::skladisceGUIId, klet);
         ArtikelButtonPropertyComponent row ("Izberi", "Artikel", &form);
         row.buttonClicked();
         pump();

@@ -1,5 +1,6 @@
 #include "PlanWindowsFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 
@@ -72,7 +73,7 @@ TEST_F (WarehousePlan, arrangingPutsTheLotsOnAGridAndStoresThem)
     for (const auto& c : cases)
     {
         db.exec ("UPDATE hramba SET active=0");
-        SettingsStore::current().setValue ("dostavniplac", c.dropPlace ? 1 : 0);
+        SettingsStore::current().setValue (CellarSettingKeys::dostavniplac, c.dropPlace ? 1 : 0);
         std::vector<int> lots;
         for (int i = 0; i < c.lots; ++i)
             lots.push_back (lotAt (article, warehouse, 500 + 7 * i, 300));
@@ -95,7 +96,7 @@ TEST_F (WarehousePlan, arrangingPutsTheLotsOnAGridAndStoresThem)
 
 TEST_F (WarehousePlan, anEmptyWarehouseKeepsItsSizeTakesNoKeysAndStillDrawsTheDropPlace)
 {
-    SettingsStore::current().setValue ("dostavniplac", 1);
+    SettingsStore::current().setValue (CellarSettingKeys::dostavniplac, 1);
     auto plan = planOf (warehouse, true);
     EXPECT_TRUE (plan->empty);
     EXPECT_EQ (plan->selected, nullptr);
@@ -108,7 +109,7 @@ TEST_F (WarehousePlan, anEmptyWarehouseKeepsItsSizeTakesNoKeysAndStillDrawsTheDr
 
     // The outline of the drop place at zoom 10 runs at x 6 to 94.
     const auto withPlace = painted (*plan).getPixelAt (6, 50);
-    SettingsStore::current().setValue ("dostavniplac", 0);
+    SettingsStore::current().setValue (CellarSettingKeys::dostavniplac, 0);
     auto bare = planOf (warehouse, true);
     EXPECT_NE (withPlace, painted (*bare).getPixelAt (6, 50));
     EXPECT_EQ (painted (*bare).getPixelAt (6, 50), painted (*bare).getPixelAt (300, 300));

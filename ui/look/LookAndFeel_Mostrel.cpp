@@ -3,6 +3,7 @@
 #include "LookAndFeel_Mostrel_DocumentWindowButton.h"
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -60,7 +61,7 @@ LookAndFeel_Mostrel::LookAndFeel_Mostrel()
     setColour (ListBox::outlineColourId, withAlpha (darkBrown, 0.0f));
     setColour (ListBox::textColourId, withAlpha (darkBrown, 0.0f));
 
-    const auto backgroundFile = SettingsStore::current().getValue ("backgroundfile");
+    const auto backgroundFile = SettingsStore::current().getValue (UiSettingKeys::backgroundfile);
     if (backgroundFile.isNotEmpty())
         backgroundImage = ImageCache::getFromFile (File (backgroundFile));
 
@@ -90,7 +91,7 @@ void LookAndFeel_Mostrel::resetDefaultFontSize()
                            "ERROR: DPI is strange:" + juce::String (dpi) + " using value 80.0");
         dpi = 80.0f;
     }
-    fontSizeMm = (float) SettingsStore::current().getDoubleValue ("fontsize_mm", 6.0);
+    fontSizeMm = (float) SettingsStore::current().getDoubleValue (UiSettingKeys::fontsizeMm, 6.0);
     defaultFontSize = fontSizeMm * dpi / 25.6f;
     MostrelLog::write ("LookAndFeel_Mostrel::resetDefaultFontSize", "Font size:" + juce::String (defaultFontSize)
                                                                         + " pixels or:" + juce::String (fontSizeMm)

@@ -2,6 +2,7 @@
 
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/UiSettingKeys.h"
 
 std::function<myPrint::Company()> myPrint::companySource;
 
@@ -203,7 +204,7 @@ bool myPrint::printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font&
 
     if (target != nullptr)
     {
-        const auto logo = SettingsStore::current().getValue ("logofile");
+        const auto logo = SettingsStore::current().getValue (UiSettingKeys::logofile);
         if (logo.isNotEmpty())
             target->drawImageFile (juce::File (logo), logoBox.reduced (2.0f * border));
         fillBlack (target, mid.path);
@@ -213,7 +214,7 @@ bool myPrint::printHeader (myPrint* pageUnitSource, myPrint* target, juce::Font&
     const float height = juce::jmax (mid.bounds.getHeight(), ids.bounds.getHeight(), h);
     area.removeFromTop ((int) height);
 
-    const double separator = SettingsStore::current().getDoubleValue ("headerseparator", 0.0);
+    const double separator = SettingsStore::current().getDoubleValue (UiSettingKeys::headerseparator, 0.0);
     if (separator > 0.0)
     {
         const auto bar = area.removeFromTop (setup->mmToPTS (separator));
@@ -238,7 +239,7 @@ juce::String myPrint::getFooterText (int pageNumber, int pageCount, bool withCom
         for (auto& [label, value] : contacts)
             if (value.isNotEmpty())
                 text << " " << juce::translate (label) << ": " << value;
-        text << " " << SettingsStore::current().getValue ("b_drugo") << "\n\n";
+        text << " " << SettingsStore::current().getValue (UiSettingKeys::bDrugo) << "\n\n";
     }
     else if (text.isNotEmpty())
     {
@@ -372,7 +373,7 @@ bool myPrint::printKrajUporabnik (myPrint* target, juce::Font& font, juce::Recta
     addLine (layout, font, 10.0f, TRANS ("Print_Racun_Kraj"), top, juce::Justification::topLeft, 2);
     addLine (layout, font, 12.0f, place, below, juce::Justification::topLeft, 2);
     addLine (layout, font, 10.0f, userLabel, top, juce::Justification::topRight, 2);
-    addLine (layout, font, 12.0f, SettingsStore::current().getValue ("uporabnikdolgoime"), below,
+    addLine (layout, font, 12.0f, SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime), below,
              juce::Justification::topRight, 2);
     font.setHeight (12.0f);
 
@@ -394,7 +395,7 @@ bool myPrint::printUporabnik (myPrint* target, juce::Font& font, juce::Rectangle
     const float line = (12.0f + space) * 2.0f;
     Layout layout;
     addFitted (layout, font, userLabel, {r.getX(), r.getY(), r.getWidth(), line}, juce::Justification::topRight, 2);
-    addFitted (layout, font, SettingsStore::current().getValue ("uporabnikdolgoime"),
+    addFitted (layout, font, SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime),
                {r.getX(), r.getY() + line, r.getWidth(), line}, juce::Justification::topRight, 2);
 
     return placeBlock (target, layout, gap, area);
@@ -416,8 +417,8 @@ bool myPrint::printUporabnikSignature (myPrint* target, juce::Font& font, juce::
     const juce::Rectangle<float> top (r.getX(), r.getY(), r.getWidth(), line);
     Layout layout;
     addFitted (layout, font, leftLabel, top, juce::Justification::topLeft, 2);
-    addFitted (layout, font, SettingsStore::current().getValue ("uporabnikdolgoime"), top.translated (0.0f, line),
-               juce::Justification::topLeft, 2);
+    addFitted (layout, font, SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime),
+               top.translated (0.0f, line), juce::Justification::topLeft, 2);
     addFitted (layout, font, rightLabel, top, juce::Justification::topRight, 2);
 
     return placeBlock (target, layout, gap, area);

@@ -4,12 +4,18 @@
 #include "app/StartUp.h"
 #include "app/pages/PropertiesMostrel2.h"
 #include "app/pages/UporabnikButtonPropertyComponent.h"
+#include "bank/BankSettingKeys.h"
+#include "cellar/CellarSettingKeys.h"
 #include "data/system/MostrelPaths.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "fiscal/FiscalSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "partners/PregledBazeStranka.h"
 #include "partners/StrankaValButton.h"
 #include "tests/ui/RecordingTarget.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/forms/MostrelBooleanPropertyComponent.h"
 #include "ui/forms/MostrelSliderPropertyComponent.h"
 #include "ui/forms/MostrelText2PropertyComponent.h"
@@ -63,12 +69,14 @@ namespace
 //==============================================================================
 TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
 {
-    SettingsStore::current().setValue ("headerseparator", 2.5);
-    SettingsStore::current().setValue ("b_opomba_domaci_podpis", 1);
-    SettingsStore::current().setValue ("b_opomba_tuji_podpis", 0);
-    SettingsStore::current().setValue ("b_fiksna_opomba", "Fiksna");
-    SettingsStore::current().setValue ("b_drugo", "Noga");
-    const char* const missing[] = {"b_opomba_domaci", "b_opomba_tuji", "p12_file", "ajpes_username", "eracun_password"};
+    SettingsStore::current().setValue (UiSettingKeys::headerseparator, 2.5);
+    SettingsStore::current().setValue (InvoiceSettingKeys::bOpombaDomaciPodpis, 1);
+    SettingsStore::current().setValue (InvoiceSettingKeys::bOpombaTujiPodpis, 0);
+    SettingsStore::current().setValue (InvoiceSettingKeys::bFiksnaOpomba, "Fiksna");
+    SettingsStore::current().setValue (UiSettingKeys::bDrugo, "Noga");
+    const char* const missing[] = {InvoiceSettingKeys::bOpombaDomaci, InvoiceSettingKeys::bOpombaTuji,
+                                   FiscalSettingKeys::p12File, BankSettingKeys::ajpesUsername,
+                                   FiscalSettingKeys::eracunPassword};
     for (auto* key : missing)
         SettingsStore::current().removeValue (key);
 
@@ -115,7 +123,7 @@ TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
 
 TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
 {
-    SettingsStore::current().setValue ("headerseparator", 2.5);
+    SettingsStore::current().setValue (UiSettingKeys::headerseparator, 2.5);
     showTab (2);
     auto& panel = companyPage().getPanel();
 
@@ -135,14 +143,14 @@ TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
         auto area = page.getPageArea (true);
         juce::Font font;
         EXPECT_TRUE (myPrint::printHeader (&page, &page, font, area, &page));
-        EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue ("headerseparator", -1.0), shouldBe);
+        EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue (UiSettingKeys::headerseparator, -1.0), shouldBe);
         return std::count (calls.begin(), calls.end(), juce::String ("rect"));
     };
     for (auto [set, rects] : {std::pair<double, long>{0.0, 0}, {1.5, 1}, {0.0, 0}})
     {
         slider->setValue (set, juce::sendNotificationSync);
         pump();
-        EXPECT_TRUE (SettingsStore::current().containsKey ("headerseparator"));
+        EXPECT_TRUE (SettingsStore::current().containsKey (UiSettingKeys::headerseparator));
         EXPECT_EQ (separatorsPrinted (set), rects) << set;
     }
 
@@ -201,7 +209,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
         SQLtoXml data;
         CompanyRecord::setPodjetje (CompanyRecord::load (data, first));
     }
-    SettingsStore::current().setValue ("b_podjetje", first);
+    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, first);
 
     showTab (2);
     auto* row = rowsOnPanel<StrankaValButton> (companyPage().getPanel()).getFirst();
@@ -222,7 +230,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
     EXPECT_EQ (company.id, second);
     EXPECT_EQ (company.facts.ime, "Klet Druga");
     EXPECT_EQ (company.facts.davcna, "22222222");
-    EXPECT_EQ (SettingsStore::current().getIntValue ("b_podjetje"), second);
+    EXPECT_EQ (SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje), second);
     EXPECT_EQ (companyPage().getStranka (1).id, second);
     EXPECT_TRUE (myPrint::getFooterText (1, 1, false).startsWith ("Klet Druga d.o.o.\n"))
         << "printed pages show the new company";
@@ -248,7 +256,7 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
 {
     addOwnPartner ("Klet Prva", "SI11111111", true);
     const int user = addOwnPartner ("Ana Novak", "SI87654321", false);
-    SettingsStore::current().removeValue ("uporabnik");
+    SettingsStore::current().removeValue (CellarSettingKeys::uporabnik);
     showTab (2);
     mainWindow().setName ("Mostrel");
 
@@ -263,16 +271,16 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
     click (row->childWindow.get(), 0);
     pump();
     EXPECT_EQ (row->childWindow.get(), nullptr);
-    EXPECT_FALSE (SettingsStore::current().containsKey ("uporabnik"));
+    EXPECT_FALSE (SettingsStore::current().containsKey (CellarSettingKeys::uporabnik));
     EXPECT_EQ (row->getButtonText(), juce::translate ("Click to select..."));
 
     row->getButton()->triggerClick();
     pump();
     ASSERT_TRUE (chooseInList (row->childWindow.get(), user));
     pump();
-    EXPECT_EQ (SettingsStore::current().getIntValue ("uporabnik:id"), user);
-    EXPECT_EQ (SettingsStore::current().getValue ("uporabnik"), "Ana Novak");
-    EXPECT_EQ (SettingsStore::current().getValue ("uporabnik:tax"), "87654321");
+    EXPECT_EQ (SettingsStore::current().getIntValue (PartnerSettingKeys::uporabnikId), user);
+    EXPECT_EQ (SettingsStore::current().getValue (CellarSettingKeys::uporabnik), "Ana Novak");
+    EXPECT_EQ (SettingsStore::current().getValue (PartnerSettingKeys::uporabnikTax), "87654321");
     EXPECT_EQ (row->getButtonText(), "Ana Novak");
     EXPECT_EQ (row->childWindow.get(), nullptr);
     EXPECT_EQ (mainWindow().getName(), "Mostrel (Ana Novak)");
@@ -284,7 +292,7 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     const juce::String oldFurs ("Staro-Geslo-FURS-1"), oldAjpes ("Staro-Geslo-AJPES-2");
 
     // An older version kept two of the passwords in clear.
-    SettingsStore::current().setValue ("ajpes_username", "klet");
+    SettingsStore::current().setValue (BankSettingKeys::ajpesUsername, "klet");
     SettingsStore::install (nullptr);
     const auto file = MostrelPaths::settingsFile();
     auto xml = juce::parseXML (file);
@@ -299,8 +307,8 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     ASSERT_TRUE (file.loadFileAsString().contains (oldFurs));
 
     sandbox.reopen();
-    EXPECT_EQ (SettingsStore::current().getValue ("furs_password"), oldFurs);
-    EXPECT_EQ (SettingsStore::current().getValue ("ajpes_password"), oldAjpes);
+    EXPECT_EQ (SettingsStore::current().getValue (FiscalSettingKeys::fursPassword), oldFurs);
+    EXPECT_EQ (SettingsStore::current().getValue (BankSettingKeys::ajpesPassword), oldAjpes);
     EXPECT_FALSE (sandbox.readFileText().contains (oldFurs));
     EXPECT_FALSE (sandbox.readFileText().contains (oldAjpes));
 
@@ -332,7 +340,7 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     editor.setText (newFurs, false);
     editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     pump();
-    EXPECT_EQ (SettingsStore::current().getValue ("furs_password"), newFurs);
+    EXPECT_EQ (SettingsStore::current().getValue (FiscalSettingKeys::fursPassword), newFurs);
     ASSERT_TRUE (SettingsStore::current().saveIfNeeded());
     EXPECT_FALSE (sandbox.readFileText().contains (newFurs));
     EXPECT_TRUE (log.contains ("value for furs_password set to")) << "the change is logged, its value is not";

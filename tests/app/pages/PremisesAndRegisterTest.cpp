@@ -4,6 +4,8 @@
 #include "data/settings/SettingsStore.h"
 #include "fiscal/BlagajnaButtonPropertyComponent.h"
 #include "fiscal/PoslovniprostorButtonPropertyComponent.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 // Premises PP1 in two versions (1 old, 2 current), PP2 (3); register B1 moved
 // to the current PP1, B2 left on its old version, B3 of PP2.
@@ -21,10 +23,10 @@ protected:
 
     static void storePremises (int id, const char* label, int registerId, const char* registerLabel)
     {
-        SettingsStore::current().setValue ("oznakapp.id", id);
-        SettingsStore::current().setValue ("oznakapp", label);
-        SettingsStore::current().setValue ("blagajnaid", registerId);
-        SettingsStore::current().setValue ("blagajna", registerLabel);
+        SettingsStore::current().setValue (WarehouseSettingKeys::oznakappId, id);
+        SettingsStore::current().setValue (InvoiceSettingKeys::oznakapp, label);
+        SettingsStore::current().setValue (WarehouseSettingKeys::blagajnaid, registerId);
+        SettingsStore::current().setValue (InvoiceSettingKeys::blagajna, registerLabel);
     }
 
     PoslovniprostorButtonPropertyComponent& premisesRow()
@@ -100,13 +102,13 @@ TEST_F (PremisesTest, choosingPremisesStoresThemAndKeepsTheRegisterOnlyWhileItBe
         {
             EXPECT_TRUE (log.contains (c.logLine));
         }
-        EXPECT_EQ (SettingsStore::current().getIntValue ("oznakapp.id"), c.chosen);
-        EXPECT_EQ (SettingsStore::current().getValue ("oznakapp"), c.label);
+        EXPECT_EQ (SettingsStore::current().getIntValue (WarehouseSettingKeys::oznakappId), c.chosen);
+        EXPECT_EQ (SettingsStore::current().getValue (InvoiceSettingKeys::oznakapp), c.label);
 
         const bool kept = c.registerKept != 0;
-        EXPECT_EQ (SettingsStore::current().getValue ("blagajnaid"),
+        EXPECT_EQ (SettingsStore::current().getValue (WarehouseSettingKeys::blagajnaid),
                    kept ? juce::String (c.storedRegister) : juce::String());
-        EXPECT_EQ (SettingsStore::current().getValue ("blagajna"),
+        EXPECT_EQ (SettingsStore::current().getValue (InvoiceSettingKeys::blagajna),
                    kept ? juce::String (c.storedRegisterLabel) : juce::String());
         EXPECT_EQ (registerRow().getButtonText(),
                    kept ? juce::String (c.storedRegisterLabel) : juce::translate ("Click to select..."));
@@ -144,8 +146,8 @@ TEST_F (PremisesTest, theListsOfferTheCurrentPremisesAndTheRegistersOfTheChosenO
 
     ASSERT_TRUE (chooseInList (cashRegister.childWindow.get(), 3));
     pump();
-    EXPECT_EQ (SettingsStore::current().getIntValue ("blagajnaid"), 3);
-    EXPECT_EQ (SettingsStore::current().getValue ("blagajna"), "B3");
+    EXPECT_EQ (SettingsStore::current().getIntValue (WarehouseSettingKeys::blagajnaid), 3);
+    EXPECT_EQ (SettingsStore::current().getValue (InvoiceSettingKeys::blagajna), "B3");
     EXPECT_EQ (cashRegister.getButtonText(), "B3");
     EXPECT_EQ (cashRegister.childWindow.get(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 
+#include "app/AppSettingKeys.h"
 #include "app/MainContentComponent.h"
 #include "app/MostrelTabbedComponent.h"
 #include "app/UpdateCheck.h"
@@ -56,9 +57,10 @@ TEST_F (PagesTest, theProgramPageShowsTheVersionAndTellsWhatTheFeedHolds)
         FeedServer server (FeedServer::feedWith (c.versions));
         const ClosedPort closed;
         const auto closedUrl = closed.url ("/appcast.xml", "https");
-        SettingsStore::current().setValue ("update_feed_url", c.feed == Feed::served        ? server.url()
-                                                              : c.feed == Feed::unreachable ? closedUrl
-                                                                                            : juce::String());
+        SettingsStore::current().setValue (AppSettingKeys::updateFeedUrl, c.feed == Feed::served ? server.url()
+                                                                          : c.feed == Feed::unreachable
+                                                                              ? closedUrl
+                                                                              : juce::String());
 
         const auto boxesBefore = dialogs.getShown().size();
         row->getButton().triggerClick();

@@ -1,4 +1,5 @@
 #include "OperationsFixture.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "tests/cellar/plan/SliderTyping.h"
 
 #include "cellar/operations/Trgatev.h"
@@ -271,7 +272,7 @@ TEST_F (HarvestForm, theFormChecksComeInTheirOrder)
     editor->ddv = 0;
     ASSERT_TRUE (pressOk()) << lastError();
     EXPECT_EQ (data.text ("SELECT cena, ddv FROM posoda WHERE id=" + std::to_string (vessel)), "0.7:NULL");
-    EXPECT_FALSE (SettingsStore::current().containsKey ("OdprtoAddArtikel:ddvizdelka"));
+    EXPECT_FALSE (SettingsStore::current().containsKey (PlanSettingKeys::odprtoAddArtikelDdvizdelka));
     EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue ("Trgatev:cenamosta"), 0.7);
 }
 

@@ -1,5 +1,6 @@
 #include "OperationsFixture.h"
 
+#include "cellar/plan/PlanSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 #include "cellar/operations/Pretok.h"
 #include "cellar/operations/Trgatev.h"
@@ -29,7 +30,7 @@ void OperationsTest::SetUp()
     // The VAT table is read once per program; every test has a database of its own.
     delete DDV::getInstance();
     auto& settings = SettingsStore::current();
-    for (auto* key : {"OdprtoAddArtikel:ddvizdelka", "Trgatev:cenamosta", "Pretok:cenavina",
+    for (auto* key : {PlanSettingKeys::odprtoAddArtikelDdvizdelka, "Trgatev:cenamosta", PlanSettingKeys::pretokCenavina,
                       "OdprtoAddArtikel:cenaizdelka", "sladkanje:e_kolicina", "analiza:e_gostota"})
         settings.removeValue (key);
 }

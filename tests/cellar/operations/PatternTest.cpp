@@ -1,6 +1,7 @@
 #include "OperationsFixture.h"
 
 #include "cellar/operations/VinskoOpravilo.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "cellar/treatments/sredstvo.h"
 #include "data/settings/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
@@ -149,7 +150,7 @@ TEST_F (EditorPattern, cancelStoresNoPriceOrVatButTheUnitsAreRemembered)
     EXPECT_FALSE (isOpen());
     auto& settings = SettingsStore::current();
     EXPECT_FALSE (settings.containsKey ("OdprtoAddArtikel:cenaizdelka"));
-    EXPECT_FALSE (settings.containsKey ("OdprtoAddArtikel:ddvizdelka"));
+    EXPECT_FALSE (settings.containsKey (PlanSettingKeys::odprtoAddArtikelDdvizdelka));
     EXPECT_EQ (settings.getIntValue ("sladkanje:e_kolicina"), 7);
     EXPECT_EQ (settings.getIntValue ("analiza:e_gostota"), 5);
     EXPECT_EQ (data.count ("glavna WHERE opravilo=30"), 0);

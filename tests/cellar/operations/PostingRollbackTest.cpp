@@ -1,5 +1,6 @@
 #include "OperationsFixture.h"
 
+#include "cellar/plan/PlanSettingKeys.h"
 #include "tests/support/PostingRollback.h"
 
 #include "data/session/LockedSection.h"
@@ -71,11 +72,11 @@ TEST_F (OperationPostings, theRememberedPriceAndVatChangeOnlyWithAPostingThatHap
     {
         SCOPED_TRACE (c.name);
         settings.setValue (c.priceKey, 2.5);
-        settings.setValue ("OdprtoAddArtikel:ddvizdelka", 1);
+        settings.setValue (PlanSettingKeys::odprtoAddArtikelDdvizdelka, 1);
         auto remembered = [&]
         {
             return juce::String (settings.getDoubleValue (c.priceKey)) + "/"
-                   + juce::String (settings.getIntValue ("OdprtoAddArtikel:ddvizdelka"));
+                   + juce::String (settings.getIntValue (PlanSettingKeys::odprtoAddArtikelDdvizdelka));
         };
 
         for (const auto& r : refusals)

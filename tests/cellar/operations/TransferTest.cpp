@@ -1,6 +1,7 @@
 #include "OperationsFixture.h"
 
 #include "cellar/operations/Pretok.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/session/LockedSection.h"
 #include "data/settings/SettingsStore.h"
@@ -182,12 +183,12 @@ TEST_F (TransferForm, quantitiesTheVesselsCannotTakeAndAMissingVatAreRefused)
 TEST_F (TransferForm, theRememberedPriceAndVatChangeOnlyWithATransferThatHappened)
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("Pretok:cenavina", 2.5);
-    settings.setValue ("OdprtoAddArtikel:ddvizdelka", 1);
+    settings.setValue (PlanSettingKeys::pretokCenavina, 2.5);
+    settings.setValue (PlanSettingKeys::odprtoAddArtikelDdvizdelka, 1);
     auto remembered = [&]
     {
-        return juce::String (settings.getDoubleValue ("Pretok:cenavina")) + "/"
-               + juce::String (settings.getIntValue ("OdprtoAddArtikel:ddvizdelka"));
+        return juce::String (settings.getDoubleValue (PlanSettingKeys::pretokCenavina)) + "/"
+               + juce::String (settings.getIntValue (PlanSettingKeys::odprtoAddArtikelDdvizdelka));
     };
 
     // Each refusal comes after the price and the rate were read from the form.

@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "ui/windows/MainScreens.h"
 #include "cellar/plan/KletAdd.h"
 #include "cellar/plan/KletAddPosoda.h"
@@ -93,12 +94,12 @@ TEST_F (CellarEditor, theCellarShownLastComesBackAndAStaleOneGivesTheFirst)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        settings().setValue ("KletGUI:id", c.stored);
+        settings().setValue (PlanSettingKeys::kletGUIId, c.stored);
         auto* window = openEditor();
         auto* editor = screenOf<KletEditor> (window);
         ASSERT_NE (editor->getPlan(), nullptr);
         EXPECT_EQ (editor->getKlet().id, c.shown);
-        EXPECT_EQ (settings().getIntValue ("KletGUI:id"), c.shown);
+        EXPECT_EQ (settings().getIntValue (PlanSettingKeys::kletGUIId), c.shown);
         window->closeMW();
         pump();
     }
@@ -134,7 +135,7 @@ TEST_F (CellarEditor, zoomAndViewAreRememberedPerCellar)
     choose (*editor, 2);
     paintOnce (*editor);
     EXPECT_EQ (editor->getViewport().getViewPosition(), juce::Point<int> (50, 40));
-    EXPECT_EQ (settings().getIntValue ("KletGUI:id"), 2);
+    EXPECT_EQ (settings().getIntValue (PlanSettingKeys::kletGUIId), 2);
 }
 
 TEST_F (CellarEditor, onlyAVesselWithoutWineIsDeleted)
@@ -242,7 +243,7 @@ TEST_F (CellarEditor, aDraggedVesselIsWrittenOnAnyCommandASwitchAndClosing)
     {
         SCOPED_TRACE (c);
         data.db.exec ("UPDATE posoda SET pozx=0, pozy=0 WHERE id=" + std::to_string (id));
-        settings().setValue ("KletGUI:id", 1);
+        settings().setValue (PlanSettingKeys::kletGUIId, 1);
         auto* window = openEditor();
         auto* editor = screenOf<KletEditor> (window);
         auto* w = widgetOf (editor->getPlan(), id);

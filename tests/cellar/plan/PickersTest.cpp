@@ -4,6 +4,7 @@
 #include "cellar/plan/KletChoicePropertyComponent.h"
 #include "cellar/plan/KletListener.h"
 #include "cellar/plan/KletViewer.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/settings/SettingsStore.h"
@@ -158,7 +159,7 @@ TEST_F (VesselPickers, thePickerWindowsReportsActByTheirExitValue)
         SCOPED_TRACE (c.name);
         if (c.shownCellar == 0)
             data.db.exec ("UPDATE klet SET active=0");
-        SettingsStore::current().setValue ("KletGUI:id", c.shownCellar);
+        SettingsStore::current().setValue (PlanSettingKeys::kletGUIId, c.shownCellar);
 
         VesselEditor owner;
         PosodaButtonPropertyComponent row (juce::translate ("Select Cistern"), juce::translate ("Cistern label in"),

@@ -2,6 +2,7 @@
 
 #include "data/settings/SettingsStore.h"
 #include "cellar/plan/PosodaStore.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/support/TestCellar.h"
 #include "tests/support/SlovenianTranslations.h"
 
@@ -14,7 +15,7 @@ namespace
 
 PlanData::PlanData() : rebula (addVariety ("Rebula", rebulaColour)), merlot (addVariety ("Merlot", merlotColour))
 {
-    SettingsStore::current().removeValue ("uporabnik:id");
+    SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
     TestCellar (db, "Klet A").id (1).insert();
     TestCellar (db, "Klet B").id (2).insert();
 }

@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "cellar/plan/PlanSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 #include "cellar/plan/DnevnikVino.h"
 #include "cellar/plan/PregledBazeVino.h"
@@ -18,7 +19,7 @@ namespace
         void SetUp() override
         {
             PlanWindowTest::SetUp();
-            SettingsStore::current().setValue ("vnoszalog:letnik", 2022);
+            SettingsStore::current().setValue (PlanSettingKeys::vnoszalogLetnik, 2022);
         }
 
         sorta variety (int id)
@@ -77,7 +78,7 @@ namespace
             data.setStock (vessel, data.addWine (data.rebula, 2020), "100");
             const int journal = data.count ("glavna");
 
-            SettingsStore::current().setValue ("vnoszalog:letnik", 2022);
+            SettingsStore::current().setValue (PlanSettingKeys::vnoszalogLetnik, 2022);
             VnosZalog form;
             form.setPosodaIDN (data.read (vessel), 1);
             form.getSortaPicker (1)->setIDN (variety (c.merlot ? data.merlot : data.rebula));
@@ -179,7 +180,7 @@ namespace
             EXPECT_EQ (row->getStringAttribute ("sortaid"), juce::String (data.rebula));
         }
 
-        SettingsStore::current().setValue ("vnoszalog:letnik", 2022);
+        SettingsStore::current().setValue (PlanSettingKeys::vnoszalogLetnik, 2022);
         juce::XmlElement given ("ITEM");
         given.setAttribute ("sortaid", data.merlot);
         given.setAttribute ("sorta", "Merlot");

@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "cellar/plan/PlanSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "partners/DDV.h"
 #include "ui/windows/Gumbi.h"
@@ -12,7 +13,7 @@ void PlanWindowTest::SetUp()
 
     // The plan windows remember the cellar, zoom and view of the test before.
     auto& settings = SettingsStore::current();
-    settings.removeValue ("KletGUI:id");
+    settings.removeValue (PlanSettingKeys::kletGUIId);
     for (int id = 0; id < 10; ++id)
         for (auto* key : {"KletGUI:zoom.", "KletGUI:viewport.x.", "KletGUI:viewport.y."})
             settings.removeValue (key + juce::String (id));

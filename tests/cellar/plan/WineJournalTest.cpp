@@ -1,5 +1,6 @@
 #include "PlanScreens.h"
 
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "cellar/plan/DnevnikVino.h"
@@ -23,7 +24,7 @@ namespace
 
             folder = juce::File::createTempFile ("mostrel-wine-journal");
             folder.createDirectory();
-            SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+            SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
             myPS::registerAsPageTarget();
         }

@@ -1,5 +1,6 @@
 #include "BottlingFormFixture.h"
 
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "cellar/treatments/DnevnikSerija.h"
@@ -165,7 +166,7 @@ TEST_F (BatchHistory, thePrintoutHasTitleRowsFooterAndClosingBlockOnLandscapePag
     ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
     auto folder = juce::File::createTempFile ("mostrel-history-print");
     folder.createDirectory();
-    SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+    SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
     DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
     myPS::registerAsPageTarget();
 

@@ -4,7 +4,9 @@
 #include "cellar/plan/PosodaStore.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/SkladisceRowFactory.h"
+#include "cellar/treatments/TreatmentSettingKeys.h"
 #include "data/settings/SettingsStore.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/support/TestCellar.h"
 
 void BottlingTest::SetUp()
@@ -12,7 +14,8 @@ void BottlingTest::SetUp()
     TreatmentsTest::SetUp();
     SkladisceRowFactory::install ({});
     auto& settings = SettingsStore::current();
-    for (auto* key : {"SerijaAddArtikel:cenaizdelka", "SerijaAddArtikel:ddvizdelka", "uporabnik:id"})
+    for (auto* key : {TreatmentSettingKeys::serijaAddArtikelCenaizdelka,
+                      TreatmentSettingKeys::serijaAddArtikelDdvizdelka, PartnerSettingKeys::uporabnikId})
         settings.removeValue (key);
     TestCellar (db, "Klet A").id (1).insert();
     rebula = addVariety ("Rebula");

@@ -3,6 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "cellar/plan/Klet.h"
 #include "cellar/plan/KletViewer.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "cellar/plan/Posoda.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
@@ -138,7 +139,7 @@ TEST_F (NewWinery, definesItsBottleAndBottlesAWholeVesselThroughTheWindows)
     const int glavno = addWarehouse ("Glavno");
     SkladisceRowFactory::install ([] (const juce::String&, const juce::String& caption, juce::Component* owner)
                                   { return std::make_unique<TestWarehouseRow> (caption, owner); });
-    SettingsStore::current().removeValue ("KletGUI:id");
+    SettingsStore::current().removeValue (PlanSettingKeys::kletGUIId);
 
     // The bottle, under the code lists: added, named and sized 0,75 l.
     {

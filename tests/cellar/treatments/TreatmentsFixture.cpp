@@ -1,6 +1,7 @@
 #include "TreatmentsFixture.h"
 
 #include "cellar/treatments/PregledBazeModel.h"
+#include "cellar/treatments/TreatmentSettingKeys.h"
 #include "ui/windows/WindowCommand.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
@@ -11,7 +12,8 @@ void TreatmentsTest::SetUp()
 {
     PartnerTest::SetUp();
     auto& settings = SettingsStore::current();
-    for (auto* key : {"Serija:oznaka", "Serija:model", "Serija:kvaliteta"})
+    for (auto* key :
+         {TreatmentSettingKeys::serijaOznaka, TreatmentSettingKeys::serijaModel, TreatmentSettingKeys::serijaKvaliteta})
         settings.removeValue (key);
 }
 

@@ -1,5 +1,6 @@
 #include "EarlyUpgradeFixture.h"
 
+#include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -296,8 +297,8 @@ namespace EarlyUpgradeFixture
     StatementFile::StatementFile (const std::optional<std::string>& contents)
     {
         auto& settings = SettingsStore::current();
-        oldPath = settings.getValue ("resourcespath");
-        oldSeparator = settings.getValue ("folder_nw");
+        oldPath = settings.getValue (DataSettingKeys::resourcespath);
+        oldSeparator = settings.getValue (DataSettingKeys::folderNw);
 
         const auto dir = folder.getFile();
         dir.createDirectory();
@@ -305,15 +306,15 @@ namespace EarlyUpgradeFixture
             dir.getChildFile ("update17.dat")
                 .replaceWithText (juce::String::fromUTF8 (contents->c_str()), false, false, nullptr);
 
-        settings.setValue ("resourcespath", dir.getFullPathName());
-        settings.setValue ("folder_nw", "/");
+        settings.setValue (DataSettingKeys::resourcespath, dir.getFullPathName());
+        settings.setValue (DataSettingKeys::folderNw, "/");
     }
 
     StatementFile::~StatementFile()
     {
         folder.getFile().deleteRecursively();
         auto& settings = SettingsStore::current();
-        settings.setValue ("resourcespath", oldPath);
-        settings.setValue ("folder_nw", oldSeparator);
+        settings.setValue (DataSettingKeys::resourcespath, oldPath);
+        settings.setValue (DataSettingKeys::folderNw, oldSeparator);
     }
 } // namespace EarlyUpgradeFixture

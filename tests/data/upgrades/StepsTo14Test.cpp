@@ -1,7 +1,9 @@
 #include "EarlyUpgradeFixture.h"
 
+#include "bank/BankSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "data/upgrades/EarlySchemaSteps.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/upgrades/UpgradeStep.h"
 
 #include "tests/support/LogCapture.h"
@@ -131,11 +133,11 @@ TEST (EarlySchemaSteps, from3GivesInvoicesReferencesAndRenumbersClausesAndRates)
                     "INSERT INTO ddv(id,opis,stopnja,pavsal,active) VALUES(2,'stara',8.5,0,1),(4,'pavsal',4,1,1),"
                     "(7,'splosna',20,0,1)",
                 });
-        SettingsStore::current().setValue ("sklic_mode", c.mode);
+        SettingsStore::current().setValue (UpgradeSettingKeys::sklicMode, c.mode);
 
         LogCapture log;
         ASSERT_TRUE (update_from_3_to_4());
-        SettingsStore::current().removeValue ("sklic_mode");
+        SettingsStore::current().removeValue (UpgradeSettingKeys::sklicMode);
 
         const auto invoices = rows (db, "SELECT sklic,fubprem FROM racun ORDER BY id");
         ASSERT_EQ (invoices.size(), 2u);
@@ -261,9 +263,22 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
            "SI123",      "1",       "55",   "SI56 1910", "SI56 1910", "LJBASI2X", "1"}}},
         {{}, {{"", "", "", "", "", "", "", "0", "", "", "", "", "", "", "0", "0", "", "0", "", "", "", "", "1"}}},
     };
-    const char* const keys[] = {"b_firma",  "b_ulica",   "b_hisna", "b_kraj",    "b_postna", "b_posta",
-                                "b_drzava", "b_email",   "b_web",   "b_telefon", "b_fax",    "b_mobi",
-                                "b_davcna", "b_maticna", "b_iban",  "b_banka"};
+    const char* const keys[] = {"b_firma",
+                                "b_ulica",
+                                "b_hisna",
+                                "b_kraj",
+                                "b_postna",
+                                "b_posta",
+                                "b_drzava",
+                                "b_email",
+                                "b_web",
+                                "b_telefon",
+                                "b_fax",
+                                "b_mobi",
+                                UpgradeSettingKeys::bDavcna,
+                                UpgradeSettingKeys::bMaticna,
+                                UpgradeSettingKeys::bIban,
+                                UpgradeSettingKeys::bBanka};
 
     for (const auto& c : cases)
     {
@@ -278,7 +293,7 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
 
         ASSERT_TRUE (update_from_7_to_8());
 
-        const auto id = settings.getIntValue ("b_podjetje");
+        const auto id = settings.getIntValue (BankSettingKeys::bPodjetje);
         EXPECT_EQ (field (db, "SELECT MAX(id) FROM stranka"), std::to_string (id));
         EXPECT_EQ (
             rows (db, "SELECT ime,ulica,hisnast,hisnastdod,naselje,postnast,postaime,drzava,email,web,telefon,"
@@ -305,7 +320,7 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
         auto& settings = SettingsStore::current();
         settings.setValue ("b_firma", "Vinska klet");
         settings.setValue ("b_posta", t.text);
-        settings.setValue ("b_podjetje", 55);
+        settings.setValue (BankSettingKeys::bPodjetje, 55);
         UpgradeStep::takeStopReason();
         const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
 
@@ -314,7 +329,7 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
         {
             EXPECT_TRUE (done);
             EXPECT_EQ (u8 (field (db, "SELECT postaime FROM stranka WHERE id="
-                                          + settings.getValue ("b_podjetje").toStdString())
+                                          + settings.getValue (BankSettingKeys::bPodjetje).toStdString())
                                .c_str()),
                        t.text);
             continue;
@@ -325,11 +340,11 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
         EXPECT_TRUE (reason.contains ("(b_posta, ") && reason.contains (awkwardCharacter())
                      && reason.contains (awkwardCodePoint))
             << reason;
-        EXPECT_EQ (settings.getIntValue ("b_podjetje"), 55);
+        EXPECT_EQ (settings.getIntValue (BankSettingKeys::bPodjetje), 55);
         EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), partners);
         EXPECT_EQ (version (db), "7");
     }
-    for (auto* key : {"b_firma", "b_posta", "b_podjetje"})
+    for (auto* key : {"b_firma", "b_posta", BankSettingKeys::bPodjetje})
         SettingsStore::current().removeValue (key);
 }
 
@@ -347,7 +362,7 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
         const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc5\xbe"), width - 1 + over) + "x";
         auto& settings = SettingsStore::current();
         settings.setValue ("b_firma", name);
-        settings.setValue ("b_podjetje", 55);
+        settings.setValue (BankSettingKeys::bPodjetje, 55);
         UpgradeStep::takeStopReason();
         const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
 
@@ -355,8 +370,8 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
         if (over == 0)
         {
             ASSERT_TRUE (done);
-            const auto stored =
-                field (db, "SELECT ime FROM stranka WHERE id=" + settings.getValue ("b_podjetje").toStdString());
+            const auto stored = field (db, "SELECT ime FROM stranka WHERE id="
+                                               + settings.getValue (BankSettingKeys::bPodjetje).toStdString());
             EXPECT_EQ (juce::String::fromUTF8 (stored.c_str()), name);
             continue;
         }
@@ -365,11 +380,11 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
         EXPECT_TRUE (reason.contains ("(b_firma, ")
                      && reason.contains (juce::String (width + 1) + " / " + juce::String (width)))
             << reason;
-        EXPECT_EQ (settings.getIntValue ("b_podjetje"), 55);
+        EXPECT_EQ (settings.getIntValue (BankSettingKeys::bPodjetje), 55);
         EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), partners);
         EXPECT_EQ (version (db), "7");
     }
-    for (auto* key : {"b_firma", "b_podjetje"})
+    for (auto* key : {"b_firma", BankSettingKeys::bPodjetje})
         SettingsStore::current().removeValue (key);
 }
 
@@ -404,7 +419,7 @@ TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
             settings.removeValue ("b_telefon");
             settings.setValue ("b_firma", "Klet");
             settings.setValue (c.key, c.text);
-            settings.removeValue ("b_podjetje");
+            settings.removeValue (BankSettingKeys::bPodjetje);
             UpgradeStep::takeStopReason();
             juce::StringArray asked;
             UpgradeStep::setFitQuestion (
@@ -422,11 +437,11 @@ TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
             {
                 ASSERT_TRUE (done);
                 EXPECT_EQ (version (db), "8");
-                EXPECT_EQ (
-                    juce::String::fromUTF8 (field (db, std::string ("SELECT ") + c.column + " FROM stranka WHERE id="
-                                                           + settings.getValue ("b_podjetje").toStdString())
-                                                .c_str()),
-                    c.shortened);
+                EXPECT_EQ (juce::String::fromUTF8 (
+                               field (db, std::string ("SELECT ") + c.column + " FROM stranka WHERE id="
+                                              + settings.getValue (BankSettingKeys::bPodjetje).toStdString())
+                                   .c_str()),
+                           c.shortened);
                 continue;
             }
             EXPECT_FALSE (done);
@@ -434,9 +449,9 @@ TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
             const auto reason = UpgradeStep::takeStopReason();
             EXPECT_TRUE (reason.contains (c.caption) && reason.contains (settings.getFile().getFullPathName()))
                 << reason;
-            EXPECT_FALSE (settings.containsKey ("b_podjetje"));
+            EXPECT_FALSE (settings.containsKey (BankSettingKeys::bPodjetje));
         }
-    for (auto* key : {"b_firma", "b_telefon", "b_podjetje"})
+    for (auto* key : {"b_firma", "b_telefon", BankSettingKeys::bPodjetje})
         SettingsStore::current().removeValue (key);
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
@@ -447,14 +462,14 @@ TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)
     EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba"});
     db.exec ("CREATE TRIGGER refuse_partner BEFORE INSERT ON stranka FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'");
-    SettingsStore::current().setValue ("b_podjetje", 55);
+    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, 55);
 
     EXPECT_FALSE (update_from_7_to_8());
 
-    EXPECT_EQ (SettingsStore::current().getIntValue ("b_podjetje"), 55);
+    EXPECT_EQ (SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje), 55);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM opravilo WHERE id=31"), "0");
     EXPECT_EQ (version (db), "7");
-    SettingsStore::current().removeValue ("b_podjetje");
+    SettingsStore::current().removeValue (BankSettingKeys::bPodjetje);
 }
 
 TEST (EarlySchemaSteps, from8And9AddTypesAndLinesTakeTheirArticlesType)
@@ -491,7 +506,7 @@ TEST (EarlySchemaSteps, from10JoinsEachPartnersAccountsWithStars)
                 "(4,'c',185,''),(5,'d',185,NULL),(6,'e',185,'SI9')",
                 "INSERT INTO racun(id,tip,datumvalute) VALUES(1,10,'2020-01-02 00:00:00'),(2,0,'2020-01-03 00:00:00')",
             });
-    SettingsStore::current().setValue ("ajpes_url", "http://old");
+    SettingsStore::current().setValue (BankSettingKeys::ajpesUrl, "http://old");
 
     ASSERT_TRUE (update_from_10_to_11());
 
@@ -501,7 +516,7 @@ TEST (EarlySchemaSteps, from10JoinsEachPartnersAccountsWithStars)
                (Rows{{"1", "2020-01-02 00:00:00"}, {"2", "-"}}));
     EXPECT_NE (columns (db, "racun").find ("datumvalute datumprejeto"), std::string::npos);
     EXPECT_EQ (rows (db, "SELECT oznaka,furs,active FROM nacinplacila WHERE id=7"), (Rows{{"Kompenzacija", "0", "1"}}));
-    EXPECT_EQ (SettingsStore::current().getValue ("ajpes_url"), "https://www.ajpes.si");
+    EXPECT_EQ (SettingsStore::current().getValue (BankSettingKeys::ajpesUrl), "https://www.ajpes.si");
     EXPECT_EQ (version (db), "11");
 }
 

@@ -7,6 +7,7 @@
 #include "invoices/documents/Opomin.h"
 #include "ui/windows/MostrelWindow.h"
 #include "tests/support/TestCompany.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <map>
 #include <thread>
@@ -319,12 +320,12 @@ namespace
         {
             auto browser = openBrowser();
             auto& settings = SettingsStore::current();
-            settings.setValue ("oznakapp.id", 3);
-            settings.setValue ("blagajnaid", 5);
+            settings.setValue (WarehouseSettingKeys::oznakappId, 3);
+            settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
             if (!c.premises)
-                settings.removeValue ("oznakapp.id");
+                settings.removeValue (WarehouseSettingKeys::oznakappId);
             if (!c.cashRegister)
-                settings.removeValue ("blagajnaid");
+                settings.removeValue (WarehouseSettingKeys::blagajnaid);
 
             press (*browser, c.button);
             auto* closing = screenOf<CashFinalize> (windowOf (*browser, c.button));

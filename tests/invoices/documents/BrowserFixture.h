@@ -6,6 +6,7 @@
 #include "tests/support/TestPartner.h"
 
 #include "data/settings/SettingsStore.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <algorithm>
 #include <string>
@@ -33,8 +34,8 @@ protected:
         db.exec ("SET FOREIGN_KEY_CHECKS=1");
 
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", 3);
-        settings.setValue ("blagajnaid", 5);
+        settings.setValue (WarehouseSettingKeys::oznakappId, 3);
+        settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
         for (auto* suffix : {":tip", ":tip2", ":leto", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava",
                              ":trg", ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok"})
             settings.removeValue (juce::String ("PregledBazeRacun") + suffix);

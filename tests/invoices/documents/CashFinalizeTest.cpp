@@ -1,5 +1,7 @@
 #include "ClosingFixture.h"
 
+#include "invoices/documents/DocumentSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "tests/support/ClockBracket.h"
 #include "tests/support/PostingRollback.h"
 
@@ -7,6 +9,7 @@
 #include "invoices/documents/CashFinalize.h"
 #include "invoices/RacunRecord.h"
 #include "invoices/documents/CashTabbedComponent.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/print/PrintDialog.h"
 #include "ui/browser/PorociloPogoj.h"
@@ -91,7 +94,7 @@ TEST_F (CashFinalizeTest, theTabsOfEachModeWithTheirCaptions)
     auto* tabs = window.getTabs();
     EXPECT_EQ (tabs->getTabBarDepth(), 30);
     const auto hiddenFont = tabs->getContent (3)->tableFont.getHeight();
-    SettingsStore::current().setValue ("fontsize_mm", 9);
+    SettingsStore::current().setValue (UiSettingKeys::fontsizeMm, 9);
     reinstallLook();
     window.sendLookAndFeelChange();
     juce::Label scratch;
@@ -166,8 +169,8 @@ TEST_F (CashFinalizeTest, aPickedEndReloadsTheTabsAndAFutureOneEndsNow)
 
     window.prepareToClose();
     auto& settings = SettingsStore::current();
-    EXPECT_EQ (settings.getValue ("CashFinalize:enddate"), future);
-    EXPECT_EQ (settings.getValue ("CashFinalize:startdate"), "1970-01-01 12:00:00");
+    EXPECT_EQ (settings.getValue (DocumentSettingKeys::cashFinalizeEnddate), future);
+    EXPECT_EQ (settings.getValue (DocumentSettingKeys::cashFinalizeStartdate), "1970-01-01 12:00:00");
 
     // The remembered dates fill the calendars, never the period.
     ClockBracket reopening;
@@ -312,7 +315,7 @@ TEST_F (CashFinalizeTest, aDocumentIssuedElsewhereWhileTheWindowIsOpenIsCounted)
 
     // Another workstation issues a card invoice dated before the period's end.
     invoice (3, daysAgo (1), "1", "7.25", exempt, "7.25");
-    SettingsStore::current().setValue ("uporabnik:id", 1);
+    SettingsStore::current().setValue (PartnerSettingKeys::uporabnikId, 1);
     dialogs.thenAnswer (1);
     EXPECT_TRUE (window.okAction());
     const auto row = lastClosing();

@@ -1,6 +1,8 @@
 #include "ClosingFixture.h"
 
 #include "data/settings/SettingsStore.h"
+#include "invoices/documents/DocumentSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestDocument.h"
 #include "tests/support/TestPartner.h"
@@ -9,8 +11,8 @@ void ClosingTest::SetUp()
 {
     UiTest::SetUp();
     registerReportsScreens();
-    SettingsStore::current().removeValue ("uporabnik:id");
-    for (auto* key : {"CashFinalize:startdate", "CashFinalize:enddate"})
+    SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
+    for (auto* key : {DocumentSettingKeys::cashFinalizeStartdate, DocumentSettingKeys::cashFinalizeEnddate})
         SettingsStore::current().removeValue (key);
 
     buyer = TestPartner (db, "Gostilna Doma")

@@ -1,5 +1,7 @@
 #include "ClosingFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/support/ClockBracket.h"
 
@@ -41,8 +43,8 @@ protected:
         ASSERT_TRUE (GhostscriptPeer::isAvailable()) << "Ghostscript (gs) is needed";
         folder = juce::File::createTempFile ("mostrel-closing-print");
         folder.createDirectory();
-        SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
-        SettingsStore::current().setValue ("uporabnik", "Ana Novak");
+        SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+        SettingsStore::current().setValue (CellarSettingKeys::uporabnik, "Ana Novak");
         DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
         myPS::registerAsPageTarget();
         setPlace ("Nova Gorica");

@@ -3,11 +3,13 @@
 #include "tests/warehouse/WarehouseFixture.h"
 
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/Prenosnica.h"
 #include "ui/windows/MostrelWindow.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 #include "tests/support/TestCompany.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include <algorithm>
 
@@ -36,10 +38,10 @@ protected:
         db.exec ("INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
         db.exec ("INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", 3);
-        settings.setValue ("oznakapp", "PP1");
-        settings.setValue ("blagajnaid", 5);
-        settings.setValue ("blagajna", "B2");
+        settings.setValue (WarehouseSettingKeys::oznakappId, 3);
+        settings.setValue (InvoiceSettingKeys::oznakapp, "PP1");
+        settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
+        settings.setValue (InvoiceSettingKeys::blagajna, "B2");
     }
 
     void TearDown() override

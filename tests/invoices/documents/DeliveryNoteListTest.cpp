@@ -3,6 +3,7 @@
 #include "data/settings/SettingsStore.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/PregledPrenosnic.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 /** The warehouse editor with the makers the program installs at start-up. */
 class DeliveryNoteList : public PlanWindowsTest
@@ -14,8 +15,8 @@ protected:
         db.exec ("INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
         db.exec ("INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", 3);
-        settings.setValue ("blagajnaid", 5);
+        settings.setValue (WarehouseSettingKeys::oznakappId, 3);
+        settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
         registerDocumentsScreens();
     }
 };

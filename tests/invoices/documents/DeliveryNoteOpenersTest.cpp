@@ -1,10 +1,12 @@
 #include "tests/warehouse/PlanWindowsFixture.h"
 
 #include "data/settings/SettingsStore.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "invoices/PregledBazePostavkaPrenos.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/Prenosnica.h"
 #include "tests/support/TestCompany.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 /** The warehouse editor of the program, its makers installed as at start-up. */
 class DeliveryNoteOpeners : public PlanWindowsTest
@@ -21,10 +23,10 @@ protected:
         db.exec ("INSERT INTO fubprem (id, oznakapp) VALUES (3, 'PP1')");
         db.exec ("INSERT INTO blagajna (id, oznaka, prostor) VALUES (5, 'B2', 3)");
         auto& settings = SettingsStore::current();
-        settings.setValue ("oznakapp.id", 3);
-        settings.setValue ("oznakapp", "PP1");
-        settings.setValue ("blagajnaid", 5);
-        settings.setValue ("blagajna", "B2");
+        settings.setValue (WarehouseSettingKeys::oznakappId, 3);
+        settings.setValue (InvoiceSettingKeys::oznakapp, "PP1");
+        settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
+        settings.setValue (InvoiceSettingKeys::blagajna, "B2");
         registerDocumentsScreens();
     }
 

@@ -1,11 +1,15 @@
 #include "DeliveryNoteFixture.h"
 
+#include "data/settings/DataSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "data/system/MostrelLanguage.h"
 #include "invoices/PagedPrint.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
+#include "ui/UiSettingKeys.h"
 
 #include <vector>
 
@@ -79,10 +83,10 @@ protected:
         folder = juce::File::createTempFile ("mostrel-delivery-note-print");
         folder.createDirectory();
         auto& settings = SettingsStore::current();
-        settings.setValue ("tempfolder", folder.getFullPathName());
-        settings.setValue ("resourcespath", juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
-        settings.setValue ("uporabnikdolgoime", "Ana Novak");
-        settings.removeValue ("racun_kupec_pozicija");
+        settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+        settings.setValue (DataSettingKeys::resourcespath, juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
+        settings.setValue (UiSettingKeys::uporabnikdolgoime, "Ana Novak");
+        settings.removeValue (InvoiceSettingKeys::racunKupecPozicija);
         DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
         if (MostrelLanguage::getInstance() == nullptr)
             MostrelLanguage::install (std::make_unique<MostrelLanguage>());
@@ -225,9 +229,9 @@ TEST_F (DeliveryNotePrint, theHeadShowsIssuerAndReceiverOnTheirSidesWithTheStore
         SCOPED_TRACE (c.what);
         auto& settings = SettingsStore::current();
         if (c.position == 0)
-            settings.removeValue ("racun_kupec_pozicija");
+            settings.removeValue (InvoiceSettingKeys::racunKupecPozicija);
         else
-            settings.setValue ("racun_kupec_pozicija", c.position);
+            settings.setValue (InvoiceSettingKeys::racunKupecPozicija, c.position);
         db.exec ("UPDATE hramba SET stevilo=10");
 
         auto note = issued (c.betweenPartners, c.betweenPartners ? k : b);

@@ -1,5 +1,6 @@
 #include "BrowserFixture.h"
 
+#include "partners/PartnerSettingKeys.h"
 #include "tests/support/PostingRollback.h"
 
 #include "app/MainContentComponent.h"
@@ -27,7 +28,7 @@ namespace
         void SetUp() override
         {
             BrowserTest::SetUp();
-            SettingsStore::current().setValue ("uporabnik:id", 7);
+            SettingsStore::current().setValue (PartnerSettingKeys::uporabnikId, 7);
             TestCompany().tipdavka (1).install();
         }
 

@@ -2,6 +2,7 @@
 
 #include "data/values/Decimal.h"
 #include "invoices/documents/PregledBazeRacun.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/print/PrintTargetFactory.h"
 
 #include <set>
@@ -48,7 +49,7 @@ protected:
     void SetUp() override
     {
         PrintTest::SetUp();
-        SettingsStore::current().setValue ("uporabnikdolgoime", "Ana Novak");
+        SettingsStore::current().setValue (UiSettingKeys::uporabnikdolgoime, "Ana Novak");
         myPS::registerAsPageTarget();
         myPrint::companySource = [] { return CompanyRecord::getPodjetje().facts; };
     }

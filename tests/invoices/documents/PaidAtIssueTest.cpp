@@ -1,5 +1,6 @@
 #include "tests/invoices/documents/QuickRegisterFixture.h"
 
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "invoices/documents/PregledBazeRacun.h"
 
 #include <functional>
@@ -19,8 +20,8 @@ namespace
             dialogs.thenAnswer (1);
             if (quickRegister)
             {
-                SettingsStore::current().setValue ("QRacun:kupec", 20);
-                SettingsStore::current().setValue ("QRacun:dostava", 20);
+                SettingsStore::current().setValue (DocumentSettingKeys::qRacunKupec, 20);
+                SettingsStore::current().setValue (DocumentSettingKeys::qRacunDostava, 20);
                 auto screen = openRegister();
                 screen->button (0).setArtikel (lines ({{"Rebula", "1", "10", 7}}));
                 screen->buttonClicked (&screen->button (0));

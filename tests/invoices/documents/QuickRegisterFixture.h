@@ -3,9 +3,13 @@
 #include "tests/invoices/IssueFixture.h"
 
 #include "data/system/MostrelLanguage.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "invoices/documents/QRacun.h"
 #include "print/DesktopViewer.h"
+#include "print/PrintSettingKeys.h"
 #include "print/myPOS.h"
+#include "ui/UiSettingKeys.h"
 
 /** The cash register with its state in reach of the tests. */
 class Register : public QRacun
@@ -45,16 +49,19 @@ protected:
         Issuing::SetUp();
         auto& settings = SettingsStore::current();
         for (auto* key :
-             {"nqbuttons", "QRacun:kupec", "QRacun:dostava", "QRacun:tip", "QRacun:nacinplacila", "QRacun:nacindostave",
-              "QRacun:zaporedna", "metoda_obracuna", "uporabnikdolgoime", "b_opomba_domaci", "b_opomba_tuji",
-              "b_fiksna_opomba", "b_opomba_domaci_podpis", "b_opomba_tuji_podpis"})
+             {DocumentSettingKeys::nqbuttons, DocumentSettingKeys::qRacunKupec, DocumentSettingKeys::qRacunDostava,
+              DocumentSettingKeys::qRacunTip, DocumentSettingKeys::qRacunNacinplacila,
+              DocumentSettingKeys::qRacunNacindostave, DocumentSettingKeys::qRacunZaporedna,
+              InvoiceSettingKeys::metodaObracuna, UiSettingKeys::uporabnikdolgoime, InvoiceSettingKeys::bOpombaDomaci,
+              InvoiceSettingKeys::bOpombaTuji, InvoiceSettingKeys::bFiksnaOpomba,
+              InvoiceSettingKeys::bOpombaDomaciPodpis, InvoiceSettingKeys::bOpombaTujiPodpis})
             settings.removeValue (key);
         for (int i = 0; i < 25; ++i)
             settings.removeValue ("QRacun:QButton:" + juce::String (i));
 
         folder = juce::File::createTempFile ("mostrel-receipt");
         folder.createDirectory();
-        settings.setValue ("tempfolder", folder.getFullPathName());
+        settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
         DesktopViewer::setOpener (
             [this] (const juce::File& file)
             {

@@ -1,4 +1,6 @@
 #include "tests/invoices/documents/QuickRegisterFixture.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/DemoScreen.h"
 
@@ -68,13 +70,13 @@ TEST_F (QuickRegisterTest, aQuickButtonTakesItsRowsFromAnXmlTextAndIsCaptionedBy
 TEST_F (QuickRegisterTest, theButtonsComeFromTheSettingsAndAreWrittenBackOnClose)
 {
     auto& settings = SettingsStore::current();
-    settings.setValue ("nqbuttons", 3);
+    settings.setValue (DocumentSettingKeys::nqbuttons, 3);
     settings.setValue ("QRacun:QButton:0", "<DATA/>");
     settings.setValue ("QRacun:QButton:1", twoWines());
     settings.setValue ("QRacun:QButton:2", "not XML");
     settings.setValue ("QRacun:QButton:3", "beyond the buttons");
-    settings.setValue ("Racun:tip", 2);
-    settings.setValue ("Racun:zaporedna", 77);
+    settings.setValue (InvoiceSettingKeys::racunTip, 2);
+    settings.setValue (InvoiceSettingKeys::racunZaporedna, 77);
 
     {
         auto screen = openRegister();
@@ -110,15 +112,15 @@ TEST_F (QuickRegisterTest, theButtonsComeFromTheSettingsAndAreWrittenBackOnClose
             ASSERT_TRUE (settings.containsKey (key)) << key;
             EXPECT_EQ (settings.getIntValue (key, -1), value) << key;
         }
-        EXPECT_EQ (settings.getIntValue ("QRacun:zaporedna", -1), screen->record().zaporedna);
+        EXPECT_EQ (settings.getIntValue (DocumentSettingKeys::qRacunZaporedna, -1), screen->record().zaporedna);
         EXPECT_GE (screen->record().zaporedna, 1);
-        EXPECT_EQ (settings.getIntValue ("Racun:tip", -1), 2);
-        EXPECT_EQ (settings.getIntValue ("Racun:zaporedna", -1), 77);
+        EXPECT_EQ (settings.getIntValue (InvoiceSettingKeys::racunTip, -1), 2);
+        EXPECT_EQ (settings.getIntValue (InvoiceSettingKeys::racunZaporedna, -1), 77);
     }
 
     // The remembered buyer and recipient are loaded.
-    settings.setValue ("QRacun:kupec", 20);
-    settings.setValue ("QRacun:dostava", 23);
+    settings.setValue (DocumentSettingKeys::qRacunKupec, 20);
+    settings.setValue (DocumentSettingKeys::qRacunDostava, 23);
     auto screen = openRegister();
     EXPECT_EQ (screen->kupec.id, 20);
     EXPECT_EQ (screen->kupec.ime, "Vinoteka Koper");
@@ -134,14 +136,14 @@ TEST_F (QuickRegisterTest, theGridFillsColumnsTopToBottomInTheQuickButtonArea)
     for (int count : {0, -3})
     {
         SCOPED_TRACE (count);
-        settings.setValue ("nqbuttons", count);
+        settings.setValue (DocumentSettingKeys::nqbuttons, count);
         auto screen = openRegister();
         screen->setSize (800, 16 * rowHeight);
         EXPECT_EQ (screen->buttonCount(), 0);
         EXPECT_EQ (screen->holder().getWidth(), 0);
     }
 
-    settings.setValue ("nqbuttons", 20);
+    settings.setValue (DocumentSettingKeys::nqbuttons, 20);
     auto screen = openRegister();
     // Wide enough for five columns beside the head panel, which takes a
     // fifth or what its captions need, up to a half.
@@ -201,7 +203,7 @@ TEST_F (QuickRegisterTest, theHeadCaptionsReadWholeAtTheScreensOwnSize)
 // beyond the width of its viewport, which scrolls only up and down.
 TEST_F (QuickRegisterTest, everyQuickButtonIsInReachAtAnySizeOfTheScreen)
 {
-    SettingsStore::current().setValue ("nqbuttons", 20);
+    SettingsStore::current().setValue (DocumentSettingKeys::nqbuttons, 20);
     const int rowHeight = getLabelRowHeight() + 2, columnWidth = 5 * rowHeight;
     auto screen = openRegister();
     const juce::Rectangle<int> sizes[] = {
@@ -230,7 +232,7 @@ TEST_F (QuickRegisterTest, everyQuickButtonIsInReachAtAnySizeOfTheScreen)
 
 TEST_F (QuickRegisterTest, aClickAppendsNewLinesOfThisDocumentAndOpensTheEditorOnTheFirst)
 {
-    SettingsStore::current().setValue ("nqbuttons", 2);
+    SettingsStore::current().setValue (DocumentSettingKeys::nqbuttons, 2);
     auto screen = openRegister();
     screen->setSize (800, 800);
     ScriptedDialogs dialogs;
@@ -261,8 +263,8 @@ TEST_F (QuickRegisterTest, aClickAppendsNewLinesOfThisDocumentAndOpensTheEditorO
     EXPECT_EQ (screen->grid().getNumRows(), 6);
 
     // The lines take the VAT of the buyer: a registered buyer of another EU country pays none here.
-    SettingsStore::current().setValue ("QRacun:kupec", 21);
-    SettingsStore::current().setValue ("QRacun:dostava", 21);
+    SettingsStore::current().setValue (DocumentSettingKeys::qRacunKupec, 21);
+    SettingsStore::current().setValue (DocumentSettingKeys::qRacunDostava, 21);
     auto abroad = openRegister();
     abroad->button (0).setArtikel (lines ({{"Rebula", "1", "4.35", 7}, {"Zelen", "5", "7.45", 3}}));
     abroad->buttonClicked (&abroad->button (0));
@@ -302,7 +304,7 @@ TEST_F (QuickRegisterTest, linesDraggedFromAnotherDocumentBecomeLinesOfTheSaleAn
     // A partner browser's row has no article: it adds no line.
     dragged.createNewChildElement ("ITEM")->setAttribute ("ime", "Vinoteka Koper");
 
-    SettingsStore::current().setValue ("nqbuttons", 1);
+    SettingsStore::current().setValue (DocumentSettingKeys::nqbuttons, 1);
     auto screen = openRegister();
     screen->button (0).setArtikel (dragged.toString());
     LogCapture log;
@@ -330,7 +332,7 @@ TEST_F (QuickRegisterTest, linesDraggedFromAnotherDocumentBecomeLinesOfTheSaleAn
 
 TEST_F (QuickRegisterTest, whileAChildWindowIsOpenAClickOnlyBringsItForward)
 {
-    SettingsStore::current().setValue ("nqbuttons", 1);
+    SettingsStore::current().setValue (DocumentSettingKeys::nqbuttons, 1);
     auto screen = openRegister();
     screen->button (0).setArtikel (lines ({{"Rebula", "1", "4.35", 7}}));
     auto* picker =
@@ -372,8 +374,8 @@ TEST_F (QuickRegisterTest, theMainWindowsBlagajnaButtonOpensTheRegister)
 
     // Zapri asks only when a sale was begun: the remembered buyer and the
     // counter's methods are the register's own.
-    SettingsStore::current().setValue ("QRacun:kupec", 21);
-    SettingsStore::current().setValue ("QRacun:dostava", 21);
+    SettingsStore::current().setValue (DocumentSettingKeys::qRacunKupec, 21);
+    SettingsStore::current().setValue (DocumentSettingKeys::qRacunDostava, 21);
     ScriptedDialogs dialogs;
     for (bool begun : {false, true})
     {

@@ -1,11 +1,14 @@
 #include "tests/invoices/documents/QuickRegisterFixture.h"
 
+#include "invoices/InvoiceSettingKeys.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "print/PrintSettingKeys.h"
 #include "tests/print/PseudoTerminal.h"
 #include "tests/print/ReceiptRaster.h"
 #include "tests/print/ZbarReader.h"
 
 #include "print/ComPort.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/print/PrintDialog.h"
 #include "tests/support/TestCompany.h"
 
@@ -77,11 +80,11 @@ protected:
     {
         QuickRegisterTest::SetUp();
         auto& settings = SettingsStore::current();
-        settings.setValue ("metoda_obracuna", 2);
-        settings.setValue ("nqbuttons", 1);
-        settings.setValue ("uporabnikdolgoime", "Ana Blagajnik");
-        settings.setValue ("QRacun:kupec", 20);
-        settings.setValue ("QRacun:dostava", 20);
+        settings.setValue (InvoiceSettingKeys::metodaObracuna, 2);
+        settings.setValue (DocumentSettingKeys::nqbuttons, 1);
+        settings.setValue (UiSettingKeys::uporabnikdolgoime, "Ana Blagajnik");
+        settings.setValue (DocumentSettingKeys::qRacunKupec, 20);
+        settings.setValue (DocumentSettingKeys::qRacunDostava, 20);
         setFullCompany();
     }
 
@@ -264,7 +267,7 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
              r.record().tip = 1;
              r.record().status = 30;
              r.besedilo = "";
-             SettingsStore::current().setValue ("b_fiksna_opomba", "Fixed note");
+             SettingsStore::current().setValue (InvoiceSettingKeys::bFiksnaOpomba, "Fixed note");
          },
          [&] (const juce::StringArray& lines, Register& r)
          {
@@ -339,7 +342,7 @@ TEST_F (Receipt, eachKindOfDocumentPrintsItsOwnBlocks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        SettingsStore::current().removeValue ("b_fiksna_opomba");
+        SettingsStore::current().removeValue (InvoiceSettingKeys::bFiksnaOpomba);
         setFullCompany();
         auto screen = saleV();
         c.arrange (*screen);
@@ -381,7 +384,10 @@ TEST_F (Receipt, printingSendsAllCopiesOnceAndReportsWhatWasNotPrinted)
          "Printer not OK!", ""},
         {"no preview file", 1, 3, true,
          [this]
-         { SettingsStore::current().setValue ("tempfolder", folder.getChildFile ("file").getFullPathName() + "/x"); },
+         {
+             SettingsStore::current().setValue (PrintSettingKeys::tempfolder,
+                                                folder.getChildFile ("file").getFullPathName() + "/x");
+         },
          false, "Printer not OK!", ""},
     };
     ASSERT_TRUE (folder.getChildFile ("file").replaceWithText ("a file, not a folder"));
@@ -390,7 +396,7 @@ TEST_F (Receipt, printingSendsAllCopiesOnceAndReportsWhatWasNotPrinted)
     {
         SCOPED_TRACE (c.what);
         pty.installAsPrinterPort();
-        SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+        SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
         c.arrange();
         ScriptedDialogs dialogs;
         screen->setErrorMessage ({});
@@ -401,7 +407,7 @@ TEST_F (Receipt, printingSendsAllCopiesOnceAndReportsWhatWasNotPrinted)
         EXPECT_EQ (language->getCurrent(), 2);
     }
 
-    SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+    SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
 
     // A printer that stops taking bytes: the receipt was not printed.
     pty.installAsPrinterPort();
@@ -426,7 +432,7 @@ TEST_F (Receipt, printingSendsAllCopiesOnceAndReportsWhatWasNotPrinted)
     EXPECT_TRUE (textLines (fileText (opened[0])).contains ("Buyer:"));
     EXPECT_EQ (language->getCurrent(), 2);
     ComPort::getShared().setWriteTimeout (ComPort::defaultWriteTimeoutMs);
-    SettingsStore::current().removeValue ("posprinterdevice");
+    SettingsStore::current().removeValue (PrintSettingKeys::posprinterdevice);
 }
 
 TEST_F (Receipt, theDialogIsTheReceiptsOwnAndHoldsTheScreenWhileOpen)

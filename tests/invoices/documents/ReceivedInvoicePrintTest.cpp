@@ -1,6 +1,8 @@
 #include "tests/invoices/PrintFixture.h"
 
+#include "cellar/CellarSettingKeys.h"
 #include "data/values/DocumentChoices.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "invoices/documents/PRacun.h"
 #include "partners/PregledRacuniDDV.h"
 #include "ui/print/PrintDialog.h"
@@ -52,7 +54,7 @@ protected:
             .tipstranke (4)
             .active()
             .insert();
-        SettingsStore::current().setValue ("uporabnik", "Ana Novak");
+        SettingsStore::current().setValue (CellarSettingKeys::uporabnik, "Ana Novak");
     }
 
     /** An issued received invoice of supplier 30 paid by transfer, without lines. */
@@ -226,9 +228,9 @@ TEST_F (ReceivedInvoicePrint, theHeadNamesTheCompanyAsBuyerBesideTheSupplier)
         SCOPED_TRACE (c.name);
         auto& settings = SettingsStore::current();
         if (c.position == 0)
-            settings.removeValue ("racun_kupec_pozicija");
+            settings.removeValue (InvoiceSettingKeys::racunKupecPozicija);
         else
-            settings.setValue ("racun_kupec_pozicija", c.position);
+            settings.setValue (InvoiceSettingKeys::racunKupecPozicija, c.position);
         auto company = CompanyRecord::getPodjetje();
         company.facts.naselje = c.companyHasPlace ? "Nova Gorica" : "";
         CompanyRecord::setPodjetje (company);

@@ -1,5 +1,7 @@
 #include "tests/invoices/EditorFixture.h"
 
+#include "invoices/InvoiceSettingKeys.h"
+#include "invoices/documents/DocumentSettingKeys.h"
 #include "ui/windows/MainScreens.h"
 #include "invoices/documents/DocumentsScreens.h"
 #include "invoices/documents/Obveznost.h"
@@ -78,8 +80,10 @@ protected:
             .tipstranke (4)
             .active()
             .insert();
-        for (auto* key : {"PRacun:tip", "PRacun:nacinplacila", "PRacun:nacindostave", "PRacun:zaporedna", "Racun:tip",
-                          "Racun:nacinplacila", "Racun:zaporedna"})
+        for (auto* key :
+             {DocumentSettingKeys::pRacunTip, DocumentSettingKeys::pRacunNacinplacila,
+              DocumentSettingKeys::pRacunNacindostave, DocumentSettingKeys::pRacunZaporedna,
+              InvoiceSettingKeys::racunTip, InvoiceSettingKeys::racunNacinplacila, InvoiceSettingKeys::racunZaporedna})
             SettingsStore::current().removeValue (key);
     }
 

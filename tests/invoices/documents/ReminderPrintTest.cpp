@@ -1,5 +1,8 @@
 #include "BrowserFixture.h"
 
+#include "data/settings/DataSettingKeys.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
 #include "data/system/MostrelLanguage.h"
@@ -7,6 +10,7 @@
 #include "invoices/documents/Opomin.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
+#include "ui/UiSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/print/PrintDialog.h"
 #include "ui/print/PrintTargetFactory.h"
@@ -66,10 +70,11 @@ namespace
             folder = juce::File::createTempFile ("mostrel-reminder-print");
             folder.createDirectory();
             auto& settings = SettingsStore::current();
-            settings.setValue ("tempfolder", folder.getFullPathName());
-            settings.setValue ("resourcespath", juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
-            settings.setValue ("uporabnikdolgoime", "Ana Novak");
-            settings.removeValue ("racun_kupec_pozicija");
+            settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
+            settings.setValue (DataSettingKeys::resourcespath,
+                               juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
+            settings.setValue (UiSettingKeys::uporabnikdolgoime, "Ana Novak");
+            settings.removeValue (InvoiceSettingKeys::racunKupecPozicija);
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
             myPS::registerAsPageTarget();
             if (MostrelLanguage::getInstance() == nullptr)
@@ -311,9 +316,9 @@ namespace
             SCOPED_TRACE (c.position);
             auto& settings = SettingsStore::current();
             if (c.position == 0)
-                settings.removeValue ("racun_kupec_pozicija");
+                settings.removeValue (InvoiceSettingKeys::racunKupecPozicija);
             else
-                settings.setValue ("racun_kupec_pozicija", c.position);
+                settings.setValue (InvoiceSettingKeys::racunKupecPozicija, c.position);
             auto reminder = open();
             log.clear();
             const auto blocks = printed (*reminder);

@@ -1,4 +1,5 @@
 #include "tests/print/GhostscriptPeer.h"
+#include "print/PrintSettingKeys.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/ui/UiFixture.h"
 #include "data/settings/SettingsStore.h"
@@ -142,7 +143,7 @@ namespace
                      " FROM n WHERE i < 100) SELECT i, CONCAT('Vino ', i), i FROM n");
             folder = juce::File::createTempFile ("mostrel-browser-print");
             folder.createDirectory();
-            SettingsStore::current().setValue ("tempfolder", folder.getFullPathName());
+            SettingsStore::current().setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
             myPS::registerAsPageTarget();
         }

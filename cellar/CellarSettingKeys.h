@@ -1,0 +1,16 @@
+#pragma once
+
+/**
+    The names of the settings that the cellar book reads, for the readers, the
+    defaults (app/SettingsDefaults.cpp) and the settings pages
+    (app/PropertiesMostrel.cpp and the main window's pages) alike: a key named
+    here is spelled nowhere else (tests/scripts/settings_keys_test.py holds the
+    tree to that). A key that several folders read is named in the lowest of
+    them, which all of them can include.
+*/
+struct CellarSettingKeys
+{
+    static constexpr const char* workstationHash = "Workstation:hash";
+    static constexpr const char* dostavniplac = "dostavniplac";
+    static constexpr const char* uporabnik = "uporabnik";
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+/**
+    The names of the settings that the partners and code lists read, for the
+    readers, the defaults (app/SettingsDefaults.cpp) and the settings pages
+    (app/PropertiesMostrel.cpp and the main window's pages) alike: a key named
+    here is spelled nowhere else (tests/scripts/settings_keys_test.py holds the
+    tree to that). A key that several folders read is named in the lowest of
+    them, which all of them can include.
+*/
+struct PartnerSettingKeys
+{
+    static constexpr const char* beloBrezOznakeId = "belo_brez_oznake_id";
+    static constexpr const char* beloBrezOznakeSorta = "belo_brez_oznake_sorta";
+    static constexpr const char* rdeceBrezOznakeId = "rdece_brez_oznake_id";
+    static constexpr const char* rdeceBrezOznakeSorta = "rdece_brez_oznake_sorta";
+    static constexpr const char* uporabnikId = "uporabnik:id";
+    static constexpr const char* uporabnikTax = "uporabnik:tax";
+};
