@@ -21,6 +21,7 @@
 #include "ui/forms/ValButtonPropertyComponent.h"
 #include "ui/browser/PickerRow.h"
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -335,6 +336,8 @@ namespace
 // bottle models opens no window of its own.
 TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 {
+    if (std::getenv ("MOSTREL_SKIP_WINDOW_WALK") != nullptr)
+        GTEST_SKIP() << "the walk runs on the smaller screens";
     struct Walked
     {
         juce::String name;
