@@ -21,7 +21,8 @@
     "racun AS r", each a subquery over that document's lines alone, so a list
     or report pays for the lines of the documents it shows, not for every line
     of the database. They read the tables of getTables(), which a lock held
-    while they run must list.
+    while they run must list. The per-rate breakdown of calculatePerRate has
+    its server twin in VatBreakdownSql.
     Safe on any thread.
 */
 class DocumentAmounts

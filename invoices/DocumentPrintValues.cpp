@@ -1,7 +1,7 @@
 #include "DocumentPrintValues.h"
 
 #include "data/session/SQLtoXml.h"
-#include "partners/PregledRacuniDDV.h"
+#include "invoices/PregledRacuniDDV.h"
 
 namespace
 {

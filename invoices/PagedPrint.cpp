@@ -4,7 +4,7 @@
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
 #include "invoices/InvoiceSettingKeys.h"
-#include "partners/PregledRacuniDDV.h"
+#include "invoices/PregledRacuniDDV.h"
 
 #include "data/system/MostrelLog.h"
 #include "ui/print/ClipTo.h"

@@ -12,7 +12,7 @@
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
-#include "partners/PovzetekDDV.h"
+#include "invoices/PovzetekDDV.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 
 namespace

@@ -1,10 +1,11 @@
 #include "DDVPregledRacuni.h"
 
 #include "invoices/ClosingPeriod.h"
-#include "partners/PregledRacuniDDV.h"
+#include "invoices/PregledRacuniDDV.h"
+#include "invoices/VatBreakdownSql.h"
 
 DDVPregledRacuni::DDVPregledRacuni (int paymentGroup, int premisesId, int registerId)
-    : PregledBaze (PregledRacuniDDV::getQuery ("WHERE 0"), 0, PregledRacuniDDV::columnSpec()),
+    : PregledBaze (VatBreakdownSql::getQuery ("WHERE 0"), 0, PregledRacuniDDV::columnSpec()),
       nacinplacila (paymentGroup), fubprem (premisesId), blagajna (registerId)
 {
     setName ("DDVPregledRacuni");
@@ -48,7 +49,7 @@ juce::String DDVPregledRacuni::getPogoj()
 void DDVPregledRacuni::reloadData()
 {
     title = getTitle();
-    sqlQuery (PregledRacuniDDV::getQuery ("WHERE " + getPogoj()) + getLimit());
+    sqlQuery (VatBreakdownSql::getQuery ("WHERE " + getPogoj()) + getLimit());
     updateTableContent();
 }
 

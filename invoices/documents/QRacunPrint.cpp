@@ -15,7 +15,7 @@
 #include "invoices/DocumentPrintValues.h"
 #include "invoices/NacinPlacila.h"
 #include "invoices/PregledBazePostavka.h"
-#include "partners/PregledRacuniDDV.h"
+#include "invoices/PregledRacuniDDV.h"
 #include "print/FiscalQr.h"
 #include "print/myPOS.h"
 #include "ui/UiSettingKeys.h"

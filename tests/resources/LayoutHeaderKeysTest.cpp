@@ -22,7 +22,7 @@
 #include "partners/PregledBazeParcela.h"
 #include "partners/PregledBazeSorta.h"
 #include "partners/PregledBazeStranka.h"
-#include "partners/PregledRacuniDDV.h"
+#include "invoices/PregledRacuniDDV.h"
 #include "records/PregledBazeAjpes.h"
 #include "reports/DavcnaPorocilo.h"
 #include "reports/DavcnaPorocilo2.h"

@@ -4,7 +4,7 @@
 #include "data/values/DocumentChoices.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "invoices/documents/PRacun.h"
-#include "partners/PregledRacuniDDV.h"
+#include "invoices/PregledRacuniDDV.h"
 #include "ui/print/PrintDialog.h"
 
 namespace

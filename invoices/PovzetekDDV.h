@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DDVVrstica.h"
+#include "partners/DDVVrstica.h"
 
 class MySQLtoXml;
 
@@ -9,11 +9,12 @@ class MySQLtoXml;
     ("Stopnja"), the taxable base ("Osnova") and the VAT ("Znesek"), highest
     rate first, lines without a rate last in one group of their own.
 
-    The rows are those of the breakdown table (PregledRacuniDDV::getQuery):
+    The rows are those of the breakdown table (VatBreakdownSql::getQuery):
     the base is the sum of the line bases rounded to cents (quantity x price
     after the line and the document discount); the VAT follows the document's
     method (`racun`.`metoda`): 0 the sum of each line's VAT rounded to cents,
-    any other the rate of the summed base rounded once. Any thread, one at a
+    1 the document's VAT rounded once and shared by the rates by largest
+    remainder, any other the rate of the summed base rounded once. Any thread, one at a
     time per connection.
 */
 class PovzetekDDV

@@ -1,8 +1,8 @@
-#include "PartnersFixture.h"
+#include "tests/partners/PartnersFixture.h"
 
 #include "data/session/SQLtoXml.h"
-#include "partners/PovzetekDDV.h"
-#include "partners/PregledRacuniDDV.h"
+#include "invoices/PovzetekDDV.h"
+#include "invoices/PregledRacuniDDV.h"
 #include "tests/support/TestDocument.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "PovzetekDDV.h"
 
-#include "PregledRacuniDDV.h"
+#include "VatBreakdownSql.h"
 
 #include "data/values/Decimal.h"
 #include "data/session/MySQLtoXml.h"
@@ -15,7 +15,7 @@ namespace
 } // namespace
 
 PovzetekDDV::PovzetekDDV (MySQLtoXml* c, const juce::String& condition)
-    : connection (c), query (PregledRacuniDDV::getQuery (condition))
+    : connection (c), query (VatBreakdownSql::getQuery (condition))
 {
 }
 
