@@ -12,6 +12,7 @@
 #include "ui/windows/MWManager.h"
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -826,6 +827,89 @@ TEST_F (WindowFrameworkTest, aBoxStandsCentredOnTheWindowItBelongsTo)
         juce::Component::SafePointer<juce::Component> gone (box);
         box->exitModalState (0);
         eventually ([&gone] { return gone == nullptr; });
+    }
+}
+
+TEST_F (WindowFrameworkTest, everyBoxMovedToTheCornerByTheManagerIsPutBackOverItsWindow)
+{
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    DemoScreen* form = nullptr;
+    auto* w = dynamic_cast<juce::Component*> (o.screen.openChild ("Box keeper", &form));
+    settle (*w);
+    w->setBounds (900, 620, 500, 300);
+    settle (*w);
+
+    juce::StringArray values;
+    struct Case
+    {
+        const char* kind;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"message", [form] { showMessage (3, "Sporočilo", "Besedilo", form); }},
+        {"message not waited for", [form] { showMessageAsync (2, "Opozorilo", "Besedilo", form); }},
+        {"yes, no or cancel", [form] { askYesNoCancel (1, "Vprašanje", "Besedilo", form); }},
+        {"ok or cancel", [form] { askOkCancel ("Vprašanje", "Besedilo", form); }},
+        {"texts", [&] { askForTexts (1, "Vnos", "Besedilo", {"a"}, {"A"}, values, "V redu", "Prekliči", form); }},
+    };
+    for (auto& c : cases)
+    {
+        w->toFront (true);
+        eventually ([w] { return juce::TopLevelWindow::getActiveTopLevelWindow() == w; });
+
+        // Watched from the box's own loop, as a box that waits returns only
+        // once it is closed: when the manager has framed the box, it moves
+        // it to the screen's corner, as a late answer on a busy machine does.
+        juce::Component::SafePointer<juce::AlertWindow> box;
+        std::optional<juce::Rectangle<int>> last;
+        bool moved = false;
+        int ticks = 0, centred = 0;
+        struct Watch : juce::Timer
+        {
+            std::function<void()> tick;
+            void timerCallback() override { tick(); }
+        } watch;
+        watch.tick = [&]
+        {
+            if (box == nullptr)
+            {
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents() && box == nullptr; ++i)
+                    box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+            }
+            if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
+                return;
+            if (!moved)
+            {
+                if (!box->getPeer()->getFrameSizeIfPresent() && ++ticks < 400)
+                    return;
+                box->setTopLeftPosition (0, 0);
+                moved = true;
+                ticks = 0;
+                return;
+            }
+            const bool over =
+                box->getScreenBounds().getCentre().getDistanceFrom (w->getScreenBounds().getCentre()) <= 30;
+            centred = over ? centred + 1 : 0;
+            if ((centred >= 8 && !PlaceKeeper::heldPlaceOf (*box)) || ++ticks > 250)
+            {
+                last = box->getScreenBounds();
+                watch.stopTimer();
+                box->exitModalState (0);
+            }
+        };
+        watch.startTimer (20);
+        DialogScript::install (nullptr);
+        c.show();
+        DialogScript::install (&dialogs);
+        // A box that does not wait is watched here, as long as the watch may take.
+        for (int i = 0; i < 600 && !(last.has_value() && box == nullptr); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        ASSERT_TRUE (last.has_value()) << c.kind << ": no box";
+        EXPECT_LE (last->getCentre().getDistanceFrom (w->getScreenBounds().getCentre()), 30)
+            << c.kind << ": box at " << last->toString();
     }
 }
 

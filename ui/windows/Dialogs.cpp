@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "HeldMessages.h"
+#include "PlaceKeeper.h"
 #include "data/system/MostrelLog.h"
 
 namespace
@@ -54,6 +55,29 @@ namespace
                 c != nullptr && c->isShowing() && dynamic_cast<juce::AlertWindow*> (c) == nullptr)
                 return c;
         return nullptr;
+    }
+
+    /** Puts a box up over its owner and keeps it there: a window manager
+        maps a new window at the screen's corner first and, on a busy
+        machine, answers the box's own move only after that, so a box left
+        to itself may stay in the corner. Returns the code of the button
+        pressed, or 0 at once when the box does not wait. */
+    int showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                 const juce::StringArray& buttons, juce::Component* owner, bool wait)
+    {
+        auto& look = owner != nullptr ? owner->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
+        std::unique_ptr<juce::AlertWindow> box (
+            look.createAlertWindow (title, text, buttons[0], buttons[1], buttons[2], icon, buttons.size(), owner));
+        (new PlaceKeeper (*box))->hold();
+#if JUCE_MODAL_LOOPS_PERMITTED
+        if (wait)
+            return box->runModalLoop();
+#else
+        juce::ignoreUnused (wait);
+#endif
+        box->enterModalState (true, nullptr, true);
+        box.release();
+        return 0;
     }
 
     juce::File runChooser (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
@@ -120,7 +144,7 @@ void showMessage (int iconKind, const juce::String& title, const juce::String& t
         return;
     }
 
-    juce::AlertWindow::showMessageBox (toIcon (iconKind), title, text, TRANS ("OK"), boxOwner (over));
+    showBox (toIcon (iconKind), title, text, {TRANS ("OK")}, boxOwner (over), true);
 }
 
 void showMessageAsync (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
@@ -131,7 +155,7 @@ void showMessageAsync (int iconKind, const juce::String& title, const juce::Stri
         return;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (toIcon (iconKind), title, text, TRANS ("OK"), boxOwner (over));
+    showBox (toIcon (iconKind), title, text, {TRANS ("OK")}, boxOwner (over), false);
 }
 
 int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
@@ -141,8 +165,8 @@ int askYesNoCancel (int iconKind, const juce::String& title, const juce::String&
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
 
-    return juce::AlertWindow::showYesNoCancelBox (toIcon (iconKind), title, text, TRANS ("Yes"), TRANS ("No"),
-                                                  TRANS ("Cancel"), boxOwner (over), nullptr);
+    return showBox (toIcon (iconKind), title, text, {TRANS ("Yes"), TRANS ("No"), TRANS ("Cancel")}, boxOwner (over),
+                    true);
 }
 
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
@@ -152,8 +176,9 @@ bool askOkCancel (const juce::String& title, const juce::String& text, juce::Com
     if (installedScript != nullptr)
         return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
 
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, text, TRANS ("OK"),
-                                               TRANS ("Cancel"), boxOwner (over), nullptr);
+    return showBox (juce::MessageBoxIconType::QuestionIcon, title, text, {TRANS ("OK"), TRANS ("Cancel")},
+                    boxOwner (over), true)
+           == 1;
 }
 
 int askForTexts (int iconKind, const juce::String& title, const juce::String& text, const juce::StringArray& fieldNames,
@@ -175,6 +200,8 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
         box.addTextEditor (fieldNames[i], values[i], fieldLabels[i], maskedFields.contains (fieldNames[i]));
     box.addButton (confirmLabel, textsConfirmed, juce::KeyPress (juce::KeyPress::returnKey));
     box.addButton (cancelLabel, textsRefused, juce::KeyPress (juce::KeyPress::escapeKey));
+    // Kept over its owner as every other box (see showBox).
+    (new PlaceKeeper (box))->hold();
 
     if (box.runModalLoop() != textsConfirmed)
         return 0;
