@@ -59,7 +59,8 @@ public:
     ~BenchDatabase()
     {
         // MOSTREL_BENCH_KEEP leaves the database behind, to look at its plans by hand.
-        if (std::getenv ("MOSTREL_BENCH_KEEP") == nullptr && mysql_query (bare, ("DROP DATABASE IF EXISTS " + name).c_str()) != 0)
+        if (std::getenv ("MOSTREL_BENCH_KEEP") == nullptr
+            && mysql_query (bare, ("DROP DATABASE IF EXISTS " + name).c_str()) != 0)
             std::fprintf (stderr, "%s\n", mysql_error (bare));
         mysql_close (bare);
         SettingsStore::install (nullptr);

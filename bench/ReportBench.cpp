@@ -308,9 +308,8 @@ int main (int argc, char** argv)
 
     // The same rows without their amounts, loaded as the window loads them:
     // what the ledger costs before any line is read.
-    const auto withoutAmounts =
-        juce::String (ledgerSql).replace (DocumentAmounts::getTotalExpression (DocumentAmounts::UnknownMethod::asMethod0),
-                                          "NULL");
+    const auto withoutAmounts = juce::String (ledgerSql).replace (
+        DocumentAmounts::getTotalExpression (DocumentAmounts::UnknownMethod::asMethod0), "NULL");
     PorociloGlavna bareRows;
     const double rowsMs = best (2, [&] { KnjigaDDV::load (bareRows, withoutAmounts); });
     const double ledgerRatio = medianRatio (3, loadLedger, [&] { peer.sqlQuery (ledgerLines); });

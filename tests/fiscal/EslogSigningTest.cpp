@@ -309,6 +309,8 @@ TEST_F (EslogSigningTest, twoEInvoicesWithAFiscalMessageSignedBetweenThemAllVeri
     {
         const ESlog eslog (second);
     }
-    EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName ("PP1-B1-17")), fiscalPki().rootCa()));
-    EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName ("PP1-B1-18")), fiscalPki().rootCa()));
+    EXPECT_TRUE (
+        ToolChecks::verifiesSignature (signedDir.getChildFile (signedName ("PP1-B1-17")), fiscalPki().rootCa()));
+    EXPECT_TRUE (
+        ToolChecks::verifiesSignature (signedDir.getChildFile (signedName ("PP1-B1-18")), fiscalPki().rootCa()));
 }
