@@ -1,4 +1,6 @@
-#include "tests/flow/WineryYear.h"
+#include "tests/flow/ScreenWindows.h"
+
+#include "tests/flow/FormRows.h"
 
 #include "app/AppSettingKeys.h"
 #include "app/MainContentComponent.h"
@@ -24,82 +26,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-
-/** The program's main window with every screen registered, as a winery
-    starts it. */
-class ScreenWindows : public WineryYear
-{
-protected:
-    void SetUp() override
-    {
-        WineryYear::SetUp();
-        db = std::make_unique<TestDatabase>();
-        mainWindow = MostrelApplication::MainWindowCallback::launch ("Mostrel");
-        pump (100);
-        main = mainWindow->getMainContent();
-        main->closeIntroScreen();
-    }
-
-    void TearDown() override
-    {
-        if (main != nullptr)
-            main->closeAllChildWindows();
-        pump (100);
-        WineryYear::TearDown();
-    }
-
-    MostrelWindow* openScreen (int index)
-    {
-        main->buttonClicked (main->getButton (index));
-        pump (100);
-        auto* window = dynamic_cast<MostrelWindow*> (main->getOpenWindow (index));
-        standStill (window);
-        return window;
-    }
-
-    /** The window manager frames and places a new window a while after it
-        maps, and the window takes its own place back after that; a window is
-        read, moved and closed once it is framed and stands still at its
-        place, as a user sees it. On a busy machine the manager may take
-        longer than a still moment to come to a window. */
-    static void standStill (juce::Component* window)
-    {
-        if (window != nullptr)
-            waitUntilShown (window);
-        const auto placed = [window]
-        {
-            const auto* peer = window->getPeer();
-            const auto frame =
-                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
-            return (bool) frame && !PlaceKeeper::heldPlaceOf (*window).has_value();
-        };
-        for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 80; ++turns)
-        {
-            const auto before = window->getBounds();
-            pump (60);
-            still = window->getBounds() == before && placed() ? still + 1 : 0;
-        }
-    }
-
-    /** The main window's settings page, shown with every section open. */
-    PropertiesMostrel* showSettings()
-    {
-        auto* tabs = main->getTabbedArea();
-        for (int t = 0; tabs != nullptr && t < tabs->getNumTabs(); ++t)
-            if (auto* page = dynamic_cast<PropertiesMostrel*> (tabs->getTabContentComponent (t)))
-            {
-                tabs->setCurrentTabIndex (t);
-                for (int section = 0; section < PropertiesMostrel::getSectionKeys().size(); ++section)
-                    page->getPanel().setSectionOpen (section, true);
-                pump (50);
-                return page;
-            }
-        return nullptr;
-    }
-
-    juce::Component::SafePointer<MostrelApplication::MainWindow> mainWindow;
-    MainContentComponent* main = nullptr;
-};
 
 // Every screen of the main window, with no position stored and then
 // reopened at the one it stored: whole on the display, its captions whole,
@@ -538,55 +464,6 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
     EXPECT_GE (walked.size(), main->getNumButtons());
 }
 
-namespace
-{
-    /** A row of a form that a user types into, with the texts it must refuse. */
-    struct TypedRow
-    {
-        juce::Component* row;
-        juce::Component* keys; ///< what takes the keys: the row, or a date row's button
-        juce::StringArray refused;
-    };
-
-    /** Every row of the form a user can type into now (shown and enabled),
-        every section opened first. */
-    std::vector<TypedRow> typedRowsOf (juce::Component& form)
-    {
-        for (auto* panel : rowsOf<MostrelPropertyPanel> (form))
-            for (int s = 0; s < panel->getSectionNames().size(); ++s)
-                panel->setSectionOpen (s, true);
-
-        std::vector<TypedRow> rows;
-        const auto usable = [] (juce::Component* c) { return c->isShowing() && c->isEnabled(); };
-        for (auto* row : rowsOf<juce::PropertyComponent> (form))
-        {
-            if (!usable (row))
-                continue;
-            if (auto* date = dynamic_cast<CalendarButtonPropertyComponent*> (row))
-            {
-                if (auto* button = rowsOf<juce::Button> (*date).getFirst())
-                    rows.push_back ({row, button, {"31.02.2026", "1.6.24", "1.6.2024 14"}});
-            }
-            else if (dynamic_cast<MostrelNumberPropertyComponent*> (row) != nullptr
-                     || dynamic_cast<ValUnitPropertyComponent*> (row) != nullptr)
-            {
-                rows.push_back ({row, row, {"3a0"}});
-            }
-        }
-        return rows;
-    }
-
-    /** The row count of every table: a form that stored nothing leaves it as it was. */
-    std::string rowCounts (TestDatabase& db)
-    {
-        std::string counts;
-        for (auto& table : db.rows ("SELECT table_name FROM information_schema.tables WHERE "
-                                    "table_schema=DATABASE() ORDER BY table_name"))
-            counts += *table[0] + ":" + db.value ("SELECT COUNT(*) FROM `" + *table[0] + "`") + " ";
-        return counts;
-    }
-} // namespace
-
 // Every form a screen of the main window opens, walked as a user who types
 // and goes straight for the button: each row a user can type into is given
 // the texts it refuses with key events, and the form's OK or Save is clicked
@@ -615,7 +492,7 @@ TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
         auto* ok = barButton (*window, WindowCommand::ok);
         if (ok == nullptr)
             ok = barButton (*window, WindowCommand::save);
-        const auto rows = form != nullptr ? typedRowsOf (*form) : std::vector<TypedRow>();
+        const auto rows = form != nullptr ? FormRows::typedRowsOf (*form) : std::vector<FormRows::TypedRow>();
         if (rows.empty() || ok == nullptr)
         {
             window->closeMW();
@@ -628,7 +505,7 @@ TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
             for (const auto& typed : r.refused)
             {
                 SCOPED_TRACE (r.row->getName() + " typed \"" + typed + "\"");
-                const auto before = rowCounts (*db);
+                const auto before = FormRows::rowCounts (*db);
                 // A user scrolls the row into view before clicking into it.
                 if (auto* view = r.row->findParentComponentOfClass<juce::Viewport>())
                     if (auto* content = view->getViewedComponent())
@@ -650,7 +527,7 @@ TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
                 pump (50);
 
                 ASSERT_NE (window, nullptr) << "the window stays open";
-                EXPECT_EQ (rowCounts (*db), before);
+                EXPECT_EQ (FormRows::rowCounts (*db), before);
                 juce::StringArray shown;
                 for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                     shown.add (dialogs.getShown()[b].text);
