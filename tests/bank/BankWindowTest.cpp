@@ -382,3 +382,80 @@ TEST_F (BankWindowTest, theDocumentBrowsersBankButtonOpensTheWindowTheFolderInst
     pump();
     BankWindowFactory::install ({});
 }
+
+// A user who types a date into the period and goes straight for the window's
+// own button with the pointer: the button acts on the date the row shows, or,
+// when the row refuses it, does nothing but say so in one box naming the row.
+TEST_F (BankWindowTest, itsButtonsActOnTheDateTypedIntoThePeriodOrNotAtAll)
+{
+    addStatement ("MAJ", "2024-05-31 00:00:00");
+    addStatement ("JUN1", "2024-06-01 00:00:00");
+    addStatement ("JUN30", "2024-06-30 23:59:59");
+    const auto imported = writeStatement ("typed.xml", "IZP-TYPED", {"SI00 9-none"});
+
+    struct Case
+    {
+        int button; ///< 0 "PripraviBankaManager", 1 "ImportBank"
+        bool endRow;
+        const char* typed;
+        const char* taken; ///< the row's day after the click; null: refused
+        juce::StringArray listed;
+    };
+    const Case cases[] = {
+        {0, false, "2024-06-01", "2024-06-01", {"JUN30", "JUN1"}},
+        {0, false, "1.6.2024", "2024-06-01", {"JUN30", "JUN1"}},
+        {0, true, "1.6.2024 14:30", "2024-06-01", {"JUN1", "MAJ"}},
+        {0, false, "31.02.2024", nullptr, {}},
+        {0, true, "1.6.24", nullptr, {}},
+        // The import lists the period again: a statement of 2018 once the typed start reaches back to it.
+        {1, false, "2018-01-01", "2018-01-01", {"JUN30", "JUN1", "MAJ", "IZP-TYPED"}},
+        {1, false, "31.02.2024", nullptr, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.button) + (c.endRow ? " end" : " start") + " typed \"" + c.typed + "\"");
+        auto owned = std::make_unique<BankaManager>();
+        auto* form = owned.get();
+        setPeriod (*form, "2024-05-01", "2024-06-30");
+        juce::Component::SafePointer<MostrelWindow> window (
+            MostrelWindow::launchNormal ("bank", std::move (owned), nullptr, nullptr));
+        ASSERT_NE (window, nullptr);
+        pump();
+
+        auto* row = c.endRow ? form->getEndPicker() : form->getStartPicker();
+        auto* rowButton = rowsOf<juce::Button> (*row).getFirst();
+        ASSERT_TRUE (rowButton != nullptr && focusOn (*rowButton));
+        pressKeys (*rowButton, c.typed);
+
+        if (c.button == 1 && c.taken != nullptr)
+            dialogs.thenChooseFiles ({imported});
+        const auto boxes = dialogs.getShown().size();
+        clickWithPointer (*form->getButton (c.button));
+        pump();
+
+        EXPECT_EQ (listed (*form).joinIntoString (" "), c.listed.joinIntoString (" "));
+        const auto& shown = dialogs.getShown();
+        if (c.taken != nullptr)
+        {
+            EXPECT_EQ (row->getDateTime().dayStartSql(), juce::String (c.taken) + " 00:00:00");
+            if (c.button == 0)
+                EXPECT_EQ (shown.size(), boxes);
+            else
+                EXPECT_TRUE (shown.size() > boxes && shown[boxes].kind == DialogScript::Kind::openFiles)
+                    << "the import asks for its files";
+        }
+        else
+        {
+            EXPECT_EQ (shown.size(), boxes + 1) << "one box, no file chooser";
+            const auto text = shown.size() > boxes ? shown.back().text : juce::String();
+            EXPECT_TRUE (shown.size() > boxes && shown.back().kind == DialogScript::Kind::message);
+            EXPECT_TRUE (text.startsWith (row->getName() + ": ")) << text;
+            EXPECT_TRUE (text.contains ("\"" + juce::String (c.typed) + "\"")) << text;
+            EXPECT_TRUE (row->hasKeyboardFocus (true)) << "the focus is back on the row";
+            EXPECT_EQ (row->getDateTime().dayStartSql(), c.endRow ? "2024-06-30 00:00:00" : "2024-05-01 00:00:00");
+        }
+        window->closeMW();
+        pump();
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
