@@ -11,6 +11,7 @@
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/TypedRows.h"
 
 namespace
 {
@@ -83,6 +84,8 @@ BankaManager::BankaManager()
     {
         auto* button = buttons.add (std::make_unique<juce::TextButton> (juce::translate (key)));
         buttonIds.add (id);
+        // A refused row gets the focus back from commitAll, not from the click.
+        button->setMouseClickGrabsKeyboardFocus (false);
         button->addListener (this);
         addAndMakeVisible (button);
     }
@@ -215,6 +218,11 @@ void BankaManager::buttonClicked (juce::Button* button)
 {
     constexpr const char* tag = "BankaManager::buttonClicked";
     const int index = buttons.indexOf (dynamic_cast<juce::TextButton*> (button));
+    // Both list the period (the import once its files are in): the dates are
+    // what their rows show, one still being typed included, and a row that
+    // refuses its text stops the button before it lists or asks for a file.
+    if (index >= 0 && !TypedRows::commitAll (*this))
+        return;
     switch (buttonIds[index])
     {
         case buttonPrepare:

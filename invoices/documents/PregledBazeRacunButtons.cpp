@@ -11,6 +11,7 @@
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
+#include "ui/forms/TypedRows.h"
 #include "ui/windows/MostrelWindow.h"
 #include "warehouse/WarehouseSettingKeys.h"
 
@@ -52,6 +53,10 @@ void PregledBazeRacun::buttonClicked (juce::Button* button)
     switch (buttonCommands[index])
     {
         case search:
+            // The filters are what their rows show, a date still being typed
+            // included; a row that refuses its text stops the search.
+            if (!TypedRows::commitAll (*this))
+                return;
             reload();
             updateTableContent();
             break;

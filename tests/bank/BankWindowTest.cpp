@@ -7,10 +7,16 @@
 #include "data/system/MyExceptions.h"
 #include "invoices/documents/BankWindowFactory.h"
 #include "invoices/documents/PregledBazeRacun.h"
+#include "invoices/documents/PregledPrenosnic.h"
+#include "invoices/documents/QuickEditRacun.h"
+#include "invoices/documents/SearchRacun.h"
 #include "ui/forms/ChooserFolder.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
 #include "ui/windows/MostrelWindow.h"
 #include "ui/print/PrintDialog.h"
+
+#include <functional>
+#include <map>
 
 namespace
 {
@@ -381,4 +387,147 @@ TEST_F (BankWindowTest, theDocumentBrowsersBankButtonOpensTheWindowTheFolderInst
     opened->closeMW();
     pump();
     BankWindowFactory::install ({});
+}
+
+// A user who types a date into a window's period and goes straight for the
+// window's own button with the pointer: the button acts on the date the row
+// shows, or, when the row refuses it, does nothing but say so in one box
+// naming the row. Every window with a period and a button of its own that
+// lists it: the bank window's two, and the search of each document browser.
+TEST_F (BankWindowTest, everyOwnButtonActsOnTheDateTypedIntoThePeriodOrNotAtAll)
+{
+    addStatement ("MAJ", "2024-05-31 00:00:00");
+    addStatement ("JUN1", "2024-06-01 00:00:00");
+    addStatement ("JUN30", "2024-06-30 23:59:59");
+    const auto imported = writeStatement ("typed.xml", "IZP-TYPED", {"SI00 9-none"});
+    const auto invoiceOn = [this] (const char* day)
+    {
+        const auto id = std::to_string (addInvoice());
+        db.exec (std::string ("UPDATE racun SET datum='") + day + " 10:00:00', datumopravila='" + day
+                 + "', datumprejeto='" + day + "' WHERE id=" + id);
+        return "R-" + id;
+    };
+    invoiceOn ("2024-05-31");
+    const auto june = invoiceOn ("2024-06-15");
+
+    const std::map<juce::String, std::function<std::unique_ptr<MostrelWindowAction>()>> makers = {
+        {"bank", [] { return std::make_unique<BankaManager>(); }},
+        {"issued", [] { return std::make_unique<PregledBazeRacun> (true); }},
+        {"received", [] { return std::make_unique<PregledBazeRacun> (false); }},
+        {"invoice search", [] { return std::make_unique<SearchRacun>(); }},
+        {"delivery notes", [] { return std::make_unique<PregledPrenosnic>(); }},
+        {"quick payments", [] { return std::make_unique<QuickEditRacun>(); }},
+    };
+
+    struct Case
+    {
+        const char* screen;
+        const char* button; ///< the caption's key
+        bool endRow;
+        const char* typed;
+        const char* taken;        ///< the row's day after the click; null: refused
+        juce::StringArray listed; ///< what a taken date lists
+    };
+    const Case cases[] = {
+        {"bank", "PripraviBankaManager", false, "2024-06-01", "2024-06-01", {"JUN30", "JUN1"}},
+        {"bank", "PripraviBankaManager", false, "1.6.2024", "2024-06-01", {"JUN30", "JUN1"}},
+        {"bank", "PripraviBankaManager", true, "1.6.2024 14:30", "2024-06-01", {"JUN1", "MAJ"}},
+        {"bank", "PripraviBankaManager", false, "31.02.2024", nullptr, {}},
+        {"bank", "PripraviBankaManager", true, "1.6.24", nullptr, {}},
+        // The import lists the period again: a statement of 2018 once the typed start reaches back to it.
+        {"bank", "ImportBank", false, "2018-01-01", "2018-01-01", {"JUN30", "JUN1", "MAJ", "IZP-TYPED"}},
+        {"bank", "ImportBank", false, "31.02.2024", nullptr, {}},
+        {"issued", "IsciRacun", false, "2024-06-01", "2024-06-01", {june}},
+        {"issued", "IsciRacun", true, "31.02.2024", nullptr, {}},
+        {"received", "IsciRacun", false, "31.02.2024", nullptr, {}},
+        {"invoice search", "IsciRacun", false, "31.02.2024", nullptr, {}},
+        {"delivery notes", "IsciRacun", true, "1.6.24", nullptr, {}},
+        {"quick payments", "IsciRacun", false, "31.02.2024", nullptr, {}},
+    };
+    juce::StringArray walked;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.screen) + " " + c.button + (c.endRow ? " end" : " start") + " typed \"" + c.typed
+                      + "\"");
+        walked.addIfNotAlreadyThere (c.screen);
+        auto owned = makers.at (c.screen)();
+        CalendarButtonPropertyComponent *start = nullptr, *end = nullptr;
+        PregledBaze* list = nullptr;
+        juce::Array<juce::TextButton*> ownButtons;
+        if (auto* bank = dynamic_cast<BankaManager*> (owned.get()))
+        {
+            start = bank->getStartPicker();
+            end = bank->getEndPicker();
+            list = bank->getReport();
+            ownButtons = {bank->getButton (0), bank->getButton (1)};
+        }
+        else if (auto* browser = dynamic_cast<PregledBazeRacun*> (owned.get()))
+        {
+            start = browser->startCalendar;
+            end = browser->endCalendar;
+            list = browser;
+            ownButtons.addArray (browser->buttons);
+            browser->getFilterPanel().setSectionOpen (PregledBazeRacun::sectionDates, true);
+        }
+        ASSERT_TRUE (start != nullptr && end != nullptr && list != nullptr);
+        setCalendarDate (*start, "2024-05-01");
+        setCalendarDate (*end, "2024-06-30");
+        juce::TextButton* button = nullptr;
+        for (auto* b : ownButtons)
+            if (b != nullptr && b->getButtonText() == juce::translate (c.button))
+                button = b;
+        ASSERT_NE (button, nullptr);
+        juce::Component::SafePointer<MostrelWindow> window (
+            MostrelWindow::launchNormal (c.screen, std::move (owned), nullptr, nullptr));
+        ASSERT_NE (window, nullptr);
+        pump();
+
+        const auto listedNow = [list]
+        {
+            juce::StringArray labels;
+            for (int i = 0; i < list->getNumRows(); ++i)
+                labels.add (list->getRow (i)->getStringAttribute ("oznaka"));
+            return labels.joinIntoString (" ");
+        };
+        const auto before = listedNow();
+        auto* row = c.endRow ? end : start;
+        auto* rowButton = rowsOf<juce::Button> (*row).getFirst();
+        ASSERT_TRUE (rowButton != nullptr && focusOn (*rowButton));
+        pressKeys (*rowButton, c.typed);
+
+        const bool imports = juce::String (c.button) == "ImportBank";
+        if (imports && c.taken != nullptr)
+            dialogs.thenChooseFiles ({imported});
+        const auto boxes = dialogs.getShown().size();
+        clickWithPointer (*button);
+        pump();
+
+        const auto& shown = dialogs.getShown();
+        if (c.taken != nullptr)
+        {
+            EXPECT_EQ (listedNow(), c.listed.joinIntoString (" "));
+            EXPECT_EQ (row->getDateTime().dayStartSql(), juce::String (c.taken) + " 00:00:00");
+            if (!imports)
+                EXPECT_EQ (shown.size(), boxes);
+            else
+                EXPECT_TRUE (shown.size() > boxes && shown[boxes].kind == DialogScript::Kind::openFiles)
+                    << "the import asks for its files";
+        }
+        else
+        {
+            EXPECT_EQ (listedNow(), before) << "nothing listed anew";
+            EXPECT_EQ (shown.size(), boxes + 1) << "one box, no file chooser";
+            const auto text = shown.size() > boxes ? shown.back().text : juce::String();
+            EXPECT_TRUE (shown.size() > boxes && shown.back().kind == DialogScript::Kind::message);
+            EXPECT_TRUE (text.startsWith (row->getName() + ": ")) << text;
+            EXPECT_TRUE (text.contains ("\"" + juce::String (c.typed) + "\"")) << text;
+            EXPECT_TRUE (row->hasKeyboardFocus (true)) << "the focus is back on the row";
+            EXPECT_EQ (row->getDateTime().dayStartSql(), c.endRow ? "2024-06-30 00:00:00" : "2024-05-01 00:00:00");
+        }
+        if (window != nullptr)
+            window->closeMW();
+        pump();
+    }
+    EXPECT_EQ (walked.size(), (int) makers.size()) << "a window left out of the table";
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
 }

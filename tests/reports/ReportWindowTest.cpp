@@ -8,6 +8,7 @@
 #include "reports/ReportSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
 #include "warehouse/ArtikelTablePropertyComponent.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 
@@ -370,4 +371,66 @@ TEST_F (ReportWindowTest, exportAsksForTheGroupOnlyWhenTheReportHasOne)
     EXPECT_TRUE (dialogs.anyShownContaining (juce::translate ("porocilo_exportaction_askforgroupexport")));
     EXPECT_EQ (dialogs.getUnexpected(), 0);
     folder.deleteRecursively();
+}
+
+// A date typed into the period and the window's own "PripraviPorocilo" clicked
+// with the pointer, no Return or Tab: the report gets the typed period, or,
+// when the row refuses the text, is not loaded at all and one box names the row.
+TEST_F (ReportWindowTest, preparesThePeriodTypedIntoItsRowsOrNothing)
+{
+    struct Case
+    {
+        bool endRow;
+        const char* typed;
+        const char *start, *end; ///< handed to the report; null: refused
+    };
+    const Case cases[] = {
+        {false, "2026-03-05", "2026-03-05 00:00:00", "2026-04-01 00:00:00"},
+        {true, "1.3.2026 14:30", "2026-03-01 00:00:00", "2026-03-02 00:00:00"},
+        {false, "31.02.2026", nullptr, nullptr},
+        {true, "1.3.26", nullptr, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.endRow ? "end" : "start") + " typed \"" + c.typed + "\"");
+        auto owned = std::make_unique<Porocilo>();
+        auto* form = owned.get();
+        setDate (form->getStartPicker(), "2026-03-01");
+        setDate (form->getEndPicker(), "2026-03-31");
+        juce::Component::SafePointer<MostrelWindow> window (
+            MostrelWindow::launchNormal ("report", std::move (owned), nullptr, nullptr));
+        ASSERT_NE (window, nullptr);
+        pump();
+        auto* report = reportOf (*form);
+        ASSERT_NE (report, nullptr);
+        const auto loads = report->reloads.size();
+
+        auto* row = c.endRow ? form->getEndPicker() : form->getStartPicker();
+        auto* rowButton = rowsOf<juce::Button> (*row).getFirst();
+        ASSERT_TRUE (rowButton != nullptr && focusOn (*rowButton));
+        pressKeys (*rowButton, c.typed);
+        const auto boxes = dialogs.getShown().size();
+        clickWithPointer (*form->getPrepareButton());
+        pump();
+
+        if (c.start != nullptr)
+        {
+            EXPECT_EQ (report->reloads.size(), loads + 1);
+            const auto handed = report->reloads.empty() ? RecordingReport::Reload{} : report->reloads.back();
+            EXPECT_EQ (handed.start, c.start);
+            EXPECT_EQ (handed.end, c.end);
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+        }
+        else
+        {
+            EXPECT_EQ (report->reloads.size(), loads) << "the report was loaded";
+            EXPECT_EQ (dialogs.getShown().size(), boxes + 1) << "one box";
+            const auto text = dialogs.getShown().size() > boxes ? dialogs.getShown().back().text : juce::String();
+            EXPECT_TRUE (text.startsWith (row->getName() + ": ")) << text;
+            EXPECT_TRUE (text.contains ("\"" + juce::String (c.typed) + "\"")) << text;
+            EXPECT_TRUE (row->hasKeyboardFocus (true)) << "the focus is back on the row";
+        }
+        window->closeMW();
+        pump();
+    }
 }

@@ -26,6 +26,17 @@ void UiTest::TearDown()
         for (int n = manager->getNumActiveWindows(); --n >= 0;)
             manager->finishWindow (manager->getActiveWindow (n), 0);
     pump();
+    // A modal window left open would take every key and click of the tests
+    // after this one: it fails the test that left it, and goes.
+    juce::StringArray leftModal;
+    while (auto* modal = juce::Component::getCurrentlyModalComponent())
+    {
+        leftModal.add (modal->getName());
+        modal->exitModalState (0);
+    }
+    EXPECT_TRUE (leftModal.isEmpty()) << "left modal: " << leftModal.joinIntoString (", ");
+    if (!leftModal.isEmpty())
+        pump();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     look.reset();
     juce::ModifierKeys::currentModifiers = {};

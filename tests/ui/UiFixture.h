@@ -8,7 +8,8 @@
 
 /** Every screen test runs with the program's look at 96 DPI, a scripted
     dialog seam and a log capture; windows still open at the end are closed and
-    the message loop run until the window manager has deleted them. */
+    the message loop run until the window manager has deleted them. A modal
+    window still open at the end fails the test. */
 class UiTest : public ::testing::Test
 {
 protected:

@@ -1016,6 +1016,51 @@ TEST_F (WindowFrameworkTest, aWindowThatOutlivesItsOpenerReportsToNobody)
     EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0);
 }
 
+// A modal window stands over the screen that opened it and takes every key
+// and click of the program: without that screen nobody can answer it, and a
+// print dialog's screen is the one it prints. However the screen goes, its
+// modal window goes with it; a normal one may outlive it (above).
+TEST_F (WindowFrameworkTest, aModalWindowClosesWithTheScreenThatOpenedIt)
+{
+    enum class Way
+    {
+        screenOutsideAWindowDeleted,
+        screensWindowFinishedByTheManager
+    };
+    for (auto way : {Way::screenOutsideAWindowDeleted, Way::screensWindowFinishedByTheManager})
+    {
+        SCOPED_TRACE ((int) way);
+        std::unique_ptr<DemoScreen> loose;
+        DemoScreen* screen = nullptr;
+        juce::Component::SafePointer<juce::Component> screenWindow;
+        if (way == Way::screenOutsideAWindowDeleted)
+            screen = (loose = std::make_unique<DemoScreen> ("screen")).get();
+        else
+        {
+            Opener o;
+            o.screen.addButton ("OK", WindowCommand::ok);
+            screenWindow = o.screen.openChild ("Screen", &screen);
+        }
+        juce::Component::SafePointer<juce::Component> dialog (
+            dynamic_cast<juce::Component*> (screen->launchPrintDialog (screen, 15, "demo")));
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_TRUE (dialog->isCurrentlyModal());
+
+        if (way == Way::screenOutsideAWindowDeleted)
+            loose.reset();
+        else
+            MWManager::getInstance()->finishWindow (screenWindow.getComponent(), 0);
+        pump();
+
+        EXPECT_EQ (screenWindow, nullptr);
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+        EXPECT_EQ (dialog, nullptr) << "the print dialog outlived its screen";
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState (0);
+        pump();
+    }
+}
+
 TEST_F (WindowFrameworkTest, aWindowDeletedFromOutsideIsDeletedOnce)
 {
     enum class Way

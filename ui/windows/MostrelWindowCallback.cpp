@@ -18,13 +18,34 @@ MostrelWindowCallback::MostrelWindowCallback (const juce::String& title, std::un
     }
     action->window = w;
 
+    if (p != nullptr)
+        p->addComponentListener (this);
+
     w->setVisible (true);
     w->enterModalState (true, this, false);
 }
 
 MostrelWindowCallback::~MostrelWindowCallback()
 {
+    if (auto* p = parent.getComponent())
+        p->removeComponentListener (this);
     delete window.getComponent();
+}
+
+void MostrelWindowCallback::componentBeingDeleted (juce::Component& deleted)
+{
+    deleted.removeComponentListener (this);
+    auto* w = window.getComponent();
+    if (w == nullptr)
+        return;
+    MostrelLog::writeFormatted ("MostrelWindowCallback::componentBeingDeleted", "%s closes with its screen",
+                                w->getName().toRawUTF8());
+    // Out of reach of the clicks still queued: they would reach a screen that is gone.
+    w->setVisible (false);
+    w->closeMW();
+    // closeMW ends the modal state of the foremost modal window only.
+    if (auto* still = window.getComponent(); still != nullptr && still->isCurrentlyModal (false))
+        still->exitModalState (0);
 }
 
 void MostrelWindowCallback::modalStateFinished (int exitValue)
