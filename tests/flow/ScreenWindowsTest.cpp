@@ -15,6 +15,7 @@
 #include "cellar/treatments/TreatmentKind.h"
 #include "cellar/treatments/sredstvo.h"
 #include "partners/ParcelaButtonPropertyComponent.h"
+#include "partners/PartnerSettingKeys.h"
 #include "records/ValUnitPropertyComponent.h"
 #include "data/settings/SettingsStore.h"
 #include "data/system/MostrelPaths.h"
@@ -489,6 +490,9 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
     using Kind = FormRows::Kind;
     const auto started = juce::Time::getMillisecondCounter();
 
+    // The user an earlier test of this program chose is no partner here:
+    // the journal books the placeholder partner.
+    SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
     // What the forms post: a variety from a plot, a vessel with wine and two
     // empty ones, an agent of every treatment kind, a batch of 0,10 l bottles
     // and a warehouse.
@@ -541,7 +545,10 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
         /** Sections whose rows the harvest's walk covers: the treatments and
             the analysis are read and written by the same code in each form. */
         juce::StringArray walkedInHarvest = {};
-        bool posts = true;
+        int button = WindowCommand::ok;
+        /** Rows left to the walk of the invoice's own forms, whose rows
+            they are. */
+        juce::StringArray invoiceRows = {};
     };
     const auto t = [] (const char* key) { return juce::translate (key); };
     const std::map<juce::String, Walked> walkedForms = {
@@ -609,8 +616,15 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
           {},
           {t ("Analize")}}},
         // Its OK issues a receipt, with the fiscal confirmation of the tax
-        // administration: only the refusals are walked here.
-        {t ("Blagajna"), {[] (juce::Component&) {}, {}, {}, {}, false}},
+        // administration; Save stores the document as it stands. The
+        // payment's rows and the year are the invoice head's.
+        {t ("Blagajna"),
+         {[] (juce::Component&) {},
+          {},
+          {},
+          {},
+          WindowCommand::save,
+          {t ("Seznam placil"), t ("Placano dne"), t ("Opombe placila"), t ("Racun_Letnik")}}},
     };
 
     juce::StringArray formsSeen, walkedRows;
@@ -649,7 +663,7 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
             if (known != walkedForms.end())
                 known->second.prepare (*form);
             pump (50);
-            ok = barButton (*window, WindowCommand::ok);
+            ok = barButton (*window, known != walkedForms.end() ? known->second.button : WindowCommand::ok);
             if (ok == nullptr)
                 ok = barButton (*window, WindowCommand::save);
             rows = FormRows::typedRowsOf (
@@ -660,7 +674,9 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
                            [&known] (const FormRows::TypedRow& row)
                            {
                                auto* section = row.row->getParentComponent();
-                               return section != nullptr && known->second.walkedInHarvest.contains (section->getName());
+                               return (section != nullptr
+                                       && known->second.walkedInHarvest.contains (section->getName()))
+                                      || known->second.invoiceRows.contains (row.row->getName());
                            });
             // The density keeps four decimals.
             for (auto& row : rows)
@@ -696,9 +712,9 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
             std::vector<std::pair<juce::String, char>> texts;
             for (const auto& typed : rows[r].refused)
                 texts.push_back ({typed, 'r'});
-            for (const auto& typed : known->second.posts ? rows[r].taken : juce::StringArray())
+            for (const auto& typed : rows[r].taken)
                 texts.push_back ({typed, 't'});
-            if (kind != Kind::date && known->second.posts)
+            if (kind != Kind::date)
                 texts.push_back ({"", rows[r].slider || known->second.needed.contains (name) ? 'r' : 'e'});
 
             for (const auto& [typed, outcome] : texts)
@@ -756,7 +772,14 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
                     continue;
                 }
 
-                EXPECT_EQ (shown.size(), 0) << shown.joinIntoString (" | ");
+                if (!shown.isEmpty())
+                {
+                    // What the program wrote down on the way to its refusal.
+                    auto lines = log.getLines();
+                    lines.removeRange (0, lines.size() - 12);
+                    ADD_FAILURE() << shown.joinIntoString (" | ") << "\n" << lines.joinIntoString ("\n");
+                }
+                log.clear();
                 const auto changed = FormRows::update (*db, stored).rows;
                 const auto stores = [&changed, kind] (const juce::String& text)
                 {
