@@ -476,13 +476,13 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 // Every form a screen of the main window opens, walked as a user who types
 // and goes straight for the button: each row a user can type into (text,
 // number, unit, slider and date rows) is given, with key events, the texts
-// it refuses and those it takes, and the form's OK or Save is clicked with
-// the pointer. A refused text leaves the window open and every table as it
-// was, with one box naming the row and the text; a text taken posts the form
-// with the typed value in the rows that changed, and an empty optional row
-// posts nothing of what it held before. A screen that opens a form and is
-// missing from the walk's list fails it, as does a listed one whose rows were
-// not walked.
+// it refuses and those it takes, and the form's OK (the cash register's
+// Save) is clicked with the pointer. A refused text leaves the window open
+// and every table as it was, with one box naming the row and the text; a
+// text taken posts the form with the typed value in the rows that changed;
+// an emptied row the form needs is refused, any other posts nothing of what
+// it held before. A screen that opens a form and is missing from the walk's
+// list fails it, as does a listed one whose rows were not walked.
 TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
 {
     if (std::getenv ("MOSTREL_SKIP_FORM_WALK") != nullptr)
@@ -696,7 +696,12 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
         }
         formsSeen.add (caption);
         if (known == walkedForms.end())
+        {
+            // A form the walk does not know fails it below.
+            window->closeMW();
+            pump (100);
             continue;
+        }
 
         const auto rowCount = rows.size();
         for (size_t r = 0; r < rowCount; ++r)
