@@ -6,6 +6,7 @@
 #include "cellar/WineTransfer.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "cellar/plan/WineFormSections.h"
 #include "data/values/DateTime.h"
 #include "ui/windows/Dialogs.h"
 #include "data/session/LockedSection.h"
@@ -58,16 +59,18 @@ Trgatev::Trgatev() : KletnaOperacija (1, 2, 2, "Trgatev:cenamosta", 0.5), letnik
     most = 0.0;
 
     juce::Array<juce::PropertyComponent*> grapes;
-    MostrelPropertyPanel::addRow (grapes, std::make_unique<MostrelNumberPropertyComponent> (
-                                              grozdje, TRANS ("Quantity grapes"), 200,
-                                              MostrelNumberPropertyComponent::Kind::decimal,
-                                              MostrelNumberPropertyComponent::Limits{Quantity::decimals, 0.0, {}}));
+    MostrelPropertyPanel::addRow (
+        grapes, std::make_unique<MostrelNumberPropertyComponent> (
+                    grozdje, TRANS ("Quantity grapes"), 200, MostrelNumberPropertyComponent::Kind::decimal,
+                    MostrelNumberPropertyComponent::Limits{Quantity::decimals, 0.0, {}, true}));
     varietyPicker = MostrelPropertyPanel::addRow (
         grapes, std::make_unique<SortaButtonPropertyComponent> (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1));
     plotPicker = MostrelPropertyPanel::addRow (
         grapes, std::make_unique<ParcelaButtonPropertyComponent> (TRANS ("Izberi parcelo"), TRANS ("Parcela"), this));
     MostrelPropertyPanel::addRow (
-        grapes, std::make_unique<MostrelTextPropertyComponent> (letnikValue, TRANS ("Letnik"), 200, false));
+        grapes, std::make_unique<MostrelNumberPropertyComponent> (letnikValue, TRANS ("Letnik"), 200,
+                                                                  MostrelNumberPropertyComponent::Kind::whole,
+                                                                  WineFormSections::vintageLimits()));
     panel->addSection (TRANS ("Grapes Section"), grapes);
 
     juce::Array<juce::PropertyComponent*> transfer;

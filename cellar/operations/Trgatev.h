@@ -31,8 +31,9 @@ public:
         and the typing rows, VAT, price and state text are filled from it. */
     void setPosodaIDN (posoda vessel, int which) override;
 
-    /** "Letnik" takes a vintage from 1 to 2499 and otherwise warns and puts
-        the last one back; "Opombe" becomes the note. */
+    /** "Letnik" takes a vintage from 1 to 2499 (its row refuses any other
+        typed text; a value set otherwise warns and puts the last one back);
+        "Opombe" becomes the note. */
     void valueChanged (juce::Value& value) override;
 
     juce::Result post() override { return saveTrgatev(); }

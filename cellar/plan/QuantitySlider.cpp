@@ -59,6 +59,8 @@ double QuantitySlider::getValueFromText (const juce::String& text)
                 + shown (highest.toLitres()));
         return had;
     }
+    // The slider sets it once this returns.
+    TypedRows::took (getValueObject());
     return value.toLitres();
 }
 

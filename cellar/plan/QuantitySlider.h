@@ -9,7 +9,9 @@
     large range), while a typed quantity and both ends are held to the
     hundredth, so that what the user types is what the form books. A typed text
     is taken only when it is a number (as a form's number row takes it) with
-    no more decimals than the row keeps and lies within the range; otherwise
+    no more decimals than the row keeps and lies within the range (and reaches
+    the form's listeners of the value before the form's button acts,
+    TypedRows::took); otherwise
     a box names the row and says why (TypedRows::refuse), and the slider
     keeps the value it had. Message thread only.
 */

@@ -7,6 +7,17 @@
 #include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
 
+MostrelNumberPropertyComponent::Limits WineFormSections::priceLimits()
+{
+    return {2, 0.0, {}, true};
+}
+
+MostrelNumberPropertyComponent::Limits WineFormSections::vintageLimits()
+{
+    // The years DateTime::checkLetnik takes.
+    return {0, 1.0, 2499.0, true};
+}
+
 WineFormSections::Typing WineFormSections::addTyping (MostrelPropertyPanel& panel, juce::Component* owner, int slot,
                                                       juce::Value& letnik, juce::Value& kvaliteta)
 {
@@ -14,9 +25,9 @@ WineFormSections::Typing WineFormSections::addTyping (MostrelPropertyPanel& pane
     Typing typing;
     typing.picker = MostrelPropertyPanel::addRow (rows, std::make_unique<SortaButtonPropertyComponent> (
                                                             TRANS ("Izberi sorto"), TRANS ("Tipizacija"), owner, slot));
-    MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelNumberPropertyComponent> (letnik, TRANS ("Tipizacija letnik vina"), 200,
-                                                                MostrelNumberPropertyComponent::Kind::whole));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                            letnik, TRANS ("Tipizacija letnik vina"), 200,
+                                            MostrelNumberPropertyComponent::Kind::whole, vintageLimits()));
     typing.quality = MostrelPropertyPanel::addRow (
         rows, KvalitetaChoicePropertyComponent::loadAndCreate (kvaliteta, TRANS ("Kvaliteta")));
     panel.addSection (TRANS ("Tipizacija"), rows, false);
@@ -41,8 +52,8 @@ DDVChoicePropertyComponent* WineFormSections::addVatPriceAndNotes (juce::Array<j
     if (auto vat = DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")))
         vatRow = MostrelPropertyPanel::addRow (section, std::move (vat));
     MostrelPropertyPanel::addRow (
-        section, std::make_unique<MostrelNumberPropertyComponent> (cena, TRANS ("Cena izdelka"), 200,
-                                                                   MostrelNumberPropertyComponent::Kind::decimal));
+        section, std::make_unique<MostrelNumberPropertyComponent> (
+                     cena, TRANS ("Cena izdelka"), 200, MostrelNumberPropertyComponent::Kind::decimal, priceLimits()));
     MostrelPropertyPanel::addRow (section,
                                   std::make_unique<MostrelTextPropertyComponent> (notes, TRANS ("Opombe"), 2000, true));
     return vatRow;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 
 class DDVChoicePropertyComponent;
@@ -33,6 +34,13 @@ struct WineFormSections
         owner's slot 1) and its vintage as text; hands back the picker. */
     static SortaButtonPropertyComponent* addVarietyAndVintage (juce::Array<juce::PropertyComponent*>& section,
                                                                juce::Component* owner, juce::Value& letnik);
+
+    /** What a product's price row takes: a price in cents, never below
+        nought, and never emptied (the form would sell at nought). */
+    static MostrelNumberPropertyComponent::Limits priceLimits();
+
+    /** What a vintage row takes: a year from 1 to 2499, never emptied. */
+    static MostrelNumberPropertyComponent::Limits vintageLimits();
 
     /** Adds to a section being built the product's VAT rate (when the rates
         load), its price and the notes; hands back the VAT row or null. */

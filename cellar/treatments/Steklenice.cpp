@@ -8,6 +8,7 @@
 #include "ui/forms/DisabledPropertyComponent.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
+#include "cellar/plan/WineFormSections.h"
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
 #include "data/values/NumberParse.h"
@@ -68,7 +69,8 @@ Steklenice::Steklenice()
 
     MostrelPropertyPanel::addRow (
         transfer, std::make_unique<MostrelNumberPropertyComponent> (price, TRANS ("Cena izdelka"), 200,
-                                                                    MostrelNumberPropertyComponent::Kind::decimal));
+                                                                    MostrelNumberPropertyComponent::Kind::decimal,
+                                                                    WineFormSections::priceLimits()));
     if (auto vatRow = DDVChoicePropertyComponent::loadAndCreate (vat, TRANS ("DDV izdelka")))
         MostrelPropertyPanel::addRow (transfer, std::move (vatRow));
     panel.addSection (TRANS ("Transfer Section"), transfer, true);

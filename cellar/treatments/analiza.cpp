@@ -121,8 +121,11 @@ juce::Array<juce::PropertyComponent*> analiza::createProperties (Values& values,
     }
     MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelTextPropertyComponent> (values.drugo, TRANS ("analiza_drugo"), textChars, false));
-    MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelTextPropertyComponent> (values.ocena, TRANS ("analiza_ocena"), textChars, false));
+    // The grade is stored as a number: a text that is none would be stored as nought.
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                            values.ocena, TRANS ("analiza_ocena"), textChars,
+                                            MostrelNumberPropertyComponent::Kind::decimal,
+                                            MostrelNumberPropertyComponent::Limits{gradeDecimals, 0.0, {}}));
     MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelTextPropertyComponent> (
                                             values.odlocba, TRANS ("analiza_odlocba"), textChars, false));
 

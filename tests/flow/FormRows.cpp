@@ -1,12 +1,53 @@
 #include "tests/flow/FormRows.h"
 
+#include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "records/ValUnitPropertyComponent.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 
-std::vector<FormRows::TypedRow> FormRows::typedRowsOf (juce::Component& form)
+#include <algorithm>
+
+namespace
+{
+    /** What a row of each kind must refuse and what it stores as typed. */
+    void textsOf (FormRows::TypedRow& row)
+    {
+        using Kind = FormRows::Kind;
+        switch (row.kind)
+        {
+            case Kind::number:
+                row.refused = {"3a0", "-5", "0,001"};
+                row.taken = {"12,40"};
+                break;
+            case Kind::whole:
+                row.refused = {"3a0", "-5", "0,001"};
+                row.taken = {"2024"};
+                break;
+            case Kind::date:
+                row.refused = {"3a0", "31.02.2026", "1.6.24", "1.6.2024 14"};
+                row.taken = {"2024-06-01", "1.6.2024 14:30"};
+                break;
+            case Kind::text:
+                row.taken = {"Opomba 3a0 -5"};
+                break;
+        }
+    }
+
+    /** A number as digits without a sign's plus, noughts after the last
+        decimal and the decimal mark's kind. */
+    std::string plainNumber (juce::String text)
+    {
+        text = text.trim().replaceCharacter (',', '.');
+        if (text.containsChar ('.'))
+            text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+        return text.toStdString();
+    }
+} // namespace
+
+std::vector<FormRows::TypedRow> FormRows::typedRowsOf (juce::Component& form,
+                                                       const std::vector<std::pair<juce::String, Kind>>& kinds)
 {
     for (auto* panel : rowsOf<MostrelPropertyPanel> (form))
         for (int s = 0; s < panel->getSectionNames().size(); ++s)
@@ -18,18 +59,142 @@ std::vector<FormRows::TypedRow> FormRows::typedRowsOf (juce::Component& form)
     {
         if (!usable (row))
             continue;
+        TypedRow typed{row, row, {}, Kind::number, {}};
         if (auto* date = dynamic_cast<CalendarButtonPropertyComponent*> (row))
         {
-            if (auto* button = rowsOf<juce::Button> (*date).getFirst())
-                rows.push_back ({row, button, {"31.02.2026", "1.6.24", "1.6.2024 14"}});
+            typed.kind = Kind::date;
+            typed.keys = rowsOf<juce::Button> (*date).getFirst();
+            if (typed.keys == nullptr)
+                continue;
         }
-        else if (dynamic_cast<MostrelNumberPropertyComponent*> (row) != nullptr
-                 || dynamic_cast<ValUnitPropertyComponent*> (row) != nullptr)
+        else if (auto* slider = dynamic_cast<VolumeSliderPropertyComponent*> (row))
         {
-            rows.push_back ({row, row, {"3a0"}});
+            if (!usable (&slider->getSlider()))
+                continue;
+            typed.slider = true;
+            if (slider->getQuantitySlider().takesWholeNumbersOnly())
+                typed.kind = Kind::whole;
         }
+        else if (dynamic_cast<MostrelNumberPropertyComponent*> (row) == nullptr
+                 && dynamic_cast<ValUnitPropertyComponent*> (row) == nullptr)
+        {
+            auto* text = dynamic_cast<juce::TextPropertyComponent*> (row);
+            if (text == nullptr || rowsOf<juce::Label> (*text).isEmpty()
+                || !rowsOf<juce::Label> (*text).getFirst()->isEditable())
+                continue;
+            typed.kind = Kind::text;
+        }
+        for (const auto& [caption, kind] : kinds)
+            if (row->getName() == caption)
+                typed.kind = kind;
+        textsOf (typed);
+        rows.push_back (typed);
     }
     return rows;
+}
+
+namespace
+{
+    std::map<std::string, std::string> checksumsOf (TestDatabase& db)
+    {
+        std::string tables;
+        for (auto& table : db.rows ("SELECT table_name FROM information_schema.tables WHERE "
+                                    "table_schema=DATABASE() ORDER BY table_name"))
+            tables += (tables.empty() ? "`" : ",`") + *table[0] + "`";
+        std::map<std::string, std::string> sums;
+        for (auto& row : db.rows ("CHECKSUM TABLE " + tables))
+        {
+            // The server names a table with its database.
+            auto name = row[0].value_or ("");
+            name = name.substr (name.find ('.') + 1);
+            sums[name] = row[1].value_or ("NULL");
+        }
+        return sums;
+    }
+
+    std::vector<FormRows::StoredRow> rowsOfTable (TestDatabase& db, const std::string& table)
+    {
+        std::vector<FormRows::StoredRow> all;
+        for (auto& fields : db.rows ("SELECT * FROM `" + table + "`"))
+        {
+            FormRows::StoredRow row{table};
+            for (auto& field : fields)
+                row.push_back (field ? *field : "NULL");
+            all.push_back (std::move (row));
+        }
+        std::sort (all.begin(), all.end());
+        return all;
+    }
+} // namespace
+
+FormRows::Stored FormRows::read (TestDatabase& db)
+{
+    Stored stored;
+    stored.checksums = checksumsOf (db);
+    for (const auto& [table, sum] : stored.checksums)
+        stored.rows[table] = rowsOfTable (db, table);
+    return stored;
+}
+
+FormRows::Changes FormRows::update (TestDatabase& db, Stored& stored)
+{
+    Changes changes;
+    for (const auto& [table, sum] : checksumsOf (db))
+    {
+        if (stored.checksums[table] == sum)
+            continue;
+        changes.tables.push_back (table);
+        stored.checksums[table] = sum;
+        auto now = rowsOfTable (db, table);
+        auto& before = stored.rows[table];
+        std::set_difference (now.begin(), now.end(), before.begin(), before.end(), std::back_inserter (changes.rows));
+        before = std::move (now);
+    }
+    return changes;
+}
+
+bool FormRows::storesTyped (const std::string& field, const juce::String& typed, Kind kind)
+{
+    switch (kind)
+    {
+        case Kind::number:
+        case Kind::whole:
+            return plainNumber (field) == plainNumber (typed);
+        case Kind::date:
+        {
+            juce::StringArray parts;
+            parts.addTokens (typed.trim(), " ", {});
+            const auto day = parts[0];
+            juce::String iso = day;
+            if (day.containsChar ('.'))
+            {
+                juce::StringArray dmy;
+                dmy.addTokens (day, ".", {});
+                iso = dmy[2] + "-" + dmy[1].paddedLeft ('0', 2) + "-" + dmy[0].paddedLeft ('0', 2);
+            }
+            const juce::String stored (field);
+            if (!stored.startsWith (iso))
+                return false;
+            if (parts.size() < 2 || stored.length() <= 10)
+                return true;
+            return stored.substring (11).startsWith (parts[1].paddedLeft ('0', 5));
+        }
+        case Kind::text:
+            return field == typed.toStdString();
+    }
+    return false;
+}
+
+std::string FormRows::describe (const std::vector<StoredRow>& rows)
+{
+    std::string text;
+    for (auto& row : rows)
+    {
+        for (size_t f = 0; f < row.size(); ++f)
+            text += (f == 0 ? "" : f == 1 ? ": " : ",") + row[f];
+        text += "; ";
+    }
+    return text;
 }
 
 std::string FormRows::rowCounts (TestDatabase& db)

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,65 @@
 class FormRows
 {
 public:
-    /** A row of a form that a user types into, with the texts it must refuse. */
+    /** What a row holds, as a user reads its caption: what it takes and
+        what it refuses follow from it. */
+    enum class Kind
+    {
+        number, ///< a quantity, money or measure: no sign, the hundredths
+        whole,  ///< a count or a year
+        date,
+        text ///< free text: any storable text
+    };
+
+    /** A row of a form that a user types into, with the texts it must refuse
+        and those it stores as typed. */
     struct TypedRow
     {
         juce::Component* row;
-        juce::Component* keys; ///< what takes the keys: the row, or a date row's button
+        juce::Component* keys; ///< what takes the keys: the row, a slider's label, or a date row's button
         juce::StringArray refused;
+        Kind kind = Kind::number;
+        juce::StringArray taken;
+        bool slider = false;
     };
 
     /** Every row of the form a user can type into now (shown and enabled),
-        every section opened first. */
-    static std::vector<TypedRow> typedRowsOf (juce::Component& form);
+        every section opened first: text, number, unit, slider and date rows. A
+        row is taken as a number row unless its kind is given by caption in
+        kinds (a caption then its kind) or it is a date, text or whole-piece
+        slider row by its make. */
+    static std::vector<TypedRow> typedRowsOf (juce::Component& form,
+                                              const std::vector<std::pair<juce::String, Kind>>& kinds = {});
+
+    /** Every row of every table, as its table's name and its fields ("NULL"
+        for a NULL), as a walk last read them. */
+    using StoredRow = std::vector<std::string>;
+    struct Stored
+    {
+        std::map<std::string, std::string> checksums; ///< a table's
+        std::map<std::string, std::vector<StoredRow>> rows;
+    };
+    static Stored read (TestDatabase& db);
+
+    /** What changed since stored was read: the tables (none when a form stored
+        nothing), and the rows they hold now that they did not (a row changed
+        counts as new); stored becomes what the database holds. Only a table
+        whose checksum changed is read again. */
+    struct Changes
+    {
+        std::vector<std::string> tables;
+        std::vector<StoredRow> rows;
+    };
+    static Changes update (TestDatabase& db, Stored& stored);
+
+    /** Whether a stored field is the text typed into a row of that kind, as the
+        database keeps it: a number to the same value ("12,40" as 12.4000), a
+        date as its day and, where the column keeps a time, the time typed
+        (none typed: any), a text as typed. */
+    static bool storesTyped (const std::string& field, const juce::String& typed, Kind kind);
+
+    /** The changed fields, for a failure's message. */
+    static std::string describe (const std::vector<StoredRow>& rows);
 
     /** The row count of every table: a form that stored nothing leaves it as it was. */
     static std::string rowCounts (TestDatabase& db);

@@ -7,11 +7,20 @@
 #include "app/MostrelApplication.h"
 #include "app/MostrelTabbedComponent.h"
 #include "app/PropertiesMostrel.h"
+#include "cellar/operations/Pretok.h"
 #include "cellar/operations/Trgatev.h"
+#include "cellar/operations/VinskoOpravilo.h"
+#include "cellar/treatments/PregledBazeSerija.h"
+#include "cellar/treatments/Steklenice.h"
+#include "cellar/treatments/TreatmentKind.h"
+#include "cellar/treatments/sredstvo.h"
+#include "partners/ParcelaButtonPropertyComponent.h"
+#include "partners/PartnerSettingKeys.h"
 #include "records/ValUnitPropertyComponent.h"
 #include "data/settings/SettingsStore.h"
 #include "data/system/MostrelPaths.h"
 #include "partners/SortaButtonPropertyComponent.h"
+#include "tests/support/TestCellar.h"
 #include "tests/ui/ManagerRequests.h"
 #include "tests/ui/WindowStack.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
@@ -465,16 +474,161 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 }
 
 // Every form a screen of the main window opens, walked as a user who types
-// and goes straight for the button: each row a user can type into is given
-// the texts it refuses with key events, and the form's OK or Save is clicked
-// with the pointer. Each time the window stays open, one box names the row
-// and the text, and no table gains or loses a row. A screen that opens a form
-// and is missing from the walk's list fails it, as does a listed one whose
-// rows were not walked.
-TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
+// and goes straight for the button: each row a user can type into (text,
+// number, unit, slider and date rows) is given, with key events, the texts
+// it refuses and those it takes, and the form's OK (the cash register's
+// Save) is clicked with the pointer. A refused text leaves the window open
+// and every table as it was, with one box naming the row and the text; a
+// text taken posts the form with the typed value in the rows that changed;
+// an emptied row the form needs is refused, any other posts nothing of what
+// it held before. A screen that opens a form and is missing from the walk's
+// list fails it, as does a listed one whose rows were not walked.
+TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
 {
-    const juce::StringArray walkedForms = {"Trgatev", "Pretok", "Opravilo", "Steklenice", "Blagajna"};
-    juce::StringArray formsSeen;
+    if (std::getenv ("MOSTREL_SKIP_FORM_WALK") != nullptr)
+        GTEST_SKIP() << "the form walks run on the smaller screens";
+    using Kind = FormRows::Kind;
+    const auto started = juce::Time::getMillisecondCounter();
+
+    // The user an earlier test of this program chose is no partner here:
+    // the journal books the placeholder partner.
+    SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
+    // What the forms post: a variety from a plot, a vessel with wine and two
+    // empty ones, an agent of every treatment kind, a batch of 0,10 l bottles
+    // and a warehouse.
+    sorta variety;
+    variety.id = TestCellar::Variety (*db, "Sauvignon").okrajsano ("Sau").barva (-256).tip (1).active().insert();
+    db->exec ("INSERT INTO parcela (ime, vinogradnik, drzava, active) VALUES ('Breg 1', 1, 185, 1)");
+    parcela plot;
+    plot.id = lastId();
+    plot.ime = "Breg 1";
+    const int cellar = TestCellar (*db, "Klet").active (1).insert();
+    const int full = TestCellar::newVessel (*db, "T1", cellar, 5000).tip (1).insert();
+    const int empty = TestCellar::newVessel (*db, "T2", cellar, 5000).tip (1).insert();
+    // The transfer's own target: what it stores there is its own.
+    const int target = TestCellar::newVessel (*db, "T3", cellar, 5000).tip (1).insert();
+    const int wine = TestCellar::Wine (*db).parcela (plot.id).sorta (variety.id).letnik (2025).insert();
+    TestCellar::stock (*db, full, wine, "4000");
+    std::map<int, int> agents; ///< a treatment slot's agent
+    for (auto* kind : TreatmentKind::all())
+    {
+        db->exec ("INSERT INTO sredstvo (oznaka, opis, tip, active) VALUES ('S" + std::to_string (kind->bit) + "', '', "
+                  + std::to_string (kind->bit) + ", 1)");
+        agents[kind->slot] = lastId();
+    }
+    db->exec ("INSERT INTO model (oznaka, volumen, enota, active) VALUES ('0,10', 0.10, 7, 1)");
+    const auto model = std::to_string (lastId());
+    int batches = 0;
+    db->exec ("INSERT INTO skladisce (ime, konsig, active) VALUES ('Skladisce 1', 1, 1)");
+    skladisce warehouse;
+    warehouse.id = lastId();
+    warehouse.ime = "Skladisce 1";
+    warehouse.konsig.id = 1;
+
+    const auto withAgents = [&agents] (SredstvoListener& form)
+    {
+        for (const auto& [slot, id] : agents)
+        {
+            sredstvo agent;
+            agent.id = id;
+            form.setSredstvoIDN (agent, slot);
+        }
+    };
+
+    /** What a form needs besides the row walked to post, the rows whose
+        empty text it refuses, and the rows whose kind their caption says. */
+    struct Walked
+    {
+        std::function<void (juce::Component&)> prepare;
+        juce::StringArray needed;
+        std::vector<std::pair<juce::String, Kind>> kinds;
+        /** Sections whose rows the harvest's walk covers: the treatments and
+            the analysis are read and written by the same code in each form. */
+        juce::StringArray walkedInHarvest = {};
+        int button = WindowCommand::ok;
+        /** Rows left to the walk of the invoice's own forms, whose rows
+            they are. */
+        juce::StringArray invoiceRows = {};
+    };
+    const auto t = [] (const char* key) { return juce::translate (key); };
+    const std::map<juce::String, Walked> walkedForms = {
+        {t ("Trgatev"),
+         {[&] (juce::Component& c)
+          {
+              auto& form = dynamic_cast<Trgatev&> (c);
+              form.setPosodaIDN (vessel (empty), 1);
+              form.getVarietyPicker()->setIDN (variety);
+              form.getTypingPicker()->setIDN (variety);
+              form.getPlotPicker()->setIDN (plot);
+              form.grozdje = "100";
+              form.most = 50.0;
+              withAgents (form);
+              form.ddv = 3;
+          },
+          {t ("Quantity grapes"), t ("Letnik"), t ("Tipizacija letnik vina"), t ("Cena izdelka")},
+          {{t ("Letnik"), Kind::whole}, {t ("Tipizacija letnik vina"), Kind::whole}}}},
+        {t ("Pretok"),
+         {[&] (juce::Component& c)
+          {
+              auto& form = dynamic_cast<Pretok&> (c);
+              form.setPosodaIDN (vessel (full), 1);
+              form.setPosodaIDN (vessel (target), 2);
+              form.kolicina = 10.0;
+              form.getTypingPicker()->setIDN (variety);
+              withAgents (form);
+              form.ddv = 3;
+          },
+          {t ("Tipizacija letnik vina"), t ("Cena izdelka")},
+          {{t ("Tipizacija letnik vina"), Kind::whole}},
+          {t ("Opravilo"), t ("Analize")}}},
+        {t ("Opravilo"),
+         {[&] (juce::Component& c)
+          {
+              auto& form = dynamic_cast<VinskoOpravilo&> (c);
+              form.setPosodaIDN (vessel (full), 1);
+              form.getTypingPicker()->setIDN (variety);
+              withAgents (form);
+              form.ddv = 3;
+          },
+          {t ("Tipizacija letnik vina"), t ("Cena izdelka")},
+          {{t ("Tipizacija letnik vina"), Kind::whole}},
+          {t ("Opravilo"), t ("Analize")}}},
+        {t ("Steklenice"),
+         {[&] (juce::Component& c)
+          {
+              auto& form = dynamic_cast<Steklenice&> (c);
+              form.setPosodaIDN (vessel (full), 1);
+              // A batch of its own each time: a second bottling into one asks.
+              db->exec ("INSERT INTO serija (oznaka, letnik, stevilo, sorta, model, kvaliteta, datum, active) "
+                        "VALUES ('SB-"
+                        + std::to_string (++batches) + "', 2025, 0, " + std::to_string (variety.id) + ", " + model
+                        + ", 1, '" + sqlDate (1) + "', 1)");
+              serija batch;
+              batch.id = lastId();
+              ASSERT_TRUE (PregledBazeSerija::reloadSerija (batch, nullptr));
+              form.setSerijaIDN (batch, 1);
+              form.setSkladisceIDN (warehouse, 1);
+              form.getBottleCountValue() = 12;
+              form.getPriceValue() = "8";
+              form.getVatValue() = 3;
+          },
+          {t ("Cena izdelka")},
+          {},
+          {t ("Analize")}}},
+        // Its OK issues a receipt, with the fiscal confirmation of the tax
+        // administration; Save stores the document as it stands. The
+        // payment's rows and the year are the invoice head's.
+        {t ("Blagajna"),
+         {[] (juce::Component&) {},
+          {},
+          {},
+          {},
+          WindowCommand::save,
+          {t ("Seznam placil"), t ("Placano dne"), t ("Opombe placila"), t ("Racun_Letnik")}}},
+    };
+
+    juce::StringArray formsSeen, walkedRows;
+    auto stored = FormRows::read (*db);
     // A print dialog ("Natisni") an earlier test of this program left modal
     // would take every key and click of this walk.
     while (auto* modal = juce::Component::getCurrentlyModalComponent())
@@ -486,13 +640,54 @@ TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
     {
         const auto caption = main->getButton (i)->getButtonText();
         SCOPED_TRACE (caption);
-        juce::Component::SafePointer<MostrelWindow> window (openScreen (i));
+        const auto known = walkedForms.find (caption);
+        juce::Component::SafePointer<MostrelWindow> window;
+        juce::Component* form = nullptr;
+        juce::Button* ok = nullptr;
+        std::vector<FormRows::TypedRow> rows;
+        // The form as the walk meets it: open, given what it needs to post.
+        const auto openForm = [&]
+        {
+            if (window == nullptr)
+            {
+                // Framed and shown is enough: where the manager puts it is
+                // no matter to the keys and clicks of this walk.
+                main->buttonClicked (main->getButton (i));
+                pump (20);
+                window = dynamic_cast<MostrelWindow*> (main->getOpenWindow (i));
+                waitUntilShown (window);
+            }
+            form = window != nullptr ? window->getWindowAction()->getComponent() : nullptr;
+            if (form == nullptr)
+                return;
+            if (known != walkedForms.end())
+                known->second.prepare (*form);
+            pump (50);
+            ok = barButton (*window, known != walkedForms.end() ? known->second.button : WindowCommand::ok);
+            if (ok == nullptr)
+                ok = barButton (*window, WindowCommand::save);
+            rows = FormRows::typedRowsOf (
+                *form, known != walkedForms.end() ? known->second.kinds : std::vector<std::pair<juce::String, Kind>>());
+            if (known == walkedForms.end())
+                return;
+            std::erase_if (rows,
+                           [&known] (const FormRows::TypedRow& row)
+                           {
+                               auto* section = row.row->getParentComponent();
+                               return (section != nullptr
+                                       && known->second.walkedInHarvest.contains (section->getName()))
+                                      || known->second.invoiceRows.contains (row.row->getName());
+                           });
+            // The density keeps four decimals.
+            for (auto& row : rows)
+                if (row.row->getName() == t ("analiza_gostota"))
+                {
+                    row.refused.set (row.refused.indexOf ("0,001"), "0,00001");
+                    row.taken.add ("0,001");
+                }
+        };
+        openForm();
         ASSERT_NE (window, nullptr);
-        auto* form = window->getWindowAction()->getComponent();
-        auto* ok = barButton (*window, WindowCommand::ok);
-        if (ok == nullptr)
-            ok = barButton (*window, WindowCommand::save);
-        const auto rows = form != nullptr ? FormRows::typedRowsOf (*form) : std::vector<FormRows::TypedRow>();
         if (rows.empty() || ok == nullptr)
         {
             window->closeMW();
@@ -500,50 +695,134 @@ TEST_F (ScreenWindows, everyFormRefusesWhatARowRefusesAtOkAndStoresNothing)
             continue;
         }
         formsSeen.add (caption);
+        if (known == walkedForms.end())
+        {
+            // A form the walk does not know fails it below.
+            window->closeMW();
+            pump (100);
+            continue;
+        }
 
-        for (const auto& r : rows)
-            for (const auto& typed : r.refused)
+        const auto rowCount = rows.size();
+        for (size_t r = 0; r < rowCount; ++r)
+        {
+            if (window == nullptr)
+                openForm();
+            ASSERT_EQ (rows.size(), rowCount) << "the form shows the same rows each time";
+            const auto name = rows[r].row->getName();
+            const auto kind = rows[r].kind;
+            walkedRows.add (caption + " > " + name);
+            // The texts with what becomes of them: refused, stored as typed,
+            // or (empty, in a row that may be) posted without the row's text.
+            std::vector<std::pair<juce::String, char>> texts;
+            for (const auto& typed : rows[r].refused)
+                texts.push_back ({typed, 'r'});
+            for (const auto& typed : rows[r].taken)
+                texts.push_back ({typed, 't'});
+            if (kind != Kind::date)
+                texts.push_back ({"", rows[r].slider || known->second.needed.contains (name) ? 'r' : 'e'});
+
+            for (const auto& [typed, outcome] : texts)
             {
-                SCOPED_TRACE (r.row->getName() + " typed \"" + typed + "\"");
-                const auto before = FormRows::rowCounts (*db);
+                SCOPED_TRACE (name + " typed \"" + typed + "\"");
+                if (window == nullptr)
+                    openForm();
+                ASSERT_NE (window, nullptr);
+                ASSERT_EQ (rows.size(), rowCount);
+                auto& row = rows[r];
+                ASSERT_EQ (row.row->getName(), name);
                 // A user scrolls the row into view before clicking into it.
-                if (auto* view = r.row->findParentComponentOfClass<juce::Viewport>())
+                if (auto* view = row.row->findParentComponentOfClass<juce::Viewport>())
                     if (auto* content = view->getViewedComponent())
                     {
-                        view->setViewPosition (0, content->getLocalPoint (r.row, juce::Point<int>()).y);
+                        view->setViewPosition (0, content->getLocalPoint (row.row, juce::Point<int>()).y);
                         pump (20);
                     }
-                if (r.keys != r.row)
+                // What the row held before its text is emptied.
+                const auto held = row.taken[0];
+                if (outcome == 'e')
                 {
-                    ASSERT_TRUE (focusOn (*r.keys));
-                    pressKeys (*r.keys, typed);
-                    ASSERT_EQ (dynamic_cast<CalendarButtonPropertyComponent*> (r.row)->getTypedText(), typed)
+                    ASSERT_EQ (typeInto (row.row, held), held);
+                }
+
+                FormRows::update (*db, stored);
+                if (kind == Kind::date)
+                {
+                    ASSERT_TRUE (focusOn (*row.keys));
+                    pressKeys (*row.keys, typed);
+                    ASSERT_EQ (dynamic_cast<CalendarButtonPropertyComponent*> (row.row)->getTypedText(), typed)
                         << "the keys reach the date row";
                 }
                 else
-                    ASSERT_TRUE (typeKeysInto (*r.keys, typed));
+                    ASSERT_TRUE (typeKeysInto (*row.keys, typed)) << "the row takes keys";
                 const auto boxes = dialogs.getShown().size();
                 clickWithPointer (*ok);
-                pump (50);
-
-                ASSERT_NE (window, nullptr) << "the window stays open";
-                EXPECT_EQ (FormRows::rowCounts (*db), before);
+                pump (30);
                 juce::StringArray shown;
                 for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                     shown.add (dialogs.getShown()[b].text);
-                ASSERT_EQ (dialogs.getShown().size(), boxes + 1) << "one box: " << shown.joinIntoString (" | ");
-                const auto& text = dialogs.getShown().back().text;
-                EXPECT_TRUE (text.startsWith (r.row->getName() + ": ")) << text;
-                EXPECT_TRUE (text.contains ("\"" + typed.trim() + "\"")) << text;
 
-                // The user gives up on the row the focus went back to.
-                for (auto* label : rowsOf<juce::Label> (*form))
-                    label->hideEditor (true);
-                pump (20);
+                if (outcome == 'r')
+                {
+                    EXPECT_NE (window, nullptr) << "the window stays open";
+                    const auto changes = FormRows::update (*db, stored);
+                    EXPECT_TRUE (changes.tables.empty()) << "nothing stored: " << FormRows::describe (changes.rows);
+                    EXPECT_EQ (shown.size(), 1) << "one box: " << shown.joinIntoString (" | ");
+                    EXPECT_TRUE (shown[0].startsWith (name + ": ")) << shown[0];
+                    EXPECT_TRUE (shown[0].contains ("\"" + typed.trim() + "\"")) << shown[0];
+                    // The user gives up on the row the focus went back to.
+                    for (auto* label : window != nullptr ? rowsOf<juce::Label> (*form) : juce::Array<juce::Label*>())
+                        label->hideEditor (true);
+                    pump (20);
+                    continue;
+                }
+
+                if (!shown.isEmpty())
+                {
+                    // What the program wrote down on the way to its refusal.
+                    auto lines = log.getLines();
+                    lines.removeRange (0, lines.size() - 12);
+                    ADD_FAILURE() << shown.joinIntoString (" | ") << "\n" << lines.joinIntoString ("\n");
+                }
+                log.clear();
+                const auto changed = FormRows::update (*db, stored).rows;
+                const auto stores = [&changed, kind] (const juce::String& text)
+                {
+                    for (auto& stored : changed)
+                        for (size_t f = 1; f < stored.size(); ++f)
+                            if (FormRows::storesTyped (stored[f], text, kind))
+                                return true;
+                    return false;
+                };
+                EXPECT_FALSE (changed.empty()) << "the form posted";
+                if (outcome == 't')
+                {
+                    EXPECT_TRUE (stores (typed)) << FormRows::describe (changed);
+                }
+                else
+                {
+                    EXPECT_FALSE (stores (held)) << FormRows::describe (changed);
+                }
+                if (window != nullptr)
+                {
+                    window->closeMW();
+                    pump (30);
+                }
             }
-        window->closeMW();
-        pump (100);
+        }
+        if (window != nullptr)
+        {
+            window->closeMW();
+            pump (100);
+        }
     }
-    EXPECT_EQ (formsSeen.joinIntoString (", "), walkedForms.joinIntoString (", "))
-        << "every form is walked, and only forms";
+    std::cout << "walked " << walkedRows.size() << " rows in "
+              << (juce::Time::getMillisecondCounter() - started) / 1000.0 << " s: " << walkedRows.joinIntoString ("; ")
+              << "\n";
+    juce::StringArray listed;
+    for (const auto& [caption, walked] : walkedForms)
+        listed.add (caption);
+    formsSeen.sort (false);
+    listed.sort (false);
+    EXPECT_EQ (formsSeen.joinIntoString (", "), listed.joinIntoString (", ")) << "every form is walked, and only forms";
 }

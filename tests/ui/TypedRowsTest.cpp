@@ -12,12 +12,16 @@
 namespace
 {
     /** A form of a number row, a text row and a date row whose OK records
-        what the rows hold at the moment it acts. */
-    class TypedForm : public juce::Component, public MostrelWindowAction
+        what the rows hold at the moment it acts, the number and the text as
+        the form's listeners of their values heard them (as a form works out
+        a vintage or the bottles of a volume from a row). */
+    class TypedForm : public juce::Component, public MostrelWindowAction, private juce::Value::Listener
     {
     public:
         explicit TypedForm (std::vector<juce::String>& actedOn) : taken (actedOn)
         {
+            quantityValue.addListener (this);
+            noteValue.addListener (this);
             juce::Array<juce::PropertyComponent*> rows;
             quantity = MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
                                                                quantityValue, "Kolicina", 20,
@@ -35,15 +39,20 @@ namespace
 
         void resized() override { panel.setBounds (getLocalBounds()); }
 
+        void valueChanged (juce::Value& value) override
+        {
+            (value.refersToSameSourceAs (quantityValue) ? heardQuantity : heardNote) = value.toString();
+        }
+
         bool okAction() override
         {
-            taken.push_back (quantityValue.toString() + "|" + noteValue.toString() + "|"
-                             + date->getDateValue().toString());
+            taken.push_back (heardQuantity + "|" + heardNote + "|" + date->getDateValue().toString());
             setCloseWindow (true);
             return true;
         }
 
         juce::Value quantityValue{juce::var ("100")}, noteValue{juce::var ("stara")};
+        juce::String heardQuantity{"100"}, heardNote{"stara"};
         MostrelPropertyPanel panel;
         juce::PropertyComponent *quantity = nullptr, *note = nullptr;
         CalendarButtonPropertyComponent* date = nullptr;
@@ -70,7 +79,8 @@ protected:
 };
 
 // A user who types into a row and goes straight for OK with the pointer: OK
-// acts on what the box shows, or, when the row refuses it, does not act at
+// acts on what the box shows, and the form's listeners of the row's value
+// have heard of it before, or, when the row refuses it, does not act at
 // all, keeps the window open and says in one box which row refused what and
 // why, with the focus back on that row.
 TEST_F (TypedRowsTest, okActsOnlyOnWhatEveryRowShowsAndARefusalStopsItNamingTheRow)

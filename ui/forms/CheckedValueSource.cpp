@@ -1,5 +1,7 @@
 #include "CheckedValueSource.h"
 
+#include "TypedRows.h"
+
 CheckedValueSource::CheckedValueSource (const juce::Value& v, Check c, Refused r)
     : value (v), check (std::move (c)), refused (std::move (r))
 {
@@ -23,12 +25,15 @@ void CheckedValueSource::setValue (const juce::var& typed)
     if (!accepted.isVoid())
     {
         value = accepted;
+        TypedRows::took (value);
         return;
     }
 
-    sendChangeMessage (true);
+    // The refusal first: the editor, shown the value it had, may hand that
+    // back too, and the box names what the user typed.
     if (refused)
         refused (text);
+    sendChangeMessage (true);
 }
 
 void CheckedValueSource::valueChanged (juce::Value&)

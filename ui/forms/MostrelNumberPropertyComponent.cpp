@@ -53,7 +53,7 @@ juce::String MostrelNumberPropertyComponent::refusal (const juce::String& typed,
 {
     const auto quoted = "\"" + typed.trim() + "\"";
     const auto number = accept (typed, kind);
-    if (number.isVoid())
+    if (number.isVoid() || (limits.required && typed.trim().isEmpty()))
         return TRANS ("ni stevilo") + " " + quoted;
     if (accept (typed, kind, limits.decimals).isVoid())
         return quoted + " " + TRANS ("ima vec decimalk kot") + " " + juce::String (limits.decimals);

@@ -27,11 +27,15 @@ public:
 
     /** What a row's column keeps beside the kind: at most that many decimals
         (below 0: any), and, where given, the lowest and highest number that
-        makes sense for it (a negative acidity, a pH of 1200). */
+        makes sense for it (a negative acidity, a pH of 1200). A required row
+        (the quantity a form posts, the price of what it sells) refuses an
+        emptied text, which the form would otherwise read as nought or as
+        the value the row held. */
     struct Limits
     {
         int decimals = -1;
         std::optional<double> lowest, highest;
+        bool required = false;
     };
 
     MostrelNumberPropertyComponent (const juce::Value& value, const juce::String& name, int maxNumChars, Kind kind,
@@ -44,7 +48,8 @@ public:
     static juce::var accept (const juce::String& typed, Kind kind, int maxDecimals = -1);
 
     /** Why a row with these limits refuses a typed text ("" when it takes
-        it): not a number, too many decimals, or outside the range. */
+        it): not a number (an empty text in a required row), too many
+        decimals, or outside the range. */
     static juce::String refusal (const juce::String& typed, Kind kind, const Limits& limits);
 
     /** A Value for another row's number editor (a quantity beside its unit):

@@ -73,6 +73,39 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The values rows took a text into since the last commitAll.
+    std::vector<juce::Value>& taken()
+    {
+        static std::vector<juce::Value> values;
+        return values;
+    }
+
+    // A value's listeners that have heard of it already hear of it again:
+    // they read what the value holds, which has not changed since.
+    void tellListeners()
+    {
+        auto values = std::move (taken());
+        taken().clear();
+        for (auto& value : values)
+            value.getValueSource().sendChangeMessage (true);
+    }
+} // namespace
+
+void TypedRows::took (const juce::Value& value)
+{
+    auto& values = taken();
+    for (auto& v : values)
+        if (v.refersToSameSourceAs (value))
+            return;
+    // Texts typed where no button acts are told of in their own moment.
+    if (values.size() >= 64)
+        values.erase (values.begin());
+    values.push_back (juce::Value());
+    values.back().referTo (value);
+}
+
 bool TypedRows::isCommitting() noexcept
 {
     return collected != nullptr;
@@ -142,7 +175,11 @@ bool TypedRows::commitAll (juce::Component& form)
     collected = outer;
 
     if (refusals.empty())
+    {
+        tellListeners();
         return true;
+    }
+    taken().clear();
 
     const auto first = refusals.front();
     showMessage (2, TRANS ("Napaka"), first.message, first.row.getComponent());

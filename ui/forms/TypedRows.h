@@ -39,6 +39,13 @@ public:
         commitAll takes it first. */
     static void refuse (juce::Component* row, const juce::String& message);
 
+    /** A row took a typed text into value. The form's listeners of a value
+        hear of it a moment later; a click on a form's button that ended the
+        text comes before that moment, so commitAll tells them first, and
+        the form acts on what follows from the text (a vintage, the bottles
+        of a volume, a note). */
+    static void took (const juce::Value& value);
+
     /** Whether commitAll is taking the texts at the moment. */
     static bool isCommitting() noexcept;
 };
