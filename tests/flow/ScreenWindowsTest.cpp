@@ -629,10 +629,6 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
 
     juce::StringArray formsSeen, walkedRows;
     auto stored = FormRows::read (*db);
-    // A print dialog ("Natisni") an earlier test of this program left modal
-    // would take every key and click of this walk.
-    while (auto* modal = juce::Component::getCurrentlyModalComponent())
-        modal->exitModalState (0);
     // Each form opens where a new one does, whatever the walks before left.
     for (const auto& screen : MainContentComponent::getScreenButtons())
         SettingsStore::current().removeValue (MostrelWindow::positionKey (juce::translate (screen.title)));
