@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <set>
+#include <typeinfo>
 
 namespace
 {
@@ -32,32 +33,80 @@ namespace
         void changeListenerCallback (juce::ChangeBroadcaster*) override {}
     };
 
-    /** Every class of the program's sources whose table cells are typed into
-        in place: the files that make an editable cell name the class of the
-        refreshComponentForCell they make it in. */
-    std::set<std::string> classesWithTypedCells()
+    /** The program's own source files of that pattern (not the tests'). */
+    std::vector<juce::File> programSources (const juce::String& pattern)
     {
         const juce::File root (MOSTREL_SOURCE_DIR);
-        std::set<std::string> classes;
-        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.cpp", juce::File::findFiles))
+        std::vector<juce::File> files;
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, pattern, juce::File::findFiles))
         {
             const auto path = entry.getFile().getRelativePathFrom (root).replaceCharacter ('\\', '/');
-            if (path.startsWith ("tests/") || path.startsWith ("build") || path.startsWith ("bench/"))
-                continue;
-            const auto text = entry.getFile().loadFileAsString();
+            if (!path.startsWith ("tests/") && !path.startsWith ("build") && !path.startsWith ("bench/"))
+                files.push_back (entry.getFile());
+        }
+        return files;
+    }
+
+    /** The identifier that ends just before position at in text. */
+    std::string identifierBefore (const juce::String& text, int at)
+    {
+        int start = at;
+        while (start > 0 && (juce::CharacterFunctions::isLetterOrDigit (text[start - 1]) || text[start - 1] == '_'))
+            --start;
+        return text.substring (start, at).toStdString();
+    }
+
+    /** Every class whose table cells are typed into in place: the files that
+        make an editable cell name the class of the refreshComponentForCell
+        they make it in. */
+    std::set<std::string> classesWithTypedCells()
+    {
+        std::set<std::string> classes;
+        for (const auto& file : programSources ("*.cpp"))
+        {
+            const auto text = file.loadFileAsString();
             if (!text.contains ("getEditableCell (") || text.contains ("PregledBaze::getEditableCell"))
                 continue;
             for (int at = text.indexOf ("::refreshComponentForCell"); at > 0;
                  at = text.indexOf (at + 1, "::refreshComponentForCell"))
-            {
-                int start = at;
-                while (start > 0
-                       && (juce::CharacterFunctions::isLetterOrDigit (text[start - 1]) || text[start - 1] == '_'))
-                    --start;
-                classes.insert (text.substring (start, at).toStdString());
-            }
+                classes.insert (identifierBefore (text, at));
         }
         return classes;
+    }
+
+    /** The document editor and every class derived from it: each shows its
+        lines in the line table. */
+    std::set<std::string> documentClasses()
+    {
+        std::vector<std::pair<std::string, std::string>> bases;
+        for (const auto& file : programSources ("*.h"))
+            for (const auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+                if (line.startsWith ("class ") && line.contains (" : public "))
+                {
+                    const auto name = line.fromFirstOccurrenceOf ("class ", false, false)
+                                          .upToFirstOccurrenceOf (" ", false, false)
+                                          .toStdString();
+                    const auto list = line.fromFirstOccurrenceOf (":", false, false);
+                    for (const auto& base : juce::StringArray::fromTokens (list, ",", {}))
+                        bases.emplace_back (name,
+                                            base.fromFirstOccurrenceOf ("public ", false, false).trim().toStdString());
+                }
+
+        std::set<std::string> classes{"Racun"};
+        for (size_t before = 0; before != classes.size();)
+        {
+            before = classes.size();
+            for (const auto& [name, base] : bases)
+                if (classes.count (base) != 0)
+                    classes.insert (name);
+        }
+        return classes;
+    }
+
+    /** Whether a type is the class of that name outside any namespace. */
+    bool isNamed (const std::type_info& type, const std::string& name)
+    {
+        return type.name() == std::to_string (name.size()) + name;
     }
 
     /** A column of the window's table, the texts its cell refuses, and a
@@ -75,6 +124,7 @@ namespace
     struct Case
     {
         const char* window;
+        const char* screenClass;
         const char* browserClass;
         std::function<bool (PregledBaze&)> isOfClass;
         std::function<MostrelWindow*()> open;
@@ -202,6 +252,7 @@ namespace
         const std::vector<Case> cases{
             {"PayRacun",
              "QERTable",
+             "QERTable",
              [] (PregledBaze& b) { return dynamic_cast<QERTable*> (&b) != nullptr; },
              [this] { return openQuickPayment(); },
              WindowCommand::ok,
@@ -213,6 +264,7 @@ namespace
                "SELECT DATE(datumplacila) FROM racun WHERE oznaka='PP1-B2-7'",
                "2024-06-01"}}},
             {"Racun",
+             "Racun",
              "PregledBazePostavka",
              lines,
              [this] { return openDocument (std::make_unique<Racun> (0, 0), documentButtons); },
@@ -220,6 +272,7 @@ namespace
              {"racun", "postavka"},
              {lineQuantity[0], {"Cena", {"3a0", "12,345"}, "12,50", "SELECT cena" + newestLine, "12.5"}}},
             {"PRacun",
+             "PRacun",
              "PregledBazePostavka",
              lines,
              [this] { return openDocument (std::make_unique<PRacun> (0, 0), documentButtons); },
@@ -227,6 +280,7 @@ namespace
              {"racun", "postavka"},
              lineQuantity},
             {"Blagajna",
+             "QRacun",
              "PregledBazePostavka",
              lines,
              [this] { return openDocument (std::make_unique<QRacun>(), documentButtons); },
@@ -234,6 +288,7 @@ namespace
              {"racun", "postavka"},
              lineQuantity},
             {"Terjatev",
+             "Terjatev",
              "PregledBazePostavka",
              lines,
              [this] { return openNewDocument<TerjatevButtonPropertyComponent>(); },
@@ -241,6 +296,7 @@ namespace
              {"racun", "postavka"},
              lineQuantity},
             {"Obveznost",
+             "Obveznost",
              "PregledBazePostavka",
              lines,
              [this] { return openNewDocument<ObveznostButtonPropertyComponent>(); },
@@ -249,6 +305,7 @@ namespace
              lineQuantity},
             // The warehouse's delivery note has no Save: its Issue reads the lines.
             {"PrenosButton",
+             "Prenosnica",
              "PregledBazePostavka",
              lines,
              [this] { return openDocument (std::make_unique<Prenosnica> (0, 6, false), noteButtons); },
@@ -257,6 +314,7 @@ namespace
              {{"Kolicina", numbers, {}, {}, {}}}},
             {"modelwindowtitle",
              "PregledBazeModel",
+             "PregledBazeModel",
              [] (PregledBaze& b) { return dynamic_cast<PregledBazeModel*> (&b) != nullptr; },
              [this] { return openModels(); },
              WindowCommand::save,
@@ -264,10 +322,15 @@ namespace
              {{"volumen", {"3a0", "0,00001"}, "0,7525", "SELECT volumen FROM model WHERE oznaka='B075'", "0.7525"}}},
         };
 
-        std::set<std::string> walked;
+        std::set<std::string> tables, screens;
         for (const auto& c : cases)
-            walked.insert (c.browserClass);
-        EXPECT_EQ (walked, classesWithTypedCells()) << "a table typed into in place has no window here";
+        {
+            tables.insert (c.browserClass);
+            screens.insert (c.screenClass);
+        }
+        EXPECT_EQ (tables, classesWithTypedCells()) << "a table typed into in place has no window here";
+        for (const auto& document : documentClasses())
+            EXPECT_EQ (screens.count (document), 1u) << "the lines of " << document << " have no window here";
 
         // A window that closed on a refused text ends its case, not the walk.
         const auto walk = [this] (const Case& c)
@@ -281,6 +344,9 @@ namespace
             auto* browser = tableOf (*window, c.cells.front().column);
             ASSERT_NE (browser, nullptr);
             EXPECT_TRUE (c.isOfClass (*browser));
+            ASSERT_NE (window->getWindowAction(), nullptr);
+            EXPECT_TRUE (isNamed (typeid (*window->getWindowAction()), c.screenClass))
+                << typeid (*window->getWindowAction()).name();
             auto* button = barButton (*window, c.command);
             ASSERT_NE (button, nullptr);
 
