@@ -1,7 +1,7 @@
 #include "EditableText.h"
 
-#include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
+#include "ui/forms/TypedRows.h"
 #include "ui/forms/TypedTextCheck.h"
 
 PregledBaze::EditableText::EditableText (PregledBaze& browser) : juce::Label ({}, {}), owner (browser)
@@ -151,11 +151,10 @@ void PregledBaze::EditableText::textWasEdited()
     const auto name = owner.getAttributeNameForColumnId (column);
     if (const auto checked = owner.checkTextForCell (getText(), name); checked.failed())
     {
-        // The cell keeps what it had; the box does not wait, as the refusal
-        // comes while the editor closes.
-        showMessageAsync (
-            2, TRANS ("Napaka"),
-            owner.getHeaderText (name) + ": " + checked.getErrorMessage() + " \"" + getText().trim() + "\"", &owner);
+        // The cell keeps what it had. A window's button that ended the text
+        // takes the refusal as its one box and does not act.
+        TypedRows::refuse (this, owner.getHeaderText (name) + ": " + checked.getErrorMessage() + " \""
+                                     + getText().trim() + "\"");
         setRowAndColumn (row, column);
         return;
     }

@@ -9,7 +9,9 @@
     editor on a double click or from PregledBaze::showEditor. A committed text
     that the cell takes (PregledBaze::checkTextForCell) is decoded to its
     stored form, written into the row, and the row is flagged modified; one it
-    refuses is named in a box and the cell shows what it had. The table owns it. Message thread only.
+    refuses is named through TypedRows::refuse (so a window's button that ended
+    the text does not act) and the cell shows what it had. The table owns it.
+    Message thread only.
 */
 class PregledBaze::EditableText : public juce::Label
 {

@@ -8,6 +8,8 @@
 #include "ui/browser/CellText.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/browser/Statistika.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/TypedRows.h"
 
 using namespace PregledBazeDetail;
 
@@ -30,6 +32,31 @@ namespace
         }
         const juce::Font font (fontHeight, juce::Font::bold);
         return (int) std::ceil (font.getStringWidthFloat (caption)) + margins + headerHeight / 2 + 1;
+    }
+
+    /** The decimals a number cell of the display code shows and stores (the
+        places CellText::decode keeps); -1 for a cell that is no number. */
+    int decimalsShown (int code)
+    {
+        switch (code)
+        {
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+            case 16:
+            case 17:
+                return 2;
+            case 15:
+            case 18:
+                return 4;
+            case 19:
+            case 20:
+            case 21:
+                return 0;
+            default:
+                return -1;
+        }
     }
 } // namespace
 
@@ -360,7 +387,20 @@ juce::Result PregledBaze::checkTextForCell (const juce::String& text, const juce
     if (!columnSpec.valid)
         return juce::Result::ok();
     const int i = columnSpec.indexOfShown (column);
-    return i < 0 ? juce::Result::ok() : CellInput::check (columnSpec.getDisplayCode (i), text);
+    if (i < 0)
+        return juce::Result::ok();
+    const int code = columnSpec.getDisplayCode (i);
+    if (const auto checked = CellInput::check (code, text); checked.failed())
+        return checked;
+
+    // A digit past what the cell shows would be rounded away when the text is
+    // decoded: the cell refuses it as a number row of a form does.
+    const int decimals = decimalsShown (code);
+    if (decimals >= 0 && !(code == 13 && text.trim() == "-")
+        && MostrelNumberPropertyComponent::accept (text, MostrelNumberPropertyComponent::Kind::decimal, decimals)
+               .isVoid())
+        return juce::Result::fail (TRANS ("ima vec decimalk kot") + " " + juce::String (decimals));
+    return juce::Result::ok();
 }
 
 bool PregledBaze::takeTypedDate (const juce::String& column, juce::String& text)
@@ -371,8 +411,8 @@ bool PregledBaze::takeTypedDate (const juce::String& column, juce::String& text)
 
     if (const auto checked = CellInput::check (columnSpec.getDisplayCode (i), text); checked.failed())
     {
-        showMessageAsync (2, TRANS ("Napaka"),
-                          getHeaderText (column) + ": " + checked.getErrorMessage() + " \"" + text.trim() + "\"", this);
+        TypedRows::refuse (this,
+                           getHeaderText (column) + ": " + checked.getErrorMessage() + " \"" + text.trim() + "\"");
         return false;
     }
     text = decodeTextForCell (text, column);

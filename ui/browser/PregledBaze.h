@@ -338,13 +338,15 @@ public:
     /** The stored form of a text typed into a cell of that column. */
     juce::String decodeTextForCell (const juce::String& text, const juce::String& column) const;
 
-    /** Whether a cell of that column takes the typed text (CellInput), or why not. */
+    /** Whether a cell of that column takes the typed text (CellInput, and no
+        more decimals than the column's display code shows), or why not. */
     juce::Result checkTextForCell (const juce::String& text, const juce::String& column) const;
 
     /** A text typed for a date column (CellInput) in an edit dialog or the
         new-row box: true with the text replaced by its stored form, or false
-        after a box naming the column, the text refused. Other columns: true,
-        the text as typed. Message thread only. */
+        after refusing it through TypedRows::refuse (the box names the column
+        and the text). Other columns: true, the text as typed. Message thread
+        only. */
     bool takeTypedDate (const juce::String& column, juce::String& text);
 
     /** How many characters the table column under a result column holds: the

@@ -348,6 +348,42 @@ TEST_F (BrowserCommands, aCellKeepsWhatIsTypedAsItStandsAndRefusesWhatTheDatabas
     browser.removeFromDesktop();
 }
 
+TEST_F (BrowserCommands, aNumberCellRefusesADigitPastThePlacesItsDisplayCodeKeeps)
+{
+    // Codes 11 (two places), 13 (two, "-" for nought), 15 (four), 19 (whole),
+    // 6 (a text) and 22 (a date).
+    PregledBaze browser ("SELECT 1 AS id, 1.5 AS dva, 0 AS crta, 1.5 AS stiri, 3 AS cela, 'x' AS besedilo,"
+                         " NOW() AS datum",
+                         1,
+                         ColumnSpec ("x_", {"id"}, {"dva", "crta", "stiri", "cela", "besedilo", "datum"},
+                                     {11, 13, 15, 19, 6, 22}, {8, 8, 8, 8, 8, 8}));
+    const auto places = [] (int n) { return TRANS ("ima vec decimalk kot") + " " + juce::String (n); };
+    const struct
+    {
+        const char* column;
+        const char* typed;
+        juce::String refusal;
+    } cases[] = {{"dva", "12,34", {}},
+                 {"dva", "0,001", places (2)},
+                 {"dva", "12.345", places (2)},
+                 {"dva", "", {}},
+                 {"crta", "-", {}},
+                 {"crta", "0,001", places (2)},
+                 {"stiri", "0,0001", {}},
+                 {"stiri", "0,00001", places (4)},
+                 {"cela", "12", {}},
+                 {"cela", "3,5", places (0)},
+                 {"cela", "3a0", TRANS ("ni stevilo")},
+                 {"besedilo", "0,001", {}},
+                 {"datum", "32-13-2024", TRANS ("ni datum")}};
+    for (const auto& c : cases)
+    {
+        const auto checked = browser.checkTextForCell (c.typed, c.column);
+        EXPECT_EQ (checked.failed() ? checked.getErrorMessage() : juce::String(), c.refusal)
+            << c.column << " \"" << c.typed << "\"";
+    }
+}
+
 TEST_F (BrowserCommands, aCellAndANewRowTakeATextAsLongAsItsColumnWholeAndRefuseALongerOneNamingTheColumn)
 {
     CellBrowser browser;

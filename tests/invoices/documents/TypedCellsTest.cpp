@@ -1,0 +1,403 @@
+#include "tests/invoices/EditorFixture.h"
+#include "tests/ui/WindowStack.h"
+
+#include "cellar/treatments/ModelButtonPropertyComponent.h"
+#include "cellar/treatments/PregledBazeModel.h"
+#include "invoices/documents/ObveznostButtonPropertyComponent.h"
+#include "invoices/documents/PRacun.h"
+#include "invoices/documents/Prenosnica.h"
+#include "invoices/documents/QRacun.h"
+#include "invoices/documents/TerjatevButtonPropertyComponent.h"
+#include "invoices/documents/QERTable.h"
+#include "invoices/documents/QuickEditRacun.h"
+#include "ui/browser/EditableText.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/WindowCommand.h"
+
+#include <functional>
+#include <set>
+#include <typeinfo>
+
+namespace
+{
+    /** An opener with the buttons it declares for the window it opens. */
+    class Opener : public MostrelWindowSetup
+    {
+    public:
+        explicit Opener (std::initializer_list<std::pair<const char*, int>> buttons)
+        {
+            for (auto [key, command] : buttons)
+                addButton (juce::translate (key), command, true, false);
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    };
+
+    /** The program's own source files of that pattern (not the tests'). */
+    std::vector<juce::File> programSources (const juce::String& pattern)
+    {
+        const juce::File root (MOSTREL_SOURCE_DIR);
+        std::vector<juce::File> files;
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, pattern, juce::File::findFiles))
+        {
+            const auto path = entry.getFile().getRelativePathFrom (root).replaceCharacter ('\\', '/');
+            if (!path.startsWith ("tests/") && !path.startsWith ("build") && !path.startsWith ("bench/"))
+                files.push_back (entry.getFile());
+        }
+        return files;
+    }
+
+    /** The identifier that ends just before position at in text. */
+    std::string identifierBefore (const juce::String& text, int at)
+    {
+        int start = at;
+        while (start > 0 && (juce::CharacterFunctions::isLetterOrDigit (text[start - 1]) || text[start - 1] == '_'))
+            --start;
+        return text.substring (start, at).toStdString();
+    }
+
+    /** Every class whose table cells are typed into in place: the files that
+        make an editable cell name the class of the refreshComponentForCell
+        they make it in. */
+    std::set<std::string> classesWithTypedCells()
+    {
+        std::set<std::string> classes;
+        for (const auto& file : programSources ("*.cpp"))
+        {
+            const auto text = file.loadFileAsString();
+            if (!text.contains ("getEditableCell (") || text.contains ("PregledBaze::getEditableCell"))
+                continue;
+            for (int at = text.indexOf ("::refreshComponentForCell"); at > 0;
+                 at = text.indexOf (at + 1, "::refreshComponentForCell"))
+                classes.insert (identifierBefore (text, at));
+        }
+        return classes;
+    }
+
+    /** The document editor and every class derived from it: each shows its
+        lines in the line table. */
+    std::set<std::string> documentClasses()
+    {
+        std::vector<std::pair<std::string, std::string>> bases;
+        for (const auto& file : programSources ("*.h"))
+            for (const auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+                if (line.startsWith ("class ") && line.contains (" : public "))
+                {
+                    const auto name = line.fromFirstOccurrenceOf ("class ", false, false)
+                                          .upToFirstOccurrenceOf (" ", false, false)
+                                          .toStdString();
+                    const auto list = line.fromFirstOccurrenceOf (":", false, false);
+                    for (const auto& base : juce::StringArray::fromTokens (list, ",", {}))
+                        bases.emplace_back (name,
+                                            base.fromFirstOccurrenceOf ("public ", false, false).trim().toStdString());
+                }
+
+        std::set<std::string> classes{"Racun"};
+        for (size_t before = 0; before != classes.size();)
+        {
+            before = classes.size();
+            for (const auto& [name, base] : bases)
+                if (classes.count (base) != 0)
+                    classes.insert (name);
+        }
+        return classes;
+    }
+
+    /** Whether a type is the class of that name outside any namespace. */
+    bool isNamed (const std::type_info& type, const std::string& name)
+    {
+        return type.name() == std::to_string (name.size()) + name;
+    }
+
+    /** A column of the window's table, the texts its cell refuses, and a
+        text it takes with what Save then stores. */
+    struct Cell
+    {
+        const char* column;
+        std::vector<juce::String> refused;
+        juce::String valid;
+        std::string storedQuery, stored;
+    };
+
+    /** A window whose table is typed into in place, opened as its screen
+        opens it, and the bar button that reads the table. */
+    struct Case
+    {
+        const char* window;
+        const char* screenClass;
+        const char* browserClass;
+        std::function<bool (PregledBaze&)> isOfClass;
+        std::function<MostrelWindow*()> open;
+        int command;
+        std::vector<std::string> tables;
+        std::vector<Cell> cells;
+    };
+
+    class TypedCells : public EditorTest
+    {
+    protected:
+        void SetUp() override
+        {
+            EditorTest::SetUp();
+            invoice = addDocument (0, 7, 30, currentYear(), ", kupecracun, datum", ", 20, NOW()");
+            addLine (invoice, "1", "1000");
+            db.exec ("INSERT INTO model (oznaka, volumen, enota, active) VALUES ('B075', 0.75, 7, 1)");
+            parent.setSize (400, 300);
+        }
+
+        void TearDown() override
+        {
+            opened.clear();
+            EditorTest::TearDown();
+        }
+
+        /** Every row of the tables, for a before and after. */
+        std::string contentsOf (const std::vector<std::string>& tables)
+        {
+            std::string all;
+            for (const auto& table : tables)
+                for (const auto& row : db.rows ("SELECT * FROM " + table + " ORDER BY id"))
+                {
+                    for (const auto& field : row)
+                        all += field.value_or ("NULL") + "|";
+                    all += "\n";
+                }
+            return all;
+        }
+
+        /** The first table of the window that edits that column in place. */
+        static PregledBaze* tableOf (MostrelWindow& window, const char* column)
+        {
+            for (auto* browser : rowsOf<PregledBaze> (window))
+                if (browser->getColumnIdForAttributeName (column) > 0 && browser->getNumRows() > 0)
+                    return browser;
+            return nullptr;
+        }
+
+        static PregledBaze::EditableText* cellOf (PregledBaze& browser, const char* column)
+        {
+            // Refreshing the table would drop a text being typed in another
+            // cell, which no move of the user does.
+            const int columnId = browser.getColumnIdForAttributeName (column);
+            if (browser.getTable().getCellComponent (columnId, 0) == nullptr)
+            {
+                browser.getTable().updateContent();
+                pump();
+            }
+            return dynamic_cast<PregledBaze::EditableText*> (browser.getTable().getCellComponent (columnId, 0));
+        }
+
+        MostrelWindow* openQuickPayment()
+        {
+            auto browser = std::make_unique<QuickEditRacun>();
+            settle();
+            auto* window = dynamic_cast<MostrelWindow*> (browser->payAction());
+            opened.push_back (std::move (browser));
+            return window;
+        }
+
+        /** A new document gets a free line, as its toolbox adds one. */
+        static MostrelWindow* withFreeLine (MostrelWindow* window)
+        {
+            pump();
+            if (auto* lines = window != nullptr ? rowsOf<PregledBazePostavka> (*window).getFirst() : nullptr)
+                lines->insertAction (5, "STOR", "Prevoz");
+            pump();
+            return window;
+        }
+
+        /** The document in a window of the buttons its opener declares (the
+            document browsers, the cash register button, the warehouse). */
+        MostrelWindow* openDocument (std::unique_ptr<Racun> document, Opener& buttons)
+        {
+            return withFreeLine (MostrelWindow::launchNormal ("document", std::move (document), nullptr, &buttons));
+        }
+
+        /** A new claim or liability from its row of the settings page. */
+        template <typename Row> MostrelWindow* openNewDocument()
+        {
+            auto row = std::make_unique<Row> (TRANS ("Edit"), &parent);
+            row->buttonClicked();
+            auto* window = dynamic_cast<MostrelWindow*> (row->childWindow.get());
+            opened.push_back (std::move (row));
+            return withFreeLine (window);
+        }
+
+        MostrelWindow* openModels()
+        {
+            models = std::make_unique<ModelButtonPropertyComponent> ("Steklenica", "Edit", &parent);
+            models->buttonClicked();
+            settle();
+            return dynamic_cast<MostrelWindow*> (models->childWindow.get());
+        }
+
+        int invoice = 0;
+        Opener documentButtons{{"Close", WindowCommand::cancelAsking},
+                               {"Print", WindowCommand::print},
+                               {"SavePostavko", WindowCommand::save},
+                               {"ZakljuciRacun", WindowCommand::ok}};
+        Opener noteButtons{
+            {"Close", WindowCommand::close}, {"Print", WindowCommand::print}, {"ZakljuciRacun", WindowCommand::ok}};
+        juce::Component parent;
+        std::unique_ptr<ModelButtonPropertyComponent> models;
+        std::vector<std::unique_ptr<juce::Component>> opened;
+    };
+
+    TEST_F (TypedCells, aCellTypedAndLeftForTheBarButtonIsTakenOrStopsTheAction)
+    {
+        const std::vector<juce::String> numbers{"3a0", "0,001"};
+        const auto lines = [] (PregledBaze& b) { return dynamic_cast<PregledBazePostavka*> (&b) != nullptr; };
+        const std::string newestLine = " FROM postavka WHERE opis='Prevoz' AND racun=(SELECT MAX(id) FROM racun)";
+        const std::vector<Cell> lineQuantity{{"Kolicina", numbers, "523,40", "SELECT kolicina" + newestLine, "523.4"}};
+        const std::vector<Case> cases{
+            {"PayRacun",
+             "QERTable",
+             "QERTable",
+             [] (PregledBaze& b) { return dynamic_cast<QERTable*> (&b) != nullptr; },
+             [this] { return openQuickPayment(); },
+             WindowCommand::ok,
+             {"racun", "postavka"},
+             {{"Placano", numbers, "523,40", "SELECT placanavrednost FROM racun WHERE oznaka='PP1-B2-7'", "523.4"},
+              {"DatumPlacila",
+               {"32-13-2024", "1.6.2024 14", ""},
+               "2024-06-01",
+               "SELECT DATE(datumplacila) FROM racun WHERE oznaka='PP1-B2-7'",
+               "2024-06-01"}}},
+            {"Racun",
+             "Racun",
+             "PregledBazePostavka",
+             lines,
+             [this] { return openDocument (std::make_unique<Racun> (0, 0), documentButtons); },
+             WindowCommand::save,
+             {"racun", "postavka"},
+             {lineQuantity[0], {"Cena", {"3a0", "12,345"}, "12,50", "SELECT cena" + newestLine, "12.5"}}},
+            {"PRacun",
+             "PRacun",
+             "PregledBazePostavka",
+             lines,
+             [this] { return openDocument (std::make_unique<PRacun> (0, 0), documentButtons); },
+             WindowCommand::save,
+             {"racun", "postavka"},
+             lineQuantity},
+            {"Blagajna",
+             "QRacun",
+             "PregledBazePostavka",
+             lines,
+             [this] { return openDocument (std::make_unique<QRacun>(), documentButtons); },
+             WindowCommand::save,
+             {"racun", "postavka"},
+             lineQuantity},
+            {"Terjatev",
+             "Terjatev",
+             "PregledBazePostavka",
+             lines,
+             [this] { return openNewDocument<TerjatevButtonPropertyComponent>(); },
+             WindowCommand::save,
+             {"racun", "postavka"},
+             lineQuantity},
+            {"Obveznost",
+             "Obveznost",
+             "PregledBazePostavka",
+             lines,
+             [this] { return openNewDocument<ObveznostButtonPropertyComponent>(); },
+             WindowCommand::save,
+             {"racun", "postavka"},
+             lineQuantity},
+            // The warehouse's delivery note has no Save: its Issue reads the lines.
+            {"PrenosButton",
+             "Prenosnica",
+             "PregledBazePostavka",
+             lines,
+             [this] { return openDocument (std::make_unique<Prenosnica> (0, 6, false), noteButtons); },
+             WindowCommand::ok,
+             {"racun", "postavka", "prenos", "hramba"},
+             {{"Kolicina", numbers, {}, {}, {}}}},
+            {"modelwindowtitle",
+             "PregledBazeModel",
+             "PregledBazeModel",
+             [] (PregledBaze& b) { return dynamic_cast<PregledBazeModel*> (&b) != nullptr; },
+             [this] { return openModels(); },
+             WindowCommand::save,
+             {"model"},
+             {{"volumen", {"3a0", "0,00001"}, "0,7525", "SELECT volumen FROM model WHERE oznaka='B075'", "0.7525"}}},
+        };
+
+        std::set<std::string> tables, screens;
+        for (const auto& c : cases)
+        {
+            tables.insert (c.browserClass);
+            screens.insert (c.screenClass);
+        }
+        EXPECT_EQ (tables, classesWithTypedCells()) << "a table typed into in place has no window here";
+        for (const auto& document : documentClasses())
+            EXPECT_EQ (screens.count (document), 1u) << "the lines of " << document << " have no window here";
+
+        // A window that closed on a refused text ends its case, not the walk.
+        const auto walk = [this] (const Case& c)
+        {
+            SCOPED_TRACE (c.window);
+            auto* window = c.open();
+            ASSERT_NE (window, nullptr);
+            juce::Component::SafePointer<MostrelWindow> open (window);
+            ASSERT_TRUE (waitUntilShown (window));
+
+            auto* browser = tableOf (*window, c.cells.front().column);
+            ASSERT_NE (browser, nullptr);
+            EXPECT_TRUE (c.isOfClass (*browser));
+            ASSERT_NE (window->getWindowAction(), nullptr);
+            EXPECT_TRUE (isNamed (typeid (*window->getWindowAction()), c.screenClass))
+                << typeid (*window->getWindowAction()).name();
+            auto* button = barButton (*window, c.command);
+            ASSERT_NE (button, nullptr);
+
+            for (const auto& cell : c.cells)
+                for (const auto& text : cell.refused)
+                {
+                    SCOPED_TRACE (juce::String (cell.column) + " \"" + text + "\"");
+                    const auto before = contentsOf (c.tables);
+                    const auto boxes = dialogs.getShown().size();
+                    auto* label = cellOf (*browser, cell.column);
+                    ASSERT_NE (label, nullptr);
+                    ASSERT_TRUE (typeKeysInto (*label, text));
+                    clickWithPointer (*button);
+                    pump (100);
+
+                    ASSERT_NE (open.getComponent(), nullptr) << "the window stays open";
+                    ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+                    const auto& box = dialogs.getShown().back().text;
+                    EXPECT_TRUE (box.contains (browser->getHeaderText (cell.column))) << box;
+                    EXPECT_TRUE (box.contains ("\"" + text + "\"")) << box;
+                    EXPECT_EQ (contentsOf (c.tables), before) << "nothing is stored";
+                }
+
+            if (c.cells.front().valid.isEmpty())
+            {
+                open->closeMW();
+                pump (100);
+                return;
+            }
+
+            // The valid texts typed one after the other: each click into the
+            // next cell ends the text before it, the last is left open.
+            const auto boxes = dialogs.getShown().size();
+            for (const auto& cell : c.cells)
+            {
+                auto* label = cellOf (*browser, cell.column);
+                ASSERT_NE (label, nullptr);
+                ASSERT_TRUE (typeKeysInto (*label, cell.valid));
+            }
+            clickWithPointer (*button);
+            pump (100);
+            for (const auto& cell : c.cells)
+                EXPECT_EQ (db.value (cell.storedQuery), cell.stored) << cell.column;
+            for (auto i = boxes; i < dialogs.getShown().size(); ++i)
+                ADD_FAILURE() << "box: " << dialogs.getShown()[i].text;
+
+            if (open != nullptr)
+                open->closeMW();
+            pump (100);
+        };
+        for (const auto& c : cases)
+            walk (c);
+    }
+} // namespace
