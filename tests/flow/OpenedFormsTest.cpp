@@ -274,6 +274,8 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         GTEST_SKIP() << "the walks of the forms run on the smaller screens";
     // Forms that store nothing from their rows alone (a document without
     // lines): their refusals are walked here, what they take in their Edit.
+    // A line of wine (a document's own button) stores nothing without a
+    // vessel of wine picked on a plan: its rows' refusals are walked.
     const juce::StringArray refusalsOnly (juce::String::fromUTF8 ("Izdani računi > Insert: Račun"),
                                           juce::String::fromUTF8 ("Prejeti računi > Insert: Račun"));
     // Every form the walk knows, by the way it is opened: a form found and
@@ -281,8 +283,10 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
     juce::StringArray walkedForms;
     for (const char* name :
          {"Steklenice > Serija > Insert: Nova serija", "Zaloga > Insert: Dodaj artikel",
-          "Izdani računi > Insert: Račun", "Izdani računi > Edit: Račun", "Prejeti računi > Insert: Račun",
-          "Prejeti računi > Edit: Račun", "Stranke > Insert: Dodajanje stranke", "Stranke > Edit: Urejanje stranke",
+          "Izdani računi > Insert: Račun", "Izdani računi > Insert: Račun > Dodaj vino: Dodaj vino",
+          "Izdani računi > Edit: Račun", "Prejeti računi > Insert: Račun",
+          "Prejeti računi > Insert: Račun > Dodaj vino: Dodaj novo vino", "Prejeti računi > Edit: Račun",
+          "Stranke > Insert: Dodajanje stranke", "Stranke > Edit: Urejanje stranke",
           "Nastavitve > Serija > Insert: Nova serija", "Nastavitve > Serija > Edit: Uredi serija",
           "Nastavitve > Države > Insert: Država", "Nastavitve > Države > Edit: Država",
           "Nastavitve > Stopnje DDV > Insert: Stopnja DDV", "Nastavitve > Stopnje DDV > Edit: Stopnja DDV"})
@@ -398,6 +402,23 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         juce::String name;
         int screen = -1, settingsRow = -1, picker = -1, command = 0;
         juce::String title;
+        juce::String lineButton; ///< the form's own button that opens this form from it, if any
+    };
+    // A document's own buttons that open a form of its line.
+    const juce::StringArray lineButtons (TRANS ("DodajVino"), TRANS ("DodajArtikel"), TRANS ("DodajDrugo"));
+    const auto ownButton = [] (MostrelWindow& form, const juce::String& caption) -> juce::Button*
+    {
+        for (auto* button : rowsOf<juce::TextButton> (*form.getWindowAction()->getComponent()))
+            if (button->getButtonText() == caption && button->isShowing() && button->isEnabled())
+                return button;
+        return nullptr;
+    };
+    const auto isForm = [&meanings] (MostrelWindow* form)
+    {
+        auto* action = form != nullptr ? form->getWindowAction() : nullptr;
+        return action != nullptr && action->getComponent() != nullptr
+               && (barButton (*form, WindowCommand::ok) != nullptr || barButton (*form, WindowCommand::save) != nullptr)
+               && !rowsToType (*action->getComponent(), form->getTitle(), meanings).empty();
     };
     std::vector<juce::Component::SafePointer<MostrelWindow>> opened;
     const auto closeOpened = [&]
@@ -465,11 +486,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
             if (alive == nullptr || !window.hasButton (command))
                 continue;
             juce::Component::SafePointer<MostrelWindow> form (openForm (window, command));
-            auto* action = form != nullptr ? form->getWindowAction() : nullptr;
-            if (action != nullptr && action->getComponent() != nullptr
-                && (barButton (*form, WindowCommand::ok) != nullptr
-                    || barButton (*form, WindowCommand::save) != nullptr)
-                && !rowsToType (*action->getComponent(), form->getTitle(), meanings).empty())
+            if (isForm (form))
             {
                 auto route = list;
                 route.command = command;
@@ -477,6 +494,28 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
                 route.name = list.name + (command == WindowCommand::insert ? " > Insert: " : " > Edit: ") + route.title;
                 found.add (route.name);
                 forms.push_back (route);
+                // A new document's line forms are those of a stored one.
+                for (const auto& caption : lineButtons)
+                    if (auto* button =
+                            form != nullptr && command == WindowCommand::insert ? ownButton (*form, caption) : nullptr)
+                    {
+                        juce::Component::SafePointer<MostrelWindow> line (
+                            newWindowAfter ([button] { clickWithPointer (*button); }));
+                        if (isForm (line))
+                        {
+                            auto lineRoute = route;
+                            lineRoute.lineButton = caption;
+                            lineRoute.title = line->getTitle();
+                            lineRoute.name = route.name + " > " + caption + ": " + lineRoute.title;
+                            found.add (lineRoute.name);
+                            forms.push_back (lineRoute);
+                        }
+                        if (line != nullptr)
+                        {
+                            line->closeMW();
+                            pump (50);
+                        }
+                    }
             }
             if (form != nullptr)
             {
@@ -553,6 +592,12 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
     {
         auto* list = openList (route);
         auto* form = list != nullptr ? openForm (*list, route.command) : nullptr;
+        if (form != nullptr && route.lineButton.isNotEmpty())
+        {
+            auto* button = ownButton (*form, route.lineButton);
+            form = button != nullptr ? newWindowAfter ([button] { clickWithPointer (*button); }) : nullptr;
+            opened.push_back (form);
+        }
         if (auto step = prepare.find (route.title); form != nullptr && step != prepare.end())
             step->second (*form->getWindowAction());
         // A user fills what the form needs before typing a wrong text into a row.
@@ -639,7 +684,8 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         // first valid text of each, then the dates with a time.
         const bool hasDates =
             std::any_of (rows.begin(), rows.end(), [] (const Row& r) { return r.kind == Kind::date; });
-        for (int which = 0; which < (hasDates ? 2 : 1) && !refusalsOnly.contains (route.name); ++which)
+        for (int which = 0;
+             which < (hasDates ? 2 : 1) && !refusalsOnly.contains (route.name) && route.lineButton.isEmpty(); ++which)
         {
             SCOPED_TRACE (which == 0 ? "valid texts" : "dates with a time");
             if (window == nullptr)
@@ -679,7 +725,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
 
         // A stored record emptied in every row that may stay empty keeps
         // nothing of what those rows held.
-        if (route.command != WindowCommand::edit)
+        if (route.command != WindowCommand::edit || route.lineButton.isNotEmpty())
             return;
         SCOPED_TRACE ("rows emptied");
         window = open (route);
