@@ -97,6 +97,10 @@ void Racun::takeType()
 void Racun::takeYear()
 {
     MostrelLog::write ("Racun::valueChanged", "v leto");
+    // An emptied year is refused when the document is saved, not replaced
+    // by the year it had.
+    if (letoValue.toString().trim().isEmpty())
+        return;
     const int year = intOf (letoValue);
     if (year < lowestYear || year > highestYear)
     {

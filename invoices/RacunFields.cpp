@@ -14,6 +14,7 @@
 #include "partners/StrankaValButton.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
 #include "ui/forms/RTextPropertyComponent.h"
@@ -175,8 +176,11 @@ void Racun::addDocumentRows (juce::Array<juce::PropertyComponent*>& rows, const 
 {
     tipField = MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelChoicePropertyComponent> (
                                                        tipValue, TRANS ("invoicetype"), types.captions, types.values));
-    letoField = MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelTextPropertyComponent> (letoValue, TRANS ("Racun_Letnik"), textLength, false));
+    // The year numbers the document: a whole year of the range the year's check takes.
+    letoField = MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                                        letoValue, TRANS ("Racun_Letnik"), textLength,
+                                                        MostrelNumberPropertyComponent::Kind::whole,
+                                                        MostrelNumberPropertyComponent::Limits{0, 1.0, 2499.0}));
     oznakaField = MostrelPropertyPanel::addRow (
         rows,
         std::make_unique<MostrelTextPropertyComponent> (oznakaValue, TRANS ("izdaniracuni_oznaka"), textLength, false));

@@ -240,6 +240,12 @@ bool Racun::saveAction()
 juce::Result Racun::save()
 {
     static constexpr const char* tag = "Racun::saveAction";
+    if (letoValue.toString().trim().isEmpty())
+        return juce::Result::fail (TRANS ("Vrednost za letnik naj bo med 0 in 2500"));
+    // A value's listeners hear of a typed text a moment after the click that
+    // saves: the head takes its typed rows as they stand.
+    for (auto* typed : {&letoValue, &dobavnicaValue, &narocilnicaValue, &oznakaValue, &sklicValue})
+        valueChanged (*typed);
 
     SQLtoXml own;
     SQLtoXml& data = tableitems != nullptr ? static_cast<SQLtoXml&> (*tableitems) : own;

@@ -53,12 +53,16 @@ namespace
         const auto caption = juce::translate (row.caption);
         const int limit = ColumnWidths::limit ("stranka", row.attribute, textLimit);
         const juce::String attribute (row.attribute);
+        // A term is whole days from the invoice on; a discount is a share
+        // of the price in percent, with the two decimals a price keeps.
         if (attribute == "rokplacila")
-            return std::make_unique<MostrelNumberPropertyComponent> (value, caption, limit,
-                                                                     MostrelNumberPropertyComponent::Kind::whole);
+            return std::make_unique<MostrelNumberPropertyComponent> (
+                value, caption, limit, MostrelNumberPropertyComponent::Kind::whole,
+                MostrelNumberPropertyComponent::Limits{0, 0.0, {}});
         if (attribute == "popust")
-            return std::make_unique<MostrelNumberPropertyComponent> (value, caption, limit,
-                                                                     MostrelNumberPropertyComponent::Kind::decimal);
+            return std::make_unique<MostrelNumberPropertyComponent> (
+                value, caption, limit, MostrelNumberPropertyComponent::Kind::decimal,
+                MostrelNumberPropertyComponent::Limits{2, 0.0, 100.0});
         return std::make_unique<MostrelTextPropertyComponent> (value, caption, limit, false);
     }
 

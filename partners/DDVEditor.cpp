@@ -47,8 +47,10 @@ DDVEditor::DDVEditor (const ddv& r, bool isNewRate)
     }
 
     panel.addProperties ({new MostrelTextPropertyComponent (opis, TRANS ("ddv_opis"), 200, false),
+                          // The rate's column keeps two decimals; a rate is a share in percent.
                           new MostrelNumberPropertyComponent (stopnja, TRANS ("ddv_stopnja"), 200,
-                                                              MostrelNumberPropertyComponent::Kind::decimal),
+                                                              MostrelNumberPropertyComponent::Kind::decimal,
+                                                              MostrelNumberPropertyComponent::Limits{2, 0.0, 100.0}),
                           new MostrelChoicePropertyComponent (tip, TRANS ("ddv_tip"), tipTexts, tipValues)});
     addAndMakeVisible (panel);
     setSize (400, 300);
@@ -71,6 +73,12 @@ bool DDVEditor::save()
         return false;
     }
 
+    // An emptied rate is no rate of nought: a rate of 0 % is typed as 0.
+    if (stopnja.toString().trim().isEmpty())
+    {
+        setErrorMessage (TRANS ("DDV stopnja ni podana"));
+        return false;
+    }
     record.stopnja = stringToDouble (stopnja.toString());
     if (record.stopnja < 0.0)
     {

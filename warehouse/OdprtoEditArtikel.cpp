@@ -5,6 +5,7 @@
 #include "PregledBazeOEA.h"
 #include "WineShares.h"
 
+#include "cellar/Quantity.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/PosodaStore.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
@@ -21,6 +22,8 @@
 namespace
 {
     constexpr int wineArticle = 4, litreUnit = 7;
+    // A line's price is read and printed with two decimals.
+    constexpr int linePriceDecimals = 2;
     const juce::String ddvKey ("OdprtoAddArtikel:ddvizdelka"), cenaKey ("OdprtoAddArtikel:cenaizdelka");
 
     // Prices go to the server with two decimals and a point.
@@ -61,9 +64,10 @@ OdprtoEditArtikel::OdprtoEditArtikel (bool addsWine, bool textKolicina) : Posoda
     const auto quantityLabel = TRANS (dodajVinoNovo ? "QuantityDodajvino" : "Quantity");
     if (textKolicina)
     {
-        MostrelPropertyPanel::addRow (
-            rows, std::make_unique<MostrelNumberPropertyComponent> (kolicinaValue, quantityLabel, 200,
-                                                                    MostrelNumberPropertyComponent::Kind::decimal));
+        MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                                kolicinaValue, quantityLabel, 200,
+                                                MostrelNumberPropertyComponent::Kind::decimal,
+                                                MostrelNumberPropertyComponent::Limits{Quantity::decimals, 0.0, {}}));
     }
     else
     {
@@ -74,9 +78,10 @@ OdprtoEditArtikel::OdprtoEditArtikel (bool addsWine, bool textKolicina) : Posoda
     imeRow = MostrelPropertyPanel::addRow (
         rows, std::make_unique<OdprtoNamePropertyComponent> (imeValue, TRANS ("postavka_Naziv"), this));
     MostrelPropertyPanel::addRow (rows, DDVChoicePropertyComponent::loadAndCreate (ddvValue, TRANS ("DDV izdelka")));
-    MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelNumberPropertyComponent> (cenaValue, TRANS ("Cena izdelka"), 200,
-                                                                MostrelNumberPropertyComponent::Kind::decimal));
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                            cenaValue, TRANS ("Cena izdelka"), 200,
+                                            MostrelNumberPropertyComponent::Kind::decimal,
+                                            MostrelNumberPropertyComponent::Limits{linePriceDecimals, 0.0, {}}));
     panel.addProperties (rows);
     addAndMakeVisible (panel);
 

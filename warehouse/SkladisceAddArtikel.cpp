@@ -19,6 +19,9 @@ namespace
 {
     constexpr int textLimit = 200;
     constexpr int notesLimit = 1000;
+    // An article's price is read and printed with two decimals; its count is
+    // of whole pieces.
+    constexpr int articlePriceDecimals = 2;
     constexpr int articleUnitMask = 64;
     constexpr int pieceUnit = 32;
     constexpr int plainType = 1;
@@ -58,16 +61,18 @@ SkladisceAddArtikel::SkladisceAddArtikel (bool editing, bool receivedGoods) : ed
                                       ime, TRANS ("Ime"), ColumnWidths::limit ("artikel", "ime", textLimit), false));
     if (!received)
         countRow = MostrelPropertyPanel::addRow (
-            rows, ValUnitPropertyComponent::loadAndCreate (kolicina, enota, TRANS ("Kolicina"), articleUnitMask, 0.3f));
+            rows, ValUnitPropertyComponent::loadAndCreate (kolicina, enota, TRANS ("Kolicina"), articleUnitMask, 0.3f,
+                                                           MostrelNumberPropertyComponent::Limits{0, 0.0, {}}));
     typeRow = MostrelPropertyPanel::addRow (rows, TipChoicePropertyComponent::create (tip, TRANS ("Tip izdelka")));
     batchRow = MostrelPropertyPanel::addRow (rows, std::make_unique<SerijaButtonPropertyComponent> (
                                                        TRANS ("Izberi serijo"), TRANS ("Serija"), this, false, true));
     if (!received)
     {
         MostrelPropertyPanel::addRow (rows, DDVChoicePropertyComponent::loadAndCreate (ddv, TRANS ("DDV izdelka")));
-        MostrelPropertyPanel::addRow (
-            rows, std::make_unique<MostrelNumberPropertyComponent> (cena, TRANS ("Cena izdelka"), textLimit,
-                                                                    MostrelNumberPropertyComponent::Kind::decimal));
+        MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                                cena, TRANS ("Cena izdelka"), textLimit,
+                                                MostrelNumberPropertyComponent::Kind::decimal,
+                                                MostrelNumberPropertyComponent::Limits{articlePriceDecimals, 0.0, {}}));
         MostrelPropertyPanel::addRow (
             rows, std::make_unique<MostrelTextPropertyComponent> (opombe, TRANS ("Opombe"), notesLimit, true));
     }

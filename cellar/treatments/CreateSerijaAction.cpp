@@ -42,8 +42,12 @@ CreateSerijaAction::CreateSerijaAction (int letnik) : SortaListener (1)
     // and the check runs once for the starting vintage too.
     letnikValue.addListener (this);
     letnikValue = letnik;
-    MostrelPropertyPanel::addRow (
-        rows, std::make_unique<MostrelTextPropertyComponent> (letnikValue, TRANS ("Letnik"), maxChars, false));
+    // A vintage is a whole year; the check of the year warns of a 0 typed,
+    // which stands only for the vintage of a batch stored without one.
+    MostrelPropertyPanel::addRow (rows, std::make_unique<MostrelNumberPropertyComponent> (
+                                            letnikValue, TRANS ("Letnik"), maxChars,
+                                            MostrelNumberPropertyComponent::Kind::whole,
+                                            MostrelNumberPropertyComponent::Limits{0, 0.0, 2499.0}));
 
     sortaPicker = MostrelPropertyPanel::addRow (
         rows, std::make_unique<SortaButtonPropertyComponent> (TRANS ("Izberi sorto"), TRANS ("Sorta"), this, 1));
@@ -74,7 +78,8 @@ void CreateSerijaAction::addCountSection()
     juce::Array<juce::PropertyComponent*> rows;
     MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelNumberPropertyComponent> (steviloValue, TRANS ("serija_stevilo"), maxChars,
-                                                                MostrelNumberPropertyComponent::Kind::decimal));
+                                                                MostrelNumberPropertyComponent::Kind::whole,
+                                                                MostrelNumberPropertyComponent::Limits{0, 0.0, {}}));
     panel.addSection (TRANS ("Dodatno"), rows, true);
     resized();
 }
@@ -86,7 +91,9 @@ void CreateSerijaAction::resized()
 
 void CreateSerijaAction::valueChanged (juce::Value& value)
 {
-    if (!value.refersToSameSourceAs (letnikValue))
+    // An emptied year is refused when the batch is saved, not replaced by
+    // the year the row held before.
+    if (!value.refersToSameSourceAs (letnikValue) || letnikValue.toString().trim().isEmpty())
         return;
 
     if (!DateTime::checkLetnik (letnikValue, acceptedLetnik))
@@ -108,8 +115,12 @@ bool CreateSerijaAction::prepareToSaveAction()
     constexpr const char* tag = "CreateSerijaAction::prepareToSaveAction";
     holdsBatch = true;
 
+    // The row's listener hears of a typed year only after this click; the
+    // year is checked here as it stands in the row.
+    const bool yearTaken =
+        letnikValue.toString().trim().isNotEmpty() && DateTime::checkLetnik (letnikValue, acceptedLetnik);
     batch.letnik = acceptedLetnik;
-    if (batch.letnik < 0 || batch.letnik > 2500)
+    if (!yearTaken || batch.letnik < 0 || batch.letnik > 2500)
     {
         setErrorMessage (TRANS ("Vrednost za letnik naj bo med 0 in 2500"));
         MostrelLog::write (tag, "ERROR:letnik");
@@ -151,9 +162,10 @@ bool CreateSerijaAction::prepareToSaveAction()
         return false;
     }
 
-    // A count too large for a number has no digits to store.
+    // A count too large for a number has no digits to store; an emptied
+    // count is no count of nought.
     const double stevilo = stringToFloor (steviloValue.toString());
-    if (stevilo < 0 || !std::isfinite (stevilo))
+    if (steviloValue.toString().trim().isEmpty() || stevilo < 0 || !std::isfinite (stevilo))
     {
         setErrorMessage (TRANS ("Stevilo steklenic ni podano"));
         return false;

@@ -185,18 +185,20 @@ TEST_F (PartnerEditor, anEditShowsThePartnersOwnKinds)
     EXPECT_EQ (form->getStranka().id, both);
 }
 
-TEST_F (PartnerEditor, theDiscountIsKeptBetweenNoughtAndAHundredAndTheTermIsNotNegative)
+TEST_F (PartnerEditor, theDiscountIsRefusedOutsideNoughtToAHundredAndTheTermBelowNought)
 {
     struct Case
     {
         const char *popust, *rokplacila, *expected;
-        const char* refusedRow; ///< the row a text that is no number stops the save at, in its one box
+        const char* refusedRow; ///< the row whose text stops the save, in its one box
+        const char* why;        ///< what that box says of the text
     };
-    const Case cases[] = {{"150", "0", "100|0", nullptr},
-                          {"-5", "-3", "0|0", nullptr},
-                          {"12,5", "abc", "", "stranka_rokplacila"},
-                          {"7", "30", "7|30", nullptr},
-                          {"5%", "30 dni", "", "stranka_popust"}};
+    const Case cases[] = {{"150", "0", "", "stranka_popust", "ni v obsegu"},
+                          {"5", "-3", "", "stranka_rokplacila", "ni v obsegu"},
+                          {"12,5", "abc", "", "stranka_rokplacila", "ni stevilo"},
+                          {"12,345", "30", "", "stranka_popust", "ima vec decimalk kot"},
+                          {"7", "30", "7|30", nullptr, nullptr},
+                          {"5%", "30 dni", "", "stranka_popust", "ni stevilo"}};
     int n = 0;
     for (auto& c : cases)
     {
@@ -217,9 +219,9 @@ TEST_F (PartnerEditor, theDiscountIsKeptBetweenNoughtAndAHundredAndTheTermIsNotN
             continue;
         }
         ASSERT_EQ (dialogs.getShown().size() - before, 1u) << c.popust << " " << c.rokplacila;
-        EXPECT_TRUE (
-            dialogs.getShown().back().text.startsWith (juce::translate (c.refusedRow) + ": " + TRANS ("ni stevilo")))
-            << dialogs.getShown().back().text;
+        const auto& shown = dialogs.getShown().back().text;
+        EXPECT_TRUE (shown.startsWith (juce::translate (c.refusedRow) + ": ")) << shown;
+        EXPECT_TRUE (shown.contains (juce::translate (c.why))) << shown;
     }
 }
 

@@ -210,7 +210,10 @@ namespace
             {"Vejica", "9,5", 2, nullptr, "9.50"},
             {"Pika", "9.5", 2, nullptr, "9.50"},
             {"Brez vrste", "10", 0, "DDV tip napacen", nullptr},
-            {"Negativna", "-1", 1, "DDV stopnja napacna", nullptr},
+            // The row refuses a negative rate as it does a text that is no
+            // number: the rate keeps what it held.
+            {"Negativna", "-1", 1, nullptr, "0.00"},
+            {"Prazna", "", 1, "DDV stopnja ni podana", nullptr},
             {"", "22", 1, "DDV nima opisa", nullptr},
             {"Ne-stevilo", "abc", 5, nullptr, "0.00"},
         };

@@ -206,7 +206,7 @@ TEST_F (Batches, anEditFormKeepsAStoredVintageZeroAndFallsBackFromOneOutOfRange)
     }
 }
 
-TEST_F (Batches, theCountIsStoredRoundedDownAndANegativeOneIsRefused)
+TEST_F (Batches, theCountIsAWholeNumberOfBottlesAndAnyOtherTextIsRefused)
 {
     struct Case
     {
@@ -215,11 +215,13 @@ TEST_F (Batches, theCountIsStoredRoundedDownAndANegativeOneIsRefused)
         const char* refusal; ///< the box's text when refused
     };
     const Case cases[] = {
-        {"12.9", "12", nullptr},
-        {"12,9", "12", nullptr},
-        {"", "0", nullptr},
+        {"12", "12", nullptr},
+        {"0", "0", nullptr},
+        {"12.9", nullptr, "ni stevilo"},
+        {"12,9", nullptr, "ni stevilo"},
+        {"", nullptr, "Stevilo steklenic ni podano"},
         {"veliko", nullptr, "ni stevilo"},
-        {"-1", nullptr, "Stevilo steklenic ni podano"},
+        {"-1", nullptr, "ni v obsegu"},
     };
     int n = 0;
     for (auto& c : cases)
