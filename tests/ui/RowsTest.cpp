@@ -192,6 +192,30 @@ TEST_F (ValueRowTest, aNumberRowTakesOnlyNumbersAndNamesTheRowItRefuses)
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
+// A refusal says what the row takes: both ends of its range, or the one end
+// a row has (a quantity is at least 0, a discount at most 100), never an
+// end left blank.
+TEST_F (ValueRowTest, aNumberOutsideItsRangeIsRefusedWithTheEndsTheRowHas)
+{
+    using Number = MostrelNumberPropertyComponent;
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"decimalna_vejica\" = \",\"\n", false));
+    struct Case
+    {
+        const char* typed;
+        Number::Limits limits;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"-5", {2, 0.0, 1000.0}, "\"-5\" ni v obsegu 0,00 - 1000,00"},
+        {"-5", {0, 0.0, {}}, "\"-5\" ni v obsegu: najmanj 0"},
+        {"150", {2, {}, 100.0}, "\"150\" ni v obsegu: najvec 100,00"},
+        {"99", {2, {}, 100.0}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Number::refusal (c.typed, Number::Kind::decimal, c.limits), c.refusal) << c.typed;
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 TEST_F (ValueRowTest, aSliderBoxShowsAndReadsTheUsersDecimalSeparator)
 {
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"decimalna_vejica\" = \",\"\n", false));

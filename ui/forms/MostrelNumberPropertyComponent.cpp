@@ -73,7 +73,12 @@ juce::String MostrelNumberPropertyComponent::refusal (const juce::String& typed,
             const int places = juce::jmax (0, limits.decimals);
             return places > 0 ? formatNumber (*end, places) : formatNumber0 (*end);
         };
-        return quoted + " " + TRANS ("ni v obsegu") + " " + shown (limits.lowest) + " - " + shown (limits.highest);
+        // A row with one end says that end alone: "0 - " would read as a
+        // range cut short.
+        const auto range = !limits.highest  ? ": " + TRANS ("najmanj") + " " + shown (limits.lowest)
+                           : !limits.lowest ? ": " + TRANS ("najvec") + " " + shown (limits.highest)
+                                            : " " + shown (limits.lowest) + " - " + shown (limits.highest);
+        return quoted + " " + TRANS ("ni v obsegu") + range;
     }
     return {};
 }
