@@ -160,14 +160,22 @@ namespace openedForms
         const char* emptyBox; ///< the form's own words when it needs the row and it is empty
     };
 
-    Kind kindOf (juce::Component& row)
+    /** A row's kind as the rows of a form are found: a slider holds a
+        quantity, or whole pieces. */
+    Kind kindOf (const FormRows::TypedRow& typed)
     {
-        if (dynamic_cast<CalendarButtonPropertyComponent*> (&row) != nullptr)
-            return Kind::date;
-        if (dynamic_cast<MostrelNumberPropertyComponent*> (&row) != nullptr
-            || dynamic_cast<ValUnitPropertyComponent*> (&row) != nullptr)
-            return Kind::decimal;
-        return Kind::text;
+        switch (typed.kind)
+        {
+            case FormRows::Kind::date:
+                return Kind::date;
+            case FormRows::Kind::text:
+                return Kind::text;
+            case FormRows::Kind::whole:
+                return Kind::whole;
+            case FormRows::Kind::number:
+                break;
+        }
+        return Kind::decimal;
     }
 
     /** Every row of the form a user can type into now, each with its meaning. */
@@ -175,11 +183,7 @@ namespace openedForms
     {
         std::vector<Row> rows;
         for (auto& typed : FormRows::typedRowsOf (form))
-            rows.push_back ({typed.row, typed.keys, typed.row->getName(), kindOf (*typed.row)});
-        for (auto* text : rowsOf<MostrelTextPropertyComponent> (form))
-            if (text->isShowing() && text->isEnabled())
-                if (auto* label = rowsOf<juce::Label> (*text).getFirst(); label != nullptr && label->isEditable())
-                    rows.push_back ({text, text, text->getName(), Kind::text});
+            rows.push_back ({typed.row, typed.keys, typed.row->getName(), kindOf (typed)});
         for (auto& r : rows)
             for (auto& m : meanings)
                 if ((juce::String (m.form).isEmpty() || title == juce::String::fromUTF8 (m.form))
@@ -193,7 +197,8 @@ namespace openedForms
                     r.stored = juce::String::fromUTF8 (m.stored);
                     r.emptyBox = juce::String::fromUTF8 (m.emptyBox);
                 }
-        rows.erase (std::remove_if (rows.begin(), rows.end(), [] (const Row& r) { return r.valid == "{paid}"; }),
+        rows.erase (std::remove_if (rows.begin(), rows.end(),
+                                    [] (const Row& r) { return r.valid == "{paid}" || r.valid == "{asks}"; }),
                     rows.end());
         return rows;
     }
@@ -220,6 +225,11 @@ namespace openedForms
         return texts;
     }
 
+    /** The form being walked, counted from the walk's start: its texts are
+        its own, so a form that refuses a name another form stored (a batch
+        of the same label) is not taken for one that refuses a valid text. */
+    int formWalked = 0;
+
     /** The k-th row's own valid text and how the database keeps it, for the
         first (0) or the second (1) valid text of its kind. */
     std::pair<juce::String, juce::String> validText (const Row& r, int k, int which)
@@ -241,7 +251,10 @@ namespace openedForms
             case Kind::text:
                 break;
         }
-        return {"Vrh " + n, "Vrh " + n};
+        // Eight characters at most (a house number's addition keeps no more),
+        // and after the seeded records' names, which the lists' Edit opens.
+        const auto text = "Vrh" + juce::String (formWalked) + "-" + n;
+        return {text, text};
     }
 
     /** Whether a stored field holds what the row was given. */
@@ -305,6 +318,9 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         {"Dodajanje stranke", "Ime", Kind::text, false, true, "", "", "»Ime«"},
         {"Urejanje stranke", "Ime", Kind::text, false, true, "", "", "»Ime«"},
         {"Dodajanje stranke", "Davčna številka", Kind::text, false, false, "SI55667788", "", ""},
+        // The seeded partner is registered for VAT: its form asks whether to
+        // mend an emptied tax number, which a walk of texts does not answer.
+        {"Urejanje stranke", "Davčna številka", Kind::text, false, false, "{asks}", "", ""},
         {"Dodajanje stranke", "E-pošta", Kind::text, false, false, "klet@breg.si", "", ""},
         {"Dodajanje stranke", "Splet", Kind::text, false, false, "www.breg.si", "", ""},
         {"Stopnja DDV", "Opis", Kind::text, false, true, "", "", "nima opisa"},
@@ -318,10 +334,6 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         {"Stopnja DDV", "Stopnja (%)", Kind::decimal, false, true, "", "", "Stopnja DDV ni podana"},
     };
 
-    // A print dialog ("Natisni") an earlier test of this program left modal
-    // would take every key and click of this walk.
-    while (auto* modal = juce::Component::getCurrentlyModalComponent())
-        modal->exitModalState (0);
     auto& settings = SettingsStore::current();
     for (const auto& screen : MainContentComponent::getScreenButtons())
         settings.removeValue (MostrelWindow::positionKey (juce::translate (screen.title)));
@@ -638,6 +650,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
     const auto walkForm = [&] (const Route& route)
     {
         SCOPED_TRACE (route.name);
+        ++openedForms::formWalked;
         juce::Component::SafePointer<MostrelWindow> window (open (route));
         ASSERT_NE (window, nullptr);
         auto* form = window->getWindowAction()->getComponent();
