@@ -213,3 +213,26 @@ ChoiceList CellText::opisPostavkChoices()
     list.add (TRANS ("opis_PSamoobdavcitev"), 118);
     return list;
 }
+
+int CellText::decimalsKept (int code) noexcept
+{
+    switch (code)
+    {
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 16:
+        case 17:
+            return 2;
+        case 15:
+        case 18:
+            return 4;
+        case 19:
+        case 20:
+        case 21:
+            return 0;
+        default:
+            return -1;
+    }
+}

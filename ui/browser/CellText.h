@@ -28,6 +28,10 @@ public:
         gives an empty text, which is why CellInput refuses it first. */
     static juce::String decode (int code, const juce::String& text);
 
+    /** The decimals decode keeps of a number typed into a cell of the code
+        (two, four, or none for a count); -1 for a cell that is no number. */
+    static int decimalsKept (int code) noexcept;
+
     /** The item kinds of document lines, captions the translations of "opis_"
         keys, in the order of the codes 1-7 and 101-118. */
     static ChoiceList opisPostavkChoices();

@@ -33,31 +33,6 @@ namespace
         const juce::Font font (fontHeight, juce::Font::bold);
         return (int) std::ceil (font.getStringWidthFloat (caption)) + margins + headerHeight / 2 + 1;
     }
-
-    /** The decimals a number cell of the display code shows and stores (the
-        places CellText::decode keeps); -1 for a cell that is no number. */
-    int decimalsShown (int code)
-    {
-        switch (code)
-        {
-            case 11:
-            case 12:
-            case 13:
-            case 14:
-            case 16:
-            case 17:
-                return 2;
-            case 15:
-            case 18:
-                return 4;
-            case 19:
-            case 20:
-            case 21:
-                return 0;
-            default:
-                return -1;
-        }
-    }
 } // namespace
 
 //==============================================================================
@@ -395,7 +370,7 @@ juce::Result PregledBaze::checkTextForCell (const juce::String& text, const juce
 
     // A digit past what the cell shows would be rounded away when the text is
     // decoded: the cell refuses it as a number row of a form does.
-    const int decimals = decimalsShown (code);
+    const int decimals = CellText::decimalsKept (code);
     if (decimals >= 0 && !(code == 13 && text.trim() == "-")
         && MostrelNumberPropertyComponent::accept (text, MostrelNumberPropertyComponent::Kind::decimal, decimals)
                .isVoid())
