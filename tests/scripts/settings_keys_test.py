@@ -17,6 +17,7 @@ such literal, and every key that two headers name, and fails when there is one.
 Usage: settings_keys_test.py <project folder>
 """
 import collections
+import os
 import pathlib
 import re
 import sys
@@ -43,13 +44,15 @@ def code_of(path):
 
 
 def project_sources():
-    for path in sorted(project.rglob("*")):
-        parts = path.relative_to(project).parts
-        if any(part.startswith(".") for part in parts) or path.suffix not in (".cpp", ".h"):
-            continue
-        if any((project.joinpath(*parts[:i]) / "CMakeCache.txt").exists() for i in range(1, len(parts))):
-            continue
-        yield path
+    # Hidden and build folders are left before they are entered: a build
+    # folder's test databases come and go while the suite runs.
+    found = []
+    for folder, subfolders, files in os.walk(project):
+        subfolders[:] = [name for name in subfolders if not name.startswith(".")
+                         and not (pathlib.Path(folder) / name / "CMakeCache.txt").exists()]
+        found += [pathlib.Path(folder) / name for name in files if name.endswith((".cpp", ".h"))
+                  and not name.startswith(".")]
+    return sorted(found)
 
 
 sources = list(project_sources())
