@@ -139,3 +139,46 @@ TEST (UpgradeChain, aRefusedStatementLeavesVersionAndRowsAndTheRunReportsFailure
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(iban ORDER BY id) FROM iban"), ",SI22,SI33,SI44");
     EXPECT_EQ (field (db, "SELECT COALESCE(racun,'none') FROM transakcija WHERE id=5"), "none");
 }
+
+// A workstation that died inside step 36 to 37 may leave any key that points
+// at the journal dropped and not yet added again; the next run adds back
+// every key a new database has, and the result equals a new database.
+TEST (UpgradeChain, theJournalsKeysComeBackFromAStepCutOffBetweenDropAndAdd)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::buildCurrent (fresh);
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (fresh);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> dropped; // "table.key", as the dead run left them
+    } const cases[] = {
+        {"one key", {"pretok.pretok_ibfk_1"}},
+        {"two keys", {"pretok.pretok_ibfk_1", "tipizacija.tipizacija_ibfk_1"}},
+        {"every key at the journal", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase db (TestDatabase::Contents::empty);
+        UpgradeFixture::build (db, 36);
+        auto dropped = c.dropped;
+        if (dropped.empty())
+            for (const auto& r : db.rows ("SELECT CONCAT(TABLE_NAME,'.',CONSTRAINT_NAME) FROM "
+                                          "information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA=DATABASE() AND "
+                                          "REFERENCED_TABLE_NAME='glavna'"))
+                dropped.push_back (*r[0]);
+        ASSERT_FALSE (dropped.empty());
+        for (const auto& key : dropped)
+        {
+            const auto dot = key.find ('.');
+            db.exec ("ALTER TABLE `" + key.substr (0, dot) + "` DROP FOREIGN KEY `" + key.substr (dot + 1) + "`");
+        }
+
+        QuietProgress progress;
+        ASSERT_EQ (UpgradeRun::upgrade (36, progress), UpgradeRun::Outcome::completed);
+        EXPECT_EQ (version (db), "40");
+        EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+    }
+}
