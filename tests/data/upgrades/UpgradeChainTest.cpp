@@ -3,9 +3,16 @@
 #include "data/upgrades/UpgradeProgress.h"
 #include "data/upgrades/UpgradeRun.h"
 
+#include "data/session/SQLtoXml.h"
+
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using UpgradeFixture::execUnchecked;
 using UpgradeFixture::field;
@@ -181,4 +188,73 @@ TEST (UpgradeChain, theJournalsKeysComeBackFromAStepCutOffBetweenDropAndAdd)
         EXPECT_EQ (version (db), "40");
         EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     }
+}
+
+// A workstation killed while the server still carries out a statement of
+// the long step (36 to 37 on a journal of many rows) while another starts:
+// as long as the server runs the dead one's statement, the lock is held by
+// it and the other waits; the other then brings the database from where the
+// dead one left it to what a new database is.
+TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatementEnds)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::buildCurrent (fresh);
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (fresh);
+    const auto freshColumns = UpgradeFixture::columnCatalogue (fresh);
+
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 36);
+    UpgradeFixture::fillEveryTable (db);
+    db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
+             "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_150000");
+    const auto lockName = "'mostrel.maintenance." + db.getName() + "'";
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        QuietProgress progress;
+        UpgradeRun::upgrade (36, progress);
+        ::_exit (0);
+    }
+    // Killed while the server writes the authors into every journal row.
+    const auto running = "SELECT ID FROM information_schema.PROCESSLIST WHERE ID<>CONNECTION_ID() AND DB='"
+                         + db.getName() + "' AND COMMAND='Query' AND INFO LIKE 'UPDATE glavna AS t%'";
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (db.value (running).empty() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (2);
+    const auto dead = db.value (running);
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    ASSERT_FALSE (dead.empty());
+
+    std::atomic<bool> done{false};
+    auto outcome = UpgradeRun::Outcome::failed;
+    std::thread next (
+        [&]
+        {
+            QuietProgress progress;
+            outcome = UpgradeRun::upgrade (36, progress);
+            done = true;
+        });
+    int seenRunning = 0;
+    for (;;)
+    {
+        const auto state =
+            db.rows ("SELECT IFNULL(IS_USED_LOCK(" + lockName
+                     + "),0), (SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + dead + ")");
+        if (*state[0][1] == "0")
+            break;
+        ++seenRunning;
+        EXPECT_EQ (*state[0][0], dead) << "the lock is held where the dead workstation's statement runs";
+        EXPECT_FALSE (done);
+        juce::Thread::sleep (5);
+    }
+    next.join();
+    EXPECT_GT (seenRunning, 0);
+    EXPECT_EQ (outcome, UpgradeRun::Outcome::completed);
+    EXPECT_EQ (version (db), "40");
+    EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+    EXPECT_EQ (UpgradeFixture::columnCatalogue (db), freshColumns);
+    EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna"), field (db, "SELECT COUNT(*) FROM glavna WHERE id>0"));
 }
