@@ -3,7 +3,9 @@
 #include "data/upgrades/UpgradeProgress.h"
 #include "data/upgrades/UpgradeRun.h"
 
+#include "data/dump/DatabaseDump.h"
 #include "data/session/SQLtoXml.h"
+#include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -257,4 +259,50 @@ TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatem
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     EXPECT_EQ (UpgradeFixture::columnCatalogue (db), freshColumns);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna"), field (db, "SELECT COUNT(*) FROM glavna WHERE id>0"));
+}
+
+// A restore started while another process upgrades the database is refused
+// at once, naming the other work, and the database ends as the upgrade alone
+// leaves it.
+TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEndsWhole)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::buildCurrent (fresh);
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (fresh);
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nova-baza.db");
+    {
+        SQLtoXml data;
+        ASSERT_TRUE (data.backupToFile (file));
+    }
+
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 36);
+    UpgradeFixture::fillEveryTable (db);
+    db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
+             "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_50000");
+    const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NOT NULL";
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        QuietProgress progress;
+        ::_exit (UpgradeRun::upgrade (36, progress) == UpgradeRun::Outcome::completed ? 0 : 1);
+    }
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (db.value (lockHeld) != "1" && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (2);
+    ASSERT_EQ (db.value (lockHeld), "1");
+
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem, TRANS ("Restore_Error_AnotherRestore"));
+
+    int status = -1;
+    ::waitpid (child, &status, 0);
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+    EXPECT_EQ (version (db), "40");
+    EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+    EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna WHERE opomba='' AND datum='2021-03-01 08:00:00'"), "50000");
+    file.deleteFile();
 }

@@ -346,29 +346,37 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
 }
 
+// A level that is missing, or stored as NULL, is level 0: the maintenance
+// runs from there.
 TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
 {
-    TestDatabase db (TestDatabase::Contents::empty);
-    buildForLastStep (db);
-    db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
-    db.exec ("DELETE FROM settings WHERE ime='dbmanteinance'");
-    ScriptedDialogs dialogs;
-    const auto chosen =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-vzdrzevanjem.db");
-    dialogs.thenChoose (chosen);
+    for (const char* level :
+         {"DELETE FROM settings WHERE ime='dbmanteinance'", "UPDATE settings SET val_i=NULL WHERE ime='dbmanteinance'"})
+    {
+        SCOPED_TRACE (level);
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildForLastStep (db);
+        db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+        db.exec (level);
+        ScriptedDialogs dialogs;
+        const auto chosen =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-vzdrzevanjem.db");
+        dialogs.thenChoose (chosen);
 
-    dialogs.thenAnswer (1); // go on without the backup
+        dialogs.thenAnswer (1); // go on without the backup
 
-    MySQLtoXml startup;
-    EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; }));
+        MySQLtoXml startup;
+        EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; }));
 
-    EXPECT_EQ (messages (dialogs),
-               (std::vector<std::string>{"3|Database manteinance|ERROR.MAIN.005",
-                                         "2|Database backup|Problems occured when storing database to "
-                                             + chosen.getFullPathName().toStdString(),
-                                         "3|Database manteinance|Database manteinance successful"}));
-    EXPECT_TRUE (dialogs.anyShownContaining ("UPGRADE_Ask_GoOnWithoutBackup"));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
+        EXPECT_EQ (messages (dialogs),
+                   (std::vector<std::string>{"3|Database manteinance|ERROR.MAIN.005",
+                                             "2|Database backup|Problems occured when storing database to "
+                                                 + chosen.getFullPathName().toStdString(),
+                                             "3|Database manteinance|Database manteinance successful"}));
+        EXPECT_TRUE (dialogs.anyShownContaining ("UPGRADE_Ask_GoOnWithoutBackup"));
+        EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
+        EXPECT_EQ (field (db, "SELECT COUNT(*) FROM settings WHERE ime='dbmanteinance'"), "1");
+    }
 }
 
 TEST (DatabaseUpgradeAtStartup, aFailedBackupAsksBeforeTheUpgradeRuns)
