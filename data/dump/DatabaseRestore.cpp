@@ -649,6 +649,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
 
     MostrelLog::write (tag, "loading the file into " + scratch);
     DumpStatementCheck check (mysql_get_server_version (db->getConnection()));
+    check.setNamesFold (serverFolds);
     const bool bulkRows = [this]
     {
         // A MariaDB server that takes arrays of parameters in one call.

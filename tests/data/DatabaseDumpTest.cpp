@@ -829,6 +829,23 @@ TEST (DatabaseDumpTest, aTextOverSeveralLinesKeepsEveryByte)
     file.deleteFile();
 }
 
+// The file's CREATE DATABASE and USE name one database as the server that
+// restores compares names: a server that folds them takes "MostrelDB" and
+// "mostreldb" for one, a server that keeps case for two.
+TEST (DatabaseDumpTest, theStatementCheckComparesDatabaseNamesAsTheServerDoes)
+{
+    for (const bool fold : {true, false})
+    {
+        SCOPED_TRACE (fold ? "names fold" : "names keep their case");
+        DumpStatementCheck check;
+        check.setNamesFold (fold);
+        EXPECT_EQ (check.check ("CREATE DATABASE /*!32312 IF NOT EXISTS*/ `mostreldb`;"),
+                   DumpStatementCheck::Verdict::skip);
+        EXPECT_EQ (check.check ("USE `MostrelDB`;"),
+                   fold ? DumpStatementCheck::Verdict::skip : DumpStatementCheck::Verdict::refuse);
+    }
+}
+
 // The check reads quoted text as data, takes the code in a version comment
 // as the server runs it, and one statement is all it may hold.
 TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
