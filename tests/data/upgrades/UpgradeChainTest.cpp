@@ -2,9 +2,11 @@
 
 #include "data/upgrades/UpgradeProgress.h"
 #include "data/upgrades/UpgradeRun.h"
+#include "data/upgrades/UpgradeSteps.h"
 
 #include "data/dump/DatabaseDump.h"
 #include "data/session/SQLtoXml.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -305,4 +307,77 @@ TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEnd
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna WHERE opomba='' AND datum='2021-03-01 08:00:00'"), "50000");
     file.deleteFile();
+}
+
+namespace
+{
+    /** Ends the database's other connections as the program logs its n-th
+        table change: the run stops between two statements, as a workstation
+        killed there (or cut off) leaves it. */
+    class StopAtTableChange : public juce::Logger
+    {
+    public:
+        StopAtTableChange (LogCapture& capture, TestDatabase& db, int n) : log (capture), database (db), stopAt (n)
+        {
+            juce::Logger::setCurrentLogger (this);
+        }
+        ~StopAtTableChange() override { juce::Logger::setCurrentLogger (&log); }
+
+        void logMessage (const juce::String& line) override
+        {
+            log.logMessage (line);
+            if (!line.contains ("sqlQueryNA") || !line.contains ("ALTER TABLE") || ++seen != stopAt)
+                return;
+            for (auto& row : database.rows ("SELECT ID FROM information_schema.PROCESSLIST WHERE ID<>CONNECTION_ID() "
+                                            "AND DB='"
+                                            + database.getName() + "'"))
+                database.exec ("KILL " + *row[0], true);
+            stopped = true;
+        }
+
+        int seen = 0;
+        bool stopped = false;
+
+    private:
+        LogCapture& log;
+        TestDatabase& database;
+        int stopAt;
+    };
+} // namespace
+
+// Step 36 to 37 stopped before each of its table changes in turn, then run
+// again: every time the keys and columns end as the whole step leaves them.
+TEST (UpgradeChain, theJournalStepStoppedBeforeAnyTableChangeEndsAsANewDatabaseWhenRunAgain)
+{
+    const std::vector<std::string> tables{"glavna",   "stranka",     "drzava",    "opravilo",    "racun",
+                                          "artikel",  "posoda",      "iban",      "sorta",       "tipizacija",
+                                          "postavka", "kalo",        "starovino", "vinopravilo", "steklenicenje",
+                                          "bizpisek", "transakcija", "banka",     "pretok"};
+    TestDatabase whole (TestDatabase::Contents::empty);
+    UpgradeFixture::build (whole, 36, tables);
+    ASSERT_TRUE (update_from_36_to_37());
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (whole);
+    const auto freshColumns = UpgradeFixture::columnCatalogue (whole);
+
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE (n);
+        TestDatabase db (TestDatabase::Contents::empty);
+        UpgradeFixture::build (db, 36, tables);
+        {
+            LogCapture log;
+            StopAtTableChange stopper (log, db, n);
+            update_from_36_to_37();
+            if (!stopper.stopped)
+            {
+                EXPECT_GT (n, 2) << "the step changed tables";
+                break;
+            }
+        }
+        EXPECT_EQ (version (db), "36");
+        EXPECT_TRUE (update_from_36_to_37());
+        EXPECT_EQ (version (db), "37");
+        EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+        EXPECT_EQ (UpgradeFixture::columnCatalogue (db), freshColumns);
+    }
 }
