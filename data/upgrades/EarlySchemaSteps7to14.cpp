@@ -52,6 +52,9 @@ namespace
     /** The company's country is a number column: a missing setting is country 0,
         as the server made of the empty text before steps ran in strict mode. */
     const char* const countrySetting = "b_drzava";
+
+    /** The partner id of the company itself, which the step writes. */
+    const char* const companyPartnerSetting = "b_podjetje";
 } // namespace
 
 juce::StringArray companySettingKeys()
@@ -87,7 +90,7 @@ bool update_from_7_to_8()
     // A company the settings name already and the database holds, with a
     // name, stays the company: another run made it.
     const auto& settings = SettingsStore::current();
-    if (const int named = settings.getIntValue ("b_podjetje", 0); named > 1)
+    if (const int named = settings.getIntValue (companyPartnerSetting, 0); named > 1)
         if (step.firstValue ("SELECT id FROM stranka WHERE id=" + juce::String (named) + " AND TRIM(ime)<>''"))
         {
             step.log ("the company is partner " + juce::String (named) + " of the database already");
@@ -147,7 +150,7 @@ bool update_from_7_to_8()
     const int company = step.insertedId();
 
     // Only the id of a stored row is remembered.
-    return step.finishWithSettings ({{"b_podjetje", company}});
+    return step.finishWithSettings ({{companyPartnerSetting, company}});
 }
 
 bool update_from_8_to_9()
