@@ -2,6 +2,7 @@
 
 #include "UpdateDBMProgressThread.h"
 #include "UpdateDBProgressThread.h"
+#include "UpgradeProgressThread.h"
 
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
@@ -10,7 +11,10 @@
 
 juce::String DatabaseUpgradeAtStartup::storedNumber (MySQLtoXml& database, const char* row)
 {
-    return database.sqlQueryOneValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (row) + "'", true).trim();
+    // A level never stored (NULL) is level 0; a missing row gives no text.
+    const juce::String value (juce::String (row) == "dbmanteinance" ? "COALESCE(val_i,0)" : "val_i");
+    return database.sqlQueryOneValue ("SELECT " + value + " FROM settings WHERE ime='" + juce::String (row) + "'", true)
+        .trim();
 }
 
 DatabaseUpgradeAtStartup::BackupChoice DatabaseUpgradeAtStartup::offerBackup (const Backup& backup,
@@ -42,32 +46,63 @@ namespace
 {
     constexpr const char* tag = "DatabaseUpgradeAtStartup::run";
 
-    /** Whether this workstation's run will have steps to run: it holds the
-        run lock and the number read under it is still behind. While another
-        workstation's run holds the lock, this one waits behind its window and
-        runs no step of its own, so no backup is offered for it. */
-    enum class Due
+    bool isDue (const juce::String& versionText, const juce::String& levelText)
     {
-        stepsHere,     ///< the lock is held here and the number is behind
-        otherRun,      ///< another workstation's run holds the lock
-        doneElsewhere, ///< the number is current now
-        unknown        ///< the lock or the number could not be read
-    };
+        return versionText.getIntValue() != UpgradeCatalogue::currentVersion || versionText.isEmpty()
+               || levelText.isEmpty() || levelText.getIntValue() < UpgradeCatalogue::currentLevel;
+    }
 
-    Due whatIsDue (UpgradeRunLock& lock, const char* row, int current)
+    /** Takes the run lock; while another workstation (a restore or run of
+        another workstation) holds it, waits behind a window saying so. False
+        when the user stopped waiting (the window has said what that means). */
+    bool takeTheLock (UpgradeRunLock& lock, bool& waited)
     {
-        const auto got = lock.take (0);
-        if (got == UpgradeRunLock::Take::busy)
-            return Due::otherRun;
-        const auto number = got == UpgradeRunLock::Take::taken ? lock.storedNumber (row) : std::nullopt;
-        if (!number)
-            return Due::unknown;
-        return *number >= current ? Due::doneElsewhere : Due::stepsHere;
+        if (lock.take (0) != UpgradeRunLock::Take::busy)
+            return true;
+        waited = true;
+        MostrelLog::write (tag, "another workstation holds the database's maintenance lock, waiting for it");
+        UpgradeProgressThread waiting (
+            {"Database update", nullptr, "Database update cancelled", "Database update failed", false},
+            [&lock] (UpgradeProgress& progress)
+            {
+                progress.setProgress (-1.0);
+                progress.setStatus (TRANS ("UPGRADE_Status_OtherRun"));
+                for (;;)
+                {
+                    const auto got = lock.take (1);
+                    if (got == UpgradeRunLock::Take::taken)
+                        return UpgradeRun::Outcome::completed;
+                    if (got == UpgradeRunLock::Take::unreachable)
+                        return UpgradeRun::Outcome::failed;
+                    if (progress.stopRequested())
+                        return UpgradeRun::Outcome::otherRunning;
+                }
+            });
+        waiting.runThread();
+        return waiting.getOutcome() == UpgradeRun::Outcome::completed;
     }
 } // namespace
 
 bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup, UpgradeRunLock* givenLock)
 {
+    // A first look, without the lock: a database that needs nothing keeps no
+    // workstation waiting for another's restore or run.
+    const auto firstVersion = storedNumber (database, "dbversion");
+    if (!isDue (firstVersion, storedNumber (database, "dbmanteinance")))
+        return true;
+
+    // Every decision from here on is taken under the lock, which this
+    // workstation holds from the question about the backup to the end of the
+    // maintenance: one that waited reads the numbers again and goes on as
+    // the first one would have, notice and backup offer included.
+    std::unique_ptr<DatabaseRunLock> ownLock;
+    if (givenLock == nullptr)
+        ownLock = std::make_unique<DatabaseRunLock>();
+    auto& lock = givenLock != nullptr ? *givenLock : *ownLock;
+    bool waited = false;
+    if (!takeTheLock (lock, waited))
+        return false;
+
     const auto versionText = storedNumber (database, "dbversion");
     if (versionText.isEmpty())
     {
@@ -94,42 +129,32 @@ bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup, 
         return false;
     }
 
-    // One lock for both runs: this workstation holds it from the question
-    // about the backup to the end of the maintenance.
-    std::unique_ptr<DatabaseRunLock> ownLock;
-    if (givenLock == nullptr)
-        ownLock = std::make_unique<DatabaseRunLock>();
-    auto& lock = givenLock != nullptr ? *givenLock : *ownLock;
-
     bool upgraded = false, backupDeclined = false;
     if (version < UpgradeCatalogue::currentVersion)
     {
-        const auto due = whatIsDue (lock, "dbversion", UpgradeCatalogue::currentVersion);
-        if (due == Due::doneElsewhere)
+        if (waited)
+            MostrelLog::writeFormatted (tag, "the database is still at v.%d after the other workstation's work",
+                                        version);
+        showMessage (3, TRANS ("Database update"), TRANS ("ERROR.MAIN.005"));
+        const auto choice = offerBackup (backup, TRANS ("Database update"));
+        if (choice == BackupChoice::failedStop)
         {
-            MostrelLog::write (tag, "another workstation brought the database to the current version");
+            MostrelLog::write (tag, "the update was not run, the backup failed");
+            return false;
         }
-        else
-        {
-            if (due == Due::stepsHere)
-            {
-                showMessage (3, TRANS ("Database update"), TRANS ("ERROR.MAIN.005"));
-                const auto choice = offerBackup (backup, TRANS ("Database update"));
-                if (choice == BackupChoice::failedStop)
-                {
-                    MostrelLog::write (tag, "the update was not run, the backup failed");
-                    return false;
-                }
-                backupDeclined = choice == BackupChoice::declined;
-            }
+        backupDeclined = choice == BackupChoice::declined;
 
-            UpdateDBProgressThread upgrade (version, UpgradeCatalogue::schemaStep, &lock);
-            upgrade.runThread();
-            const auto outcome = upgrade.getOutcome();
-            if (outcome != UpgradeRun::Outcome::completed && outcome != UpgradeRun::Outcome::doneElsewhere)
-                return false;
-            upgraded = outcome == UpgradeRun::Outcome::completed;
-        }
+        UpdateDBProgressThread upgrade (version, UpgradeCatalogue::schemaStep, &lock);
+        upgrade.runThread();
+        const auto outcome = upgrade.getOutcome();
+        if (outcome != UpgradeRun::Outcome::completed && outcome != UpgradeRun::Outcome::doneElsewhere)
+            return false;
+        upgraded = outcome == UpgradeRun::Outcome::completed;
+    }
+    else if (waited && firstVersion.getIntValue() != version)
+    {
+        MostrelLog::write (tag, "another workstation brought the database to the current version");
+        showMessage (3, TRANS ("Database update"), TRANS ("UPGRADE_Info_DoneElsewhere"));
     }
 
     auto levelText = storedNumber (database, "dbmanteinance");
@@ -149,13 +174,7 @@ bool DatabaseUpgradeAtStartup::run (MySQLtoXml& database, const Backup& backup, 
         return true;
     }
 
-    const auto due = whatIsDue (lock, "dbmanteinance", UpgradeCatalogue::currentLevel);
-    if (due == Due::doneElsewhere)
-    {
-        MostrelLog::write (tag, "another workstation brought the data to the current manteinance level");
-        return true;
-    }
-    if (due == Due::stepsHere && !upgraded && !backupDeclined)
+    if (!upgraded && !backupDeclined)
     {
         showMessage (3, TRANS ("Database manteinance"), TRANS ("ERROR.MAIN.005"));
         if (offerBackup (backup, TRANS ("Database manteinance")) == BackupChoice::failedStop)

@@ -17,12 +17,16 @@ class UpgradeRunLock;
     all before any backup is offered; an older one is announced, a backup is
     offered and the upgrade runs behind its progress window.
 
-    Workstations sharing the database: start-up takes the database's run lock
-    (DatabaseRunLock) before it offers a backup and holds it through both
-    runs. When another workstation's run holds it, no backup is offered (no
-    step will run here): the run waits behind its window, saying so, and
-    finds the database where the other left it. A level below 0 is named as
-    an error and no maintenance runs. The
+    Workstations sharing the database: when anything is due, start-up takes
+    the database's maintenance lock (DatabaseRunLock, which restores take
+    too) before it reads the numbers it decides on and before it offers a
+    backup, and holds it through both runs. While another workstation holds
+    it, start-up waits behind a window saying so; then it reads the numbers
+    again and decides as though it had been first: steps still due are
+    announced and a backup is offered here too, so that another user's
+    refusal never lets this one's run go ahead unasked, and a database the
+    other brought forward is said to be so. A level below 0 is named as an
+    error and no maintenance runs; a level stored as NULL is level 0. The
     level: a missing row is created at level 0; an older level runs the
     maintenance behind its window, with its own backup offer unless the upgrade
     completed just before or the user declined the backup then.

@@ -346,7 +346,8 @@ CompanyRecord StartUp::loadCompany (MySQLtoXml& database, juce::StringArray* mis
     if (id > 1)
         company = CompanyRecord::load (database, id);
 
-    if (company.id < 2)
+    // A partner without a name is no company the program can put on a document.
+    if (company.id < 2 || company.facts.ime.trim().isEmpty())
     {
         company = {};
         refuse (missing, NEEDS_TRANS ("ERROR.MAIN.008"));

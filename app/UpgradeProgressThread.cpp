@@ -33,7 +33,8 @@ void UpgradeProgressThread::threadComplete (bool)
     switch (outcome.load())
     {
         case UpgradeRun::Outcome::completed:
-            showMessage (3, title, juce::translate (texts.completed));
+            if (texts.completed != nullptr)
+                showMessage (3, title, juce::translate (texts.completed));
             break;
         case UpgradeRun::Outcome::cancelled:
             showMessage (2, title, juce::translate (texts.cancelled));

@@ -23,7 +23,7 @@ public:
     struct Texts
     {
         const char* title;
-        const char* completed;
+        const char* completed; ///< null: no box (the caller goes on)
         const char* cancelled;
         const char* failed;
         bool boxWhenCannotUpgrade; ///< false: the run has already said so

@@ -125,6 +125,9 @@ juce::String DatabaseDump::checkDumpFile (const juce::File& source)
     juce::String firstLine;
     while (!in.isExhausted() && firstLine.isEmpty())
         firstLine = in.readNextLine().trim();
+    // An editor that saved the file again may have put a byte-order mark first.
+    if (firstLine.startsWithChar ((juce::juce_wchar) 0xfeff))
+        firstLine = firstLine.substring (1).trim();
 
     if (!(firstLine.startsWith ("-- Mostrel dump") || firstLine.startsWith ("-- MySQL dump")
           || firstLine.startsWith ("-- MariaDB dump") || firstLine.startsWith ("/*M!999999")))

@@ -23,6 +23,10 @@ namespace
     constexpr const char* scratchMark = "Mostrel restore: the tables being loaded";
     constexpr const char* asideMark = "Mostrel restore: the tables being replaced";
 
+    // How long the clean-up waits for the lock it needs again: the server
+    // ends the load's connection only once its last statement has ended.
+    constexpr int cleanUpWaitSeconds = 10;
+
     /** Reads a file line by line as raw bytes, in large blocks; a line ends at a
         line feed only (a carriage return before it stays in the line, as every
         other byte does). A line longer than the limit is not read into memory:
@@ -253,7 +257,7 @@ struct DatabaseRestore::Rows
 DatabaseRestore::DatabaseRestore (const juce::String& databaseName)
     : live (databaseName), scratch (databaseName + "_restore"), aside (databaseName + "_previous"),
       db (std::make_unique<Connection>()), rows (std::make_unique<Rows>()),
-      lock (std::make_unique<ServerLock> ("restore", databaseName))
+      lock (std::make_unique<ServerLock> (*db, databaseName))
 {
     MostrelLog::write (tag, "imamo objekt");
     if (db->connectForRestore())
@@ -344,16 +348,24 @@ std::optional<juce::StringArray> DatabaseRestore::tablesOf (const juce::String& 
     return names;
 }
 
+bool DatabaseRestore::sameDatabase (const juce::String& catalogueName, const juce::String& ours) const
+{
+    return serverFolds ? catalogueName.equalsIgnoreCase (ours) : catalogueName == ours;
+}
+
 bool DatabaseRestore::takeRestoreLock()
 {
     // At once or not at all: a restore that waited would replace what the
     // other one has just restored, which its user did not ask for.
     const auto got = lock->take (0);
     if (got == ServerLock::Result::taken)
+    {
+        serverFolds = ServerLock::serverFoldsNames (*db);
         return true;
+    }
     if (got == ServerLock::Result::busy)
     {
-        MostrelLog::write (tag, "ERROR: another restore of " + live + " is running, nothing was touched");
+        MostrelLog::write (tag, "ERROR: another restore or upgrade of " + live + " is running, nothing was touched");
         return fail (TRANS ("Restore_Error_AnotherRestore"));
     }
     MostrelLog::write (tag, "ERROR: the restore's lock could not be asked for");
@@ -370,18 +382,22 @@ bool DatabaseRestore::holdsRestoreLock()
 
 bool DatabaseRestore::scratchHoldsWhatTheFileCreated (const juce::StringArray& restored)
 {
-    std::set<std::string> found;
+    // The file's names as the server stores them: folded where it folds.
+    const auto stored = [this] (const juce::String& t) { return (serverFolds ? t.toLowerCase() : t).toStdString(); };
+    std::set<std::string> found, created;
     for (auto& t : restored)
-        found.insert (t.toStdString());
-    if (found == createdByFile)
+        found.insert (stored (t));
+    for (auto& t : createdByFile)
+        created.insert (stored (juce::String::fromUTF8 (t.c_str())));
+    if (found == created)
         return true;
 
     juce::StringArray missing, extra;
-    for (auto& t : createdByFile)
+    for (auto& t : created)
         if (found.count (t) == 0)
             missing.add (juce::String::fromUTF8 (t.c_str()));
     for (auto& t : found)
-        if (createdByFile.count (t) == 0)
+        if (created.count (t) == 0)
             extra.add (juce::String::fromUTF8 (t.c_str()));
     MostrelLog::write (tag, "ERROR: the tables in " + scratch
                                 + " are not those the file created (missing: " + missing.joinIntoString (", ")
@@ -404,37 +420,58 @@ bool DatabaseRestore::removeLeftOvers()
         return failStatement ("looking for " + scratch);
 
     // A scratch database of the restore's own holds only what a file put there;
-    // an aside one may hold the earlier tables (a restore cut off during its
-    // rename) and goes only when empty. One without the mark may hold anyone's
-    // data: never dropped.
-    juce::StringArray leftBehind;
+    // an aside one may hold the earlier tables: it goes when empty, or when
+    // the scratch database holds no table (the swap is one rename that moves
+    // every restored table or none, so the earlier restore's swap went through
+    // and only its clean-up was cut off). One without the mark may hold
+    // anyone's data: never dropped.
+    struct Found
+    {
+        juce::String name, mark;
+    };
+    std::vector<Found> found;
     if (auto* rows = tree->getChildByName ("DATA"))
         for (auto* row : rows->getChildIterator())
+            found.push_back ({row->getStringAttribute ("name"), row->getStringAttribute ("mark")});
+
+    juce::StringArray leftBehind;
+    bool scratchHoldsTables = false;
+    for (auto& f : found)
+    {
+        if (sameDatabase (f.name, scratch) && f.mark == scratchMark)
         {
-            const auto name = row->getStringAttribute ("name"), mark = row->getStringAttribute ("mark");
-            if (name == scratch && mark == scratchMark)
-            {
-                leftBehind.add (name);
-                continue;
-            }
-            if (name == aside && mark == asideMark)
-            {
-                const auto kept = tablesOf (aside);
-                if (!kept)
-                    return false;
-                if (kept->isEmpty())
-                {
-                    leftBehind.add (name);
-                    continue;
-                }
-                MostrelLog::write (tag, "ERROR: the database " + name
-                                            + " left by an earlier restore may hold the earlier tables, the restore "
-                                              "leaves it alone");
-                return fail (TRANS ("Restore_Error_SwapUnknown") + " " + name);
-            }
-            MostrelLog::write (tag, "ERROR: the database " + name + " exists already, the restore leaves it alone");
-            return fail (TRANS ("Restore_Error_DatabaseExists") + " " + name);
+            const auto loaded = tablesOf (scratch);
+            if (!loaded)
+                return false;
+            scratchHoldsTables = !loaded->isEmpty();
+            leftBehind.add (scratch);
+            continue;
         }
+        if (sameDatabase (f.name, aside) && f.mark == asideMark)
+            continue;
+        MostrelLog::write (tag, "ERROR: the database " + f.name + " exists already, the restore leaves it alone");
+        return fail (TRANS ("Restore_Error_DatabaseExists") + " " + f.name);
+    }
+    for (auto& f : found)
+    {
+        if (!sameDatabase (f.name, aside))
+            continue;
+        const auto kept = tablesOf (aside);
+        if (!kept)
+            return false;
+        if (!kept->isEmpty() && scratchHoldsTables)
+        {
+            MostrelLog::write (tag, "ERROR: the database " + f.name
+                                        + " left by an earlier restore may hold the earlier tables, the restore "
+                                          "leaves it alone");
+            return fail (TRANS ("Restore_Error_SwapUnknown") + " " + f.name);
+        }
+        if (!kept->isEmpty())
+            MostrelLog::write (tag, "the database " + f.name + " holds the tables an earlier restore replaced ("
+                                        + kept->joinIntoString (", ")
+                                        + "); that restore's swap went through, its clean-up is finished now");
+        leftBehind.add (aside);
+    }
 
     for (auto& name : leftBehind)
     {
@@ -612,6 +649,7 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
 
     MostrelLog::write (tag, "loading the file into " + scratch);
     DumpStatementCheck check (mysql_get_server_version (db->getConnection()));
+    check.setNamesFold (serverFolds);
     const bool bulkRows = [this]
     {
         // A MariaDB server that takes arrays of parameters in one call.
@@ -652,6 +690,9 @@ bool DatabaseRestore::loadIntoScratch (const juce::File& source)
         ++lineNumber;
         if (got == LineReader::Result::tooLong)
             return tooLong (lineNumber);
+        // A byte-order mark that an editor put before the first line is no byte of it.
+        if (lineNumber == 1 && bytes.substr (0, 3) == "\xEF\xBB\xBF")
+            bytes.remove_prefix (3);
 
         // Bytes that are not UTF-8 text (binary columns written raw by another dump
         // tool) would be changed on the way to the server: refuse rather than corrupt.
@@ -822,7 +863,8 @@ bool DatabaseRestore::loadedTablesFitTheDatabase()
                     "WHERE TABLE_SCHEMA = '"
                         + MySQLtoXml::escapeString (scratch)
                         + "' AND REFERENCED_TABLE_NAME IS NOT NULL AND (BINARY REFERENCED_TABLE_SCHEMA <> BINARY '"
-                        + MySQLtoXml::escapeString (scratch) + "' OR BINARY REFERENCED_TABLE_NAME NOT IN " + inScratch
+                        + MySQLtoXml::escapeString (serverFolds ? scratch.toLowerCase() : scratch)
+                        + "' OR BINARY REFERENCED_TABLE_NAME NOT IN " + inScratch
                         + ") GROUP BY TABLE_NAME, CONSTRAINT_NAME ORDER BY 1",
                     "checking the foreign keys of " + scratch);
     if (!keys)
@@ -927,22 +969,34 @@ bool DatabaseRestore::cleanUp()
     // The session ends with its connection, and with the connection any lock
     // or transaction that the file's statements left: a table the file locked
     // would stop the drop (the server refuses DROP DATABASE to a session
-    // holding locks). The drops go on a fresh connection.
+    // holding locks). The maintenance lock goes with it, though only once the
+    // server has finished what the connection sent.
     awaitSent();
     closePrepared();
     if (session != nullptr)
         session->close();
     db->disconnectAll();
+    lock->release();
 
-    // Without the lock another restore may be using databases of these names.
-    if ((createdScratch || createdAside) && !lock->isHeld())
+    if (!createdScratch && !createdAside)
     {
-        MostrelLog::write (tag, "ERROR: the restore's lock was lost, its helper databases are left for the next one");
+        cleanedUpWhole = true;
+        return true;
+    }
+
+    // The drops go on a fresh connection that holds the lock again: while
+    // another restore or upgrade holds it, the helper databases may be in
+    // its use (it takes them for leftovers itself).
+    if (!db->connectForRestore() || lock->take (cleanUpWaitSeconds) != ServerLock::Result::taken)
+    {
+        MostrelLog::write (tag, "ERROR: the restore's lock could not be taken again, its helper databases are left "
+                                "for the next one");
         if (createdScratch)
             leftOver = scratch;
         if (createdAside)
             leftOver = leftOver.isEmpty() ? aside : leftOver + ", " + aside;
         lock->release();
+        db->disconnectAll();
         cleanedUpWhole = false;
         return false;
     }
@@ -962,8 +1016,8 @@ bool DatabaseRestore::cleanUp()
         else
             MostrelLog::write (tag, "ERROR: the previous tables are kept in " + aside);
     }
-    db->disconnectAll();
     lock->release();
+    db->disconnectAll();
 
     cleanedUpWhole = whole;
     return whole;

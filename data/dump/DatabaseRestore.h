@@ -34,20 +34,26 @@ class ServerLock;
 
     The scratch and aside databases carry the restore's mark (a comment of
     the database). One with the mark that an earlier restore left (cut off
-    before it could clean up) is removed, unless it may hold the earlier
-    tables; one without the mark is never dropped: the restore refuses and
-    names it. The ones this restore made are dropped by cleanUp() on a fresh
-    connection, so no lock or transaction of the file's statements stands in
-    the way (the aside one only once the swap went through, or when it holds
-    nothing). No row data is written to the log.
+    before it could clean up) is removed: a scratch one always, an aside one
+    when it is empty or when the scratch database holds no table (the
+    earlier swap then went through, and only its clean-up was cut off); one
+    without the mark is never dropped: the restore refuses and names it. The
+    ones this restore made are dropped by cleanUp() on a fresh connection, so
+    no lock or transaction of the file's statements stands in the way (the
+    aside one only once the swap went through, or when it holds nothing). No
+    row data is written to the log.
 
-    One restore of a database runs at a time, whichever workstation starts
-    it: a lock of the server named after the database (ServerLock, work
-    "restore") is held from the first step to the end of cleanUp(). A second
-    restore is refused at once; the helper databases are only removed or
-    moved while the lock is held, so no restore takes another's scratch
-    database for a leftover, and the swap moves in exactly the tables the
-    file created, as the scratch database's catalogue lists them.
+    One restore, upgrade or maintenance of a database runs at a time,
+    whichever workstation starts it: the database's maintenance lock
+    (ServerLock) is held on the connection that loads and swaps, so that it
+    stays taken until the server has finished the last statement even of a
+    restore whose workstation died, and again on the clean-up's connection.
+    A restore that finds the lock taken is refused at once; the helper
+    databases are only removed or moved while the lock is held, so no
+    restore takes another's scratch database for a leftover, and the swap
+    moves in exactly the tables the file created, as the scratch database's
+    catalogue lists them. Names are compared as the server compares them
+    (without regard to case on a server that folds them).
 
     Used on one thread; it blocks until each phase is done.
 */
@@ -110,6 +116,7 @@ private:
     bool failStatement (const juce::String& what);
     bool failSent();
     bool sessionIsIntact();
+    bool sameDatabase (const juce::String& catalogueName, const juce::String& ours) const;
     bool takeRestoreLock();
     bool holdsRestoreLock();
     bool scratchHoldsWhatTheFileCreated (const juce::StringArray& restored);
@@ -133,6 +140,7 @@ private:
     std::set<std::string> createdByFile;
     bool createdScratch = false, createdAside = false, loaded = false, swapped = false, outcomeUnknown = false;
     bool cleanedUp = false, cleanedUpWhole = false;
+    bool serverFolds = false; // the server compares database and table names without regard to case
     bool inFlight = false;
     int inFlightLine = 0, statements = 0, sentErrorCode = 0;
     juce::String sentError, inFlightTable;

@@ -133,7 +133,8 @@ DumpStatementCheck::Verdict DumpStatementCheck::checkTokens()
         const auto name = t.nameAt (at);
         if (dumpDatabase.isEmpty())
             dumpDatabase = name;
-        return name == dumpDatabase ? Verdict::skip : refuse (Refusal::notADumpStatement);
+        const bool same = namesFold ? name.equalsIgnoreCase (dumpDatabase) : name == dumpDatabase;
+        return same ? Verdict::skip : refuse (Refusal::notADumpStatement);
     }
 
     if (t.is (0, "SET"))

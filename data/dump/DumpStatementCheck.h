@@ -56,6 +56,10 @@ public:
         a version comment. */
     explicit DumpStatementCheck (unsigned long serverVersion = 100500);
 
+    /** Compares the file's database names without regard to case, as a
+        server that folds names (lower_case_table_names) does. */
+    void setNamesFold (bool fold) noexcept { namesFold = fold; }
+
     /** The verdict on one whole statement, ending in its ";", which begins at
         the line given (of the file, for getLineOfKeyOutside()). */
     Verdict check (std::string_view statement, int line = 0);
@@ -157,7 +161,7 @@ private:
     std::vector<Token> tokens;
     size_t startOffset = 0;
     Refusal refusal = Refusal::none;
-    bool locked = false, settingSkipped = false;
+    bool locked = false, settingSkipped = false, namesFold = false;
     juce::String dumpDatabase;
     int line = 0;
     std::set<std::string> created;

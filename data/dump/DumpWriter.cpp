@@ -488,6 +488,31 @@ bool DumpWriter::writeDefinition (const juce::String& t, juce::String& engine)
     return true;
 }
 
+bool DumpWriter::hasInvisibleColumns (const juce::String& t)
+{
+    // The rows are written without a column list, so an invisible column,
+    // which a plain SELECT leaves out, would come back with its default.
+    bool found = false;
+    if (auto* r = query (m,
+                         "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '"
+                             + MySQLtoXml::escapeString (dbName) + "' AND TABLE_NAME = '" + MySQLtoXml::escapeString (t)
+                             + "' AND EXTRA LIKE '%INVISIBLE%'",
+                         dumpTag))
+    {
+        if (MYSQL_ROW row = mysql_fetch_row (r))
+            found = row[0] != nullptr && juce::String (row[0]) != "0";
+        mysql_free_result (r);
+    }
+    else
+    {
+        fail ("the columns of " + t + " could not be read");
+    }
+    if (found)
+        MostrelLog::write (dumpTag, "ERROR: the table " + DatabaseDump::quotedName (t)
+                                        + " has invisible columns, which a restore would not get back");
+    return found;
+}
+
 bool DumpWriter::isRestorable (const juce::String& t, const juce::String& create)
 {
     // Read as its restore reads it: a system-versioned table, a sequence or
@@ -495,7 +520,7 @@ bool DumpWriter::isRestorable (const juce::String& t, const juce::String& create
     // other tables are still looked at so that the answer names them all.
     DumpStatementCheck check (mysql_get_server_version (m));
     const auto statement = (create.replace ("\r\n", "\n") + ";").toStdString();
-    if (check.check (statement) == DumpStatementCheck::Verdict::send)
+    if (check.check (statement) == DumpStatementCheck::Verdict::send && !hasInvisibleColumns (t))
         return true;
     MostrelLog::write (dumpTag,
                        "ERROR: the definition of " + DatabaseDump::quotedName (t) + " is not one a restore reads back");

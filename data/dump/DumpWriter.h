@@ -37,6 +37,7 @@ private:
     bool writeDefinition (const juce::String& table, juce::String& engine);
     void writeRows (const juce::String& table);
     void writeFoot (const juce::String& completed);
+    bool hasInvisibleColumns (const juce::String& table);
     bool isRestorable (const juce::String& table, const juce::String& create);
     juce::StringArray columnsMissingTheEmptyValue (const juce::String& table);
     void endSession();

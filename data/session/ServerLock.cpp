@@ -1,33 +1,47 @@
 #include "ServerLock.h"
-#include "data/session/BoundSession.h"
+#include "data/session/MySQLtoXml.h"
 #include "data/system/MostrelLog.h"
-#include "data/session/SQLtoXml.h"
 
 #include <openssl/sha.h>
 
 namespace
 {
     constexpr const char* lockTag = "ServerLock";
+    constexpr const char* prefix = "mostrel.maintenance.";
     constexpr int longestName = 64;
+
+    // A year: the longest the server takes, far past any run or question.
+    constexpr const char* keptWhileIdle = "SET SESSION wait_timeout=31536000";
 } // namespace
 
-juce::String ServerLock::lockName (const juce::String& work, const juce::String& databaseName)
+juce::String ServerLock::lockName (const juce::String& comparedName)
 {
-    const auto prefix = "mostrel." + work + ".";
-    const auto plain = prefix + databaseName;
+    const juce::String start (prefix);
+    const auto plain = start + comparedName;
     if ((int) plain.getNumBytesAsUTF8() <= longestName)
         return plain;
 
     // "#" never stands in a database name the program uses, so a digest never
     // meets a plain name.
     unsigned char bytes[SHA256_DIGEST_LENGTH];
-    SHA256 (reinterpret_cast<const unsigned char*> (databaseName.toRawUTF8()), databaseName.getNumBytesAsUTF8(), bytes);
+    SHA256 (reinterpret_cast<const unsigned char*> (comparedName.toRawUTF8()), comparedName.getNumBytesAsUTF8(), bytes);
     const auto digest = juce::String::toHexString (bytes, (int) sizeof (bytes), 0);
-    return prefix + "#" + digest.substring (0, longestName - (int) prefix.getNumBytesAsUTF8() - 1);
+    return start + "#" + digest.substring (0, longestName - (int) start.getNumBytesAsUTF8() - 1);
 }
 
-ServerLock::ServerLock (const juce::String& work, const juce::String& databaseName)
-    : name (lockName (work, databaseName)), db (std::make_unique<SQLtoXml>())
+bool ServerLock::serverFoldsNames (MySQLtoXml& database)
+{
+    juce::StringArray answer;
+    return database.sqlFetchFirstRow ("SELECT @@lower_case_table_names", answer) && answer.size() > 0
+           && answer[0].trim().isNotEmpty() && answer[0].trim() != "0";
+}
+
+juce::String ServerLock::comparedName (MySQLtoXml& database, const juce::String& databaseName)
+{
+    return serverFoldsNames (database) ? databaseName.toLowerCase() : databaseName;
+}
+
+ServerLock::ServerLock (MySQLtoXml& connection, const juce::String& database) : db (connection), databaseName (database)
 {
 }
 
@@ -36,76 +50,69 @@ ServerLock::~ServerLock()
     release();
 }
 
+juce::String ServerLock::nameFor()
+{
+    // Asked once the connection is open: the server decides how names compare.
+    if (name.isEmpty())
+        name = lockName (comparedName (db, databaseName));
+    return name;
+}
+
 ServerLock::Result ServerLock::take (int waitSeconds)
 {
     if (held && isHeld())
         return Result::taken;
     problem.clear();
+    held = false;
 
-    if (session == nullptr)
+    if (!db.isConnected())
     {
-        if (!db->connect (true))
-        {
-            problem = db->getLastError();
-            return Result::unreachable;
-        }
-        session = std::make_unique<BoundSession> (*db, "lock " + name);
-    }
-    if (!session->isIntact())
-    {
-        problem = db->getLastError();
+        problem = db.getLastError();
         return Result::unreachable;
     }
-
+    const auto lock = nameFor();
     juce::StringArray answer;
-    if (!db->sqlFetchFirstRow ("SELECT GET_LOCK('" + MySQLtoXml::escapeString (name) + "',"
-                                   + juce::String (juce::jmax (0, waitSeconds)) + ")",
-                               answer)
+    if (!db.sqlFetchFirstRow ("SELECT GET_LOCK('" + MySQLtoXml::escapeString (lock) + "',"
+                                  + juce::String (juce::jmax (0, waitSeconds)) + ")",
+                              answer)
         || answer.isEmpty() || answer[0].isEmpty())
     {
-        problem = db->getLastError();
-        MostrelLog::write (lockTag, "ERROR: the lock " + name + " could not be asked for");
+        problem = db.getLastError();
+        MostrelLog::write (lockTag, "ERROR: the lock " + lock + " could not be asked for");
         return Result::unreachable;
     }
-    held = answer[0] == "1";
-    if (held)
-        MostrelLog::write (lockTag, "holding the lock " + name);
-    return held ? Result::taken : Result::busy;
+    if (answer[0] != "1")
+        return Result::busy;
+
+    if (!db.sqlQueryNA (keptWhileIdle, false))
+    {
+        problem = db.getLastError();
+        MostrelLog::write (lockTag, "ERROR: the connection holding " + lock + " cannot be kept while idle");
+        return Result::unreachable;
+    }
+    held = true;
+    MostrelLog::write (lockTag, "holding the lock " + lock);
+    return Result::taken;
 }
 
 bool ServerLock::isHeld()
 {
-    if (!held || session == nullptr || !session->isIntact())
-        return false;
+    if (!held || !db.isConnected())
+        return held = false;
     juce::StringArray answer;
-    held = db->sqlFetchFirstRow ("SELECT IS_USED_LOCK('" + MySQLtoXml::escapeString (name) + "') = CONNECTION_ID()",
-                                 answer)
+    held = db.sqlFetchFirstRow ("SELECT IS_USED_LOCK('" + MySQLtoXml::escapeString (nameFor()) + "') = CONNECTION_ID()",
+                                answer)
            && answer.size() > 0 && answer[0] == "1";
     if (!held)
-        MostrelLog::write (lockTag, "ERROR: the lock " + name + " is no longer held");
+        MostrelLog::write (lockTag, "ERROR: the lock " + nameFor() + " is no longer held");
     return held;
 }
 
 void ServerLock::release()
 {
-    if (held && session != nullptr && session->isIntact())
-        db->sqlQueryNA ("DO RELEASE_LOCK('" + MySQLtoXml::escapeString (name) + "')", false);
+    if (held && db.isConnected())
+        db.sqlQueryNA ("DO RELEASE_LOCK('" + MySQLtoXml::escapeString (nameFor()) + "')", false);
     if (held)
-        MostrelLog::write (lockTag, "the lock " + name + " is let go");
+        MostrelLog::write (lockTag, "the lock " + nameFor() + " is let go");
     held = false;
-    if (session != nullptr)
-        session->close();
-    session.reset();
-    db->disconnectAll();
-}
-
-bool ServerLock::isHeldByAnyone (SQLtoXml& database, const juce::String& work, const juce::String& databaseName)
-{
-    juce::StringArray answer;
-    if (!database.sqlFetchFirstRow ("SELECT IS_USED_LOCK('" + MySQLtoXml::escapeString (lockName (work, databaseName))
-                                        + "') IS NOT NULL",
-                                    answer)
-        || answer.isEmpty())
-        return true;
-    return answer[0] != "0";
 }

@@ -2,30 +2,37 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
-
-class BoundSession;
-class SQLtoXml;
+class MySQLtoXml;
 
 /**
-    A lock that the database server holds for one kind of work on one
-    database ("restore", "upgrade"), so that of all the workstations sharing
-    the database only one does that work at a time (the server's GET_LOCK).
+    The lock that the database server holds for the maintenance of one
+    database (a restore, an upgrade or a data maintenance run), so that of all
+    the workstations sharing the database only one changes it that way at a
+    time (the server's GET_LOCK).
 
-    The lock lives on a connection of its own, opened without selecting a
-    database (the one the work is for may not exist yet) and bound for the
-    lock's whole life: nothing reconnects behind it, and the server lets the
-    lock go as soon as that connection ends, so a workstation cut off or
-    killed never leaves it behind. A lost connection means a lost lock, which
-    isHeld() tells.
+    The lock is held on the connection of the data object the work runs on.
+    The server ends a connection only once the statement it is carrying out
+    has ended, so a workstation that dies in the middle of a long statement
+    keeps the database closed to the others until the server has finished
+    that statement; a lock on an idle connection of its own would go the
+    moment the workstation died, with the statement still running. While the
+    lock is held the connection is not ended for being idle, whatever the
+    server's wait_timeout (a user may think long over a question asked under
+    the lock). A lost connection means a lost lock, which isHeld() tells.
 
-    Used on one thread.
+    The name comes from the database's name as the server compares database
+    names: folded to lower case on a server that folds them
+    (lower_case_table_names), so that two workstations spelling the name
+    differently take the same lock.
+
+    Used on the thread that uses the data object.
 */
 class ServerLock
 {
 public:
-    /** Names the lock after the work and the database; connects nothing yet. */
-    ServerLock (const juce::String& work, const juce::String& databaseName);
+    /** The lock of the named database, to be held on the connection of the
+        given data object, which must outlive it. Sends nothing yet. */
+    ServerLock (MySQLtoXml& connection, const juce::String& databaseName);
 
     /** Lets the lock go (see release()). */
     ~ServerLock();
@@ -37,36 +44,42 @@ public:
         unreachable ///< no connection, or the server refused the request
     };
 
-    /** Takes the lock, waiting up to the given seconds (0: only when it is
-        free now) while another connection holds it. Taking it again while
-        held returns taken. */
+    /** Takes the lock on the data object's connection (connected by the
+        work), waiting up to the given seconds (0: only when it is free now)
+        while another connection holds it. Taking it again while held returns
+        taken. */
     Result take (int waitSeconds = 0);
 
-    /** True while this object's connection is open and the server says the
-        lock is held by it. Asks the server. */
+    /** True while the data object's connection is open and the server says
+        the lock is held by it. Asks the server. */
     bool isHeld();
 
-    /** Lets the lock go and closes its connection. */
+    /** Lets the lock go when the connection is still open; the connection
+        itself stays open. */
     void release();
 
-    /** Whether any connection of the server holds the lock of that work on
-        that database, asked through the given data object; true as well when
-        the server cannot tell (so that nothing is taken for abandoned that
-        may be in use). */
-    static bool isHeldByAnyone (SQLtoXml& database, const juce::String& work, const juce::String& databaseName);
+    /** The lock's name on the server for a database name as the server
+        compares it: the name, or a digest of it where the whole would not
+        fit the server's 64 characters. */
+    static juce::String lockName (const juce::String& comparedName);
 
-    /** The lock's name on the server: the work and the database name, or a
-        digest of the database name where both would not fit the server's 64
-        characters. */
-    static juce::String lockName (const juce::String& work, const juce::String& databaseName);
+    /** The database name as the server connected to by the data object
+        compares database names: folded to lower case where the server folds
+        them, else as given. */
+    static juce::String comparedName (MySQLtoXml& database, const juce::String& databaseName);
+
+    /** Whether that server compares database names without regard to case
+        (lower_case_table_names is not 0); false when it cannot tell. */
+    static bool serverFoldsNames (MySQLtoXml& database);
 
     /** Why take() failed, from the server (empty after busy). */
     const juce::String& getProblem() const noexcept { return problem; }
 
 private:
-    juce::String name, problem;
-    std::unique_ptr<SQLtoXml> db;
-    std::unique_ptr<BoundSession> session; // ends before the data object
+    juce::String nameFor();
+
+    MySQLtoXml& db;
+    juce::String databaseName, name, problem;
     bool held = false;
 
     JUCE_DECLARE_NON_COPYABLE (ServerLock)

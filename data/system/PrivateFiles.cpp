@@ -100,6 +100,54 @@ namespace
                                        + "); it is not followed");
         return juce::Result::ok();
     }
+    /** The folder with every link on its way followed, each only where no
+        one but the user or the system could have put it there or changed it
+        (a link one folder above a file may lead its write anywhere, as one
+        at the file itself may). A folder not there yet ends the walk. */
+    juce::Result resolveFolders (const juce::File& folder, juce::File& resolved)
+    {
+        auto parts = juce::StringArray::fromTokens (folder.getFullPathName(), "/", "");
+        parts.removeEmptyStrings();
+        auto current = juce::File ("/");
+        int links = 0;
+        for (int i = 0; i < parts.size(); ++i)
+        {
+            const auto next = current.getChildFile (parts[i]);
+            const auto path = next.getFullPathName();
+            struct stat info = {};
+            if (::lstat (path.toRawUTF8(), &info) != 0 || !S_ISLNK (info.st_mode))
+            {
+                current = next;
+                continue;
+            }
+            if (++links > 40)
+                return juce::Result::fail (path + ": too many symbolic links");
+            struct stat above = {};
+            const bool trusted = (info.st_uid == ::geteuid() || info.st_uid == 0)
+                                 && ::stat (current.getFullPathName().toRawUTF8(), &above) == 0
+                                 && (above.st_uid == ::geteuid() || above.st_uid == 0)
+                                 && (above.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+            if (!trusted)
+                return juce::Result::fail (path
+                                           + " is a symbolic link that another user could have put there or "
+                                             "changed; it is not followed");
+            char named[4096];
+            const auto length = ::readlink (path.toRawUTF8(), named, sizeof (named) - 1);
+            if (length < 0)
+                return juce::Result::fail (path + ": " + describe (errno));
+            // The walk starts again on the link's target, whose own folders may be links.
+            auto rest = juce::StringArray::fromTokens (
+                current.getChildFile (juce::String::fromUTF8 (named, (int) length)).getFullPathName(), "/", "");
+            rest.removeEmptyStrings();
+            for (int j = i + 1; j < parts.size(); ++j)
+                rest.add (parts[j]);
+            parts = rest;
+            current = juce::File ("/");
+            i = -1;
+        }
+        resolved = current;
+        return juce::Result::ok();
+    }
 } // namespace
 
 juce::Result PrivateFiles::makeFolder (const juce::File& folder)
@@ -206,6 +254,11 @@ juce::Result PrivateFiles::resolveTarget (const juce::File& file, juce::File& ta
     auto current = file;
     for (int links = 0;; ++links)
     {
+        juce::File folder;
+        if (const auto walked = resolveFolders (current.getParentDirectory(), folder); walked.failed())
+            return juce::Result::fail ("cannot write " + file.getFullPathName() + ": " + walked.getErrorMessage());
+        current = folder.getChildFile (current.getFileName());
+
         const auto path = current.getFullPathName();
         struct stat info = {};
         if (::lstat (path.toRawUTF8(), &info) != 0)

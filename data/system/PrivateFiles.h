@@ -52,7 +52,9 @@ public:
         symbolic links name at the end; a failure for anything there but a
         regular file or nothing (a device, FIFO, socket or folder), and for a
         link that belongs to another user or stands in a folder that others
-        (its group included) can write, naming the link. */
+        (its group included) can write, naming the link. Every folder on the
+        way is walked as well: a link among them is followed only when it
+        is the user's or the system's, in a folder no one else can write. */
     static juce::Result resolveTarget (const juce::File& file, juce::File& target);
 
     /** The text, as UTF-8, made the whole contents of the file as above. */

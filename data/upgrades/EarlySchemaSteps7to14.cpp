@@ -52,6 +52,9 @@ namespace
     /** The company's country is a number column: a missing setting is country 0,
         as the server made of the empty text before steps ran in strict mode. */
     const char* const countrySetting = "b_drzava";
+
+    /** The partner id of the company itself, which the step writes. */
+    const char* const companyPartnerSetting = "b_podjetje";
 } // namespace
 
 juce::StringArray companySettingKeys()
@@ -84,6 +87,23 @@ bool update_from_7_to_8()
     step.send ("UPDATE opravilo SET active=1 WHERE id=23");
     step.send ("UPDATE hramba SET active=1");
 
+    // A company the settings name already and the database holds, with a
+    // name, stays the company: another run made it.
+    const auto& settings = SettingsStore::current();
+    if (const int named = settings.getIntValue (companyPartnerSetting, 0); named > 1)
+        if (step.firstValue ("SELECT id FROM stranka WHERE id=" + juce::String (named) + " AND TRIM(ime)<>''"))
+        {
+            step.log ("the company is partner " + juce::String (named) + " of the database already");
+            return step.finish();
+        }
+    // Without a name in the settings no partner is made: a nameless one would
+    // pass for a company, and start-up names the missing company instead.
+    if (settings.getValue (companyFields[0].setting).trim().isEmpty())
+    {
+        step.log ("no company name in this workstation's settings, no company partner is made");
+        return step.finish();
+    }
+
     // The company as a partner, made from its settings; a setting that does
     // not fit its column goes in shortened once the user agrees, or stops the
     // step naming it (UpgradeStep::fittingSetting).
@@ -101,7 +121,6 @@ bool update_from_7_to_8()
                 width = width == 0 ? widths[n] : juce::jmin (width, widths[n]);
         return width;
     };
-    const auto& settings = SettingsStore::current();
     juce::StringArray columns, values;
     const auto setting = [&settings, &step] (const char* key, int width)
     { return step.fittingSetting (key, settings.getValue (key), width).value_or (juce::String()); };
@@ -131,7 +150,7 @@ bool update_from_7_to_8()
     const int company = step.insertedId();
 
     // Only the id of a stored row is remembered.
-    return step.finishWithSettings ({{"b_podjetje", company}});
+    return step.finishWithSettings ({{companyPartnerSetting, company}});
 }
 
 bool update_from_8_to_9()

@@ -2,6 +2,7 @@
 
 #include "DatabaseRunLock.h"
 #include "UpgradeProgress.h"
+#include "UpgradeStep.h"
 
 #include "data/system/MostrelLog.h"
 
@@ -16,6 +17,14 @@ namespace
     {
         std::optional<int> number;
         UpgradeRun::Outcome otherwise = UpgradeRun::Outcome::failed;
+        UpgradeRunLock* lock = nullptr;
+    };
+
+    /** The steps of the run go on the connection holding its lock while it lives. */
+    struct StepsOnTheLock
+    {
+        explicit StepsOnTheLock (UpgradeRunLock& lock) { UpgradeStep::runOn (lock.connection()); }
+        ~StepsOnTheLock() { UpgradeStep::runOn (nullptr); }
     };
 
     Locked lockAndRead (UpgradeRunLock* given, std::unique_ptr<DatabaseRunLock>& own, UpgradeProgress& progress,
@@ -51,7 +60,7 @@ namespace
         const auto number = lock.storedNumber (row);
         if (!number)
             MostrelLog::write (tag, juce::String ("ERROR: the stored ") + row + " could not be read, no step ran");
-        return {number};
+        return {number, UpgradeRun::Outcome::failed, &lock};
     }
 } // namespace
 
@@ -103,6 +112,7 @@ UpgradeRun::Outcome UpgradeRun::upgrade (int readVersion, UpgradeProgress& progr
 
     if (version < target)
     {
+        const StepsOnTheLock onTheLock (*locked.lock);
         const int last = version < lastVersionOfOldSchema ? lastVersionOfOldSchema : target;
         int done = 0;
 
@@ -171,6 +181,7 @@ UpgradeRun::Outcome UpgradeRun::maintain (int readLevel, UpgradeProgress& progre
         return Outcome::outOfRange;
     }
 
+    const StepsOnTheLock onTheLock (*locked.lock);
     for (int from = level; from < target; ++from)
     {
         const auto step = steps (from);

@@ -4,12 +4,15 @@
 
 #include <optional>
 
+class SQLtoXml;
+
 /**
     What an upgrade or maintenance run needs so that, of all the
     workstations that share the database, one runs at a time: a lock the run
-    holds from before its first step to its end, and the number the database
+    holds from before its first step to its end, the number the database
     stores, read while the lock is held (another workstation may have moved
-    it while this one waited).
+    it while this one waited), and the connection holding the lock, on which
+    the steps run.
 
     DatabaseRunLock is the database's own; tests give a run a stand-in.
     Used on one thread at a time.
@@ -32,4 +35,9 @@ public:
     /** The number stored in the settings row ("dbversion", "dbmanteinance")
         now; nullopt when it cannot be read or is no number. */
     virtual std::optional<int> storedNumber (const char* row) = 0;
+
+    /** The data object whose connection holds the lock, for the steps to run
+        on (see UpgradeStep::runOn); null when the steps connect for
+        themselves. */
+    virtual SQLtoXml* connection() { return nullptr; }
 };

@@ -30,24 +30,45 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    thread_local SQLtoXml* runConnection = nullptr;
+} // namespace
+
+void UpgradeStep::runOn (SQLtoXml* connection)
+{
+    runConnection = connection;
+}
+
 UpgradeStep::UpgradeStep (const char* stepTag, Kind stepKind, int from)
-    : tag (stepTag), kind (stepKind), fromNumber (from), data (std::make_unique<SQLtoXml>())
+    : tag (stepTag), kind (stepKind), fromNumber (from), data (runConnection)
 {
     if (kind == Kind::schema)
         MostrelLog::writeFormatted (tag, "Updating database from v.%d to v.%d", fromNumber, fromNumber + 1);
     else
         MostrelLog::writeFormatted (tag, "Manteinance of database from v.%d to v.%d", fromNumber, fromNumber + 1);
 
-    session = std::make_unique<BoundSession> (*data, tag);
-    if (!session->isIntact())
+    if (data == nullptr)
     {
-        stop ("ERROR: no connection to the database");
+        ownData = std::make_unique<SQLtoXml>();
+        data = ownData.get();
+        session = std::make_unique<BoundSession> (*data, tag);
+        if (!session->isIntact())
+        {
+            stop ("ERROR: no connection to the database");
+            return;
+        }
+    }
+    else if (!data->isConnected())
+    {
+        stop ("ERROR: the connection holding the database's lock is lost");
         return;
     }
 
     // A narrowed column must stop the step where a stored value does not fit,
-    // not cut the value; the steps join texts with "||".
-    send ("SET SESSION sql_mode='PIPES_AS_CONCAT,STRICT_TRANS_TABLES'");
+    // not cut the value; the steps join texts with "||". On the run's
+    // connection an earlier step may have switched the key checks off.
+    send ("SET SESSION sql_mode='PIPES_AS_CONCAT,STRICT_TRANS_TABLES', SESSION FOREIGN_KEY_CHECKS=1");
 
     // A step runs only on the database at its own start number: one called
     // after another workstation moved the number on would do its work twice.
@@ -59,10 +80,16 @@ const char* UpgradeStep::numberRow() const noexcept
     return kind == Kind::schema ? "dbversion" : "dbmanteinance";
 }
 
+juce::String UpgradeStep::numberValue() const
+{
+    return kind == Kind::schema ? "val_i" : "COALESCE(val_i,0)";
+}
+
 bool UpgradeStep::checkStoredNumber (const char* suffix)
 {
-    const auto stored =
-        firstValue ("SELECT val_i FROM settings WHERE ime='" + juce::String (numberRow()) + "'" + suffix);
+    // A level never stored (NULL) is level 0.
+    const auto stored = firstValue ("SELECT " + numberValue() + " FROM settings WHERE ime='"
+                                    + juce::String (numberRow()) + "'" + suffix);
     if (stopped)
         return false;
     if (stored && stored->trim() == juce::String (fromNumber))
@@ -73,6 +100,10 @@ bool UpgradeStep::checkStoredNumber (const char* suffix)
 
 UpgradeStep::~UpgradeStep()
 {
+    // On the run's connection the server rolls back what a stopped step left
+    // open only when the connection ends; the run ends with the step.
+    if (stopped && ownData == nullptr && data != nullptr)
+        data->disconnectAll();
     session.reset();
 }
 
@@ -319,8 +350,8 @@ bool UpgradeStep::finish()
 {
     // Read again in the step's transaction, the row held until the commit.
     checkStoredNumber (" FOR UPDATE");
-    send ("UPDATE settings SET val_i=" + juce::String (fromNumber + 1) + " WHERE ime='" + numberRow()
-          + "' AND val_i=" + juce::String (fromNumber));
+    send ("UPDATE settings SET val_i=" + juce::String (fromNumber + 1) + " WHERE ime='" + numberRow() + "' AND "
+          + numberValue() + "=" + juce::String (fromNumber));
     send ("COMMIT");
 
     if (stopped)

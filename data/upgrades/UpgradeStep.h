@@ -35,7 +35,12 @@ class SQLtoXml;
     lost connection stops the step like a refused statement (nothing
     reconnects under its transaction and settings), and a stored value that
     does not fit a changed column stops it instead of being cut, with a log
-    line naming the table and column.
+    line naming the table and column. Inside a run the step runs on the
+    connection that holds the database's maintenance lock (runOn), so that
+    the lock is only let go once the server has finished the step's last
+    statement, even when the workstation died under it; a step that stops
+    there ends that connection, and with it the run's lock, as the server
+    rolls back what the step had not committed.
 
     Created, used and destroyed on one thread (the run's worker thread).
 */
@@ -153,6 +158,11 @@ public:
 
     bool hasStopped() const noexcept { return stopped; }
 
+    /** Makes the steps made on the calling thread from now on run on the
+        given data object's connection (the one holding the run's lock),
+        bound to other work already; null: each step connects for itself. */
+    static void runOn (SQLtoXml* connection);
+
     /** Writes a line under the step's tag. */
     void log (const juce::String& text) const;
 
@@ -211,6 +221,7 @@ public:
 
 private:
     const char* numberRow() const noexcept;
+    juce::String numberValue() const;
     bool checkStoredNumber (const char* suffix = "");
     juce::StringArray columnsOf (const juce::String& table);
 
@@ -219,8 +230,9 @@ private:
     const char* tag;
     Kind kind;
     int fromNumber;
-    std::unique_ptr<SQLtoXml> data;
-    std::unique_ptr<BoundSession> session; // ends before the data object goes
+    std::unique_ptr<SQLtoXml> ownData;     // when the step connects for itself
+    SQLtoXml* data = nullptr;              // the connection the step runs on
+    std::unique_ptr<BoundSession> session; // on ownData, ends before it goes
     bool stopped = false;
 
     JUCE_DECLARE_NON_COPYABLE (UpgradeStep)

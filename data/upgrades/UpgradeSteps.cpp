@@ -2,6 +2,7 @@
 
 #include "UpgradeStep.h"
 
+#include "data/schema/DatabaseSchema.h"
 #include "data/values/PaymentReference.h"
 #include "data/settings/SettingsStore.h"
 
@@ -257,6 +258,36 @@ namespace
                + " FROM racun AS r WHERE r.glavna=glavna.id AND r." + column
                + " IS NOT NULL ORDER BY r.id LIMIT 1),datum) WHERE opravilo=" + juce::String (operation);
     }
+    /** A foreign key on one column that points at the journal's id. */
+    struct JournalKey
+    {
+        juce::String table, name, column;
+    };
+
+    /** The foreign keys that point at the journal in a new database, read
+        from its schema. */
+    std::vector<JournalKey> journalKeysOfANewDatabase()
+    {
+        std::vector<JournalKey> keys;
+        for (const auto& statement : DatabaseSchema::statements())
+        {
+            if (!statement.trimStart().startsWithIgnoreCase ("CREATE TABLE"))
+                continue;
+            const auto table = DatabaseSchema::tableNameOf (statement);
+            for (const auto& line : juce::StringArray::fromLines (statement))
+            {
+                const auto text = line.trim();
+                if (!text.startsWith ("CONSTRAINT `") || !text.contains ("REFERENCES `glavna` (`id`)"))
+                    continue;
+                const auto name =
+                    text.fromFirstOccurrenceOf ("`", false, false).upToFirstOccurrenceOf ("`", false, false);
+                const auto column = text.fromFirstOccurrenceOf ("FOREIGN KEY (`", false, false)
+                                        .upToFirstOccurrenceOf ("`", false, false);
+                keys.push_back ({table, name, column});
+            }
+        }
+        return keys;
+    }
 } // namespace
 
 //==============================================================================
@@ -480,30 +511,57 @@ bool update_from_36_to_37()
     step.send (createHost);
 
     // Every foreign key that points at the journal comes back under its old
-    // name on its old column, without a referential action.
-    auto constraints = step.fetch ("SELECT table_name,constraint_name,column_name,referenced_table_name,"
-                                   "referenced_column_name FROM information_schema.key_column_usage WHERE "
+    // name on its old column, without a referential action. The keys a new
+    // database has come back too where their table and column are there
+    // already: a run cut off between dropping a key and adding it again left
+    // it missing, and no list read from the database would name it.
+    auto constraints = step.fetch ("SELECT table_name,constraint_name,column_name FROM "
+                                   "information_schema.key_column_usage WHERE "
                                    "constraint_schema = database() AND referenced_table_name ='glavna' AND "
                                    "referenced_column_name ='id'");
     if (constraints == nullptr)
         return step.stop ("ERROR: ni dobilo constraints, posodobitev ni uspela");
 
-    for (auto* row : UpgradeStep::rowsOf (constraints.get()))
+    struct Found
     {
-        const auto table = row->getStringAttribute ("table_name");
-        const auto name = row->getStringAttribute ("constraint_name");
+        JournalKey key;
+        bool present;
+    };
+    std::vector<Found> keys;
+    for (auto* row : UpgradeStep::rowsOf (constraints.get()))
+        keys.push_back ({{row->getStringAttribute ("table_name"), row->getStringAttribute ("constraint_name"),
+                          row->getStringAttribute ("column_name")},
+                         true});
+    for (const auto& k : journalKeysOfANewDatabase())
+    {
+        const bool known = std::any_of (keys.begin(), keys.end(),
+                                        [&] (const Found& f)
+                                        {
+                                            return f.key.table.equalsIgnoreCase (k.table)
+                                                   && (f.key.name.equalsIgnoreCase (k.name)
+                                                       || f.key.column.equalsIgnoreCase (k.column));
+                                        });
+        if (!known && step.hasColumn (k.table, k.column))
+        {
+            step.log ("the key " + k.name + " of table " + k.table + " is missing, it is added again");
+            keys.push_back ({k, false});
+        }
+    }
+    if (step.hasStopped())
+        return step.finish();
 
-        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " DROP FOREIGN KEY "
-                        + UpgradeStep::identifier (name)))
-            return step.stop ("ERROR: brisanje constraint " + name + " v tabeli " + table
+    for (const auto& [key, present] : keys)
+    {
+        if (present
+            && !step.send ("ALTER TABLE " + UpgradeStep::identifier (key.table) + " DROP FOREIGN KEY "
+                           + UpgradeStep::identifier (key.name)))
+            return step.stop ("ERROR: brisanje constraint " + key.name + " v tabeli " + key.table
                               + " ni uspelo! Prekinimo posodabljanje");
 
-        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (table) + " ADD CONSTRAINT "
-                        + UpgradeStep::identifier (name) + " FOREIGN KEY ("
-                        + UpgradeStep::identifier (row->getStringAttribute ("column_name")) + ") REFERENCES "
-                        + UpgradeStep::identifier (row->getStringAttribute ("referenced_table_name")) + "("
-                        + UpgradeStep::identifier (row->getStringAttribute ("referenced_column_name")) + ")"))
-            return step.stop ("ERROR: dodajanje constraint " + name + " v tabelo " + table
+        if (!step.send ("ALTER TABLE " + UpgradeStep::identifier (key.table) + " ADD CONSTRAINT "
+                        + UpgradeStep::identifier (key.name) + " FOREIGN KEY (" + UpgradeStep::identifier (key.column)
+                        + ") REFERENCES `glavna`(`id`)"))
+            return step.stop ("ERROR: dodajanje constraint " + key.name + " v tabelo " + key.table
                               + " ni uspelo! Prekinimo posodabljanje");
     }
 

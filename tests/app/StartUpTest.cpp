@@ -320,6 +320,17 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
         EXPECT_EQ (company.id, -1);
     }
 
+    // A partner without a name is no company either.
+    db.exec ("INSERT INTO stranka(ime,drzava,tipstranke) VALUES('',185,1)");
+    settings().setValue (BankSettingKeys::bPodjetje, std::stoi (db.value ("SELECT MAX(id) FROM stranka")));
+    {
+        ScriptedDialogs dialogs;
+        CompanyRecord company;
+        ASSERT_TRUE (StartUp::checkDatabase (company));
+        EXPECT_EQ (countShown (dialogs, TRANS ("ERROR.MAIN.008")), 1);
+        EXPECT_EQ (company.id, -1);
+    }
+
     // No user at all.
     db.exec ("UPDATE stranka SET tipstranke=8");
     {

@@ -181,6 +181,30 @@ TEST (DatabaseDumpTest, roundTripKeepsEveryDefinitionAndValue)
     file.deleteFile();
 }
 
+// An editor that saves a backup again may put a UTF-8 byte-order mark before
+// its first line; the mark is no part of the dump, which restores as it was.
+TEST (DatabaseDumpTest, aByteOrderMarkBeforeTheFirstLineIsSkipped)
+{
+    TestDatabase source;
+    fillOddities (source);
+    const auto before = snapshot (source, source.getName());
+    const auto file = tempFile ("marked.db");
+    ASSERT_TRUE (backup (file));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    juce::MemoryOutputStream marked;
+    marked.write ("\xEF\xBB\xBF", 3);
+    marked << bytes;
+    ASSERT_TRUE (file.replaceWithData (marked.getData(), marked.getDataSize()));
+
+    TestDatabase target (TestDatabase::Contents::empty);
+    EXPECT_EQ (DatabaseDump::checkDumpFile (file), "");
+    juce::String problem;
+    ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
+    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    file.deleteFile();
+}
+
 TEST (DatabaseDumpTest, ourDumpLoadsWithTheClientAndTheirsWithOurRestore)
 {
     TestDatabase source;
@@ -805,6 +829,23 @@ TEST (DatabaseDumpTest, aTextOverSeveralLinesKeepsEveryByte)
     file.deleteFile();
 }
 
+// The file's CREATE DATABASE and USE name one database as the server that
+// restores compares names: a server that folds them takes "MostrelDB" and
+// "mostreldb" for one, a server that keeps case for two.
+TEST (DatabaseDumpTest, theStatementCheckComparesDatabaseNamesAsTheServerDoes)
+{
+    for (const bool fold : {true, false})
+    {
+        SCOPED_TRACE (fold ? "names fold" : "names keep their case");
+        DumpStatementCheck check;
+        check.setNamesFold (fold);
+        EXPECT_EQ (check.check ("CREATE DATABASE /*!32312 IF NOT EXISTS*/ `mostreldb`;"),
+                   DumpStatementCheck::Verdict::skip);
+        EXPECT_EQ (check.check ("USE `MostrelDB`;"),
+                   fold ? DumpStatementCheck::Verdict::skip : DumpStatementCheck::Verdict::refuse);
+    }
+}
+
 // The check reads quoted text as data, takes the code in a version comment
 // as the server runs it, and one statement is all it may hold.
 TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
@@ -1425,6 +1466,11 @@ TEST (DatabaseDumpTest, aBackupIsOkOnlyWhenItsFileRestores)
          "Backup_Error_Unrestorable versioned",
          ""},
         {"a sequence", {"CREATE SEQUENCE numbers"}, "Backup_Error_Unrestorable numbers", ""},
+        {"an invisible column",
+         {"CREATE TABLE hidden (id INT PRIMARY KEY, secret INT INVISIBLE) ENGINE=InnoDB",
+          "INSERT INTO hidden (id, secret) VALUES (1, 42)"},
+         "Backup_Error_Unrestorable hidden",
+         ""},
         {"an empty value its enum does not list",
          {"CREATE TABLE kinds (id INT PRIMARY KEY, e ENUM('red','white')) ENGINE=InnoDB", "SET SESSION sql_mode=''",
           "INSERT INTO kinds VALUES (1, 'red'), (2, 'rose')"},
@@ -1644,10 +1690,11 @@ TEST (DatabaseDumpTest, theSwapRefusesAScratchDatabaseThatDiffersFromTheFile)
     file.deleteFile();
 }
 
-// The restore's lock dies with its connection: a restore whose lock
-// connection is gone moves nothing in and removes no helper database (another
-// restore may be using them by now); the next restore takes them for
-// leftovers and goes through.
+// The maintenance lock is held on the restore's own connection: a restore
+// whose connection is killed moves nothing in; its clean-up takes the lock
+// again on a fresh connection and removes its helper databases, or, while
+// another workstation holds the lock, leaves them to the next restore, which
+// takes them for leftovers and goes through.
 TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
 {
     TestDatabase source (TestDatabase::Contents::empty);
@@ -1657,27 +1704,108 @@ TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
     const auto file = tempFile ("lost-lock.db");
     ASSERT_TRUE (backup (file));
 
+    for (const bool anotherHoldsTheLock : {false, true})
+    {
+        SCOPED_TRACE (anotherHoldsTheLock ? "another holds the lock at the clean-up" : "the lock is free again");
+        TestDatabase target (TestDatabase::Contents::empty);
+        target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+        target.exec ("INSERT INTO note VALUES (1, 'live')");
+        const auto live = target.getName();
+        const auto before = snapshot (target, live);
+        const auto lockName = "'mostrel.maintenance." + live + "'";
+        {
+            DatabaseRestore restoring{juce::String (live)};
+            ASSERT_TRUE (restoring.loadIntoScratch (file)) << restoring.getProblem();
+            const auto holder = target.value ("SELECT IS_USED_LOCK(" + lockName + ")");
+            ASSERT_FALSE (holder.empty());
+            ASSERT_EQ (holder,
+                       target.value ("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" + live + "_restore'"))
+                << "the lock is held on the connection that loads";
+            target.exec ("KILL " + holder);
+            if (anotherHoldsTheLock)
+            {
+                ASSERT_EQ (target.value ("SELECT GET_LOCK(" + lockName + ", 5)"), "1");
+            }
+
+            EXPECT_FALSE (restoring.swapIntoPlace());
+            EXPECT_EQ (restoring.getProblem(), TRANS ("Restore_Error_ConnectionLost"));
+            EXPECT_EQ (restoring.cleanUp(), !anotherHoldsTheLock);
+            EXPECT_EQ (restoring.getLeftOver(), anotherHoldsTheLock ? juce::String (live + "_restore") : "");
+        }
+        EXPECT_SAME_DATABASE (snapshot (target, live), before)
+        target.exec ("DO RELEASE_LOCK(" + lockName + ")");
+
+        EXPECT_TRUE (DatabaseDump::restore (file));
+        EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+        EXPECT_EQ (leftovers (target), "");
+    }
+    file.deleteFile();
+}
+
+// A restore whose workstation dies while the server still carries out its
+// swap (here held up by another session's transaction): the database stays
+// closed to every other restore until the server has finished that swap, and
+// the next restore then finishes the clean-up the dead one left (its aside
+// database holds the replaced tables, its scratch database nothing) and goes
+// through.
+TEST (DatabaseDumpTest, aRestoreKilledDuringItsSwapKeepsTheDatabaseClosedUntilTheSwapEnds)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("INSERT INTO note VALUES (1, 'from the dead restore')");
+    const auto deadRows = snapshot (source, source.getName());
+    const auto deadFile = tempFile ("dead.db");
+    ASSERT_TRUE (backup (deadFile));
+    source.exec ("UPDATE note SET t='from the next restore'");
+    const auto nextRows = snapshot (source, source.getName());
+    const auto nextFile = tempFile ("next.db");
+    ASSERT_TRUE (backup (nextFile));
+
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     target.exec ("INSERT INTO note VALUES (1, 'live')");
     const auto live = target.getName();
-    const auto before = snapshot (target, live);
+    const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.maintenance." + live + "') IS NOT NULL";
+
+    // A transaction that read the live table holds the swap's rename (and nothing before it).
+    SQLtoXml holder;
+    ASSERT_TRUE (holder.sqlQueryNA ("START TRANSACTION"));
+    ASSERT_NE (holder.sqlFetch ("SELECT * FROM note"), nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
     {
-        DatabaseRestore restoring{juce::String (live)};
-        ASSERT_TRUE (restoring.loadIntoScratch (file)) << restoring.getProblem();
-        const auto holder = target.value ("SELECT IS_USED_LOCK('mostrel.restore." + live + "')");
-        ASSERT_FALSE (holder.empty());
-        target.exec ("KILL " + holder);
-
-        EXPECT_FALSE (restoring.swapIntoPlace());
-        EXPECT_EQ (restoring.getProblem(), TRANS ("Restore_Error_ConnectionLost"));
-        EXPECT_FALSE (restoring.cleanUp());
-        EXPECT_EQ (restoring.getLeftOver(), juce::String (live + "_restore"));
+        DatabaseDump::restore (deadFile);
+        ::_exit (0);
     }
-    EXPECT_SAME_DATABASE (snapshot (target, live), before)
+    const auto renaming = "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE%" + live
+                          + "%' AND STATE LIKE 'Waiting for %'";
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (target.value (renaming).empty() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    ASSERT_FALSE (target.value (renaming).empty());
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
 
-    EXPECT_TRUE (DatabaseDump::restore (file));
-    EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+    // The dead workstation's rename still waits on the server, and so the lock stays.
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (nextFile, &problem));
+    EXPECT_EQ (problem, TRANS ("Restore_Error_AnotherRestore"));
+    EXPECT_EQ (target.value (lockHeld), "1");
+
+    holder.sqlQueryNA ("COMMIT");
+    const auto gone = juce::Time::getMillisecondCounter() + 30000;
+    while (target.value (lockHeld) == "1" && juce::Time::getMillisecondCounter() < gone)
+        juce::Thread::sleep (10);
+    ASSERT_EQ (target.value (lockHeld), "0") << "the server ends the dead connection once its rename is done";
+    EXPECT_SAME_DATABASE (snapshot (target, live), deadRows)
+    ASSERT_TRUE (leftovers (target).contains (juce::String (live + "_previous"))) << leftovers (target);
+
+    LogCapture log;
+    EXPECT_TRUE (DatabaseDump::restore (nextFile, &problem)) << problem;
+    EXPECT_SAME_DATABASE (snapshot (target, live), nextRows)
     EXPECT_EQ (leftovers (target), "");
-    file.deleteFile();
+    EXPECT_TRUE (log.contains ("its clean-up is finished now")) << log.getText();
+    deadFile.deleteFile();
+    nextFile.deleteFile();
 }

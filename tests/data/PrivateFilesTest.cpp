@@ -312,6 +312,27 @@ TEST (PrivateFilesTest, aLinkIsFollowedOnlyWhenItIsTheUsersOwnInAFolderOnlyTheUs
         EXPECT_EQ (modeOf (c.folder), folderMode);
     }
 
+    // A link one folder above the file is walked as the file's own link is:
+    // the user's own in a folder only the user writes is followed, another
+    // user's in a folder like /tmp is refused, naming it.
+    {
+        const auto above = own.getChildFile ("kopije");
+        ASSERT_TRUE (mine.createSymbolicLink (above, true));
+        const auto written = PrivateFiles::writeFile (above.getChildFile ("nova.sql"), juce::String ("the dump"));
+        EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
+        EXPECT_EQ (mine.getChildFile ("nova.sql").loadFileAsString(), "the dump");
+    }
+    if (canPlant)
+    {
+        const auto above = shared.getChildFile ("kopije");
+        ASSERT_TRUE (mine.createSymbolicLink (above, true));
+        ASSERT_EQ (::lchown (above.getFullPathName().toRawUTF8(), other->pw_uid, other->pw_gid), 0);
+        const auto written = PrivateFiles::writeFile (above.getChildFile ("racuni.ods"), juce::String ("the dump"));
+        EXPECT_TRUE (written.failed());
+        EXPECT_TRUE (written.getErrorMessage().contains (above.getFullPathName())) << written.getErrorMessage();
+        EXPECT_EQ (victim.loadFileAsString(), "the user's own");
+    }
+
     // The program's own folder given as a link to a folder its group shares:
     // refused as that folder stands, and not narrowed through the link.
     const auto config = MostrelPaths::configFolder();

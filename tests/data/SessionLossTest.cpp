@@ -1,6 +1,7 @@
 #include "data/dump/DatabaseDump.h"
 #include "data/schema/DatabaseSchema.h"
 #include "data/session/SQLtoXml.h"
+#include "data/session/ServerLock.h"
 #include "data/upgrades/UpgradeStep.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
@@ -159,4 +160,23 @@ TEST (SessionLossTest, everySessionFailsWholeWhenItsConnectionIsKilled)
                    "0");
     }
     dumpFile.deleteFile();
+}
+
+// The maintenance lock outlives a short wait_timeout: a user may think long
+// over a question asked under it, and the connection that holds it must not
+// be ended for being idle meanwhile.
+TEST (SessionLossTest, theMaintenanceLockIsKeptThroughAnIdleWaitLongerThanTheServersTimeout)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    SQLtoXml connection;
+    ASSERT_TRUE (connection.connect());
+    ASSERT_TRUE (connection.sqlQueryNA ("SET SESSION wait_timeout=1"));
+    ServerLock lock (connection, juce::String (db.getName()));
+    ASSERT_EQ (lock.take (0), ServerLock::Result::taken);
+
+    juce::Thread::sleep (3000);
+    EXPECT_TRUE (lock.isHeld());
+    EXPECT_EQ (db.value ("SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NOT NULL"), "1");
+    lock.release();
+    EXPECT_EQ (db.value ("SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NULL"), "1");
 }

@@ -233,7 +233,7 @@ TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
         start (0);
         if (c.othersStartWhileTheFirstRuns)
         {
-            const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.upgrade." + db.getName() + "') IS NOT NULL";
+            const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NOT NULL";
             const auto end = juce::Time::getMillisecondCounter() + 30000;
             while (db.value (lockHeld) != "1" && juce::Time::getMillisecondCounter() < end)
                 juce::Thread::sleep (5);

@@ -261,7 +261,9 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
          {{"Vina d'Oro", "Breg",    "5",    "",          "Dol",       "8000",     "Novo mesto", "185",
            "a@b.si",     "vino.si", "07 1", "",          "07 2",      "041",      "0",          "0",
            "SI123",      "1",       "55",   "SI56 1910", "SI56 1910", "LJBASI2X", "1"}}},
-        {{}, {{"", "", "", "", "", "", "", "0", "", "", "", "", "", "", "0", "0", "", "0", "", "", "", "", "1"}}},
+        // No name: no partner, and start-up names the missing company.
+        {{{"b_ulica", "Breg"}}, {}},
+        {{}, {}},
     };
     const char* const keys[] = {"b_firma",
                                 "b_ulica",
@@ -291,10 +293,19 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
         for (const auto& [key, value] : c.settings)
             settings.setValue (juce::String (key), juce::String (value));
 
+        settings.removeValue (BankSettingKeys::bPodjetje);
+        const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
+
         ASSERT_TRUE (update_from_7_to_8());
 
         const auto id = settings.getIntValue (BankSettingKeys::bPodjetje);
-        EXPECT_EQ (field (db, "SELECT MAX(id) FROM stranka"), std::to_string (id));
+        if (c.company.empty())
+        {
+            EXPECT_EQ (id, 0);
+            EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), partners);
+        }
+        else
+            EXPECT_EQ (field (db, "SELECT MAX(id) FROM stranka"), std::to_string (id));
         EXPECT_EQ (
             rows (db, "SELECT ime,ulica,hisnast,hisnastdod,naselje,postnast,postaime,drzava,email,web,telefon,"
                       "telefon2,faks,mobi,rokplacila,popust,davcna,tipdavka,maticna,IBAN,allIBAN,swift,tipstranke "
@@ -463,6 +474,7 @@ TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)
     db.exec ("CREATE TRIGGER refuse_partner BEFORE INSERT ON stranka FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'");
     SettingsStore::current().setValue (BankSettingKeys::bPodjetje, 55);
+    SettingsStore::current().setValue ("b_firma", "Klet");
 
     EXPECT_FALSE (update_from_7_to_8());
 
@@ -470,6 +482,27 @@ TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM opravilo WHERE id=31"), "0");
     EXPECT_EQ (version (db), "7");
     SettingsStore::current().removeValue (BankSettingKeys::bPodjetje);
+    SettingsStore::current().removeValue ("b_firma");
+}
+
+// A company partner that the settings name and the database holds stays the
+// company: the step makes no second one from this workstation's settings.
+TEST (EarlySchemaSteps, from7KeepsTheCompanyTheDatabaseHolds)
+{
+    TestDatabase db (TestDatabase::Contents::empty);
+    EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba", "razknjizenje", "razknjizenjevino"});
+    db.exec ("INSERT INTO stranka(id,ime,drzava) VALUES(5,'Klet Novak',185)");
+    auto& settings = SettingsStore::current();
+    settings.setValue (BankSettingKeys::bPodjetje, 5);
+    settings.setValue ("b_firma", "Druga klet");
+
+    ASSERT_TRUE (update_from_7_to_8());
+
+    EXPECT_EQ (settings.getIntValue (BankSettingKeys::bPodjetje), 5);
+    EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(ime ORDER BY id) FROM stranka WHERE id>1"), "Klet Novak");
+    EXPECT_EQ (version (db), "8");
+    settings.removeValue (BankSettingKeys::bPodjetje);
+    settings.removeValue ("b_firma");
 }
 
 TEST (EarlySchemaSteps, from8And9AddTypesAndLinesTakeTheirArticlesType)

@@ -310,6 +310,8 @@ TEST (EarlySchemaSteps, theSettingsAStepWritesAreOnTheDiskWhenItsNumberIsStored)
          update_from_31_to_32,
          {"belo_brez_oznake_id", "belo_brez_oznake_sorta", "rdece_brez_oznake_id", "rdece_brez_oznake_sorta"}},
     };
+    // Step 7 to 8 makes the company only from a company with a name.
+    SettingsStore::current().setValue ("b_firma", "Klet");
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -335,4 +337,5 @@ TEST (EarlySchemaSteps, theSettingsAStepWritesAreOnTheDiskWhenItsNumberIsStored)
         for (auto* key : c.settings)
             store.removeValue (key);
     }
+    SettingsStore::current().removeValue ("b_firma");
 }

@@ -2,10 +2,21 @@
 
 #include "data/upgrades/UpgradeProgress.h"
 #include "data/upgrades/UpgradeRun.h"
+#include "data/upgrades/UpgradeSteps.h"
+
+#include "data/dump/DatabaseDump.h"
+#include "data/session/SQLtoXml.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using UpgradeFixture::execUnchecked;
 using UpgradeFixture::field;
@@ -138,4 +149,235 @@ TEST (UpgradeChain, aRefusedStatementLeavesVersionAndRowsAndTheRunReportsFailure
     EXPECT_EQ (version (db), "40");
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(iban ORDER BY id) FROM iban"), ",SI22,SI33,SI44");
     EXPECT_EQ (field (db, "SELECT COALESCE(racun,'none') FROM transakcija WHERE id=5"), "none");
+}
+
+// A workstation that died inside step 36 to 37 may leave any key that points
+// at the journal dropped and not yet added again; the next run adds back
+// every key a new database has, and the result equals a new database.
+TEST (UpgradeChain, theJournalsKeysComeBackFromAStepCutOffBetweenDropAndAdd)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::buildCurrent (fresh);
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (fresh);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> dropped; // "table.key", as the dead run left them
+    } const cases[] = {
+        {"one key", {"pretok.pretok_ibfk_1"}},
+        {"two keys", {"pretok.pretok_ibfk_1", "tipizacija.tipizacija_ibfk_1"}},
+        {"every key at the journal", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase db (TestDatabase::Contents::empty);
+        UpgradeFixture::build (db, 36);
+        auto dropped = c.dropped;
+        if (dropped.empty())
+            for (const auto& r : db.rows ("SELECT CONCAT(TABLE_NAME,'.',CONSTRAINT_NAME) FROM "
+                                          "information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA=DATABASE() AND "
+                                          "REFERENCED_TABLE_NAME='glavna'"))
+                dropped.push_back (*r[0]);
+        ASSERT_FALSE (dropped.empty());
+        for (const auto& key : dropped)
+        {
+            const auto dot = key.find ('.');
+            db.exec ("ALTER TABLE `" + key.substr (0, dot) + "` DROP FOREIGN KEY `" + key.substr (dot + 1) + "`");
+        }
+
+        QuietProgress progress;
+        ASSERT_EQ (UpgradeRun::upgrade (36, progress), UpgradeRun::Outcome::completed);
+        EXPECT_EQ (version (db), "40");
+        EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+    }
+}
+
+// A workstation killed while the server still carries out a statement of
+// the long step (36 to 37 on a journal of many rows) while another starts:
+// as long as the server runs the dead one's statement, the lock is held by
+// it and the other waits; the other then brings the database from where the
+// dead one left it to what a new database is.
+TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatementEnds)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::buildCurrent (fresh);
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (fresh);
+    const auto freshColumns = UpgradeFixture::columnCatalogue (fresh);
+
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 36);
+    UpgradeFixture::fillEveryTable (db);
+    db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
+             "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_150000");
+    const auto lockName = "'mostrel.maintenance." + db.getName() + "'";
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        QuietProgress progress;
+        UpgradeRun::upgrade (36, progress);
+        ::_exit (0);
+    }
+    // Killed while the server writes the authors into every journal row.
+    const auto running = "SELECT ID FROM information_schema.PROCESSLIST WHERE ID<>CONNECTION_ID() AND DB='"
+                         + db.getName() + "' AND COMMAND='Query' AND INFO LIKE 'UPDATE glavna AS t%'";
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (db.value (running).empty() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (2);
+    const auto dead = db.value (running);
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    ASSERT_FALSE (dead.empty());
+
+    std::atomic<bool> done{false};
+    auto outcome = UpgradeRun::Outcome::failed;
+    std::thread next (
+        [&]
+        {
+            QuietProgress progress;
+            outcome = UpgradeRun::upgrade (36, progress);
+            done = true;
+        });
+    int seenRunning = 0;
+    for (;;)
+    {
+        const auto state =
+            db.rows ("SELECT IFNULL(IS_USED_LOCK(" + lockName
+                     + "),0), (SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + dead + ")");
+        if (*state[0][1] == "0")
+            break;
+        ++seenRunning;
+        EXPECT_EQ (*state[0][0], dead) << "the lock is held where the dead workstation's statement runs";
+        EXPECT_FALSE (done);
+        juce::Thread::sleep (5);
+    }
+    next.join();
+    EXPECT_GT (seenRunning, 0);
+    EXPECT_EQ (outcome, UpgradeRun::Outcome::completed);
+    EXPECT_EQ (version (db), "40");
+    EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+    EXPECT_EQ (UpgradeFixture::columnCatalogue (db), freshColumns);
+    EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna"), field (db, "SELECT COUNT(*) FROM glavna WHERE id>0"));
+}
+
+// A restore started while another process upgrades the database is refused
+// at once, naming the other work, and the database ends as the upgrade alone
+// leaves it.
+TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEndsWhole)
+{
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::buildCurrent (fresh);
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (fresh);
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nova-baza.db");
+    {
+        SQLtoXml data;
+        ASSERT_TRUE (data.backupToFile (file));
+    }
+
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 36);
+    UpgradeFixture::fillEveryTable (db);
+    db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
+             "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_50000");
+    const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NOT NULL";
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        QuietProgress progress;
+        ::_exit (UpgradeRun::upgrade (36, progress) == UpgradeRun::Outcome::completed ? 0 : 1);
+    }
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (db.value (lockHeld) != "1" && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (2);
+    ASSERT_EQ (db.value (lockHeld), "1");
+
+    juce::String problem;
+    EXPECT_FALSE (DatabaseDump::restore (file, &problem));
+    EXPECT_EQ (problem, TRANS ("Restore_Error_AnotherRestore"));
+
+    int status = -1;
+    ::waitpid (child, &status, 0);
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+    EXPECT_EQ (version (db), "40");
+    EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+    EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna WHERE opomba='' AND datum='2021-03-01 08:00:00'"), "50000");
+    file.deleteFile();
+}
+
+namespace
+{
+    /** Ends the database's other connections as the program logs its n-th
+        table change: the run stops between two statements, as a workstation
+        killed there (or cut off) leaves it. */
+    class StopAtTableChange : public juce::Logger
+    {
+    public:
+        StopAtTableChange (LogCapture& capture, TestDatabase& db, int n) : log (capture), database (db), stopAt (n)
+        {
+            juce::Logger::setCurrentLogger (this);
+        }
+        ~StopAtTableChange() override { juce::Logger::setCurrentLogger (&log); }
+
+        void logMessage (const juce::String& line) override
+        {
+            log.logMessage (line);
+            if (!line.contains ("sqlQueryNA") || !line.contains ("ALTER TABLE") || ++seen != stopAt)
+                return;
+            for (auto& row : database.rows ("SELECT ID FROM information_schema.PROCESSLIST WHERE ID<>CONNECTION_ID() "
+                                            "AND DB='"
+                                            + database.getName() + "'"))
+                database.exec ("KILL " + *row[0], true);
+            stopped = true;
+        }
+
+        int seen = 0;
+        bool stopped = false;
+
+    private:
+        LogCapture& log;
+        TestDatabase& database;
+        int stopAt;
+    };
+} // namespace
+
+// Step 36 to 37 stopped before each of its table changes in turn, then run
+// again: every time the keys and columns end as the whole step leaves them.
+TEST (UpgradeChain, theJournalStepStoppedBeforeAnyTableChangeEndsAsANewDatabaseWhenRunAgain)
+{
+    const std::vector<std::string> tables{"glavna",   "stranka",     "drzava",    "opravilo",    "racun",
+                                          "artikel",  "posoda",      "iban",      "sorta",       "tipizacija",
+                                          "postavka", "kalo",        "starovino", "vinopravilo", "steklenicenje",
+                                          "bizpisek", "transakcija", "banka",     "pretok"};
+    TestDatabase whole (TestDatabase::Contents::empty);
+    UpgradeFixture::build (whole, 36, tables);
+    ASSERT_TRUE (update_from_36_to_37());
+    const auto freshKeys = UpgradeFixture::foreignKeyCatalogue (whole);
+    const auto freshColumns = UpgradeFixture::columnCatalogue (whole);
+
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE (n);
+        TestDatabase db (TestDatabase::Contents::empty);
+        UpgradeFixture::build (db, 36, tables);
+        {
+            LogCapture log;
+            StopAtTableChange stopper (log, db, n);
+            update_from_36_to_37();
+            if (!stopper.stopped)
+            {
+                EXPECT_GT (n, 2) << "the step changed tables";
+                break;
+            }
+        }
+        EXPECT_EQ (version (db), "36");
+        EXPECT_TRUE (update_from_36_to_37());
+        EXPECT_EQ (version (db), "37");
+        EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
+        EXPECT_EQ (UpgradeFixture::columnCatalogue (db), freshColumns);
+    }
 }

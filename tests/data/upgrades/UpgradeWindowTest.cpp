@@ -1,6 +1,7 @@
 #include "UpgradeFixture.h"
 
 #include "data/session/MySQLtoXml.h"
+#include "data/session/SQLtoXml.h"
 #include "app/DatabaseUpgradeAtStartup.h"
 #include "app/UpdateDBMProgressThread.h"
 #include "app/UpdateDBProgressThread.h"
@@ -225,45 +226,99 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
     }
 }
 
-// Another workstation holds the database's run lock when this one starts: no
-// backup is offered (no step will run here), this one waits, and once the
-// other has brought the database forward it says so and goes on.
-TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitsForAnotherRunsNothingAndSaysSo)
+// Another workstation holds the database's maintenance lock when this one
+// starts: this one waits, then reads the version again under the lock and
+// decides as a first one would. When the other brought the database forward
+// it says so and runs nothing; when the other ended without a step (killed,
+// or its user said no to going on without a backup), this one announces the
+// steps and offers its own backup, and its own user's no stops it too.
+TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitedDecidesUnderTheLockAsAFirstOne)
 {
-    TestDatabase db (TestDatabase::Contents::empty);
-    buildForLastStep (db);
-    db.exec ("UPDATE settings SET val_i=2 WHERE ime='dbmanteinance'");
-    const auto name = db.getName();
-    ScriptedDialogs dialogs;
+    struct Case
+    {
+        const char* name;
+        bool otherUpgrades;
+        bool backupWritten;
+        bool goesOn;
+        const char* version;
+        std::vector<std::string> shown; // after the backup box, when one is offered
+    } const cases[] = {
+        {"the other upgraded", true, true, true, "40", {"3|Database update|UPGRADE_Info_DoneElsewhere"}},
+        {"the other ran nothing", false, true, true, "40", {"3|Database update|ERROR.MAIN.005"}},
+        {"the other ran nothing, this backup fails, its user says no",
+         false,
+         false,
+         false,
+         "36",
+         {"3|Database update|ERROR.MAIN.005"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildForLastStep (db);
+        db.exec ("UPDATE settings SET val_i=2 WHERE ime='dbmanteinance'");
+        const auto name = db.getName();
+        ScriptedDialogs dialogs;
+        const auto chosen =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-nadgradnjo.db");
+        if (!c.otherUpgrades)
+            dialogs.thenChoose (chosen);
+        if (!c.backupWritten)
+            dialogs.thenAnswer (0);
 
-    std::atomic<bool> holding{false};
-    std::thread other (
-        [&]
+        std::atomic<bool> holding{false};
+        std::thread other (
+            [&]
+            {
+                SQLtoXml theirConnection;
+                ASSERT_TRUE (theirConnection.connect());
+                ServerLock theirs (theirConnection, juce::String (name));
+                holding = theirs.take (0) == ServerLock::Result::taken;
+                // It finishes once this workstation is waiting for the lock.
+                const auto end = juce::Time::getMillisecondCounter() + 30000;
+                while (db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                                 "'SELECT GET_LOCK(%"
+                                 + name + "%\\',1)'")
+                           == "0"
+                       && juce::Time::getMillisecondCounter() < end)
+                    juce::Thread::sleep (20);
+                if (c.otherUpgrades)
+                {
+                    db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+                    db.exec ("UPDATE settings SET val_i=3 WHERE ime='dbmanteinance'");
+                }
+                theirs.release();
+            });
+        while (!holding)
+            juce::Thread::sleep (5);
+
+        MySQLtoXml startup;
+        int backups = 0;
+        EXPECT_EQ (DatabaseUpgradeAtStartup::run (startup,
+                                                  [&] (const juce::File&)
+                                                  {
+                                                      ++backups;
+                                                      return c.backupWritten;
+                                                  }),
+                   c.goesOn);
+        other.join();
+
+        const auto shown = messages (dialogs);
+        ASSERT_FALSE (shown.empty());
+        EXPECT_EQ (shown.front(), c.shown.front());
+        EXPECT_EQ (backups, c.otherUpgrades ? 0 : 1);
+        if (!c.otherUpgrades && c.backupWritten)
         {
-            ServerLock theirs ("upgrade", juce::String (name));
-            holding = theirs.take (0) == ServerLock::Result::taken;
-            // It finishes once this workstation is waiting for the lock.
-            const auto end = juce::Time::getMillisecondCounter() + 30000;
-            while (db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT GET_LOCK(%"
-                             + name + "%\\',1)'")
-                       == "0"
-                   && juce::Time::getMillisecondCounter() < end)
-                juce::Thread::sleep (20);
-            db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
-            db.exec ("UPDATE settings SET val_i=3 WHERE ime='dbmanteinance'");
-            theirs.release();
-        });
-    while (!holding)
-        juce::Thread::sleep (5);
-
-    MySQLtoXml startup;
-    int backups = 0;
-    EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [&] (const juce::File&) { return ++backups > 0; }));
-    other.join();
-
-    EXPECT_EQ (backups, 0);
-    EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|UPGRADE_Info_DoneElsewhere"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+            EXPECT_NE (std::find (shown.begin(), shown.end(), "3|Database update|Database update successful"),
+                       shown.end());
+        }
+        if (!c.backupWritten)
+        {
+            EXPECT_EQ (dialogs.getShown().back().text, "UPGRADE_Ask_GoOnWithoutBackup");
+        }
+        EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), c.version);
+    }
 }
 
 TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
@@ -291,29 +346,37 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
     EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
 }
 
+// A level that is missing, or stored as NULL, is level 0: the maintenance
+// runs from there.
 TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
 {
-    TestDatabase db (TestDatabase::Contents::empty);
-    buildForLastStep (db);
-    db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
-    db.exec ("DELETE FROM settings WHERE ime='dbmanteinance'");
-    ScriptedDialogs dialogs;
-    const auto chosen =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-vzdrzevanjem.db");
-    dialogs.thenChoose (chosen);
+    for (const char* level :
+         {"DELETE FROM settings WHERE ime='dbmanteinance'", "UPDATE settings SET val_i=NULL WHERE ime='dbmanteinance'"})
+    {
+        SCOPED_TRACE (level);
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildForLastStep (db);
+        db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+        db.exec (level);
+        ScriptedDialogs dialogs;
+        const auto chosen =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-vzdrzevanjem.db");
+        dialogs.thenChoose (chosen);
 
-    dialogs.thenAnswer (1); // go on without the backup
+        dialogs.thenAnswer (1); // go on without the backup
 
-    MySQLtoXml startup;
-    EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; }));
+        MySQLtoXml startup;
+        EXPECT_TRUE (DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; }));
 
-    EXPECT_EQ (messages (dialogs),
-               (std::vector<std::string>{"3|Database manteinance|ERROR.MAIN.005",
-                                         "2|Database backup|Problems occured when storing database to "
-                                             + chosen.getFullPathName().toStdString(),
-                                         "3|Database manteinance|Database manteinance successful"}));
-    EXPECT_TRUE (dialogs.anyShownContaining ("UPGRADE_Ask_GoOnWithoutBackup"));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
+        EXPECT_EQ (messages (dialogs),
+                   (std::vector<std::string>{"3|Database manteinance|ERROR.MAIN.005",
+                                             "2|Database backup|Problems occured when storing database to "
+                                                 + chosen.getFullPathName().toStdString(),
+                                             "3|Database manteinance|Database manteinance successful"}));
+        EXPECT_TRUE (dialogs.anyShownContaining ("UPGRADE_Ask_GoOnWithoutBackup"));
+        EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
+        EXPECT_EQ (field (db, "SELECT COUNT(*) FROM settings WHERE ime='dbmanteinance'"), "1");
+    }
 }
 
 TEST (DatabaseUpgradeAtStartup, aFailedBackupAsksBeforeTheUpgradeRuns)
