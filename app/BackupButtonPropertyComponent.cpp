@@ -61,7 +61,7 @@ void BackupButtonPropertyComponent::buttonClicked()
                                  return;
                              connectionId = database.getConnectionId();
                              if (!cancelled)
-                                 stored = database.backupToFile (file, &unrestorable);
+                                 stored = DatabaseDump::backup (database, file, &unrestorable);
                          });
 
     if (cancelled && !stored)

@@ -50,7 +50,7 @@ void RestoreButtonPropertyComponent::buttonClicked()
     bool restored = false;
     juce::String problem;
     juce::Component::SafePointer<RestoreButtonPropertyComponent> self (this);
-    BackgroundTask::run (options, [&] { restored = MySQLtoXml::restoreFromFile (file, &problem); });
+    BackgroundTask::run (options, [&] { restored = DatabaseDump::restore (file, &problem); });
 
     if (restored)
         showMessage (3, TRANS ("Database restore"), TRANS ("Database restored from ") + file.getFullPathName(),

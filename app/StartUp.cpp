@@ -12,6 +12,7 @@
 #include "ConnectionProbe.h"
 #include "SettingsDefaults.h"
 
+#include "data/dump/DatabaseDump.h"
 #include "data/schema/DatabaseSchema.h"
 #include "ui/UiSettingKeys.h"
 #include "ui/windows/Dialogs.h"
@@ -258,7 +259,7 @@ bool StartUp::checkSchema (MySQLtoXml& database)
     }
 
     return DatabaseUpgradeAtStartup::run (database, [&database] (const juce::File& file)
-                                          { return database.backupToFile (file); });
+                                          { return DatabaseDump::backup (database, file); });
 }
 
 //==============================================================================

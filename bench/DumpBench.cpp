@@ -85,7 +85,7 @@ int main (int argc, char** argv)
         [&]
         {
             SQLtoXml db;
-            db.backupToFile (ours.getFullPathName());
+            DatabaseDump::backup (db, ours);
         });
     auto dumpArgs = common;
     dumpArgs.insert (0, "mariadb-dump");

@@ -3,6 +3,7 @@
 #include "DatabaseRestore.h"
 #include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelLog.h"
+#include "data/session/BoundSession.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
 
@@ -46,7 +47,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target, juce::String* prob
 
 bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
 {
-    constexpr const char* tag = "MySQLtoXml::restoreFromFile";
+    constexpr const char* tag = "DatabaseDump::restore";
     MostrelLog::write (tag, "tukaj");
 
     auto report = [&] (const juce::String& why, bool leftAsItWas = true)
@@ -109,7 +110,7 @@ juce::String DatabaseDump::leftOutOfBackup (MySQLtoXml& database)
                 names.add (row->getStringAttribute ("name"));
     if (names.isEmpty())
         return {};
-    MostrelLog::write ("MySQLtoXml::backupToFile", "WARNING: the backup does not hold " + names.joinIntoString (", "));
+    MostrelLog::write ("DatabaseDump::backup", "WARNING: the backup does not hold " + names.joinIntoString (", "));
     return TRANS ("Backup_LeftOut") + " " + names.joinIntoString (", ");
 }
 
@@ -145,13 +146,13 @@ juce::String DatabaseDump::checkDumpFile (const juce::File& source)
     return {};
 }
 
-// The data object's own entry points; they live here beside the dump they run.
-bool MySQLtoXml::backupToFile (const juce::String& path)
+bool DatabaseDump::backup (MySQLtoXml& database, const juce::File& target, juce::String* problem)
 {
-    return backupToFile (juce::File (path));
-}
-
-bool MySQLtoXml::restoreFromFile (const juce::String& path, juce::String* problem)
-{
-    return DatabaseDump::restore (juce::File (path), problem);
+    // The dump changes the connection's character set and locks its tables:
+    // it must end on the connection it began on.
+    BoundSession session (database, "backup");
+    if (!session.isIntact())
+        return false;
+    const bool written = write (session.connectionForOutsideWork(), target, problem);
+    return session.close() && written;
 }

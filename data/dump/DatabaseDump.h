@@ -25,6 +25,11 @@ struct st_mysql;
 class DatabaseDump
 {
 public:
+    /** Writes the dump of the configured database (setting `dbname`) to a file
+        through the data object's connection (opened first when there is none),
+        bound to the backup while it runs; as write otherwise. Blocks. */
+    static bool backup (MySQLtoXml& database, const juce::File& target, juce::String* problem = nullptr);
+
     /** Writes the dump of the configured database through an open connection.
         True when the whole dump was written and stored under the file's name.
         A database its restore could not read back (a table of a kind or a

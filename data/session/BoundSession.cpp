@@ -32,6 +32,14 @@ bool BoundSession::isIntact() const noexcept
     return bound && database.getSessionState() == MySQLtoXml::SessionState::open && database.isConnected();
 }
 
+st_mysql* BoundSession::connectionForOutsideWork()
+{
+    if (!isIntact())
+        return nullptr;
+    database.discardPendingResult();
+    return database.getConnection();
+}
+
 bool BoundSession::close()
 {
     if (closed)

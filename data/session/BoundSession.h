@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 class MySQLtoXml;
+struct st_mysql;
 
 /**
     One piece of work that keeps state on a data object's connection: a
@@ -41,6 +42,12 @@ public:
         True when the session was intact to the end. Calling it again returns
         the same answer and changes nothing. */
     bool close();
+
+    /** The bound connection, for work the data object does not do itself (the
+        dump writes through the client library directly), with no result of an
+        earlier statement left waiting on it; null when the session is broken.
+        The connection stays the data object's. */
+    st_mysql* connectionForOutsideWork();
 
 private:
     MySQLtoXml& database;

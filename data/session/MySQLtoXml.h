@@ -122,18 +122,6 @@ public:
     unsigned long getConnectionId() const noexcept;
 
     //==============================================================================
-    /** Writes the dump of the configured database (setting `dbname`) to a file
-        through this object's connection; an older file there is replaced only by
-        a complete dump. True when the whole dump was written. Blocks. */
-    bool backupToFile (const juce::String& path);
-
-    /** Replaces the configured database with the contents of a dump file, through
-        a connection of its own. Nothing changes unless the whole file went in.
-        True when every statement was accepted. When it fails and problem is
-        given, it receives a translated sentence saying why. Blocks; any thread. */
-    static bool restoreFromFile (const juce::String& path, juce::String* problem = nullptr);
-
-    //==============================================================================
     /** Sends a statement that returns no rows. True when the server accepted it;
         a refused statement closes the connection. While the connection speaks
         the program's three-byte utf8, a statement that holds a character the
@@ -281,17 +269,6 @@ public:
     juce::String getSaveInsertedSQL (const juce::String& keyName) const;
     juce::String getSaveModifiedSQL (const juce::StringArray& keyNames) const;
     juce::String getSaveModifiedSQL (const juce::String& keyName) const;
-
-    //==============================================================================
-    /** Writes the dump of the configured database into the file through this
-        object's connection (opened first when there is none). When the
-        database holds what its restore could not read back, no backup is
-        made and problem (when given) names it (DatabaseDump::write). */
-    bool backupToFile (const juce::File& target, juce::String* problem = nullptr);
-
-    /** Replaces the configured database from a dump file, on a connection of its
-        own; problem as in the other form. */
-    static bool restoreFromFile (const juce::File& source, juce::String* problem = nullptr);
 
     //==============================================================================
     /** Outcome of the last operation that reports through it (set false when

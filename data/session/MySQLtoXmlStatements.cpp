@@ -4,7 +4,6 @@
 #include "MySQLtoXml.h"
 #include "MySQLtoXmlParts.h"
 #include "BoundSession.h"
-#include "data/dump/DatabaseDump.h"
 #include "data/system/MostrelLog.h"
 #include "StorableText.h"
 
@@ -441,22 +440,4 @@ int MySQLtoXml::lastInsertedID()
 
     const auto value = sqlQueryOneValue ("SELECT LAST_INSERT_ID();", true);
     return ok ? value.getIntValue() : 0;
-}
-
-//==============================================================================
-bool MySQLtoXml::backupToFile (const juce::File& target, juce::String* problem)
-{
-    // The dump changes the connection's character set and locks its tables:
-    // it must end on the connection it began on.
-    BoundSession session (*this, "backup");
-    if (!session.isIntact())
-        return false;
-    discardPendingResult();
-    const bool written = DatabaseDump::write (connection, target, problem);
-    return session.close() && written;
-}
-
-bool MySQLtoXml::restoreFromFile (const juce::File& source, juce::String* problem)
-{
-    return DatabaseDump::restore (source, problem);
 }

@@ -142,7 +142,7 @@ namespace
     bool backup (const juce::File& file)
     {
         SQLtoXml data;
-        return data.backupToFile (file.getFullPathName());
+        return DatabaseDump::backup (data, file);
     }
 
     juce::String leftovers (TestDatabase& db)
@@ -472,7 +472,7 @@ TEST (DatabaseDumpTest, fourByteCharactersSurviveOurDumpAndTheServersOwn)
     // The program's own connection is as it was after the dump.
     source.pointSettingsHere();
     SQLtoXml data;
-    ASSERT_TRUE (data.backupToFile (ours.getFullPathName()));
+    ASSERT_TRUE (DatabaseDump::backup (data, ours));
     EXPECT_EQ (data.sqlQueryOneString ("SELECT @@character_set_client"), "utf8mb3");
     ours.deleteFile();
     theirs.deleteFile();
@@ -1503,7 +1503,7 @@ TEST (DatabaseDumpTest, aBackupIsOkOnlyWhenItsFileRestores)
         const auto file = tempFile ("each-object.db");
         SQLtoXml data;
         juce::String problem;
-        const bool stored = data.backupToFile (file, &problem);
+        const bool stored = DatabaseDump::backup (data, file, &problem);
         if (stored)
             problem = DatabaseDump::leftOutOfBackup (data);
         EXPECT_EQ (problem.toStdString(), c.backupProblem);

@@ -274,7 +274,7 @@ TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEnd
     const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("nova-baza.db");
     {
         SQLtoXml data;
-        ASSERT_TRUE (data.backupToFile (file));
+        ASSERT_TRUE (DatabaseDump::backup (data, file));
     }
 
     TestDatabase db (TestDatabase::Contents::empty);
