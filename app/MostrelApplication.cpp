@@ -15,7 +15,7 @@
 #include "data/settings/DataSettingKeys.h"
 #include "data/values/DateTime.h"
 #include "ui/windows/Dialogs.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/MostrelPaths.h"
 #include "data/session/MySQLtoXml.h"

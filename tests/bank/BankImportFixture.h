@@ -3,7 +3,7 @@
 #include "CamtWriter.h"
 
 #include "bank/Banka.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,6 +1,6 @@
 #include "TranslationFixture.h"
 #include "data/settings/DataSettingKeys.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"

@@ -1,6 +1,6 @@
 #include "PremisesFixture.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "tests/support/HttpsPeer.h"
 #include "tests/support/TestText.h"
 

@@ -4,7 +4,7 @@
 #include "tests/print/GhostscriptPeer.h"
 #include "tests/print/ZbarReader.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/Racun.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestDocument.h"

@@ -1,6 +1,6 @@
 #include "tests/invoices/TotalsFixture.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "partners/DDVCombo.h"

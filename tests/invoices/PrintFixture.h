@@ -6,7 +6,7 @@
 #include "tests/invoices/EditorFixture.h"
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "invoices/PagedPrint.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"

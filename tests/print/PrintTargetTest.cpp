@@ -9,7 +9,7 @@
 #include "print/myPS.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/print/PrintTargetFactory.h"
 

@@ -1,6 +1,6 @@
 #include "VatReturnFixture.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "reports/DDVPregled.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"

@@ -5,7 +5,7 @@
 #include "reports/ReportSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"

@@ -1,7 +1,7 @@
 #include "RekapitFixture.h"
 
 #include "data/values/Decimal.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "reports/Rekapit.h"

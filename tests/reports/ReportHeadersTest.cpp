@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "ui/browser/PorociloPogoj.h"

@@ -2,7 +2,7 @@
 
 #include "tests/support/TestCellar.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 
 #include <cstdio>
 

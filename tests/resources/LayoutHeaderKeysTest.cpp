@@ -10,7 +10,7 @@
 #include "cellar/treatments/PregledBazeModel.h"
 #include "cellar/treatments/PregledBazeSerija.h"
 #include "cellar/treatments/PregledBazeSredstvo.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "fiscal/PregledBazeBlagajna.h"
 #include "invoices/documents/PregledBazeRacun.h"
 #include "fiscal/PregledBazeProstor.h"

@@ -1,6 +1,6 @@
 #include "TranslationFiles.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,6 +1,6 @@
 #include "SlovenianTranslations.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 
 void SlovenianTranslations::SetUp()
 {

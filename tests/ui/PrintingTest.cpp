@@ -2,7 +2,7 @@
 #include "RecordingTarget.h"
 #include "UiFixture.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/windows/Gumbi.h"
 #include "ui/windows/MWManager.h"

@@ -1,6 +1,6 @@
 #include "PrintLanguage.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 
 PrintLanguage::PrintLanguage (int code) : language (MostrelLanguage::getInstance())
 {

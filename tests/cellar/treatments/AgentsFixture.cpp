@@ -2,7 +2,7 @@
 
 #include "cellar/treatments/TreatmentKind.h"
 #include "cellar/treatments/analiza.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
 
 void AgentsTest::SetUp()

@@ -1,7 +1,7 @@
 #include "ClosingFixture.h"
 
 #include "data/session/LockedSection.h"
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "data/session/SQLtoXml.h"
 #include "invoices/ClosingPeriod.h"
 #include "invoices/documents/CashFinalize.h"

@@ -2,7 +2,7 @@
 
 #include "tests/invoices/IssueFixture.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "invoices/documents/DocumentSettingKeys.h"
 #include "invoices/documents/QRacun.h"

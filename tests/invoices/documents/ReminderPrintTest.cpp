@@ -5,7 +5,7 @@
 #include "print/PrintSettingKeys.h"
 #include "tests/print/GhostscriptPeer.h"
 
-#include "data/system/MostrelLanguage.h"
+#include "data/settings/MostrelLanguage.h"
 #include "invoices/PagedPrint.h"
 #include "invoices/documents/Opomin.h"
 #include "print/DesktopViewer.h"

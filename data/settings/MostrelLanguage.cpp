@@ -1,7 +1,7 @@
 #include "MostrelLanguage.h"
-#include "MostrelLog.h"
-#include "data/settings/DataSettingKeys.h"
-#include "data/settings/SettingsStore.h"
+#include "data/system/MostrelLog.h"
+#include "DataSettingKeys.h"
+#include "SettingsStore.h"
 
 namespace
 {
