@@ -600,8 +600,15 @@ private:
     /** The stock, label, reference and status of the document's type. */
     juce::Result bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference);
 
-    /** What follows the commit: confirmation, e-invoice, the ending. */
+    /** What follows the commit: confirmation, e-invoice, the ending. A
+        failed confirmation is told in a box of its own and the issue ends as
+        a confirmed one does, print included: the document is issued. */
     bool finishIssue (bool paid);
+
+    /** The box of an issued document whose confirmation failed: what was
+        stored (issued; paid, or the refund of a credit note, recorded) and that
+        the resend confirms it. */
+    juce::String unconfirmedText (bool paid) const;
 
     /** Takes the next number of the series when the head's one was issued meanwhile. */
     void renumberAtIssue (SQLtoXml& data);
@@ -618,6 +625,11 @@ private:
     void cancelDocument();
     bool stornoFiscal();
     bool stornoOther();
+
+    /** The label of a credit note issued for the invoice, found through the
+        fiscal records it references (confirmed or not); empty when it has
+        none. Runs on data, which may hold the issue's locks. */
+    static juce::String creditNoteOf (int invoiceId, MySQLtoXml& data);
     /** Undo or post again the document's stock in a locked section of their
         own (or the caller's); refused with "ne morem vrniti zalog". */
     juce::Result undoStock();

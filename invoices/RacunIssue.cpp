@@ -456,6 +456,16 @@ juce::Result Racun::bookByType (SQLtoXml& data, const juce::String& label, const
 }
 
 //==============================================================================
+juce::String Racun::unconfirmedText (bool paid) const
+{
+    const char* key = nullptr;
+    if (head.tip == 2)
+        key = paid ? "Dobropis izdan vracilo ni potrjen" : "Dobropis izdan ni potrjen";
+    else
+        key = paid ? "Izdan placan ni potrjen" : "Izdan ni potrjen";
+    return TRANS (key).replace ("%s", head.oznaka);
+}
+
 bool Racun::finishIssue (bool paid)
 {
     const juce::String id (head.id);
@@ -464,7 +474,6 @@ bool Racun::finishIssue (bool paid)
     statusValue = head.status;
 
     auto& data = *tableitems;
-    bool result = true;
     const bool fiscal = head.nacinplacilafurs && companyRegisteredForVat() && (head.tip == 0 || head.tip == 2);
     if (fiscal)
     {
@@ -479,13 +488,15 @@ bool Racun::finishIssue (bool paid)
         }
         else
         {
-            const auto key = paid ? "Izdan placan ni potrjen" : "Izdan ni potrjen";
-            setErrorMessage (TRANS (key).replace ("%s", head.oznaka));
-            result = false;
+            // The document is issued and booked, and paid when it was: only the
+            // confirmation is left, and the resend does it. Nothing here is for
+            // the user to fix, so the issue goes on to its print.
+            showMessage (2, TRANS ("Opozorilo"), unconfirmedText (paid), this);
         }
     }
 
-    if (result && head.tip == 0 && head.nacinplacila == 6)
+    bool result = true;
+    if (head.tip == 0 && head.nacinplacila == 6)
         result = pripraviERacun();
 
     // The document is issued whatever the steps after the booking answered.

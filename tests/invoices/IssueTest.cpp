@@ -530,9 +530,14 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     {
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (1);
-        EXPECT_FALSE (editor->okAction());
-        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Izdan placan ni potrjen").replace ("%s", "PP1-B2-1"));
+        // Issued and paid: the issue goes on to its print, the box says what is left.
+        EXPECT_TRUE (editor->okAction()) << editor->getErrorMessage();
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Fiscalisation NOT successful!"))) << shownTexts (dialogs);
+        EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Izdan placan ni potrjen").replace ("%s", "PP1-B2-1"));
+        EXPECT_NE (editor->getPrintDialog(), nullptr);
+        if (auto* print = editor->childWindow.get())
+            print->closeMW();
+        pump();
     }
     EXPECT_EQ (text ("SELECT zaporedna, oznaka, status, placanavrednost FROM racun WHERE id=" + std::to_string (first)),
                "1:PP1-B2-1:61:36.6");
