@@ -2,6 +2,7 @@
 
 #include "CalendarSqlDate.h"
 #include "ClosingPeriod.h"
+#include "ERacunPodatki.h"
 #include "FiscalService.h"
 #include "PregledBazePostavka.h"
 #include "RacunPlacaj.h"
@@ -129,6 +130,20 @@ bool Racun::okAction()
         return refuse ("Racun ni nacin placila");
     if (head.kupecracun < 2 || head.kupecdostava < 2)
         return refuse ("Racun ni kupca");
+
+    // Refused before anything is numbered or booked: an issued invoice whose
+    // e-invoice cannot be written could only be cancelled.
+    if (head.tip == 0 && head.nacinplacila == 6)
+        if (const auto rates = grid.getVatRates(); (int) rates.size() > ERacunPodatki::maxVatRates)
+        {
+            juce::StringArray percentages;
+            for (const auto& rate : rates)
+                percentages.add (rate.toString2() + " %");
+            setErrorMessage (TRANS ("eracun prevec stopenj DDV")
+                                 .replace ("%d", juce::String (ERacunPodatki::maxVatRates))
+                                 .replace ("%s", percentages.joinIntoString (", ")));
+            return false;
+        }
 
     // What OK may change in the editor, given back when the issue does not happen.
     const auto headBefore = head;

@@ -70,7 +70,12 @@ namespace
             EXPECT_EQ (c.ready ? "PP1-B1-17.xml" : "", fileNames (eslogDir));
             EXPECT_EQ (c.ready ? signedName : "", fileNames (signedDir));
             if (c.ready)
+            {
                 EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName), fiscalPki().rootCa()));
+                const auto written = juce::parseXML (eslogDir.getChildFile ("PP1-B1-17.xml"));
+                ASSERT_NE (written, nullptr);
+                EXPECT_TRUE (matchesSchema (*written)) << "the file written is one the schema takes";
+            }
             else
                 EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("p12_file not set")));
         }

@@ -570,6 +570,53 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     EXPECT_EQ (fake->eInvoices.size(), 1u);
 }
 
+TEST_F (Issuing, anEInvoiceOfMoreVatRatesThanItsSummariesHoldIsRefusedBeforeItIsNumbered)
+{
+    // 22 %, 9.5 %, the flat rate of 8 % and an exempt 0 %.
+    struct Case
+    {
+        const char* what;
+        std::vector<int> rates;
+        int method; ///< 6: e-invoice
+        bool issued;
+    };
+    const Case cases[] = {
+        {"three rates", {7, 3, 12}, 6, true},
+        {"four rates", {7, 3, 4, 12}, 6, false},
+        {"four rates, paid by transfer", {7, 3, 4, 12}, 5, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const bool eInvoice = c.method == 6;
+        const int id = storeDocument (0, c.method);
+        for (int rate : c.rates)
+            addArticleLine (id, 501, "1", rate);
+        auto editor = openEditor (id);
+        const auto before = stored();
+        const auto written = fake->eInvoices.size();
+
+        ScriptedDialogs dialogs;
+        EXPECT_EQ (editor->okAction(), c.issued) << editor->getErrorMessage();
+        if (auto* print = editor->childWindow.get())
+            print->closeMW();
+        pump();
+        if (c.issued)
+        {
+            EXPECT_EQ (text ("SELECT status FROM racun WHERE id=" + std::to_string (id)), "30");
+            EXPECT_EQ (fake->eInvoices.size(), written + (eInvoice ? 1 : 0));
+            continue;
+        }
+        EXPECT_EQ (
+            editor->getErrorMessage(),
+            TRANS ("eracun prevec stopenj DDV").replace ("%d", "3").replace ("%s", "22.00 %, 9.50 %, 8.00 %, 0.00 %"));
+        EXPECT_EQ (stored(), before) << "not numbered, booked or saved";
+        EXPECT_EQ (fake->eInvoices.size(), written);
+        EXPECT_EQ (editor->head.status, 10);
+        EXPECT_TRUE (dialogs.getShown().empty());
+    }
+}
+
 TEST_F (Issuing, aCorrectionRebooksUnderItsJournalRowAndKeepsThePaidStatus)
 {
     db.exec ("INSERT INTO glavna (opravilo, datum, dt) VALUES (21, '2024-03-03 12:00:00', NOW())");
