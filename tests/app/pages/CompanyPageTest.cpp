@@ -281,9 +281,25 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
     EXPECT_EQ (SettingsStore::current().getIntValue (PartnerSettingKeys::uporabnikId), user);
     EXPECT_EQ (SettingsStore::current().getValue (CellarSettingKeys::uporabnik), "Ana Novak");
     EXPECT_EQ (SettingsStore::current().getValue (PartnerSettingKeys::uporabnikTax), "87654321");
+    EXPECT_EQ (SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime), "Ana Novak d.o.o.")
+        << "the name the invoice, the receipt and the reminder print as their issuer";
     EXPECT_EQ (row->getButtonText(), "Ana Novak");
     EXPECT_EQ (row->childWindow.get(), nullptr);
     EXPECT_EQ (mainWindow().getName(), "Mostrel (Ana Novak)");
+
+    // What the pick stored is what the next start stores.
+    const char* keys[] = {PartnerSettingKeys::uporabnikId, CellarSettingKeys::uporabnik,
+                          UiSettingKeys::uporabnikdolgoime, PartnerSettingKeys::uporabnikTax};
+    juce::StringArray picked;
+    for (auto* key : keys)
+        picked.add (SettingsStore::current().getValue (key));
+    for (auto* key : keys)
+        if (key != PartnerSettingKeys::uporabnikId)
+            SettingsStore::current().removeValue (key);
+    SQLtoXml data;
+    StartUp::selectUser (data);
+    for (int i = 0; i < (int) std::size (keys); ++i)
+        EXPECT_EQ (SettingsStore::current().getValue (keys[i]), picked[i]) << keys[i];
 }
 
 //==============================================================================
