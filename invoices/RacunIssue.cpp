@@ -475,9 +475,9 @@ juce::String Racun::unconfirmedText (bool paid) const
 {
     const char* key = nullptr;
     if (head.tip == 2)
-        key = paid ? "Dobropis izdan vracilo ni potrjen" : "Dobropis izdan ni potrjen";
+        key = paid ? NEEDS_TRANS ("Dobropis izdan vracilo ni potrjen") : NEEDS_TRANS ("Dobropis izdan ni potrjen");
     else
-        key = paid ? "Izdan placan ni potrjen" : "Izdan ni potrjen";
+        key = paid ? NEEDS_TRANS ("Izdan placan ni potrjen") : NEEDS_TRANS ("Izdan ni potrjen");
     return TRANS (key).replace ("%s", head.oznaka);
 }
 
