@@ -1,36 +1,64 @@
 #include "tests/invoices/documents/QuickRegisterFixture.h"
 
+#include "fiscal/FiscalSettingKeys.h"
+#include "fiscal/FursFiscalService.h"
 #include "invoices/documents/PregledBazeRacun.h"
+#include "partners/PartnerSettingKeys.h"
+#include "tests/fiscal/FiscalTestKit.h"
 #include "tests/invoices/CommandsFixture.h"
+#include "tests/support/LocalFiscalService.h"
 #include "ui/print/PrintDialog.h"
 #include "ui/windows/MostrelWindow.h"
 #include "ui/windows/WindowCommand.h"
 
 namespace
 {
-    /** The texts the fiscal client throws for each way the service fails; an
-        empty one is the service answering. */
+    /** A way the local fiscal service fails: its scenario, or "closed" for
+        no listener on the address; an empty one is the service answering. */
     struct Failure
     {
         const char* what;
-        const char* thrown;
+        const char* scenario;
     };
     const Failure failures[] = {
-        {"HTTP 500", "Error: Sending the message to Furs server failed! http error code = 500"},
-        {"not listening", "Error: Sending the message to Furs server failed! Couldn't connect to server"},
-        {"hanging past the timeout", "Error: Sending the message to Furs server failed! Timeout was reached"},
-        {"a forged reply refused", "Error: Cannot check signature!"},
+        {"HTTP 500", "http500"},
+        {"not listening", "closed"},
+        {"hanging past the timeout", "stall"},
+        {"a forged reply refused", "unsigned"},
     };
+    const Failure answering{"answering", ""};
 
     /** Every fiscal action of a sale, with the service down, then pressed
         again, then sent again: what is stored, what the boxes say, and that
-        nothing is done twice. */
+        nothing is done twice. The program's own fiscal client talks to the
+        local service of the test PKI; the premises is registered and the
+        operator's tax number carries its check digit. */
     class FiscalOutage : public QuickRegisterTest
     {
     protected:
+        static void SetUpTestSuite()
+        {
+            service = std::make_unique<LocalFiscalService> (fiscalPki());
+            stopped = std::make_unique<LocalFiscalService> (fiscalPki());
+            stopped->stop();
+        }
+        static void TearDownTestSuite()
+        {
+            stopped.reset();
+            service.reset();
+        }
+
         void SetUp() override
         {
             QuickRegisterTest::SetUp();
+            ASSERT_TRUE (service->isRunning()) << service->getProblem();
+            FiscalService::install (std::make_unique<FursFiscalService>());
+            fake = nullptr;
+            fiscalSettings = std::make_unique<FiscalSettings> (service->getUrl());
+            SettingsStore::current().setValue (PartnerSettingKeys::uporabnikTax, "87654326");
+            db.exec ("UPDATE stranka SET davcna='87654326' WHERE id=7");
+            db.exec ("UPDATE fubprem SET status=1, taxnumber='12345678' WHERE id=3");
+            fail (answering);
             SettingsStore::current().setValue (DocumentSettingKeys::qRacunKupec, 20);
             SettingsStore::current().setValue (DocumentSettingKeys::qRacunDostava, 20);
             // The bar the document browser gives a document window.
@@ -46,8 +74,23 @@ namespace
                 if (w != nullptr)
                     w->closeMW();
             pump();
+            fiscalSettings.reset();
             QuickRegisterTest::TearDown();
         }
+
+        /** The client's later messages meet that failure. */
+        static void fail (const Failure& failure)
+        {
+            const juce::String scenario (failure.scenario);
+            SettingsStore::current().setValue (FiscalSettingKeys::fursUrl,
+                                               scenario == "closed" ? stopped->getUrl() : service->getUrl());
+            service->setScenario (scenario.isEmpty() || scenario == "closed" ? "success" : scenario);
+        }
+
+        static bool down (const Failure& failure) { return juce::String (failure.scenario).isNotEmpty(); }
+
+        /** The requests that reached the service. */
+        static size_t requests() { return service->getPeer().getRecords().size(); }
 
         template <typename Screen> Screen& launch (std::unique_ptr<Screen> screen)
         {
@@ -89,7 +132,8 @@ namespace
                          + std::to_string (id));
         }
 
-        /** The document's fiscal records and how many of them carry an EOR. */
+        /** The document's fiscal records (each resend journals one of its
+            own) and how many of them carry an EOR. */
         std::string fiscal (int id)
         {
             return text (
@@ -115,7 +159,7 @@ namespace
 
         void resend (const Failure& failure)
         {
-            fake->failSend = failure.thrown;
+            fail (failure);
             ScriptedDialogs dialogs;
             PregledBazeRacun browser (true);
             browser.resendUnconfirmed();
@@ -124,7 +168,7 @@ namespace
         /** A confirmed cash sale of the editor, paid: its id. */
         int confirmedSale()
         {
-            fake->failSend = {};
+            fail (answering);
             const int id = storeDocument (0, 2);
             addArticleLine (id, 501, "1");
             ScriptedDialogs dialogs;
@@ -139,7 +183,10 @@ namespace
 
         ReportingOpener opener;
         juce::Array<juce::WeakReference<MWindow>> windows;
+        std::unique_ptr<FiscalSettings> fiscalSettings;
+        static std::unique_ptr<LocalFiscalService> service, stopped;
     };
+    std::unique_ptr<LocalFiscalService> FiscalOutage::service, FiscalOutage::stopped;
 
     TEST_F (FiscalOutage, aSaleIsIssuedPaidAndPrintedWhateverTheConfirmationAndTheResendConfirmsItOnce)
     {
@@ -147,9 +194,9 @@ namespace
             for (bool quickRegister : {false, true})
             {
                 SCOPED_TRACE (std::string (failure.what) + (quickRegister ? ", cash register" : ", invoice editor"));
-                fake->failSend = failure.thrown;
+                fail (failure);
                 const auto lotBefore = lot();
-                const auto sentBefore = fake->sent;
+                const auto sentBefore = requests();
 
                 ScriptedDialogs dialogs;
                 dialogs.thenAnswer (1); // paid
@@ -192,16 +239,21 @@ namespace
                 EXPECT_EQ (stored(), before);
                 EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Racuna ni mogoce ponovno izdati")));
 
-                // The resend while the service is still down keeps all, twice.
-                resend (failure);
-                resend (failure);
+                // The resend while the service is still down keeps all, twice
+                // (once past the client's timeout of 20 s, to keep the run short).
+                const bool stalls = juce::String (failure.scenario) == "stall";
+                const size_t failedResends = stalls ? 1 : 2;
+                for (size_t i = 0; i < failedResends; ++i)
+                    resend (failure);
                 EXPECT_EQ (row (id), "0:61:12.2:1:1");
-                EXPECT_EQ (fiscal (id), "1:0");
+                EXPECT_EQ (fiscal (id), std::to_string (1 + failedResends) + ":0");
 
-                resend ({"answering", ""});
+                resend (answering);
                 EXPECT_EQ (row (id), "0:60:12.2:1:1");
-                EXPECT_EQ (fiscal (id), "1:1") << "confirmed once";
-                EXPECT_EQ (fake->sent, sentBefore + 4) << "the issue, two failed resends and the one that answered";
+                EXPECT_EQ (fiscal (id), std::to_string (2 + failedResends) + ":1") << "confirmed once";
+                const bool reached = juce::String (failure.scenario) != "closed";
+                EXPECT_EQ (requests(), sentBefore + (reached ? 1 + failedResends : 0) + 1)
+                    << "the issue, the failed resends and the one that answered";
                 EXPECT_EQ (dialogs.getUnexpected(), 0);
                 windowOf (*screen).closeMW();
                 pump();
@@ -220,7 +272,7 @@ namespace
     TEST_F (FiscalOutage, anInvoiceIsCancelledOnceByACreditNoteThatIsIssuedAndRefundedWhateverTheConfirmation)
     {
         std::vector<Failure> cases (std::begin (failures), std::end (failures));
-        cases.push_back ({"the service answering", ""});
+        cases.push_back (answering);
         for (const auto& failure : cases)
         {
             SCOPED_TRACE (failure.what);
@@ -230,8 +282,8 @@ namespace
             const auto lotSold = lot();
             const auto documents = db.value ("SELECT COUNT(*) FROM racun");
 
-            fake->failSend = failure.thrown;
-            const bool down = std::string (failure.thrown).length() > 0;
+            fail (failure);
+            const bool down = FiscalOutage::down (failure);
             ScriptedDialogs dialogs;
             dialogs.thenAnswer (1).thenAnswer (1); // cancel it; the refund is paid
             auto& editor = launch (std::make_unique<StornoEditor> (invoice, 14));
@@ -284,9 +336,9 @@ namespace
                 w->closeMW();
             pump();
 
-            resend ({"answering", ""});
+            resend (answering);
             EXPECT_EQ (row (note), "2:60:-12.2:1:1");
-            EXPECT_EQ (fiscal (note), "1:1") << "confirmed once";
+            EXPECT_EQ (fiscal (note), down ? "2:1" : "1:1") << "confirmed once";
             EXPECT_EQ (fiscal (invoice), "1:1");
             EXPECT_EQ (text ("SELECT SUM(placanavrednost) FROM racun WHERE id IN (" + std::to_string (invoice) + ","
                              + std::to_string (note) + ")"),
@@ -296,4 +348,5 @@ namespace
             pump();
         }
     }
+
 } // namespace
