@@ -481,6 +481,12 @@ juce::String Racun::unconfirmedText (bool paid) const
     return TRANS (key).replace ("%s", head.oznaka);
 }
 
+juce::String Racun::eInvoiceNotWrittenText (bool paid, const juce::String& reason) const
+{
+    const char* key = paid ? NEEDS_TRANS ("Izdan placan eracun ni zapisan") : NEEDS_TRANS ("Izdan eracun ni zapisan");
+    return TRANS (key).replace ("%s", head.oznaka).replace ("%r", reason);
+}
+
 bool Racun::finishIssue (bool paid)
 {
     const juce::String id (head.id);
@@ -510,9 +516,11 @@ bool Racun::finishIssue (bool paid)
         }
     }
 
-    bool result = true;
+    // An e-invoice that cannot be written leaves the invoice issued and paid
+    // as it is: the box says so and why, and the print is still offered.
     if (head.tip == 0 && head.nacinplacila == 6)
-        result = pripraviERacun();
+        if (const auto written = pripraviERacun(); written.failed())
+            showMessage (2, TRANS ("Opozorilo"), eInvoiceNotWrittenText (paid, written.getErrorMessage()), this);
 
     // The document is issued whatever the steps after the booking answered.
     if (m_correctmode)
@@ -520,15 +528,8 @@ bool Racun::finishIssue (bool paid)
         m_correctmode = false;
         setEditInsert (false);
     }
-    MostrelLog::writeFormatted (okActionTag, "na koncu status ans:%s", result ? "true" : "false");
     updateTitleFlag = true;
     repaint();
-
-    if (!result)
-    {
-        setCloseWindow (false);
-        return false;
-    }
 
     if (jeTerjatevObveznost (head))
     {

@@ -63,8 +63,8 @@ namespace
             db->exec ("UPDATE racun SET nacinplacila=6 WHERE id=" + std::to_string (podatki.racun));
             ScriptedDialogs dialogs;
             IssuingEditor editor (podatki.racun, podatki.finalVat);
-            EXPECT_EQ (c.ready, editor.pripraviERacun());
-            EXPECT_EQ (!c.ready, dialogs.anyShownContaining (TRANS ("ERacun NOT ready!")));
+            const auto made = editor.pripraviERacun();
+            EXPECT_EQ (c.ready, made.wasOk());
 
             const auto signedName = "PP1-B1-17" + TRANS ("_signed") + ".xml";
             EXPECT_EQ (c.ready ? "PP1-B1-17.xml" : "", fileNames (eslogDir));
@@ -77,7 +77,7 @@ namespace
                 EXPECT_TRUE (matchesSchema (*written)) << "the file written is one the schema takes";
             }
             else
-                EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("p12_file not set")));
+                EXPECT_TRUE (made.getErrorMessage().contains (TRANS ("p12_file not set"))) << made.getErrorMessage();
         }
     }
 } // namespace

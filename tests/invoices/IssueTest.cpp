@@ -546,7 +546,8 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     const int next = storeDocument (0, 5);
     EXPECT_EQ (openEditor (next)->zaporednaValue.toString(), "2");
 
-    // The e-invoice fails: the invoice stays issued.
+    // The e-invoice fails: the invoice stays issued, the box says so and why,
+    // and its print is offered.
     fake->failSend = {};
     fake->failEInvoice = "p12_file not set";
     const int eInvoice = storeDocument (0, 6);
@@ -554,8 +555,15 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     auto second = openEditor (eInvoice);
     {
         ScriptedDialogs dialogs;
-        EXPECT_FALSE (second->okAction());
-        EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("ERacun NOT ready!"))) << shownTexts (dialogs);
+        EXPECT_TRUE (second->okAction()) << second->getErrorMessage();
+        ASSERT_EQ (dialogs.getShown().size(), 1u) << shownTexts (dialogs);
+        EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Izdan eracun ni zapisan")
+                                                       .replace ("%s", second->oznakaValue.toString())
+                                                       .replace ("%r", TRANS ("p12_file not set")));
+        EXPECT_NE (second->getPrintDialog(), nullptr);
+        if (auto* print = second->childWindow.get())
+            print->closeMW();
+        pump();
     }
     EXPECT_EQ (text ("SELECT status FROM racun WHERE id=" + std::to_string (eInvoice)), "30");
     ASSERT_EQ (fake->eInvoices.size(), 1u);
