@@ -349,4 +349,29 @@ namespace
         }
     }
 
+    TEST_F (FiscalOutage, aSaleTheServiceConfirmedIsNotSentAgainWhenItsStatusWasNotWritten)
+    {
+        // The service confirms the sale and its EOR is stored; the status after
+        // it is refused, so the sale waits for the resend.
+        db.exec ("CREATE TRIGGER refuse_confirmed BEFORE UPDATE ON racun FOR EACH ROW BEGIN IF OLD.status=61 AND "
+                 "NEW.status=60 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+        const int id = storeDocument (0, 2);
+        addArticleLine (id, 501, "1");
+        ScriptedDialogs dialogs;
+        dialogs.thenAnswer (1); // paid
+        auto& editor = launch (std::make_unique<IssuingEditor> (id, 14));
+        clickOk (editor);
+        db.exec ("DROP TRIGGER refuse_confirmed");
+        EXPECT_EQ (row (id), "0:61:12.2:1:1");
+        EXPECT_EQ (fiscal (id), "1:1") << "confirmed by the service";
+        EXPECT_TRUE (printOffered (editor));
+
+        const auto sent = requests();
+        resend (answering);
+        EXPECT_EQ (requests(), sent) << "the tax administration has it once";
+        EXPECT_EQ (row (id), "0:60:12.2:1:1");
+        EXPECT_EQ (fiscal (id), "1:1");
+        windowOf (editor).closeMW();
+        pump();
+    }
 } // namespace
