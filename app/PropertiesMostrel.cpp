@@ -83,7 +83,9 @@ namespace
                 const auto checked = PrivateFiles::checkFolder (chosen);
                 if (checked.wasOk())
                     return checked;
-                return juce::Result::fail (TRANS ("Fiscal folder refused") + " " + checked.getErrorMessage() + " "
+                // The reason is the file system's, in English: the log keeps it.
+                MostrelLog::write ("PropertiesMostrel::fiscalFolder", "ERROR: " + checked.getErrorMessage());
+                return juce::Result::fail (TRANS ("Fiscal folder refused") + " " + chosen.getFullPathName() + ". "
                                            + TRANS ("Fiscal folder advice"));
             };
         return row;

@@ -421,7 +421,11 @@ juce::StringArray StartUp::missingCertificates()
             if (const auto checked = PrivateFiles::checkFolder (folder); checked.failed())
             {
                 MostrelLog::write (startUpTag, "ERROR: " + checked.getErrorMessage());
-                missing.add (TRANS ("ERROR.MAIN.014").replace ("%s", folder.getFullPathName()));
+                // Invoices are confirmed whatever the replies folder is: only
+                // the reply file is not kept.
+                const char* sentence = key == FiscalSettingKeys::xmlReplyDir ? NEEDS_TRANS ("ERROR.MAIN.015")
+                                                                             : NEEDS_TRANS ("ERROR.MAIN.014");
+                missing.add (TRANS (sentence).replace ("%s", folder.getFullPathName()));
             }
     }
     if (!certificateSet (FiscalSettingKeys::eracunCert, "eracun_password"))

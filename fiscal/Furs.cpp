@@ -198,9 +198,11 @@ juce::String Furs::prepareFolders() const
     {
         if (const auto made = PrivateFiles::makeFolder (fileAt (*folder)); made.failed())
         {
+            // The file system's reason is in English: the log keeps it, and the
+            // box names the folder and what to do in the user's language.
             MostrelLog::write ("Furs::prepareFolders", "ERROR: " + made.getErrorMessage());
             using myexceptions::myException;
-            return myException::merge (myException::merge ("Fiscal folder refused", made.getErrorMessage()),
+            return myException::merge (myException::merge ("Fiscal folder refused", fileAt (*folder).getFullPathName()),
                                        "Fiscal folder advice");
         }
     }

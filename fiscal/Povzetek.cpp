@@ -3,6 +3,8 @@
 #include "EslogElements.h"
 #include "EslogFormat.h"
 #include "data/system/MostrelLog.h"
+#include "data/system/MyExceptions.h"
+#include "invoices/ERacunPodatki.h"
 
 #include <algorithm>
 
@@ -44,6 +46,19 @@ Povzetek::Povzetek (const SkupniZneski& zneski)
             same->osnova += rate.osnova;
             same->ddv += rate.ddv;
         }
+    }
+    // The schema refuses a fourth summary: no file is better than one the
+    // recipient's system throws away.
+    if ((int) rates.size() > ERacunPodatki::maxVatRates)
+    {
+        juce::StringArray percentages;
+        for (const auto& rate : rates)
+            percentages.add (EslogFormat::znesek (rate.stopnja) + " %");
+        MostrelLog::write (tag, "ERROR: stopenj DDV " + percentages.joinIntoString (", "));
+        throw myexceptions::ERacunException ((TRANS ("eracun prevec stopenj DDV")
+                                                  .replace ("%d", juce::String (ERacunPodatki::maxVatRates))
+                                                  .replace ("%s", percentages.joinIntoString (", ")))
+                                                 .toStdString());
     }
     for (const auto& rate : rates)
     {

@@ -11,7 +11,9 @@
     0 % among them (in one), each with its net and VAT as the document's VAT method
     gives them, so the summaries add up to the document's net and VAT (a
     credit note's negative). A document without lines gets one summary at
-    rate "0.00" over its net. Does not throw.
+    rate "0.00" over its net. More percentages than an e-invoice holds
+    (ERacunPodatki::maxVatRates) throw myexceptions::ERacunException naming
+    them; nothing else throws.
 */
 class Povzetek
 {

@@ -13,6 +13,10 @@
 */
 struct ERacunPodatki
 {
+    /** The VAT percentages one e-invoice can summarise: its schema holds no
+        more tax summaries. */
+    static constexpr int maxVatRates = 3;
+
     /** `racun.id` of the document. */
     int racun = 0;
     /** Partner id of the company itself. */

@@ -242,6 +242,10 @@ public:
         pays their VAT. */
     Decimal getReverseChargeNet() const;
 
+    /** The VAT percentages of the live lines, each once, in the order they
+        first appear. */
+    std::vector<Decimal> getVatRates() const;
+
     /** The four totals as texts with two decimals and a point, each changed by
         every recalculation. Windows make values of their own refer to them. */
     juce::Value vsota, vsotaDDV, vsotaPopust, vsotaPopustDDV;

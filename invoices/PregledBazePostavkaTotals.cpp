@@ -3,6 +3,8 @@
 #include "data/system/MostrelLog.h"
 #include "partners/DDV.h"
 
+#include <algorithm>
+
 namespace
 {
     /** Made once: an attribute named by a text would look its name up in the
@@ -51,6 +53,16 @@ Decimal PregledBazePostavka::getReverseChargeNet() const
             total += DocumentAmounts::getNet (line, popust).roundedToCents();
     }
     return total;
+}
+
+std::vector<Decimal> PregledBazePostavka::getVatRates() const
+{
+    std::vector<Decimal> rates;
+    for (auto* row : getRows())
+        if (!SQLtoXml::isDeleted (row))
+            if (const auto rate = rateOf (*row); std::find (rates.begin(), rates.end(), rate) == rates.end())
+                rates.push_back (rate);
+    return rates;
 }
 
 void PregledBazePostavka::recalculateVsota()

@@ -296,10 +296,10 @@ public:
 
     /** Writes the e-invoice of the issued document (payment method 6) through
         FiscalService::writeEInvoice: the company, the buyer and the recipient,
-        the VAT breakdown of the issue, the notes and the label. On a failure
-        the translated cause is shown under "Error", then "ERacun NOT ready!",
-        and the answer is false. */
-    bool pripraviERacun();
+        the VAT breakdown of the issue, the notes and the label. A failure
+        carries the writer's translated cause and shows nothing: the issue
+        tells it beside what it stored. */
+    juce::Result pripraviERacun();
 
     //==============================================================================
     /** The printed document on pages of area: company header, buyer and
@@ -600,8 +600,20 @@ private:
     /** The stock, label, reference and status of the document's type. */
     juce::Result bookByType (SQLtoXml& data, const juce::String& label, const juce::String& reference);
 
-    /** What follows the commit: confirmation, e-invoice, the ending. */
+    /** What follows the commit: confirmation, e-invoice, the ending. A
+        failed confirmation or e-invoice is told in a box of its own and the
+        issue ends as a confirmed one does, print included: the document is
+        issued. */
     bool finishIssue (bool paid);
+
+    /** The box of an issued document whose confirmation failed: what was
+        stored (issued; paid, or the refund of a credit note, recorded) and that
+        the resend confirms it. */
+    juce::String unconfirmedText (bool paid) const;
+
+    /** The box of an issued invoice whose e-invoice could not be written: what
+        was stored (issued; paid when it was) and the reason of the writer. */
+    juce::String eInvoiceNotWrittenText (bool paid, const juce::String& reason) const;
 
     /** Takes the next number of the series when the head's one was issued meanwhile. */
     void renumberAtIssue (SQLtoXml& data);
@@ -618,6 +630,11 @@ private:
     void cancelDocument();
     bool stornoFiscal();
     bool stornoOther();
+
+    /** The label of a credit note issued for the invoice, found through the
+        fiscal records it references (confirmed or not); empty when it has
+        none. Runs on data, which may hold the issue's locks. */
+    static juce::String creditNoteOf (int invoiceId, MySQLtoXml& data);
     /** Undo or post again the document's stock in a locked section of their
         own (or the caller's); refused with "ne morem vrniti zalog". */
     juce::Result undoStock();

@@ -3,6 +3,7 @@
 #include "ClosingPeriod.h"
 #include "PregledBazePostavka.h"
 
+#include "data/session/SQLtoXml.h"
 #include "ui/windows/Dialogs.h"
 #include "data/values/DocumentChoices.h"
 #include "data/system/MostrelLog.h"
@@ -160,6 +161,16 @@ void Racun::cancelDocument()
     {
         refuse (this, NEEDS_TRANS ("FURS storno"));
         return;
+    }
+    // An invoice is cancelled once: a second credit note would refund the sale again.
+    if (head.nacinplacilafurs)
+    {
+        SQLtoXml data;
+        if (const auto note = creditNoteOf (head.id, data); note.isNotEmpty())
+        {
+            showMessage (3, TRANS ("Opozorilo"), TRANS ("Racun ze storniran").replace ("%s", note), this);
+            return;
+        }
     }
 
     const char* question =

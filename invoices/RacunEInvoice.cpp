@@ -2,11 +2,10 @@
 #include "Racun.h"
 
 #include "records/CompanyRecord.h"
-#include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/MyExceptions.h"
 
-bool Racun::pripraviERacun()
+juce::Result Racun::pripraviERacun()
 {
     constexpr const char* tag = "Racun::pripraviERacun";
     MostrelLog::write (tag, "inside");
@@ -34,11 +33,9 @@ bool Racun::pripraviERacun()
     {
         const auto message = myexceptions::myException::translateMessage (juce::String::fromUTF8 (e.what()));
         MostrelLog::write (tag, message);
-        showMessage (2, TRANS ("Error"), message, this);
-        showMessage (2, TRANS ("Error"), TRANS ("ERacun NOT ready!"), this);
-        return false;
+        return juce::Result::fail (message);
     }
 
     MostrelLog::write (tag, "exit");
-    return true;
+    return juce::Result::ok();
 }

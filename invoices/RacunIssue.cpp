@@ -2,6 +2,7 @@
 
 #include "CalendarSqlDate.h"
 #include "ClosingPeriod.h"
+#include "ERacunPodatki.h"
 #include "FiscalService.h"
 #include "PregledBazePostavka.h"
 #include "RacunPlacaj.h"
@@ -129,6 +130,20 @@ bool Racun::okAction()
         return refuse ("Racun ni nacin placila");
     if (head.kupecracun < 2 || head.kupecdostava < 2)
         return refuse ("Racun ni kupca");
+
+    // Refused before anything is numbered or booked: an issued invoice whose
+    // e-invoice cannot be written could only be cancelled.
+    if (head.tip == 0 && head.nacinplacila == 6)
+        if (const auto rates = grid.getVatRates(); (int) rates.size() > ERacunPodatki::maxVatRates)
+        {
+            juce::StringArray percentages;
+            for (const auto& rate : rates)
+                percentages.add (rate.toString2() + " %");
+            setErrorMessage (TRANS ("eracun prevec stopenj DDV")
+                                 .replace ("%d", juce::String (ERacunPodatki::maxVatRates))
+                                 .replace ("%s", percentages.joinIntoString (", ")));
+            return false;
+        }
 
     // What OK may change in the editor, given back when the issue does not happen.
     const auto headBefore = head;
@@ -456,6 +471,22 @@ juce::Result Racun::bookByType (SQLtoXml& data, const juce::String& label, const
 }
 
 //==============================================================================
+juce::String Racun::unconfirmedText (bool paid) const
+{
+    const char* key = nullptr;
+    if (head.tip == 2)
+        key = paid ? NEEDS_TRANS ("Dobropis izdan vracilo ni potrjen") : NEEDS_TRANS ("Dobropis izdan ni potrjen");
+    else
+        key = paid ? NEEDS_TRANS ("Izdan placan ni potrjen") : NEEDS_TRANS ("Izdan ni potrjen");
+    return TRANS (key).replace ("%s", head.oznaka);
+}
+
+juce::String Racun::eInvoiceNotWrittenText (bool paid, const juce::String& reason) const
+{
+    const char* key = paid ? NEEDS_TRANS ("Izdan placan eracun ni zapisan") : NEEDS_TRANS ("Izdan eracun ni zapisan");
+    return TRANS (key).replace ("%s", head.oznaka).replace ("%r", reason);
+}
+
 bool Racun::finishIssue (bool paid)
 {
     const juce::String id (head.id);
@@ -464,7 +495,6 @@ bool Racun::finishIssue (bool paid)
     statusValue = head.status;
 
     auto& data = *tableitems;
-    bool result = true;
     const bool fiscal = head.nacinplacilafurs && companyRegisteredForVat() && (head.tip == 0 || head.tip == 2);
     if (fiscal)
     {
@@ -479,14 +509,18 @@ bool Racun::finishIssue (bool paid)
         }
         else
         {
-            const auto key = paid ? "Izdan placan ni potrjen" : "Izdan ni potrjen";
-            setErrorMessage (TRANS (key).replace ("%s", head.oznaka));
-            result = false;
+            // The document is issued and booked, and paid when it was: only the
+            // confirmation is left, and the resend does it. Nothing here is for
+            // the user to fix, so the issue goes on to its print.
+            showMessage (2, TRANS ("Opozorilo"), unconfirmedText (paid), this);
         }
     }
 
-    if (result && head.tip == 0 && head.nacinplacila == 6)
-        result = pripraviERacun();
+    // An e-invoice that cannot be written leaves the invoice issued and paid
+    // as it is: the box says so and why, and the print is still offered.
+    if (head.tip == 0 && head.nacinplacila == 6)
+        if (const auto written = pripraviERacun(); written.failed())
+            showMessage (2, TRANS ("Opozorilo"), eInvoiceNotWrittenText (paid, written.getErrorMessage()), this);
 
     // The document is issued whatever the steps after the booking answered.
     if (m_correctmode)
@@ -494,15 +528,8 @@ bool Racun::finishIssue (bool paid)
         m_correctmode = false;
         setEditInsert (false);
     }
-    MostrelLog::writeFormatted (okActionTag, "na koncu status ans:%s", result ? "true" : "false");
     updateTitleFlag = true;
     repaint();
-
-    if (!result)
-    {
-        setCloseWindow (false);
-        return false;
-    }
 
     if (jeTerjatevObveznost (head))
     {

@@ -108,6 +108,14 @@ bool Racun::davcno_preveri (bool referenceRequired)
             fiscalRefusal = TRANS ("izvorni racun ni davcno potrjen");
             return false;
         }
+        // Under the locks: another workstation may have cancelled the
+        // same invoice since this storno was asked for.
+        if (const auto note = creditNoteOf (sourceId, *tableitems); note.isNotEmpty())
+        {
+            MostrelLog::write (tag, "ERROR: izvorni racun " + juce::String (sourceId) + " ima dobropis " + note);
+            fiscalRefusal = TRANS ("Racun ze storniran").replace ("%s", note);
+            return false;
+        }
         record.ReferenceInvoiceIdentifier = reference;
     }
 

@@ -134,7 +134,7 @@ int Racun::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintS
             return layout.deviceBlock (invoiceMarks::issuedBy,
                                        [&] (myPrint* to, juce::Rectangle<int>& free)
                                        { return myPrint::printUporabnik (to, layout.font, free, print, issuer); },
-                                       {issuer});
+                                       {issuer, SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime)});
         });
 }
 

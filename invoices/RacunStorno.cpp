@@ -130,9 +130,20 @@ juce::Result Racun::repostStock()
 juce::Result Racun::storno()
 {
     MostrelLog::writeFormatted ("Racun::storno", "id:%d glavna:%d", head.id, head.glavna);
-    const bool cancelled =
-        head.id >= 1 && head.glavna >= 1 && (head.nacinplacilafurs && head.tip == 0 ? stornoFiscal() : stornoOther());
-    return cancelled ? juce::Result::ok() : juce::Result::fail (TRANS ("storniranje glavne knjige problem"));
+    if (head.id < 1 || head.glavna < 1)
+        return juce::Result::fail (TRANS ("storniranje glavne knjige problem"));
+    if (head.nacinplacilafurs && head.tip == 0)
+    {
+        // The credit note's issue says why it was refused.
+        setErrorMessage ({});
+        if (stornoFiscal())
+            return juce::Result::ok();
+        auto text = TRANS ("storniranje glavne knjige problem");
+        if (getErrorMessage().isNotEmpty())
+            text << "\n" << getErrorMessage();
+        return juce::Result::fail (text);
+    }
+    return stornoOther() ? juce::Result::ok() : juce::Result::fail (TRANS ("storniranje glavne knjige problem"));
 }
 
 bool Racun::stornoFiscal()
@@ -173,11 +184,32 @@ bool Racun::stornoFiscal()
     repaint();
 
     editing = true;
-    const bool issued = okAction();
+    okAction();
     editing = false;
     if (tableitems != nullptr)
         tableitems->setEditMode (0);
-    return issued;
+
+    // What was stored counts, not what the steps after the commit answered: a
+    // credit note that was issued and whose confirmation or print failed is
+    // issued, and told as such, never reported as a storno to try again.
+    return head.id > 0 && head.tip == creditNoteType && head.status >= 30;
+}
+
+juce::String Racun::creditNoteOf (int invoiceId, MySQLtoXml& data)
+{
+    // Every fiscal record of the invoice, the resends' included, may be the
+    // one a credit note references. Each table is named once per statement, so
+    // that a connection holding the issue's locks may run them.
+    const auto records =
+        data.sqlQueryOneString ("SELECT GROUP_CONCAT(id) FROM fuinvoice WHERE racunid=" + juce::String (invoiceId))
+            .retainCharacters ("0123456789,");
+    if (records.isEmpty())
+        return {};
+    return data.sqlQueryOneString (
+        "SELECT COALESCE(NULLIF(racun.oznaka, ''), racun.id) FROM fuinvoice INNER JOIN racun ON "
+        "fuinvoice.racunid=racun.id WHERE racun.tip="
+        + juce::String (creditNoteType) + " AND fuinvoice.ReferenceInvoiceIdentifier IN (" + records
+        + ") ORDER BY racun.id LIMIT 1");
 }
 
 bool Racun::stornoOther()

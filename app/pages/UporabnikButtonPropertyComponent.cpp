@@ -1,9 +1,10 @@
 #include "UporabnikButtonPropertyComponent.h"
 
 #include "app/MostrelApplication.h"
+#include "app/StartUp.h"
 #include "cellar/CellarSettingKeys.h"
 #include "partners/PartnerSettingKeys.h"
-#include "records/stranka.h"
+#include "data/session/MySQLtoXml.h"
 #include "data/settings/SettingsStore.h"
 
 namespace
@@ -26,12 +27,15 @@ UporabnikButtonPropertyComponent::UporabnikButtonPropertyComponent (juce::Compon
 
 void UporabnikButtonPropertyComponent::deliverPick (const juce::XmlElement& row, PregledBaze&)
 {
-    const auto name = row.getStringAttribute ("ime");
-    shownText = name;
+    // The user's settings are the ones a start stores, read from the user's
+    // row: the prints name the user by the long name, which the list's row
+    // does not carry.
     auto& settings = SettingsStore::current();
     settings.setValue (PartnerSettingKeys::uporabnikId, row.getIntAttribute ("id", 0));
-    settings.setValue (CellarSettingKeys::uporabnik, name);
-    settings.setValue (PartnerSettingKeys::uporabnikTax, stranka::stripVatPrefix (row.getStringAttribute ("davcna")));
+    MySQLtoXml database;
+    StartUp::selectUser (database);
+    const auto name = settings.getValue (CellarSettingKeys::uporabnik);
+    shownText = name;
 
     if (auto* top = getTopLevelComponent())
         top->setName (juce::String (MostrelApplication::programName) + " (" + name + ")");

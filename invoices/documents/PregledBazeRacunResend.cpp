@@ -20,12 +20,14 @@ namespace
     constexpr int lockWaitSeconds = 120;
 
     /** Every pending invoice with a fiscal row, with its newest fiscal row and
-        the message of that row, whose stored request is the one sent again. */
+        the message of that row, whose stored request is the one sent again,
+        and the EOR of any of its fiscal rows the service already confirmed. */
     juce::String pendingQuery()
     {
-        return "SELECT r.id AS rrid,r.oznaka AS rozn,f.id AS fuid,m.uuid AS mesuuid,r.status AS rstatus FROM racun AS "
-               "r "
-               "JOIN (SELECT racunid,MAX(id) AS newest FROM fuinvoice GROUP BY racunid) AS n ON n.racunid=r.id "
+        return "SELECT r.id AS rrid,r.oznaka AS rozn,f.id AS fuid,m.uuid AS mesuuid,r.status AS rstatus,"
+               "n.eor AS reor FROM racun AS r "
+               "JOIN (SELECT racunid,MAX(id) AS newest,MAX(IF(EOR IS NULL OR EOR='' OR EOR='NULL',NULL,EOR)) AS eor "
+               "FROM fuinvoice GROUP BY racunid) AS n ON n.racunid=r.id "
                "JOIN fuinvoice AS f ON f.id=n.newest LEFT JOIN fumessage AS m ON m.id=f.mesid "
                "WHERE (r.status='41' OR r.status='61' OR r.status='51')";
     }
@@ -108,31 +110,41 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
     const auto& row = *rows.getFirst();
     const int status = row.getIntAttribute ("rstatus");
 
-    showMessage (3, TRANS ("Message"), TRANS ("trying to resend ") + label + ".", this);
+    // A confirmation whose EOR is stored reached the tax administration, even
+    // when the status after it was not written: sending it again would report
+    // the invoice twice, so only the status is brought up to it.
+    auto eor = row.getStringAttribute ("reor");
+    if (eor == "NULL")
+        eor.clear();
+    if (eor.isNotEmpty())
+        MostrelLog::writeFormatted (resendTag, "racun %d je ze potrjen, se ne posilja znova", id);
+    else
+    {
+        showMessage (3, TRANS ("Message"), TRANS ("trying to resend ") + label + ".", this);
 
-    auto& service = FiscalService::get();
-    std::unique_ptr<FiscalMessage> message;
-    if (const auto built =
-            service.buildResend (row.getStringAttribute ("mesuuid"), row.getStringAttribute ("fuid"), data, message);
-        built.failed())
-    {
-        MostrelLog::write (resendTag, built.getErrorMessage());
-        showMessage (2, TRANS ("Error"), built.getErrorMessage(), this);
-        return false;
-    }
+        auto& service = FiscalService::get();
+        std::unique_ptr<FiscalMessage> message;
+        if (const auto built = service.buildResend (row.getStringAttribute ("mesuuid"), row.getStringAttribute ("fuid"),
+                                                    data, message);
+            built.failed())
+        {
+            MostrelLog::write (resendTag, built.getErrorMessage());
+            showMessage (2, TRANS ("Error"), built.getErrorMessage(), this);
+            return false;
+        }
 
-    juce::String eor;
-    try
-    {
-        service.sendMessage (*message);
-        eor = message->getEOR();
-    }
-    catch (const myexceptions::myException& e)
-    {
-        const auto text = juce::String::fromUTF8 (e.what());
-        MostrelLog::write (resendTag, text);
-        showMessage (2, TRANS ("Error"), myexceptions::myException::translateMessage (text), this);
-        return false;
+        try
+        {
+            service.sendMessage (*message);
+            eor = message->getEOR();
+        }
+        catch (const myexceptions::myException& e)
+        {
+            const auto text = juce::String::fromUTF8 (e.what());
+            MostrelLog::write (resendTag, text);
+            showMessage (2, TRANS ("Error"), myexceptions::myException::translateMessage (text), this);
+            return false;
+        }
     }
 
     MostrelLog::writeFormatted (resendTag, "EOR=%s", eor.toRawUTF8());

@@ -534,6 +534,7 @@ TEST_F (SettingsPageTest, aFiscalFolderIsCheckedWhenItIsChosen)
                 const auto& box = dialogs.getShown().back().text;
                 EXPECT_TRUE (box.contains (folder.getFullPathName())) << box;
                 EXPECT_TRUE (box.contains (TRANS ("Fiscal folder advice"))) << box;
+                EXPECT_FALSE (box.contains ("others can write")) << "the file system's English reason: " << box;
             }
         }
     ::umask (previousMask);

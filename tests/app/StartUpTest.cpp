@@ -382,6 +382,16 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
          },
          {{3, "ERROR.MAIN.014"}},
          openFolder.c_str()},
+        {"a replies folder others can write to: invoices are confirmed, replies not kept",
+         [&]
+         {
+             const juce::File open (openFolder);
+             open.createDirectory();
+             ::chmod (openFolder.c_str(), 0777);
+             settings().setValue (FiscalSettingKeys::xmlReplyDir, open.getFullPathName());
+         },
+         {{3, "ERROR.MAIN.015"}},
+         openFolder.c_str()},
         {"a software supplier written with SI",
          [] { settings().setValue (FiscalSettingKeys::fursSoftwareSupplier, " SI87654326"); },
          {}},

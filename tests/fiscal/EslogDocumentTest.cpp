@@ -397,6 +397,33 @@ TEST_F (EslogDocumentTest, everyRateOfTheLinesHasItsSummaryAndTheyAddUpToTheTota
     }
 }
 
+TEST_F (EslogDocumentTest, aDocumentOfMoreVatPercentagesThanTheSummariesHoldIsRefusedNamingThem)
+{
+    // 22 %, 9.5 %, the exempt 0 % and the flat rate of 8 %: three fit, the fourth does not.
+    const auto three =
+        ESlog::buildDocument (addInvoice ({{"1", "10", "0", 7}, {"1", "10", "0", 3}, {"1", "10", "0", 12}}));
+    ASSERT_NE (three, nullptr);
+    EXPECT_TRUE (matchesSchema (*three));
+    EXPECT_EQ (childrenNamed (racunOf (*three), "PovzetekDavkovRacuna").size(), 3u);
+
+    const auto four =
+        addInvoice ({{"1", "10", "0", 7}, {"1", "10", "0", 3}, {"1", "10", "0", 12}, {"1", "10", "0", 4}});
+    juce::String refused;
+    try
+    {
+        const auto document = ESlog::buildDocument (four);
+        ADD_FAILURE() << "a document the schema refuses: "
+                      << (matchesSchema (*document) ? juce::String ("valid") : juce::String ("invalid"));
+    }
+    catch (const myexceptions::ERacunException& e)
+    {
+        refused = juce::String::fromUTF8 (e.what());
+    }
+    EXPECT_EQ (
+        refused,
+        TRANS ("eracun prevec stopenj DDV").replace ("%d", "3").replace ("%s", "22.00 %, 9.50 %, 0.00 %, 8.00 %"));
+}
+
 TEST (EslogTaxSummaries, aDocumentWithoutLinesGetsOneSummaryOverItsNet)
 {
     SkupniZneski zneski;

@@ -63,16 +63,21 @@ namespace
             db->exec ("UPDATE racun SET nacinplacila=6 WHERE id=" + std::to_string (podatki.racun));
             ScriptedDialogs dialogs;
             IssuingEditor editor (podatki.racun, podatki.finalVat);
-            EXPECT_EQ (c.ready, editor.pripraviERacun());
-            EXPECT_EQ (!c.ready, dialogs.anyShownContaining (TRANS ("ERacun NOT ready!")));
+            const auto made = editor.pripraviERacun();
+            EXPECT_EQ (c.ready, made.wasOk());
 
             const auto signedName = "PP1-B1-17" + TRANS ("_signed") + ".xml";
             EXPECT_EQ (c.ready ? "PP1-B1-17.xml" : "", fileNames (eslogDir));
             EXPECT_EQ (c.ready ? signedName : "", fileNames (signedDir));
             if (c.ready)
+            {
                 EXPECT_TRUE (ToolChecks::verifiesSignature (signedDir.getChildFile (signedName), fiscalPki().rootCa()));
+                const auto written = juce::parseXML (eslogDir.getChildFile ("PP1-B1-17.xml"));
+                ASSERT_NE (written, nullptr);
+                EXPECT_TRUE (matchesSchema (*written)) << "the file written is one the schema takes";
+            }
             else
-                EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("p12_file not set")));
+                EXPECT_TRUE (made.getErrorMessage().contains (TRANS ("p12_file not set"))) << made.getErrorMessage();
         }
     }
 } // namespace

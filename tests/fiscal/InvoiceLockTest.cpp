@@ -79,9 +79,7 @@ TEST_F (InvoiceLocks, aStepThatFailsAfterTheJournalLeavesNoRowOfTheMessage)
              db.exec ("DROP TRIGGER IF EXISTS refuse_invoice");
              ::chmod (settings.signedDir.getFullPathName().toRawUTF8(), 0777);
          },
-         "Fiscal folder refused*" + settings.signedDir.getFullPathName()
-             + " is a folder others can write to; its mode is left as it is and no private file is kept there*"
-               "Fiscal folder advice"},
+         "Fiscal folder refused*" + settings.signedDir.getFullPathName() + "*Fiscal folder advice"},
     };
 
     const auto before = journalRows();

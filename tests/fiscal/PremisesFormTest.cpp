@@ -556,6 +556,67 @@ TEST_F (PremisesForm, aRegistrationWhoseReplyFileCannotBeKeptIsStoredAndSaysSo)
     fiscal->replyDir.deleteFile();
 }
 
+// A registration the service does not confirm stores nothing: the form stays
+// open with the reason, OK again tries again, and once the service answers
+// the premises is stored once.
+TEST_F (PremisesForm, aRegistrationTheServiceDoesNotConfirmStoresNothingAndIsStoredOnceWhenItAnswers)
+{
+    LocalFiscalService stopped (fiscalPki());
+    stopped.stop();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> fail;
+        const char* shown;
+    };
+    const auto scenario = [] (const char* name) { return [name] { service->setScenario (name); }; };
+    const Case cases[] = {
+        {"HTTP 500", scenario ("http500"), "Error: Sending the message to Furs server failed!"},
+        {"not listening", [&] { SettingsStore::current().setValue (FiscalSettingKeys::fursUrl, stopped.getUrl()); },
+         "Error: Sending the message to Furs server failed!"},
+        {"hanging past the timeout", scenario ("stall"), "Error: Sending the message to Furs server failed!"},
+        {"a forged reply refused", scenario ("unsigned"), "Error: Cannot check signature!"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        freshDatabase();
+        c.fail();
+        juce::Component::SafePointer<MostrelWindow> window (open (0, true));
+        auto* form = formOf (window);
+        ASSERT_NE (form, nullptr);
+        type (*form, with (address(), "prostor_oznakapp", "PP7"));
+        setSwitch (*form, true);
+
+        for (int press = 1; press <= 2; ++press)
+        {
+            SCOPED_TRACE (press);
+            const auto shown = dialogs.getShown().size();
+            dialogs.thenAnswer (1); // back to the form
+            clickOk (window);
+            pump();
+            ASSERT_NE (window.getComponent(), nullptr) << "the form stays open";
+            EXPECT_EQ (premisesRows(), baseRows);
+            EXPECT_EQ (registers(), baseRegisters);
+            bool told = false;
+            for (auto i = shown; i < dialogs.getShown().size(); ++i)
+                told = told || dialogs.getShown()[i].text.contains (juce::translate (c.shown));
+            EXPECT_TRUE (told) << "the reason is named";
+        }
+
+        service->setScenario ("success");
+        SettingsStore::current().setValue (FiscalSettingKeys::fursUrl, service->getUrl());
+        clickOk (window);
+        pump();
+        EXPECT_EQ (window.getComponent(), nullptr) << "stored";
+        EXPECT_EQ (premisesRows(), juce::String (baseRows).toStdString() + " 13:PP7:N:1:" + lastMessage() + ":1")
+            << "one version, registered";
+        if (window != nullptr)
+            window->closeMW();
+        pump();
+    }
+}
+
 TEST_F (PremisesForm, aVersionThatCannotBeWrittenLeavesEverythingAsItWasAndCanBeSavedAgain)
 {
     struct Case

@@ -332,11 +332,8 @@ TEST_F (PremisesMessage, theJournalRowAndTheFilledFileFailLoudly)
         const auto built = build (immovable(), fresh);
         ::chmod (folder.toRawUTF8(), 0700);
         // The folder is named as refused, never a fault of the signing after it.
-        const juce::String thrown = c.thrown != nullptr ? juce::String (c.thrown)
-                                                        : "Fiscal folder refused*" + folder
-                                                              + " is a folder others can write to; its mode is left "
-                                                                "as it is and no private file is kept there*Fiscal "
-                                                                "folder advice";
+        const juce::String thrown =
+            c.thrown != nullptr ? juce::String (c.thrown) : "Fiscal folder refused*" + folder + "*Fiscal folder advice";
         EXPECT_EQ (built.thrown, thrown) << c.what;
         EXPECT_TRUE (built.premiseException) << c.what;
         EXPECT_EQ (db.value ("SELECT GROUP_CONCAT(CONCAT_WS('/',id,tip2,opomba)) FROM fumessage"), c.journalAfter)

@@ -74,6 +74,15 @@ void WineryYear::eInvoiceE()
     const juce::String label (invoice.label());
     EXPECT_EQ (fileNames (unsignedDir), label + ".xml");
     EXPECT_EQ (fileNames (signedDir), label + TRANS ("_signed") + ".xml");
+    // The file the buyer's system reads is one the e-invoice schema takes.
+    juce::ChildProcess xmllint;
+    ASSERT_TRUE (xmllint.start (juce::StringArray ("xmllint", "--noout", "--schema",
+                                                   MOSTREL_SOURCE_DIR "/tests/fiscal/eslog/IzdaniRacunEnostavni.xsd",
+                                                   unsignedDir.getChildFile (label + ".xml").getFullPathName())));
+    const auto validation = xmllint.readAllProcessOutput();
+    xmllint.waitForProcessToFinish (60000);
+    EXPECT_EQ (xmllint.getExitCode(), 0u) << validation;
+
     const auto written = signedDir.findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (written.size(), 1);
     EXPECT_TRUE (ToolChecks::verifiesSignature (written.getFirst(), fiscalPki().rootCa()));

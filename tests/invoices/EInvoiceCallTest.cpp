@@ -58,7 +58,7 @@ namespace
     {
         ScriptedDialogs dialogs;
         auto editor = openIssued();
-        ASSERT_TRUE (editor->pripraviERacun());
+        ASSERT_TRUE (editor->pripraviERacun().wasOk());
 
         ASSERT_EQ (1u, service->written.size());
         const auto& record = service->written.front();
@@ -76,17 +76,14 @@ namespace
         EXPECT_TRUE (dialogs.getShown().empty());
     }
 
-    TEST_F (EInvoiceCallTest, aFailureIsShownThenTheEInvoiceIsReportedNotReady)
+    TEST_F (EInvoiceCallTest, aFailureCarriesTheTranslatedCauseForTheIssueToTell)
     {
         ScriptedDialogs dialogs;
         service->failure = "p12_file not set";
         auto editor = openIssued();
-        EXPECT_FALSE (editor->pripraviERacun());
-
-        ASSERT_EQ (2u, dialogs.getShown().size());
-        EXPECT_EQ (TRANS ("Error"), dialogs.getShown()[0].title);
-        EXPECT_TRUE (dialogs.getShown()[0].text.contains (TRANS ("p12_file not set"))) << dialogs.getShown()[0].text;
-        EXPECT_EQ (TRANS ("Error"), dialogs.getShown()[1].title);
-        EXPECT_EQ (TRANS ("ERacun NOT ready!"), dialogs.getShown()[1].text);
+        const auto written = editor->pripraviERacun();
+        EXPECT_TRUE (written.failed());
+        EXPECT_EQ (written.getErrorMessage(), TRANS ("p12_file not set"));
+        EXPECT_TRUE (dialogs.getShown().empty()) << "the issue's box tells it";
     }
 } // namespace

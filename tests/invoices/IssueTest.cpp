@@ -530,9 +530,14 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     {
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (1);
-        EXPECT_FALSE (editor->okAction());
-        EXPECT_EQ (editor->getErrorMessage(), TRANS ("Izdan placan ni potrjen").replace ("%s", "PP1-B2-1"));
+        // Issued and paid: the issue goes on to its print, the box says what is left.
+        EXPECT_TRUE (editor->okAction()) << editor->getErrorMessage();
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Fiscalisation NOT successful!"))) << shownTexts (dialogs);
+        EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Izdan placan ni potrjen").replace ("%s", "PP1-B2-1"));
+        EXPECT_NE (editor->getPrintDialog(), nullptr);
+        if (auto* print = editor->childWindow.get())
+            print->closeMW();
+        pump();
     }
     EXPECT_EQ (text ("SELECT zaporedna, oznaka, status, placanavrednost FROM racun WHERE id=" + std::to_string (first)),
                "1:PP1-B2-1:61:36.6");
@@ -541,7 +546,8 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     const int next = storeDocument (0, 5);
     EXPECT_EQ (openEditor (next)->zaporednaValue.toString(), "2");
 
-    // The e-invoice fails: the invoice stays issued.
+    // The e-invoice fails: the invoice stays issued, the box says so and why,
+    // and its print is offered.
     fake->failSend = {};
     fake->failEInvoice = "p12_file not set";
     const int eInvoice = storeDocument (0, 6);
@@ -549,8 +555,15 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     auto second = openEditor (eInvoice);
     {
         ScriptedDialogs dialogs;
-        EXPECT_FALSE (second->okAction());
-        EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("ERacun NOT ready!"))) << shownTexts (dialogs);
+        EXPECT_TRUE (second->okAction()) << second->getErrorMessage();
+        ASSERT_EQ (dialogs.getShown().size(), 1u) << shownTexts (dialogs);
+        EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Izdan eracun ni zapisan")
+                                                       .replace ("%s", second->oznakaValue.toString())
+                                                       .replace ("%r", TRANS ("p12_file not set")));
+        EXPECT_NE (second->getPrintDialog(), nullptr);
+        if (auto* print = second->childWindow.get())
+            print->closeMW();
+        pump();
     }
     EXPECT_EQ (text ("SELECT status FROM racun WHERE id=" + std::to_string (eInvoice)), "30");
     ASSERT_EQ (fake->eInvoices.size(), 1u);
@@ -563,6 +576,53 @@ TEST_F (Issuing, stepsAfterTheCommitLeaveTheDocumentIssued)
     ScriptedDialogs dialogs;
     EXPECT_TRUE (third->okAction()) << third->getErrorMessage();
     EXPECT_EQ (fake->eInvoices.size(), 1u);
+}
+
+TEST_F (Issuing, anEInvoiceOfMoreVatRatesThanItsSummariesHoldIsRefusedBeforeItIsNumbered)
+{
+    // 22 %, 9.5 %, the flat rate of 8 % and an exempt 0 %.
+    struct Case
+    {
+        const char* what;
+        std::vector<int> rates;
+        int method; ///< 6: e-invoice
+        bool issued;
+    };
+    const Case cases[] = {
+        {"three rates", {7, 3, 12}, 6, true},
+        {"four rates", {7, 3, 4, 12}, 6, false},
+        {"four rates, paid by transfer", {7, 3, 4, 12}, 5, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const bool eInvoice = c.method == 6;
+        const int id = storeDocument (0, c.method);
+        for (int rate : c.rates)
+            addArticleLine (id, 501, "1", rate);
+        auto editor = openEditor (id);
+        const auto before = stored();
+        const auto written = fake->eInvoices.size();
+
+        ScriptedDialogs dialogs;
+        EXPECT_EQ (editor->okAction(), c.issued) << editor->getErrorMessage();
+        if (auto* print = editor->childWindow.get())
+            print->closeMW();
+        pump();
+        if (c.issued)
+        {
+            EXPECT_EQ (text ("SELECT status FROM racun WHERE id=" + std::to_string (id)), "30");
+            EXPECT_EQ (fake->eInvoices.size(), written + (eInvoice ? 1 : 0));
+            continue;
+        }
+        EXPECT_EQ (
+            editor->getErrorMessage(),
+            TRANS ("eracun prevec stopenj DDV").replace ("%d", "3").replace ("%s", "22.00 %, 9.50 %, 8.00 %, 0.00 %"));
+        EXPECT_EQ (stored(), before) << "not numbered, booked or saved";
+        EXPECT_EQ (fake->eInvoices.size(), written);
+        EXPECT_EQ (editor->head.status, 10);
+        EXPECT_TRUE (dialogs.getShown().empty());
+    }
 }
 
 TEST_F (Issuing, aCorrectionRebooksUnderItsJournalRowAndKeepsThePaidStatus)

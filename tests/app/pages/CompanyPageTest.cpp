@@ -9,7 +9,14 @@
 #include "data/system/MostrelPaths.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
+#include "data/settings/DataSettingKeys.h"
 #include "fiscal/FiscalSettingKeys.h"
+#include "invoices/PagedPrint.h"
+#include "invoices/Racun.h"
+#include "print/DesktopViewer.h"
+#include "print/PrintSettingKeys.h"
+#include "tests/support/TestDocument.h"
+#include "ui/print/MostrelPrintSettings.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "partners/PartnerSettingKeys.h"
 #include "partners/PregledBazeStranka.h"
@@ -281,9 +288,77 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
     EXPECT_EQ (SettingsStore::current().getIntValue (PartnerSettingKeys::uporabnikId), user);
     EXPECT_EQ (SettingsStore::current().getValue (CellarSettingKeys::uporabnik), "Ana Novak");
     EXPECT_EQ (SettingsStore::current().getValue (PartnerSettingKeys::uporabnikTax), "87654321");
+    EXPECT_EQ (SettingsStore::current().getValue (UiSettingKeys::uporabnikdolgoime), "Ana Novak d.o.o.")
+        << "the name the invoice, the receipt and the reminder print as their issuer";
     EXPECT_EQ (row->getButtonText(), "Ana Novak");
     EXPECT_EQ (row->childWindow.get(), nullptr);
     EXPECT_EQ (mainWindow().getName(), "Mostrel (Ana Novak)");
+
+    // What the pick stored is what the next start stores.
+    const char* keys[] = {PartnerSettingKeys::uporabnikId, CellarSettingKeys::uporabnik,
+                          UiSettingKeys::uporabnikdolgoime, PartnerSettingKeys::uporabnikTax};
+    juce::StringArray picked;
+    for (auto* key : keys)
+        picked.add (SettingsStore::current().getValue (key));
+    for (auto* key : keys)
+        if (key != PartnerSettingKeys::uporabnikId)
+            SettingsStore::current().removeValue (key);
+    SQLtoXml data;
+    StartUp::selectUser (data);
+    for (int i = 0; i < (int) std::size (keys); ++i)
+        EXPECT_EQ (SettingsStore::current().getValue (keys[i]), picked[i]) << keys[i];
+}
+
+// On a new database the first invoice printed after the pick names the
+// picked user as its issuer, without a start in between.
+TEST_F (PagesTest, theFirstInvoicePrintedAfterThePickNamesThePickedUser)
+{
+    const int user = addOwnPartner ("Ana Novak", "SI87654321", false);
+    for (auto* key : {PartnerSettingKeys::uporabnikId, CellarSettingKeys::uporabnik, UiSettingKeys::uporabnikdolgoime,
+                      PartnerSettingKeys::uporabnikTax})
+        SettingsStore::current().removeValue (key);
+    showTab (2);
+    auto* row = rowsOnPanel<UporabnikButtonPropertyComponent> (companyPage().getPanel()).getFirst();
+    ASSERT_NE (row, nullptr);
+    row->getButton()->triggerClick();
+    pump();
+    ASSERT_TRUE (chooseInList (row->childWindow.get(), user));
+    pump();
+
+    const int buyer = addOwnPartner ("Kupec", "SI11111111", true);
+    const int id = TestDocument (db).tip (0).status (30).oznaka ("PP1-B1-1").kupecracun (buyer).insert();
+    TestDocument::Line (db, id).tip (5).artikel (1).ident ("x").opis ("Rebula").kolicina ("1").cena ("10").insert();
+
+    auto& settings = SettingsStore::current();
+    const auto temp = juce::File::createTempFile ("mostrel-issuer");
+    temp.createDirectory();
+    settings.setValue (PrintSettingKeys::tempfolder, temp.getFullPathName());
+    settings.setValue (DataSettingKeys::resourcespath, juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
+    DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });
+    juce::StringArray issuer;
+    PagedPrint::setTraceSink (
+        [&issuer] (const PagedPrint::Placed& p)
+        {
+            // The issuer's block is the invoice's last.
+            if (p.drawn && p.texts.size() == 2 && p.texts[0].endsWith (TRANS ("Print_Racun_issued_by")))
+                issuer = p.texts;
+        });
+    MostrelPrintSettings options;
+    options.setDefaults ("PrintDialogRacun:tip0");
+    options.setValue ("preview", true);
+    options.setValue ("printname", "racun");
+    options.setValue ("ncopies", 1);
+    options.setValue ("dobavnica", 0);
+    {
+        Racun editor (id, Racun::storedDocumentMode);
+        pump();
+        EXPECT_TRUE (editor.printAction (options)) << editor.getErrorMessage();
+    }
+    PagedPrint::setTraceSink ({});
+    DesktopViewer::setOpener ({});
+    temp.deleteRecursively();
+    ASSERT_EQ (issuer.size(), 2);
+    EXPECT_EQ (issuer[1], "Ana Novak d.o.o.");
 }
 
 //==============================================================================

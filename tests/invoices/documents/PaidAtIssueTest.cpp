@@ -13,7 +13,7 @@ namespace
     {
     protected:
         /** Issues a cash sale of 10.00 + 22 % VAT on the screen, answered
-            paid; gives the document's id and the issue's error text. */
+            paid; gives the document's id and the last box the issue showed. */
         std::pair<int, juce::String> sellOn (bool quickRegister)
         {
             ScriptedDialogs dialogs;
@@ -31,14 +31,17 @@ namespace
                 if (auto* window = screen->childWindow.get())
                     window->closeMW();
                 pump();
-                return {screen->getId(), screen->getErrorMessage()};
+                return {screen->getId(), dialogs.getShown().back().text};
             }
             const int id = storeDocument (0, 2);
             addArticleLine (id, 501, "1");
             auto editor = openEditor (id);
             editor->okAction();
             pump();
-            return {id, editor->getErrorMessage()};
+            if (auto* window = editor->childWindow.get())
+                window->closeMW();
+            pump();
+            return {id, dialogs.getShown().back().text};
         }
 
         /** Status, paid amount and whether the payment date is today. */
@@ -102,10 +105,13 @@ namespace
         auto editor = openEditor (id);
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (2).thenAnswer (1); // not paid, issued unpaid
-        EXPECT_FALSE (editor->okAction());
+        EXPECT_TRUE (editor->okAction()) << "issued";
         EXPECT_EQ (text ("SELECT status, placanavrednost FROM racun WHERE id=" + std::to_string (id)), "41:0");
-        EXPECT_EQ (editor->getErrorMessage(),
+        EXPECT_EQ (dialogs.getShown().back().text,
                    TRANS ("Izdan ni potrjen")
                        .replace ("%s", db.value ("SELECT oznaka FROM racun WHERE id=" + std::to_string (id))));
+        if (auto* window = editor->childWindow.get())
+            window->closeMW();
+        pump();
     }
 } // namespace
