@@ -3,6 +3,7 @@
 #include "CalendarSqlDate.h"
 #include "PregledBazePostavka.h"
 
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 

@@ -5,6 +5,7 @@
 
 #include "data/system/MostrelLog.h"
 #include "ui/windows/MostrelWindow.h"
+#include "ui/windows/MostrelWindowAction.h"
 
 NewDocumentButtonPropertyComponent::NewDocumentButtonPropertyComponent (const juce::String& caption,
                                                                         juce::Component* parent, const char* buttonText,

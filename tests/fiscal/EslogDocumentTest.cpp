@@ -9,6 +9,7 @@
 #include "fiscal/Zneski.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestDocument.h"
 #include "ui/UiSettingKeys.h"
 
 namespace

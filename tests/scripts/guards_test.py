@@ -5,12 +5,16 @@ without it passes.
 
 Usage: guards_test.py <folder of the guards>
 """
+import json
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
 
 guards = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent).resolve()
+
+x_lookup = 'namespace\n{\n    ::Display* toolkitDisplay() { return nullptr; }\n}\n'
 
 clean = {
     "CMakeLists.txt": "set(MOSTREL_LAYERS data ui ui/browser cellar app)\n",
@@ -33,6 +37,13 @@ clean = {
                    '    struct Frame { int a; };\n}\n#define WIDE 1\n#define STEP 3\n',
     "ui/browser/Grid.cpp": 'namespace kit\n{\n    const int limit = 1;\n}\n',
     "tests/support/Kit.cpp": 'namespace\n{\n    int made = 0;\n}\n',
+    # What shares no batch with them: files kept out of the batches, each with the
+    # same lookup of its own, beside a batched one, and a file of another target.
+    "ui/windows/DesktopStacking.cpp": x_lookup,
+    "ui/windows/WindowEventWaker.cpp": x_lookup,
+    "ui/windows/WorkArea.cpp": x_lookup,
+    "ui/windows/Waker.cpp": x_lookup,
+    "tests/support/TestCompany.cpp": 'namespace\n{\n    int made = 1;\n}\n',
     # The libraries: links written in one folder's lists for another's library, a
     # test library linking every layer, a room of a layer.
     "cmake/Juce.cmake": 'add_library(mostrel_juce SHARED)\n',
@@ -51,6 +62,11 @@ clean = {
                   'auto c = row["boxwidth"];\nconst char* columns[] = {"id", "boxwidth"};\n'
                   'auto t = wide ? "boxwidth" : "id";\n',
 }
+
+# How the build compiles the small tree: each library's sources in its batches, but
+# the files kept out of them, each compiled alone, and those of a target of their own.
+kept_out = {"ui/windows/DesktopStacking.cpp", "ui/windows/WindowEventWaker.cpp", "ui/windows/WorkArea.cpp"}
+own_targets = {"tests/support/TestCompany.cpp": "mostrel_fixtures_company"}
 
 # Each planted fault: the file it adds or replaces, its text, and the guard that must fail.
 planted = [
@@ -121,11 +137,38 @@ planted = [
      "unity_names_test.py"),
     ("a clash in the test kit", "tests/support/Again.cpp", "namespace\n{\n    int made = 1;\n}\n",
      "unity_names_test.py"),
+    ("the X lookup in a second batched file", "ui/windows/Stacking.cpp", x_lookup, "unity_names_test.py"),
 ]
 
 
+def batches(tree):
+    """A build folder for the tree: the batch files and compile commands CMake would
+    write, one target for each library of the order, its rooms included."""
+    layers = re.search(r"MOSTREL_LAYERS ([^)]*)\)", (tree / "CMakeLists.txt").read_text()).group(1).split()
+    held = {}
+    for source in sorted(tree.rglob("*.cpp")):
+        name = source.relative_to(tree).as_posix()
+        if name in kept_out or name.startswith("build/"):
+            continue
+        owners = [layer for layer in layers + ["tests/support"] if name.startswith(layer + "/")]
+        target = own_targets.get(name) or (f"mostrel_{max(owners, key=len)}" if owners else None)
+        if target:
+            held.setdefault(target.replace("/", "_"), []).append(source)
+    build = tree / "build"
+    entries = [{"directory": str(build), "file": str(tree / name), "command": "c++ -c " + str(tree / name)}
+               for name in sorted(kept_out)]
+    for target, sources in held.items():
+        batch = build / "CMakeFiles" / f"{target}.dir" / "Unity" / "unity_0_cxx.cxx"
+        batch.parent.mkdir(parents=True, exist_ok=True)
+        batch.write_text("".join(f'#include "{source}"\n' for source in sources))
+        entries.append({"directory": str(build), "file": str(batch), "command": "c++ -c " + str(batch)})
+    (build / "compile_commands.json").write_text(json.dumps(entries))
+    return build
+
+
 def run(guard, tree):
-    return subprocess.run([sys.executable, str(guards / guard), str(tree)], capture_output=True, text=True)
+    arguments = [str(tree)] + ([str(batches(tree))] if guard == "unity_names_test.py" else [])
+    return subprocess.run([sys.executable, str(guards / guard), *arguments], capture_output=True, text=True)
 
 
 def lay(tree, files):

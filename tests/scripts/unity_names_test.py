@@ -4,31 +4,31 @@ that a file keeps to itself must not be declared again by another file of the sa
 library: the batch would hold both. A file keeps to itself what it declares in an
 anonymous namespace or static at namespace scope, a const or constexpr at namespace
 scope (in any namespace), a type it defines at namespace scope and a macro it
-leaves defined; a macro clashes when two files give it two values. A library is a
-folder of the top-level CMakeLists.txt's order with its sub-folders that are not
-in the order themselves, and the test kit (tests/support). Prints every such pair
-and fails when there is one, whatever the batch size in use.
+leaves defined; a macro clashes when two files give it two values.
 
-Usage: unity_names_test.py <project folder>
+What a target's batches hold is read from the build folder, the batch files CMake
+writes (as one_batch_test.py reads them): a file kept out of the batches
+(SKIP_UNITY_BUILD_INCLUSION) is compiled alone and shares no batch, nor does a
+file a target leaves out. Two files of one target clash whichever batches they are
+in, since a file added between them moves them. Prints every such pair and fails
+when there is one, whatever the batch size in use.
+
+Usage: unity_names_test.py <project folder> <build folder>
 """
 import collections
+import json
 import pathlib
 import re
 import sys
 
-project = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+if len(sys.argv) != 3:
+    sys.exit("usage: unity_names_test.py <project folder> <build folder>")
+project = pathlib.Path(sys.argv[1]).resolve()
+build = pathlib.Path(sys.argv[2]).resolve()
 
 
 def read(path):
     return path.read_text(encoding="utf-8", errors="replace")
-
-
-def layer_folders():
-    text = read(project / "CMakeLists.txt")
-    match = re.search(r"\bset\s*\(\s*MOSTREL_LAYERS\s+([^)]*)\)", text)
-    if not match:
-        sys.exit("the top-level CMakeLists.txt has no set(MOSTREL_LAYERS ...) list of folders")
-    return match.group(1).split()
 
 
 code_noise = re.compile(
@@ -173,34 +173,38 @@ def macros_left_defined(path):
     return [(name, value, line) for name, (value, line) in defined.items()]
 
 
+batch_file = re.compile(r"/CMakeFiles/([^/]+)\.dir/Unity/unity_\d+_cxx\.cxx$")
+batched = re.compile(r'^#include "(.+)"$', re.M)
+
+
 def libraries():
-    """Each library's folder and the sources it compiles: the folder's own and those
-    of its sub-folders that are not libraries of their own."""
-    folders = layer_folders()
-    layers = set(folders)
-    for folder in folders + ["tests/support"]:
-        directory = project / folder
-        if not directory.is_dir():
-            continue
-        sources = []
-        for source in sorted(directory.rglob("*.cpp")):
-            parent = source.parent.relative_to(project).as_posix()
-            while parent != folder and parent not in layers:
-                parent = pathlib.PurePosixPath(parent).parent.as_posix()
-            if parent == folder:
-                sources.append(source)
-        yield folder, sources
+    """Each target compiled in batches and the files its batches hold."""
+    database = build / "compile_commands.json"
+    if not database.exists():
+        sys.exit(f"{database} is missing: the build is configured without CMAKE_EXPORT_COMPILE_COMMANDS")
+    held = collections.defaultdict(set)
+    for entry in json.loads(database.read_text()):
+        match = batch_file.search(entry["file"])
+        if match:
+            held[match.group(1)].update(pathlib.Path(source).resolve()
+                                        for source in batched.findall(pathlib.Path(entry["file"]).read_text()))
+    for target, sources in sorted(held.items()):
+        yield target, sorted(sources)
+
+
+def shown(path):
+    return path.relative_to(project).as_posix() if path.is_relative_to(project) else str(path)
 
 
 problems = []
-for folder, sources in libraries():
+for target, sources in libraries():
     seen = collections.defaultdict(list)
     values = collections.defaultdict(list)
     for source in sources:
         for name, shape, line in file_local_names(source):
-            seen[name].append((shape, f"{source.relative_to(project)}:{line}"))
+            seen[name].append((shape, f"{shown(source)}:{line}"))
         for name, value, line in macros_left_defined(source):
-            values[name].append((value, f"{source.relative_to(project)}:{line}"))
+            values[name].append((value, f"{shown(source)}:{line}"))
     for name, places in sorted(seen.items()):
         clashing = set()
         for shape, place in places:
@@ -212,15 +216,16 @@ for folder, sources in libraries():
                 if (both_overloads and shape == other_shape) or not (both_overloads or same_alias):
                     clashing.add(place)
         if clashing:
-            problems.append(f"{folder}/: '{name}' is file-local in " + ", ".join(sorted(clashing)))
+            problems.append(f"{target}: '{name}' is file-local in " + ", ".join(sorted(clashing)))
     for name, places in sorted(values.items()):
         if len({value for value, _ in places}) > 1:
-            problems.append(f"{folder}/: macro '{name}' has two values in "
+            problems.append(f"{target}: macro '{name}' has two values in "
                             + ", ".join(sorted(place for _, place in places)))
 
 for problem in problems:
     print(problem)
 if problems:
-    print(f"{len(problems)} file-local names declared by two files of one library, which one batch cannot hold")
+    print(f"{len(problems)} file-local names declared by two files of one target's batches, which one batch cannot"
+          " hold")
     sys.exit(1)
-print("no library declares one file-local name in two of its files")
+print("no target declares one file-local name in two of the files its batches hold")

@@ -3,15 +3,10 @@
 // unity batch.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "DesktopStacking.h"
+#include "ui/windows/x11/ToolkitDisplay.h"
 
 namespace
 {
-    ::Display* serverDisplay()
-    {
-        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-        return system != nullptr ? system->getDisplay() : nullptr;
-    }
-
     ::Window nativeOf (juce::Component& window)
     {
         auto* peer = window.getPeer();
@@ -77,7 +72,7 @@ namespace
 
 bool DesktopStacking::isMapped (juce::Component& window)
 {
-    auto* display = serverDisplay();
+    auto* display = toolkitDisplay();
     const auto native = nativeOf (window);
     if (display == nullptr || native == 0)
         return display == nullptr;
@@ -89,7 +84,7 @@ bool DesktopStacking::isMapped (juce::Component& window)
 
 bool DesktopStacking::isActive (juce::Component& window)
 {
-    auto* display = serverDisplay();
+    auto* display = toolkitDisplay();
     const auto native = nativeOf (window);
     if (display == nullptr || native == 0)
         return display == nullptr;
@@ -117,7 +112,7 @@ bool DesktopStacking::isActive (juce::Component& window)
 std::vector<juce::Component*> DesktopStacking::programWindowsFrontFirst()
 {
     std::vector<juce::Component*> stack;
-    auto* display = serverDisplay();
+    auto* display = toolkitDisplay();
     if (display == nullptr)
         return stack;
     juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -146,7 +141,7 @@ std::vector<juce::Component*> DesktopStacking::programWindowsFrontFirst()
 
 juce::String DesktopStacking::activeWindowName()
 {
-    auto* display = serverDisplay();
+    auto* display = toolkitDisplay();
     if (display == nullptr)
         return {};
     ::Window active = 0;
@@ -165,7 +160,7 @@ juce::String DesktopStacking::activeWindowName()
 
 void DesktopStacking::askToActivate (juce::Component& window, const std::vector<juce::Component*>& above)
 {
-    auto* display = serverDisplay();
+    auto* display = toolkitDisplay();
     const auto native = nativeOf (window);
     if (display == nullptr || native == 0)
         return;

@@ -3,17 +3,12 @@
 // on its own, outside the unity batch.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "WindowEventWaker.h"
+#include "ui/windows/x11/ToolkitDisplay.h"
 
 JUCE_IMPLEMENT_SINGLETON (WindowEventWaker)
 
 namespace
 {
-    ::Display* toolkitDisplay()
-    {
-        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-        return system != nullptr ? system->getDisplay() : nullptr;
-    }
-
     // Often enough that nothing a user sees waits; each look is a glance
     // at the library's queue, without a word to the server.
     constexpr int lookEveryMs = 15;

@@ -3,6 +3,7 @@
 // own, outside the unity batch.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "WorkArea.h"
+#include "ui/windows/x11/ToolkitDisplay.h"
 
 #include <X11/Xatom.h>
 
@@ -41,12 +42,6 @@ namespace
         return windowCardinals (display, DefaultRootWindow (display), name, wanted);
     }
 
-    ::Display* toolkitDisplayOfWorkArea()
-    {
-        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-        return system != nullptr ? system->getDisplay() : nullptr;
-    }
-
     /** Whether a window manager runs: a work area or struts left behind by
         one that is gone no longer hold. */
     bool managerRuns (::Display* display)
@@ -57,7 +52,7 @@ namespace
 
 std::optional<juce::Rectangle<int>> WorkArea::announcedWorkArea()
 {
-    auto* display = toolkitDisplayOfWorkArea();
+    auto* display = toolkitDisplay();
     if (display == nullptr)
         return std::nullopt;
     juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -79,7 +74,7 @@ std::optional<juce::Rectangle<int>> WorkArea::announcedWorkArea()
 
 std::optional<WorkArea::Panels> WorkArea::announcedPanels()
 {
-    auto* display = toolkitDisplayOfWorkArea();
+    auto* display = toolkitDisplay();
     if (display == nullptr)
         return std::nullopt;
     juce::XWindowSystemUtilities::ScopedXLock lock;
