@@ -11,6 +11,7 @@
 #include "invoices/documents/QERTable.h"
 #include "invoices/documents/QuickEditRacun.h"
 #include "ui/browser/EditableText.h"
+#include "ui/forms/RTextPropertyComponent.h"
 #include "ui/windows/MostrelWindow.h"
 #include "ui/windows/WindowCommand.h"
 
@@ -399,5 +400,107 @@ namespace
         };
         for (const auto& c : cases)
             walk (c);
+    }
+} // namespace
+
+namespace
+{
+    /** The line the toolbox adds, priced as a user prices it in its cells. */
+    void priceTheFreeLine (MostrelWindow& window)
+    {
+        auto* lines = rowsOf<PregledBazePostavka> (window).getFirst();
+        ASSERT_NE (lines, nullptr);
+        ASSERT_EQ (lines->getNumRows(), 1);
+        auto* line = lines->getRows().front();
+        line->setAttribute ("Kolicina", "1");
+        line->setAttribute ("Cena", "100");
+        lines->setModified (line);
+        lines->updateTableContent();
+    }
+
+    juce::String shown (MostrelWindow& window, const char* caption)
+    {
+        auto* row = rowCaptioned<RTextPropertyComponent> (window, caption);
+        return row != nullptr ? row->getText() : "<no row " + juce::String (caption) + ">";
+    }
+
+    // The document's discount typed and Save clicked with the pointer, the
+    // text never ended with Return: the document is stored with the discount
+    // the screen shows and the total of the screen's "Final", or Save stops
+    // with one box naming the row and stores nothing.
+    TEST_F (TypedCells, aDiscountTypedAndLeftForSaveIsStoredAsTheScreenShowsItOrNotAtAll)
+    {
+        const struct
+        {
+            const char* typed;
+            const char* stored; ///< null: refused
+        } texts[] = {
+            {"12,50", "12.50"},  {"1.234,50", nullptr}, {"3a0", nullptr}, {"12,345", nullptr}, {"-5", nullptr},
+            {"50 EUR", nullptr}, {"abc", nullptr},      {"", nullptr},    {"150", nullptr},    {"100", "100.00"},
+        };
+        const struct
+        {
+            const char* window;
+            std::function<std::unique_ptr<Racun>()> make;
+        } editors[] = {
+            {"Racun", [] { return std::make_unique<Racun> (0, 0); }},
+            {"PRacun", [] { return std::make_unique<PRacun> (0, 0); }},
+            {"Blagajna", [] { return std::make_unique<QRacun>(); }},
+        };
+        const std::string newest = " FROM racun WHERE id=(SELECT MAX(id) FROM racun)";
+
+        for (const auto& editor : editors)
+            for (const auto& t : texts)
+            {
+                SCOPED_TRACE (juce::String (editor.window) + " \"" + t.typed + "\"");
+                auto* window = openDocument (editor.make(), documentButtons);
+                ASSERT_NE (window, nullptr);
+                juce::Component::SafePointer<MostrelWindow> open (window);
+                ASSERT_TRUE (waitUntilShown (window));
+                priceTheFreeLine (*window);
+                pump (100);
+                const auto finalBefore = shown (*window, "Final");
+
+                auto* discount = rowCaptioned<RTextPropertyComponent> (*window, "Discount");
+                ASSERT_NE (discount, nullptr);
+                auto* save = barButton (*window, WindowCommand::save);
+                ASSERT_NE (save, nullptr);
+                const auto before = contentsOf ({"racun", "postavka"});
+                const auto boxes = dialogs.getShown().size();
+                ASSERT_TRUE (typeKeysInto (*discount, t.typed));
+                clickWithPointer (*save);
+                pump (100);
+
+                ASSERT_NE (open.getComponent(), nullptr);
+                if (t.stored != nullptr)
+                {
+                    for (auto i = boxes; i < dialogs.getShown().size(); ++i)
+                        ADD_FAILURE() << "box: " << dialogs.getShown()[i].text;
+                    const auto final = shown (*window, "Final");
+                    EXPECT_NE (final, finalBefore) << "the screen shows the discount";
+                    EXPECT_EQ (db.value ("SELECT CAST(popust AS DECIMAL(20,2))" + newest), t.stored);
+                    // The one line's net after the stored discount, and its VAT.
+                    EXPECT_EQ (
+                        db.value (
+                            "SELECT CAST(ROUND(n, 2) + ROUND(ROUND(n, 2) * s * 0.01, 2) AS DECIMAL(20,2)) FROM (SELECT "
+                            "CAST(p.kolicina AS DECIMAL(20,6)) * CAST(p.cena AS DECIMAL(20,6)) * (1 - CAST(r.popust AS "
+                            "DECIMAL(20,6)) * 0.01) AS n, CAST(d.stopnja AS DECIMAL(20,6)) AS s FROM racun AS r JOIN "
+                            "postavka "
+                            "AS p ON p.racun=r.id JOIN ddv AS d ON d.id=p.ddv WHERE r.id=(SELECT MAX(id) FROM racun)) "
+                            "AS l"),
+                        Decimal::fromText (final).toString2().toStdString());
+                }
+                else
+                {
+                    ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+                    const auto& box = dialogs.getShown().back().text;
+                    EXPECT_TRUE (box.startsWith (juce::translate ("Discount") + ": ")) << box;
+                    EXPECT_TRUE (box.contains ("\"" + juce::String (t.typed) + "\"")) << box;
+                    EXPECT_EQ (contentsOf ({"racun", "postavka"}), before) << "nothing is stored";
+                    EXPECT_EQ (shown (*window, "Final"), finalBefore);
+                }
+                open->closeMW();
+                pump (100);
+            }
     }
 } // namespace
