@@ -16,6 +16,8 @@
 #include "ui/windows/WindowCommand.h"
 
 #include <functional>
+#include <map>
+#include <regex>
 #include <set>
 #include <typeinfo>
 
@@ -502,5 +504,83 @@ namespace
                 open->closeMW();
                 pump (100);
             }
+    }
+} // namespace
+
+namespace
+{
+    // The readers that take the leading number of any text ("3a0" as 3,
+    // "1.234,50" as 1.23), and a row's text read as a number in one step
+    // with JUCE's own. A typed number goes through its row's check, which
+    // reads it whole or refuses it; these may only read what such a check
+    // (or the program itself) wrote. Each file's count is closed: a new
+    // reader fails here until its text is shown to come from a check.
+    TEST (TypedNumbers, noTypedTextIsReadByALenientReaderOutsideTheKnownPlaces)
+    {
+        const std::map<std::string, int> known{
+            // Behind a checked number row or slider of the cellar forms.
+            {"cellar/operations/KletnaOperacija.cpp", 1},
+            {"cellar/operations/Trgatev.cpp", 1},
+            {"cellar/plan/KletAddPosoda.cpp", 1},
+            {"cellar/plan/KletEditPosoda.cpp", 1},
+            {"cellar/plan/KletPosodaInput.cpp", 4},
+            {"cellar/plan/QuantitySlider.cpp", 1},
+            {"cellar/plan/UrediZalog.cpp", 1},
+            {"cellar/plan/VnosZalog.cpp", 1},
+            {"cellar/plan/VnosZalogXml.cpp", 1},
+            {"cellar/plan/VolumeSliderPropertyComponent.cpp", 1},
+            {"cellar/treatments/CreateSerijaAction.cpp", 1},
+            {"cellar/treatments/EditSredstvo.cpp", 1},
+            {"cellar/treatments/Steklenice.cpp", 2},
+            {"cellar/treatments/SteklenicePosting.cpp", 3},
+            {"cellar/treatments/TreatmentKind.cpp", 1},
+            {"cellar/treatments/analiza.cpp", 2},
+            // The document's year and number rows (whole, checked).
+            {"invoices/RacunFieldReactions.cpp", 1},
+            // Ids and codes the partner forms wrote, the checked discount and VAT rate.
+            {"partners/AddStranka.cpp", 3},
+            {"partners/AddStrankaSave.cpp", 2},
+            {"partners/DDVEditor.cpp", 1},
+            {"partners/EditStranka.cpp", 2},
+            // The cells' decoder, after the cell's check.
+            {"ui/browser/CellText.cpp", 3},
+            // The calendar's own year box.
+            {"ui/calendar/CalendarComponent.cpp", 1},
+            {"ui/forms/MostrelSliderPropertyComponent.cpp", 1},
+            // Behind the warehouse forms' checked rows; a share rounded by the program.
+            {"warehouse/KosovnicaEdit.cpp", 1},
+            {"warehouse/OdprtoEditArtikel.cpp", 3},
+            {"warehouse/SkladisceAddArtikel.cpp", 2},
+            {"warehouse/SkladisceAddArtikelSave.cpp", 2},
+            {"warehouse/WineShares.cpp", 1},
+        };
+
+        const std::regex reader (R"(\b(parseNumber2?|parseDecimal4|stringToDouble|stringToFloor) \(|)"
+                                 R"((toString|getText)\s*\(\)(\.trim\(\))?\.get(Int|Double|Float|LargeInt)Value\b)");
+        const juce::File root (MOSTREL_SOURCE_DIR);
+        std::map<std::string, int> found;
+        for (const auto& pattern : {"*.cpp", "*.h"})
+            for (const auto& file : programSources (pattern))
+            {
+                const auto path = file.getRelativePathFrom (root).replaceCharacter ('\\', '/').toStdString();
+                if (path.rfind ("data/values/NumberParse.", 0) == 0)
+                    continue;
+                const auto text = file.loadFileAsString().toStdString();
+                const auto count = (int) std::distance (std::sregex_iterator (text.begin(), text.end(), reader),
+                                                        std::sregex_iterator());
+                if (count > 0)
+                    found[path] = count;
+            }
+
+        for (const auto& [path, count] : found)
+        {
+            const auto it = known.find (path);
+            EXPECT_TRUE (it != known.end() && count <= it->second)
+                << path << " reads " << count << " text(s) with a lenient reader; a typed number goes through "
+                << "its row's check (MostrelNumberPropertyComponent) and Decimal::fromText";
+        }
+        // The list shrinks with the code: a place that no longer reads leniently leaves it.
+        for (const auto& [path, count] : known)
+            EXPECT_EQ (found.count (path) != 0 ? found.at (path) : 0, count) << path;
     }
 } // namespace
