@@ -8,8 +8,8 @@
     to a number of characters, takes files dropped onto it (their paths are
     appended to the text) and tells its row when the text was edited, reporting
     the text it took to TypedRows::took so that a form hears of it before a
-    button acts. It takes
-    the text-row colours of its owner. Message thread only.
+    button acts. It takes the text-row colours of its owner. Message thread
+    only.
 */
 class ValueLabel : public juce::Label, public juce::FileDragAndDropTarget
 {
