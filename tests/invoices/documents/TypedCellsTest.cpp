@@ -635,7 +635,8 @@ namespace
     }
 
     // The walk of the fields as the screen shows them: in the payment dialog,
-    // the reminder, every document editor and the cash register, every
+    // the reminder, every document editor and the cash register, the quick
+    // payment table and the bottle models, every
     // component a user can type into now (an editable label, a text editor,
     // a table's cell, a date row) is found in the window's tree and named by
     // its caption or its column. Each is typed, with key events, a text it
@@ -713,6 +714,20 @@ namespace
               {"Plačano dne", Kind::date, "{year}-06-01"}},
              false,
              "Delno plačan"},
+            {"PayRacun",
+             "QERTable",
+             [this] { return openQuickPayment(); },
+             WindowCommand::ok,
+             {{"Plačano", Kind::number, "523,40", "", false, {"3a0", "0,001"}},
+              {"Datum plačila", Kind::date, "{year}-06-01", "", true, {"32-13-2024", "1.6.2024 14"}}},
+             // What its cells take is the cells' own walk above: once its
+             // refusals are given up, the date cell's editor takes no keys.
+             true},
+            {"modelwindowtitle",
+             "PregledBazeModel",
+             [this] { return openModels(); },
+             WindowCommand::save,
+             {{"Prostornina", Kind::number, "0,7525", "", false, {"3a0", "0,00001"}}}},
             {"Opomin",
              "Opomin",
              [&]
@@ -763,8 +778,13 @@ namespace
                 FormRows::TypedRow typed;
             };
             std::vector<Field> fields;
+            std::set<juce::String> columns;
             for (const auto& shown : FormRows::fieldsOnScreen (*window))
             {
+                // A table's rows are alike: the first row's cells are walked.
+                if (dynamic_cast<PregledBaze::EditableText*> (shown.keys) != nullptr
+                    && !columns.insert (shown.caption).second)
+                    continue;
                 const auto it = std::find_if (w.texts.begin(), w.texts.end(),
                                               [&] (const ScreenText& t)
                                               { return shown.caption == juce::String::fromUTF8 (t.caption); });
@@ -806,14 +826,27 @@ namespace
                 return typeKeysInto (keys, text);
             };
 
+            // A table's refresh may make its cells anew: a field is found
+            // again by its caption each time it is typed into or read.
+            const auto keysOf = [&window] (const juce::String& caption) -> juce::Component*
+            {
+                if (window != nullptr)
+                    for (const auto& f : FormRows::fieldsOnScreen (*window))
+                        if (f.caption == caption)
+                            return f.keys;
+                return nullptr;
+            };
+
             FormRows::update (db, stored);
             for (auto& f : fields)
                 for (const auto& text : f.typed.refused)
                 {
                     SCOPED_TRACE (f.shown.caption + " \"" + text + "\"");
-                    const auto held = shownBy (*f.shown.keys);
+                    auto* keys = keysOf (f.shown.caption);
+                    ASSERT_NE (keys, nullptr);
+                    const auto held = shownBy (*keys);
                     const auto boxes = dialogs.getShown().size();
-                    ASSERT_TRUE (typeKeys (*f.shown.keys, text)) << "the keys reach the field";
+                    ASSERT_TRUE (typeKeys (*keys, text)) << "the keys reach the field";
                     clickWithPointer (*button);
                     pump (50);
                     ASSERT_NE (window, nullptr) << "the window stays open";
@@ -833,9 +866,10 @@ namespace
                     }
                     for (auto* label : rowsOf<juce::Label> (*form))
                         label->hideEditor (true);
-                    if (dynamic_cast<juce::Label*> (f.shown.keys) != nullptr && shownBy (*f.shown.keys) != held)
+                    keys = keysOf (f.shown.caption);
+                    if (dynamic_cast<juce::Label*> (keys) != nullptr && shownBy (*keys) != held)
                     {
-                        ASSERT_TRUE (typeKeys (*f.shown.keys, held));
+                        ASSERT_TRUE (typeKeys (*keys, held));
                     }
                     pump (20);
                 }
@@ -848,7 +882,11 @@ namespace
 
             SCOPED_TRACE ("valid texts");
             for (auto& f : fields)
-                ASSERT_TRUE (typeKeys (*f.shown.keys, f.typed.taken[0])) << f.shown.caption;
+            {
+                auto* keys = keysOf (f.shown.caption);
+                ASSERT_NE (keys, nullptr) << f.shown.caption;
+                ASSERT_TRUE (typeKeys (*keys, f.typed.taken[0])) << f.shown.caption;
+            }
             const auto boxes = dialogs.getShown().size();
             clickWithPointer (*button);
             pump (100);
@@ -860,7 +898,8 @@ namespace
             {
                 const juce::String expected = f.texts.stored[0] != 0 ? juce::String (f.texts.stored) : f.typed.taken[0];
                 // What the screen shows once the button acted, where the window stays.
-                const auto shown = window != nullptr ? shownBy (*f.shown.keys) : juce::String();
+                auto* keys = keysOf (f.shown.caption);
+                const auto shown = keys != nullptr ? shownBy (*keys) : juce::String();
                 bool kept = false;
                 for (const auto& changed : change.rows)
                     for (size_t c = 1; c < changed.size(); ++c)
