@@ -5,7 +5,6 @@
 
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
-#include "data/values/NumberParse.h"
 
 namespace
 {
@@ -123,7 +122,8 @@ void Racun::takeYear()
 
 void Racun::takeDiscount()
 {
-    const auto discount = Decimal::fromDouble (parseNumber2 (popustValue.toString()));
+    // The row holds only a text its check read whole.
+    const auto discount = Decimal::fromText (popustValue.toString());
     if (discount == head.popust)
         return;
 

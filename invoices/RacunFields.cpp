@@ -210,8 +210,12 @@ void Racun::createTotalsPanel()
             MostrelPropertyPanel::addRow (rows, std::make_unique<RTextPropertyComponent> (vsotaDDVText, TRANS ("Vat")));
         vsotaDDVField->setEnabled (false);
         popustValue = formatNumber2 (0.0);
+        // A percentage with cents that always holds a number: what the row
+        // shows is what the document stores, prints and sends.
         popustField = MostrelPropertyPanel::addRow (
-            rows, std::make_unique<RTextPropertyComponent> (popustValue, TRANS ("Discount")));
+            rows, std::make_unique<RTextPropertyComponent> (
+                      popustValue, TRANS ("Discount"), MostrelNumberPropertyComponent::Kind::decimal,
+                      MostrelNumberPropertyComponent::Limits{2, 0.0, 100.0, true}));
         finalField =
             MostrelPropertyPanel::addRow (rows, std::make_unique<RTextPropertyComponent> (finalText, TRANS ("Final")));
         finalField->setEnabled (false);

@@ -183,18 +183,22 @@ void Racun::setEditInsert (bool edit)
 
     enable (tipField.getComponent(), mode != storedDocumentMode && edit);
 
-    juce::Component* const editable[] = {letoField.getComponent(),         zaporednaField.getComponent(),
-                                         datumField.getComponent(),        datumopravilaField.getComponent(),
-                                         datumvaluteField.getComponent(),  datumprejetoField.getComponent(),
-                                         kupecField.getComponent(),        nacindostaveField.getComponent(),
-                                         prejemnikField.getComponent(),    nacinplacilaField.getComponent(),
-                                         dobavnicaField.getComponent(),    narocilnicaField.getComponent(),
-                                         popustField.getComponent(),       izjava.getComponent(),
-                                         statusField.getComponent(),       placanavrednostField.getComponent(),
-                                         datumplacilaField.getComponent(), seznamplacilField.getComponent(),
-                                         opombaplacilaField.getComponent()};
+    juce::Component* const editable[] = {letoField.getComponent(),        zaporednaField.getComponent(),
+                                         datumField.getComponent(),       datumopravilaField.getComponent(),
+                                         datumvaluteField.getComponent(), datumprejetoField.getComponent(),
+                                         kupecField.getComponent(),       nacindostaveField.getComponent(),
+                                         prejemnikField.getComponent(),   nacinplacilaField.getComponent(),
+                                         dobavnicaField.getComponent(),   narocilnicaField.getComponent(),
+                                         popustField.getComponent(),      izjava.getComponent()};
     for (auto* field : editable)
         enable (field, edit);
+
+    // The payment dialog books payments; the head shows them, and Save never
+    // writes what would be typed here.
+    for (auto* field :
+         {statusField.getComponent(), placanavrednostField.getComponent(), datumplacilaField.getComponent(),
+          seznamplacilField.getComponent(), opombaplacilaField.getComponent()})
+        enable (field, false);
 
     if (!edit)
     {

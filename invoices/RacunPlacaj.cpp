@@ -2,7 +2,6 @@
 
 #include "ui/windows/WindowCommand.h"
 #include "data/system/MostrelLog.h"
-#include "data/values/NumberParse.h"
 #include "data/session/SQLtoXml.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelPropertyPanel.h"
@@ -87,22 +86,39 @@ void Racun::Placaj::buildFields()
     panel = std::make_unique<MostrelPropertyPanel> (this);
 
     juce::Array<juce::PropertyComponent*> amounts;
-    auto amount = [&amounts] (juce::Value& value, const juce::String& label, bool typed)
+    auto shown = [&amounts] (juce::Value& value, const juce::String& label)
     {
-        auto* row = MostrelPropertyPanel::addRow (amounts, std::make_unique<RTextPropertyComponent> (value, label));
-        row->setEnabled (typed);
+        MostrelPropertyPanel::addRow (amounts, std::make_unique<RTextPropertyComponent> (value, label))
+            ->setEnabled (false);
     };
-    amount (skupajValue, TRANS ("Skupna vrednost racuna"), false);
-    amount (staraPlacilaValue, TRANS ("Stara placila"), true);
-    amount (zaPlaciloValue, TRANS ("Za placilo"), false);
+    // Amounts are typed in cents and in the document's sign: on an invoice a
+    // minus is refused, as is any text the row cannot read whole.
+    auto typed = [&amounts, this] (juce::Value& value, const juce::String& label, bool required)
+    {
+        MostrelNumberPropertyComponent::Limits limits;
+        limits.decimals = 2;
+        limits.required = required;
+        if (getSign (current.tip) > 0)
+            limits.lowest = 0.0;
+        else if (required)
+            limits.highest = 0.0;
+        MostrelPropertyPanel::addRow (
+            amounts, std::make_unique<RTextPropertyComponent> (value, label,
+                                                               MostrelNumberPropertyComponent::Kind::decimal, limits));
+    };
+    shown (skupajValue, TRANS ("Skupna vrednost racuna"));
+    // The old payments always hold a number; an emptied row would reverse them all.
+    typed (staraPlacilaValue, TRANS ("Stara placila"), true);
+    shown (zaPlaciloValue, TRANS ("Za placilo"));
 
     auto* date = MostrelPropertyPanel::addRow (
         amounts, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Placano dne"), this, 1));
     setCalendarDate (*date, current.datumplacila);
     datumField = date;
 
-    amount (placanoValue, TRANS ("Placana vrednost"), true);
-    amount (zaVraciloValue, TRANS ("Za vracilo"), false);
+    // An empty payment row is no payment; a number without a sign takes the document's.
+    typed (placanoValue, TRANS ("Placana vrednost"), false);
+    shown (zaVraciloValue, TRANS ("Za vracilo"));
 
     staraPlacilaValue.addListener (this);
     placanoValue.addListener (this);
@@ -121,12 +137,22 @@ void Racun::Placaj::buildFields()
 //==============================================================================
 Decimal Racun::Placaj::readAmount (const juce::String& text)
 {
-    return Decimal::fromDouble (parseNumber2 (text.trim()));
+    // The typed rows hold only what their check read whole, the others what
+    // this dialog wrote: the digits go to the amount as they stand.
+    return Decimal::fromText (text);
 }
 
 Decimal Racun::Placaj::readAmount (const juce::Value& value)
 {
     return readAmount (value.toString());
+}
+
+Decimal Racun::Placaj::paidNow() const
+{
+    auto amount = readAmount (placanoValue);
+    if ((getSign (current.tip) > 0) == amount.isNegative() && !amount.isZero())
+        amount = -amount;
+    return amount;
 }
 
 Decimal Racun::Placaj::updateZaplacilo()
@@ -156,7 +182,7 @@ Decimal Racun::Placaj::updateZaplacilo()
 
 Decimal Racun::Placaj::getZaVracilo()
 {
-    const auto paid = readAmount (placanoValue);
+    const auto paid = paidNow();
     const auto due = readAmount (zaPlaciloValue);
     if (getSign (current.tip) > 0)
         return paid > due ? due - paid : Decimal();
@@ -171,9 +197,7 @@ void Racun::Placaj::valueChanged (juce::Value& value)
     }
     else if (value.refersToSameSourceAs (placanoValue))
     {
-        auto amount = readAmount (placanoValue);
-        if ((getSign (current.tip) > 0) == amount.isNegative() && !amount.isZero())
-            amount = -amount;
+        const auto amount = paidNow();
 
         // An empty field stays empty: it reads as no payment.
         const auto typed = placanoValue.toString().trim();
@@ -201,7 +225,7 @@ bool Racun::Placaj::okAction()
         return false;
     }
 
-    const auto payment = readAmount (placanoValue) + readAmount (zaVraciloValue);
+    const auto payment = paidNow() + getZaVracilo();
     const bool hasPayment = !payment.isZero();
 
     if (datumField != nullptr)

@@ -171,6 +171,8 @@ private:
     void buildFields();
     static Decimal readAmount (const juce::Value& value);
     static Decimal readAmount (const juce::String& text);
+    /** "Placana vrednost" in the document's sign. */
+    Decimal paidNow() const;
 
     racun current, loaded;
     Decimal documentVat;

@@ -15,7 +15,7 @@
 #include "data/values/DateTime.h"
 #include "data/values/DocumentChoices.h"
 #include "data/system/MostrelLog.h"
-#include "data/values/NumberParse.h"
+#include "data/values/Decimal.h"
 #include "data/values/PaymentReference.h"
 #include "data/settings/SettingsStore.h"
 #include "print/FiscalQr.h"
@@ -295,14 +295,14 @@ bool Racun::printNoteBands (PagedPrint& layout, float notesFont, int border)
 
 juce::StringArray Racun::getTotalLabels() const
 {
-    if (parseNumber2 (popustValue.toString()) > 0.0)
+    if (Decimal::fromText (popustValue.toString()) > Decimal())
         return {TRANS ("Discount"), TRANS ("Total WD"), TRANS ("Vat WD")};
     return {TRANS ("Total"), TRANS ("Vat")};
 }
 
 juce::StringArray Racun::getTotalValues() const
 {
-    if (parseNumber2 (popustValue.toString()) > 0.0)
+    if (Decimal::fromText (popustValue.toString()) > Decimal())
         return {popustValue.toString(), vsotaPopustText.toString(), vsotaPopustDDVText.toString()};
     return {vsotaText.toString(), vsotaDDVText.toString()};
 }

@@ -5,7 +5,6 @@
 #include "data/session/LockedSection.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
-#include "data/values/NumberParse.h"
 #include "data/session/SQLtoXml.h"
 #include "partners/PregledBazeStranka.h"
 #include "partners/StrankaValButton.h"
@@ -27,10 +26,10 @@ namespace
     constexpr int buyers = 8;
     constexpr int maxLabelChars = 200;
 
-    /** A typed amount as the window keeps it: cut (not rounded) after two decimals. */
+    /** A typed amount: its row holds only cents it read whole, or nothing (no amount). */
     Decimal typedAmount (const juce::Value& text)
     {
-        return Decimal::fromDouble (parseNumber2 (text.toString())).roundedToCents();
+        return Decimal::fromText (text.toString());
     }
 
     Decimal rowAmount (const juce::XmlElement& row, const char* column)
@@ -99,9 +98,15 @@ Opomin::Opomin (PregledBaze* browser) : StrankaListener (2)
         {&obresti, TRANS ("obresti"), true},
         {&stroski, TRANS ("stroski opomina"), true},
         {&zaPlacilo, TRANS ("Print_Racun_topay"), false}};
+    // Interest and costs are added to what the customer owes: cents without a sign.
+    const MostrelNumberPropertyComponent::Limits typedLimits{2, 0.0, std::nullopt, false};
     for (auto& [value, label, typed] : amountRows)
-        MostrelPropertyPanel::addRow (amounts, std::make_unique<RTextPropertyComponent> (*value, label))
-            ->setEnabled (typed);
+    {
+        auto row = typed ? std::make_unique<RTextPropertyComponent> (
+                       *value, label, MostrelNumberPropertyComponent::Kind::decimal, typedLimits)
+                         : std::make_unique<RTextPropertyComponent> (*value, label);
+        MostrelPropertyPanel::addRow (amounts, std::move (row))->setEnabled (typed);
+    }
     amountsPanel.addProperties (amounts);
 
     juce::Array<juce::PropertyComponent*> notes, text;

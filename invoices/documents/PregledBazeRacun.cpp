@@ -11,6 +11,7 @@
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
 #include "ui/forms/RTextPropertyComponent.h"
 
@@ -164,8 +165,11 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
     const auto leto = settings.getValue (settingKey (":leto"), juce::String (juce::Time::getCurrentTime().getYear()));
     letoValue = leto;
     filter.leto = leto.isNotEmpty() ? leto.getIntValue() : -1;
-    MostrelPropertyPanel::addRow (
-        search, std::make_unique<MostrelTextPropertyComponent> (letoValue, TRANS ("Letnik"), maxFilterChars, false));
+    // A year of the documents' range, or empty for every year.
+    MostrelPropertyPanel::addRow (search, std::make_unique<MostrelNumberPropertyComponent> (
+                                              letoValue, TRANS ("Letnik"), maxFilterChars,
+                                              MostrelNumberPropertyComponent::Kind::whole,
+                                              MostrelNumberPropertyComponent::Limits{0, 1.0, 2499.0, false}));
 
     const auto oznaka = settings.getValue (settingKey (":oznaka"));
     oznakaValue = oznaka;
@@ -307,12 +311,8 @@ void PregledBazeRacun::valueChanged (juce::Value& value)
             return;
         }
 
+        // The row holds only a year its check read whole.
         const int year = text.getIntValue();
-        if (year < 1 || year > 2499)
-        {
-            showMessage (2, TRANS ("Opozorilo"), TRANS ("Vrednost za letnik naj bo med 0 in 2500"), this);
-            return;
-        }
         if (year != filter.leto)
         {
             filter.leto = year;

@@ -15,6 +15,7 @@
 #include "partners/PregledBazeStranka.h"
 #include "partners/StrankaValButton.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
 #include "ui/windows/MostrelWindow.h"
@@ -139,9 +140,16 @@ void Prenosnica::createNoteFields()
         }
 
         juce::Array<juce::PropertyComponent*> rows;
-        letoField = MostrelPropertyPanel::addRow (rows, DocumentFormRows::textRow (letoValue, TRANS ("Racun_Letnik")));
-        zaporednaField =
-            MostrelPropertyPanel::addRow (rows, DocumentFormRows::textRow (zaporednaValue, TRANS ("Zaporedna")));
+        // The year and the number name the note: whole numbers the year's and
+        // the number's checks take, or refused under the row's name before
+        // Issue acts, never read for their leading digits.
+        using Number = MostrelNumberPropertyComponent;
+        letoField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<Number> (letoValue, TRANS ("Racun_Letnik"), DocumentFormRows::textLength,
+                                            Number::Kind::whole, Number::Limits{0, 1.0, 2499.0, true}));
+        zaporednaField = MostrelPropertyPanel::addRow (
+            rows, std::make_unique<Number> (zaporednaValue, TRANS ("Zaporedna"), DocumentFormRows::textLength,
+                                            Number::Kind::whole, Number::Limits{0, 1.0, std::nullopt, true}));
         datumField = MostrelPropertyPanel::addRow (
             rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Invoice date"), this, 1));
         skladisceChoice =

@@ -3,38 +3,38 @@
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "records/ValUnitPropertyComponent.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/browser/EditableText.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 
 #include <algorithm>
 
+void FormRows::textsOf (TypedRow& row)
+{
+    using Kind = FormRows::Kind;
+    switch (row.kind)
+    {
+        case Kind::number:
+            row.refused = {"3a0", "-5", "0,001"};
+            row.taken = {"12,40"};
+            break;
+        case Kind::whole:
+            row.refused = {"3a0", "-5", "0,001"};
+            row.taken = {"2024"};
+            break;
+        case Kind::date:
+            row.refused = {"3a0", "31.02.2026", "1.6.24", "1.6.2024 14"};
+            row.taken = {"2024-06-01", "1.6.2024 14:30"};
+            break;
+        case Kind::text:
+            row.taken = {"Opomba 3a0 -5"};
+            break;
+    }
+}
+
 namespace
 {
-    /** What a row of each kind must refuse and what it stores as typed. */
-    void textsOf (FormRows::TypedRow& row)
-    {
-        using Kind = FormRows::Kind;
-        switch (row.kind)
-        {
-            case Kind::number:
-                row.refused = {"3a0", "-5", "0,001"};
-                row.taken = {"12,40"};
-                break;
-            case Kind::whole:
-                row.refused = {"3a0", "-5", "0,001"};
-                row.taken = {"2024"};
-                break;
-            case Kind::date:
-                row.refused = {"3a0", "31.02.2026", "1.6.24", "1.6.2024 14"};
-                row.taken = {"2024-06-01", "1.6.2024 14:30"};
-                break;
-            case Kind::text:
-                row.taken = {"Opomba 3a0 -5"};
-                break;
-        }
-    }
-
     /** A number as digits without a sign's plus, noughts after the last
         decimal and the decimal mark's kind. */
     std::string plainNumber (juce::String text)
@@ -95,6 +95,46 @@ std::vector<FormRows::TypedRow> FormRows::typedRowsOf (juce::Component& form,
 
 namespace
 {
+    /** What the screen names a field by: the caption of its row, the header
+        of its table's column, the text of a label attached to it, its name. */
+    juce::String captionOf (juce::Component& field)
+    {
+        if (auto* cell = dynamic_cast<PregledBaze::EditableText*> (&field))
+            if (auto* table = field.findParentComponentOfClass<juce::TableListBox>())
+                return table->getHeader().getColumnName (cell->getColumn());
+        if (auto* row = field.findParentComponentOfClass<juce::PropertyComponent>())
+            return row->getName();
+        if (auto* parent = field.getParentComponent())
+            for (auto* sibling : parent->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (sibling);
+                    label != nullptr && label->getAttachedComponent() == &field)
+                    return label->getText();
+        return field.getName();
+    }
+
+    void fieldsIn (juce::Component& c, std::vector<FormRows::ScreenField>& fields)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (!child->isShowing() || !child->isEnabled())
+                continue;
+            if (auto* date = dynamic_cast<CalendarButtonPropertyComponent*> (child))
+            {
+                if (auto* button = rowsOf<juce::Button> (*date).getFirst())
+                    fields.push_back ({button, date->getName()});
+                continue;
+            }
+            const auto* label = dynamic_cast<juce::Label*> (child);
+            const auto* editor = dynamic_cast<juce::TextEditor*> (child);
+            // A label's own editor is the label being typed into.
+            if ((label != nullptr && label->isEditable())
+                || (editor != nullptr && !editor->isReadOnly()
+                    && dynamic_cast<juce::Label*> (child->getParentComponent()) == nullptr))
+                fields.push_back ({child, captionOf (*child)});
+            fieldsIn (*child, fields);
+        }
+    }
+
     std::map<std::string, std::string> checksumsOf (TestDatabase& db)
     {
         std::string tables;
@@ -126,6 +166,13 @@ namespace
         return all;
     }
 } // namespace
+
+std::vector<FormRows::ScreenField> FormRows::fieldsOnScreen (juce::Component& window)
+{
+    std::vector<ScreenField> fields;
+    fieldsIn (window, fields);
+    return fields;
+}
 
 FormRows::Stored FormRows::read (TestDatabase& db)
 {

@@ -43,6 +43,25 @@ public:
     static std::vector<TypedRow> typedRowsOf (juce::Component& form,
                                               const std::vector<std::pair<juce::String, Kind>>& kinds = {});
 
+    /** A field a user can type into, found by what the window's component
+        tree puts on the screen rather than by the form kit's rows, and named
+        as the screen names it. */
+    struct ScreenField
+    {
+        juce::Component* keys; ///< what takes the keys: an editable label, a text editor, a date row's button
+        juce::String caption;  ///< its row's caption, its table column's header, or its own name
+    };
+
+    /** Every field of the window a user can type into now (shown and
+        enabled): each editable label (a row's, a table cell's, a slider's or
+        an editable combo box's text box), each text editor of its own that is
+        not read-only, and each date row's button, which takes typed dates.
+        The texts the kinds give a row are in textsOf. */
+    static std::vector<ScreenField> fieldsOnScreen (juce::Component& window);
+
+    /** The texts a field of that kind must refuse and one it takes. */
+    static void textsOf (TypedRow& row);
+
     /** Every row of every table, as its table's name and its fields ("NULL"
         for a NULL), as a walk last read them. */
     using StoredRow = std::vector<std::string>;

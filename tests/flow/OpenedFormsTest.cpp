@@ -197,8 +197,7 @@ namespace openedForms
                     r.stored = juce::String::fromUTF8 (m.stored);
                     r.emptyBox = juce::String::fromUTF8 (m.emptyBox);
                 }
-        rows.erase (std::remove_if (rows.begin(), rows.end(),
-                                    [] (const Row& r) { return r.valid == "{paid}" || r.valid == "{asks}"; }),
+        rows.erase (std::remove_if (rows.begin(), rows.end(), [] (const Row& r) { return r.valid == "{asks}"; }),
                     rows.end());
         return rows;
     }
@@ -326,10 +325,6 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         {"Stopnja DDV", "Opis", Kind::text, false, true, "", "", "nima opisa"},
         {"Država", "Ime", Kind::text, false, true, "", "", "nima imena"},
         {"Račun", "Leto", Kind::whole, false, true, "{year}", "", "etnik"},
-        // Written by the payment dialog, not by the document's Save.
-        {"Račun", "Plačano dne", Kind::text, false, false, "{paid}", "", ""},
-        {"Račun", "Seznam plačil", Kind::text, false, false, "{paid}", "", ""},
-        {"Račun", "Opombe plačila", Kind::text, false, false, "{paid}", "", ""},
         {"Država", "Kratica", Kind::text, false, true, "", "", "nima kratice"},
         {"Stopnja DDV", "Stopnja (%)", Kind::decimal, false, true, "", "", "Stopnja DDV ni podana"},
     };

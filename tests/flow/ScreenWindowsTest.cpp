@@ -616,15 +616,10 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
           {},
           {t ("Analize")}}},
         // Its OK issues a receipt, with the fiscal confirmation of the tax
-        // administration; Save stores the document as it stands. The
-        // payment's rows and the year are the invoice head's.
-        {t ("Blagajna"),
-         {[] (juce::Component&) {},
-          {},
-          {},
-          {},
-          WindowCommand::save,
-          {t ("Seznam placil"), t ("Placano dne"), t ("Opombe placila"), t ("Racun_Letnik")}}},
+        // administration; Save stores the document as it stands. The year
+        // is the invoice head's; the payment's rows show what the payment
+        // dialog booked and take no text.
+        {t ("Blagajna"), {[] (juce::Component&) {}, {}, {}, {}, WindowCommand::save, {t ("Racun_Letnik")}}},
     };
 
     juce::StringArray formsSeen, walkedRows;

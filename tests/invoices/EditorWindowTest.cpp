@@ -222,6 +222,16 @@ TEST_F (EditorTest, aStoredDocumentOpensByItsStatusAndType)
         EXPECT_EQ (editor->grid().isEditing(), c.editable) << c.name;
         EXPECT_FALSE (editor->tipField->isEnabled()) << c.name;
         EXPECT_EQ (editor->shownButtons(), c.buttons) << c.name;
+        auto* discount = rowCaptioned<juce::PropertyComponent> (*editor, "Discount");
+        ASSERT_NE (discount, nullptr) << c.name;
+        EXPECT_EQ (discount->isEnabled(), c.editable) << c.name;
+        // The payment dialog books payments; the head's Save never writes them.
+        for (auto* caption : {"Stanje racuna", "Placana vrednost", "Placano dne", "Seznam placil", "Opombe placila"})
+        {
+            auto* row = rowCaptioned<juce::PropertyComponent> (*editor, caption);
+            ASSERT_NE (row, nullptr) << c.name << ": " << caption;
+            EXPECT_FALSE (row->isEnabled()) << c.name << ": " << caption;
+        }
     }
     EXPECT_TRUE (dialogs.getShown().empty());
 }

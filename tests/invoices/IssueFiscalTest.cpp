@@ -1,6 +1,9 @@
 #include "tests/invoices/IssueFixture.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "partners/PartnerSettingKeys.h"
+#include "ui/forms/RTextPropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/WindowCommand.h"
 
 namespace
 {
@@ -273,5 +276,90 @@ namespace
         EXPECT_FALSE (editor->okAction());
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
         EXPECT_EQ (shownUnderLock, std::vector<juce::String>());
+    }
+} // namespace
+
+namespace
+{
+    class IssueButtons : public MostrelWindowSetup
+    {
+    public:
+        IssueButtons()
+        {
+            addButton (juce::translate ("Close"), WindowCommand::cancelAsking, true, false);
+            addButton (juce::translate ("ZakljuciRacun"), WindowCommand::ok, true, false);
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    };
+
+    // A discount typed and "Zakljuci racun" clicked with the pointer, the
+    // text never ended with Return: the tax administration is sent the
+    // screen's "Final" and the document is stored with the discount, or the
+    // issue stops with one box naming the row and nothing is sent.
+    TEST_F (IssuingFiscal, aDiscountTypedBeforeTheIssueIsWhatIsStoredAndSentOrNothingIs)
+    {
+        const struct
+        {
+            const char* typed;
+            const char* stored; ///< null: refused
+        } cases[] = {{"10", "10.00"}, {"12,50", "12.50"}, {"150", nullptr}, {"3a0", nullptr}, {"-5", nullptr}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.typed);
+            const int id = storeCashInvoice ({{"3", "10", "0", 7}}, "0");
+            IssueButtons buttons;
+            auto* window = MostrelWindow::launchNormal ("document", openEditor (id), nullptr, &buttons);
+            ASSERT_NE (window, nullptr);
+            juce::Component::SafePointer<MostrelWindow> open (window);
+            for (int i = 0; i < 100 && !window->isShowing(); ++i)
+                pump();
+            ASSERT_TRUE (window->isShowing());
+            auto* discount = rowCaptioned<RTextPropertyComponent> (*window, "Discount");
+            auto* issue = barButton (*window, WindowCommand::ok);
+            ASSERT_TRUE (discount != nullptr && issue != nullptr);
+            const auto key = std::to_string (id);
+
+            const auto boxes = dialogs.getShown().size();
+            if (c.stored != nullptr)
+                dialogs.thenAnswer (2).thenAnswer (1);
+            ASSERT_TRUE (typeKeysInto (*discount, c.typed));
+            clickWithPointer (*issue);
+            pump (100);
+
+            if (c.stored != nullptr)
+            {
+                ASSERT_EQ (fake->built.size(), 1u)
+                    << (dialogs.getShown().size() > boxes ? dialogs.getShown().back().text : "");
+                ASSERT_NE (open, nullptr);
+                const auto final =
+                    Decimal::fromText (rowCaptioned<RTextPropertyComponent> (*window, "Final")->getText());
+                EXPECT_EQ (fake->built.back().InvoiceAmount, final.toString2());
+                EXPECT_EQ (text ("SELECT CAST(popust AS DECIMAL(20,2)) FROM racun WHERE id=" + key), c.stored);
+                // The one line's net after the stored discount, and its VAT.
+                EXPECT_EQ (
+                    text ("SELECT CAST(ROUND(n, 2) + ROUND(ROUND(n, 2) * s * 0.01, 2) AS DECIMAL(20,2)) FROM (SELECT "
+                          "CAST(p.kolicina AS DECIMAL(20,6)) * CAST(p.cena AS DECIMAL(20,6)) * (1 - CAST(r.popust AS "
+                          "DECIMAL(20,6)) * 0.01) AS n, CAST(d.stopnja AS DECIMAL(20,6)) AS s FROM racun AS r JOIN "
+                          "postavka "
+                          "AS p ON p.racun=r.id JOIN ddv AS d ON d.id=p.ddv WHERE r.id="
+                          + key + ") AS l"),
+                    final.toString2().toStdString());
+            }
+            else
+            {
+                EXPECT_TRUE (fake->built.empty());
+                ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+                EXPECT_TRUE (dialogs.getShown().back().text.startsWith (juce::translate ("Discount") + ": "))
+                    << dialogs.getShown().back().text;
+                EXPECT_EQ (
+                    text ("SELECT CONCAT(status, '|', CAST(popust AS DECIMAL(20,2))) FROM racun WHERE id=" + key),
+                    "10|0.00");
+            }
+            fake->built.clear();
+            if (open != nullptr)
+                open->closeMW();
+            pump (100);
+        }
     }
 } // namespace

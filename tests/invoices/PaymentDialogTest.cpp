@@ -69,9 +69,9 @@ namespace
              "-30,00", "100.00", 60, 1},
             {"the exact rest", 0, "100.00", "18.03", "30", 50, 30, "30,00", "70,00", nullptr, "70,00", "70,00", "0,00",
              "100.00", 60, 1},
-            {"a negative entry on an invoice", 0, "100.00", "18.03", "30", 50, 30, "30,00", "70,00", nullptr, "-50",
-             "50,00", "0,00", "80.00", 50, 1},
             {"a positive entry on a credit note", 2, "-100.00", "-18.03", "0", 40, 30, "0,00", "-100,00", nullptr, "50",
+             "-50,00", "0,00", "-50.00", 50, 1},
+            {"a credit note's own sign", 2, "-100.00", "-18.03", "0", 40, 30, "0,00", "-100,00", nullptr, "-50",
              "-50,00", "0,00", "-50.00", 50, 1},
             {"nothing changed", 0, "100.00", "18.03", "30", 50, 30, "30,00", "70,00", nullptr, nullptr, "", "", "30.00",
              50, 0},
@@ -260,6 +260,78 @@ namespace
             ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
             EXPECT_TRUE (dialogs.getShown().back().text.startsWith (juce::translate ("Placano dne") + ": "))
                 << dialogs.getShown().back().text;
+            click (window, 0);
+            pump();
+        }
+    }
+} // namespace
+
+namespace
+{
+    // An amount typed into the dialog's rows and Save clicked with the pointer,
+    // the text never ended with Return: Save books the amount typed to the
+    // cent, or stops with one box naming the row and books nothing.
+    TEST_F (PaymentDialogTest, saveBooksTheAmountTypedWholeOrStopsWithTheRowNamed)
+    {
+        const struct
+        {
+            const char* row;
+            const char* typed;
+            const char* paidAfter; ///< null: refused
+        } cases[] = {
+            {"Placana vrednost", "12,50", "12.50"},
+            {"Placana vrednost", "12.50", "12.50"},
+            {"Placana vrednost", "1.234,50", nullptr},
+            {"Placana vrednost", "1,234.50", nullptr},
+            {"Placana vrednost", "3a0", nullptr},
+            {"Placana vrednost", "12,345", nullptr},
+            {"Placana vrednost", "-5", nullptr},
+            {"Placana vrednost", "50 EUR", nullptr},
+            {"Placana vrednost", "1e2", nullptr},
+            {"Placana vrednost", "abc", nullptr},
+            {"Placana vrednost", "", "0.00"},
+            {"Stara placila", "12,50", "12.50"},
+            {"Stara placila", "1.234,50", nullptr},
+            {"Stara placila", "3a0", nullptr},
+            {"Stara placila", "12,345", nullptr},
+            {"Stara placila", "-5", nullptr},
+            {"Stara placila", "50 EUR", nullptr},
+            {"Stara placila", "abc", nullptr},
+            {"Stara placila", "", nullptr},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.row) + " \"" + c.typed + "\"");
+            const int id = addHundred (0, 40);
+            const auto row = rowOf (id, 0, "122.00", "22.00");
+            auto* window = dynamic_cast<MostrelWindow*> (Racun::Placaj::launch (row.get(), nullptr, opener));
+            auto* dialog = screenOf<Racun::Placaj> (window);
+            ASSERT_NE (dialog, nullptr);
+            juce::Component::SafePointer<MostrelWindow> open (window);
+            pump();
+
+            auto* typedRow = rowCaptioned<RTextPropertyComponent> (*dialog, c.row);
+            ASSERT_NE (typedRow, nullptr);
+            ASSERT_TRUE (typeKeysInto (*typedRow, c.typed));
+            auto* save = barButton (*window, WindowCommand::ok);
+            ASSERT_NE (save, nullptr);
+            const auto boxes = dialogs.getShown().size();
+            clickWithPointer (*save);
+            pump();
+
+            if (c.paidAfter != nullptr)
+            {
+                EXPECT_EQ (open, nullptr) << "Save closes the dialog";
+                EXPECT_EQ (paid (id), c.paidAfter);
+                continue;
+            }
+            ASSERT_NE (open, nullptr) << "the dialog stays open";
+            EXPECT_EQ (paid (id), "0.00");
+            EXPECT_EQ (list (id), "");
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+            const auto& box = dialogs.getShown().back().text;
+            EXPECT_TRUE (box.startsWith (juce::translate (c.row) + ": ")) << box;
+            EXPECT_TRUE (box.contains ("\"" + juce::String (c.typed) + "\"")) << box;
             click (window, 0);
             pump();
         }

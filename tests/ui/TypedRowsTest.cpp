@@ -160,3 +160,24 @@ TEST_F (TypedRowsTest, okActsOnlyOnWhatEveryRowShowsAndARefusalStopsItNamingTheR
         pump();
     }
 }
+
+// A form writes into a row's value what it holds (an empty vessel's vintage
+// 0); the row shows it and refuses nothing, and still refuses a typed text.
+TEST_F (TypedRowsTest, aValueTheFormWritesIsShownWithoutARefusal)
+{
+    juce::Value held (juce::var ("2020"));
+    MostrelNumberPropertyComponent row (held, "Letnik", 20, MostrelNumberPropertyComponent::Kind::whole,
+                                        MostrelNumberPropertyComponent::Limits{0, 1.0, 2499.0, true});
+    row.setSize (300, 25);
+    const auto boxes = dialogs.getShown().size();
+    held = "0";
+    pump();
+    EXPECT_EQ (dialogs.getShown().size(), boxes);
+    EXPECT_EQ (held.toString(), "0");
+
+    EXPECT_EQ (typeInto (&row, "2500"), "0");
+    pump();
+    ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+    EXPECT_TRUE (dialogs.getShown().back().text.startsWith ("Letnik: ")) << dialogs.getShown().back().text;
+    EXPECT_EQ (held.toString(), "0");
+}

@@ -21,6 +21,11 @@ juce::var CheckedValueSource::getValue() const
 void CheckedValueSource::setValue (const juce::var& typed)
 {
     const auto text = typed.toString();
+    // The editor handing back what the value holds (the form wrote it, the
+    // editor shows it) is no typed text: a held value the check would refuse
+    // is the form's to judge, not the row's to report.
+    if (text == value.toString())
+        return;
     const auto accepted = check (text);
     if (!accepted.isVoid())
     {

@@ -17,6 +17,14 @@ RTextPropertyComponent::RTextPropertyComponent (const juce::Value& value, const 
     label->getTextValue().referTo (value);
 }
 
+RTextPropertyComponent::RTextPropertyComponent (const juce::Value& value, const juce::String& name,
+                                                MostrelNumberPropertyComponent::Kind kind,
+                                                const MostrelNumberPropertyComponent::Limits& limits)
+    : RTextPropertyComponent (value, name)
+{
+    label->getTextValue().referTo (MostrelNumberPropertyComponent::numbersInto (value, kind, this, limits));
+}
+
 RTextPropertyComponent::~RTextPropertyComponent() = default;
 
 void RTextPropertyComponent::setText (const juce::String& text)

@@ -1,5 +1,7 @@
 #include "ValueLabel.h"
 
+#include "TypedRows.h"
+
 ValueLabel::ValueLabel (juce::PropertyComponent& o, int max, bool multi, std::function<void()> edited)
     : juce::Label ({}, {}), owner (o), maxChars (max), multiLine (multi), onEdited (std::move (edited))
 {
@@ -43,6 +45,8 @@ juce::TextEditor* ValueLabel::createEditorComponent()
 
 void ValueLabel::textWasEdited()
 {
+    // The form's listeners hear of the text before a button acts on it.
+    TypedRows::took (getTextValue());
     if (onEdited)
         onEdited();
 }

@@ -6,8 +6,10 @@
     The editable label of the value-bound rows: edited in place by a single or
     double click, keeps what was typed when it loses the focus, limits the text
     to a number of characters, takes files dropped onto it (their paths are
-    appended to the text) and tells its row when the text was edited. It takes
-    the text-row colours of its owner. Message thread only.
+    appended to the text) and tells its row when the text was edited, reporting
+    the text it took to TypedRows::took so that a form hears of it before a
+    button acts. It takes the text-row colours of its owner. Message thread
+    only.
 */
 class ValueLabel : public juce::Label, public juce::FileDragAndDropTarget
 {

@@ -4,6 +4,7 @@
 #include "partners/PregledBazeStranka.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
 
 namespace
 {
@@ -106,9 +107,11 @@ TEST_F (BrowserTest, filterEditsReloadOnlyWhenTheyChangeTheFilter)
         bool reloads;
         bool warns;
     };
+    // The year is typed into its row, which refuses a text that is not a year.
     const Case cases[] = {
         {&PregledBazeRacun::letoValue, "0", false, true},    {&PregledBazeRacun::letoValue, "2500", false, true},
-        {&PregledBazeRacun::letoValue, "leto", false, true}, {&PregledBazeRacun::letoValue, "2499", true, false},
+        {&PregledBazeRacun::letoValue, "leto", false, true}, {&PregledBazeRacun::letoValue, "3a0", false, true},
+        {&PregledBazeRacun::letoValue, "2o23", false, true}, {&PregledBazeRacun::letoValue, "2499", true, false},
         {&PregledBazeRacun::letoValue, "1", true, false},    {&PregledBazeRacun::letoValue, "1", false, false},
         {&PregledBazeRacun::letoValue, "", true, false},     {&PregledBazeRacun::tipValue, 3, false, false},
         {&PregledBazeRacun::tipValue, 0, true, false},       {&PregledBazeRacun::oznakaValue, " 15 ", true, false},
@@ -119,7 +122,10 @@ TEST_F (BrowserTest, filterEditsReloadOnlyWhenTheyChangeTheFilter)
         const auto before = dialogs.getShown().size();
         const int leto = browser.filter.leto;
         browser.sql = untouched;
-        browser.*c.value = c.typed;
+        if (c.value == &PregledBazeRacun::letoValue)
+            typeInto (rowCaptioned<juce::PropertyComponent> (browser, "Letnik"), c.typed.toString());
+        else
+            browser.*c.value = c.typed;
         pump();
         const auto where = c.typed.toString().toStdString();
         EXPECT_EQ (browser.sql != untouched, c.reloads) << where;
@@ -127,6 +133,8 @@ TEST_F (BrowserTest, filterEditsReloadOnlyWhenTheyChangeTheFilter)
         if (c.warns)
         {
             EXPECT_EQ (browser.filter.leto, leto) << where;
+            EXPECT_TRUE (dialogs.getShown().back().text.startsWith (juce::translate ("Letnik") + ": "))
+                << dialogs.getShown().back().text;
         }
     }
     EXPECT_EQ (browser.filter.oznaka, "15");
@@ -217,4 +225,60 @@ TEST_F (BrowserTest, theLayoutSplitsTheWidthAsDesigned)
     EXPECT_EQ (browser.buttons[0]->getY(), browser.getFilterPanel().getBottom() + 2);
     ASSERT_NE (browser.getStatusColors(), nullptr);
     EXPECT_EQ (browser.getStatusColors()->getY(), browser.getFilterPanel().getBottom() + 7 * (r + 2) + 8);
+}
+
+// A year typed into "Letnik" and the search clicked with the pointer, the
+// text never ended with Return: the list is of that year, of every year for
+// an empty row, or the search stops with one box naming the row.
+TEST_F (BrowserTest, theSearchListsTheYearTypedOrStopsNamingTheRow)
+{
+    const struct
+    {
+        const char* typed;
+        int leto; ///< the filter's year after the search; 0: refused
+    } cases[] = {{"2016", 2016}, {"", -1}, {"3a0", 0}, {"2o23", 0}, {"0", 0}, {"2500", 0}, {"20,16", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        auto owned = std::make_unique<PregledBazeRacun> (true);
+        auto* browser = owned.get();
+        juce::TextButton* search = nullptr;
+        for (auto* b : browser->buttons)
+            if (b != nullptr && b->getButtonText() == juce::translate ("IsciRacun"))
+                search = b;
+        ASSERT_NE (search, nullptr);
+        juce::Component::SafePointer<MostrelWindow> window (
+            MostrelWindow::launchNormal ("browser", std::move (owned), nullptr, nullptr));
+        ASSERT_NE (window, nullptr);
+        pump();
+        const int before = browser->filter.leto;
+        const juce::String untouched ("not searched");
+        browser->sql = untouched;
+
+        auto* row = rowCaptioned<juce::PropertyComponent> (*browser, "Letnik");
+        ASSERT_NE (row, nullptr);
+        ASSERT_TRUE (typeKeysInto (*row, c.typed));
+        const auto boxes = dialogs.getShown().size();
+        clickWithPointer (*search);
+        pump();
+
+        if (c.leto != 0)
+        {
+            EXPECT_EQ (browser->filter.leto, c.leto);
+            EXPECT_NE (browser->sql, untouched);
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+        }
+        else
+        {
+            EXPECT_EQ (browser->filter.leto, before);
+            EXPECT_EQ (browser->sql, untouched) << "no search";
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+            const auto& text = dialogs.getShown().back().text;
+            EXPECT_TRUE (text.startsWith (juce::translate ("Letnik") + ": ")) << text;
+            EXPECT_TRUE (text.contains ("\"" + juce::String (c.typed) + "\"")) << text;
+        }
+        if (window != nullptr)
+            window->closeMW();
+        pump();
+    }
 }

@@ -7,6 +7,8 @@
 #include "partners/PregledBazeStranka.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/windows/MostrelWindow.h"
+#include "ui/windows/WindowCommand.h"
+#include "ui/forms/RTextPropertyComponent.h"
 #include "ui/print/PrintDialog.h"
 
 namespace
@@ -141,7 +143,7 @@ namespace
         }
     }
 
-    TEST_F (ReminderTest, amountsFollowInterestAndCostsCutToCents)
+    TEST_F (ReminderTest, amountsFollowInterestAndCosts)
     {
         select ({older, newer});
         auto reminder = open();
@@ -161,8 +163,8 @@ namespace
         };
         const Step steps[] = {
             {"a comma amount gets its cents", &Opomin::obresti, "12,5", "12,50", "188,97"},
-            {"a third decimal is cut, not rounded", &Opomin::obresti, "12,345", "12,34", "188,81"},
-            {"letters are nothing", &Opomin::obresti, "obresti", "0,00", "176,47"},
+            {"a point amount too", &Opomin::obresti, "12.34", "12,34", "188,81"},
+            {"no amount is nothing", &Opomin::obresti, "", "0,00", "176,47"},
             {"costs", &Opomin::stroski, "3,00", "3,00", "179,47"},
             {"an amount typed in its final form still counts", &Opomin::stroski, "5,00", "5,00", "181,47"},
             {"over another amount in final form", &Opomin::obresti, "12,50", "12,50", "193,97"},
@@ -240,6 +242,71 @@ namespace
         pump();
         EXPECT_EQ (browser->buttonWindows[4].get(), nullptr);
         EXPECT_EQ (openWindows(), windows);
+    }
+
+    // Interest or costs typed and OK clicked with the pointer, the text never
+    // ended with Return: the reminder is booked with the amount typed, or OK
+    // stops with one box naming the row and books nothing.
+    TEST_F (ReminderTest, okBooksTheInterestAndCostsTypedWholeOrStopsWithTheRowNamed)
+    {
+        const struct
+        {
+            const char* row;
+            const char* typed;
+            const char* stored; ///< the column's value; null: refused
+        } cases[] = {
+            {"obresti", "12,50", "12.5"},       {"obresti", "1.234,50", nullptr},
+            {"obresti", "3a0", nullptr},        {"obresti", "12,345", nullptr},
+            {"obresti", "-5", nullptr},         {"obresti", "50 EUR", nullptr},
+            {"obresti", "abc", nullptr},        {"obresti", "", "0"},
+            {"stroski opomina", "5,00", "5"},   {"stroski opomina", "3a0", nullptr},
+            {"stroski opomina", "-5", nullptr}, {"stroski opomina", "12,345", nullptr},
+        };
+        select ({older});
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.row) + " \"" + c.typed + "\"");
+            browser->buttonClicked (browser->buttons[4]); // "Opomin"
+            auto* window = dynamic_cast<MostrelWindow*> (browser->buttonWindows[4].get());
+            auto* reminder = screenOf<Opomin> (window);
+            ASSERT_NE (reminder, nullptr);
+            juce::Component::SafePointer<MostrelWindow> open (window);
+            settle();
+
+            auto* row = rowCaptioned<RTextPropertyComponent> (*reminder, c.row);
+            ASSERT_NE (row, nullptr);
+            auto* ok = barButton (*window, WindowCommand::ok);
+            ASSERT_NE (ok, nullptr);
+            const auto boxes = dialogs.getShown().size();
+            const int booked = count ("SELECT COUNT(*) FROM opomin");
+            ASSERT_TRUE (typeKeysInto (*row, c.typed));
+            clickWithPointer (*ok);
+            pump();
+
+            if (c.stored != nullptr)
+            {
+                const auto column = juce::String (c.row) == "obresti" ? "obresti" : "stroski";
+                EXPECT_EQ (db.value (std::string ("SELECT ") + column + " FROM opomin ORDER BY id DESC LIMIT 1"),
+                           c.stored);
+                for (auto i = boxes; i < dialogs.getShown().size(); ++i)
+                    ADD_FAILURE() << "box: " << dialogs.getShown()[i].text;
+                auto* dialogWindow = reminder->childWindow.get();
+                ASSERT_NE (dialogWindow, nullptr) << "the print dialog";
+                dialogWindow->setExitValue (0);
+                dialogWindow->notifyListener();
+                pump();
+                EXPECT_EQ (open, nullptr);
+                continue;
+            }
+            ASSERT_NE (open, nullptr) << "the reminder stays open";
+            EXPECT_EQ (count ("SELECT COUNT(*) FROM opomin"), booked);
+            ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+            const auto& box = dialogs.getShown().back().text;
+            EXPECT_TRUE (box.startsWith (juce::translate (c.row) + ": ")) << box;
+            EXPECT_TRUE (box.contains ("\"" + juce::String (c.typed) + "\"")) << box;
+            open->closeMW();
+            pump();
+        }
     }
 
     TEST_F (ReminderTest, anEmptyListStoresTheReminderWithoutInvoiceRows)
