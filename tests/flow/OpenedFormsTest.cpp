@@ -3,6 +3,7 @@
 #include "tests/flow/FormRows.h"
 
 #include "partners/PartnerSettingKeys.h"
+#include "data/settings/SettingsStore.h"
 #include "partners/SortaListener.h"
 #include "tests/support/TestDocument.h"
 #include "warehouse/WarehouseSettingKeys.h"
