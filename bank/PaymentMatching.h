@@ -17,7 +17,9 @@ namespace juce
     A reference matches the one document whose stored reference reads the same
     (Racun::Placaj::whereSklic). A credit pays it; a transaction of negative
     amount, as the import stores a bank's reversal, takes back a payment that
-    a transaction linked to the document made of exactly that amount.
+    a transaction linked to the document made of exactly that amount. A
+    document is paid once per bank entry: a transaction equal to one that
+    paid the document (the same entry stored twice) offers nothing.
     Proposing reads the database, on a connection of its own and on any
     thread, and writes and shows nothing; the screens ask the question
     (PaymentOffer), and book() posts what the user agreed to, on the message

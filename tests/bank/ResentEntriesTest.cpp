@@ -1,0 +1,327 @@
+#include "tests/bank/StatementFixture.h"
+
+#include "tests/bank/BankImportFixture.h"
+
+#include <functional>
+
+namespace resent
+{
+    /** One file of a case: its statements, and the zone the workstation
+        reads it in (empty: as the test runs). */
+    struct CaseFile
+    {
+        std::vector<CamtStatement> statements;
+        const char* zone = "";
+    };
+
+    /** How the files of a case are chosen. */
+    enum class Order
+    {
+        asSent,
+        reversed,
+        together
+    };
+
+    inline const char* nameOf (Order order)
+    {
+        return order == Order::asSent     ? "one by one as sent"
+               : order == Order::reversed ? "one by one, the last first"
+                                          : "chosen together";
+    }
+} // namespace resent
+
+using resent::CaseFile;
+using resent::nameOf;
+using resent::Order;
+
+/**
+    The ways a bank sends an entry again, each in hand-written files as banks
+    write them, imported through the import worker with every payment it
+    offers answered Yes: one by one in the order sent, in the reverse order
+    and chosen together, then all chosen together once more. Each entry is
+    stored once, each document paid what the bank paid, and the box's counts
+    of new entries add up to the rows stored.
+*/
+class ResentEntries : public StatementTest
+{
+protected:
+    struct Case
+    {
+        const char* name;
+        /** Builds the files from the company's account and the documents' references. */
+        std::function<std::vector<CaseFile> (const juce::String& account, const juce::StringArray& references)> files;
+        std::vector<const char*> paid; ///< each document's, one per reference
+        int entries;                   ///< the rows the bank's entries are
+    };
+
+    static CamtEntry payment (const char* amount, const juce::String& reference, const char* day,
+                              const juce::String& servicer, const char* payer = "SI56 0510 0801 0000 111")
+    {
+        CamtEntry e;
+        e.amount = juce::String (amount);
+        e.reference = reference;
+        e.additional = juce::String ("Racun");
+        e.valueDate = e.bookingDate = juce::String (day);
+        e.servicerReference = servicer;
+        e.counterParty = CamtParty{"Kupec d.o.o.", payer, "SKBASI2X"};
+        return e;
+    }
+
+    /** A statement of one day, dated by its closing balance. */
+    static CamtStatement day (const juce::String& account, const char* label, const char* date,
+                              std::vector<CamtEntry> entries)
+    {
+        CamtStatement s;
+        s.id = label;
+        s.account = account;
+        s.balanceDate = juce::String (date);
+        s.toDateTime.reset();
+        s.entries = std::move (entries);
+        return s;
+    }
+
+    static CamtStatement month (const juce::String& account, const char* label, std::vector<CamtEntry> entries)
+    {
+        auto s = day (account, label, "2024-05-31", std::move (entries));
+        s.fromDateTime = "2024-05-01T00:00:00.000+02:00";
+        s.toDateTime = juce::String ("2024-05-31T23:59:59.000+02:00");
+        return s;
+    }
+
+    static CamtStatement page (CamtStatement s, int number, bool last)
+    {
+        s.page = number;
+        s.lastPage = last;
+        return s;
+    }
+
+    /** Imports the files with one worker; the new entries its box counts. */
+    int importTogether (const std::vector<juce::File>& files, const char* zone)
+    {
+        std::optional<ZoneForTest> inZone;
+        if (*zone != 0)
+            inZone.emplace (zone);
+        juce::StringArray paths;
+        for (auto& f : files)
+            paths.add (f.getFullPathName());
+        for (int i = 0; i < 12; ++i)
+            dialogs.thenAnswer (1);
+        const auto before = dialogs.getShown().size();
+        {
+            BankaProgressThread worker (paths, nullptr);
+            EXPECT_TRUE (worker.runThread());
+            EXPECT_FALSE (worker.hasError()) << worker.getSummary();
+        }
+        EXPECT_GT (dialogs.getShown().size(), before);
+        const auto& box = dialogs.getShown()[before];
+        EXPECT_EQ (box.title, juce::translate ("ImportBank"));
+
+        // Every file's line: "read N, new N, already stored N".
+        int added = 0;
+        const auto lines = juce::StringArray::fromLines (box.text);
+        EXPECT_EQ (lines.size(), paths.size() + 1) << box.text;
+        for (int i = 1; i < lines.size(); ++i)
+        {
+            const auto& line = lines[i];
+            const auto count = [&line] (const char* key)
+            {
+                const auto after = line.fromFirstOccurrenceOf (juce::translate (key) + " ", false, false);
+                return after.isEmpty() ? -1 : after.getIntValue();
+            };
+            const int read = count ("ImportBank_file_stored"), fresh = count ("ImportBank_file_new"),
+                      known = count ("ImportBank_file_known");
+            EXPECT_TRUE (read >= 0 && fresh >= 0 && known >= 0) << line;
+            EXPECT_EQ (fresh + known, read) << line;
+            added += fresh;
+        }
+        return added;
+    }
+
+    void run (const Case& c)
+    {
+        for (const auto order : {Order::asSent, Order::reversed, Order::together})
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", " + nameOf (order));
+            const auto n = juce::String (++runs);
+
+            // Each run its own company account and documents.
+            const auto account = "SI56191000000" + juce::String (100000 + runs);
+            db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + account.toStdString()
+                     + "', 1)");
+            juce::StringArray references;
+            std::vector<int> documents;
+            for (size_t i = 0; i < c.paid.size(); ++i)
+            {
+                references.add ("SI00 5" + n + "-" + juce::String ((int) i + 1));
+                documents.push_back (addReferenced (references[(int) i].toStdString()));
+            }
+
+            const auto files = c.files (account, references);
+            std::vector<juce::File> written;
+            for (size_t i = 0; i < files.size(); ++i)
+                written.push_back (CamtWriter::writeFile (CamtWriter::toXml (files[i].statements), folder,
+                                                          n + "-" + juce::String ((int) i + 1) + ".xml"));
+
+            int added = 0;
+            if (order == Order::together)
+                added += importTogether (written, files.front().zone);
+            else
+                for (size_t i = 0; i < files.size(); ++i)
+                {
+                    const auto k = order == Order::asSent ? i : files.size() - 1 - i;
+                    added += importTogether ({written[k]}, files[k].zone);
+                }
+            // Everything once more, as a user who is not sure what came in.
+            added += importTogether (written, files.back().zone);
+
+            const auto stored = std::stoi (db.value (
+                "SELECT COUNT(*) FROM transakcija t JOIN bizpisek b ON b.id=t.bizpisek JOIN iban i ON i.id=b.iban "
+                "WHERE i.iban='"
+                + account.toStdString() + "'"));
+            EXPECT_EQ (stored, c.entries) << "each entry stored once";
+            EXPECT_EQ (added, stored) << "the boxes' new entries are the rows stored";
+            for (size_t i = 0; i < documents.size(); ++i)
+                EXPECT_EQ (paid (documents[i]), c.paid[i]) << references[(int) i];
+        }
+    }
+
+    int runs = 0;
+};
+
+TEST_F (ResentEntries, aMonthlyStatementRepeatingTheDailiesStoresAndPaysNothingAgain)
+{
+    // Each of these failed before: the month's statement, or the dailies
+    // after it, stored the entries again, with or without the bank's
+    // references.
+    for (const bool servicer : {true, false})
+    {
+        const Case c{servicer ? "daily then monthly with AcctSvcrRef (failed before)"
+                              : "daily then monthly without AcctSvcrRef (failed before)",
+                     [servicer] (const juce::String& account, const juce::StringArray& refs)
+                     {
+                         const auto a = payment ("50.00", refs[0], "2024-05-20", servicer ? "B-731-1" : "");
+                         const auto b = payment ("72.00", refs[0], "2024-05-21", servicer ? "B-732-1" : "");
+                         return std::vector<CaseFile>{{{day (account, "2024/731", "2024-05-20", {a})}},
+                                                      {{day (account, "2024/732", "2024-05-21", {b})}},
+                                                      {{month (account, "MES-2024-05", {a, b})}}};
+                     },
+                     {"122.00"},
+                     2};
+        run (c);
+    }
+}
+
+TEST_F (ResentEntries, dailyStatementsUnderOneLabelAreEachTheirOwnDay)
+{
+    // Failed before: the days met through the opening balance's day, and the
+    // payer's EndToEndId took the second day's 72.00 for the first's 50.00.
+    const Case c{"one label every day with PRCD opening balances (failed before)",
+                 [] (const juce::String& account, const juce::StringArray& refs)
+                 {
+                     auto a = payment ("50.00", refs[0], "2024-05-20", "NOTPROVIDED");
+                     auto b = payment ("72.00", refs[0], "2024-05-21", "NOTPROVIDED");
+                     a.endToEndId = b.endToEndId = "R-2024-7";
+                     auto first = day (account, "IZP-DNEVNI", "2024-05-20", {a});
+                     auto second = day (account, "IZP-DNEVNI", "2024-05-21", {b});
+                     first.openingDate = juce::String ("2024-05-19");
+                     second.openingDate = juce::String ("2024-05-20");
+                     first.openingType = second.openingType = "PRCD";
+                     return std::vector<CaseFile>{{{first}}, {{second}}};
+                 },
+                 {"122.00"},
+                 2};
+    run (c);
+}
+
+TEST_F (ResentEntries, aStatementResentWithALateEntryUnderNonrefKeepsBoth)
+{
+    // Failed before with the late entry first or in the middle: the late
+    // 72.00 took the stored row of another "NONREF" entry and was lost.
+    for (const int place : {0, 1, 2})
+    {
+        const Case c{place == 0   ? "re-sent with a late entry first under NONREF (failed before)"
+                     : place == 1 ? "re-sent with a late entry in the middle under NONREF (failed before)"
+                                  : "re-sent with a late entry last under NONREF",
+                     [place] (const juce::String& account, const juce::StringArray& refs)
+                     {
+                         std::vector<CamtEntry> sent{
+                             payment ("50.00", refs[0], "2024-05-20", "NONREF"),
+                             payment ("30.00", refs[1], "2024-05-20", "NONREF", "SI56 0510 0801 0000 222")};
+                         auto again = sent;
+                         again.insert (again.begin() + place, payment ("72.00", refs[0], "2024-05-20", "NONREF"));
+                         return std::vector<CaseFile>{{{day (account, "IZP-20", "2024-05-20", sent)}},
+                                                      {{day (account, "IZP-20", "2024-05-20", again)}}};
+                     },
+                     {"122.00", "30.00"},
+                     3};
+        run (c);
+    }
+}
+
+TEST_F (ResentEntries, thePagesOfOneStatementAreEachTheirOwnEntries)
+{
+    // Failed before: page 2's 61.00, equal to page 1's in day, amount and
+    // reference, was taken for it (61.00 paid of 122.00).
+    for (const bool samePayer : {false, true})
+        for (const bool oneFile : {true, false})
+        {
+            const auto* name = samePayer ? (oneFile ? "two equal payments of one day on two pages of one file"
+                                                    : "two equal payments of one day on two pages in two files")
+                                         : (oneFile ? "one statement on two pages in one file (failed before)"
+                                                    : "one statement on two pages in two files (failed before)");
+            const Case c{name,
+                         [samePayer, oneFile] (const juce::String& account, const juce::StringArray& refs)
+                         {
+                             const auto one = page (
+                                 day (account, "IZP-STR", "2024-05-20", {payment ("61.00", refs[0], "2024-05-20", "")}),
+                                 1, false);
+                             const auto two = page (
+                                 day (account, "IZP-STR", "2024-05-20",
+                                      {payment ("61.00", refs[0], "2024-05-20", "",
+                                                samePayer ? "SI56 0510 0801 0000 111" : "SI56 0510 0801 0000 333")}),
+                                 2, true);
+                             if (oneFile)
+                                 return std::vector<CaseFile>{{{one, two}}};
+                             return std::vector<CaseFile>{{{one}}, {{two}}};
+                         },
+                         {"122.00"},
+                         2};
+            run (c);
+        }
+}
+
+TEST_F (ResentEntries, twoEqualPaymentsOfOneDayOnOnePageAreTwo)
+{
+    const Case c{"two equal payments of one day on one page",
+                 [] (const juce::String& account, const juce::StringArray& refs)
+                 {
+                     const auto e = payment ("61.00", refs[0], "2024-05-20", "");
+                     return std::vector<CaseFile>{{{day (account, "IZP-ENAKA", "2024-05-20", {e, e})}}};
+                 },
+                 {"122.00"},
+                 2};
+    run (c);
+}
+
+TEST_F (ResentEntries, theSameFileReadUnderTwoTimeZonesIsTheSameEntries)
+{
+    // Failed before: the booking times were taken in the workstation's zone,
+    // and the file read in another zone stored its two entries again.
+    const Case c{"the same file under two time zones (failed before)",
+                 [] (const juce::String& account, const juce::StringArray& refs)
+                 {
+                     auto late = payment ("50.00", refs[0], "2024-05-20", "");
+                     auto early = payment ("72.00", refs[0], "2024-05-21", "");
+                     late.valueDate.reset();
+                     early.valueDate.reset();
+                     late.entryReference.reset();
+                     early.entryReference.reset();
+                     late.bookingDate = juce::String ("2024-05-20T23:30:00+02:00");
+                     early.bookingDate = juce::String ("2024-05-21T00:30:00+02:00");
+                     const auto s = day (account, "IZP-CAS", "2024-05-21", {late, early});
+                     return std::vector<CaseFile>{{{s}, "Europe/Ljubljana"}, {{s}, "America/New_York"}};
+                 },
+                 {"122.00"},
+                 2};
+    run (c);
+}
