@@ -40,6 +40,10 @@ namespace
         juce::String inner = text ("Nm", p.name);
         if (address.isNotEmpty())
             inner << element ("PstlAdr", address);
+        if (p.taxNumber.isNotEmpty())
+            inner << element (
+                "Id", element ("OrgId",
+                               element ("Othr", text ("Id", p.taxNumber) + element ("SchmeNm", text ("Cd", "TXID")))));
         if (p.country)
             inner << text ("CtryOfRes", *p.country);
         return version08 ? element ("Pty", inner) : inner;

@@ -15,6 +15,8 @@ struct CamtParty
     std::optional<juce::String> country, street;
     juce::StringArray moreLines = {};
     juce::String streetName = {}, buildingNumber = {}, postCode = {}, townName = {}, addressCountry = {};
+    /** Id/OrgId/Othr of scheme TXID, when not empty. */
+    juce::String taxNumber = {};
 };
 
 /**

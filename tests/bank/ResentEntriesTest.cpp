@@ -2,6 +2,9 @@
 
 #include "tests/bank/BankImportFixture.h"
 
+#include "bank/PaymentMatching.h"
+#include "bank/PaymentOffer.h"
+
 #include <functional>
 
 namespace resent
@@ -137,6 +140,15 @@ protected:
         return added;
     }
 
+    /** The transactions stored of statements of the account. */
+    int storedOf (const juce::String& account)
+    {
+        return std::stoi (
+            db.value ("SELECT COUNT(*) FROM transakcija t JOIN bizpisek b ON b.id=t.bizpisek JOIN iban i ON "
+                      "i.id=b.iban WHERE i.iban='"
+                      + account.toStdString() + "'"));
+    }
+
     void run (const Case& c)
     {
         for (const auto order : {Order::asSent, Order::reversed, Order::together})
@@ -174,10 +186,7 @@ protected:
             // Everything once more, as a user who is not sure what came in.
             added += importTogether (written, files.back().zone);
 
-            const auto stored = std::stoi (db.value (
-                "SELECT COUNT(*) FROM transakcija t JOIN bizpisek b ON b.id=t.bizpisek JOIN iban i ON i.id=b.iban "
-                "WHERE i.iban='"
-                + account.toStdString() + "'"));
+            const auto stored = storedOf (account);
             EXPECT_EQ (stored, c.entries) << "each entry stored once";
             EXPECT_EQ (added, stored) << "the boxes' new entries are the rows stored";
             for (size_t i = 0; i < documents.size(); ++i)
@@ -324,4 +333,139 @@ TEST_F (ResentEntries, theSameFileReadUnderTwoTimeZonesIsTheSameEntries)
                  {"122.00"},
                  2};
     run (c);
+}
+
+TEST_F (ResentEntries, rowsStoredByThePreviousTwoVersionsAreFoundAgain)
+{
+    // The previous version kept the entry's NtryRef (or the payer's
+    // EndToEndId) as the bank's reference and the booking time in the
+    // workstation's zone; the one before it kept no reference, the
+    // statement's first balance as its only date and a reversal as a debit.
+    // Failed before: the month's statement stored the entries again and paid
+    // the 50.00 again (100.00 and 150.00 paid).
+    const ZoneForTest zone ("Europe/Ljubljana");
+    for (const bool beforeLast : {false, true})
+    {
+        SCOPED_TRACE (beforeLast ? "stored by the version before the previous" : "stored by the previous version");
+        const auto n = juce::String (++runs);
+        const auto account = "SI56191000000" + juce::String (200000 + runs);
+        db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + account.toStdString() + "', 1)");
+        const auto reference = "SI00 6" + n + "-1";
+        const int document = addReferenced (reference.toStdString());
+
+        // Booked at 22:30 UTC: the next day in Ljubljana.
+        auto part = payment ("50.00", reference, "2024-05-20", "");
+        part.valueDate.reset();
+        part.bookingDate = juce::String ("2024-05-20T22:30:00Z");
+        part.endToEndId = "R-" + n;
+        auto reversal = payment ("30.00", "SI00 6" + n + "-9", "2024-05-20", "");
+        reversal.indicator = juce::String ("DBIT");
+        reversal.reversal = juce::String ("true");
+        auto daily = day (account, "IZP-STARO", "2024-05-20", {part, reversal});
+        daily.openingDate = juce::String ("2024-05-19");
+        daily.openingType = "PRCD";
+        const auto dailyFile = CamtWriter::writeFile (CamtWriter::toXml (daily), folder, n + "-d.xml");
+        const auto monthFile = CamtWriter::writeFile (
+            CamtWriter::toXml (month (account, "MES-STARO", {part, reversal})), folder, n + "-m.xml");
+        importTogether ({dailyFile}, "");
+        ASSERT_EQ (storedOf (account), 2);
+        ASSERT_EQ (paid (document), "50.00");
+
+        // The rows as that version stored them.
+        const auto ofAccount =
+            std::string (" WHERE bizpisek IN (SELECT b.id FROM bizpisek b JOIN iban i ON i.id=b.iban "
+                         "WHERE i.iban='")
+            + account.toStdString() + "')";
+        db.exec ("UPDATE transakcija SET datum=DATE_ADD(datum,INTERVAL 2 HOUR)" + ofAccount + " AND TIME(datum)<>0");
+        if (beforeLast)
+        {
+            db.exec ("UPDATE transakcija SET refbanke=NULL,breme=-dobro,dobro=0" + ofAccount + " AND dobro<0");
+            db.exec ("UPDATE transakcija SET refbanke=NULL" + ofAccount);
+            db.exec ("UPDATE bizpisek b JOIN iban i ON i.id=b.iban SET b.datum='2024-05-19',b.oddatum=NULL,"
+                     "b.dodatum=NULL WHERE i.iban='"
+                     + account.toStdString() + "'");
+        }
+        else
+        {
+            db.exec ("UPDATE transakcija SET refbanke='1'" + ofAccount);
+            db.exec ("UPDATE bizpisek b JOIN iban i ON i.id=b.iban SET b.oddatum='2024-05-19' WHERE i.iban='"
+                     + account.toStdString() + "'");
+        }
+
+        EXPECT_EQ (importTogether ({dailyFile}, ""), 0) << "the same file";
+        EXPECT_EQ (importTogether ({monthFile}, ""), 0) << "the month's statement";
+        EXPECT_EQ (importTogether ({monthFile, dailyFile}, ""), 0) << "both chosen together";
+        EXPECT_EQ (storedOf (account), 2) << "nothing stored twice";
+        EXPECT_EQ (paid (document), "50.00");
+    }
+}
+
+TEST_F (ResentEntries, aDocumentIsPaidOnceByAnEntryAnEarlierVersionStoredTwice)
+{
+    // Failed before: the second copy of the 50.00 was offered and paid.
+    const auto account = juce::String ("SI56191000000300001");
+    db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + account.toStdString() + "', 1)");
+    const int document = addReferenced ("SI00 71-1");
+    const auto part = payment ("50.00", "SI00 71-1", "2024-05-20", "");
+    const auto daily =
+        CamtWriter::writeFile (CamtWriter::toXml (day (account, "2024/731", "2024-05-20", {part})), folder, "731.xml");
+    importTogether ({daily}, "");
+    ASSERT_EQ (storedOf (account), 1);
+    ASSERT_EQ (paid (document), "50.00");
+
+    // The month's statement as an earlier version stored it: the entry again.
+    const int monthly = addStatement ("MES-2024-05", "2024-05-31 00:00:00");
+    db.exec ("UPDATE bizpisek SET iban=(SELECT id FROM iban WHERE iban='" + account.toStdString()
+             + "') WHERE id=" + std::to_string (monthly));
+    db.exec ("INSERT INTO transakcija (bizpisek,oznaka,datum,sklic,breme,dobro,iban,active) SELECT "
+             + std::to_string (monthly)
+             + ",oznaka,datum,sklic,breme,dobro,iban,1 FROM transakcija WHERE sklic='SI00 71-1'");
+    const auto before = dialogs.getShown().size();
+    PaymentOffer::run (monthly, PaymentMatching::storedTransactions (monthly), nullptr);
+    EXPECT_EQ (boxesSince (before), titlesOf ({"Iskanje placil izpiska"})) << "nothing asked";
+    EXPECT_EQ (paid (document), "50.00");
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (ResentEntries, aPayerIsItsPartnerByAccountThenTaxNumberThenFullNameAndANewOneIsNamed)
+{
+    // Failed before: both known payers were added again, without a word.
+    const auto account = juce::String ("SI56191000000300002");
+    db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + account.toStdString() + "', 1)");
+    const auto partner = [this] (const char* name, const char* longName, const char* taxNumber)
+    {
+        db.exec (std::string ("INSERT INTO stranka (ime,dolgoime,davcna,drzava,tipdavka,tipstranke,active) VALUES ('")
+                 + name + "','" + longName + "'," + (*taxNumber != 0 ? "'" + std::string (taxNumber) + "'" : "NULL")
+                 + ",185,0,8,1)");
+        return lastId();
+    };
+    const int lipa = partner ("Gostilna Pri Lipi", "Gostilna Pri Lipi d.o.o.", "");
+    const int taxed = partner ("Klet Zupan", "Klet Zupan, Anton Zupan s.p.", "SI87654321");
+
+    const auto from = [] (const char* amount, CamtParty who)
+    {
+        auto e = payment (amount, "SI00 99-0", "2024-05-20", "");
+        e.counterParty = who;
+        return e;
+    };
+    CamtParty byName{"Gostilna Pri Lipi d.o.o.", "SI56 0510 0801 0000 444", "SKBASI2X"};
+    CamtParty byTax{"Zupan Anton", "SI56 0510 0801 0000 555", "SKBASI2X"};
+    byTax.taxNumber = "SI87654321";
+    CamtParty stranger{"Vinoteka Nova d.o.o.", "SI56 0510 0801 0000 666", "SKBASI2X"};
+    const auto file = CamtWriter::writeFile (
+        CamtWriter::toXml (day (account, "IZP-PARTNERJI", "2024-05-20",
+                                {from ("1.00", byName), from ("2.00", byTax), from ("3.00", stranger)})),
+        folder, "partnerji.xml");
+
+    const auto partners = db.value ("SELECT COUNT(*) FROM stranka");
+    const auto before = dialogs.getShown().size();
+    importTogether ({file}, "");
+    const auto ownerOf = [this] (const char* iban)
+    { return db.value (std::string ("SELECT stranka FROM iban WHERE iban='") + iban + "'"); };
+    EXPECT_EQ (ownerOf ("SI56051008010000444"), std::to_string (lipa)) << "by the long name";
+    EXPECT_EQ (ownerOf ("SI56051008010000555"), std::to_string (taxed)) << "by the tax number";
+    EXPECT_EQ (std::stoi (db.value ("SELECT COUNT(*) FROM stranka")), std::stoi (partners) + 1) << "only the stranger";
+    EXPECT_TRUE (dialogs.getShown()[before].text.contains (juce::translate ("ImportBank_file_new_partners")
+                                                           + " Vinoteka Nova d.o.o."))
+        << dialogs.getShown()[before].text;
 }
