@@ -195,7 +195,8 @@ private:
     static int findOwnAccount (SQLtoXml& database, const juce::String& ownAccount);
     /** The statement's row, found or added; account gets the id of its own account. */
     int storeStatement (SQLtoXml& database, const Statement& statement, int& account);
-    void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber);
+    /** page is the statement's page the entry came on, 0 for a statement that is not paged. */
+    void storeEntry (SQLtoXml& database, int statementId, int page, const juce::XmlElement& row, int rowNumber);
     /** The SQL of the counter-party's account id: the id of a known one, or
         a variable that the statements added to the batch set for a new one
         (its partner added too when unknown). */

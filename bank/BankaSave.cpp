@@ -133,23 +133,25 @@ namespace
             return false;
         }
 
-        /** Takes a row of the key out of reach, as another page's entry has it. */
+        /** Takes a row of the key out of reach, as another page's entry has
+            it; never one stored from this very page. */
         void claim (const juce::String& key)
         {
             if (const auto found = byKey.find (key); found != byKey.end())
                 for (auto index : found->second)
-                    if (!rows[index].taken)
+                    if (!rows[index].taken && !rows[index].ownPage)
                     {
                         rows[index].taken = true;
                         return;
                     }
         }
 
-        void add (const juce::XmlElement& row)
+        /** ownPage: the row was stored from the page being read. */
+        void add (const juce::XmlElement& row, bool ownPage)
         {
             const auto index = rows.size();
             const auto amounts = Entry::amountsOf (row.getStringAttribute ("breme"), row.getStringAttribute ("dobro"));
-            rows.push_back ({row.getStringAttribute ("refbanke"), amounts});
+            rows.push_back ({row.getStringAttribute ("refbanke"), amounts, ownPage});
             if (rows.back().reference.isNotEmpty())
                 byReference[rows.back().reference].push_back (index);
             byKey[keyOf (row.getStringAttribute ("dan"), amounts, row.getStringAttribute ("racun"),
@@ -161,7 +163,7 @@ namespace
         struct Row
         {
             juce::String reference, amounts;
-            bool taken = false;
+            bool ownPage = false, taken = false;
         };
         using Index = std::map<juce::String, std::vector<size_t>>;
 
@@ -179,12 +181,13 @@ namespace
 
     /** account is the SQL of the counter-party account's id: a number or a
         variable the statements before it in the batch set. */
-    juce::String insertTransaction (int statement, const Entry& e, const juce::String& account)
+    juce::String insertTransaction (int statement, int page, const Entry& e, const juce::String& account)
     {
-        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke) VALUES("
+        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke,stran) VALUES("
                + juce::String (statement) + "," + quoted (e.description) + "," + dateValue (e.date) + ","
                + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + account + ","
-               + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ")";
+               + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ","
+               + (page > 0 ? juce::String (page) : juce::String ("NULL")) + ")";
     }
 
     //==============================================================================
@@ -278,26 +281,35 @@ namespace
     };
 
     /** Reads the transactions of the account stored from the first day to
-        the last; false when the server refused the read. */
+        the last; false when the server refused the read. Reading page `page`
+        of statement `label`, the entries stored from its other pages are none
+        of this page's, however alike, whichever import stored them; a row
+        stored without its page (by earlier versions) may be any page's. */
     bool readStoredEntries (SQLtoXml& database, int account, const juce::String& first, const juce::String& last,
-                            StoredEntries& stored)
+                            const juce::String& label, int page, StoredEntries& stored)
     {
+        const auto otherPages = page > 0
+                                    ? " AND NOT (bizpisek.oznaka<=>" + quoted (label) + " AND IFNULL(transakcija.stran,"
+                                          + juce::String (page) + ")<>" + juce::String (page) + ")"
+                                    : juce::String();
         // The tables are locked under their own names, which the query
         // keeps.
         const auto tree = database.sqlFetch (
             "SELECT transakcija.refbanke AS refbanke,DATE_FORMAT(transakcija.datum,'%Y-%m-%d') AS dan,"
             + Decimal::sqlValue ("transakcija.breme") + " AS breme," + Decimal::sqlValue ("transakcija.dobro")
-            + " AS dobro,IFNULL(transakcija.sklic,'') AS sklic,IF(transakcija.iban<=1,'',IFNULL(iban.iban,'')) AS "
-              "racun FROM transakcija JOIN bizpisek ON bizpisek.id=transakcija.bizpisek LEFT JOIN iban ON "
+            + " AS dobro,IFNULL(transakcija.sklic,'') AS sklic,bizpisek.oznaka AS izpisek,"
+              "IFNULL(transakcija.stran,0) AS stran,IF(transakcija.iban<=1,'',IFNULL(iban.iban,'')) AS racun "
+              "FROM transakcija JOIN bizpisek ON bizpisek.id=transakcija.bizpisek LEFT JOIN iban ON "
               "iban.id=transakcija.iban WHERE bizpisek.iban="
             + juce::String (account) + " AND transakcija.datum>=" + quoted (first + " 00:00:00")
-            + " AND transakcija.datum<DATE_ADD(" + quoted (last + " 00:00:00")
-            + ",INTERVAL 1 DAY) ORDER BY transakcija.id");
+            + " AND transakcija.datum<DATE_ADD(" + quoted (last + " 00:00:00") + ",INTERVAL 1 DAY)" + otherPages
+            + " ORDER BY transakcija.id");
         if (tree == nullptr)
             return false;
         if (const auto* rows = tree->getChildByName ("DATA"))
             for (const auto* row : rows->getChildIterator())
-                stored.add (*row);
+                stored.add (*row, page > 0 && row->getStringAttribute ("izpisek") == label
+                                      && row->getIntAttribute ("stran") == page);
         return true;
     }
 
@@ -362,7 +374,8 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
                             last = day;
                     }
             StoredEntries stored;
-            if (first.isNotEmpty() && !readStoredEntries (database, account, first, last, stored))
+            if (first.isNotEmpty()
+                && !readStoredEntries (database, account, first, last, statement.label, statement.page, stored))
                 failSection (database);
 
             // Two equal entries on two pages of one statement are two: what
@@ -390,7 +403,7 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
                 else
                 {
                     ++newCount;
-                    storeEntry (database, id, *row, rowNumber);
+                    storeEntry (database, id, statement.page, *row, rowNumber);
                 }
                 if (statement.page > 0)
                     pages.add (juce::String (statement.page) + "|" + entry.keys()[0]);
@@ -478,7 +491,7 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement, int& 
     return id;
 }
 
-void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber)
+void Banka::storeEntry (SQLtoXml& database, int statementId, int page, const juce::XmlElement& row, int rowNumber)
 {
     const Entry entry (row);
 
@@ -486,7 +499,7 @@ void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElem
     // in one round trip, each new row's id taken up by the next on the server.
     juce::StringArray batch;
     const auto account = findOrAddAccount (database, row, rowNumber, batch);
-    batch.add (insertTransaction (statementId, entry, account));
+    batch.add (insertTransaction (statementId, page, entry, account));
     if (database.sqlBatch (batch) != batch.size())
         failEntry (database, rowNumber, entry.description);
 }

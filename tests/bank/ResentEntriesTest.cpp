@@ -98,8 +98,10 @@ protected:
         return s;
     }
 
-    /** Imports the files with one worker; the new entries its box counts. */
-    int importTogether (const std::vector<juce::File>& files, const char* zone)
+    /** Imports the files with one worker; the new entries its box counts.
+        The payments offered are answered Yes, or with answers, queued before
+        any other. */
+    int importTogether (const std::vector<juce::File>& files, const char* zone, std::vector<int> answers = {})
     {
         std::optional<ZoneForTest> inZone;
         if (*zone != 0)
@@ -107,8 +109,9 @@ protected:
         juce::StringArray paths;
         for (auto& f : files)
             paths.add (f.getFullPathName());
-        for (int i = 0; i < 12; ++i)
-            dialogs.thenAnswer (1);
+        answers.resize (12, 1);
+        for (const int answer : answers)
+            dialogs.thenAnswer (answer);
         const auto before = dialogs.getShown().size();
         {
             BankaProgressThread worker (paths, nullptr);
@@ -183,6 +186,13 @@ protected:
                     const auto k = order == Order::asSent ? i : files.size() - 1 - i;
                     added += importTogether ({written[k]}, files[k].zone);
                 }
+            // What the files hold is stored and paid before anything is sent
+            // again: a later run must not make up for an entry an earlier one
+            // lost.
+            EXPECT_EQ (storedOf (account), c.entries) << "each entry stored once, before any file came again";
+            for (size_t i = 0; i < documents.size(); ++i)
+                EXPECT_EQ (paid (documents[i]), c.paid[i]) << references[(int) i] << ", before any file came again";
+
             // Everything once more, as a user who is not sure what came in.
             added += importTogether (written, files.back().zone);
 
@@ -270,12 +280,14 @@ TEST_F (ResentEntries, aStatementResentWithALateEntryUnderNonrefKeepsBoth)
 TEST_F (ResentEntries, thePagesOfOneStatementAreEachTheirOwnEntries)
 {
     // Failed before: page 2's 61.00, equal to page 1's in day, amount and
-    // reference, was taken for it (61.00 paid of 122.00).
+    // reference, was taken for it (61.00 paid of 122.00); from the same
+    // payer, when the pages came in separate imports, in either order.
     for (const bool samePayer : {false, true})
         for (const bool oneFile : {true, false})
         {
             const auto* name = samePayer ? (oneFile ? "two equal payments of one day on two pages of one file"
-                                                    : "two equal payments of one day on two pages in two files")
+                                                    : "two equal payments of one day on two pages in two files "
+                                                      "(failed before one by one)")
                                          : (oneFile ? "one statement on two pages in one file (failed before)"
                                                     : "one statement on two pages in two files (failed before)");
             const Case c{name,
@@ -297,6 +309,27 @@ TEST_F (ResentEntries, thePagesOfOneStatementAreEachTheirOwnEntries)
                          2};
             run (c);
         }
+}
+
+TEST_F (ResentEntries, thePagesStoredByAnEarlierVersionWithoutTheirPageAreFoundByEitherPage)
+{
+    const auto account = juce::String ("SI56191000000300003");
+    db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + account.toStdString() + "', 1)");
+    const int document = addReferenced ("SI00 72-1");
+    const auto e = payment ("61.00", "SI00 72-1", "2024-05-20", "");
+    const auto one = page (day (account, "IZP-STARE-STRANI", "2024-05-20", {e}), 1, false);
+    const auto two = page (day (account, "IZP-STARE-STRANI", "2024-05-20", {e}), 2, true);
+    const auto both = CamtWriter::writeFile (CamtWriter::toXml ({one, two}), folder, "strani.xml");
+    const auto first = CamtWriter::writeFile (CamtWriter::toXml ({one}), folder, "stran-1.xml");
+    const auto second = CamtWriter::writeFile (CamtWriter::toXml ({two}), folder, "stran-2.xml");
+    EXPECT_EQ (importTogether ({both}, ""), 2);
+    db.exec ("UPDATE transakcija SET stran=NULL WHERE sklic='SI00 72-1'");
+
+    EXPECT_EQ (importTogether ({second}, ""), 0) << "page 2 alone";
+    EXPECT_EQ (importTogether ({first}, ""), 0) << "page 1 alone";
+    EXPECT_EQ (importTogether ({both}, ""), 0) << "both pages";
+    EXPECT_EQ (storedOf (account), 2);
+    EXPECT_EQ (paid (document), "122.00");
 }
 
 TEST_F (ResentEntries, twoEqualPaymentsOfOneDayOnOnePageAreTwo)
@@ -425,6 +458,53 @@ TEST_F (ResentEntries, aDocumentIsPaidOnceByAnEntryAnEarlierVersionStoredTwice)
     EXPECT_EQ (boxesSince (before), titlesOf ({"Iskanje placil izpiska"})) << "nothing asked";
     EXPECT_EQ (paid (document), "50.00");
     EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+TEST_F (ResentEntries, aPaymentTheUserRefusedIsNotOfferedAgainFromTheSameEntry)
+{
+    // Failed before: nothing kept the No, so the same file imported again, and
+    // a copy of the entry an earlier version stored, asked again and paid.
+    const auto account = juce::String ("SI56191000000300004");
+    db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + account.toStdString() + "', 1)");
+    const int document = addReferenced ("SI00 73-1");
+    const auto part = payment ("50.00", "SI00 73-1", "2024-05-20", "");
+    const auto daily =
+        CamtWriter::writeFile (CamtWriter::toXml (day (account, "2024/741", "2024-05-20", {part})), folder, "741.xml");
+    const auto questions = [this]
+    { return dialogs.countShownContaining (juce::translate ("vprasanje_zabelezi_placan_racun st:")); };
+
+    importTogether ({daily}, "", {2});
+    ASSERT_EQ (questions(), 1);
+    ASSERT_EQ (paid (document), "0.00");
+
+    const auto declined = juce::translate ("placilo ni potrjeno") + " 'SI00 73-1'";
+    auto before = dialogs.getShown().size();
+    EXPECT_EQ (importTogether ({daily}, ""), 0);
+    EXPECT_EQ (questions(), 1) << "the same file asks nothing";
+    EXPECT_TRUE (dialogs.getShown().back().text.contains (declined)) << dialogs.getShown().back().text;
+
+    // The month's statement as an earlier version stored it: the entry again.
+    const int monthly = addStatement ("MES-2024-05", "2024-05-31 00:00:00");
+    db.exec ("UPDATE bizpisek SET iban=(SELECT id FROM iban WHERE iban='" + account.toStdString()
+             + "') WHERE id=" + std::to_string (monthly));
+    db.exec ("INSERT INTO transakcija (bizpisek,oznaka,datum,sklic,breme,dobro,iban,active) SELECT "
+             + std::to_string (monthly)
+             + ",oznaka,datum,sklic,breme,dobro,iban,1 FROM transakcija WHERE sklic='SI00 73-1'");
+    before = dialogs.getShown().size();
+    for (int i = 0; i < 4; ++i)
+        dialogs.thenAnswer (1);
+    PaymentOffer::run (monthly, PaymentMatching::storedTransactions (monthly), nullptr);
+    EXPECT_EQ (boxesSince (before), titlesOf ({"Iskanje placil izpiska"})) << "the copy asks nothing";
+    EXPECT_TRUE (dialogs.getShown().back().text.contains (declined)) << dialogs.getShown().back().text;
+    EXPECT_EQ (paid (document), "0.00");
+
+    // Another entry for the document is its own payment, and is offered.
+    const auto rest = CamtWriter::writeFile (
+        CamtWriter::toXml (day (account, "2024/742", "2024-05-21", {payment ("72.00", "SI00 73-1", "2024-05-21", "")})),
+        folder, "742.xml");
+    EXPECT_EQ (importTogether ({rest}, ""), 1);
+    EXPECT_EQ (questions(), 2);
+    EXPECT_EQ (paid (document), "72.00");
 }
 
 TEST_F (ResentEntries, aPayerIsItsPartnerByAccountThenTaxNumberThenFullNameAndANewOneIsNamed)

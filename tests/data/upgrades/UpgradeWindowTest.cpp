@@ -96,7 +96,7 @@ TEST (UpgradeWindow, runsTheStepsBehindTheWindowAndTellsTheOutcome)
     EXPECT_TRUE (window.runThread());
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "41");
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|Database update successful"}));
 }
 
@@ -187,7 +187,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         std::vector<std::string> shown;
     } const cases[] = {
         {"current", "UPDATE settings SET val_i=val_i", true, {}},
-        {"newer", "UPDATE settings SET val_i=41 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
+        {"newer", "UPDATE settings SET val_i=42 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
         {"no version", "DELETE FROM settings WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
         {"version 0",
          "UPDATE settings SET val_i=0 WHERE ime='dbversion'",
@@ -209,7 +209,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
     {
         SCOPED_TRACE (c.name);
         TestDatabase db (TestDatabase::Contents::empty);
-        UpgradeFixture::build (db, 40, {"opravilo"});
+        UpgradeFixture::build (db, 41, {"opravilo"});
         db.exec (c.setup);
         const auto before = UpgradeFixture::snapshot (db);
         ScriptedDialogs dialogs;
@@ -249,7 +249,7 @@ TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitsForAnotherRunsNothingAndSay
                        == "0"
                    && juce::Time::getMillisecondCounter() < end)
                 juce::Thread::sleep (20);
-            db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+            db.exec ("UPDATE settings SET val_i=41 WHERE ime='dbversion'");
             db.exec ("UPDATE settings SET val_i=3 WHERE ime='dbmanteinance'");
             theirs.release();
         });
@@ -263,7 +263,7 @@ TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitsForAnotherRunsNothingAndSay
 
     EXPECT_EQ (backups, 0);
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|UPGRADE_Info_DoneElsewhere"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "41");
 }
 
 TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
@@ -288,14 +288,14 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
                                                              "3|Database backup|Database backuped to "
                                                                  + written.getFullPathName().toStdString(),
                                                              "3|Database update|Database update successful"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "41");
 }
 
 TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
 {
     TestDatabase db (TestDatabase::Contents::empty);
     buildForLastStep (db);
-    db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+    db.exec ("UPDATE settings SET val_i=41 WHERE ime='dbversion'");
     db.exec ("DELETE FROM settings WHERE ime='dbmanteinance'");
     ScriptedDialogs dialogs;
     const auto chosen =
