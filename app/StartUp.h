@@ -20,7 +20,7 @@ class StartUp
 {
 public:
     /** The schema version and maintenance level this program works on. */
-    static constexpr int currentVersion = 40;
+    static constexpr int currentVersion = 41;
     static constexpr int currentLevel = 3;
 
     /** Writes `settings_version` (logging "extremelly old settings found" for

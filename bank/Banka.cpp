@@ -11,6 +11,9 @@
 #include "data/session/SQLtoXml.h"
 #include "data/settings/SettingsStore.h"
 
+#include <map>
+#include <optional>
+
 namespace
 {
     const char* const tableName = "BnkStmt";
@@ -103,19 +106,39 @@ namespace
         return value;
     }
 
-    /** A date and time as the database keeps it ("2018-01-31 23:59:59"). One
-        written with an offset from UTC ("Z", "+01:00", "-0500") names an
-        instant: it becomes the local date and time of that instant, so a
-        payment booked at 23:30 UTC in June lies on the next day here. Without
-        an offset the time is taken as written. */
-    juce::String localDateTime (const juce::String& written)
+    /** The offset a bank wrote after a time ("Z", "+01:00", "-0500") in
+        minutes east of UTC; nothing for a time without one or a text that is
+        no offset. */
+    std::optional<int> offsetOf (const juce::String& zone)
+    {
+        if (zone == "Z")
+            return 0;
+        const auto sign = zone[0];
+        const bool colon = zone.length() == 6 && zone[3] == ':';
+        if ((sign != '+' && sign != '-') || (!colon && zone.length() != 5))
+            return std::nullopt;
+        const int hours = digitsAt (zone, 1, 2), minutes = digitsAt (zone, colon ? 4 : 3, 2);
+        if (hours < 0 || minutes < 0 || hours > 14 || minutes > 59)
+            return std::nullopt;
+        return (sign == '-' ? -1 : 1) * (hours * 60 + minutes);
+    }
+
+    /** A date and time as the database keeps it ("2018-01-31 23:59:59"), in
+        the offset the bank wrote: a payment booked at 23:30 on the bank's
+        clock lies on that day wherever the workstation stands, so the same
+        file read under any time zone gives the same days. local gets the
+        time in the workstation's zone, as earlier versions stored it, for
+        finding their rows. */
+    juce::String writtenDateTime (const juce::String& written, juce::String* local = nullptr)
     {
         auto text = written.trim();
         // Some banks leave the seconds out ("2024-05-20T08:00Z"): the minute's start.
         if (text.length() >= 16 && text[10] == 'T' && text[13] == ':' && (text.length() == 16 || text[16] != ':'))
             text = text.substring (0, 16) + ":00" + text.substring (16);
         const auto asWritten = text.replaceCharacter ('T', ' ').substring (0, 19);
-        if (text.length() < 19 || text[10] != 'T')
+        if (local != nullptr)
+            *local = asWritten;
+        if (local == nullptr || text.length() < 19 || text[10] != 'T')
             return asWritten;
 
         int end = 19;
@@ -123,21 +146,9 @@ namespace
             for (++end; end < text.length() && juce::CharacterFunctions::isDigit (text[end]);)
                 ++end;
         const auto zone = text.substring (end);
-
-        int offsetMinutes = 0;
-        if (zone.isEmpty())
+        const auto offsetMinutes = zone.isEmpty() ? std::nullopt : offsetOf (zone);
+        if (!offsetMinutes)
             return asWritten;
-        if (zone != "Z")
-        {
-            const auto sign = zone[0];
-            const bool colon = zone.length() == 6 && zone[3] == ':';
-            if ((sign != '+' && sign != '-') || (!colon && zone.length() != 5))
-                return asWritten;
-            const int hours = digitsAt (zone, 1, 2), minutes = digitsAt (zone, colon ? 4 : 3, 2);
-            if (hours < 0 || minutes < 0 || hours > 14 || minutes > 59)
-                return asWritten;
-            offsetMinutes = (sign == '-' ? -1 : 1) * (hours * 60 + minutes);
-        }
 
         const int year = digitsAt (text, 0, 4), month = digitsAt (text, 5, 2), day = digitsAt (text, 8, 2),
                   hour = digitsAt (text, 11, 2), minute = digitsAt (text, 14, 2), second = digitsAt (text, 17, 2);
@@ -146,17 +157,22 @@ namespace
             return asWritten;
 
         const juce::Time utc (year, month - 1, day, hour, minute, second, 0, false);
-        return (utc - juce::RelativeTime::minutes (offsetMinutes)).formatted ("%Y-%m-%d %H:%M:%S");
+        *local = (utc - juce::RelativeTime::minutes (*offsetMinutes)).formatted ("%Y-%m-%d %H:%M:%S");
+        return asWritten;
     }
 
     /** The date of a ValDt or BookgDt: its Dt as it stands, else its DtTm
-        as a local time; empty when it has neither. */
-    juce::String dateOf (const xmlNode* choice)
+        as written; empty when it has neither. local as for writtenDateTime. */
+    juce::String dateOf (const xmlNode* choice, juce::String* local = nullptr)
     {
         const auto day = StatementXml::textOf (StatementXml::child (choice, "Dt")).trim();
         if (day.isNotEmpty())
+        {
+            if (local != nullptr)
+                *local = day;
             return day;
-        return localDateTime (StatementXml::textOf (StatementXml::child (choice, "DtTm")));
+        }
+        return writtenDateTime (StatementXml::textOf (StatementXml::child (choice, "DtTm")), local);
     }
 
     /** The day of a balance: its Dt/Dt at midnight, else its Dt/DtTm; empty
@@ -168,19 +184,30 @@ namespace
             return {};
         if (const auto* day = StatementXml::child (date, "Dt"))
             return StatementXml::textOf (day).trim() + " 00:00:00";
-        return localDateTime (StatementXml::textOf (StatementXml::child (date, "DtTm")));
+        return writtenDateTime (StatementXml::textOf (StatementXml::child (date, "DtTm")));
     }
 
-    /** A reference as the bank wrote it; empty for none or a placeholder. */
+    /** A reference as the bank wrote it; empty for none or a placeholder,
+        which banks write for every entry alike. */
     juce::String bankReference (const xmlNode* element)
     {
         const auto text = StatementXml::textOf (element).trim();
-        return text == "NOTPROVIDED" ? juce::String() : BankaText::forColumn (text, 60);
+        for (const char* placeholder : {"NOTPROVIDED", "NONREF", "/"})
+            if (text.equalsIgnoreCase (placeholder))
+                return {};
+        return BankaText::forColumn (text, 60);
     }
 
-    /** The bank's own reference of one payment: its Refs' servicer reference,
-        else the end-to-end id, else the transaction id. */
+    /** The account servicer's reference of one payment. The payer's own
+        references (EndToEndId, often the invoice's number) name no entry. */
     juce::String transactionReference (const xmlNode& transaction)
+    {
+        return bankReference (StatementXml::find (&transaction, "Refs/AcctSvcrRef"));
+    }
+
+    /** The reference earlier versions stored for a payment: its servicer
+        reference, else the end-to-end id, else the transaction id. */
+    juce::String earlierTransactionReference (const xmlNode& transaction)
     {
         const auto* refs = StatementXml::child (&transaction, "Refs");
         for (const char* name : {"AcctSvcrRef", "EndToEndId", "TxId"})
@@ -436,6 +463,16 @@ void Banka::setNakazila (BankaProgress* progress)
                     ++statement.rows;
                 }
             }
+
+            // A reference two entries of one statement share is a text the
+            // bank writes for many, and names neither of them.
+            std::map<juce::String, int> uses;
+            const auto own = rows.end() - statement.rows;
+            for (auto r = own; r != rows.end(); ++r)
+                ++uses[(*r)->getStringAttribute ("refBanke")];
+            for (auto r = own; r != rows.end(); ++r)
+                if (uses[(*r)->getStringAttribute ("refBanke")] > 1)
+                    (*r)->setAttribute ("refBanke", juce::String());
             statements.push_back (std::move (statement));
         }
 
@@ -473,38 +510,53 @@ Banka::Statement Banka::setIzpisek (const xmlNode& element)
     // write first is the day before, and a 3 June statement would be filed
     // under 31 May.
     const auto balances = StatementXml::children (&element, "Bal");
-    juce::String date;
+    juce::String closing;
     for (const auto* balance : balances)
         if (codeOf (StatementXml::find (balance, "Tp/CdOrPrtry")) == "CLBD")
         {
-            date = balanceDate (balance);
+            closing = balanceDate (balance);
             break;
         }
+    auto date = closing;
     if (date.isEmpty())
-        date = localDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/ToDtTm")));
+        date = writtenDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/ToDtTm")));
     if (date.isEmpty() && !balances.empty())
         date = balanceDate (balances.front());
     if (date.isEmpty())
-        date = localDateTime (StatementXml::textOf (StatementXml::child (&element, "CreDtTm")));
+        date = writtenDateTime (StatementXml::textOf (StatementXml::child (&element, "CreDtTm")));
     statement.date = BankaText::forColumn (date.substring (0, 19));
 
-    // The days the statement covers, as far as the bank wrote them: a
-    // statement stored under any one of them is this one.
+    // The days the statement covers are its own period, else its closing
+    // day: the opening balance is the day before, and a daily statement
+    // would otherwise meet the one of the day before.
+    const auto dayOf = [] (const juce::String& text)
+    {
+        const auto d = BankaText::forColumn (text.substring (0, 10));
+        return d.length() == 10 ? d : juce::String();
+    };
+    statement.from = dayOf (writtenDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/FrDtTm"))));
+    statement.to = dayOf (writtenDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/ToDtTm"))));
+    if (statement.from.isEmpty() || statement.to.isEmpty())
+        statement.from = statement.to = dayOf (closing.isNotEmpty() ? closing : statement.date);
+    if (statement.to < statement.from)
+        std::swap (statement.from, statement.to);
+    // Earlier versions kept only one date of a statement, taken from any of
+    // its balances or its period: a row so stored is this statement's when
+    // it lies on any of them.
     juce::StringArray days{statement.date};
     for (const auto* balance : balances)
         days.add (balanceDate (balance));
-    days.add (localDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/FrDtTm"))));
-    days.add (localDateTime (StatementXml::textOf (StatementXml::find (&element, "FrToDt/ToDtTm"))));
-    for (const auto& day : days)
-    {
-        const auto d = BankaText::forColumn (day.substring (0, 10));
-        if (d.length() != 10)
-            continue;
-        if (statement.from.isEmpty() || d < statement.from)
-            statement.from = d;
-        if (statement.to.isEmpty() || d > statement.to)
-            statement.to = d;
-    }
+    days.add (statement.from);
+    days.add (statement.to);
+    for (const auto& d : days)
+        if (const auto day = dayOf (d); day.isNotEmpty())
+        {
+            if (statement.reachFrom.isEmpty() || day < statement.reachFrom)
+                statement.reachFrom = day;
+            if (statement.reachTo.isEmpty() || day > statement.reachTo)
+                statement.reachTo = day;
+        }
+    statement.page = leadingNumber (StatementXml::textOf (StatementXml::find (&element, "StmtPgntn/PgNb")));
 
     MostrelLog::write (tag, "Dodajam izpisek z oznako " + statement.label + " dne:" + statement.date);
 
@@ -578,8 +630,9 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
     const xmlNode *valueDate = nullptr, *bookingDate = nullptr, *amount = nullptr, *status = nullptr,
                   *reversal = nullptr;
     // What the bank calls the entry: it finds the entry again whatever the
-    // reading makes of its texts.
-    juce::String entryReference;
+    // reading makes of its texts. Earlier versions took the entry's own
+    // number too, which many banks count anew in every statement.
+    juce::String entryReference, earlierReference;
     for (const xmlNode* c = entry.children; c != nullptr; c = c->next)
     {
         if (c->type != XML_ELEMENT_NODE)
@@ -599,11 +652,11 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
             status = c;
         if (isExactly (*c, "RvslInd") && reversal == nullptr)
             reversal = c;
-        if (isExactly (*c, "NtryRef") && entryReference.isEmpty())
-            entryReference = bankReference (c);
+        if (isExactly (*c, "NtryRef") && earlierReference.isEmpty())
+            earlierReference = bankReference (c);
     }
     if (const auto servicer = bankReference (X::child (&entry, "AcctSvcrRef")); servicer.isNotEmpty())
-        entryReference = servicer;
+        entryReference = earlierReference = servicer;
 
     const auto name = entryName (label, number, row->getStringAttribute ("AcctSvcrRef"));
 
@@ -637,12 +690,15 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
     checkCurrency (X::attributeOf (amount, "Ccy"), label);
 
     // A bank that books on the value date often writes only the booking date.
-    auto date = dateOf (valueDate);
+    juce::String local;
+    auto date = dateOf (valueDate, &local);
     if (date.isEmpty())
-        date = dateOf (bookingDate);
+        date = dateOf (bookingDate, &local);
     if (date.isEmpty())
         refuseContent (NEEDS_TRANS ("Bank statement entry without a date:"), name);
     row->setAttribute ("tDate", date);
+    if (local != date)
+        row->setAttribute ("tDateLocal", local);
 
     const auto column = paysOut (*row) ? "breme" : "dobro";
     std::vector<std::unique_ptr<juce::XmlElement>> rows;
@@ -652,10 +708,13 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
     {
         if (!transactions.empty())
             readTransaction (*transactions.front(), *row);
-        auto reference = entryReference;
+        auto reference = entryReference, earlier = earlierReference;
         if (reference.isEmpty() && !transactions.empty())
             reference = transactionReference (*transactions.front());
+        if (earlier.isEmpty() && !transactions.empty())
+            earlier = earlierTransactionReference (*transactions.front());
         row->setAttribute ("refBanke", reference);
+        row->setAttribute ("refEarlier", earlier);
         rows.push_back (std::move (row));
     }
     else
@@ -677,6 +736,10 @@ std::vector<std::unique_ptr<juce::XmlElement>> Banka::readEntry (const xmlNode& 
             if (entryReference.isNotEmpty())
                 own = entryReference + "/" + (own.isNotEmpty() ? own : juce::String (payment + 1));
             part->setAttribute ("refBanke", own);
+            auto earlier = earlierTransactionReference (*transaction);
+            if (earlierReference.isNotEmpty())
+                earlier = earlierReference + "/" + (earlier.isNotEmpty() ? earlier : juce::String (payment + 1));
+            part->setAttribute ("refEarlier", earlier);
 
             const auto* ownAmount = X::find (transaction, "AmtDtls/TxAmt/Amt");
             if (ownAmount == nullptr)
@@ -803,6 +866,10 @@ void Banka::readParty (const xmlNode& party, juce::XmlElement& row)
     const auto lines = X::children (address, "AdrLine");
 
     setItemAttribute (row, X::child (who, "Nm"), "trIme");
+    // A tax number, where the bank gives one among the party's ids.
+    for (const auto* other : X::children (X::find (who, "Id/OrgId"), "Othr"))
+        if (codeOf (X::find (other, "SchmeNm")) == "TXID")
+            setItemAttribute (row, X::child (other, "Id"), "trDavcna");
     if (!setItemAttribute (row, X::child (who, "CtryOfRes"), "trDrzava"))
         setItemAttribute (row, X::child (address, "Ctry"), "trDrzava");
 

@@ -41,14 +41,22 @@ class SQLtoXml;
     A statement without entries (a quiet day) is stored as a statement with
     no transactions.
 
-    An entry is found again by what the bank wrote, never by the texts the
-    reading makes of it: by the bank's own reference (the entry's AcctSvcrRef,
-    else its NtryRef, else the payment's Refs; a batch's payment by the
-    entry's and its own), else by its date, amounts and payment reference. A
-    found statement's transactions are read once, and each answers one entry
+    An entry is the bank's, whichever statement, label, page or file
+    carries it: a monthly statement repeats the daily ones, a bank sends a
+    day again with a late entry. It is the own account's entry of the
+    account servicer's reference (AcctSvcrRef; a batch's payment by the
+    entry's and its own), else of its day as the bank wrote it (never in the
+    workstation's zone), amounts (and so its direction), counter-party
+    account and payment reference, and its place among the equal entries of
+    that day. A placeholder ("NOTPROVIDED", "NONREF", "/", none) and a
+    reference two entries of one statement share name no entry, nor does
+    the payer's own EndToEndId. The account's transactions stored on the
+    days of a statement's entries are read once, and each answers one entry
     of the file: importing a file again adds nothing, and two equal payments
-    in one file are both kept. A statement without a date is stored without
-    one (NULL).
+    are both kept, on one page or on two. A statement's row is found again
+    by its own account and label and the days it covers (its FrToDt, else
+    its closing balance's day); a statement without a date is stored
+    without one (NULL).
 
     Every failure of the reading is a myexceptions::BankaException whose
     message is a list of translation keys joined by "*"; the writing reports
@@ -111,6 +119,23 @@ public:
     /** The transactions read (booked entries, a batch giving one per payment). */
     int getTransactionCount() const noexcept { return (int) rowEntries.size(); }
 
+    /** Of the transactions read, those saveNakazila stored and those it found
+        stored before; 0 before it ran. */
+    int getNewCount() const noexcept { return newCount; }
+    int getKnownCount() const noexcept { return knownCount; }
+
+    /** The partners saveNakazila added for payers it found no partner of, by name. */
+    const juce::StringArray& getNewPartners() const noexcept { return newPartners; }
+
+    /** What the pages of statements stored in one run took: a page's entries
+        are never those of another page of the same statement, however alike,
+        whichever file carries each page. */
+    struct PageClaims
+    {
+        /** By "account|label", each page's entries as "page|key". */
+        std::map<juce::String, juce::StringArray> taken;
+    };
+
     /** Writes the statement and its entries in one locked section. counter is
         the caller's count of entries handled, across files; total the sum of
         the entry counts of all files; the worker (may be null) gets the
@@ -120,7 +145,7 @@ public:
         committed, the statement row cannot be written or an entry cannot be
         written (the text names the entry): its text is the translation of the
         pieces of its message (see myexceptions::myException::translateMessage). */
-    juce::Result saveNakazila (int& counter, int total, BankaProgress* worker);
+    juce::Result saveNakazila (int& counter, int total, BankaProgress* worker, PageClaims* claims = nullptr);
 
     /** The id of the first statement's `bizpisek` row once saveNakazila has
         stored it (new or found); 0 before. */
@@ -138,6 +163,11 @@ private:
         juce::String label, date, ownAccount;
         /** The first and last day ("%Y-%m-%d") the statement covers; empty without a date. */
         juce::String from, to;
+        /** The first and last day of any date the statement gives (a balance's
+            among them), where a row stored without its period may lie. */
+        juce::String reachFrom, reachTo;
+        /** StmtPgntn/PgNb; 0 for a statement that is not paged. */
+        int page = 0;
         int rows = 0;
     };
 
@@ -163,10 +193,10 @@ private:
     static void checkAmount (juce::XmlElement& row, const juce::String& entryName);
 
     static int findOwnAccount (SQLtoXml& database, const juce::String& ownAccount);
-    /** The statement's row, found or added; earlier gets the rows of the
-        same statement stored before (the first is returned), none for a new one. */
-    int storeStatement (SQLtoXml& database, const Statement& statement, std::vector<int>& earlier);
-    void storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber);
+    /** The statement's row, found or added; account gets the id of its own account. */
+    int storeStatement (SQLtoXml& database, const Statement& statement, int& account);
+    /** page is the statement's page the entry came on, 0 for a statement that is not paged. */
+    void storeEntry (SQLtoXml& database, int statementId, int page, const juce::XmlElement& row, int rowNumber);
     /** The SQL of the counter-party's account id: the id of a known one, or
         a variable that the statements added to the batch set for a new one
         (its partner added too when unknown). */
@@ -186,7 +216,8 @@ private:
     /** The banks by SWIFT code and the countries by code that this storing
         has looked up: many payers share a few of each. */
     std::map<juce::String, int> banksSeen, countriesSeen;
-    int entryCount = 0, leftOut = 0;
+    juce::StringArray newPartners;
+    int entryCount = 0, leftOut = 0, newCount = 0, knownCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Banka)
 };

@@ -89,7 +89,7 @@ void BankaProgressThread::run()
             MostrelLog::write (tag, "Uvazam IZBRAN IZPISEK iz datoteke " + paths[i]);
             try
             {
-                if (const auto stored = banka->saveNakazila (counter, total, this); stored.failed())
+                if (const auto stored = banka->saveNakazila (counter, total, this, &pageClaims); stored.failed())
                 {
                     refuse (result, stored.getErrorMessage());
                     continue;
@@ -102,6 +102,9 @@ void BankaProgressThread::run()
             }
             result.outcome = Outcome::stored;
             result.transactions = banka->getTransactionCount();
+            result.added = banka->getNewCount();
+            result.known = banka->getKnownCount();
+            result.newPartners = banka->getNewPartners();
             result.leftOut = banka->getLeftOut();
             result.unknownAccounts = banka->getUnknownAccounts();
             for (int id : banka->getIzpisekIds())
@@ -173,9 +176,14 @@ juce::String BankaProgressThread::getSummary() const
         switch (r.outcome)
         {
             case Outcome::stored:
-                text << TRANS ("ImportBank_file_stored") << " " << r.transactions;
+                text << TRANS ("ImportBank_file_stored") << " " << r.transactions << ", "
+                     << TRANS ("ImportBank_file_new") << " " << r.added << ", " << TRANS ("ImportBank_file_known")
+                     << " " << r.known;
                 if (r.leftOut > 0)
                     text << ", " << TRANS ("ImportBank_file_left_out") << " " << r.leftOut;
+                if (!r.newPartners.isEmpty())
+                    text << ", " << TRANS ("ImportBank_file_new_partners") << " "
+                         << r.newPartners.joinIntoString ("; ");
                 if (!r.unknownAccounts.isEmpty())
                     text << ", " << TRANS ("ImportBank_file_unknown_account") << " "
                          << r.unknownAccounts.joinIntoString ("; ");

@@ -49,7 +49,11 @@ public:
         Outcome outcome = Outcome::notImported;
         /** The refusal's text, translated. */
         juce::String reason;
-        int transactions = 0, leftOut = 0;
+        /** The transactions read, of them those stored now and those found
+            stored before, and the entries left out as not booked. */
+        int transactions = 0, added = 0, known = 0, leftOut = 0;
+        /** The partners added for payers no partner was found of. */
+        juce::StringArray newPartners;
         /** The statements left out for an account not registered, "label: account". */
         juce::StringArray unknownAccounts;
     };
@@ -93,6 +97,7 @@ private:
     juce::Component::SafePointer<juce::Component> component;
     juce::Array<int> izpisekIds;
     std::vector<FileResult> results;
+    Banka::PageClaims pageClaims;
     std::atomic<bool> error{false}, cancelled{false};
 
     JUCE_DECLARE_NON_COPYABLE (BankaProgressThread)

@@ -37,7 +37,7 @@ namespace
         return text.isEmpty() ? juce::String ("NULL") : quoted (text);
     }
 
-    /** What one entry is stored as. */
+    /** What one entry is stored as, and what finds it again. */
     struct Entry
     {
         explicit Entry (const juce::XmlElement& row)
@@ -45,74 +45,130 @@ namespace
               description (row.getStringAttribute ("opis")), debit (row.getStringAttribute ("breme", "0")),
               credit (row.getStringAttribute ("dobro", "0")),
               date (BankaText::forColumn (row.getStringAttribute ("tDate"))),
-              bankReference (BankaText::forColumn (row.getStringAttribute ("refBanke"), referenceLength))
+              localDate (BankaText::forColumn (row.getStringAttribute ("tDateLocal"))),
+              bankReference (BankaText::forColumn (row.getStringAttribute ("refBanke"), referenceLength)),
+              earlierReference (BankaText::forColumn (row.getStringAttribute ("refEarlier"), referenceLength)),
+              account (BankaText::forColumn (cleanIBAN (row.getStringAttribute ("trIBAN")), accountLength)),
+              reversal (row.getBoolAttribute ("Rvsl"))
         {
         }
 
-        juce::String reference, description, debit, credit, date, bankReference;
+        /** The entry's day, amounts (and so its direction), counter-party
+            account and payment reference: the first as this version stores
+            them, then as earlier ones did (the day in the workstation's zone,
+            a reversal as an amount of the other side). */
+        juce::StringArray keys() const;
+
+        /** The amounts as stored, in each of the ways keys() knows. */
+        juce::StringArray amounts() const
+        {
+            juce::StringArray all{amountsOf (debit, credit)};
+            if (reversal)
+                all.addIfNotAlreadyThere (
+                    amountsOf (Decimal() - Decimal::fromText (credit), Decimal() - Decimal::fromText (debit)));
+            return all;
+        }
+
+        static juce::String amountsOf (const juce::String& d, const juce::String& c)
+        {
+            return amountsOf (Decimal::fromText (d), Decimal::fromText (c));
+        }
+
+        static juce::String amountsOf (Decimal d, Decimal c) { return d.toSqlText() + "|" + c.toSqlText(); }
+
+        juce::String reference, description, debit, credit, date, localDate, bankReference, earlierReference, account;
+        bool reversal = false;
     };
 
-    /** An entry as the bank told it without a reference of its own: its day,
-        amounts (and so its direction) and payment reference. */
-    juce::String withoutReferenceKey (const juce::String& date, const juce::String& debit, const juce::String& credit,
-                                      const juce::String& reference)
+    /** An entry as the bank told it without a reference of its own. */
+    juce::String keyOf (const juce::String& day, const juce::String& amounts, const juce::String& account,
+                        const juce::String& reference)
     {
-        const auto day = date.length() == 10 ? date + " 00:00:00" : date;
-        return day + "|" + Decimal::fromText (debit).toSqlText() + "|" + Decimal::fromText (credit).toSqlText() + "|"
-               + reference;
+        return day.substring (0, 10) + "|" + amounts + "|" + account + "|" + reference;
     }
 
-    /** The transactions a found statement holds, read once and looked up
-        by what finds an entry again: the bank's reference, else its day,
-        amounts (and so its direction) and payment reference. An entry with a
-        reference of its own is never taken for a row that has another one.
-        Each stored row answers one entry of the file, so two equal payments
-        are two. */
+    juce::StringArray Entry::keys() const
+    {
+        juce::StringArray days{date};
+        if (localDate.isNotEmpty())
+            days.addIfNotAlreadyThere (localDate);
+        juce::StringArray all;
+        for (const auto& amount : amounts())
+            for (const auto& day : days)
+                all.addIfNotAlreadyThere (keyOf (day, amount, account, reference));
+        return all;
+    }
+
+    /** The transactions of the statement's account stored on the days its
+        entries lie on, read once and looked up by what finds an entry again:
+        the bank's own reference with the same amounts, else the day, amounts,
+        counter-party account and payment reference. A row that carries
+        another bank reference is never taken for an entry that has one. Each
+        stored row answers one entry, so two equal payments are two. */
     class StoredEntries
     {
     public:
         /** True when the entry was stored before; its row then answers no other. */
         bool take (const Entry& e)
         {
-            const bool referenced = e.bankReference.isNotEmpty();
-            if (referenced && takeFrom (byReference, e.bankReference, false))
-                return true;
-            return takeFrom (withoutReference, withoutReferenceKey (e.date, e.debit, e.credit, e.reference),
-                             referenced);
+            const auto amounts = e.amounts();
+            if (e.bankReference.isNotEmpty())
+                if (const auto found = byReference.find (e.bankReference); found != byReference.end())
+                    for (auto index : found->second)
+                        if (!rows[index].taken && amounts.contains (rows[index].amounts))
+                            return rows[index].taken = true;
+
+            for (const auto& key : e.keys())
+                if (const auto found = byKey.find (key); found != byKey.end())
+                    for (auto index : found->second)
+                    {
+                        auto& row = rows[index];
+                        if (row.taken)
+                            continue;
+                        if (e.bankReference.isNotEmpty() && row.reference.isNotEmpty()
+                            && row.reference != e.bankReference && row.reference != e.earlierReference)
+                            continue;
+                        return row.taken = true;
+                    }
+            return false;
         }
 
-        void add (const juce::XmlElement& row)
+        /** Takes a row of the key out of reach, as another page's entry has
+            it; never one stored from this very page. */
+        void claim (const juce::String& key)
         {
-            const auto reference = row.getStringAttribute ("refbanke");
-            const auto index = referenced.size();
-            referenced.push_back (reference.isNotEmpty());
-            taken.push_back (false);
-            if (reference.isNotEmpty())
-                byReference[reference].push_back (index);
-            withoutReference[withoutReferenceKey (row.getStringAttribute ("datum"), row.getStringAttribute ("breme"),
-                                                  row.getStringAttribute ("dobro"), row.getStringAttribute ("sklic"))]
+            if (const auto found = byKey.find (key); found != byKey.end())
+                for (auto index : found->second)
+                    if (!rows[index].taken && !rows[index].ownPage)
+                    {
+                        rows[index].taken = true;
+                        return;
+                    }
+        }
+
+        /** ownPage: the row was stored from the page being read. */
+        void add (const juce::XmlElement& row, bool ownPage)
+        {
+            const auto index = rows.size();
+            const auto amounts = Entry::amountsOf (row.getStringAttribute ("breme"), row.getStringAttribute ("dobro"));
+            rows.push_back ({row.getStringAttribute ("refbanke"), amounts, ownPage});
+            if (rows.back().reference.isNotEmpty())
+                byReference[rows.back().reference].push_back (index);
+            byKey[keyOf (row.getStringAttribute ("dan"), amounts, row.getStringAttribute ("racun"),
+                         row.getStringAttribute ("sklic"))]
                 .push_back (index);
         }
 
     private:
+        struct Row
+        {
+            juce::String reference, amounts;
+            bool ownPage = false, taken = false;
+        };
         using Index = std::map<juce::String, std::vector<size_t>>;
 
-        bool takeFrom (Index& index, const juce::String& key, bool onlyUnreferenced)
-        {
-            const auto found = index.find (key);
-            if (found == index.end())
-                return false;
-            for (auto& row : found->second)
-                if (!taken[row] && !(onlyUnreferenced && referenced[row]))
-                {
-                    taken[row] = true;
-                    return true;
-                }
-            return false;
-        }
-
-        Index byReference, withoutReference;
-        std::vector<bool> referenced, taken;
+        std::vector<Row> rows;
+        Index byReference, byKey;
     };
 
     juce::String insertStatement (const juce::String& label, const juce::String& date, const juce::String& from,
@@ -125,12 +181,13 @@ namespace
 
     /** account is the SQL of the counter-party account's id: a number or a
         variable the statements before it in the batch set. */
-    juce::String insertTransaction (int statement, const Entry& e, const juce::String& account)
+    juce::String insertTransaction (int statement, int page, const Entry& e, const juce::String& account)
     {
-        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke) VALUES("
+        return "INSERT INTO transakcija(bizpisek,oznaka,datum,sklic,breme,dobro,iban,refbanke,stran) VALUES("
                + juce::String (statement) + "," + quoted (e.description) + "," + dateValue (e.date) + ","
                + quoted (e.reference) + "," + quoted (e.debit) + "," + quoted (e.credit) + "," + account + ","
-               + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ")";
+               + (e.bankReference.isEmpty() ? juce::String ("NULL") : quoted (e.bankReference)) + ","
+               + (page > 0 ? juce::String (page) : juce::String ("NULL")) + ")";
     }
 
     //==============================================================================
@@ -223,21 +280,36 @@ namespace
         }
     };
 
-    /** Counts the transactions of the statements; false when the server refused the read. */
-    bool readStoredEntries (SQLtoXml& database, const std::vector<int>& statements, StoredEntries& stored)
+    /** Reads the transactions of the account stored from the first day to
+        the last; false when the server refused the read. Reading page `page`
+        of statement `label`, the entries stored from its other pages are none
+        of this page's, however alike, whichever import stored them; a row
+        stored without its page (by earlier versions) may be any page's. */
+    bool readStoredEntries (SQLtoXml& database, int account, const juce::String& first, const juce::String& last,
+                            const juce::String& label, int page, StoredEntries& stored)
     {
-        juce::StringArray ids;
-        for (int id : statements)
-            ids.add (juce::String (id));
-        const auto tree = database.sqlFetch ("SELECT refbanke,DATE_FORMAT(datum,'%Y-%m-%d %H:%i:%s') AS datum,"
-                                             + Decimal::sqlValue ("breme") + " AS breme," + Decimal::sqlValue ("dobro")
-                                             + " AS dobro,sklic FROM transakcija WHERE bizpisek IN ("
-                                             + ids.joinIntoString (",") + ")");
+        const auto otherPages = page > 0
+                                    ? " AND NOT (bizpisek.oznaka<=>" + quoted (label) + " AND IFNULL(transakcija.stran,"
+                                          + juce::String (page) + ")<>" + juce::String (page) + ")"
+                                    : juce::String();
+        // The tables are locked under their own names, which the query
+        // keeps.
+        const auto tree = database.sqlFetch (
+            "SELECT transakcija.refbanke AS refbanke,DATE_FORMAT(transakcija.datum,'%Y-%m-%d') AS dan,"
+            + Decimal::sqlValue ("transakcija.breme") + " AS breme," + Decimal::sqlValue ("transakcija.dobro")
+            + " AS dobro,IFNULL(transakcija.sklic,'') AS sklic,bizpisek.oznaka AS izpisek,"
+              "IFNULL(transakcija.stran,0) AS stran,IF(transakcija.iban<=1,'',IFNULL(iban.iban,'')) AS racun "
+              "FROM transakcija JOIN bizpisek ON bizpisek.id=transakcija.bizpisek LEFT JOIN iban ON "
+              "iban.id=transakcija.iban WHERE bizpisek.iban="
+            + juce::String (account) + " AND transakcija.datum>=" + quoted (first + " 00:00:00")
+            + " AND transakcija.datum<DATE_ADD(" + quoted (last + " 00:00:00") + ",INTERVAL 1 DAY)" + otherPages
+            + " ORDER BY transakcija.id");
         if (tree == nullptr)
             return false;
         if (const auto* rows = tree->getChildByName ("DATA"))
             for (const auto* row : rows->getChildIterator())
-                stored.add (*row);
+                stored.add (*row, page > 0 && row->getStringAttribute ("izpisek") == label
+                                      && row->getIntAttribute ("stran") == page);
         return true;
     }
 
@@ -250,7 +322,7 @@ namespace
 } // namespace
 
 //==============================================================================
-juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker)
+juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker, PageClaims* claims)
 {
     if (data == nullptr)
     {
@@ -262,6 +334,11 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     izpisekIds.clear();
     banksSeen.clear();
     countriesSeen.clear();
+    newPartners.clear();
+    newCount = knownCount = 0;
+    PageClaims ownClaims;
+    if (claims == nullptr)
+        claims = &ownClaims;
     SQLtoXml database;
     TableLocks tables{"bizpisek", "transakcija", "iban", "banka", "stranka"};
     tables.addReadLock ("drzava");
@@ -278,14 +355,36 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
         int rowNumber = 0;
         for (const auto& statement : statements)
         {
-            std::vector<int> earlier;
-            const int id = storeStatement (database, statement, earlier);
+            int account = 0;
+            const int id = storeStatement (database, statement, account);
 
-            // Each statement is compared with its own stored transactions,
-            // read once; a new one holds none.
+            // An entry is the account's, whichever statement carried it
+            // before: a monthly statement repeats the daily ones, a bank
+            // sends a day again under another label. The stored transactions
+            // of the days the entries lie on are read once.
+            juce::String first, last;
+            auto* end = row;
+            for (int i = 0; i < statement.rows && end != nullptr; ++i, end = end->getNextElement())
+                for (const auto* attribute : {"tDate", "tDateLocal"})
+                    if (const auto day = end->getStringAttribute (attribute).substring (0, 10); day.length() == 10)
+                    {
+                        if (first.isEmpty() || day < first)
+                            first = day;
+                        if (last.isEmpty() || day > last)
+                            last = day;
+                    }
             StoredEntries stored;
-            if (!earlier.empty() && !readStoredEntries (database, earlier, stored))
+            if (first.isNotEmpty()
+                && !readStoredEntries (database, account, first, last, statement.label, statement.page, stored))
                 failSection (database);
+
+            // Two equal entries on two pages of one statement are two: what
+            // another page took is not this page's.
+            auto& pages = claims->taken[juce::String (account) + "|" + statement.label];
+            if (statement.page > 0)
+                for (const auto& taken : pages)
+                    if (taken.upToFirstOccurrenceOf ("|", false, false).getIntValue() != statement.page)
+                        stored.claim (taken.fromFirstOccurrenceOf ("|", false, false));
 
             for (int i = 0; i < statement.rows && row != nullptr; ++i, row = row->getNextElement())
             {
@@ -295,10 +394,19 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
                     throw Cancelled();
 
                 ++rowNumber;
-                if (stored.take (Entry (*row)))
+                const Entry entry (*row);
+                if (stored.take (entry))
+                {
+                    ++knownCount;
                     MostrelLog::write (bankaSaveTag, "transakcija ze obstaja:" + row->getStringAttribute ("opis"));
+                }
                 else
-                    storeEntry (database, id, *row, rowNumber);
+                {
+                    ++newCount;
+                    storeEntry (database, id, statement.page, *row, rowNumber);
+                }
+                if (statement.page > 0)
+                    pages.add (juce::String (statement.page) + "|" + entry.keys()[0]);
 
                 // The total counts entries, so the payments of a batch
                 // advance it once.
@@ -333,10 +441,8 @@ juce::Result Banka::saveNakazila (int& counter, int total, BankaProgress* worker
     return juce::Result::ok();
 }
 
-int Banka::storeStatement (SQLtoXml& database, const Statement& statement, std::vector<int>& earlier)
+int Banka::storeStatement (SQLtoXml& database, const Statement& statement, int& account)
 {
-    earlier.clear();
-    int account = 0;
     try
     {
         account = findOwnAccount (database, statement.ownAccount);
@@ -346,15 +452,16 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement, std::
         failStatementRow (e.what());
     }
 
-    // The same statement is the one of this account and label whose days
-    // meet this one's: a bank that numbers its statements anew each year
-    // gives an old label to a new statement. A row stored before the period
-    // was kept has only its date, which an earlier reading may have taken
-    // from another balance of the same statement.
+    // The row of the same statement is the one of this account and label
+    // whose days meet this one's: a bank that numbers its statements anew
+    // each year gives an old label to a new statement, and one that gives
+    // every day the same label a new day's statement. The pages of one
+    // statement share its row. A row stored before the period was kept has
+    // only its date.
     const auto& label = statement.label;
     const auto candidates =
-        database.sqlFetch ("SELECT id,oznaka,DATE_FORMAT(IFNULL(oddatum,datum),'%Y-%m-%d') AS od,"
-                           "DATE_FORMAT(IFNULL(dodatum,datum),'%Y-%m-%d') AS do FROM bizpisek WHERE iban="
+        database.sqlFetch ("SELECT id,oznaka,oddatum IS NULL AS star,DATE_FORMAT(IFNULL(oddatum,datum),'%Y-%m-%d') AS "
+                           "od,DATE_FORMAT(IFNULL(dodatum,datum),'%Y-%m-%d') AS do FROM bizpisek WHERE iban="
                            + juce::String (account) + " AND oznaka=" + quoted (label) + " ORDER BY id");
     if (candidates == nullptr)
         failSection (database);
@@ -364,17 +471,18 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement, std::
             if (row->getStringAttribute ("oznaka") != label)
                 continue;
             const auto from = row->getStringAttribute ("od"), to = row->getStringAttribute ("do");
-            const bool undated = from.isEmpty() || statement.from.isEmpty();
-            if (undated ? from.isEmpty() == statement.from.isEmpty() : from <= statement.to && statement.from <= to)
-                earlier.push_back (row->getStringAttribute ("id").getIntValue());
+            const bool old = row->getIntAttribute ("star") != 0;
+            const auto& first = old ? statement.reachFrom : statement.from;
+            const auto& last = old ? statement.reachTo : statement.to;
+            const bool undated = from.isEmpty() || first.isEmpty();
+            if (undated ? from.isEmpty() == first.isEmpty() : from <= last && first <= to)
+            {
+                const int id = row->getStringAttribute ("id").getIntValue();
+                MostrelLog::write (bankaSaveTag, "Izpisek z oznako " + label + " ze obstaja v bazi. Njegov ID je "
+                                                     + juce::String (id));
+                return id;
+            }
         }
-
-    if (!earlier.empty())
-    {
-        MostrelLog::write (bankaSaveTag, "Izpisek z oznako " + label + " ze obstaja v bazi. Njegov ID je "
-                                             + juce::String (earlier.front()));
-        return earlier.front();
-    }
 
     const int id =
         insertedId (database, insertStatement (label, statement.date, statement.from, statement.to, account));
@@ -383,7 +491,7 @@ int Banka::storeStatement (SQLtoXml& database, const Statement& statement, std::
     return id;
 }
 
-void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElement& row, int rowNumber)
+void Banka::storeEntry (SQLtoXml& database, int statementId, int page, const juce::XmlElement& row, int rowNumber)
 {
     const Entry entry (row);
 
@@ -391,7 +499,7 @@ void Banka::storeEntry (SQLtoXml& database, int statementId, const juce::XmlElem
     // in one round trip, each new row's id taken up by the next on the server.
     juce::StringArray batch;
     const auto account = findOrAddAccount (database, row, rowNumber, batch);
-    batch.add (insertTransaction (statementId, entry, account));
+    batch.add (insertTransaction (statementId, page, entry, account));
     if (database.sqlBatch (batch) != batch.size())
         failEntry (database, rowNumber, entry.description);
 }
@@ -449,8 +557,25 @@ juce::String Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement
     if (fullName.isEmpty())
         return "1";
 
+    // A payer is the partner of its tax number, else of its full name: a
+    // partner kept under a short name ("Gostilna Pri Lipi") whose long name
+    // the bank writes ("Gostilna Pri Lipi d.o.o.") is found by the words its
+    // short name begins the long one with, which its key finds.
     const auto name = fullName.substring (0, nameLength);
-    if (const int partner = queries.lookUp ("SELECT id FROM stranka WHERE ime=" + quoted (name)); partner >= 1)
+    const auto taxNumber = BankaText::forColumn (row.getStringAttribute ("trDavcna"), 20);
+    if (taxNumber.isNotEmpty())
+        if (const int partner =
+                queries.lookUp ("SELECT id FROM stranka WHERE davcna=" + quoted (taxNumber) + " ORDER BY id");
+            partner >= 1)
+            return juce::String (partner);
+    juce::StringArray shortNames;
+    const auto words = juce::StringArray::fromTokens (fullName, " ", "");
+    for (int i = 1; i < words.size(); ++i)
+        shortNames.add (quoted (words.joinIntoString (" ", 0, i).substring (0, nameLength)));
+    auto byName = "SELECT id FROM stranka WHERE ime=" + quoted (name);
+    if (!shortNames.isEmpty())
+        byName << " OR (ime IN (" << shortNames.joinIntoString (",") << ") AND dolgoime=" << quoted (fullName) << ")";
+    if (const int partner = queries.lookUp (byName + " ORDER BY ime<>" + quoted (name) + ",id"); partner >= 1)
         return juce::String (partner);
 
     const auto code = BankaText::forColumn (row.getStringAttribute ("trDrzava", "SI"));
@@ -464,11 +589,14 @@ juce::String Banka::findOrAddPartner (SQLtoXml& database, const juce::XmlElement
     const int kind = row.hasAttribute ("breme") ? 4 : 8;
     auto text = [&row] (const char* attribute, int length)
     { return quoted (BankaText::forColumn (row.getStringAttribute (attribute), length)); };
-    batch.add ("INSERT INTO stranka(ime,dolgoime,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
-               "VALUES("
-               + quoted (name) + "," + quoted (fullName) + "," + text ("trUlica", streetLength) + ","
-               + text ("trHisnast", houseNumberLength) + "," + text ("trPostnast", postLength) + ","
-               + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
+    batch.add (
+        "INSERT INTO stranka(ime,dolgoime,davcna,ulica,hisnast,postnast,postaime,drzava,tipdavka,tipstranke,active) "
+        "VALUES("
+        + quoted (name) + "," + quoted (fullName) + ","
+        + (taxNumber.isEmpty() ? juce::String ("NULL") : quoted (taxNumber)) + "," + text ("trUlica", streetLength)
+        + "," + text ("trHisnast", houseNumberLength) + "," + text ("trPostnast", postLength) + ","
+        + text ("trPostaime", postLength) + "," + juce::String (country) + ",0," + juce::String (kind) + ",1)");
     batch.add ("SET @mostrel_partner=LAST_INSERT_ID()");
+    newPartners.add (name);
     return "@mostrel_partner";
 }

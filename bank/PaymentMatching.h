@@ -17,7 +17,11 @@ namespace juce
     A reference matches the one document whose stored reference reads the same
     (Racun::Placaj::whereSklic). A credit pays it; a transaction of negative
     amount, as the import stores a bank's reversal, takes back a payment that
-    a transaction linked to the document made of exactly that amount.
+    a transaction linked to the document made of exactly that amount. A
+    document is paid once per bank entry: a transaction equal to one that
+    paid the document (the same entry stored twice) offers nothing, and one
+    equal to a transaction whose payment of the document the user refused
+    is listed as declined without asking again.
     Proposing reads the database, on a connection of its own and on any
     thread, and writes and shows nothing; the screens ask the question
     (PaymentOffer), and book() posts what the user agreed to, on the message
@@ -64,6 +68,11 @@ public:
 
     /** The refusal listed for a proposal the user did not agree to. */
     static juce::String declined (const Proposal& proposal);
+
+    /** Remembers that the user refused an offered payment (answered No), for
+        its document: neither this transaction nor one of the same bank entry
+        offers it again. Fails with the text to list when the write failed. */
+    static juce::Result recordRefusal (const Proposal& proposal);
 
     /** Books an offered proposal the user agreed to (Racun::Placaj's
         bookMatchedPayment or bookMatchedReversal); the box that tells the

@@ -46,8 +46,16 @@ void PaymentOffer::run (int bizpisekId, const std::vector<transakcija>& transact
         juce::String refusal = proposal.refusal;
         if (proposal.isOffered())
         {
-            if (askYesNoCancel (1, TRANS ("okno_transakcija_placaj"), proposal.question, over) != 1)
+            const int answer = askYesNoCancel (1, TRANS ("okno_transakcija_placaj"), proposal.question, over);
+            if (answer != 1)
+            {
+                // No is the user's word on this entry and document; Cancel
+                // only puts the question off.
                 refusal = PaymentMatching::declined (proposal);
+                if (answer == 2)
+                    if (const auto kept = PaymentMatching::recordRefusal (proposal); kept.failed())
+                        refusal = kept.getErrorMessage();
+            }
             else if (const auto booked = PaymentMatching::book (proposal, over); booked.failed())
                 refusal = booked.getErrorMessage();
             else

@@ -9,7 +9,8 @@
 /**
     Offers the user the payments the matching proposes for the transactions
     of one statement (PaymentMatching), one question each in the given order,
-    books what the user agrees to, and ends with one box that names the
+    books what the user agrees to, remembers what the user answers No to (it
+    is not asked again for that bank entry), and ends with one box that names the
     statement (its label, date and account) and says what became of its
     payments: none offered, all recorded, or the numbered list of the
     transactions that were not paid with where to give them a document. A

@@ -13,7 +13,7 @@ class MySQLtoXml;
 class DatabaseSchema
 {
 public:
-    static constexpr int currentVersion = 40;
+    static constexpr int currentVersion = 41;
     static constexpr int currentMaintenance = 3;
 
     /** Creates the schema in the configured database of the data object. Refuses,

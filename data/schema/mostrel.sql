@@ -888,6 +888,8 @@ CREATE TABLE `transakcija` (
   `iban` int(11) DEFAULT 1,
   `active` int(11) NOT NULL DEFAULT '1',
   `refbanke` varchar(128) DEFAULT NULL,
+  `stran` int(11) DEFAULT NULL,
+  `zavrnjeno` int(11) DEFAULT NULL,
   CONSTRAINT `transakcija_ibfk_1` FOREIGN KEY (`iban`) REFERENCES `iban` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `transakcija_ibfk_2` FOREIGN KEY (`bizpisek`) REFERENCES `bizpisek` (`id`) ON UPDATE CASCADE,
   CONSTRAINT `transakcija_ibfk_3` FOREIGN KEY (`racun`) REFERENCES `racun` (`id`) ON UPDATE CASCADE
@@ -896,7 +898,7 @@ CREATE TABLE `transakcija` (
 -- ---------------------------------------------------------------- rows every database starts with
 
 INSERT INTO `settings` (`ime`,`val_s`,`val_i`) VALUES
-('dbversion','',40),
+('dbversion','',41),
 ('dbmanteinance','',3);
 
 -- Operation catalogue. tabela names the detail table whose rows carry the

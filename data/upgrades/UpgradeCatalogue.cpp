@@ -82,6 +82,8 @@ UpgradeCatalogue::SchemaStep UpgradeCatalogue::schemaStep (int fromVersion)
             return update_from_38_to_39;
         case 39:
             return update_from_39_to_40;
+        case 40:
+            return update_from_40_to_41;
         default:
             return {};
     }

@@ -18,7 +18,7 @@ enum class StepOutcome
 */
 struct UpgradeCatalogue
 {
-    static constexpr int currentVersion = 40;
+    static constexpr int currentVersion = 41;
     static constexpr int currentLevel = 3;
 
     /** Brings the database from its version to the next: true when it did. */

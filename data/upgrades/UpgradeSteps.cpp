@@ -648,3 +648,14 @@ bool update_from_39_to_40()
     step.send ("ALTER TABLE pretok DROP INDEX IF EXISTS `id`");
     return step.finish();
 }
+
+bool update_from_40_to_41()
+{
+    UpgradeStep step ("update_from_40_to_41", UpgradeStep::Kind::schema, 40);
+    // The page of its statement an entry came on keeps two equal entries of
+    // two pages apart when the pages come in separate imports; the document
+    // whose payment the user refused keeps the offer from asking again.
+    step.send ("ALTER TABLE transakcija ADD COLUMN IF NOT EXISTS `stran` int(11) DEFAULT NULL, ADD COLUMN IF NOT "
+               "EXISTS `zavrnjeno` int(11) DEFAULT NULL");
+    return step.finish();
+}

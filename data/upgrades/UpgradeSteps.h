@@ -48,3 +48,6 @@ bool update_from_38_to_39();
 
 /** The movements' second key on their id, which a new database does not have, dropped. */
 bool update_from_39_to_40();
+
+/** The page an entry came on and the document whose payment from it the user refused. */
+bool update_from_40_to_41();

@@ -116,7 +116,7 @@ TEST (StartUpDatabase, anEmptyDatabaseIsCreatedAfterTheUserAgrees)
     CompanyRecord company;
     ASSERT_TRUE (StartUp::checkDatabase (company));
 
-    EXPECT_EQ (db.value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+    EXPECT_EQ (db.value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "41");
     EXPECT_EQ (db.value ("SELECT val_i FROM settings WHERE ime='dbmanteinance'"), "3");
     EXPECT_EQ (dialogs.getShown().front().kind, DialogScript::Kind::yesNoCancel);
     EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("NEWDB_Created")));
@@ -227,8 +227,8 @@ TEST (StartUpDatabase, onlyADatabaseAtTheCurrentVersionGoesOn)
         const char* message;
     };
     const Case cases[] = {
-        {"UPDATE settings SET val_i=40 WHERE ime='dbversion'", true, nullptr},
-        {"UPDATE settings SET val_i=41 WHERE ime='dbversion'", false, "ERROR.MAIN.006"},
+        {"UPDATE settings SET val_i=41 WHERE ime='dbversion'", true, nullptr},
+        {"UPDATE settings SET val_i=42 WHERE ime='dbversion'", false, "ERROR.MAIN.006"},
         {"UPDATE settings SET val_i=0 WHERE ime='dbversion'", false, "ERROR.MAIN.004"},
         {"UPDATE settings SET val_i=NULL WHERE ime='dbversion'", false, "ERROR.MAIN.004"},
         {"DELETE FROM settings WHERE ime='dbversion'", false, "ERROR.MAIN.004"},
@@ -238,7 +238,7 @@ TEST (StartUpDatabase, onlyADatabaseAtTheCurrentVersionGoesOn)
     for (auto& c : cases)
     {
         db.exec ("DELETE FROM settings");
-        db.exec ("INSERT INTO settings(ime,val_s,val_i) VALUES('dbversion','',40),('dbmanteinance','',3)");
+        db.exec ("INSERT INTO settings(ime,val_s,val_i) VALUES('dbversion','',41),('dbmanteinance','',3)");
         db.exec (c.statement);
 
         ScriptedDialogs dialogs;

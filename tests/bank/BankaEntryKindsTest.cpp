@@ -21,6 +21,11 @@ namespace
         s.id = id;
         s.version08 = version08;
         s.entries = std::move (entries);
+        // An entry is the account's across statements: each statement's
+        // entries are its own.
+        for (auto& e : s.entries)
+            if (e.servicerReference.isNotEmpty())
+                e.servicerReference = id + "/" + e.servicerReference;
         return s;
     }
 } // namespace
@@ -50,7 +55,7 @@ TEST_F (BankImportTest, onlyBookedEntriesBecomeTransactionsInEitherMessageVersio
         EXPECT_EQ (value ("SELECT GROUP_CONCAT(oznaka,'=',dobro ORDER BY id) FROM transakcija WHERE bizpisek="
                           + std::to_string (banka.getIzpisekID())),
                    "Knjizeno=10,Brez stanja=11");
-        EXPECT_TRUE (log.contains ("Vnos ni knjizen (PDNG), izpuscen: " + label + ", 3. REF-V obdelavi"));
+        EXPECT_TRUE (log.contains ("Vnos ni knjizen (PDNG), izpuscen: " + label + ", 3. " + label + "/REF-V obdelavi"));
     }
 
     // A part payment pending on one day and booked on the next is one payment.
@@ -197,10 +202,11 @@ TEST_F (BankImportTest, textsDatesAndQuietStatementsAreKeptAsTheBankMeantThem)
         {"an RF reference only in Ustrd",
          [] (CamtEntry& e) { e.unstructured = juce::String ("RF18539007547034 vino"); },
          "RF18539007547034 vino|RF18539007547034|2018-01-15 00:00:00"},
-        {"a time in UTC is the local day after",
-         [] (CamtEntry& e) { e.valueDate = juce::String ("2018-06-03T23:30:00Z"); }, "Za vino||2018-06-04 01:30:00"},
-        {"a time with its offset", [] (CamtEntry& e) { e.valueDate = juce::String ("2018-01-03T23:30:00.000-05:00"); },
-         "Za vino||2018-01-04 05:30:00"},
+        {"a time in UTC is the bank's day, not the workstation's",
+         [] (CamtEntry& e) { e.valueDate = juce::String ("2018-06-03T23:30:00Z"); }, "Za vino||2018-06-03 23:30:00"},
+        {"a time with its offset stands in that offset",
+         [] (CamtEntry& e) { e.valueDate = juce::String ("2018-01-03T23:30:00.000-05:00"); },
+         "Za vino||2018-01-03 23:30:00"},
         {"a time without offset as written", [] (CamtEntry& e) { e.valueDate = juce::String ("2018-06-03T23:30:00"); },
          "Za vino||2018-06-03 23:30:00"},
     };
@@ -270,7 +276,7 @@ TEST_F (BankImportTest, aDateTimeWithoutSecondsIsTheMinutesStart)
     } const cases[] = {
         {"2024-05-20T08:00Z", "2024-05-20 08:00:00"},
         {"2024-05-20T08:00", "2024-05-20 08:00:00"},
-        {"2024-05-20T08:00+02:00", "2024-05-20 06:00:00"},
+        {"2024-05-20T08:00+02:00", "2024-05-20 08:00:00"},
     };
     int n = 0;
     for (const auto& c : cases)

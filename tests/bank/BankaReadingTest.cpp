@@ -288,6 +288,7 @@ TEST_F (BankImportTest, everyTextOfTheFileIsStoredAsWrittenOrTheFileRefusedNamin
         // An account of its own, so each file brings its own partner.
         s.entries[0].counterParty->iban = "SI56 0510 0801 2345 6" + juce::String (n++);
         s.entries[0].counterParty->name = "Partner " + s.id;
+        s.entries[0].servicerReference = s.id;
         for (const auto& f : fields)
             if (only == nullptr || only == &f)
                 f.put (s, text);
@@ -351,7 +352,8 @@ TEST_F (BankImportTest, theStatementDateIsItsClosingBalanceElseItsEndElseItsCrea
         if (!c.creation)
             statement.creationDateTime.reset();
 
-        const int id = import (writeText (CamtWriter::toXml (statement).replace (">CLBD<", juce::String (">") + c.balanceType + "<")));
+        const int id = import (
+            writeText (CamtWriter::toXml (statement).replace (">CLBD<", juce::String (">") + c.balanceType + "<")));
         const auto row = db.rows ("SELECT oznaka, COALESCE(datum,'NULL'), datumuvoza, iban FROM bizpisek WHERE id="
                                   + std::to_string (id));
         ASSERT_EQ (row.size(), 1u);

@@ -311,6 +311,10 @@ TEST_F (BankReimport, rowsStoredByEarlierReadingsAreFoundAgainByWhatTheBankWrote
             statement.entries[0].servicerReference = "A-1";
             statement.entries[1].servicerReference = "A-2";
             shape.make (statement);
+            // An entry is the account's across statements: each case's
+            // entries lie on a day of their own.
+            for (auto& e : statement.entries)
+                e.valueDate = e.bookingDate = juce::String ("2018-01-") + juce::String (n).paddedLeft ('0', 2);
 
             const int id = import (write (statement, "old.xml"));
             const auto ids = std::to_string (id);
@@ -327,6 +331,7 @@ TEST_F (BankReimport, rowsStoredByEarlierReadingsAreFoundAgainByWhatTheBankWrote
             if (overlapping.balanceDate)
                 overlapping.balanceDate = juce::String ("2018-02-01");
             auto added = payment ("33", "Novo", "SI00 3-3");
+            added.valueDate = added.bookingDate = statement.entries[0].valueDate;
             added.servicerReference = overlapping.entries[0].servicerReference.isEmpty() ? juce::String() : "A-9";
             overlapping.entries.push_back (added);
             EXPECT_EQ (import (write (overlapping, "overlapping.xml")), id);

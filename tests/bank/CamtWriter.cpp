@@ -40,6 +40,10 @@ namespace
         juce::String inner = text ("Nm", p.name);
         if (address.isNotEmpty())
             inner << element ("PstlAdr", address);
+        if (p.taxNumber.isNotEmpty())
+            inner << element (
+                "Id", element ("OrgId",
+                               element ("Othr", text ("Id", p.taxNumber) + element ("SchmeNm", text ("Cd", "TXID")))));
         if (p.country)
             inner << text ("CtryOfRes", *p.country);
         return version08 ? element ("Pty", inner) : inner;
@@ -108,7 +112,7 @@ namespace
     juce::String transactionXml (const CamtEntry& entry, bool debit, const juce::String& currency,
                                  const CamtStatement& statement, bool amountInTxAmt)
     {
-        juce::String transaction = element ("Refs", text ("EndToEndId", "NOTPROVIDED"));
+        juce::String transaction = element ("Refs", text ("EndToEndId", entry.endToEndId));
         if (entry.amount && !amountInTxAmt)
             transaction << amount (*entry.amount, currency);
         if (entry.amount && amountInTxAmt)
@@ -168,7 +172,7 @@ juce::String CamtWriter::entryXml (const CamtEntry& entry, const CamtStatement& 
     }
 
     juce::String inner;
-    inner << text ("NtryRef", "1");
+    inner << optionalText ("NtryRef", entry.entryReference);
     if (entry.amount)
         inner << amount (*entry.amount, currency);
     inner << optionalText ("CdtDbtInd", entry.indicator);
@@ -196,15 +200,19 @@ juce::String CamtWriter::toXml (const std::vector<CamtStatement>& statements)
     for (auto& statement : statements)
     {
         juce::String stmt;
-        stmt << text ("Id", statement.id) << text ("ElctrncSeqNb", "1");
+        stmt << text ("Id", statement.id);
+        if (statement.page)
+            stmt << element ("StmtPgntn", text ("PgNb", juce::String (*statement.page))
+                                              + text ("LastPgInd", statement.lastPage ? "true" : "false"));
+        stmt << text ("ElctrncSeqNb", "1");
         stmt << optionalText ("CreDtTm", statement.creationDateTime);
         if (statement.toDateTime)
             stmt << element ("FrToDt",
-                             text ("FrDtTm", "2018-01-01T00:00:00.000+01:00") + text ("ToDtTm", *statement.toDateTime));
+                             text ("FrDtTm", statement.fromDateTime) + text ("ToDtTm", *statement.toDateTime));
         stmt << element ("Acct", account (statement.account) + text ("Ccy", statement.currency)
                                      + element ("Ownr", text ("Nm", statement.companyName)));
         if (statement.openingDate)
-            stmt << element ("Bal", element ("Tp", element ("CdOrPrtry", text ("Cd", "OPBD")))
+            stmt << element ("Bal", element ("Tp", element ("CdOrPrtry", text ("Cd", statement.openingType)))
                                         + amount ("900.00", statement.currency) + text ("CdtDbtInd", "CRDT")
                                         + element ("Dt", text ("Dt", *statement.openingDate)));
         if (statement.balanceDate)

@@ -15,6 +15,8 @@ struct CamtParty
     std::optional<juce::String> country, street;
     juce::StringArray moreLines = {};
     juce::String streetName = {}, buildingNumber = {}, postCode = {}, townName = {}, addressCountry = {};
+    /** Id/OrgId/Othr of scheme TXID, when not empty. */
+    juce::String taxNumber = {};
 };
 
 /**
@@ -37,6 +39,10 @@ struct CamtEntry
     /** The Ccy of the entry's amounts; the statement's when not given. */
     std::optional<juce::String> currency;
     juce::String servicerReference = "REF-1";
+    /** NtryRef, which many banks number anew in every statement. */
+    std::optional<juce::String> entryReference = juce::String ("1");
+    /** Refs/EndToEndId of the first TxDtls: the payer's own text. */
+    juce::String endToEndId = "NOTPROVIDED";
 
     /** RmtInf of the first TxDtls: Strd when a reference or an additional text
         is given, Ustrd when an unstructured text is given, an empty RmtInf
@@ -69,8 +75,15 @@ struct CamtStatement
     juce::String companyName = "Vinska klet Mostrel d.o.o.";
     /** Acct/Ccy and the Ccy of every amount. */
     juce::String currency = "EUR";
-    /** An opening balance (OPBD) of that day before the closing one, when given. */
+    /** An opening balance of that day before the closing one, when given:
+        OPBD, or the type given (PRCD, the previous day's closing balance). */
     std::optional<juce::String> openingDate;
+    juce::String openingType = "OPBD";
+    /** FrToDt/FrDtTm, written with ToDtTm. */
+    juce::String fromDateTime = "2018-01-01T00:00:00.000+01:00";
+    /** StmtPgntn: the page's number, and whether it is the last. */
+    std::optional<int> page;
+    bool lastPage = true;
     std::optional<juce::String> balanceDate = juce::String ("2018-01-31");
     std::optional<juce::String> toDateTime = juce::String ("2018-01-31T23:59:59.000+01:00");
     std::optional<juce::String> creationDateTime = juce::String ("2018-02-01T08:15:00.000+01:00");

@@ -51,7 +51,7 @@ TEST (DatabaseSchemaTest, seedRowsAreThereWithTheirIds)
 {
     TestDatabase db (TestDatabase::Contents::schema);
     SQLtoXml data;
-    EXPECT_EQ (data.sqlQueryOneInt ("SELECT val_i FROM settings WHERE ime='dbversion'"), 40);
+    EXPECT_EQ (data.sqlQueryOneInt ("SELECT val_i FROM settings WHERE ime='dbversion'"), 41);
     EXPECT_EQ (data.sqlQueryOneInt ("SELECT val_i FROM settings WHERE ime='dbmanteinance'"), 3);
     EXPECT_EQ (data.sqlQueryOneInt ("SELECT COUNT(*) FROM glavna WHERE id=1"), 1); // the "no journal row" row
 

@@ -40,7 +40,7 @@ void WineryYear::newDatabase()
     dialogs.thenAnswer (1);
     CompanyRecord company;
     ASSERT_TRUE (StartUp::checkDatabase (company));
-    EXPECT_EQ (db->value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+    EXPECT_EQ (db->value ("SELECT val_i FROM settings WHERE ime='dbversion'"), "41");
     // The seed rows every later step relies on: the placeholder user, the
     // country of the partners and the VAT rates.
     EXPECT_EQ (db->value ("SELECT COUNT(*) FROM stranka WHERE id=1"), "1");

@@ -101,8 +101,8 @@ TEST (EarlyUpgradeChain, from7MatchesANewDatabaseAndKeepsEveryRow)
     EarlyUpgradeFixture::StatementFile file (postOffices);
     RecordingProgress progress;
     ASSERT_EQ (UpgradeRun::upgrade (7, progress), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (version (old), "40");
-    EXPECT_EQ (progress.values.size(), 33u + 3u);
+    EXPECT_EQ (version (old), "41");
+    EXPECT_EQ (progress.values.size(), 34u + 3u);
 
     TestDatabase fresh (TestDatabase::Contents::empty);
     UpgradeFixture::buildCurrent (fresh);
@@ -171,7 +171,7 @@ TEST (EarlyUpgradeChain, from2RunsToVersion6AndThenCannotGoOn)
 
     EXPECT_EQ (version (db), "6");
     EXPECT_EQ (progress.warnings, juce::StringArray (TRANS ("Napaka") + ": " + TRANS ("ERROR.MAIN.004")));
-    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 38, 2.0 / 38, 3.0 / 38, 4.0 / 38}));
+    EXPECT_EQ (progress.values, (std::vector<double>{-1.0, 0.0, 1.0 / 39, 2.0 / 39, 3.0 / 39, 4.0 / 39}));
 
     EXPECT_EQ (field (db, "SELECT s.ime FROM parcela AS p JOIN stranka AS s ON s.id=p.vinogradnik WHERE p.id=3"),
                "Janez Novak");
@@ -246,7 +246,7 @@ TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
         EXPECT_EQ (std::count (outcomes.begin(), outcomes.end(), UpgradeRun::Outcome::completed), 1);
         EXPECT_EQ (std::count (outcomes.begin(), outcomes.end(), UpgradeRun::Outcome::doneElsewhere),
                    c.workstations - 1);
-        EXPECT_EQ (version (db), "40");
+        EXPECT_EQ (version (db), "41");
         EXPECT_EQ (UpgradeFixture::firstDifference (upgradedAlone, UpgradeFixture::snapshot (db)), "");
         EXPECT_EQ (UpgradeFixture::columnCatalogue (db), columnsAlone);
         EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), keysAlone);
@@ -259,7 +259,7 @@ TEST (EarlyUpgradeChain, workstationsUpgradingAtOnceLeaveWhatOneUpgradeMakes)
     EXPECT_EQ (UpgradeRun::upgrade (20, late), UpgradeRun::Outcome::doneElsewhere);
     EXPECT_FALSE (update_from_20_to_21());
     EXPECT_FALSE (update_from_24_to_25());
-    EXPECT_EQ (version (alone), "40");
+    EXPECT_EQ (version (alone), "41");
     EXPECT_EQ (UpgradeFixture::firstDifference (upgradedAlone, UpgradeFixture::snapshot (alone)), "");
     EXPECT_TRUE (late.warnings.isEmpty());
 }

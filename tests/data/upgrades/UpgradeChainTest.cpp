@@ -91,7 +91,7 @@ TEST (UpgradeChain, from28MatchesANewDatabaseAndKeepsEveryRow)
 
     QuietProgress progress;
     ASSERT_EQ (UpgradeRun::upgrade (28, progress), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (version (old), "40");
+    EXPECT_EQ (version (old), "41");
 
     TestDatabase fresh (TestDatabase::Contents::empty);
     UpgradeFixture::buildCurrent (fresh);
@@ -120,7 +120,7 @@ TEST (UpgradeChain, from28MatchesANewDatabaseAndKeepsEveryRow)
     EXPECT_EQ (field (old, "SELECT s.ime FROM glavna AS g JOIN stranka AS s ON s.id=g.stranka WHERE g.id=10"), "Novak");
     EXPECT_EQ (field (old, "SELECT i.iban FROM stranka AS s JOIN iban AS i ON i.id=s.iban WHERE s.id=2"), "SI561910");
     EXPECT_EQ (field (old, "SELECT COUNT(*) FROM iban WHERE stranka=2"), "2");
-    EXPECT_EQ (progress.values.size(), 12u + 3u);
+    EXPECT_EQ (progress.values.size(), 13u + 3u);
 }
 
 TEST (UpgradeChain, aRefusedStatementLeavesVersionAndRowsAndTheRunReportsFailure)
@@ -146,7 +146,7 @@ TEST (UpgradeChain, aRefusedStatementLeavesVersionAndRowsAndTheRunReportsFailure
     // With the cause gone, the next start goes on from where it stopped.
     db.exec ("DROP TRIGGER refuse_account");
     ASSERT_EQ (UpgradeRun::upgrade (29, progress), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (version (db), "40");
+    EXPECT_EQ (version (db), "41");
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(iban ORDER BY id) FROM iban"), ",SI22,SI33,SI44");
     EXPECT_EQ (field (db, "SELECT COALESCE(racun,'none') FROM transakcija WHERE id=5"), "none");
 }
@@ -189,7 +189,7 @@ TEST (UpgradeChain, theJournalsKeysComeBackFromAStepCutOffBetweenDropAndAdd)
 
         QuietProgress progress;
         ASSERT_EQ (UpgradeRun::upgrade (36, progress), UpgradeRun::Outcome::completed);
-        EXPECT_EQ (version (db), "40");
+        EXPECT_EQ (version (db), "41");
         EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     }
 }
@@ -257,7 +257,7 @@ TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatem
     next.join();
     EXPECT_GT (seenRunning, 0);
     EXPECT_EQ (outcome, UpgradeRun::Outcome::completed);
-    EXPECT_EQ (version (db), "40");
+    EXPECT_EQ (version (db), "41");
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     EXPECT_EQ (UpgradeFixture::columnCatalogue (db), freshColumns);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna"), field (db, "SELECT COUNT(*) FROM glavna WHERE id>0"));
@@ -303,7 +303,7 @@ TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEnd
     int status = -1;
     ::waitpid (child, &status, 0);
     EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
-    EXPECT_EQ (version (db), "40");
+    EXPECT_EQ (version (db), "41");
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna WHERE opomba='' AND datum='2021-03-01 08:00:00'"), "50000");
     file.deleteFile();

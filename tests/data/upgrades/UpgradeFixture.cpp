@@ -43,6 +43,8 @@ namespace
     };
 
     const Undo undoSteps[] = {
+        // 40 -> 41: entries without their page and without a refused payment.
+        {40, "transakcija", "ALTER TABLE transakcija DROP COLUMN stran, DROP COLUMN zavrnjeno"},
         // 39 -> 40: the movements' second key on their id.
         {39, "pretok", "ALTER TABLE pretok ADD KEY `id` (`id`)"},
         // 38 -> 39: statements by their single date, entries without the bank's reference, accounts,

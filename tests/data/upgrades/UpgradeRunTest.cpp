@@ -87,21 +87,21 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
 {
     using O = UpgradeRun::Outcome;
     const SchemaCase cases[] = {
-        {"current version runs nothing", 40, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
+        {"current version runs nothing", 41, 0, 0, false, {}, O::completed, {-1.0, 0.0, -1.0}},
         {"version 0 is named and runs nothing", 0, 0, 0, false, {}, O::outOfRange, {-1.0, 0.0}},
         {"version -1 is named and runs nothing", -1, 0, 0, false, {}, O::outOfRange, {-1.0, 0.0}},
-        {"39 runs one step", 39, 0, 0, false, {39}, O::completed, {-1.0, 0.0, 1.0, -1.0}},
-        {"38 runs two steps", 38, 0, 0, false, {38, 39}, O::completed, {-1.0, 0.0, 0.5, 1.0, -1.0}},
-        {"28 runs twelve",
+        {"40 runs one step", 40, 0, 0, false, {40}, O::completed, {-1.0, 0.0, 1.0, -1.0}},
+        {"39 runs two steps", 39, 0, 0, false, {39, 40}, O::completed, {-1.0, 0.0, 0.5, 1.0, -1.0}},
+        {"28 runs thirteen",
          28,
          0,
          0,
          false,
-         {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39},
+         {28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
          O::completed,
-         withFinish (fractions (12, 12))},
-        {"2 runs to 6 and stops", 2, 0, 0, false, {2, 3, 4, 5}, O::cannotUpgrade, fractions (4, 38), true},
-        {"5 runs one step to 6 and stops", 5, 0, 0, false, {5}, O::cannotUpgrade, fractions (1, 35), true},
+         withFinish (fractions (13, 13))},
+        {"2 runs to 6 and stops", 2, 0, 0, false, {2, 3, 4, 5}, O::cannotUpgrade, fractions (4, 39), true},
+        {"5 runs one step to 6 and stops", 5, 0, 0, false, {5}, O::cannotUpgrade, fractions (1, 36), true},
         {"6 stops at once", 6, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
         {"1 stops at once", 1, 0, 0, false, {}, O::cannotUpgrade, {-1.0, 0.0}, true},
         {"a cancel lets the running step end and stops the chain",
@@ -111,9 +111,9 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
          false,
          {28, 29, 30},
          O::cancelled,
-         fractions (2, 12)},
+         fractions (2, 13)},
         {"a cancel while preparing runs no step", 28, 0, 0, true, {}, O::cancelled, {-1.0, 0.0}},
-        {"a failed step stops the chain", 28, 0, 31, false, {28, 29, 30, 31}, O::failed, fractions (3, 12)},
+        {"a failed step stops the chain", 28, 0, 31, false, {28, 29, 30, 31}, O::failed, fractions (3, 13)},
     };
 
     for (const auto& c : cases)
@@ -146,7 +146,7 @@ TEST (UpgradeRun, routesEachStoredVersionThroughItsSteps)
             EXPECT_DOUBLE_EQ (progress.progress[i], c.expectedProgress[i]) << "progress value " << i;
 
         EXPECT_EQ (progress.statuses.front(),
-                   "Preparing for Database update from version " + juce::String (c.stored) + " to version 40");
+                   "Preparing for Database update from version " + juce::String (c.stored) + " to version 41");
         EXPECT_EQ (progress.pauses.front(), 2000);
         const bool finished = outcome == O::completed;
         EXPECT_EQ (progress.statuses.back() == "Finishing database update", finished);
@@ -239,16 +239,16 @@ TEST (UpgradeRun, aRunWaitsForAnotherWorkstationsAndGoesOnFromWhereItLeftTheData
         std::vector<int> expectedSteps;
         O expectedOutcome;
     } const cases[] = {
-        {"upgrade: the other finished", false, 7, 3, 40, false, {}, O::doneElsewhere},
+        {"upgrade: the other finished", false, 7, 3, 41, false, {}, O::doneElsewhere},
         {"upgrade: the other stopped half way",
          false,
          7,
          1,
          30,
          false,
-         {30, 31, 32, 33, 34, 35, 36, 37, 38, 39},
+         {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
          O::completed},
-        {"upgrade: read 20 while the other finished", false, 20, 0, 40, false, {}, O::doneElsewhere},
+        {"upgrade: read 20 while the other finished", false, 20, 0, 41, false, {}, O::doneElsewhere},
         {"upgrade: the user stops waiting", false, 7, 1000, 7, true, {}, O::otherRunning},
         {"upgrade: the number cannot be read", false, 7, 0, std::nullopt, false, {}, O::failed},
         {"maintenance: the other finished", true, 0, 2, 3, false, {}, O::doneElsewhere},

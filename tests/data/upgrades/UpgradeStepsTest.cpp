@@ -488,3 +488,29 @@ TEST (UpgradeSteps, from39DropsTheMovementsSecondKeyOnTheirIdAndKeepsTheRows)
     ASSERT_TRUE (update_from_39_to_40());
     EXPECT_EQ (version (db), "40");
 }
+
+TEST (UpgradeSteps, from40AddsTheEntriesPageAndRefusedPaymentAndKeepsTheRows)
+{
+    const std::vector<std::string> tables{"bizpisek", "transakcija"};
+    TestDatabase fresh (TestDatabase::Contents::empty);
+    UpgradeFixture::build (fresh, 41, tables);
+    TestDatabase db (TestDatabase::Contents::empty);
+    UpgradeFixture::build (db, 40, tables);
+    execUnchecked (db, {"INSERT INTO bizpisek(id,oznaka,datum,iban) VALUES(4,'2024/915','2024-05-31',1)",
+                        "INSERT INTO transakcija(id,bizpisek,oznaka,sklic,dobro,refbanke) "
+                        "VALUES(7,4,'Placilo','SI00 1-1',50,'B-1')"});
+    ASSERT_NE (UpgradeFixture::columnCatalogue (db), UpgradeFixture::columnCatalogue (fresh));
+
+    ASSERT_TRUE (update_from_40_to_41());
+    EXPECT_EQ (UpgradeFixture::columnCatalogue (db), UpgradeFixture::columnCatalogue (fresh));
+    EXPECT_EQ (version (db), "41");
+    // Rows stored before have no page and no refusal.
+    EXPECT_EQ (field (db, "SELECT CONCAT_WS(' ',sklic,dobro,refbanke,IFNULL(stran,'-'),IFNULL(zavrnjeno,'-')) FROM "
+                          "transakcija WHERE id=7"),
+               "SI00 1-1 50 B-1 - -");
+
+    // A step stopped after its columns were made runs again.
+    execUnchecked (db, {"UPDATE settings SET val_i=40 WHERE ime='dbversion'"});
+    ASSERT_TRUE (update_from_40_to_41());
+    EXPECT_EQ (version (db), "41");
+}

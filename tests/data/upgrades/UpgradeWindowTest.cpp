@@ -97,7 +97,7 @@ TEST (UpgradeWindow, runsTheStepsBehindTheWindowAndTellsTheOutcome)
     EXPECT_TRUE (window.runThread());
 
     EXPECT_EQ (window.getOutcome(), UpgradeRun::Outcome::completed);
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "41");
     EXPECT_EQ (messages (dialogs), (std::vector<std::string>{"3|Database update|Database update successful"}));
 }
 
@@ -188,7 +188,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         std::vector<std::string> shown;
     } const cases[] = {
         {"current", "UPDATE settings SET val_i=val_i", true, {}},
-        {"newer", "UPDATE settings SET val_i=41 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
+        {"newer", "UPDATE settings SET val_i=42 WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.006"}},
         {"no version", "DELETE FROM settings WHERE ime='dbversion'", false, {"2|Napaka|ERROR.MAIN.004"}},
         {"version 0",
          "UPDATE settings SET val_i=0 WHERE ime='dbversion'",
@@ -210,7 +210,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
     {
         SCOPED_TRACE (c.name);
         TestDatabase db (TestDatabase::Contents::empty);
-        UpgradeFixture::build (db, 40, {"opravilo"});
+        UpgradeFixture::build (db, 41, {"opravilo"});
         db.exec (c.setup);
         const auto before = UpgradeFixture::snapshot (db);
         ScriptedDialogs dialogs;
@@ -243,8 +243,8 @@ TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitedDecidesUnderTheLockAsAFirs
         const char* version;
         std::vector<std::string> shown; // after the backup box, when one is offered
     } const cases[] = {
-        {"the other upgraded", true, true, true, "40", {"3|Database update|UPGRADE_Info_DoneElsewhere"}},
-        {"the other ran nothing", false, true, true, "40", {"3|Database update|ERROR.MAIN.005"}},
+        {"the other upgraded", true, true, true, "41", {"3|Database update|UPGRADE_Info_DoneElsewhere"}},
+        {"the other ran nothing", false, true, true, "41", {"3|Database update|ERROR.MAIN.005"}},
         {"the other ran nothing, this backup fails, its user says no",
          false,
          false,
@@ -285,7 +285,7 @@ TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitedDecidesUnderTheLockAsAFirs
                     juce::Thread::sleep (20);
                 if (c.otherUpgrades)
                 {
-                    db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+                    db.exec ("UPDATE settings SET val_i=41 WHERE ime='dbversion'");
                     db.exec ("UPDATE settings SET val_i=3 WHERE ime='dbmanteinance'");
                 }
                 theirs.release();
@@ -343,7 +343,7 @@ TEST (DatabaseUpgradeAtStartup, offersABackupAndUpgrades)
                                                              "3|Database backup|Database backuped to "
                                                                  + written.getFullPathName().toStdString(),
                                                              "3|Database update|Database update successful"}));
-    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "40");
+    EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), "41");
 }
 
 // A level that is missing, or stored as NULL, is level 0: the maintenance
@@ -356,7 +356,7 @@ TEST (DatabaseUpgradeAtStartup, createsAMissingLevelAndRunsTheMaintenance)
         SCOPED_TRACE (level);
         TestDatabase db (TestDatabase::Contents::empty);
         buildForLastStep (db);
-        db.exec ("UPDATE settings SET val_i=40 WHERE ime='dbversion'");
+        db.exec ("UPDATE settings SET val_i=41 WHERE ime='dbversion'");
         db.exec (level);
         ScriptedDialogs dialogs;
         const auto chosen =
