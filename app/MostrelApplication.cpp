@@ -23,6 +23,7 @@
 #include "print/myPS.h"
 #include "records/CompanyRecord.h"
 #include "ui/windows/FrontKeeper.h"
+#include "ui/windows/HeldClose.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/windows/MWManager.h"
 #include "ui/windows/PlaceKeeper.h"
@@ -487,6 +488,15 @@ MainContentComponent* MostrelApplication::MainWindow::getMainContent() const
 void MostrelApplication::MainWindow::closeButtonPressed()
 {
     constexpr const char* closeTag = "MostrelApplication::MainWindow::closeButtonPressed";
+    // Every window closes with the main one, also the one whose box is up.
+    juce::Component::SafePointer<MainWindow> held (this);
+    if (HeldClose::holdWhileBoxUp (*this,
+                                   [held]
+                                   {
+                                       if (held != nullptr)
+                                           held->closeButtonPressed();
+                                   }))
+        return;
     if (auto* content = getMainContent())
     {
         MostrelLog::write (closeTag, "staring here in main");

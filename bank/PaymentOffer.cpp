@@ -30,6 +30,9 @@ namespace
 
 void PaymentOffer::run (int bizpisekId, const std::vector<transakcija>& transactions, juce::Component* over)
 {
+    // The window may go while a question waits: nothing is booked after it.
+    juce::Component::SafePointer<juce::Component> alive (over);
+    const bool overWindow = over != nullptr;
     juce::String failures;
     int failed = 0, offered = 0;
     for (const auto& transaction : transactions)
@@ -46,7 +49,10 @@ void PaymentOffer::run (int bizpisekId, const std::vector<transakcija>& transact
         juce::String refusal = proposal.refusal;
         if (proposal.isOffered())
         {
-            if (askYesNoCancel (1, TRANS ("okno_transakcija_placaj"), proposal.question, over) != 1)
+            const int answer = askYesNoCancel (1, TRANS ("okno_transakcija_placaj"), proposal.question, over);
+            if (overWindow && alive == nullptr)
+                return;
+            if (answer != 1)
                 refusal = PaymentMatching::declined (proposal);
             else if (const auto booked = PaymentMatching::book (proposal, over); booked.failed())
                 refusal = booked.getErrorMessage();

@@ -1117,3 +1117,110 @@ TEST_F (WindowFrameworkTest, aWindowDeletedFromOutsideIsDeletedOnce)
         EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0) << (int) way;
     }
 }
+
+// The manager's close message (the frame's close box, Alt+F4) while a box
+// of a form is up, to the form or to the window that opened it: the box comes
+// to the front and nothing closes; once the box is answered by a click, the
+// close goes on as asked, the opener's taking the form with it.
+TEST_F (WindowFrameworkTest, aCloseAskedWhileABoxIsUpBringsTheBoxForwardAndWaitsForItsAnswer)
+{
+    juce::StringArray values;
+    struct Case
+    {
+        const char* kind;
+        std::function<void (juce::Component*)> show;
+    };
+    const Case cases[] = {
+        {"message", [] (juce::Component* form) { showMessage (3, "Sporočilo", "Besedilo", form); }},
+        {"yes, no or cancel", [] (juce::Component* form) { askYesNoCancel (1, "Vprašanje", "Besedilo", form); }},
+        {"ok or cancel", [] (juce::Component* form) { askOkCancel ("Vprašanje", "Besedilo", form); }},
+        {"texts", [&values] (juce::Component* form)
+         { askForTexts (1, "Vnos", "Besedilo", {"a"}, {"A"}, values, "V redu", "Prekliči", form); }},
+    };
+    for (const bool closeTheOpener : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.kind) + (closeTheOpener ? ", the opener closed" : ", the form closed"));
+            log.clear();
+            Opener o;
+            DemoScreen* outer = nullptr;
+            juce::Component::SafePointer<juce::Component> outerWindow (o.screen.openChild ("Nadrejeno", &outer));
+            DemoScreen* form = nullptr;
+            juce::Component::SafePointer<juce::Component> formWindow (outer->openChild ("Obrazec", &form));
+            settle (*formWindow);
+            auto target = closeTheOpener ? outerWindow : formWindow;
+
+            juce::Component::SafePointer<juce::AlertWindow> box;
+            bool targetLivedUnderTheBox = false, closeWasHeld = false, boxInFront = false, answered = false;
+            int step = 0, ticks = 0, allTicks = 0;
+            struct Watch : juce::Timer
+            {
+                std::function<void()> tick;
+                void timerCallback() override { tick(); }
+            } watch;
+            watch.tick = [&]
+            {
+                ++ticks;
+                if (box == nullptr)
+                    box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
+                    return;
+                if (++allTicks > 1000)
+                {
+                    // Never left waiting on a box that took no click.
+                    watch.stopTimer();
+                    box->exitModalState (0);
+                    return;
+                }
+                if (step == 0 && (box->getPeer()->getFrameSizeIfPresent() || ticks > 200))
+                {
+                    if (target != nullptr)
+                    {
+                        askManagerToClose (*target);
+                        step = 1;
+                        ticks = 0;
+                    }
+                }
+                else if (step == 1 && (log.contains ("closes once its box is answered") || ticks > 150))
+                {
+                    targetLivedUnderTheBox = target != nullptr && formWindow != nullptr;
+                    closeWasHeld = log.contains ("closes once its box is answered");
+                    step = 2;
+                    ticks = 0;
+                }
+                else if (step == 2 && ticks > 25)
+                {
+                    const auto stack = windowsFrontFirst();
+                    boxInFront = !stack.empty() && stack.front() == box.getComponent();
+                    for (auto* child : box->getChildren())
+                        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                        {
+                            clickWithPointer (*button);
+                            answered = true;
+                            break;
+                        }
+                    watch.stopTimer();
+                }
+            };
+            watch.startTimer (20);
+            DialogScript::install (nullptr);
+            c.show (form);
+            DialogScript::install (&dialogs);
+            watch.stopTimer();
+
+            EXPECT_TRUE (answered) << "the box was not answered by its button";
+            EXPECT_TRUE (targetLivedUnderTheBox) << "a window went while the box was up";
+            EXPECT_TRUE (closeWasHeld);
+            EXPECT_TRUE (boxInFront) << "the box is not in front";
+            for (int i = 0; i < 200 && (target != nullptr || (closeTheOpener && formWindow != nullptr)); ++i)
+                pump (20);
+            EXPECT_EQ (target, nullptr) << "the close asked was not carried out";
+            EXPECT_EQ (formWindow, nullptr);
+            EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "a box is left behind";
+            if (outerWindow != nullptr)
+                if (auto* mw = dynamic_cast<MostrelWindow*> (outerWindow.getComponent()))
+                    mw->closeMW();
+            for (int i = 0; i < 100 && outerWindow != nullptr; ++i)
+                pump (20);
+        }
+}

@@ -8,6 +8,7 @@
 #include "MostrelWindowSetup.h"
 #include "NormalMWindowCallback.h"
 #include "FrontKeeper.h"
+#include "HeldClose.h"
 #include "PlaceKeeper.h"
 #include "WindowEventWaker.h"
 #include "WorkArea.h"
@@ -88,6 +89,7 @@ namespace
     }
 
     const juce::Identifier placeKeyProperty ("mostrel_place_key");
+    const juce::Identifier closingProperty ("mostrel_closing");
 
 } // namespace
 
@@ -289,6 +291,9 @@ juce::Button* MostrelWindow::getButton (int index)
 void MostrelWindow::closeMW()
 {
     MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName().toRawUTF8());
+    // A close held while a box was up is not carried out on a window that
+    // closed meanwhile.
+    getProperties().set (closingProperty, true);
 
     SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(),
                                        withAskedPlace (placeToStore(), askedPlace, fittedPlace));
@@ -326,6 +331,18 @@ void MostrelWindow::closeMW()
 
 void MostrelWindow::closeButtonPressed()
 {
+    // The frame's close box, Alt+F4 and the manager's close message: while a
+    // box is up the code beneath it goes on with this window, so the close
+    // waits until the box is answered.
+    juce::Component::SafePointer<MostrelWindow> held (this);
+    if (HeldClose::holdWhileBoxUp (*this,
+                                   [held]
+                                   {
+                                       if (held != nullptr && !held->getProperties()[closingProperty])
+                                           held->closeButtonPressed();
+                                   }))
+        return;
+
     if (auto* bar = getButtonBar())
     {
         MostrelLog::write ("MostrelWindow::closeButtonPressed", "simulating CancelAsk or Cancel clicking");
