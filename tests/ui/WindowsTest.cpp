@@ -1,6 +1,8 @@
 #include "DemoScreen.h"
 #include "ManagerRequests.h"
 #include "MappedWindows.h"
+#include "ui/windows/DesktopStacking.h"
+#include "ui/windows/FrontKeeper.h"
 #include "ui/windows/PlaceKeeper.h"
 #include "ui/windows/WindowCommand.h"
 #include "UiFixture.h"
@@ -1223,4 +1225,38 @@ TEST_F (WindowFrameworkTest, aCloseAskedWhileABoxIsUpBringsTheBoxForwardAndWaits
             for (int i = 0; i < 100 && outerWindow != nullptr; ++i)
                 pump (20);
         }
+}
+
+// The front keeper asks again when the manager left its window under another
+// one (the form a combobox's pop-up handed the keyboard back to): the picker
+// comes on top and every other window keeps its place beneath it, its form
+// directly beneath (openbox sent the form to the bottom).
+TEST_F (WindowFrameworkTest, aPickerTheKeeperRaisesAgainKeepsItsFormDirectlyBeneathIt)
+{
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    auto* mainWindow = dynamic_cast<juce::Component*> (o.screen.openChild ("Glavno okno"));
+    settle (*mainWindow);
+    DemoScreen* form = nullptr;
+    auto* formWindow = dynamic_cast<juce::Component*> (o.screen.openChild ("Nova serija", &form));
+    settle (*formWindow);
+    form->addButton ("Select", WindowCommand::select);
+    auto* picker = dynamic_cast<juce::Component*> (form->openChild ("Steklenica"));
+    settle (*picker);
+    ASSERT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{picker, formWindow, mainWindow}));
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        // The form taken to the front by the manager, as after its pop-up.
+        DesktopStacking::askToActivate (*formWindow, {});
+        eventually ([formWindow] { return windowsFrontFirst().front() == formWindow; });
+        ASSERT_EQ (windowsFrontFirst().front(), formWindow);
+
+        // What the keeper asks when it finds its window under the form.
+        DesktopStacking::askToActivate (*picker, {formWindow});
+        eventually ([picker] { return windowsFrontFirst().front() == picker; });
+        pump (300);
+        EXPECT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{picker, formWindow, mainWindow}));
+    }
 }
