@@ -1154,7 +1154,7 @@ TEST_F (WindowFrameworkTest, aCloseAskedWhileABoxIsUpBringsTheBoxForwardAndWaits
 
             juce::Component::SafePointer<juce::AlertWindow> box;
             bool targetLivedUnderTheBox = false, closeWasHeld = false, boxInFront = false, answered = false;
-            int step = 0, ticks = 0, allTicks = 0;
+            int step = 0, ticks = 0, allTicks = 0, clicks = 0;
             struct Watch : juce::Timer
             {
                 std::function<void()> tick;
@@ -1165,6 +1165,11 @@ TEST_F (WindowFrameworkTest, aCloseAskedWhileABoxIsUpBringsTheBoxForwardAndWaits
                 ++ticks;
                 if (box == nullptr)
                     box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents() && box == nullptr; ++i)
+                    if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+                        alert != nullptr && alert->isCurrentlyModal (false))
+                        box = alert;
                 if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
                     return;
                 if (++allTicks > 1000)
@@ -1192,16 +1197,22 @@ TEST_F (WindowFrameworkTest, aCloseAskedWhileABoxIsUpBringsTheBoxForwardAndWaits
                 }
                 else if (step == 2 && ticks > 25)
                 {
-                    const auto stack = windowsFrontFirst();
-                    boxInFront = !stack.empty() && stack.front() == box.getComponent();
+                    if (clicks == 0)
+                    {
+                        const auto stack = windowsFrontFirst();
+                        boxInFront = !stack.empty() && stack.front() == box.getComponent();
+                    }
+                    // Clicked again while it stays up: on a busy machine a
+                    // click may come before the box takes it.
                     for (auto* child : box->getChildren())
                         if (auto* button = dynamic_cast<juce::TextButton*> (child))
                         {
                             clickWithPointer (*button);
+                            ++clicks;
                             answered = true;
                             break;
                         }
-                    watch.stopTimer();
+                    ticks = 0;
                 }
             };
             watch.startTimer (20);
