@@ -769,6 +769,79 @@ TEST_F (WindowFrameworkTest, aStoredOrStartingSizeBeyondTheDisplayIsFittedToItFr
     }
 }
 
+// A window cut to a small screen and closed as it opened keeps the size it
+// asked for, so that it comes back at it on a larger screen; one the user
+// gave it is kept as the user gave it. Opened again on the same screen it is
+// fitted as when it first opened.
+TEST_F (WindowFrameworkTest, aSizeFittedToTheDisplayIsNeverStoredAsTheUsers)
+{
+    Opener o;
+    o.screen.addButton ("Zapri", WindowCommand::close);
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    auto& settings = SettingsStore::current();
+    struct Case
+    {
+        const char* how;
+        juce::Rectangle<int> screenSize;
+        juce::Rectangle<int> userGave; ///< empty: closed as it opened
+    };
+    // The first within the display: a window is fitted with the frame the
+    // manager gave the windows before it, as the program's own come after
+    // its framed main window.
+    const Case cases[] = {
+        {"within the display", {0, 0, 700, 500}, {}},
+        {"wider and taller than the display", {0, 0, display.getWidth() + 400, display.getHeight() + 300}, {}},
+        {"taller than the display", {0, 0, 700, display.getHeight() + 50}, {}},
+        {"cut, then resized by the user", {0, 0, display.getWidth() + 400, 600}, {120, 90, 640, 420}},
+    };
+    for (const auto& c : cases)
+    {
+        settings.removeValue ("Fitted:pos");
+        auto open = [&o, &c]
+        {
+            auto screen = std::make_unique<DemoScreen> ("fitted");
+            screen->setSize (c.screenSize.getWidth(), c.screenSize.getHeight());
+            auto* w = MostrelWindow::launchNormal ("Fitted", std::move (screen), &o.screen, &o.screen);
+            settle (*w);
+            return w;
+        };
+        auto* w = open();
+        EXPECT_TRUE (display.contains (withFrame (*w))) << c.how << ": " << withFrame (*w).toString();
+        const auto first = w->getBounds();
+        if (!c.userGave.isEmpty())
+        {
+            askManagerToMoveResize (*w, c.userGave);
+            settle (*w);
+        }
+        w->closeMW();
+        pump();
+
+        juce::StringArray stored;
+        stored.addTokens (settings.getValue ("Fitted:pos"), false);
+        stored.removeEmptyStrings();
+        ASSERT_GE (stored.size(), 4) << c.how;
+        const juce::Rectangle<int> size (stored[2].getIntValue(), stored[3].getIntValue());
+        if (c.userGave.isEmpty())
+        {
+            EXPECT_GE (size.getWidth(), c.screenSize.getWidth())
+                << c.how << ": stored " << stored[2] << "x" << stored[3];
+            EXPECT_GE (size.getHeight(), c.screenSize.getHeight())
+                << c.how << ": stored " << stored[2] << "x" << stored[3];
+        }
+        else
+        {
+            EXPECT_EQ (size, c.userGave.withZeroOrigin()) << c.how;
+        }
+
+        w = open();
+        EXPECT_TRUE (display.contains (withFrame (*w))) << c.how << ", reopened: " << withFrame (*w).toString();
+        EXPECT_EQ (w->getBounds().withZeroOrigin(), (c.userGave.isEmpty() ? first : c.userGave).withZeroOrigin())
+            << c.how << ", reopened";
+        w->closeMW();
+        pump();
+    }
+}
+
 TEST_F (WindowFrameworkTest, aSizeTheProgramGivesANewWindowIsKept)
 {
     Opener o;
