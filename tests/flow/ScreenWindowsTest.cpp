@@ -75,17 +75,24 @@ TEST_F (ScreenWindows, theMainWindowStartsWholeInTheWorkAreaWithThePlaceOfALarge
     auto& settings = SettingsStore::current();
     // The frame's corner and the inside's size, as on a 1920x1080 screen.
     const juce::Rectangle<int> left (40, 20, 1800, 1000);
-    // With the frame of the last start, and as the first start of a
-    // program that has not stored one.
-    for (const bool frameStored : {true, false})
+    // With the frame of the last start, as the first start of a program
+    // that has not stored one, and with the frame another window manager
+    // wore, a pixel thinner on each side.
+    const auto own = managerFrameOf (*mainWindow);
+    const auto another =
+        juce::String (juce::jmax (0, own.getTop() - 1)) + " " + juce::String (juce::jmax (0, own.getLeft() - 1)) + " "
+        + juce::String (juce::jmax (0, own.getBottom() - 1)) + " " + juce::String (juce::jmax (0, own.getRight() - 1));
+    for (const auto* stored : {"its own frame", "no frame", "another manager's frame"})
     {
-        SCOPED_TRACE (frameStored ? "frame stored" : "no frame stored");
+        SCOPED_TRACE (stored);
         settings.setValue (AppSettingKeys::windowX, left.getX());
         settings.setValue (AppSettingKeys::windowY, left.getY());
         settings.setValue (AppSettingKeys::windowWidth, left.getWidth());
         settings.setValue (AppSettingKeys::windowHeight, left.getHeight());
-        if (!frameStored)
+        if (juce::String (stored) == "no frame")
             settings.removeValue (AppSettingKeys::windowFrame);
+        else if (juce::String (stored) == "another manager's frame")
+            settings.setValue (AppSettingKeys::windowFrame, another);
         {
             MostrelApplication::MainWindow started ("Mostrel");
             standStill (&started);
