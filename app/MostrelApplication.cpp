@@ -23,6 +23,7 @@
 #include "print/myPS.h"
 #include "records/CompanyRecord.h"
 #include "ui/windows/FrontKeeper.h"
+#include "ui/windows/HeldClose.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/windows/MWManager.h"
 #include "ui/windows/PlaceKeeper.h"
@@ -340,13 +341,12 @@ namespace
     {
     public:
         /** asked: the size the user gave the window's inside; fitted: where
-            the program put it; frameKnown: whether it was fitted with the
-            frame the manager gives it, else it is fitted again once it has
-            one. */
-        MainPlaceRecorder (juce::DocumentWindow& w, juce::Point<int> askedSize, juce::Rectangle<int> fittedPlace,
-                           bool frameKnown)
+            the program put it, with the frame of the last start or none. It
+            is fitted again once the manager has framed it: the manager of
+            this start may wear another frame. */
+        MainPlaceRecorder (juce::DocumentWindow& w, juce::Point<int> askedSize, juce::Rectangle<int> fittedPlace)
             : window (w), asked (askedSize), fitted (fittedPlace),
-              fittedSize (fittedPlace.getWidth(), fittedPlace.getHeight()), refitted (frameKnown)
+              fittedSize (fittedPlace.getWidth(), fittedPlace.getHeight())
         {
             window.addComponentListener (this);
         }
@@ -386,9 +386,9 @@ namespace
                                                                         + juce::String (frame->getRight()));
                     if (!refitted)
                     {
-                        // Fitted without its frame at the first start, the
-                        // window may have its title bar or its bottom off
-                        // the work area.
+                        // Fitted without its frame at the first start, or
+                        // with the frame of another manager, the window may
+                        // have its title bar or its bottom off the work area.
                         refitted = true;
                         const auto outside = frame->addedTo (window.getBounds());
                         const auto work = WorkArea::around (outside);
@@ -413,7 +413,7 @@ namespace
         const juce::Point<int> asked;
         std::optional<juce::Rectangle<int>> fitted;
         juce::Point<int> fittedSize;
-        bool refitted;
+        bool refitted = false;
         bool framed = false;
     };
 
@@ -476,7 +476,7 @@ MostrelApplication::MainWindow::MainWindow (const juce::String& title)
     // mapped there and not first at the screen's corner.
     addToDesktop (getDesktopWindowStyleFlags());
     setVisible (true);
-    new MainPlaceRecorder (*this, {asked.getWidth(), asked.getHeight()}, fitted, !frame.isEmpty());
+    new MainPlaceRecorder (*this, {asked.getWidth(), asked.getHeight()}, fitted);
 }
 
 MainContentComponent* MostrelApplication::MainWindow::getMainContent() const
@@ -487,6 +487,15 @@ MainContentComponent* MostrelApplication::MainWindow::getMainContent() const
 void MostrelApplication::MainWindow::closeButtonPressed()
 {
     constexpr const char* closeTag = "MostrelApplication::MainWindow::closeButtonPressed";
+    // Every window closes with the main one, also the one whose box is up.
+    juce::Component::SafePointer<MainWindow> held (this);
+    if (HeldClose::holdWhileBoxUp (*this,
+                                   [held]
+                                   {
+                                       if (held != nullptr)
+                                           held->closeButtonPressed();
+                                   }))
+        return;
     if (auto* content = getMainContent())
     {
         MostrelLog::write (closeTag, "staring here in main");

@@ -15,6 +15,8 @@ namespace
 
 void BankaManager::importStatements()
 {
+    // The summary box waits in a loop of its own; the window may go in it.
+    juce::Component::SafePointer<BankaManager> alive (this);
     bool completed = false;
     try
     {
@@ -32,6 +34,8 @@ void BankaManager::importStatements()
         // A cancel after some files were stored still lists what they hold.
         completed = completed || !progress->getIzpisekIds().isEmpty();
         progress.reset();
+        if (alive == nullptr)
+            return;
     }
     catch (const myexceptions::myException& e)
     {

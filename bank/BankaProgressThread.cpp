@@ -206,7 +206,11 @@ void BankaProgressThread::threadComplete (bool userPressedCancel)
 {
     const auto title = TRANS ("ImportBank");
     const bool whole = !userPressedCancel && !cancelled && !error;
+    juce::Component::SafePointer<juce::Component> alive (component);
     showMessage (whole ? 3 : 2, title, getSummary(), component);
+    // Its window gone while the box was up, nothing is offered over it.
+    if (alive == nullptr)
+        return;
 
     // Every stored file is offered for payment, whatever became of the others.
     for (int id : izpisekIds)

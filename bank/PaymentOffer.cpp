@@ -30,6 +30,9 @@ namespace
 
 void PaymentOffer::run (int bizpisekId, const std::vector<transakcija>& transactions, juce::Component* over)
 {
+    // The window may go while a question waits: nothing is booked after it.
+    juce::Component::SafePointer<juce::Component> alive (over);
+    const bool overWindow = over != nullptr;
     juce::String failures;
     int failed = 0, offered = 0;
     for (const auto& transaction : transactions)
@@ -47,6 +50,8 @@ void PaymentOffer::run (int bizpisekId, const std::vector<transakcija>& transact
         if (proposal.isOffered())
         {
             const int answer = askYesNoCancel (1, TRANS ("okno_transakcija_placaj"), proposal.question, over);
+            if (overWindow && alive == nullptr)
+                return;
             if (answer != 1)
             {
                 // No is the user's word on this entry and document; Cancel

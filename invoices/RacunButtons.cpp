@@ -119,7 +119,8 @@ void Racun::correctDocument()
                            : claim       ? NEEDS_TRANS ("zelis correct terjatev?")
                                          : NEEDS_TRANS ("zelis correct racun?");
     const char* title = head.tip == 1 ? NEEDS_TRANS ("okno correct predracun") : NEEDS_TRANS ("okno correct racun");
-    if (askYesNoCancel (2, TRANS (title), TRANS (question), this) != 1)
+    juce::Component::SafePointer<Racun> alive (this);
+    if (askYesNoCancel (2, TRANS (title), TRANS (question), this) != 1 || alive == nullptr)
         return;
 
     if (head.glavna < 1)
@@ -175,7 +176,9 @@ void Racun::cancelDocument()
 
     const char* question =
         head.nacinplacilafurs ? NEEDS_TRANS ("zelis storno FURS racun?") : NEEDS_TRANS ("zelis storno racun?");
-    if (askYesNoCancel (2, TRANS ("okno storno racun"), TRANS (question), this) != 1)
+    // The editor may go while the question waits: nothing is cancelled then.
+    juce::Component::SafePointer<Racun> alive (this);
+    if (askYesNoCancel (2, TRANS ("okno storno racun"), TRANS (question), this) != 1 || alive == nullptr)
         return;
 
     if (const auto cancelled = storno(); cancelled.failed())

@@ -208,13 +208,19 @@ bool Racun::okAction()
     const bool asksPayment = head.tip == 0 || head.tip == 2 || head.tip == 10 || head.tip == 12;
     if (asksPayment && head.nacinplacilafurs)
     {
+        // The editor may go while a question waits: nothing is issued then.
+        juce::Component::SafePointer<Racun> alive (this);
         const auto title = TRANS ("okno Placilo racuna");
         const int answer = askYesNoCancel (1, title, TRANS ("Is paid?"), this);
+        if (alive == nullptr)
+            return false;
         if (answer == 0)
             return refuseUnchanged ("Racun ni placan");
         if (answer == 1)
             paid = true;
-        else if (askYesNoCancel (1, title, TRANS ("Issue non-paid?"), this) != 1)
+        else if (const int issue = askYesNoCancel (1, title, TRANS ("Issue non-paid?"), this); alive == nullptr)
+            return false;
+        else if (issue != 1)
             return refuseUnchanged ("Racun ni placan");
     }
 

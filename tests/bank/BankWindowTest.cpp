@@ -14,6 +14,9 @@
 #include "ui/forms/MostrelChoicePropertyComponent.h"
 #include "ui/windows/MostrelWindow.h"
 #include "ui/print/PrintDialog.h"
+#include "tests/ui/ManagerRequests.h"
+#include "tests/ui/UiFixture.h"
+#include "tests/ui/WindowStack.h"
 
 #include <functional>
 #include <map>
@@ -529,5 +532,57 @@ TEST_F (BankWindowTest, everyOwnButtonActsOnTheDateTypedIntoThePeriodOrNotAtAll)
         pump();
     }
     EXPECT_EQ (walked.size(), (int) makers.size()) << "a window left out of the table";
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
+// Closed by the manager's close message (the frame's close box, Alt+F4) while
+// the import's summary box is up: the close waits for the box, the import
+// lists what it stored, then the window closes, and it opens again.
+TEST_F (BankWindowTest, closedByItsFrameUnderTheImportSummaryItListsTheImportThenCloses)
+{
+    const auto file = writeStatement ("held.xml", "IZP-HELD", {"SI00 9-none"});
+    auto* window = MostrelWindow::launchNormal ("Banka", std::make_unique<BankaManager>(), nullptr, nullptr);
+    juce::Component::SafePointer<MostrelWindow> alive (window);
+    ASSERT_TRUE (waitUntilShown (window));
+    auto* bank = dynamic_cast<BankaManager*> (window->getWindowAction());
+    ASSERT_NE (bank, nullptr);
+    setPeriod (*bank, "2018-01-01", "2018-02-28");
+
+    dialogs.thenChooseFiles ({file});
+    bool aliveUnderTheBox = false;
+    dialogs.whileShown (
+        [&] (const ScriptedDialogs::Shown& shown)
+        {
+            if (shown.kind != DialogScript::Kind::message || alive == nullptr)
+                return;
+            askManagerToClose (*alive);
+            // The manager's message comes a while later; the window either
+            // goes or says it waits for the box.
+            for (int i = 0; i < 100 && alive != nullptr && !log.contains ("closes once its box is answered"); ++i)
+                pump (30);
+            pump (200);
+            aliveUnderTheBox = alive != nullptr;
+        });
+    clickWithPointer (*bank->getButton (1));
+    dialogs.whileShown ({});
+
+    EXPECT_TRUE (aliveUnderTheBox) << "the window went while its box was up";
+    EXPECT_EQ (db.value ("SELECT COUNT(*) FROM bizpisek WHERE oznaka='IZP-HELD'"), "1");
+    for (int i = 0; i < 100 && alive != nullptr; ++i)
+        pump (30);
+    EXPECT_EQ (alive, nullptr) << "the close the user asked for was not carried out";
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "a box is left behind";
+    int summaries = 0;
+    for (const auto& shown : dialogs.getShown())
+        summaries += shown.title == juce::translate ("ImportBank") ? 1 : 0;
+    EXPECT_EQ (summaries, 1);
+
+    auto* again = MostrelWindow::launchNormal ("Banka", std::make_unique<BankaManager>(), nullptr, nullptr);
+    juce::Component::SafePointer<MostrelWindow> second (again);
+    ASSERT_TRUE (waitUntilShown (again));
+    askManagerToClose (*again);
+    for (int i = 0; i < 100 && second != nullptr; ++i)
+        pump (30);
+    EXPECT_EQ (second, nullptr);
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }

@@ -75,17 +75,24 @@ TEST_F (ScreenWindows, theMainWindowStartsWholeInTheWorkAreaWithThePlaceOfALarge
     auto& settings = SettingsStore::current();
     // The frame's corner and the inside's size, as on a 1920x1080 screen.
     const juce::Rectangle<int> left (40, 20, 1800, 1000);
-    // With the frame of the last start, and as the first start of a
-    // program that has not stored one.
-    for (const bool frameStored : {true, false})
+    // With the frame of the last start, as the first start of a program
+    // that has not stored one, and with the frame another window manager
+    // wore, a pixel thinner on each side.
+    const auto own = managerFrameOf (*mainWindow);
+    const auto another =
+        juce::String (juce::jmax (0, own.getTop() - 1)) + " " + juce::String (juce::jmax (0, own.getLeft() - 1)) + " "
+        + juce::String (juce::jmax (0, own.getBottom() - 1)) + " " + juce::String (juce::jmax (0, own.getRight() - 1));
+    for (const auto* stored : {"its own frame", "no frame", "another manager's frame"})
     {
-        SCOPED_TRACE (frameStored ? "frame stored" : "no frame stored");
+        SCOPED_TRACE (stored);
         settings.setValue (AppSettingKeys::windowX, left.getX());
         settings.setValue (AppSettingKeys::windowY, left.getY());
         settings.setValue (AppSettingKeys::windowWidth, left.getWidth());
         settings.setValue (AppSettingKeys::windowHeight, left.getHeight());
-        if (!frameStored)
+        if (juce::String (stored) == "no frame")
             settings.removeValue (AppSettingKeys::windowFrame);
+        else if (juce::String (stored) == "another manager's frame")
+            settings.setValue (AppSettingKeys::windowFrame, another);
         {
             MostrelApplication::MainWindow started ("Mostrel");
             standStill (&started);
@@ -471,6 +478,72 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
     std::cout << "walked " << walked.size() << ": " << walked.joinIntoString ("; ") << "\n";
     std::cout << "not opened " << notOpened.size() << ": " << notOpened.joinIntoString ("; ") << "\n";
     EXPECT_GE (walked.size(), main->getNumButtons());
+}
+
+// Every screen of the main window and every list of the settings page,
+// opened with no place stored and closed as it opened: what it stores is the
+// size it asked for, not the one this screen cut it to, so that a larger
+// screen shows it whole; opened again here it is fitted as it first was.
+TEST_F (ScreenWindows, everyListStoresTheSizeItAskedForNotTheOneFittedToTheScreen)
+{
+    std::vector<std::pair<juce::String, std::function<MWindow*()>>> lists;
+    for (int i = 0; i < main->getNumButtons(); ++i)
+        lists.push_back ({main->getButton (i)->getButtonText(),
+                          [this, i]() -> MWindow*
+                          {
+                              main->buttonClicked (main->getButton (i));
+                              pump (100);
+                              return main->getOpenWindow (i);
+                          }});
+    if (auto* page = showSettings())
+    {
+        juce::Array<juce::Component*> rows;
+        pickerRowsOf (*page, rows);
+        for (int r = 0; r < rows.size(); ++r)
+            lists.push_back ({"Nastavitve > " + buttonTextOf (*rows[r]),
+                              [this, r, rowName = rows[r]->getName()]() -> MWindow*
+                              {
+                                  auto* shown = showSettings();
+                                  return shown != nullptr ? openPickerRow (*shown, r, rowName) : nullptr;
+                              }});
+    }
+    auto& settings = SettingsStore::current();
+    int cut = 0;
+    for (auto& [name, open] : lists)
+    {
+        SCOPED_TRACE (name);
+        auto* window = dynamic_cast<MostrelWindow*> (open());
+        ASSERT_NE (window, nullptr);
+        standStill (window);
+        const auto key = window->getProperties()["mostrel_place_key"].toString();
+        window->closeMW();
+        pump (100);
+        settings.removeValue (key);
+
+        window = dynamic_cast<MostrelWindow*> (open());
+        ASSERT_NE (window, nullptr);
+        standStill (window);
+        const auto first = window->getBounds();
+        const auto asked = window->getButtonBar()->getAskedSize();
+        if (first.getWidth() < asked.getWidth() || first.getHeight() < asked.getHeight())
+            ++cut;
+        window->closeMW();
+        pump (100);
+        juce::StringArray stored;
+        stored.addTokens (settings.getValue (key), false);
+        stored.removeEmptyStrings();
+        ASSERT_GE (stored.size(), 4) << settings.getValue (key);
+        EXPECT_EQ (juce::Rectangle<int> (stored[2].getIntValue(), stored[3].getIntValue()), asked)
+            << "shown at " << first.toString() << ", stored " << settings.getValue (key);
+
+        window = dynamic_cast<MostrelWindow*> (open());
+        ASSERT_NE (window, nullptr);
+        standStill (window);
+        EXPECT_EQ (window->getBounds().withZeroOrigin(), first.withZeroOrigin()) << "reopened";
+        window->closeMW();
+        pump (100);
+    }
+    std::cout << "lists " << lists.size() << ", cut to this screen " << cut << "\n";
 }
 
 // Every form a screen of the main window opens, walked as a user who types

@@ -1,6 +1,8 @@
 #include "DemoScreen.h"
 #include "ManagerRequests.h"
 #include "MappedWindows.h"
+#include "ui/windows/DesktopStacking.h"
+#include "ui/windows/FrontKeeper.h"
 #include "ui/windows/PlaceKeeper.h"
 #include "ui/windows/WindowCommand.h"
 #include "UiFixture.h"
@@ -767,6 +769,79 @@ TEST_F (WindowFrameworkTest, aStoredOrStartingSizeBeyondTheDisplayIsFittedToItFr
     }
 }
 
+// A window cut to a small screen and closed as it opened keeps the size it
+// asked for, so that it comes back at it on a larger screen; one the user
+// gave it is kept as the user gave it. Opened again on the same screen it is
+// fitted as when it first opened.
+TEST_F (WindowFrameworkTest, aSizeFittedToTheDisplayIsNeverStoredAsTheUsers)
+{
+    Opener o;
+    o.screen.addButton ("Zapri", WindowCommand::close);
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    auto& settings = SettingsStore::current();
+    struct Case
+    {
+        const char* how;
+        juce::Rectangle<int> screenSize;
+        juce::Rectangle<int> userGave; ///< empty: closed as it opened
+    };
+    // The first within the display: a window is fitted with the frame the
+    // manager gave the windows before it, as the program's own come after
+    // its framed main window.
+    const Case cases[] = {
+        {"within the display", {0, 0, 700, 500}, {}},
+        {"wider and taller than the display", {0, 0, display.getWidth() + 400, display.getHeight() + 300}, {}},
+        {"taller than the display", {0, 0, 700, display.getHeight() + 50}, {}},
+        {"cut, then resized by the user", {0, 0, display.getWidth() + 400, 600}, {120, 90, 640, 420}},
+    };
+    for (const auto& c : cases)
+    {
+        settings.removeValue ("Fitted:pos");
+        auto open = [&o, &c]
+        {
+            auto screen = std::make_unique<DemoScreen> ("fitted");
+            screen->setSize (c.screenSize.getWidth(), c.screenSize.getHeight());
+            auto* w = MostrelWindow::launchNormal ("Fitted", std::move (screen), &o.screen, &o.screen);
+            settle (*w);
+            return w;
+        };
+        auto* w = open();
+        EXPECT_TRUE (display.contains (withFrame (*w))) << c.how << ": " << withFrame (*w).toString();
+        const auto first = w->getBounds();
+        if (!c.userGave.isEmpty())
+        {
+            askManagerToMoveResize (*w, c.userGave);
+            settle (*w);
+        }
+        w->closeMW();
+        pump();
+
+        juce::StringArray stored;
+        stored.addTokens (settings.getValue ("Fitted:pos"), false);
+        stored.removeEmptyStrings();
+        ASSERT_GE (stored.size(), 4) << c.how;
+        const juce::Rectangle<int> size (stored[2].getIntValue(), stored[3].getIntValue());
+        if (c.userGave.isEmpty())
+        {
+            EXPECT_GE (size.getWidth(), c.screenSize.getWidth())
+                << c.how << ": stored " << stored[2] << "x" << stored[3];
+            EXPECT_GE (size.getHeight(), c.screenSize.getHeight())
+                << c.how << ": stored " << stored[2] << "x" << stored[3];
+        }
+        else
+        {
+            EXPECT_EQ (size, c.userGave.withZeroOrigin()) << c.how;
+        }
+
+        w = open();
+        EXPECT_TRUE (display.contains (withFrame (*w))) << c.how << ", reopened: " << withFrame (*w).toString();
+        EXPECT_EQ (w->getBounds().withZeroOrigin(), (c.userGave.isEmpty() ? first : c.userGave).withZeroOrigin())
+            << c.how << ", reopened";
+        w->closeMW();
+        pump();
+    }
+}
+
 TEST_F (WindowFrameworkTest, aSizeTheProgramGivesANewWindowIsKept)
 {
     Opener o;
@@ -1115,5 +1190,157 @@ TEST_F (WindowFrameworkTest, aWindowDeletedFromOutsideIsDeletedOnce)
             pump();
         }
         EXPECT_EQ (MWManager::getInstance()->getNumActiveWindows(), 0) << (int) way;
+    }
+}
+
+// The manager's close message (the frame's close box, Alt+F4) while a box
+// of a form is up, to the form or to the window that opened it: the box comes
+// to the front and nothing closes; once the box is answered by a click, the
+// close goes on as asked, the opener's taking the form with it.
+TEST_F (WindowFrameworkTest, aCloseAskedWhileABoxIsUpBringsTheBoxForwardAndWaitsForItsAnswer)
+{
+    juce::StringArray values;
+    struct Case
+    {
+        const char* kind;
+        std::function<void (juce::Component*)> show;
+    };
+    const Case cases[] = {
+        {"message", [] (juce::Component* form) { showMessage (3, "Sporočilo", "Besedilo", form); }},
+        {"yes, no or cancel", [] (juce::Component* form) { askYesNoCancel (1, "Vprašanje", "Besedilo", form); }},
+        {"ok or cancel", [] (juce::Component* form) { askOkCancel ("Vprašanje", "Besedilo", form); }},
+        {"texts", [&values] (juce::Component* form)
+         { askForTexts (1, "Vnos", "Besedilo", {"a"}, {"A"}, values, "V redu", "Prekliči", form); }},
+    };
+    for (const bool closeTheOpener : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.kind) + (closeTheOpener ? ", the opener closed" : ", the form closed"));
+            log.clear();
+            Opener o;
+            DemoScreen* outer = nullptr;
+            juce::Component::SafePointer<juce::Component> outerWindow (o.screen.openChild ("Nadrejeno", &outer));
+            DemoScreen* form = nullptr;
+            juce::Component::SafePointer<juce::Component> formWindow (outer->openChild ("Obrazec", &form));
+            settle (*formWindow);
+            auto target = closeTheOpener ? outerWindow : formWindow;
+
+            juce::Component::SafePointer<juce::AlertWindow> box;
+            bool targetLivedUnderTheBox = false, closeWasHeld = false, boxInFront = false, answered = false;
+            int step = 0, ticks = 0, allTicks = 0, clicks = 0;
+            struct Watch : juce::Timer
+            {
+                std::function<void()> tick;
+                void timerCallback() override { tick(); }
+            } watch;
+            watch.tick = [&]
+            {
+                ++ticks;
+                if (box == nullptr)
+                    box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents() && box == nullptr; ++i)
+                    if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+                        alert != nullptr && alert->isCurrentlyModal (false))
+                        box = alert;
+                if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
+                    return;
+                if (++allTicks > 1000)
+                {
+                    // Never left waiting on a box that took no click.
+                    watch.stopTimer();
+                    box->exitModalState (0);
+                    return;
+                }
+                if (step == 0 && (box->getPeer()->getFrameSizeIfPresent() || ticks > 200))
+                {
+                    if (target != nullptr)
+                    {
+                        askManagerToClose (*target);
+                        step = 1;
+                        ticks = 0;
+                    }
+                }
+                else if (step == 1 && (log.contains ("closes once its box is answered") || ticks > 150))
+                {
+                    targetLivedUnderTheBox = target != nullptr && formWindow != nullptr;
+                    closeWasHeld = log.contains ("closes once its box is answered");
+                    step = 2;
+                    ticks = 0;
+                }
+                else if (step == 2 && ticks > 25)
+                {
+                    if (clicks == 0)
+                    {
+                        const auto stack = windowsFrontFirst();
+                        boxInFront = !stack.empty() && stack.front() == box.getComponent();
+                    }
+                    // Clicked again while it stays up: on a busy machine a
+                    // click may come before the box takes it.
+                    for (auto* child : box->getChildren())
+                        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                        {
+                            clickWithPointer (*button);
+                            ++clicks;
+                            answered = true;
+                            break;
+                        }
+                    ticks = 0;
+                }
+            };
+            watch.startTimer (20);
+            DialogScript::install (nullptr);
+            c.show (form);
+            DialogScript::install (&dialogs);
+            watch.stopTimer();
+
+            EXPECT_TRUE (answered) << "the box was not answered by its button";
+            EXPECT_TRUE (targetLivedUnderTheBox) << "a window went while the box was up";
+            EXPECT_TRUE (closeWasHeld);
+            EXPECT_TRUE (boxInFront) << "the box is not in front";
+            for (int i = 0; i < 200 && (target != nullptr || (closeTheOpener && formWindow != nullptr)); ++i)
+                pump (20);
+            EXPECT_EQ (target, nullptr) << "the close asked was not carried out";
+            EXPECT_EQ (formWindow, nullptr);
+            EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "a box is left behind";
+            if (outerWindow != nullptr)
+                if (auto* mw = dynamic_cast<MostrelWindow*> (outerWindow.getComponent()))
+                    mw->closeMW();
+            for (int i = 0; i < 100 && outerWindow != nullptr; ++i)
+                pump (20);
+        }
+}
+
+// The front keeper asks again when the manager left its window under another
+// one (the form a combobox's pop-up handed the keyboard back to): the picker
+// comes on top and every other window keeps its place beneath it, its form
+// directly beneath (openbox sent the form to the bottom).
+TEST_F (WindowFrameworkTest, aPickerTheKeeperRaisesAgainKeepsItsFormDirectlyBeneathIt)
+{
+    Opener o;
+    o.screen.addButton ("OK", WindowCommand::ok);
+    auto* mainWindow = dynamic_cast<juce::Component*> (o.screen.openChild ("Glavno okno"));
+    settle (*mainWindow);
+    DemoScreen* form = nullptr;
+    auto* formWindow = dynamic_cast<juce::Component*> (o.screen.openChild ("Nova serija", &form));
+    settle (*formWindow);
+    form->addButton ("Select", WindowCommand::select);
+    auto* picker = dynamic_cast<juce::Component*> (form->openChild ("Steklenica"));
+    settle (*picker);
+    ASSERT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{picker, formWindow, mainWindow}));
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        // The form taken to the front by the manager, as after its pop-up.
+        DesktopStacking::askToActivate (*formWindow, {});
+        eventually ([formWindow] { return windowsFrontFirst().front() == formWindow; });
+        ASSERT_EQ (windowsFrontFirst().front(), formWindow);
+
+        // What the keeper asks when it finds its window under the form.
+        DesktopStacking::askToActivate (*picker, {formWindow});
+        eventually ([picker] { return windowsFrontFirst().front() == picker; });
+        pump (300);
+        EXPECT_EQ (windowsFrontFirst(), (std::vector<juce::Component*>{picker, formWindow, mainWindow}));
     }
 }

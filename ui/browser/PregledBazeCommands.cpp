@@ -306,7 +306,9 @@ bool PregledBaze::deleteActionAsk (const juce::String& column)
         const auto question = TRANS ("Want to delete") + " '"
                               + (named != nullptr ? named->getStringAttribute (column) : juce::String()) + "' "
                               + (selection.size() > 1 ? TRANS ("and others...") : juce::String()) + "?";
-        if (!askOkCancel (TRANS ("Delete"), question, this))
+        // The list may go while the question waits: nothing is deleted then.
+        juce::Component::SafePointer<PregledBaze> alive (this);
+        if (!askOkCancel (TRANS ("Delete"), question, this) || alive == nullptr)
             return false;
     }
 

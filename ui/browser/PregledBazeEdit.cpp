@@ -9,8 +9,16 @@
 #include "data/system/MostrelLog.h"
 #include "ui/browser/PregledBazeDetail.h"
 #include "ui/browser/EditableText.h"
+#include "ui/windows/ClickShield.h"
 
 using namespace PregledBazeDetail;
+
+namespace
+{
+    // The picker whose row a click picked last: the second click of that
+    // double click picks nothing more.
+    juce::Component::SafePointer<juce::Component> pickedByClick;
+} // namespace
 
 //==============================================================================
 bool PregledBaze::windowHasButton (int command)
@@ -404,6 +412,12 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
     MostrelLog::writeFormatted ("PregledBaze::cellClicked", "selected text is %s column name is %s, edit is %s",
                                 selectedText.toRawUTF8(), name.toRawUTF8(), editState (editMode));
 
+    const bool picks = !isEditing() && windowHasButton (WindowCommand::select);
+    // The first click of a double click picked the row already; the second
+    // picks nothing more.
+    if (picks && e.getNumberOfClicks() > 1 && pickedByClick.getComponent() == this)
+        return;
+
     if (!isEditing())
     {
         if (row == selectedRowElement)
@@ -414,8 +428,12 @@ void PregledBaze::cellClicked (int rowNumber, int columnId, const juce::MouseEve
         }
 
         selectedRowElement = row;
-        if (windowHasButton (WindowCommand::select))
+        if (picks)
         {
+            // The picker closes on this click: the rest of a double click
+            // must not reach the form beneath it.
+            ClickShield::shieldAllBut (*this);
+            pickedByClick = this;
             window->setExitValue (WindowCommand::select);
             notifyMWindowListener();
         }

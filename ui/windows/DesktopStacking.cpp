@@ -170,11 +170,19 @@ void DesktopStacking::askToActivate (juce::Component& window, const std::vector<
     constexpr long fromAPager = 2;
     sendToManager (display, native, "_NET_ACTIVE_WINDOW", fromAPager, CurrentTime, 0);
     XRaiseWindow (display, native);
-    std::vector<::Window> order{topLevelOf (display, native)};
+    // The window directly above the highest of those above it, and nothing
+    // else moved: a manager that takes a restack of the others beneath it
+    // as a request to lower them (openbox does) sent the window's form to
+    // the bottom of the stack.
+    const auto frame = topLevelOf (display, native);
     for (auto* c : above)
-        if (const auto other = c != nullptr ? nativeOf (*c) : 0; other != 0)
-            order.push_back (topLevelOf (display, other));
-    if (order.size() > 1 && order.front() != 0)
-        XRestackWindows (display, order.data(), (int) order.size());
+        if (const auto other = c != nullptr ? nativeOf (*c) : 0; other != 0 && frame != 0)
+        {
+            XWindowChanges changes{};
+            changes.sibling = topLevelOf (display, other);
+            changes.stack_mode = Above;
+            XConfigureWindow (display, frame, CWSibling | CWStackMode, &changes);
+            break;
+        }
     XFlush (display);
 }

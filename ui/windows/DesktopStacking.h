@@ -37,9 +37,11 @@ public:
 
     /** Asks the manager, as a pager or a taskbar does for the user, to make the
         window active and to raise it, and asks for the raise itself too: some
-        managers honour one of the two only. The windows named as above it are
-        restacked beneath it, the way JUCE restacks windows: a manager that
-        lets such a restacking through to the server without noting it (as
-        fluxbox does) no longer raises a window it takes to be on top. */
+        managers honour one of the two only. The window is also restacked
+        directly above the highest of the windows named as above it: a
+        manager that lets such a restacking through to the server without
+        noting it (as fluxbox does) no longer raises a window it takes to be
+        on top. Those windows themselves are left where they are, as a
+        manager may take their restacking as lowering them (openbox). */
     static void askToActivate (juce::Component& window, const std::vector<juce::Component*>& above);
 };

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "BoxesUp.h"
 
 #include "HeldMessages.h"
 #include "PlaceKeeper.h"
@@ -14,9 +15,23 @@ namespace
         return handler;
     }
 
+    // The boxes waiting for an answer now, scripted ones included.
+    int waitingBoxes = 0;
+
+    // Counts a box as up for as long as the code that asked waits for it.
+    struct BoxUp
+    {
+        BoxUp() { ++waitingBoxes; }
+        ~BoxUp() { --waitingBoxes; }
+        BoxUp (const BoxUp&) = delete;
+        BoxUp& operator= (const BoxUp&) = delete;
+    };
+
     // Tells the handler once the box of its scope has been answered.
     struct BoxScope
     {
+        BoxUp up;
+
         ~BoxScope()
         {
             if (auto& handler = boxClosedHandler())
@@ -83,6 +98,7 @@ namespace
     juce::File runChooser (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
                            const juce::String& patterns)
     {
+        const BoxUp up;
         if (installedScript != nullptr)
             return installedScript->chooseFile (kind, title, initial);
 
@@ -125,6 +141,11 @@ void DialogScript::install (DialogScript* script)
 DialogScript* DialogScript::getInstalled()
 {
     return installedScript;
+}
+
+int boxesUp()
+{
+    return waitingBoxes;
 }
 
 void setBoxClosedHandler (std::function<void()> handler)
@@ -186,6 +207,7 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
                  const juce::String& cancelLabel, juce::Component* over, const juce::StringArray& maskedFields)
 {
     noteQuestionWhileLocked (title);
+    const BoxUp up;
     while (values.size() < fieldNames.size())
         values.add ({});
 
@@ -221,6 +243,7 @@ juce::File chooseFileToOpen (const juce::String& title, const juce::File& initia
 
 juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial)
 {
+    const BoxUp up;
     if (installedScript != nullptr)
         return installedScript->chooseFiles (title, initial);
 

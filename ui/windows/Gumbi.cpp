@@ -87,7 +87,7 @@ Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen
     }
 
     // The screen's own size when it has one, else a screenful of a list, and
-    // never smaller than the bar's minimum nor beyond the display.
+    // never smaller than the bar's minimum.
     auto* c = action != nullptr ? action->getComponent() : nullptr;
     const bool sized = c != nullptr && c->getWidth() > 0 && c->getHeight() > 0;
     if (c != nullptr && !sized)
@@ -101,10 +101,13 @@ Gumbi::Gumbi (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen
     }
     const int barHeight = buttons.isEmpty() ? 0 : stripHeight();
     const auto minimum = getMinimumSize();
-    const auto start =
-        withinRoom ({juce::jmax (minimum.getWidth(), (sized ? c->getWidth() : unsizedScreenWidth) + 4),
-                     juce::jmax (minimum.getHeight(), (sized ? c->getHeight() : unsizedScreenHeight) + 4 + barHeight)});
-    setSize (juce::jmax (1, start.getWidth()), juce::jmax (1, start.getHeight()));
+    // Not cut to the display here: the window fits itself to the display by
+    // the same rule as when it reopens, and keeps what it asked for to store
+    // while the user does not resize it.
+    askedSize = {juce::jmax (1, juce::jmax (minimum.getWidth(), (sized ? c->getWidth() : unsizedScreenWidth) + 4)),
+                 juce::jmax (1, juce::jmax (minimum.getHeight(),
+                                            (sized ? c->getHeight() : unsizedScreenHeight) + 4 + barHeight))};
+    setSize (askedSize.getWidth(), askedSize.getHeight());
 }
 
 int Gumbi::captionsWidth() const

@@ -40,6 +40,10 @@ public:
         keeps them in view: a window is never made smaller. */
     juce::Rectangle<int> getMinimumSize() const;
 
+    /** The size the screen asked for with the bar, before any display cut
+        it: the window keeps it as its own while the user does not resize it. */
+    juce::Rectangle<int> getAskedSize() const noexcept { return askedSize; }
+
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
 
@@ -52,6 +56,7 @@ private:
     /** The bottom-right corner of the controls a screen without a size of its
         own had placed when the bar was built (none: 0, 0). */
     juce::Point<int> screenControlsExtent;
+    juce::Rectangle<int> askedSize;
 
     std::vector<ButtonDeclaration> declarations;
     juce::String title;

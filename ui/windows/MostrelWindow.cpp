@@ -8,6 +8,7 @@
 #include "MostrelWindowSetup.h"
 #include "NormalMWindowCallback.h"
 #include "FrontKeeper.h"
+#include "HeldClose.h"
 #include "PlaceKeeper.h"
 #include "WindowEventWaker.h"
 #include "WorkArea.h"
@@ -46,11 +47,17 @@ namespace
                                       tokens[at + 3].getIntValue(), tokens[at + 4].getIntValue());
     }
 
+    /** The frame assumed before any window of the program has been framed:
+        a title bar and thin borders, as the managers the program meets draw. */
+    const juce::BorderSize<int> assumedFrame (40, 8, 8, 8);
+
     /** The inside of a window moved, and cut where it must be, so that with
-        its frame it lies whole on the work area of its display. */
-    juce::Rectangle<int> wholeOnDisplay (juce::Rectangle<int> inside, juce::BorderSize<int> frame)
+        its frame it lies whole on the work area of its display. A window
+        opened for the first time and one opened at its stored place are
+        fitted by this one rule, so that one opens again as it first did. */
+    juce::Rectangle<int> wholeOnDisplay (juce::Rectangle<int> inside, std::optional<juce::BorderSize<int>> frame)
     {
-        return WorkArea::fitOnDisplay (inside, frame);
+        return WorkArea::fitOnDisplay (inside, frame.value_or (assumedFrame));
     }
 
     /** A window state whose place is the one the program fitted the window
@@ -88,6 +95,7 @@ namespace
     }
 
     const juce::Identifier placeKeyProperty ("mostrel_place_key");
+    const juce::Identifier closingProperty ("mostrel_closing");
 
 } // namespace
 
@@ -109,9 +117,9 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     // Neither the user nor the manager makes the window smaller than its
     // buttons need.
     limitToButtons();
-    const auto frame = expectedFrame().value_or (juce::BorderSize<int>());
+    const auto frame = expectedFrame();
 
-    centreWithSize (getWidth(), getHeight());
+    centreWithSize (bar->getAskedSize().getWidth(), bar->getAskedSize().getHeight());
     askedPlace = getBounds();
     setBounds (wholeOnDisplay (getBounds(), frame));
     fittedPlace = getBounds();
@@ -160,7 +168,7 @@ void MostrelWindow::restorePosition (const juce::String& state)
     const auto frame = expectedFrame().has_value() ? expectedFrame() : storedFrame (tokens);
     askedPlace = stored.withSize (juce::jmax (stored.getWidth(), minimum.getWidth()),
                                   juce::jmax (stored.getHeight(), minimum.getHeight()));
-    setBounds (wholeOnDisplay (askedPlace, frame.value_or (juce::BorderSize<int>())));
+    setBounds (wholeOnDisplay (askedPlace, frame));
     fittedPlace = getBounds();
     if (const auto named = storedFrame (tokens); named.has_value() && !lastFrame.has_value() && !named->isEmpty())
         lastFrame = named;
@@ -289,6 +297,9 @@ juce::Button* MostrelWindow::getButton (int index)
 void MostrelWindow::closeMW()
 {
     MostrelLog::writeFormatted ("MostrelWindow::closeMW", "inside %s", getName().toRawUTF8());
+    // A close held while a box was up is not carried out on a window that
+    // closed meanwhile.
+    getProperties().set (closingProperty, true);
 
     SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(),
                                        withAskedPlace (placeToStore(), askedPlace, fittedPlace));
@@ -326,6 +337,18 @@ void MostrelWindow::closeMW()
 
 void MostrelWindow::closeButtonPressed()
 {
+    // The frame's close box, Alt+F4 and the manager's close message: while a
+    // box is up the code beneath it goes on with this window, so the close
+    // waits until the box is answered.
+    juce::Component::SafePointer<MostrelWindow> held (this);
+    if (HeldClose::holdWhileBoxUp (*this,
+                                   [held]
+                                   {
+                                       if (held != nullptr && !held->getProperties()[closingProperty])
+                                           held->closeButtonPressed();
+                                   }))
+        return;
+
     if (auto* bar = getButtonBar())
     {
         MostrelLog::write ("MostrelWindow::closeButtonPressed", "simulating CancelAsk or Cancel clicking");

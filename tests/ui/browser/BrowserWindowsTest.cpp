@@ -162,3 +162,105 @@ TEST_F (BrowserWindows, aPickerSaysOverItsRowsThatAClickPicksOneAndItsListForEdi
     ASSERT_NE (editing, nullptr);
     EXPECT_EQ (editing->getCellTooltip (0, 1), juce::String()) << "a click there selects a row to edit";
 }
+
+namespace
+{
+    /** The country picker of a form, keeping what it was handed. */
+    class KeepingPicker : public TableButtonPropertyComponent
+    {
+    public:
+        using TableButtonPropertyComponent::TableButtonPropertyComponent;
+        juce::StringArray picked;
+
+    protected:
+        void deliverPick (const juce::XmlElement& row, PregledBaze& list) override
+        {
+            picked.add (row.getStringAttribute ("id"));
+            TableButtonPropertyComponent::deliverPick (row, list);
+        }
+    };
+
+    /** Counts the pointer presses that reach a window or anything in it. */
+    struct PressCounter : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override { ++presses; }
+        int presses = 0;
+    };
+
+    /** A press and a release of the left button at a point of the screen, as
+        the server hands them to the window of the program standing there. */
+    void pressAt (juce::Point<int> onScreen, juce::int64 time)
+    {
+        // The window on top there, whether it takes clicks or not: the
+        // server does not ask.
+        juce::ComponentPeer* peer = nullptr;
+        for (auto* w : windowsFrontFirst())
+            if (w->getScreenBounds().contains (onScreen))
+            {
+                peer = w->getPeer();
+                break;
+            }
+        if (peer == nullptr)
+            return;
+        const auto at = peer->globalToLocal (onScreen.toFloat());
+        const auto type = juce::MouseInputSource::InputSourceType::mouse;
+        peer->handleMouseEvent (type, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time);
+        peer->handleMouseEvent (type, at, juce::ModifierKeys::leftButtonModifier,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time + 1);
+        peer->handleMouseEvent (type, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time + 40);
+        juce::ModifierKeys::currentModifiers = {};
+    }
+} // namespace
+
+// A double click on a picker's row picks that row once: the picker closes on
+// the first click, and the second press does not fall on the form beneath.
+TEST_F (BrowserWindows, aDoubleClickOnAPickersRowPicksItOnceAndNothingBeneathIsPressed)
+{
+    DemoScreen opener ("opener");
+    opener.addButton ("OK", WindowCommand::ok);
+    DemoScreen* form = nullptr;
+    auto* formWindow = dynamic_cast<juce::Component*> (opener.openChild ("Obrazec", &form));
+    ASSERT_NE (form, nullptr);
+    // The form takes the whole work area, so the picker stands over it.
+    formWindow->setBounds (displayArea().reduced (40));
+    ASSERT_TRUE (waitUntilShown (formWindow));
+    PressCounter beneath;
+    formWindow->addMouseListener (&beneath, true);
+
+    KeepingPicker row ("Države", "drzava", form, 0);
+    for (int pause : {0, 80, 200})
+    {
+        SCOPED_TRACE ("the second press " + juce::String (pause) + " ms after the first");
+        row.picked.clear();
+        beneath.presses = 0;
+        row.buttonClicked();
+        auto* picker = dynamic_cast<MostrelWindow*> (row.childWindow.get());
+        ASSERT_NE (picker, nullptr);
+        ASSERT_TRUE (waitUntilShown (picker));
+        auto* list = dynamic_cast<PregledBaze*> (picker->getWindowAction());
+        ASSERT_NE (list, nullptr);
+        ASSERT_GT (list->getNumRows(), 1);
+        auto& table = list->getTable();
+        const auto cell = table.getCellPosition (1, 1, true);
+        const auto onScreen = table.localPointToGlobal (cell.getCentre());
+        ASSERT_TRUE (formWindow->getScreenBounds().contains (onScreen));
+        const auto clicked = list->getRow (1)->getStringAttribute ("id");
+
+        juce::Component::SafePointer<juce::Component> pickerWindow (picker);
+        const auto time = (juce::int64) juce::Time::getMillisecondCounter();
+        pressAt (onScreen, time);
+        pump (pause);
+        pressAt (onScreen, time + 60 + pause);
+        for (int i = 0; i < 100 && pickerWindow != nullptr; ++i)
+            pump (10);
+        pump (juce::MouseEvent::getDoubleClickTimeout());
+
+        EXPECT_EQ (pickerWindow, nullptr) << "the picker stays open";
+        EXPECT_EQ (row.picked, juce::StringArray (clicked)) << "the row clicked, once";
+        EXPECT_EQ (beneath.presses, 0) << "the second press fell on the form";
+    }
+    formWindow->removeMouseListener (&beneath);
+}
