@@ -1,5 +1,6 @@
 #include "TypedRows.h"
 
+#include "ui/windows/BarCheck.h"
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
 
@@ -9,6 +10,10 @@
 
 namespace
 {
+    // Every bar of the program takes the typed texts through their rows before
+    // it acts; the bar stands below the forms kit, so the kit hands it the check.
+    [[maybe_unused]] const bool barTakesTypedRows = (BarCheck::install (&TypedRows::commitAll), true);
+
     struct Refusal
     {
         juce::Component::SafePointer<juce::Component> row;

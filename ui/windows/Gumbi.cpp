@@ -4,7 +4,7 @@
 #include "MostrelWindow.h"
 #include "MostrelWindowAction.h"
 #include "MostrelWindowSetup.h"
-#include "ui/forms/TypedRows.h"
+#include "BarCheck.h"
 #include "WindowCommand.h"
 #include "WorkArea.h"
 #include "Dialogs.h"
@@ -234,7 +234,8 @@ void Gumbi::buttonClicked (juce::Button* button)
     // Every button but the closing ones reads the form's rows: a text still
     // being typed is what the user means, and a row that refuses it stops the
     // action before anything is done.
-    if (command != WindowCommand::close && command != WindowCommand::cancelAsking && !TypedRows::commitAll (*this))
+    if (command != WindowCommand::close && command != WindowCommand::cancelAsking
+        && !BarCheck::rowsTookTheirTexts (*this))
     {
         MostrelLog::write ("Gumbi::buttonClicked", "a row refused its typed text");
         return;
