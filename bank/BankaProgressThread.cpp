@@ -207,9 +207,11 @@ void BankaProgressThread::threadComplete (bool userPressedCancel)
     const auto title = TRANS ("ImportBank");
     const bool whole = !userPressedCancel && !cancelled && !error;
     juce::Component::SafePointer<juce::Component> alive (component);
+    const bool overWindow = component != nullptr;
     showMessage (whole ? 3 : 2, title, getSummary(), component);
-    // Its window gone while the box was up, nothing is offered over it.
-    if (alive == nullptr)
+    // Its window gone while the box was up, nothing is offered over it; an
+    // import without a window offers its payments all the same.
+    if (overWindow && alive == nullptr)
         return;
 
     // Every stored file is offered for payment, whatever became of the others.
