@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/session/ListEdits.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
 
 #include <memory>
@@ -8,11 +9,15 @@
     A form row that chooses a wine quality (table `kvaliteta`): its Value
     holds the chosen quality's id. Every quality is offered, in the order the
     server returns them, under its label trimmed of blanks (also an empty
-    one). The list is read once, when the row is made. The batch form, the
+    one). The list is read when the row is made and again whenever qualities
+    are stored while it is open (the code list's own window edits them), the
+    chosen id staying chosen. The batch form, the
     vessel forms, the wine stock forms and the cellar-operation editors use
     it. Message thread only.
 */
-class KvalitetaChoicePropertyComponent : public MostrelChoicePropertyComponent
+class KvalitetaChoicePropertyComponent : public MostrelChoicePropertyComponent,
+                                         private ListEdits::Listener,
+                                         private juce::Value::Listener
 {
 public:
     /** A new row labelled name, bound to value, over the qualities read on a
@@ -25,9 +30,19 @@ public:
         Value holds no loaded id. */
     int getID() const;
 
+    ~KvalitetaChoicePropertyComponent() override;
+
+    /** Reads the qualities again and offers them. */
+    void reload();
+
+    void setIndex (int newIndex) override;
+    int getIndex() const override;
+
 private:
-    KvalitetaChoicePropertyComponent (juce::Value& value, const juce::String& name, const juce::StringArray& labels,
-                                      const juce::Array<juce::var>& ids);
+    KvalitetaChoicePropertyComponent (juce::Value& value, const juce::String& name);
+
+    void listEdited (const juce::String& table) override;
+    void valueChanged (juce::Value&) override;
 
     juce::Value chosen;
     juce::Array<juce::var> ids;

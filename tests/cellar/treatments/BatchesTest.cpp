@@ -4,6 +4,8 @@
 #include "cellar/treatments/InsertSerijaAction.h"
 #include "cellar/treatments/ModelChoicePropertyComponent.h"
 #include "cellar/treatments/PregledBazeModel.h"
+#include "ui/browser/SpecialPregledBaze.h"
+#include "ui/browser/SpecialTableButtonPropertyComponent.h"
 #include "data/settings/SettingsStore.h"
 #include "partners/SortaButtonPropertyComponent.h"
 #include "records/KvalitetaChoicePropertyComponent.h"
@@ -152,6 +154,50 @@ TEST_F (Batches, aNewFormSeesABottleModelAddedWhileItIsOpenAndKeepsItsChoice)
     ASSERT_TRUE (choose (bottles, "Piccolo"));
     EXPECT_EQ (bottles->getIDN().oznaka, "Piccolo");
     EXPECT_GT (bottles->getIDN().id, magnum);
+}
+
+TEST_F (Batches, anOpenFormInItsWindowOffersTheModelsAndQualitiesStoredThroughTheirWindows)
+{
+    opener.open (std::make_unique<CreateSerijaAction> (2016));
+    pump();
+    ASSERT_NE (opener.form(), nullptr);
+    auto* bottles = rowCaptioned<ModelChoicePropertyComponent> (*opener.form(), "Steklenica");
+    auto* qualities = rowCaptioned<KvalitetaChoicePropertyComponent> (*opener.form(), "Kvaliteta");
+    ASSERT_TRUE (choose (bottles, "Magnum"));
+    ASSERT_TRUE (choose (qualities, "Kakovostno"));
+    pump();
+
+    ModelButtonPropertyComponent modelsRow ("Steklenica", "Edit", &parent);
+    ASSERT_NO_FATAL_FAILURE (addModelThroughList (modelsRow, "Piccolo", "0,187"));
+    click (modelsRow.childWindow.get(), 0);
+    pump();
+
+    // The qualities' own window from the settings: a row added, named, saved.
+    SpecialTableButtonPropertyComponent qualitiesRow ("Edit", "Kvaliteta", "kvaliteta", &parent);
+    qualitiesRow.launchEdit();
+    auto* window = qualitiesRow.childWindow.get();
+    auto* browser = screenOf<SpecialPregledBaze> (window);
+    ASSERT_NE (browser, nullptr);
+    settle();
+    click (window, 6);
+    const int added = browser->getNumRows() - 1;
+    browser->getTable().selectRow (added);
+    dialogs.thenEnter ({"Arhivsko"});
+    click (window, 3);
+    ASSERT_EQ (browser->getRow (added)->getStringAttribute ("oznaka"), "Arhivsko");
+    click (window, 4);
+    click (qualitiesRow.childWindow.get(), 0);
+    pump();
+    ASSERT_EQ (db.value ("SELECT COUNT(*) FROM kvaliteta WHERE oznaka='Arhivsko'"), "1");
+
+    ASSERT_NE (opener.form(), nullptr);
+    EXPECT_EQ (chosenText (bottles), "Magnum") << "the choice made stays";
+    EXPECT_EQ (chosenText (qualities), "Kakovostno") << "the choice made stays";
+    ASSERT_TRUE (choose (bottles, "Piccolo"));
+    EXPECT_EQ (bottles->getIDN().oznaka, "Piccolo");
+    EXPECT_DOUBLE_EQ (bottles->getIDN().volumen, 0.187);
+    ASSERT_TRUE (choose (qualities, "Arhivsko"));
+    EXPECT_EQ (qualities->getID(), std::stoi (db.value ("SELECT id FROM kvaliteta WHERE oznaka='Arhivsko'")));
 }
 
 TEST_F (Batches, aTypedVintageOutsideOneTo2499IsRefusedAndTheLastAcceptedOneComesBack)
