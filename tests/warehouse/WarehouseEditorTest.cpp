@@ -479,7 +479,9 @@ TEST_F (WarehouseEditor, anArrowWithNoLotThatWayScrollsTheView)
     ASSERT_EQ (editor->getViewport().getViewPosition(), juce::Point<int>());
 
     EXPECT_TRUE (editor->getViewport().keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
-    pump();
+    // The scroll bar moves the view through a message of its own.
+    for (int turn = 0; turn < 100 && editor->getViewport().getViewPosition().x == 0; ++turn)
+        pump();
     EXPECT_EQ (editor->getPlan()->selected, itemOf (editor->getPlan(), start)) << "no lot to the right";
     EXPECT_GT (editor->getViewport().getViewPosition().x, 0);
 }
