@@ -47,7 +47,7 @@ bool DatabaseDump::write (MYSQL* m, const juce::File& target, juce::String* prob
 
 bool DatabaseDump::restore (const juce::File& source, juce::String* problem)
 {
-    constexpr const char* tag = "DatabaseDump::restore";
+    constexpr const char* tag = "MySQLtoXml::restoreFromFile";
     MostrelLog::write (tag, "tukaj");
 
     auto report = [&] (const juce::String& why, bool leftAsItWas = true)
@@ -110,7 +110,7 @@ juce::String DatabaseDump::leftOutOfBackup (MySQLtoXml& database)
                 names.add (row->getStringAttribute ("name"));
     if (names.isEmpty())
         return {};
-    MostrelLog::write ("DatabaseDump::backup", "WARNING: the backup does not hold " + names.joinIntoString (", "));
+    MostrelLog::write ("MySQLtoXml::backupToFile", "WARNING: the backup does not hold " + names.joinIntoString (", "));
     return TRANS ("Backup_LeftOut") + " " + names.joinIntoString (", ");
 }
 

@@ -17,7 +17,7 @@
 
 namespace
 {
-    constexpr const char* tag = "DatabaseDump::restore";
+    constexpr const char* tag = "MySQLtoXml::restoreFromFile";
 
     // The comments that mark the helper databases as the restore's own.
     constexpr const char* scratchMark = "Mostrel restore: the tables being loaded";

@@ -21,7 +21,7 @@ namespace
     const char* const eol = "\r\n";
 
     // The dump's log lines keep the name users and support know them by.
-    constexpr const char* dumpTag = "DatabaseDump::backup";
+    constexpr const char* dumpTag = "MySQLtoXml::backupToFile";
 
     /** A statement on the raw connection, failing the dump when the server refuses it. */
     bool run (MYSQL* m, const juce::String& sql, const char* tag)
