@@ -211,7 +211,7 @@ TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatem
     UpgradeFixture::fillEveryTable (db);
     db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
              "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_150000");
-    const auto lockName = "'mostrel.maintenance." + db.getName() + "'";
+    const auto lockName = "'mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "'";
 
     const pid_t child = ::fork();
     ASSERT_GE (child, 0);
@@ -282,7 +282,8 @@ TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEnd
     UpgradeFixture::fillEveryTable (db);
     db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
              "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_50000");
-    const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NOT NULL";
+    const auto lockHeld =
+        "SELECT IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "') IS NOT NULL";
 
     const pid_t child = ::fork();
     ASSERT_GE (child, 0);
