@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -261,6 +262,177 @@ TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatem
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     EXPECT_EQ (UpgradeFixture::columnCatalogue (db), freshColumns);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna"), field (db, "SELECT COUNT(*) FROM glavna WHERE id>0"));
+}
+
+namespace
+{
+    /** In a workstation's process: writes "s" to the pipe as the run is about
+        to send the n-th statement of step 36 to 37, or "e" when the step ends
+        with fewer, so that the test can kill the process there. */
+    class SignalAtJournalStatement : public juce::Logger
+    {
+    public:
+        SignalAtJournalStatement (int pipeEnd, int n) : out (pipeEnd), at (n) { juce::Logger::setCurrentLogger (this); }
+        ~SignalAtJournalStatement() override { juce::Logger::setCurrentLogger (nullptr); }
+
+        void logMessage (const juce::String& line) override
+        {
+            if (line.contains ("from v.36 to v.37"))
+                inStep = true;
+            else if (inStep && line.contains ("from v.37 to v.38"))
+                tell ('e');
+            else if (inStep && line.contains ("sqlQueryNA") && ++seen == at)
+                tell ('s');
+        }
+
+    private:
+        void tell (char c)
+        {
+            if (!told)
+                told = ::write (out, &c, 1) == 1;
+        }
+
+        int out, at, seen = 0;
+        bool inStep = false, told = false;
+    };
+
+    /** A workstation's process that upgrades from 36 and ends with 0 when its
+        run completed or found the work done by another. */
+    pid_t startWorkstation (std::function<void()> before = {})
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            if (before)
+                before();
+            QuietProgress progress;
+            const auto outcome = UpgradeRun::upgrade (36, progress);
+            ::_exit (outcome == UpgradeRun::Outcome::completed || outcome == UpgradeRun::Outcome::doneElsewhere ? 0
+                                                                                                                : 1);
+        }
+        return child;
+    }
+
+    bool endedWell (pid_t child)
+    {
+        int status = -1;
+        ::waitpid (child, &status, 0);
+        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    }
+
+    /** The journal's rows and the partners that are their authors, which the
+        step makes under new ids: by the author's name, as ids a dead run took
+        (and gave back) are not given again. */
+    std::string journalAuthors (TestDatabase& db)
+    {
+        // A time stamp of today is a filler's, made when its database was.
+        return db.value ("SELECT CONCAT(COUNT(*),' ',SUM(CRC32(CONCAT_WS('|',g.id,s.ime,s.active,g.opravilo,"
+                         "IF(DATE(g.datum)=CURDATE(),'today',g.datum),IF(DATE(g.dt)=CURDATE(),'today',g.dt),g.host,"
+                         "g.opomba)))) FROM glavna AS g JOIN stranka AS s ON s.id=g.stranka")
+               + " " + db.value ("SELECT GROUP_CONCAT(ime ORDER BY ime) FROM stranka");
+    }
+
+    UpgradeFixture::Snapshot rowsButTheAuthors (TestDatabase& db)
+    {
+        auto rows = UpgradeFixture::snapshot (db);
+        rows.erase ("glavna");
+        rows.erase ("stranka");
+        return rows;
+    }
+
+    /** A database at version 36 with a row in every table and a journal of
+        many rows, whose step 36 to 37 runs long. */
+    void buildLongJournal (TestDatabase& db, int journalRows)
+    {
+        UpgradeFixture::build (db, 36);
+        UpgradeFixture::fillEveryTable (db);
+        db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
+                 "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_"
+                 + std::to_string (journalRows));
+    }
+} // namespace
+
+// A workstation's process killed with SIGKILL at each statement of the long
+// step 36 to 37 in turn, while one or two others start: whichever statement
+// the server was still carrying out for the dead one, the others end with
+// the database a clean run leaves, keys, columns, rows and version alike.
+TEST (UpgradeChain, workstationsKilledAtEachStatementOfTheJournalStepLeaveWhatACleanRunLeaves)
+{
+    constexpr int journalRows = 20000;
+    TestDatabase clean (TestDatabase::Contents::empty);
+    buildLongJournal (clean, journalRows);
+    {
+        QuietProgress progress;
+        ASSERT_EQ (UpgradeRun::upgrade (36, progress), UpgradeRun::Outcome::completed);
+    }
+    const auto cleanKeys = UpgradeFixture::foreignKeyCatalogue (clean);
+    const auto cleanColumns = UpgradeFixture::columnCatalogue (clean);
+    const auto cleanJournalKeys = UpgradeFixture::keyCatalogue (clean, "glavna");
+    const auto cleanRows = rowsButTheAuthors (clean);
+    const auto cleanAuthors = journalAuthors (clean);
+
+    int killedWhileRunning = 0;
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE ("killed at statement " + std::to_string (n));
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildLongJournal (db, journalRows);
+
+        int signal[2];
+        ASSERT_EQ (::pipe (signal), 0);
+        const pid_t dying = startWorkstation (
+            [&]
+            {
+                ::close (signal[0]);
+                new SignalAtJournalStatement (signal[1], n); // lives until the process is killed
+            });
+        ASSERT_GT (dying, 0);
+        ::close (signal[1]);
+        char told = 0;
+        const bool heard = ::read (signal[0], &told, 1) == 1;
+        ::close (signal[0]);
+        if (!heard || told == 'e')
+        {
+            EXPECT_TRUE (endedWell (dying));
+            EXPECT_GT (n, 40) << "the step's statements were counted";
+            break;
+        }
+
+        // Killed while the server carries the statement out, where it takes long enough to be seen.
+        const auto running = "SELECT ID FROM information_schema.PROCESSLIST WHERE ID<>CONNECTION_ID() AND DB='"
+                             + db.getName() + "' AND COMMAND='Query'";
+        const auto end = juce::Time::getMillisecondCounter() + 20;
+        auto dead = db.value (running);
+        while (dead.empty() && juce::Time::getMillisecondCounter() < end)
+            dead = db.value (running);
+        ::kill (dying, SIGKILL);
+        ::waitpid (dying, nullptr, 0);
+
+        const int others = 1 + n % 2;
+        std::vector<pid_t> next;
+        for (int i = 0; i < others; ++i)
+            next.push_back (startWorkstation());
+        if (!dead.empty()
+            && db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + dead
+                         + " AND COMMAND='Query'")
+                   == "1")
+        {
+            ++killedWhileRunning;
+            const auto holder =
+                db.value ("SELECT IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "')");
+            EXPECT_TRUE (holder == dead || holder.empty()) << "the lock is held where the dead one's statement runs";
+        }
+        for (const auto workstation : next)
+            EXPECT_TRUE (endedWell (workstation));
+
+        EXPECT_EQ (version (db), "41");
+        EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), cleanKeys);
+        EXPECT_EQ (UpgradeFixture::columnCatalogue (db), cleanColumns);
+        EXPECT_EQ (UpgradeFixture::keyCatalogue (db, "glavna"), cleanJournalKeys);
+        EXPECT_EQ (UpgradeFixture::firstDifference (rowsButTheAuthors (db), cleanRows), "");
+        EXPECT_EQ (journalAuthors (db), cleanAuthors);
+    }
+    EXPECT_GT (killedWhileRunning, 0) << "some statement ran on past the kill";
 }
 
 // A restore started while another process upgrades the database is refused
