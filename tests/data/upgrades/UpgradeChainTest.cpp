@@ -482,6 +482,71 @@ TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEnd
     file.deleteFile();
 }
 
+// An upgrade started while another process restores the database waits for
+// the restore (held here at its swap by another session's transaction), and
+// then upgrades what the restore put in place: the database ends as the
+// restored database upgraded alone.
+TEST (UpgradeChain, anUpgradeStartedWhileAnotherProcessRestoresWaitsAndUpgradesTheRestoredDatabase)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    buildLongJournal (source, 5000);
+    source.exec ("UPDATE glavna SET opomba='from the file' WHERE id=1");
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("baza-36.db");
+    {
+        SQLtoXml data;
+        ASSERT_TRUE (DatabaseDump::backup (data, file));
+    }
+    {
+        QuietProgress progress;
+        ASSERT_EQ (UpgradeRun::upgrade (36, progress), UpgradeRun::Outcome::completed);
+    }
+    const auto aloneKeys = UpgradeFixture::foreignKeyCatalogue (source);
+    const auto aloneColumns = UpgradeFixture::columnCatalogue (source);
+    const auto aloneRows = UpgradeFixture::snapshot (source);
+
+    TestDatabase db (TestDatabase::Contents::empty);
+    buildLongJournal (db, 100);
+    db.exec ("UPDATE glavna SET opomba='live' WHERE id=1");
+    const auto lockHolder =
+        "SELECT IFNULL(IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "'),0)";
+
+    SQLtoXml holder;
+    ASSERT_TRUE (holder.sqlQueryNA ("START TRANSACTION"));
+    ASSERT_NE (holder.sqlFetch ("SELECT id FROM settings"), nullptr);
+    const pid_t restoring = ::fork();
+    ASSERT_GE (restoring, 0);
+    if (restoring == 0)
+        ::_exit (DatabaseDump::restore (file) ? 0 : 1);
+    const auto renaming = "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE%" + db.getName()
+                          + "%' AND STATE LIKE 'Waiting for %'";
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
+    while (db.value (renaming).empty() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    const auto restoreSession = db.value (renaming);
+    ASSERT_FALSE (restoreSession.empty());
+
+    const pid_t upgrading = startWorkstation();
+    ASSERT_GT (upgrading, 0);
+    const auto waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT GET_LOCK(%"
+                         + TestDatabase::storedName (db.getName()) + "%'";
+    const auto asked = juce::Time::getMillisecondCounter() + 30000;
+    while (db.value (waiting) == "0" && juce::Time::getMillisecondCounter() < asked)
+        juce::Thread::sleep (10);
+    EXPECT_EQ (db.value (waiting), "1") << "the upgrade waits for the lock";
+    EXPECT_EQ (db.value (lockHolder), restoreSession) << "the restore holds the lock where it swaps";
+    // (The live tables cannot be read now: the waiting swap holds every reader back.)
+
+    holder.sqlQueryNA ("COMMIT");
+    EXPECT_TRUE (endedWell (restoring));
+    EXPECT_TRUE (endedWell (upgrading));
+    EXPECT_EQ (version (db), "41");
+    EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), aloneKeys);
+    EXPECT_EQ (UpgradeFixture::columnCatalogue (db), aloneColumns);
+    EXPECT_EQ (UpgradeFixture::firstDifference (UpgradeFixture::snapshot (db), aloneRows), "");
+    EXPECT_EQ (field (db, "SELECT opomba FROM glavna WHERE id=1"), "from the file");
+    file.deleteFile();
+}
+
 namespace
 {
     /** Ends the database's other connections as the program logs its n-th
