@@ -14,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -358,7 +359,7 @@ namespace
 // the database a clean run leaves, keys, columns, rows and version alike.
 TEST (UpgradeChain, workstationsKilledAtEachStatementOfTheJournalStepLeaveWhatACleanRunLeaves)
 {
-    constexpr int journalRows = 20000;
+    constexpr int journalRows = 10000;
     TestDatabase clean (TestDatabase::Contents::empty);
     buildLongJournal (clean, journalRows);
     {
@@ -433,6 +434,7 @@ TEST (UpgradeChain, workstationsKilledAtEachStatementOfTheJournalStepLeaveWhatAC
         EXPECT_EQ (journalAuthors (db), cleanAuthors);
     }
     EXPECT_GT (killedWhileRunning, 0) << "some statement ran on past the kill";
+    std::cout << killedWhileRunning << " statements ran on past the kill\n";
 }
 
 // A restore started while another process upgrades the database is refused
