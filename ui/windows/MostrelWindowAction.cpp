@@ -1,6 +1,6 @@
 #include "MostrelWindowAction.h"
 
-#include "ui/print/CopiesPrint.h"
+#include "ui/printdialog/CopiesPrint.h"
 #include "WindowCommand.h"
 #include "Dialogs.h"
 #include "data/system/MostrelLog.h"

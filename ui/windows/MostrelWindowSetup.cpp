@@ -4,7 +4,7 @@
 
 #include "MostrelWindow.h"
 #include "MostrelWindowAction.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "SelectedRowSource.h"
 #include "data/system/MostrelLog.h"
 
