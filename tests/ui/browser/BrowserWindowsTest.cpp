@@ -4,6 +4,7 @@
 #include "tests/ui/DemoScreen.h"
 #include "tests/ui/WindowStack.h"
 #include "ui/windows/Gumbi.h"
+#include "ui/windows/PlaceKeeper.h"
 #include "ui/browser/TableButtonPropertyComponent.h"
 
 namespace
@@ -77,13 +78,20 @@ TEST_F (BrowserWindows, aScreenOfItsOwnSizeGetsItWithinTheDisplay)
         form->setSize (c.width, c.height);
         auto* window =
             MostrelWindow::launchNormal ("Obrazec " + juce::String (c.width), std::move (screen), &opener, &opener);
-        pump();
+        // The manager places a new window where it likes first; the window
+        // takes its own place back once it is framed, and is read then.
+        auto* shown = dynamic_cast<juce::Component*> (window);
+        ASSERT_TRUE (waitUntilShown (shown));
+        for (int turns = 0; PlaceKeeper::heldPlaceOf (*shown).has_value() && turns < 100; ++turns)
+            pump (30);
         if (c.whole)
         {
             EXPECT_EQ (form->getWidth(), c.width);
             EXPECT_EQ (form->getHeight(), c.height);
         }
-        EXPECT_TRUE (displayArea().contains (dynamic_cast<juce::Component*> (window)->getBounds())) << c.width;
+        EXPECT_TRUE (displayArea().contains (dynamic_cast<juce::Component*> (window)->getBounds()))
+            << c.width << ": " << dynamic_cast<juce::Component*> (window)->getBounds().toString() << " on "
+            << displayArea().toString();
     }
 }
 
