@@ -22,7 +22,7 @@ juce::String BackupButtonPropertyComponent::getButtonText() const
 
 void BackupButtonPropertyComponent::buttonClicked()
 {
-    auto file = chooseFileToSave (TRANS ("Choose a file to save..."), ChooserFolder::startFor ("backup"), "*.db");
+    auto file = chooseFileToSave (TRANS ("Choose a file to save..."), ChooserFolder::startFor ("backup"), "*.db", this);
     if (file == juce::File())
         return;
     ChooserFolder::remember ("backup", file);

@@ -14,7 +14,7 @@ void FilenameButton::buttonClicked()
     const auto start = current.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (current)
                                             : juce::File::getCurrentWorkingDirectory();
 
-    const auto chosen = chooseFileToOpen (TRANS ("Choose a file to load..."), start, pattern);
+    const auto chosen = chooseFileToOpen (TRANS ("Choose a file to load..."), start, pattern, this);
     if (chosen == juce::File())
         return;
 

@@ -338,7 +338,11 @@ void PropertiesMostrel::valueChanged (juce::Value& changed)
         const int stored = settings.getIntValue (key, 1);
         if ((int) newValue == stored)
             return;
-        if (askYesNoCancel (2, TRANS ("metoda_obracuna"), TRANS ("metoda_obracuna_opozorilo"), this) == 1)
+        juce::Component::SafePointer<PropertiesMostrel> alive (this);
+        const int answer = askYesNoCancel (2, TRANS ("metoda_obracuna"), TRANS ("metoda_obracuna_opozorilo"), this);
+        if (alive == nullptr)
+            return;
+        if (answer == 1)
         {
             MostrelLog::write (propertiesTag, "nov nacin metoda_obracuna:" + juce::String ((int) newValue));
             settings.setValue (key, (int) newValue);

@@ -30,7 +30,7 @@ juce::String RestoreButtonPropertyComponent::getButtonText() const
 void RestoreButtonPropertyComponent::buttonClicked()
 {
     const auto file =
-        chooseFileToOpen (TRANS ("Choose a file to load..."), ChooserFolder::startFor ("restore"), "*.db");
+        chooseFileToOpen (TRANS ("Choose a file to load..."), ChooserFolder::startFor ("restore"), "*.db", this);
     if (file == juce::File())
         return;
     ChooserFolder::remember ("restore", file);

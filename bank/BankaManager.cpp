@@ -279,8 +279,11 @@ bool BankaManager::buttonAction (int command)
             bool result = true;
             if (hostedReport->hasGroupExport())
             {
+                juce::Component::SafePointer<BankaManager> alive (this);
                 const int answer =
                     askYesNoCancel (1, TRANS ("Export"), TRANS ("porocilo_exportaction_askforgroupexport"), this);
+                if (alive == nullptr)
+                    return false;
                 if (answer == 1)
                 {
                     MostrelLog::write (tag, "Uporabnik je izbral groupExportAction");

@@ -20,7 +20,8 @@ void BankaManager::importStatements()
     bool completed = false;
     try
     {
-        const auto files = chooseFilesToOpen (TRANS ("Choose a file ..."), ChooserFolder::startFor (chooserPurpose));
+        const auto files =
+            chooseFilesToOpen (TRANS ("Choose a file ..."), ChooserFolder::startFor (chooserPurpose), this);
         if (files.isEmpty())
             return;
         ChooserFolder::remember (chooserPurpose, files.getFirst());

@@ -60,7 +60,10 @@ bool PregledBazeProstor::insertAction()
     const juce::XmlElement* source = nullptr;
     if (auto* row = getSelectedRow())
     {
+        juce::Component::SafePointer<PregledBazeProstor> alive (this);
         const int answer = askYesNoCancel (1, TRANS ("Dodaj prostor"), TRANS ("Prenesi podatke prostora v nov?"), this);
+        if (alive == nullptr)
+            return false;
         if (answer == 0)
         {
             closeWindow = false;

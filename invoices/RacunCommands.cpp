@@ -150,7 +150,10 @@ bool Racun::cancelActionAsk()
     // loaded or saved has none, and an issued one is read-only.
     if (editing && changedSinceSaved())
     {
+        juce::Component::SafePointer<Racun> alive (this);
         const int answer = askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this);
+        if (alive == nullptr)
+            return false;
         if (answer != 1)
         {
             setCloseWindow (false);

@@ -200,7 +200,7 @@ bool AddStranka::buttonAction (int command)
 
 bool AddStranka::okAction()
 {
-    return closeWhenSaved (save());
+    return closeWhenSaved ([this] { return save(); });
 }
 
 bool AddStranka::cancelAction()

@@ -160,8 +160,9 @@ juce::Result AddStranka::save()
     if (const auto read = readEntry (data, TRANS ("Dodaj stranko"), entry); read.failed())
         return read;
 
-    if (ibanButton != nullptr)
-        ibanButton->askAboutAccountsOfOthers (data, 0);
+    // Its form may go while a question is up: nothing is stored then.
+    if (ibanButton != nullptr && !ibanButton->askAboutAccountsOfOthers (data, 0))
+        return juce::Result::fail ({});
     const auto before = ibanButton != nullptr ? ibanButton->getState() : IBANButtonPropertyComponent::State();
 
     // The partner, its new accounts and its main account: stored together or

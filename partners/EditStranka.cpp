@@ -34,8 +34,9 @@ juce::Result EditStranka::save()
     const int id = value ("id").toString().getIntValue();
     int account = juce::jmax (1, value ("ibanid").toString().getIntValue());
 
-    if (ibanButton != nullptr)
-        ibanButton->askAboutAccountsOfOthers (data, id);
+    // Its form may go while a question is up: nothing is stored then.
+    if (ibanButton != nullptr && !ibanButton->askAboutAccountsOfOthers (data, id))
+        return juce::Result::fail ({});
     const auto before = ibanButton != nullptr ? ibanButton->getState() : IBANButtonPropertyComponent::State();
 
     // The accounts found meanwhile and the partner row: stored together or

@@ -119,8 +119,9 @@ void IBANButtonPropertyComponent::fixNosilec (const stranka& partner)
 }
 
 //==============================================================================
-void IBANButtonPropertyComponent::askAboutAccountsOfOthers (MySQLtoXml& data, int holderId)
+bool IBANButtonPropertyComponent::askAboutAccountsOfOthers (MySQLtoXml& data, int holderId)
 {
+    juce::Component::SafePointer<IBANButtonPropertyComponent> alive (this);
     agreedMoves.clear();
     for (auto& account : accounts)
     {
@@ -139,9 +140,13 @@ void IBANButtonPropertyComponent::askAboutAccountsOfOthers (MySQLtoXml& data, in
 
         const auto name = data.sqlQueryOneString ("SELECT ime FROM stranka WHERE id=" + juce::String (storedFor));
         const auto question = TRANS ("IBAN pripada drugi stranki") + "\n\n" + formatIBAN (clean) + "\n" + name;
-        if (askYesNoCancel (1, "IBAN", question, parentComponent.getComponent()) == 1)
+        const int answer = askYesNoCancel (1, "IBAN", question, parentComponent.getComponent());
+        if (alive == nullptr)
+            return false;
+        if (answer == 1)
             agreedMoves[clean] = storedFor;
     }
+    return true;
 }
 
 bool IBANButtonPropertyComponent::storeAccount (MySQLtoXml& data, iban& account)

@@ -54,8 +54,10 @@ public:
         will belong to; 0 for a partner not stored yet), not counting partner 1,
         whether to move it, naming that partner. shraniVseIBAN moves such an
         account only after a Yes about that very partner; any other answer
-        leaves it with its holder and unattached. Reads through data. */
-    void askAboutAccountsOfOthers (MySQLtoXml& data, int holderId);
+        leaves it with its holder and unattached. Reads through data. False
+        when the row was deleted while a question was up: the save ends then
+        without touching it. */
+    bool askAboutAccountsOfOthers (MySQLtoXml& data, int holderId);
 
     /** Stores every account not stored yet through data (the caller's locked
         section): an IBAN already in the database keeps its row, which is made

@@ -1,7 +1,5 @@
 #include "KvalitetaChoicePropertyComponent.h"
 
-#include "ChoiceRowItems.h"
-
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
 
@@ -11,17 +9,8 @@ namespace
 }
 
 KvalitetaChoicePropertyComponent::KvalitetaChoicePropertyComponent (juce::Value& value, const juce::String& name)
-    : MostrelChoicePropertyComponent (name)
+    : ListedChoicePropertyComponent (value, name, {"kvaliteta"})
 {
-    chosen.referTo (value);
-    chosen.addListener (this);
-    ListEdits::addListener (this);
-}
-
-KvalitetaChoicePropertyComponent::~KvalitetaChoicePropertyComponent()
-{
-    ListEdits::removeListener (this);
-    chosen.removeListener (this);
 }
 
 std::unique_ptr<KvalitetaChoicePropertyComponent>
@@ -32,58 +21,20 @@ KvalitetaChoicePropertyComponent::loadAndCreate (juce::Value& value, const juce:
     return row;
 }
 
-void KvalitetaChoicePropertyComponent::reload()
+juce::Array<ListedChoicePropertyComponent::Entry> KvalitetaChoicePropertyComponent::readEntries()
 {
-    choices.clear();
-    ids.clear();
-    {
-        SQLtoXml data;
-        if (data.sqlQueryDirect (qualityQuery) != nullptr)
-        {
-            for (auto* row : data.getRows())
-            {
-                choices.add (row->getStringAttribute ("oznaka").trim());
-                ids.add (row->getStringAttribute ("id").getIntValue());
-            }
-        }
-    }
-    reloadChoiceItems (*this);
-}
-
-void KvalitetaChoicePropertyComponent::setIndex (int newIndex)
-{
-    if (juce::isPositiveAndBelow (newIndex, ids.size()))
-        chosen = ids[newIndex];
-}
-
-int KvalitetaChoicePropertyComponent::getIndex() const
-{
-    // The Value may hold the id as a number or as text (a setting, a row).
-    const auto current = chosen.getValue();
-    for (int i = 0; i < ids.size(); ++i)
-        if (ids.getReference (i) == current)
-            return i;
-    return -1;
-}
-
-void KvalitetaChoicePropertyComponent::listEdited (const juce::String& table)
-{
-    if (table == "kvaliteta")
-        reload();
-}
-
-void KvalitetaChoicePropertyComponent::valueChanged (juce::Value&)
-{
-    refresh();
+    juce::Array<Entry> entries;
+    SQLtoXml data;
+    if (data.sqlQueryDirect (qualityQuery) != nullptr)
+        for (auto* row : data.getRows())
+            entries.add ({row->getStringAttribute ("oznaka").trim(), row->getStringAttribute ("id").getIntValue()});
+    return entries;
 }
 
 int KvalitetaChoicePropertyComponent::getID() const
 {
-    // The Value may hold the id as a number or as text (a setting, a row).
-    const auto current = chosen.getValue();
-    for (auto& id : ids)
-        if (id == current)
-            return (int) id;
+    if (const int index = getIndex(); index >= 0)
+        return (int) ids[index];
 
     MostrelLog::write ("KvalitetaChoicePropertyComponent::getID", "WARNING: index not found");
     return -1;

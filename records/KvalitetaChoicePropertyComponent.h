@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/session/ListEdits.h"
-#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "ListedChoicePropertyComponent.h"
 
 #include <memory>
 
@@ -15,9 +14,7 @@
     vessel forms, the wine stock forms and the cellar-operation editors use
     it. Message thread only.
 */
-class KvalitetaChoicePropertyComponent : public MostrelChoicePropertyComponent,
-                                         private ListEdits::Listener,
-                                         private juce::Value::Listener
+class KvalitetaChoicePropertyComponent : public ListedChoicePropertyComponent
 {
 public:
     /** A new row labelled name, bound to value, over the qualities read on a
@@ -30,20 +27,8 @@ public:
         Value holds no loaded id. */
     int getID() const;
 
-    ~KvalitetaChoicePropertyComponent() override;
-
-    /** Reads the qualities again and offers them. */
-    void reload();
-
-    void setIndex (int newIndex) override;
-    int getIndex() const override;
-
 private:
     KvalitetaChoicePropertyComponent (juce::Value& value, const juce::String& name);
 
-    void listEdited (const juce::String& table) override;
-    void valueChanged (juce::Value&) override;
-
-    juce::Value chosen;
-    juce::Array<juce::var> ids;
+    juce::Array<Entry> readEntries() override;
 };

@@ -154,7 +154,7 @@ bool DavcniIzvoz::exportReport (PregledBaze& report, Report which, const ColumnS
 
     const juce::File suggested (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName()
                                 + SettingsStore::current().getValue (DataSettingKeys::folderNw) + description.fileName);
-    const auto chosen = chooseFileToSave (TRANS ("Choose a file to save..."), suggested, "*.txt");
+    const auto chosen = chooseFileToSave (TRANS ("Choose a file to save..."), suggested, "*.txt", &report);
     if (chosen == juce::File())
         return true;
 

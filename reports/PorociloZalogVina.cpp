@@ -52,9 +52,10 @@ void PorociloZalogVina::reloadData()
         removeRows ([] (const juce::XmlElement&) { return true; }); // no rows that answer another question
 
     // Only a computed stock can be negative; a failed query the window reports itself.
-    if (!sound && computed)
-        showMessage (3, juce::translate ("porocilozalogvina_naslov_porocila"),
-                     juce::translate ("opozorilo negativne vrednosti zalog"), this);
+    if (!sound && computed
+        && !showMessage (3, juce::translate ("porocilozalogvina_naslov_porocila"),
+                         juce::translate ("opozorilo negativne vrednosti zalog"), this))
+        return;
 
     table.getHeader().reSortTable();
     updateTableContent();

@@ -67,7 +67,7 @@ bool SkupinskiIzvoz::run (PregledBaze& start, PorociloPogoj& period, const char*
     const auto name = juce::translate (folderKey) + juce::Time::getCurrentTime().formatted (TRANS ("%Y-%m-%d"));
     const juce::File suggested (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName()
                                 + SettingsStore::current().getValue (DataSettingKeys::folderNw) + name);
-    const auto chosen = chooseFileToSave (TRANS ("Open folder and create file to save..."), suggested, "*.txt");
+    const auto chosen = chooseFileToSave (TRANS ("Open folder and create file to save..."), suggested, "*.txt", &start);
     if (chosen == juce::File())
         return true;
 

@@ -101,7 +101,7 @@ bool KosovnicaEdit::insertAction()
         return refuse (TRANS ("Kolicina artikla ni podana!"));
 
     if (component.kosovnica > 1
-        && askYesNoCancel (1, TRANS ("KosovnicaEdit"), TRANS ("Dodani artikel ima polizdelke"), nullptr) != 1)
+        && askYesNoCancel (1, TRANS ("KosovnicaEdit"), TRANS ("Dodani artikel ima polizdelke"), this) != 1)
     {
         setCloseWindow (false);
         return true;

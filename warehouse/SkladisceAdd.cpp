@@ -117,6 +117,8 @@ juce::Result SkladisceAdd::save()
         {
             written = sqlQueryNA ("UPDATE skladisce SET konsig=" + juce::String (k)
                                   + ",active=1 WHERE id=" + juce::String (id));
+            if (written)
+                noteListEdit ("skladisce");
             if (written && section.commit())
             {
                 record.id = id;
@@ -139,6 +141,8 @@ juce::Result SkladisceAdd::save()
         if (written)
             newId = lastInsertedID();
     }
+    if (written)
+        noteListEdit ("skladisce");
 
     // A section the server rolled back stored nothing, whatever the statement said.
     if (!(written && section.commit()))

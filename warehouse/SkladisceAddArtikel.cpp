@@ -110,7 +110,7 @@ void SkladisceAddArtikel::setSkladisce (const skladisce& warehouse)
 
 bool SkladisceAddArtikel::okAction()
 {
-    return closeWhenSaved (save());
+    return closeWhenSaved ([this] { return save(); });
 }
 
 void SkladisceAddArtikel::prepareToClose()

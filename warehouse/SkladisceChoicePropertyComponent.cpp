@@ -2,7 +2,6 @@
 
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
-#include "records/ChoiceRowItems.h"
 
 namespace
 {
@@ -15,59 +14,42 @@ namespace
 } // namespace
 
 SkladisceChoicePropertyComponent::SkladisceChoicePropertyComponent (juce::Value& value, const juce::String& name,
-                                                                    const juce::StringArray& texts,
-                                                                    const juce::Array<juce::var>& warehouseIds,
-                                                                    const std::vector<stranka>& warehousePartners)
-    : MostrelChoicePropertyComponent (name), ids (warehouseIds), partners (warehousePartners)
+                                                                    Offered which)
+    : ListedChoicePropertyComponent (value, name, {"skladisce"}), offered (which)
 {
-    chosen.referTo (value);
-    choices = texts;
-    refresh();
-    offerEmptyChoices (*this);
 }
 
 std::unique_ptr<SkladisceChoicePropertyComponent>
-SkladisceChoicePropertyComponent::loadAndCreate (juce::Value& value, const juce::String& name)
+SkladisceChoicePropertyComponent::loadAndCreate (juce::Value& value, const juce::String& name, Offered offered)
 {
-    juce::StringArray texts{TRANS ("Not selected")};
-    juce::Array<juce::var> ids{0};
-    std::vector<stranka> partners (1);
+    std::unique_ptr<SkladisceChoicePropertyComponent> row (new SkladisceChoicePropertyComponent (value, name, offered));
+    row->reload();
+    return row;
+}
+
+juce::Array<ListedChoicePropertyComponent::Entry> SkladisceChoicePropertyComponent::readEntries()
+{
+    juce::Array<Entry> entries{{TRANS ("Not selected"), 0}};
+    partners.assign (1, {});
     partners.front().id = 0;
 
+    SQLtoXml data;
+    const auto query = offered == Offered::all ? juce::String ("SELECT * FROM skladisce")
+                                               : offeredWarehousesQuery ((int) chosen.getValue());
+    if (data.sqlQueryDirect (query) != nullptr)
     {
-        SQLtoXml data;
-        if (data.sqlQueryDirect (offeredWarehousesQuery ((int) value.getValue())) != nullptr)
+        for (auto* row : data.getRows())
         {
-            for (auto* row : data.getRows())
-            {
-                const int id = row->getStringAttribute ("id").getIntValue();
-                if (id < 1)
-                    MostrelLog::write ("SkladisceChoicePropertyComponent::loadAndCreate",
-                                       "ERROR: id of skladisce is below 1 - it is " + juce::String (id));
-                texts.add (row->getStringAttribute ("ime").trim());
-                ids.add (id);
-                partners.emplace_back();
-                partners.back().id = row->getStringAttribute ("konsig").getIntValue();
-            }
+            const int id = row->getStringAttribute ("id").getIntValue();
+            if (id < 1)
+                MostrelLog::write ("SkladisceChoicePropertyComponent::readEntries",
+                                   "ERROR: id of skladisce is below 1 - it is " + juce::String (id));
+            entries.add ({row->getStringAttribute ("ime").trim(), id});
+            partners.emplace_back();
+            partners.back().id = row->getStringAttribute ("konsig").getIntValue();
         }
     }
-
-    return std::make_unique<SkladisceChoicePropertyComponent> (value, name, texts, ids, partners);
-}
-
-int SkladisceChoicePropertyComponent::indexOf (const juce::var& id) const
-{
-    return ids.indexOf (id);
-}
-
-void SkladisceChoicePropertyComponent::setIndex (int index)
-{
-    chosen = juce::isPositiveAndBelow (index, ids.size()) ? ids[index] : juce::var();
-}
-
-int SkladisceChoicePropertyComponent::getIndex() const
-{
-    return indexOf (chosen.getValue());
+    return entries;
 }
 
 juce::String SkladisceChoicePropertyComponent::getText (const juce::Value& id) const

@@ -101,7 +101,8 @@ void SkladisceEditor::arrange()
 {
     if (plan != nullptr)
         if (const auto written = plan->arrangeAll(); written.failed())
-            showMessage (2, TRANS ("Napaka"), written.getErrorMessage(), this);
+            if (!showMessage (2, TRANS ("Napaka"), written.getErrorMessage(), this))
+                return;
     refill();
 }
 

@@ -165,7 +165,10 @@ juce::Result KletnaOperacija::refuseChanged (LockedSection& section, const posod
 
 bool KletnaOperacija::okAction()
 {
-    const bool posted = showResult (post());
+    juce::Component::SafePointer<KletnaOperacija> alive (this);
+    const bool posted = showResultOf ([this] { return post(); });
+    if (alive == nullptr)
+        return false;
     setCloseWindow (posted);
     if (posted)
         notifyMWindowListener();

@@ -56,5 +56,6 @@ juce::Result KletAdd::save()
     {
         return juce::Result::fail (TRANS ("klet problem shranjevanje") + " " + getLastError());
     }
+    noteListEdit ("klet");
     return juce::Result::ok();
 }

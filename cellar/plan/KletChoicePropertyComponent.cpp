@@ -6,49 +6,32 @@
 std::unique_ptr<KletChoicePropertyComponent> KletChoicePropertyComponent::loadAndCreate (const juce::Value& value,
                                                                                          const juce::String& label)
 {
-    juce::StringArray texts{TRANS ("Not selected")};
-    juce::Array<juce::var> ids{0};
-
-    {
-        SQLtoXml data;
-        data.sqlQueryDirect ("SELECT * FROM klet");
-        for (auto* row : data.getRows())
-        {
-            const int id = row->getIntAttribute ("id", 0);
-            texts.add (row->getStringAttribute ("ime"));
-            ids.add (id);
-            if (id < 1)
-                MostrelLog::write ("KletChoicePropertyComponent::loadAndCreate",
-                                   "ERROR: id of klet is below 1 - it is " + juce::String (id));
-        }
-    }
-    return std::make_unique<KletChoicePropertyComponent> (value, label, texts, ids);
+    std::unique_ptr<KletChoicePropertyComponent> row (new KletChoicePropertyComponent (value, label));
+    row->reload();
+    return row;
 }
 
-KletChoicePropertyComponent::KletChoicePropertyComponent (const juce::Value& source, const juce::String& label,
-                                                          const juce::StringArray& texts,
-                                                          const juce::Array<juce::var>& entryValues)
-    : MostrelChoicePropertyComponent (label), values (entryValues)
+KletChoicePropertyComponent::KletChoicePropertyComponent (const juce::Value& value, const juce::String& label)
+    : ListedChoicePropertyComponent (value, label, {"klet"})
 {
-    choices = texts;
-    value.referTo (source);
-    refresh();
 }
 
 KletChoicePropertyComponent::~KletChoicePropertyComponent() = default;
 
-void KletChoicePropertyComponent::setIndex (int index)
+juce::Array<ListedChoicePropertyComponent::Entry> KletChoicePropertyComponent::readEntries()
 {
-    value = juce::isPositiveAndBelow (index, values.size()) ? values[index] : juce::var();
-}
-
-int KletChoicePropertyComponent::getIndex() const
-{
-    const auto current = value.getValue();
-    for (int i = 0; i < values.size(); ++i)
-        if (values[i] == current)
-            return i;
-    return -1;
+    juce::Array<Entry> entries{{TRANS ("Not selected"), 0}};
+    SQLtoXml data;
+    data.sqlQueryDirect ("SELECT * FROM klet");
+    for (auto* row : data.getRows())
+    {
+        const int id = row->getIntAttribute ("id", 0);
+        entries.add ({row->getStringAttribute ("ime"), id});
+        if (id < 1)
+            MostrelLog::write ("KletChoicePropertyComponent::readEntries",
+                               "ERROR: id of klet is below 1 - it is " + juce::String (id));
+    }
+    return entries;
 }
 
 juce::String KletChoicePropertyComponent::getText() const
@@ -65,7 +48,7 @@ juce::String KletChoicePropertyComponent::getText() const
 ::klet KletChoicePropertyComponent::getKlet() const
 {
     ::klet cellar;
-    cellar.id = (int) value.getValue();
+    cellar.id = (int) chosen.getValue();
     cellar.ime = getText();
     cellar.active = false;
     return cellar;

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "KletRecord.h"
-
-#include "ui/forms/MostrelChoicePropertyComponent.h"
+#include "records/ListedChoicePropertyComponent.h"
 
 #include <memory>
 
 /**
     A form row that chooses a cellar among all of them, deleted ones too,
     behind a first entry "Not selected" (0): its Value holds the chosen
-    cellar's id. The reports use it. Message thread only.
+    cellar's id. The list is read when the row is made and again whenever
+    cellars are stored while it is open. The reports use it. Message thread
+    only.
 */
-class KletChoicePropertyComponent : public MostrelChoicePropertyComponent
+class KletChoicePropertyComponent : public ListedChoicePropertyComponent
 {
 public:
     /** A new row labelled label, bound to value, over the cellars read on a
@@ -20,16 +21,7 @@ public:
     static std::unique_ptr<KletChoicePropertyComponent> loadAndCreate (const juce::Value& value,
                                                                        const juce::String& label);
 
-    /** texts and values are parallel: the entry shown and the id it stands for. */
-    KletChoicePropertyComponent (const juce::Value& value, const juce::String& label, const juce::StringArray& texts,
-                                 const juce::Array<juce::var>& values);
     ~KletChoicePropertyComponent() override;
-
-    /** The Value becomes the id of entry index; outside the entries a void value. */
-    void setIndex (int index) override;
-
-    /** The entry whose id the Value holds; -1 when none. */
-    int getIndex() const override;
 
     /** The chosen entry's text; empty when none is chosen (logged). */
     juce::String getText() const;
@@ -39,6 +31,7 @@ public:
     ::klet getKlet() const;
 
 private:
-    juce::Value value;
-    juce::Array<juce::var> values;
+    KletChoicePropertyComponent (const juce::Value& value, const juce::String& label);
+
+    juce::Array<Entry> readEntries() override;
 };

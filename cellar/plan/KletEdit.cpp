@@ -46,5 +46,6 @@ juce::Result KletEdit::save()
     {
         return juce::Result::fail (TRANS ("klet problem shranjevanje") + " " + getLastError());
     }
+    noteListEdit ("klet");
     return juce::Result::ok();
 }

@@ -281,7 +281,10 @@ void Steklenice::setSkladisceIDN (const skladisce& record, int which)
 //==============================================================================
 bool Steklenice::okAction()
 {
+    juce::Component::SafePointer<Steklenice> alive (this);
     const bool stored = showResult (saveSteklenice());
+    if (alive == nullptr)
+        return false;
     setCloseWindow (stored);
     if (stored)
         notifyMWindowListener();

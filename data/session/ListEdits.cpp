@@ -40,6 +40,10 @@ void ListEdits::announce (const juce::String& table)
 
 ListEdits::Notice::~Notice()
 {
-    if (stored > 0 && !locked)
+    if (stored <= 0)
+        return;
+    if (heldUntilCommit != nullptr)
+        heldUntilCommit->addIfNotAlreadyThere (table);
+    else
         announce (table);
 }

@@ -32,13 +32,15 @@ public:
     static void announce (const juce::String& table);
 
     /** Announces at the end of a save's scope that rows of the table were
-        stored, when the count it watches ended above 0; a save inside a
-        locked section is left out, as its rows count only once it commits. */
+        stored, when the count it watches ended above 0. A save inside a
+        locked section hands the table to heldUntilCommit instead (the data
+        object's list of the section), as its rows count only once the section
+        commits, which announces them. */
     struct Notice
     {
         const juce::String& table;
         const int& stored;
-        bool locked;
+        juce::StringArray* heldUntilCommit;
 
         ~Notice();
     };

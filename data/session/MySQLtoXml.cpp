@@ -1,6 +1,7 @@
 // MySQLtoXml: the client library, escaping, the connection and its bound session.
 
 #include "MySQLtoXml.h"
+#include "ListEdits.h"
 #include "MySQLtoXmlParts.h"
 #include "BoundSession.h"
 #include "data/settings/DataSettingKeys.h"
@@ -307,10 +308,17 @@ bool MySQLtoXml::openSession (const juce::String& purpose, bool locked)
 
     journal.clear();
     removedInSection.clear();
+    editedInSection.clear();
     sessionState = SessionState::open;
     sessionLocked = locked;
     sessionPurpose = purpose;
     return true;
+}
+
+void MySQLtoXml::noteListEdit (const juce::String& table)
+{
+    const int stored = 1;
+    const ListEdits::Notice notice{table, stored, listEditsOfSection()};
 }
 
 void MySQLtoXml::closeSession()

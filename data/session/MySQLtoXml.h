@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct st_mysql;
@@ -335,6 +336,19 @@ protected:
     /** Closes the connection after a failed statement (and breaks an open session). */
     void dropConnection();
 
+    /** Where a save inside the locked section now open keeps the tables whose
+        rows it stored, to be announced once the section commits; null outside
+        a locked section (a save then announces at once). */
+    juce::StringArray* listEditsOfSection() noexcept { return isLockedSection() ? &editedInSection : nullptr; }
+
+    /** Tells the lists that show the table that rows of it were stored by a
+        statement of this object (a save of a result tells them itself): at
+        once, or inside a locked section once it commits. */
+    void noteListEdit (const juce::String& table);
+
+    /** The tables the locked section stored rows of, taken out of it. */
+    juce::StringArray takeListEditsOfSection() { return std::exchange (editedInSection, {}); }
+
 private:
     friend class BoundSession;
 
@@ -387,6 +401,7 @@ private:
     juce::String sessionPurpose;
     std::vector<JournalEntry> journal;
     std::vector<RemovedRow> removedInSection;
+    juce::StringArray editedInSection;
 
     JUCE_DECLARE_NON_COPYABLE (MySQLtoXml)
 };

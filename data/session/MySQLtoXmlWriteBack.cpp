@@ -286,7 +286,7 @@ int MySQLtoXml::saveFlagged (const juce::Identifier& flag, const juce::StringArr
 
     const bool inserting = flag == ResultTreeIds::inserted;
     int count = 0;
-    const ListEdits::Notice notice{target.table, count, isLockedSection()};
+    const ListEdits::Notice notice{target.table, count, listEditsOfSection()};
 
     const auto rows = rowIndex; // flags change in the loop, the row list does not
     for (auto* row : rows)

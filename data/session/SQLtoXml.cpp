@@ -141,7 +141,7 @@ int SQLtoXml::saveDeleted (const juce::String& keyName)
     // A row never stored leaves the result without SQL, whatever its columns.
     std::vector<juce::XmlElement*> local, soft, hard;
     int count = 0;
-    const ListEdits::Notice notice{key.table, count, isLockedSection()};
+    const ListEdits::Notice notice{key.table, count, listEditsOfSection()};
     for (auto* row : getRows())
     {
         if (!isDeleted (row))
@@ -393,7 +393,9 @@ bool SQLtoXml::unlock()
         case SessionState::open:
         {
             // Once the commit is through the work is stored: a refusal after it
-            // must not give the saved rows their flags back.
+            // must not give the saved rows their flags back, and the lists
+            // that show its tables read them again.
+            const auto edited = takeListEditsOfSection();
             bool committed = false;
             const int done = sqlBatch ({"COMMIT", "UNLOCK TABLES", "SET autocommit=1"},
                                        [this, &committed] (int statement)
@@ -406,6 +408,9 @@ bool SQLtoXml::unlock()
                                        });
             if (!committed)
                 closeSession();
+            else
+                for (auto& table : edited)
+                    ListEdits::announce (table);
             return done >= 2;
         }
 

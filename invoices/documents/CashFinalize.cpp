@@ -158,7 +158,8 @@ void CashFinalize::valueChanged (juce::Value& value)
     end = endValue.toString();
     if (now < end.time)
     {
-        showMessage (2, TRANS ("Opozorilo"), TRANS ("Obdobje ne sme biti daljse od sedaj"), this);
+        if (!showMessage (2, TRANS ("Opozorilo"), TRANS ("Obdobje ne sme biti daljse od sedaj"), this))
+            return;
         endValue = now.formatted ("%Y-%m-%d %H:%M:%S");
     }
     reload();
@@ -204,7 +205,11 @@ bool CashFinalize::okAction()
         showMessage (3, TRANS ("Finalizing"), TRANS ("Zakljucek je prazen"), this);
         return cancelAction();
     }
-    if (askYesNoCancel (1, TRANS ("Finalizing"), TRANS ("Zelis zakljuciti Zakljucek?"), this) != 1)
+    juce::Component::SafePointer<CashFinalize> alive (this);
+    const int answer = askYesNoCancel (1, TRANS ("Finalizing"), TRANS ("Zelis zakljuciti Zakljucek?"), this);
+    if (alive == nullptr)
+        return false;
+    if (answer != 1)
         return cancelAction();
 
     const bool written = showResult (writeClosing());

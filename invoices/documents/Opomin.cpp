@@ -349,7 +349,11 @@ bool Opomin::buttonAction (int command)
 
 bool Opomin::cancelActionAsk()
 {
-    if (changed && askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) != 1)
+    juce::Component::SafePointer<Opomin> alive (this);
+    const bool stay = changed && askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) != 1;
+    if (alive == nullptr)
+        return false;
+    if (stay)
     {
         closeWindow = false;
         return true;

@@ -82,8 +82,12 @@ void PregledBazeRacun::resendUnconfirmed()
         showMessage (3, TRANS ("Message"), TRANS ("No non-fiscalised invoicess!"), this);
     }
 
+    // The list may go while a box of the run is up: the run stops there.
+    juce::Component::SafePointer<PregledBazeRacun> alive (this);
     for (auto* row : rows)
     {
+        if (alive == nullptr)
+            break;
         if (!held.isIntact())
         {
             MostrelLog::write (resendTag, "ERROR: the resend lock was lost, the run stops");
@@ -120,7 +124,8 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
         MostrelLog::writeFormatted (resendTag, "racun %d je ze potrjen, se ne posilja znova", id);
     else
     {
-        showMessage (3, TRANS ("Message"), TRANS ("trying to resend ") + label + ".", this);
+        if (!showMessage (3, TRANS ("Message"), TRANS ("trying to resend ") + label + ".", this))
+            return false;
 
         auto& service = FiscalService::get();
         std::unique_ptr<FiscalMessage> message;
@@ -156,7 +161,8 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
         return false;
     }
 
-    showMessage (3, TRANS ("Message"), TRANS ("Fiscalisation successful:") + " EOR = " + eor + ".", this);
+    // Stored before it is told: the tax administration has the invoice
+    // whatever becomes of the list while the box is up.
     if (id >= 1
         && !data.sqlQueryNA ("UPDATE racun SET status=" + juce::String (confirmedStatus (status))
                                  + " WHERE id=" + juce::String (id),
@@ -166,5 +172,6 @@ bool PregledBazeRacun::resendOne (SQLtoXml& data, int id, const juce::String& la
                                     status);
         return false;
     }
+    showMessage (3, TRANS ("Message"), TRANS ("Fiscalisation successful:") + " EOR = " + eor + ".", this);
     return true;
 }

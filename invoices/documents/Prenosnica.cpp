@@ -125,20 +125,6 @@ void Prenosnica::createNoteFields()
 {
     headPanel = std::make_unique<MostrelPropertyPanel> (this);
     {
-        juce::StringArray texts{TRANS ("Not selected")};
-        juce::Array<juce::var> ids{0};
-        std::vector<stranka> partners (1);
-        SQLtoXml warehouses;
-        warehouses.sqlQuery ("SELECT * FROM skladisce");
-        for (auto* row : warehouses.getRows())
-        {
-            texts.add (row->getStringAttribute ("ime"));
-            ids.add (row->getIntAttribute ("id"));
-            stranka owner;
-            owner.id = row->getIntAttribute ("konsig", 0);
-            partners.push_back (owner);
-        }
-
         juce::Array<juce::PropertyComponent*> rows;
         // The year and the number name the note: whole numbers the year's and
         // the number's checks take, or refused under the row's name before
@@ -152,9 +138,9 @@ void Prenosnica::createNoteFields()
                                             Number::Kind::whole, Number::Limits{0, 1.0, std::nullopt, true}));
         datumField = MostrelPropertyPanel::addRow (
             rows, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Invoice date"), this, 1));
-        skladisceChoice =
-            MostrelPropertyPanel::addRow (rows, std::make_unique<SkladisceChoicePropertyComponent> (
-                                                    skladisceValue, TRANS ("Skladisce"), texts, ids, partners));
+        skladisceChoice = MostrelPropertyPanel::addRow (
+            rows, SkladisceChoicePropertyComponent::loadAndCreate (skladisceValue, TRANS ("Skladisce"),
+                                                                   SkladisceChoicePropertyComponent::Offered::all));
         headPanel->addProperties (rows);
     }
 
@@ -332,7 +318,8 @@ void Prenosnica::valueChanged (juce::Value& value)
         const int owner = konsig.id < 2 ? CompanyRecord::getPodjetje().id : konsig.id;
         if (owner == kupec.id)
         {
-            showMessage (2, TRANS ("Prenosnica"), TRANS ("prenosnica_skladisce_problem2"), this);
+            if (!showMessage (2, TRANS ("Prenosnica"), TRANS ("prenosnica_skladisce_problem2"), this))
+                return;
             skladisceValue = current;
             if (auto* grid = getGrid())
                 grid->setSkladisceprejemnika (current);

@@ -292,7 +292,11 @@ bool QERTable::cancelActionAsk()
         if (!SQLtoXml::isDeleted (row) && isModified (*row))
             ++modified;
 
-    if (modified == 0 || askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) == 1)
+    juce::Component::SafePointer<QERTable> alive (this);
+    const bool leave = modified == 0 || askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) == 1;
+    if (alive == nullptr)
+        return false;
+    if (leave)
     {
         setCloseWindow (true);
         notifyMWindowListener();

@@ -1,3 +1,4 @@
+#include "data/session/ListEdits.h"
 #include "data/session/LockedSection.h"
 #include "data/session/SQLtoXml.h"
 #include "tests/support/LogCapture.h"
@@ -34,6 +35,24 @@ namespace
         MySQLtoXml::setInserted (row);
         return row;
     }
+
+    /** The tables whose stored rows were announced, and whether one came
+        while its section still held the tables. */
+    struct Announcements : ListEdits::Listener
+    {
+        explicit Announcements (const SQLtoXml& watched) : data (watched) { ListEdits::addListener (this); }
+        ~Announcements() override { ListEdits::removeListener (this); }
+
+        void listEdited (const juce::String& table) override
+        {
+            tables.add (table);
+            beforeCommit = beforeCommit || data.isInLockedSection();
+        }
+
+        const SQLtoXml& data;
+        juce::StringArray tables;
+        bool beforeCommit = false;
+    };
 } // namespace
 
 TEST_F (LockedSectionTest, storesOnlyWhatItCommits)
@@ -115,7 +134,14 @@ TEST_F (LockedSectionTest, storesOnlyWhatItCommits)
         SQLtoXml data;
         auto* row = addPendingRow (data);
 
-        EXPECT_EQ (c.run (data), c.stored);
+        {
+            // The lists that show t read it again once, after the commit,
+            // and not for rows that were not stored.
+            const Announcements announced (data);
+            EXPECT_EQ (c.run (data), c.stored);
+            EXPECT_EQ (announced.tables.joinIntoString (" "), c.stored ? "t" : "");
+            EXPECT_FALSE (announced.beforeCommit);
+        }
         EXPECT_EQ (count(), c.stored ? "1" : "0");
         EXPECT_FALSE (data.isInLockedSection());
         EXPECT_TRUE (data.getWriteLocks().isEmpty());

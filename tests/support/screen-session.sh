@@ -14,8 +14,9 @@
 # MOSTREL_SCREEN_SIZE (WIDTHxHEIGHT, default 1600x1200) is the size of the
 # screen; MOSTREL_SCREEN_MARGINS ("TOP LEFT BOTTOM RIGHT" in pixels, default
 # none) is what a panel takes of it: openbox keeps windows out of it and
-# announces the rest as its work area. The program sees the work area in
-# MOSTREL_TEST_WORK_AREA ("X Y WIDTH HEIGHT"), to check windows against it.
+# announces the rest as its work area. The program sees the work area the
+# manager announces (or, when it announces none, the screen less the margins)
+# in MOSTREL_TEST_WORK_AREA ("X Y WIDTH HEIGHT"), to check windows against it.
 set -u
 manager=${MOSTREL_WINDOW_MANAGER:-openbox}
 case "$manager" in
@@ -111,6 +112,17 @@ for _ in $(seq 1 200); do
     fi
     sleep 0.05
 done
+
+# The work area the manager announces, once it stands: fluxbox takes the
+# room of its toolbar from the screen, which the margins above do not know.
+announced=""
+for _ in $(seq 1 40); do
+    now=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+    [ -n "$now" ] && [ "$now" = "$announced" ] && break
+    announced=$now
+    sleep 0.05
+done
+[ -n "$announced" ] && export MOSTREL_TEST_WORK_AREA="$announced"
 
 "$@"
 status=$?

@@ -1311,6 +1311,57 @@ TEST_F (WindowFrameworkTest, aCloseAskedWhileABoxIsUpBringsTheBoxForwardAndWaits
         }
 }
 
+// A window deleted while its box is up by anything but a close of its frame
+// (which waits for the box): the box answers as refused, so that the code
+// that asked stores nothing and leaves the window alone.
+TEST_F (WindowFrameworkTest, aBoxWhoseComponentIsDeletedWhileItIsUpAnswersAsRefused)
+{
+    juce::StringArray values;
+    struct Case
+    {
+        const char* kind;
+        std::function<int (juce::Component*)> ask; ///< 1 when the box was taken as accepted
+    };
+    const Case cases[] = {
+        {"message", [] (juce::Component* form) { return showMessage (3, "Sporočilo", "Besedilo", form) ? 1 : 0; }},
+        {"yes, no or cancel", [] (juce::Component* form) { return askYesNoCancel (1, "Vprašanje", "B", form); }},
+        {"ok or cancel", [] (juce::Component* form) { return askOkCancel ("Vprašanje", "B", form) ? 1 : 0; }},
+        {"texts", [&values] (juce::Component* form)
+         { return askForTexts (1, "Vnos", "B", {"a"}, {"A"}, values, "V redu", "Prekliči", form); }},
+        {"file",
+         [] (juce::Component* form) { return chooseFileToOpen ("Datoteka", {}, "*", form) != juce::File() ? 1 : 0; }},
+        {"files", [] (juce::Component* form) { return chooseFilesToOpen ("Datoteke", {}, form).isEmpty() ? 0 : 1; }},
+    };
+    const auto chosen = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("izpisek.xml");
+    for (const bool deleted : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.kind) + (deleted ? ", deleted" : ", kept"));
+            auto form = std::make_unique<juce::Component> ("Obrazec");
+            values = {"staro"};
+            const juce::String kind (c.kind);
+            if (kind == "file")
+                dialogs.thenChoose (chosen);
+            else if (kind == "files")
+                dialogs.thenChooseFiles ({chosen});
+            else if (kind != "message")
+                dialogs.thenEnter ({"novo"});
+            dialogs.whileShown (
+                [&form, deleted] (const ScriptedDialogs::Shown&)
+                {
+                    if (deleted)
+                        form.reset();
+                });
+            EXPECT_EQ (c.ask (form.get()), deleted ? 0 : 1);
+            EXPECT_EQ (values[0], deleted || kind != "texts" ? "staro" : "novo")
+                << "texts typed are handed over only while their window is there";
+            dialogs.whileShown ({});
+        }
+    // A box about no window answers as it was answered.
+    dialogs.thenAnswer (1);
+    EXPECT_EQ (askYesNoCancel (1, "Vprašanje", "B"), 1);
+}
+
 // The front keeper asks again when the manager left its window under another
 // one (the form a combobox's pop-up handed the keyboard back to): the picker
 // comes on top and every other window keeps its place beneath it, its form

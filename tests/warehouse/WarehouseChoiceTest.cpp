@@ -1,6 +1,9 @@
 #include "WarehouseFixture.h"
 
+#include "warehouse/SkladisceAdd.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
+#include "ui/windows/MostrelWindow.h"
+#include "ui/windows/WindowCommand.h"
 
 namespace
 {
@@ -68,4 +71,33 @@ TEST_F (WarehouseChoice, aWarehouseOutOfUseIsOfferedOnlyWhileItIsTheRowsValue)
         EXPECT_EQ (itemTexts (*row).contains ("Stara klet"), c.offered) << "value " << c.value;
         EXPECT_EQ (row->getSkladisce().ime, c.offered ? "Stara klet" : juce::translate ("Not selected"));
     }
+}
+
+// Rows left open (a form's, a delivery note's of every warehouse) while a
+// warehouse is added through its own window offer it, their choice kept.
+TEST_F (WarehouseChoice, anOpenRowOffersAWarehouseAddedThroughItsWindowAndKeepsItsChoice)
+{
+    const int own = addWarehouse ("Klet");
+    using Offered = SkladisceChoicePropertyComponent::Offered;
+    juce::Value inUseValue (own), allValue (own);
+    auto inUse = SkladisceChoicePropertyComponent::loadAndCreate (inUseValue, "Skladisce");
+    auto all = SkladisceChoicePropertyComponent::loadAndCreate (allValue, "Skladisce", Offered::all);
+
+    auto* window = SkladisceAdd::launch ("Dodaj skladisce", &parent, nullptr);
+    auto* form = screenOf<SkladisceAdd> (window);
+    ASSERT_NE (form, nullptr);
+    form->getNameValue() = juce::String ("Vinoteka");
+    click (window, WindowCommand::ok);
+    pump();
+    const int added = std::stoi (db.value ("SELECT id FROM skladisce WHERE ime='Vinoteka'"));
+
+    for (auto* row : {inUse.get(), all.get()})
+    {
+        const juce::StringArray expected{juce::translate ("Not selected"), "Klet", "Vinoteka"};
+        EXPECT_EQ (itemTexts (*row), expected);
+        EXPECT_EQ (chosenText (row), "Klet") << "the choice made stays";
+        ASSERT_TRUE (choose (row, "Vinoteka"));
+        EXPECT_EQ (row->getSkladisce().id, added);
+    }
+    EXPECT_EQ ((int) inUseValue.getValue(), added);
 }

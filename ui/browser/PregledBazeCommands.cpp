@@ -261,7 +261,11 @@ bool PregledBaze::cancelActionAsk()
     if (!isEditing() || !changed)
         return cancelAction();
 
-    if (askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this) == 1)
+    juce::Component::SafePointer<PregledBaze> alive (this);
+    const int answer = askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), this);
+    if (alive == nullptr)
+        return false;
+    if (answer == 1)
     {
         closeWindow = true;
         notifyMWindowListener();

@@ -63,7 +63,7 @@ namespace
 bool PregledBaze::exportAction()
 {
     const auto chosen =
-        chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(), "*.txt");
+        chooseFileToSave (TRANS ("Choose a file to save..."), juce::File::getCurrentWorkingDirectory(), "*.txt", this);
     if (chosen == juce::File())
         return true;
 

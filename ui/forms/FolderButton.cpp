@@ -30,5 +30,5 @@ void FolderButton::takeChoice (const juce::File& chosen)
 
 void FolderButton::buttonClicked()
 {
-    takeChoice (chooseFolder (TRANS ("Choose a file ..."), getStartLocation()));
+    takeChoice (chooseFolder (TRANS ("Choose a file ..."), getStartLocation(), this));
 }

@@ -4,5 +4,5 @@
 
 void PathButton::buttonClicked()
 {
-    takeChoice (chooseFileToOpen (TRANS ("Choose a file ..."), getStartLocation(), "*"));
+    takeChoice (chooseFileToOpen (TRANS ("Choose a file ..."), getStartLocation(), "*", this));
 }

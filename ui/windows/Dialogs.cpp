@@ -27,6 +27,23 @@ namespace
         BoxUp& operator= (const BoxUp&) = delete;
     };
 
+    /** The component a box is asked over, watched while the box is up. */
+    class AskedOver
+    {
+    public:
+        explicit AskedOver (juce::Component* c) : given (c != nullptr), over (c) {}
+
+        /** Whether the component was given and has been deleted since. */
+        bool gone() const { return given && over == nullptr; }
+
+        /** The answer, or refused when the component went meanwhile. */
+        int answer (int answered, int refused) const { return gone() ? refused : answered; }
+
+    private:
+        const bool given;
+        juce::Component::SafePointer<juce::Component> over;
+    };
+
     // Tells the handler once the box of its scope has been answered.
     struct BoxScope
     {
@@ -95,8 +112,8 @@ namespace
         return 0;
     }
 
-    juce::File runChooser (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
-                           const juce::String& patterns)
+    juce::File runChooserBox (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
+                              const juce::String& patterns)
     {
         const BoxUp up;
         if (installedScript != nullptr)
@@ -123,6 +140,14 @@ namespace
 #else
         return {};
 #endif
+    }
+
+    juce::File runChooser (DialogScript::Kind kind, const juce::String& title, const juce::File& initial,
+                           const juce::String& patterns, juce::Component* over)
+    {
+        const AskedOver asked (over);
+        const auto chosen = runChooserBox (kind, title, initial, patterns);
+        return asked.gone() ? juce::File() : chosen;
     }
 
     // A question waits for its answer with the section's locks held: the
@@ -153,19 +178,20 @@ void setBoxClosedHandler (std::function<void()> handler)
     boxClosedHandler() = std::move (handler);
 }
 
-void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
+bool showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
+    const AskedOver asked (over);
     if (HeldMessages::hold (iconKind, title, text, over))
-        return;
+        return true;
 
-    const BoxScope scope;
-    if (installedScript != nullptr)
     {
-        installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
-        return;
+        const BoxScope scope;
+        if (installedScript != nullptr)
+            installedScript->answer (DialogScript::Kind::message, iconKind, title, text);
+        else
+            showBox (toIcon (iconKind), title, text, {TRANS ("OK")}, boxOwner (over), true);
     }
-
-    showBox (toIcon (iconKind), title, text, {TRANS ("OK")}, boxOwner (over), true);
+    return !asked.gone();
 }
 
 void showMessageAsync (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
@@ -182,24 +208,33 @@ void showMessageAsync (int iconKind, const juce::String& title, const juce::Stri
 int askYesNoCancel (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over)
 {
     noteQuestionWhileLocked (title);
-    const BoxScope scope;
-    if (installedScript != nullptr)
-        return installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
-
-    return showBox (toIcon (iconKind), title, text, {TRANS ("Yes"), TRANS ("No"), TRANS ("Cancel")}, boxOwner (over),
-                    true);
+    const AskedOver asked (over);
+    int answer = 0;
+    {
+        const BoxScope scope;
+        if (installedScript != nullptr)
+            answer = installedScript->answer (DialogScript::Kind::yesNoCancel, iconKind, title, text);
+        else
+            answer = showBox (toIcon (iconKind), title, text, {TRANS ("Yes"), TRANS ("No"), TRANS ("Cancel")},
+                              boxOwner (over), true);
+    }
+    return asked.answer (answer, 0);
 }
 
 bool askOkCancel (const juce::String& title, const juce::String& text, juce::Component* over)
 {
     noteQuestionWhileLocked (title);
-    const BoxScope scope;
-    if (installedScript != nullptr)
-        return installedScript->answer (DialogScript::Kind::okCancel, 1, title, text) == 1;
-
-    return showBox (juce::MessageBoxIconType::QuestionIcon, title, text, {TRANS ("OK"), TRANS ("Cancel")},
-                    boxOwner (over), true)
-           == 1;
+    const AskedOver asked (over);
+    int answer = 0;
+    {
+        const BoxScope scope;
+        if (installedScript != nullptr)
+            answer = installedScript->answer (DialogScript::Kind::okCancel, 1, title, text);
+        else
+            answer = showBox (juce::MessageBoxIconType::QuestionIcon, title, text, {TRANS ("OK"), TRANS ("Cancel")},
+                              boxOwner (over), true);
+    }
+    return asked.answer (answer, 0) == 1;
 }
 
 int askForTexts (int iconKind, const juce::String& title, const juce::String& text, const juce::StringArray& fieldNames,
@@ -207,12 +242,21 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
                  const juce::String& cancelLabel, juce::Component* over, const juce::StringArray& maskedFields)
 {
     noteQuestionWhileLocked (title);
+    const AskedOver asked (over);
     const BoxUp up;
     while (values.size() < fieldNames.size())
         values.add ({});
 
     if (installedScript != nullptr)
-        return installedScript->answerTexts (iconKind, title, text, values) == 1 ? 1 : 0;
+    {
+        // The texts typed are not handed to a caller whose component went.
+        auto typed = values;
+        const int answer = installedScript->answerTexts (iconKind, title, text, typed) == 1 ? 1 : 0;
+        if (asked.answer (answer, 0) != 1)
+            return 0;
+        values = typed;
+        return 1;
+    }
 
 #if JUCE_MODAL_LOOPS_PERMITTED
     // What the box returns for its two buttons.
@@ -225,7 +269,7 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
     // Kept over its owner as every other box (see showBox).
     (new PlaceKeeper (box))->hold();
 
-    if (box.runModalLoop() != textsConfirmed)
+    if (asked.answer (box.runModalLoop(), textsRefused) != textsConfirmed)
         return 0;
 
     for (int i = 0; i < fieldNames.size(); ++i)
@@ -236,31 +280,38 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
 #endif
 }
 
-juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                             juce::Component* over)
 {
-    return runChooser (DialogScript::Kind::openFile, title, initial, patterns);
+    return runChooser (DialogScript::Kind::openFile, title, initial, patterns, over);
 }
 
-juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial)
+juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial, juce::Component* over)
 {
-    const BoxUp up;
-    if (installedScript != nullptr)
-        return installedScript->chooseFiles (title, initial);
+    const AskedOver asked (over);
+    const auto chosen = [&title, &initial]() -> juce::Array<juce::File>
+    {
+        const BoxUp up;
+        if (installedScript != nullptr)
+            return installedScript->chooseFiles (title, initial);
 
 #if JUCE_MODAL_LOOPS_PERMITTED
-    juce::FileChooser chooser (title, initial, {});
-    if (chooser.browseForMultipleFilesToOpen())
-        return chooser.getResults();
+        juce::FileChooser chooser (title, initial, {});
+        if (chooser.browseForMultipleFilesToOpen())
+            return chooser.getResults();
 #endif
-    return {};
+        return {};
+    }();
+    return asked.gone() ? juce::Array<juce::File>() : chosen;
 }
 
-juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                             juce::Component* over)
 {
-    return runChooser (DialogScript::Kind::saveFile, title, initial, patterns);
+    return runChooser (DialogScript::Kind::saveFile, title, initial, patterns, over);
 }
 
-juce::File chooseFolder (const juce::String& title, const juce::File& initial)
+juce::File chooseFolder (const juce::String& title, const juce::File& initial, juce::Component* over)
 {
-    return runChooser (DialogScript::Kind::folder, title, initial, {});
+    return runChooser (DialogScript::Kind::folder, title, initial, {}, over);
 }

@@ -12,11 +12,18 @@
     DialogScript) instead of a person. All of them are called on the message
     thread only. Icon kinds are the alert window's: 0 none, 1 question,
     2 warning, 3 information.
+
+    A box is about the component it is asked over (over), and the code that
+    asked goes on with that component once it is answered. When the component
+    is deleted while the box is up, the box answers as refused (Cancel, false,
+    0, no file) and showMessage returns false, so that the code that
+    asked stores nothing and returns without touching it.
 */
 
 /** A box with the title, the text, the icon and one button reading the
-    translation of "OK". Returns when the user has closed it. */
-void showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
+    translation of "OK". Returns when the user has closed it: false when over
+    was given and has been deleted meanwhile. */
+bool showMessage (int iconKind, const juce::String& title, const juce::String& text, juce::Component* over = nullptr);
 
 /** The same box without waiting: it returns at once and the box stays until
     the user closes it. A script records it as a message. */
@@ -47,17 +54,20 @@ int askForTexts (int iconKind, const juce::String& title, const juce::String& te
 void setBoxClosedHandler (std::function<void()> handler);
 
 /** A chooser for an existing file; an empty File when the user cancels. */
-juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns);
+juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                             juce::Component* over = nullptr);
 
 /** A chooser for several existing files at once, of any name, starting in
     the folder initial; an empty list when the user cancels. */
-juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial);
+juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial,
+                                           juce::Component* over = nullptr);
 
 /** A chooser for a file to write; an empty File when the user cancels. */
-juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns);
+juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                             juce::Component* over = nullptr);
 
 /** A chooser for a folder; an empty File when the user cancels. */
-juce::File chooseFolder (const juce::String& title, const juce::File& initial);
+juce::File chooseFolder (const juce::String& title, const juce::File& initial, juce::Component* over = nullptr);
 
 /**
     Answers the program's boxes in place of the user.

@@ -97,6 +97,54 @@ namespace
     const juce::Identifier placeKeyProperty ("mostrel_place_key");
     const juce::Identifier closingProperty ("mostrel_closing");
 
+    /** Gives a window back the room its buttons need when the manager made it
+        smaller than its limits: fluxbox applies a pager's resize as asked,
+        whatever the limits the window announced. The inside may stay smaller
+        by the frame, as the managers that keep to the limits leave it, and
+        no larger than the work area. Ends with its window. */
+    class ButtonRoom : private juce::ComponentListener
+    {
+    public:
+        explicit ButtonRoom (juce::DocumentWindow& w) : window (w) { window.addComponentListener (this); }
+
+    private:
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+        {
+            auto* limits = window.getConstrainer();
+            auto* peer = window.getPeer();
+            const auto frame =
+                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+            if (!wasResized || limits == nullptr || !frame || frame->isEmpty())
+                return;
+            // Never beyond the work area: a window whose buttons need more
+            // than the screen has is fitted to it, below its limits.
+            const auto room = frame->subtractedFrom (WorkArea::around (frame->addedTo (window.getBounds())));
+            const int width = juce::jmax (
+                window.getWidth(), juce::jmin (limits->getMinimumWidth() - frame->getLeftAndRight(), room.getWidth()));
+            const int height =
+                juce::jmax (window.getHeight(),
+                            juce::jmin (limits->getMinimumHeight() - frame->getTopAndBottom(), room.getHeight()));
+            if (width == window.getWidth() && height == window.getHeight())
+                return;
+            // Asked once the manager's own change has been taken.
+            juce::Component::SafePointer<juce::Component> resized (&window);
+            juce::MessageManager::callAsync (
+                [resized, width, height]
+                {
+                    if (resized != nullptr)
+                        resized->setSize (juce::jmax (width, resized->getWidth()),
+                                          juce::jmax (height, resized->getHeight()));
+                });
+        }
+
+        void componentBeingDeleted (juce::Component&) override
+        {
+            window.removeComponentListener (this);
+            delete this;
+        }
+
+        juce::DocumentWindow& window;
+    };
 } // namespace
 
 MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWindowAction> screen, juce::Component* p)
@@ -117,6 +165,7 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     // Neither the user nor the manager makes the window smaller than its
     // buttons need.
     limitToButtons();
+    new ButtonRoom (*this);
     const auto frame = expectedFrame();
 
     centreWithSize (bar->getAskedSize().getWidth(), bar->getAskedSize().getHeight());

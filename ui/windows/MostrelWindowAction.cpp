@@ -52,6 +52,20 @@ bool MostrelWindowAction::okAction()
     return true;
 }
 
+bool MostrelWindowAction::closeWhenSaved (const std::function<juce::Result()>& save)
+{
+    juce::Component::SafePointer<juce::Component> alive (getComponent());
+    const auto saved = save();
+    return alive != nullptr && closeWhenSaved (saved);
+}
+
+bool MostrelWindowAction::showResultOf (const std::function<juce::Result()>& step)
+{
+    juce::Component::SafePointer<juce::Component> alive (getComponent());
+    const auto outcome = step();
+    return alive != nullptr && showResult (outcome);
+}
+
 bool MostrelWindowAction::closeWhenSaved (const juce::Result& saved)
 {
     if (!showResult (saved))
@@ -76,7 +90,10 @@ bool MostrelWindowAction::cancelAction()
 bool MostrelWindowAction::cancelActionAsk()
 {
     MostrelLog::write ("MostrelWindowAction::cancelActionAsk", "edit what inherits from this method");
+    juce::Component::SafePointer<juce::Component> alive (getComponent());
     const int answer = askYesNoCancel (1, TRANS ("Cancel"), TRANS ("cancel edit question"), getComponent());
+    if (alive == nullptr)
+        return false;
     if (answer == 1)
     {
         closeWindow = true;

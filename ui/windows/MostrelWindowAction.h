@@ -79,6 +79,15 @@ public:
         Returns whether it went through. */
     bool closeWhenSaved (const juce::Result& saved);
 
+    /** closeWhenSaved of a save that may ask the user: a box waits in a loop
+        of its own, in which the window may be deleted. False without touching
+        the screen when it went meanwhile. */
+    bool closeWhenSaved (const std::function<juce::Result()>& save);
+
+    /** showResult of a step that may ask the user, as closeWhenSaved: false
+        without touching the screen when it went meanwhile. */
+    bool showResultOf (const std::function<juce::Result()>& step);
+
     const juce::String& getErrorMessage() const noexcept { return errorText; }
     void setCloseWindow (bool shouldClose) { closeWindow = shouldClose; }
     bool getCloseWindow() const noexcept { return closeWindow; }

@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "cellar/plan/KletAdd.h"
+#include "cellar/plan/KletChoicePropertyComponent.h"
 #include "cellar/plan/KletAddPosoda.h"
 #include "cellar/plan/KletEdit.h"
 #include "cellar/plan/KletEditPosoda.h"
@@ -12,6 +13,17 @@
 namespace
 {
     using CellarForms = PlanWindowTest;
+
+    /** The entries a choice row's box offers. */
+    juce::StringArray offered (juce::PropertyComponent& row)
+    {
+        juce::StringArray texts;
+        for (auto* child : row.getChildren())
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                for (int i = 0; i < box->getNumItems(); ++i)
+                    texts.add (box->getItemText (i));
+        return texts;
+    }
 
     juce::String exists (const juce::String& name)
     {
@@ -42,6 +54,10 @@ TEST_F (CellarForms, namesAreTrimmedAndUniqueAmongAllCellars)
         {"a new name on rename", 1, " Klet D ", "", "Klet D"},
     };
 
+    // A report's cellar row left open meanwhile offers the cellars as stored,
+    // its choice kept.
+    juce::Value chosen (2);
+    auto cellars = KletChoicePropertyComponent::loadAndCreate (chosen, "Klet");
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -77,6 +93,10 @@ TEST_F (CellarForms, namesAreTrimmedAndUniqueAmongAllCellars)
                        error.startsWith ("Vnesite") ? juce::translate (error) : exists (error));
             EXPECT_EQ (data.text ("SELECT id, ime FROM klet ORDER BY id"), before);
         }
+        const juce::String names (data.db.value ("SELECT GROUP_CONCAT(ime ORDER BY id SEPARATOR '|') FROM klet"));
+        EXPECT_EQ (offered (*cellars).joinIntoString ("|"), juce::translate ("Not selected") + "|" + names);
+        EXPECT_EQ (cellars->getKlet().id, 2) << "the choice made stays";
+        EXPECT_EQ (cellars->getText(), juce::String (data.db.value ("SELECT ime FROM klet WHERE id=2")));
     }
 }
 
