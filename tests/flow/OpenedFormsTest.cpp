@@ -1,6 +1,6 @@
 #include "tests/flow/ScreenWindows.h"
 
-#include "tests/flow/FormRows.h"
+#include "tests/support/FormRows.h"
 
 #include "partners/PartnerSettingKeys.h"
 #include "data/settings/SettingsStore.h"
@@ -574,7 +574,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
     }
     closeOpened();
 
-    StoredRows stored (*db);
+    openedForms::StoredRows stored (*db);
     // What a form needs beside its typed rows before it stores anything.
     const std::map<juce::String, std::function<void (MostrelWindowAction&)>> prepare = {
         {"Nova serija",

@@ -1,5 +1,6 @@
 #include "tests/invoices/EditorFixture.h"
-#include "tests/flow/FormRows.h"
+#include "tests/support/FormRows.h"
+#include "tests/support/StoredRows.h"
 #include "tests/ui/WindowStack.h"
 
 #include "cellar/treatments/ModelButtonPropertyComponent.h"
@@ -756,7 +757,7 @@ namespace
         for (const auto& documentClass : documentClasses())
             EXPECT_EQ (screens.count (documentClass), 1u) << "the fields of " << documentClass << " are not walked";
 
-        auto stored = FormRows::read (db);
+        StoredRows stored (db);
         const auto started = juce::Time::getMillisecondCounter();
         const auto walk = [&] (const ScreenWindow& w)
         {
@@ -837,7 +838,7 @@ namespace
                 return nullptr;
             };
 
-            FormRows::update (db, stored);
+            stored.update();
             for (auto& f : fields)
                 for (const auto& text : f.typed.refused)
                 {
@@ -850,8 +851,8 @@ namespace
                     clickWithPointer (*button);
                     pump (50);
                     ASSERT_NE (window, nullptr) << "the window stays open";
-                    const auto change = FormRows::update (db, stored);
-                    EXPECT_TRUE (change.tables.empty()) << "nothing is stored: " << FormRows::describe (change.rows);
+                    const auto change = stored.update();
+                    EXPECT_TRUE (change.tables.empty()) << "nothing is stored: " << StoredRows::describe (change.added);
                     juce::StringArray shown;
                     for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                         shown.add (dialogs.getShown()[b].text);
@@ -893,7 +894,7 @@ namespace
             for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                 if (w.doneBox[0] == 0 || !dialogs.getShown()[b].text.contains (juce::String::fromUTF8 (w.doneBox)))
                     ADD_FAILURE() << "box: " << dialogs.getShown()[b].text;
-            const auto change = FormRows::update (db, stored);
+            const auto change = stored.update();
             for (auto& f : fields)
             {
                 const juce::String expected = f.texts.stored[0] != 0 ? juce::String (f.texts.stored) : f.typed.taken[0];
@@ -901,11 +902,11 @@ namespace
                 auto* keys = keysOf (f.shown.caption);
                 const auto shown = keys != nullptr ? shownBy (*keys) : juce::String();
                 bool kept = false;
-                for (const auto& changed : change.rows)
-                    for (size_t c = 1; c < changed.size(); ++c)
-                        kept = kept || FormRows::storesTyped (changed[c], expected, f.typed.kind);
+                for (const auto& changed : change.added)
+                    for (const auto& field : changed.fields)
+                        kept = kept || FormRows::storesTyped (field, expected, f.typed.kind);
                 EXPECT_TRUE (kept) << f.shown.caption << ": \"" << f.typed.taken[0] << "\" shown as \"" << shown
-                                   << "\"; stored: " << FormRows::describe (change.rows);
+                                   << "\"; stored: " << StoredRows::describe (change.added);
                 if (shown.isNotEmpty() && f.texts.stored[0] == 0)
                 {
                     EXPECT_TRUE (FormRows::storesTyped (expected.toStdString(), shown, f.typed.kind))
