@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/flow/ScreenWalk.h"
 #include "tests/flow/WineryYear.h"
 
 #include "app/MainContentComponent.h"
@@ -43,45 +44,10 @@ protected:
         return window;
     }
 
-    /** The window manager frames and places a new window a while after it
-        maps, and the window takes its own place back after that; a window is
-        read, moved and closed once it is framed and stands still at its
-        place, as a user sees it. On a busy machine the manager may take
-        longer than a still moment to come to a window. */
-    static void standStill (juce::Component* window)
-    {
-        if (window != nullptr)
-            waitUntilShown (window);
-        const auto placed = [window]
-        {
-            const auto* peer = window->getPeer();
-            const auto frame =
-                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
-            return (bool) frame && !PlaceKeeper::heldPlaceOf (*window).has_value();
-        };
-        for (int still = 0, turns = 0; window != nullptr && still < 3 && turns < 80; ++turns)
-        {
-            const auto before = window->getBounds();
-            pump (60);
-            still = window->getBounds() == before && placed() ? still + 1 : 0;
-        }
-    }
+    static void standStill (juce::Component* window) { ScreenWalk::standStill (window); }
 
     /** The main window's settings page, shown with every section open. */
-    PropertiesMostrel* showSettings()
-    {
-        auto* tabs = main->getTabbedArea();
-        for (int t = 0; tabs != nullptr && t < tabs->getNumTabs(); ++t)
-            if (auto* page = dynamic_cast<PropertiesMostrel*> (tabs->getTabContentComponent (t)))
-            {
-                tabs->setCurrentTabIndex (t);
-                for (int section = 0; section < PropertiesMostrel::getSectionKeys().size(); ++section)
-                    page->getPanel().setSectionOpen (section, true);
-                pump (50);
-                return page;
-            }
-        return nullptr;
-    }
+    PropertiesMostrel* showSettings() { return ScreenWalk::showSettings (*main); }
 
     juce::Component::SafePointer<MostrelApplication::MainWindow> mainWindow;
     MainContentComponent* main = nullptr;

@@ -1,5 +1,6 @@
 #include "tests/flow/ScreenWindows.h"
 
+#include "tests/flow/ScreenWalk.h"
 #include "tests/support/FormRows.h"
 #include "tests/support/StoredRows.h"
 
@@ -214,59 +215,6 @@ namespace
         juce::File chooseFile (Kind, const juce::String&, const juce::File&) override { return {}; }
         DialogScript* const previous;
     };
-
-    /** Every picker row inside a component, depth first. */
-    void pickerRowsOf (juce::Component& c, juce::Array<juce::Component*>& rows)
-    {
-        for (auto* child : c.getChildren())
-        {
-            if (dynamic_cast<PickerRow*> (child) != nullptr && child->isShowing() && child->isEnabled())
-                rows.add (child);
-            pickerRowsOf (*child, rows);
-        }
-    }
-
-    /** What the row's button says: the list it opens, where many rows share a label. */
-    juce::String buttonTextOf (juce::Component& row)
-    {
-        if (auto* button = dynamic_cast<juce::ButtonPropertyComponent*> (&row))
-            return button->getButtonText();
-        return row.getName();
-    }
-
-    void clickRow (juce::Component& row)
-    {
-        if (auto* button = dynamic_cast<juce::ButtonPropertyComponent*> (&row))
-            button->buttonClicked();
-        else if (auto* value = dynamic_cast<ValButtonPropertyComponent*> (&row))
-            value->buttonClicked();
-    }
-
-    /** Opens the picker of a screen's r-th picker row, when that is still the
-        row of that name; the picker's window, or null. */
-    MWindow* openPickerRow (juce::Component& screen, int r, const juce::String& rowName)
-    {
-        juce::Array<juce::Component*> found;
-        pickerRowsOf (screen, found);
-        auto* row = found[r];
-        if (row == nullptr || row->getName() != rowName)
-            return nullptr;
-        clickRow (*row);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-        return dynamic_cast<PickerRow*> (row)->childWindow.get();
-    }
-
-    /** The button that closes a window from its bar: Close or Cancel, else
-        Cancel with its question. */
-    juce::Button* ownCloseButton (MostrelWindow& window)
-    {
-        auto* bar = window.getButtonBar();
-        for (int command : {0, 2})
-            for (int i = 0; bar != nullptr && i < bar->getNumButtons(); ++i)
-                if (auto* b = bar->getButton (i); b != nullptr && b->getCommandID() == command && b->isVisible())
-                    return b;
-        return nullptr;
-    }
 } // namespace
 
 // Every screen of the main window and every list its settings page opens,
@@ -281,107 +229,17 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 {
     if (std::getenv ("MOSTREL_SKIP_WINDOW_WALK") != nullptr)
         GTEST_SKIP() << "the walk runs on the smaller screens";
-    struct Walked
-    {
-        juce::String name;
-        int parent;                                          ///< the entry whose window opens this one; -1: main
-        std::function<MWindow*(MostrelWindow& opener)> open; ///< opens it from its opener's window
-        juce::WeakReference<MWindow> window;
-        juce::String place; ///< what its place is kept under: windows of one title share it
-    };
-    std::vector<Walked> walk;
-    std::map<juce::String, juce::Rectangle<int>> left; ///< where the window of each place was left last
-    juce::StringArray notOpened;
-    YesToAll yes;
     // A warehouse to show, so that Zaloge adds an article in a window of its own.
     db->exec ("INSERT INTO skladisce(ime,konsig,active) VALUES('Glavno',1,1)");
-    auto* manager = MWManager::getInstance();
+    ScreenWalk walk (*main);
+    /// What each entry's place is kept under: windows of one title share it.
+    std::map<juce::String, juce::String> places;
+    std::map<juce::String, juce::Rectangle<int>> left; ///< where the window of each place was left last
+    YesToAll yes;
     const auto display = year::displayArea();
-
-    // The newest window of the program, when an action opened one.
-    const auto newWindowAfter = [manager] (const std::function<void()>& action) -> MWindow*
-    {
-        auto* before = manager->getActiveWindow (0);
-        action();
-        pump (100);
-        auto* now = manager->getActiveWindow (0);
-        return now != before ? dynamic_cast<MWindow*> (now) : nullptr;
-    };
-
-    std::function<MostrelWindow*(size_t)> ensureOpen = [&] (size_t n) -> MostrelWindow*
-    {
-        auto& entry = walk[n];
-        if (auto* open = dynamic_cast<MostrelWindow*> (entry.window.get()))
-            return open;
-        MostrelWindow* opener = entry.parent < 0 ? nullptr : ensureOpen ((size_t) entry.parent);
-        if (entry.parent >= 0 && opener == nullptr)
-            return nullptr;
-        entry.window = entry.open (*opener);
-        auto* window = dynamic_cast<MostrelWindow*> (entry.window.get());
-        standStill (window);
-        // A picker in front of its form, a form in front of its list.
-        if (window != nullptr)
-        {
-            EXPECT_EQ (windowsFrontFirst().front(), window) << entry.name << " opens behind another window";
-        }
-        return window;
-    };
-
-    // What opens inside a window seen for the first time: its pickers, and
-    // the form of its Insert.
-    const auto discover = [&] (size_t n, MostrelWindow& window)
-    {
-        auto* screen = window.getWindowAction() != nullptr ? window.getWindowAction()->getComponent() : nullptr;
-        if (screen == nullptr)
-            return;
-        juce::Array<juce::Component*> rows;
-        pickerRowsOf (*screen, rows);
-        for (int r = 0; r < rows.size(); ++r)
-        {
-            const auto rowName = rows[r]->getName();
-            walk.push_back ({walk[n].name + " > " + rowName, (int) n, [rowName, r] (MostrelWindow& opener) -> MWindow* {
-                                 return openPickerRow (*opener.getWindowAction()->getComponent(), r, rowName);
-                             }});
-        }
-        // The Insert of the main window's lists ("Dodaj artikel" of Zaloge)
-        // and of the pickers their forms open (a new batch).
-        const bool listOfMain = walk[n].parent < 0;
-        const bool pickerOfMain =
-            !listOfMain && walk[(size_t) walk[n].parent].parent < 0 && !walk[n].name.endsWith ("> Insert");
-        if ((listOfMain || pickerOfMain) && window.hasButton (WindowCommand::insert))
-            walk.push_back ({walk[n].name + " > Insert", (int) n, [&newWindowAfter] (MostrelWindow& opener) {
-                                 return newWindowAfter ([&opener]
-                                                        { year::clickCommand (opener, WindowCommand::insert); });
-                             }});
-    };
-
-    for (int i = 0; i < main->getNumButtons(); ++i)
-        walk.push_back ({main->getButton (i)->getButtonText(), -1,
-                         [this, i] (MostrelWindow&) -> MWindow*
-                         {
-                             // The main window opens one of its screens at a time.
-                             main->closeAllChildWindows();
-                             pump (100);
-                             main->buttonClicked (main->getButton (i));
-                             pump (100);
-                             return main->getOpenWindow (i);
-                         }});
-
-    // The code lists and the other lists the settings page opens.
-    if (auto* page = showSettings())
-    {
-        juce::Array<juce::Component*> rows;
-        pickerRowsOf (*page, rows);
-        for (int r = 0; r < rows.size(); ++r)
-            walk.push_back ({"Nastavitve > " + buttonTextOf (*rows[r]), -1,
-                             [this, r, rowName = rows[r]->getName()] (MostrelWindow&) -> MWindow*
-                             {
-                                 main->closeAllChildWindows();
-                                 pump (100);
-                                 auto* shown = showSettings();
-                                 return shown != nullptr ? openPickerRow (*shown, r, rowName) : nullptr;
-                             }});
-    }
+    // A picker in front of its form, a form in front of its list.
+    walk.onOpened = [] (ScreenWalk::Entry& entry, MostrelWindow& window)
+    { EXPECT_EQ (windowsFrontFirst().front(), &window) << entry.name << " opens behind another window"; };
 
     const auto expectWholeAt = [&display] (MostrelWindow& window, juce::Rectangle<int> place, const juce::String& when)
     {
@@ -402,7 +260,7 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
         juce::Component::SafePointer<juce::Component> gone (&window);
         if (closeBox)
             askManagerToClose (window);
-        else if (auto* own = ownCloseButton (window))
+        else if (auto* own = ScreenWalk::ownCloseButton (window))
             window.getButtonBar()->buttonClicked (own);
         else
             ADD_FAILURE() << window.getName() << " has no button that closes it";
@@ -413,40 +271,36 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
 
     // Opened twice, closed with its own button and with the close box, then
     // moved and resized by the manager and closed.
-    for (size_t n = 0; n < walk.size(); ++n)
-    {
-        SCOPED_TRACE (walk[n].name);
-        auto* window = ensureOpen (n);
-        if (window == nullptr)
+    const auto notOpened = walk.walk (
+        [&] (size_t n, MostrelWindow& opened)
         {
-            notOpened.add (walk[n].name);
-            continue;
-        }
-        discover (n, *window);
-        expectWholeAt (*window, {}, "first opening");
-        const auto first = window->getBounds();
-        closeAndWait (*window, false);
+            SCOPED_TRACE (walk.entries[n].name);
+            auto* window = &opened;
+            expectWholeAt (*window, {}, "first opening");
+            const auto first = window->getBounds();
+            closeAndWait (*window, false);
 
-        window = ensureOpen (n);
-        ASSERT_NE (window, nullptr);
-        expectWholeAt (*window, first, "second opening");
-        closeAndWait (*window, true);
+            window = walk.ensureOpen (n);
+            ASSERT_NE (window, nullptr);
+            expectWholeAt (*window, first, "second opening");
+            closeAndWait (*window, true);
 
-        window = ensureOpen (n);
-        ASSERT_NE (window, nullptr);
-        expectWholeAt (*window, first, "after the close box");
-        const auto minimum = window->getButtonBar()->getMinimumSize();
-        const auto moved = juce::Rectangle<int> (juce::jmax (minimum.getWidth(), window->getWidth() * 4 / 5),
-                                                 juce::jmax (minimum.getHeight(), window->getHeight() * 4 / 5))
-                               .withPosition (display.getX() + 40 + 7 * (int) n, display.getY() + 60 + 5 * (int) n)
-                               .constrainedWithin (managerFrameOf (*window).subtractedFrom (display));
-        askManagerToMoveResize (*window, moved);
-        standStill (window);
-        EXPECT_EQ (window->getBounds(), moved) << "as the manager put it";
-        walk[n].place = window->getTitle() + (window->hasButton (WindowCommand::select) ? " (picker)" : "");
-        left[walk[n].place] = window->getBounds();
-        closeAndWait (*window, false);
-    }
+            window = walk.ensureOpen (n);
+            ASSERT_NE (window, nullptr);
+            expectWholeAt (*window, first, "after the close box");
+            const auto minimum = window->getButtonBar()->getMinimumSize();
+            const auto moved = juce::Rectangle<int> (juce::jmax (minimum.getWidth(), window->getWidth() * 4 / 5),
+                                                     juce::jmax (minimum.getHeight(), window->getHeight() * 4 / 5))
+                                   .withPosition (display.getX() + 40 + 7 * (int) n, display.getY() + 60 + 5 * (int) n)
+                                   .constrainedWithin (managerFrameOf (*window).subtractedFrom (display));
+            askManagerToMoveResize (*window, moved);
+            standStill (window);
+            EXPECT_EQ (window->getBounds(), moved) << "as the manager put it";
+            const auto place = window->getTitle() + (window->hasButton (WindowCommand::select) ? " (picker)" : "");
+            places[walk.entries[n].name] = place;
+            left[place] = window->getBounds();
+            closeAndWait (*window, false);
+        });
 
     // Where the manager put each, when opened again and after a restart.
     for (int restarted = 0; restarted < 2; ++restarted)
@@ -459,22 +313,23 @@ TEST_F (ScreenWindows, everyWindowAndPickerComesBackWholeWhereItWasLeft)
             SettingsStore::install (nullptr);
             SettingsStore::install (std::make_unique<SettingsStore> (MostrelPaths::settingsFile()));
         }
-        for (size_t n = 0; n < walk.size(); ++n)
+        for (size_t n = 0; n < walk.entries.size(); ++n)
         {
-            if (walk[n].place.isEmpty())
+            const auto place = places.find (walk.entries[n].name);
+            if (place == places.end())
                 continue;
-            SCOPED_TRACE (walk[n].name);
-            auto* window = ensureOpen (n);
+            SCOPED_TRACE (walk.entries[n].name);
+            auto* window = walk.ensureOpen (n);
             ASSERT_NE (window, nullptr);
-            expectWholeAt (*window, left[walk[n].place],
+            expectWholeAt (*window, left[place->second],
                            restarted == 1 ? "after a restart" : "reopened after the move");
             closeAndWait (*window, false);
         }
     }
 
     juce::StringArray walked;
-    for (auto& entry : walk)
-        if (entry.place.isNotEmpty())
+    for (auto& entry : walk.entries)
+        if (places.count (entry.name) != 0)
             walked.add (entry.name);
     std::cout << "walked " << walked.size() << ": " << walked.joinIntoString ("; ") << "\n";
     std::cout << "not opened " << notOpened.size() << ": " << notOpened.joinIntoString ("; ") << "\n";
@@ -499,13 +354,13 @@ TEST_F (ScreenWindows, everyListStoresTheSizeItAskedForNotTheOneFittedToTheScree
     if (auto* page = showSettings())
     {
         juce::Array<juce::Component*> rows;
-        pickerRowsOf (*page, rows);
+        ScreenWalk::pickerRowsOf (*page, rows);
         for (int r = 0; r < rows.size(); ++r)
-            lists.push_back ({"Nastavitve > " + buttonTextOf (*rows[r]),
+            lists.push_back ({"Nastavitve > " + ScreenWalk::buttonTextOf (*rows[r]),
                               [this, r, rowName = rows[r]->getName()]() -> MWindow*
                               {
                                   auto* shown = showSettings();
-                                  return shown != nullptr ? openPickerRow (*shown, r, rowName) : nullptr;
+                                  return shown != nullptr ? ScreenWalk::openPickerRow (*shown, r, rowName) : nullptr;
                               }});
     }
     auto& settings = SettingsStore::current();
