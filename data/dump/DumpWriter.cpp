@@ -345,9 +345,24 @@ void DumpWriter::writeHead()
 
 void DumpWriter::writeDatabase()
 {
-    const auto name = DatabaseDump::quotedName (dbName);
     if (ok && mysql_select_db (m, dbName.toRawUTF8()) != 0)
         fail ("cannot select " + dbName);
+
+    // The file's CREATE DATABASE and USE name the database in one spelling,
+    // the server's own: a server that folds names gives "MostrelDB" back as
+    // "mostreldb" in the first, and a restore on a server that keeps case
+    // would take the two for different databases.
+    auto stored = dbName;
+    if (ok)
+    {
+        if (auto* r = query (m, "SELECT DATABASE()", dumpTag))
+        {
+            if (MYSQL_ROW row = mysql_fetch_row (r); row != nullptr && row[0] != nullptr)
+                stored = fromServer (row[0], mysql_fetch_lengths (r)[0]);
+            mysql_free_result (r);
+        }
+    }
+    const auto name = DatabaseDump::quotedName (stored);
 
     line ({});
     line ("--");

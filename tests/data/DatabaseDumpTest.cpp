@@ -470,7 +470,7 @@ TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
         juce::String problem;
         EXPECT_FALSE (DatabaseDump::restore (file, &problem));
         EXPECT_TRUE (problem.contains ("Restore_Error_DatabaseExists")) << problem;
-        EXPECT_TRUE (problem.contains (juce::String (other))) << problem;
+        EXPECT_TRUE (problem.contains (juce::String (TestDatabase::storedName (other)))) << problem;
         EXPECT_EQ (target.value ("SELECT id FROM `" + other + "`.kept"), "7");
         EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
         TestDatabase::dropDatabase (other);
@@ -791,6 +791,52 @@ TEST (DatabaseDumpTest, theStatementCheckComparesDatabaseNamesAsTheServerDoes)
     }
 }
 
+// A backup names its database in CREATE DATABASE and USE in one spelling, so
+// that a server keeping case restores it as well as one folding names; and a
+// file whose tables keep their capitals, as a server keeping case writes them,
+// restores whole on either, its foreign keys with it. (The test databases have
+// a capital where the server folds names.)
+TEST (DatabaseDumpTest, aBackupRestoresWhetherTheServersFoldNamesOrKeepTheirCase)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    source.exec ("CREATE TABLE Zaloga (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
+    source.exec ("CREATE TABLE child (id INT PRIMARY KEY, z INT, CONSTRAINT child_ibfk_1 FOREIGN KEY (z) "
+                 "REFERENCES Zaloga (id)) ENGINE=InnoDB");
+    source.exec ("INSERT INTO Zaloga VALUES (1, 'one'), (2, 'two')");
+    source.exec ("INSERT INTO child VALUES (7, 2)");
+    const auto sourceRows = StoredRows (source, source.getName());
+    const auto file = tempFile ("spelling.db");
+    ASSERT_TRUE (backup (file));
+
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+    juce::StringArray named;
+    for (auto& l : lines)
+        if (l.startsWith ("CREATE DATABASE ") || l.startsWith ("USE "))
+            named.add (l.fromFirstOccurrenceOf ("`", false, false).upToFirstOccurrenceOf ("`", false, false));
+    ASSERT_EQ (named.size(), 2) << lines.joinIntoString ("\n");
+    EXPECT_EQ (named[0], named[1]);
+    EXPECT_EQ (named[0], juce::String (TestDatabase::storedName (source.getName())));
+    DumpStatementCheck keepsCase;
+    EXPECT_EQ (keepsCase.check (("CREATE DATABASE `" + named[0] + "`;").toStdString()),
+               DumpStatementCheck::Verdict::skip);
+    EXPECT_EQ (keepsCase.check (("USE `" + named[1] + "`;").toStdString()), DumpStatementCheck::Verdict::skip);
+
+    const auto keptCase = tempFile ("kept-case.db");
+    keptCase.replaceWithText (file.loadFileAsString().replace ("`zaloga`", "`Zaloga`"));
+    for (const auto& f : {file, keptCase})
+    {
+        SCOPED_TRACE (f.getFileName().toStdString());
+        TestDatabase target (TestDatabase::Contents::empty);
+        juce::String problem;
+        EXPECT_TRUE (DatabaseDump::restore (f, &problem)) << problem;
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), sourceRows), "");
+        EXPECT_EQ (leftovers (target), "");
+    }
+    file.deleteFile();
+    keptCase.deleteFile();
+}
+
 // The check reads quoted text as data, takes the code in a version comment
 // as the server runs it, and one statement is all it may hold.
 TEST (DatabaseDumpTest, theStatementCheckReadsQuotesAndCommentsAsTheServerDoes)
@@ -1080,7 +1126,8 @@ TEST (DatabaseDumpTest, helperDatabasesOfAnInterruptedRestoreDoNotBlockTheNext)
         target.exec ("KILL " + restoreSession, true);
         holder.sqlQueryNA ("UNLOCK TABLES");
     }
-    ASSERT_TRUE (leftovers (target).contains (juce::String (live + "_restore"))) << leftovers (target);
+    ASSERT_TRUE (leftovers (target).contains (juce::String (TestDatabase::storedName (live + "_restore"))))
+        << leftovers (target);
 
     LogCapture log;
     EXPECT_TRUE (DatabaseDump::restore (file));
@@ -1649,7 +1696,7 @@ TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
         target.exec ("INSERT INTO note VALUES (1, 'live')");
         const auto live = target.getName();
         const auto before = StoredRows (target, live);
-        const auto lockName = "'mostrel.maintenance." + live + "'";
+        const auto lockName = "'mostrel.maintenance." + TestDatabase::storedName (live) + "'";
         {
             DatabaseRestore restoring{juce::String (live)};
             ASSERT_TRUE (restoring.loadIntoScratch (file)) << restoring.getProblem();
@@ -1702,7 +1749,8 @@ TEST (DatabaseDumpTest, aRestoreKilledDuringItsSwapKeepsTheDatabaseClosedUntilTh
     target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     target.exec ("INSERT INTO note VALUES (1, 'live')");
     const auto live = target.getName();
-    const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.maintenance." + live + "') IS NOT NULL";
+    const auto lockHeld =
+        "SELECT IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (live) + "') IS NOT NULL";
 
     // A transaction that read the live table holds the swap's rename (and nothing before it).
     SQLtoXml holder;
@@ -1736,7 +1784,8 @@ TEST (DatabaseDumpTest, aRestoreKilledDuringItsSwapKeepsTheDatabaseClosedUntilTh
         juce::Thread::sleep (10);
     ASSERT_EQ (target.value (lockHeld), "0") << "the server ends the dead connection once its rename is done";
     EXPECT_EQ (StoredRows::difference (StoredRows (target, live), deadRows), "");
-    ASSERT_TRUE (leftovers (target).contains (juce::String (live + "_previous"))) << leftovers (target);
+    ASSERT_TRUE (leftovers (target).contains (juce::String (TestDatabase::storedName (live + "_previous"))))
+        << leftovers (target);
 
     LogCapture log;
     EXPECT_TRUE (DatabaseDump::restore (nextFile, &problem)) << problem;

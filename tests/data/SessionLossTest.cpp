@@ -162,7 +162,8 @@ TEST (SessionLossTest, theMaintenanceLockIsKeptThroughAnIdleWaitLongerThanTheSer
 
     juce::Thread::sleep (3000);
     EXPECT_TRUE (lock.isHeld());
-    EXPECT_EQ (db.value ("SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NOT NULL"), "1");
+    const auto lockName = "'mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "'";
+    EXPECT_EQ (db.value ("SELECT IS_USED_LOCK(" + lockName + ") IS NOT NULL"), "1");
     lock.release();
-    EXPECT_EQ (db.value ("SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NULL"), "1");
+    EXPECT_EQ (db.value ("SELECT IS_USED_LOCK(" + lockName + ") IS NULL"), "1");
 }

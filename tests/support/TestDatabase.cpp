@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -85,10 +86,38 @@ const TestDatabase::Server& TestDatabase::server()
     return s;
 }
 
+bool TestDatabase::serverFoldsNames()
+{
+    static const bool folds = []
+    {
+        const auto m = connect ({});
+        run (m, "SELECT @@lower_case_table_names");
+        MYSQL_RES* r = mysql_store_result (m.get());
+        MYSQL_ROW row = r != nullptr ? mysql_fetch_row (r) : nullptr;
+        const bool result = row != nullptr && row[0] != nullptr && std::string (row[0]) != "0";
+        if (r != nullptr)
+            mysql_free_result (r);
+        return result;
+    }();
+    return folds;
+}
+
+std::string TestDatabase::storedName (std::string name)
+{
+    if (serverFoldsNames())
+        for (auto& c : name)
+            c = (char) std::tolower ((unsigned char) c);
+    return name;
+}
+
 std::string TestDatabase::createDatabase (const std::string& prefix)
 {
     static std::atomic<int> counter{0};
-    const std::string name = prefix + "_" + std::to_string (::getpid()) + "_" + std::to_string (++counter);
+    std::string name = prefix + "_" + std::to_string (::getpid()) + "_" + std::to_string (++counter);
+    // Where the server folds names, every test's database is configured with a
+    // capital, as a workstation's may be, and the server keeps it in lower case.
+    if (serverFoldsNames() && !name.empty())
+        name[0] = (char) std::toupper ((unsigned char) name[0]);
     const auto m = connect ({});
     run (m, "DROP DATABASE IF EXISTS `" + name + "`");
     run (m, "CREATE DATABASE `" + name + "` DEFAULT CHARACTER SET utf8");

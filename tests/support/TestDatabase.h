@@ -70,11 +70,21 @@ public:
     /** Writes the settings that make the data layer connect to this database. */
     void pointSettingsHere() const;
 
-    /** Another fresh database on the same server (for copies and restores). */
+    /** Another fresh database on the same server (for copies and restores),
+        named after the prefix. */
     static std::string createDatabase (const std::string& prefix);
     static void dropDatabase (const std::string& name);
 
     static const Server& server();
+
+    /** Whether the server folds database and table names to lower case
+        (lower_case_table_names). There the names of the test databases begin
+        with a capital. */
+    static bool serverFoldsNames();
+
+    /** A database name as the server keeps and compares it: in lower case
+        where it folds names. */
+    static std::string storedName (std::string name);
 
 private:
     std::string name;

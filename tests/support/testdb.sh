@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Starts or stops the private MariaDB server of a test run in the given folder.
 # It listens on 127.0.0.1 at a free port and on its own socket; the connection
-# facts are written to <folder>/server.info for the tests.
+# facts are written to <folder>/server.info for the tests. With "folded" after
+# the folder it folds database and table names to lower case
+# (lower_case_table_names=1), as a server on Windows does by default.
 set -euo pipefail
 # Debian keeps the server in /usr/sbin, which an ordinary user's PATH lacks.
 PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 action=$1
 dir=$2
+names_opt=()
+if [ "${3:-}" = folded ]; then names_opt=(--lower-case-table-names=1); fi
 # The account that runs the tests logs in through the socket as itself.
 admin=$(id -un)
 
@@ -28,14 +32,14 @@ start)
     if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
     # Temporary tables in a folder of its own: installs running at once in a
     # shared /tmp can name theirs alike and remove each other's.
-    mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" \
+    mariadb-install-db --no-defaults "${user_opt[@]}" "${names_opt[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" \
         --auth-root-authentication-method=socket --auth-root-socket-user="$admin" --skip-test-db \
         >"$dir/install.log" 2>&1
     # A port found free can be taken by another program before the server binds
     # it; the server then stops at once, and another free port is tried.
     for attempt in 1 2 3 4 5; do
         port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-        setsid mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/server.sock" \
+        setsid mariadbd --no-defaults "${user_opt[@]}" "${names_opt[@]}" --datadir="$dir/data" --socket="$dir/server.sock" \
             --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/server.pid" --tmpdir="$dir/tmp" \
             --skip-log-bin --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 \
             --max-connections=500 --character-set-server=utf8mb4 --skip-name-resolve \

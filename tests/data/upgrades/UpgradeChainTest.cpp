@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <iostream>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -211,7 +213,7 @@ TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatem
     UpgradeFixture::fillEveryTable (db);
     db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
              "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_150000");
-    const auto lockName = "'mostrel.maintenance." + db.getName() + "'";
+    const auto lockName = "'mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "'";
 
     const pid_t child = ::fork();
     ASSERT_GE (child, 0);
@@ -263,6 +265,178 @@ TEST (UpgradeChain, aWorkstationKilledInsideAStepKeepsTheOthersOutUntilItsStatem
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna"), field (db, "SELECT COUNT(*) FROM glavna WHERE id>0"));
 }
 
+namespace
+{
+    /** In a workstation's process: writes "s" to the pipe as the run is about
+        to send the n-th statement of step 36 to 37, or "e" when the step ends
+        with fewer, so that the test can kill the process there. */
+    class SignalAtJournalStatement : public juce::Logger
+    {
+    public:
+        SignalAtJournalStatement (int pipeEnd, int n) : out (pipeEnd), at (n) { juce::Logger::setCurrentLogger (this); }
+        ~SignalAtJournalStatement() override { juce::Logger::setCurrentLogger (nullptr); }
+
+        void logMessage (const juce::String& line) override
+        {
+            if (line.contains ("from v.36 to v.37"))
+                inStep = true;
+            else if (inStep && line.contains ("from v.37 to v.38"))
+                tell ('e');
+            else if (inStep && line.contains ("sqlQueryNA") && ++seen == at)
+                tell ('s');
+        }
+
+    private:
+        void tell (char c)
+        {
+            if (!told)
+                told = ::write (out, &c, 1) == 1;
+        }
+
+        int out, at, seen = 0;
+        bool inStep = false, told = false;
+    };
+
+    /** A workstation's process that upgrades from 36 and ends with 0 when its
+        run completed or found the work done by another. */
+    pid_t startWorkstation (std::function<void()> before = {})
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            if (before)
+                before();
+            QuietProgress progress;
+            const auto outcome = UpgradeRun::upgrade (36, progress);
+            ::_exit (outcome == UpgradeRun::Outcome::completed || outcome == UpgradeRun::Outcome::doneElsewhere ? 0
+                                                                                                                : 1);
+        }
+        return child;
+    }
+
+    bool endedWell (pid_t child)
+    {
+        int status = -1;
+        ::waitpid (child, &status, 0);
+        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    }
+
+    /** The journal's rows and the partners that are their authors, which the
+        step makes under new ids: by the author's name, as ids a dead run took
+        (and gave back) are not given again. */
+    std::string journalAuthors (TestDatabase& db)
+    {
+        // A time stamp of today is a filler's, made when its database was.
+        return db.value ("SELECT CONCAT(COUNT(*),' ',SUM(CRC32(CONCAT_WS('|',g.id,s.ime,s.active,g.opravilo,"
+                         "IF(DATE(g.datum)=CURDATE(),'today',g.datum),IF(DATE(g.dt)=CURDATE(),'today',g.dt),g.host,"
+                         "g.opomba)))) FROM glavna AS g JOIN stranka AS s ON s.id=g.stranka")
+               + " " + db.value ("SELECT GROUP_CONCAT(ime ORDER BY ime) FROM stranka");
+    }
+
+    UpgradeFixture::Snapshot rowsButTheAuthors (TestDatabase& db)
+    {
+        auto rows = UpgradeFixture::snapshot (db);
+        rows.erase ("glavna");
+        rows.erase ("stranka");
+        return rows;
+    }
+
+    /** A database at version 36 with a row in every table and a journal of
+        many rows, whose step 36 to 37 runs long. */
+    void buildLongJournal (TestDatabase& db, int journalRows)
+    {
+        UpgradeFixture::build (db, 36);
+        UpgradeFixture::fillEveryTable (db);
+        db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
+                 "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_"
+                 + std::to_string (journalRows));
+    }
+} // namespace
+
+// A workstation's process killed with SIGKILL at each statement of the long
+// step 36 to 37 in turn, while one or two others start: whichever statement
+// the server was still carrying out for the dead one, the others end with
+// the database a clean run leaves, keys, columns, rows and version alike.
+TEST (UpgradeChain, workstationsKilledAtEachStatementOfTheJournalStepLeaveWhatACleanRunLeaves)
+{
+    constexpr int journalRows = 10000;
+    TestDatabase clean (TestDatabase::Contents::empty);
+    buildLongJournal (clean, journalRows);
+    {
+        QuietProgress progress;
+        ASSERT_EQ (UpgradeRun::upgrade (36, progress), UpgradeRun::Outcome::completed);
+    }
+    const auto cleanKeys = UpgradeFixture::foreignKeyCatalogue (clean);
+    const auto cleanColumns = UpgradeFixture::columnCatalogue (clean);
+    const auto cleanJournalKeys = UpgradeFixture::keyCatalogue (clean, "glavna");
+    const auto cleanRows = rowsButTheAuthors (clean);
+    const auto cleanAuthors = journalAuthors (clean);
+
+    int killedWhileRunning = 0;
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE ("killed at statement " + std::to_string (n));
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildLongJournal (db, journalRows);
+
+        int signal[2];
+        ASSERT_EQ (::pipe (signal), 0);
+        const pid_t dying = startWorkstation (
+            [&]
+            {
+                ::close (signal[0]);
+                new SignalAtJournalStatement (signal[1], n); // lives until the process is killed
+            });
+        ASSERT_GT (dying, 0);
+        ::close (signal[1]);
+        char told = 0;
+        const bool heard = ::read (signal[0], &told, 1) == 1;
+        ::close (signal[0]);
+        if (!heard || told == 'e')
+        {
+            EXPECT_TRUE (endedWell (dying));
+            EXPECT_GT (n, 40) << "the step's statements were counted";
+            break;
+        }
+
+        // Killed while the server carries the statement out, where it takes long enough to be seen.
+        const auto running = "SELECT ID FROM information_schema.PROCESSLIST WHERE ID<>CONNECTION_ID() AND DB='"
+                             + db.getName() + "' AND COMMAND='Query'";
+        const auto end = juce::Time::getMillisecondCounter() + 20;
+        auto dead = db.value (running);
+        while (dead.empty() && juce::Time::getMillisecondCounter() < end)
+            dead = db.value (running);
+        ::kill (dying, SIGKILL);
+        ::waitpid (dying, nullptr, 0);
+
+        const int others = 1 + n % 2;
+        std::vector<pid_t> next;
+        for (int i = 0; i < others; ++i)
+            next.push_back (startWorkstation());
+        if (!dead.empty()
+            && db.value ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + dead
+                         + " AND COMMAND='Query'")
+                   == "1")
+        {
+            ++killedWhileRunning;
+            const auto holder =
+                db.value ("SELECT IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "')");
+            EXPECT_TRUE (holder == dead || holder.empty()) << "the lock is held where the dead one's statement runs";
+        }
+        for (const auto workstation : next)
+            EXPECT_TRUE (endedWell (workstation));
+
+        EXPECT_EQ (version (db), "41");
+        EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), cleanKeys);
+        EXPECT_EQ (UpgradeFixture::columnCatalogue (db), cleanColumns);
+        EXPECT_EQ (UpgradeFixture::keyCatalogue (db, "glavna"), cleanJournalKeys);
+        EXPECT_EQ (UpgradeFixture::firstDifference (rowsButTheAuthors (db), cleanRows), "");
+        EXPECT_EQ (journalAuthors (db), cleanAuthors);
+    }
+    EXPECT_GT (killedWhileRunning, 0) << "some statement ran on past the kill";
+    std::cout << killedWhileRunning << " statements ran on past the kill\n";
+}
+
 // A restore started while another process upgrades the database is refused
 // at once, naming the other work, and the database ends as the upgrade alone
 // leaves it.
@@ -282,7 +456,8 @@ TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEnd
     UpgradeFixture::fillEveryTable (db);
     db.exec ("INSERT INTO glavna(opravilo,datum,opomba,mostrel) SELECT 1,'2021-03-01 08:00:00','',"
              "CONCAT('Avtor ',seq MOD 7) FROM seq_1_to_50000");
-    const auto lockHeld = "SELECT IS_USED_LOCK('mostrel.maintenance." + db.getName() + "') IS NOT NULL";
+    const auto lockHeld =
+        "SELECT IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "') IS NOT NULL";
 
     const pid_t child = ::fork();
     ASSERT_GE (child, 0);
@@ -306,6 +481,71 @@ TEST (UpgradeChain, aRestoreWhileAnotherProcessUpgradesIsRefusedAndTheUpgradeEnd
     EXPECT_EQ (version (db), "41");
     EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), freshKeys);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM glavna WHERE opomba='' AND datum='2021-03-01 08:00:00'"), "50000");
+    file.deleteFile();
+}
+
+// An upgrade started while another process restores the database waits for
+// the restore (held here at its swap by another session's transaction), and
+// then upgrades what the restore put in place: the database ends as the
+// restored database upgraded alone.
+TEST (UpgradeChain, anUpgradeStartedWhileAnotherProcessRestoresWaitsAndUpgradesTheRestoredDatabase)
+{
+    TestDatabase source (TestDatabase::Contents::empty);
+    buildLongJournal (source, 5000);
+    source.exec ("UPDATE glavna SET opomba='from the file' WHERE id=1");
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("baza-36.db");
+    {
+        SQLtoXml data;
+        ASSERT_TRUE (DatabaseDump::backup (data, file));
+    }
+    {
+        QuietProgress progress;
+        ASSERT_EQ (UpgradeRun::upgrade (36, progress), UpgradeRun::Outcome::completed);
+    }
+    const auto aloneKeys = UpgradeFixture::foreignKeyCatalogue (source);
+    const auto aloneColumns = UpgradeFixture::columnCatalogue (source);
+    const auto aloneRows = UpgradeFixture::snapshot (source);
+
+    TestDatabase db (TestDatabase::Contents::empty);
+    buildLongJournal (db, 100);
+    db.exec ("UPDATE glavna SET opomba='live' WHERE id=1");
+    const auto lockHolder =
+        "SELECT IFNULL(IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "'),0)";
+
+    SQLtoXml holder;
+    ASSERT_TRUE (holder.sqlQueryNA ("START TRANSACTION"));
+    ASSERT_NE (holder.sqlFetch ("SELECT id FROM settings"), nullptr);
+    const pid_t restoring = ::fork();
+    ASSERT_GE (restoring, 0);
+    if (restoring == 0)
+        ::_exit (DatabaseDump::restore (file) ? 0 : 1);
+    const auto renaming = "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE%" + db.getName()
+                          + "%' AND STATE LIKE 'Waiting for %'";
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
+    while (db.value (renaming).empty() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    const auto restoreSession = db.value (renaming);
+    ASSERT_FALSE (restoreSession.empty());
+
+    const pid_t upgrading = startWorkstation();
+    ASSERT_GT (upgrading, 0);
+    const auto waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT GET_LOCK(%"
+                         + TestDatabase::storedName (db.getName()) + "%'";
+    const auto asked = juce::Time::getMillisecondCounter() + 30000;
+    while (db.value (waiting) == "0" && juce::Time::getMillisecondCounter() < asked)
+        juce::Thread::sleep (10);
+    EXPECT_EQ (db.value (waiting), "1") << "the upgrade waits for the lock";
+    EXPECT_EQ (db.value (lockHolder), restoreSession) << "the restore holds the lock where it swaps";
+    // (The live tables cannot be read now: the waiting swap holds every reader back.)
+
+    holder.sqlQueryNA ("COMMIT");
+    EXPECT_TRUE (endedWell (restoring));
+    EXPECT_TRUE (endedWell (upgrading));
+    EXPECT_EQ (version (db), "41");
+    EXPECT_EQ (UpgradeFixture::foreignKeyCatalogue (db), aloneKeys);
+    EXPECT_EQ (UpgradeFixture::columnCatalogue (db), aloneColumns);
+    EXPECT_EQ (UpgradeFixture::firstDifference (UpgradeFixture::snapshot (db), aloneRows), "");
+    EXPECT_EQ (field (db, "SELECT opomba FROM glavna WHERE id=1"), "from the file");
     file.deleteFile();
 }
 

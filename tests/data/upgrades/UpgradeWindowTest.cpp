@@ -8,6 +8,7 @@
 #include "data/session/ServerLock.h"
 #include "data/upgrades/UpgradeRunLock.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/StoredRows.h"
 
@@ -15,9 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <thread>
 #include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using UpgradeFixture::field;
 
@@ -314,6 +319,103 @@ TEST (DatabaseUpgradeAtStartup, aWorkstationThatWaitedDecidesUnderTheLockAsAFirs
             EXPECT_NE (std::find (shown.begin(), shown.end(), "3|Database update|Database update successful"),
                        shown.end());
         }
+        if (!c.backupWritten)
+        {
+            EXPECT_EQ (dialogs.getShown().back().text, "UPGRADE_Ask_GoOnWithoutBackup");
+        }
+        EXPECT_EQ (field (db, "SELECT val_i FROM settings WHERE ime='dbversion'"), c.version);
+    }
+}
+
+// Two workstations as processes: the first holds the lock while its user is
+// asked whether to go on without the backup that failed, and the second
+// starts meanwhile and waits. The first's user says "Ne" (or the first is
+// killed at that question): it changes nothing, and the second, once it has
+// the lock, announces the upgrade and offers its own backup as a first one
+// does; its own user's "Ne" stops it there too.
+TEST (DatabaseUpgradeAtStartup, aWaitingWorkstationAsksAgainAfterAnotherProcessEndsWithoutUpgrading)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstKilled;
+        bool backupWritten; // by the second
+        const char* version;
+    } const cases[] = {
+        {"the first says no, the second backs up", false, true, "41"},
+        {"the first says no, and so does the second", false, false, "36"},
+        {"the first is killed at its question", true, true, "41"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestDatabase db (TestDatabase::Contents::empty);
+        buildForLastStep (db);
+        db.exec ("UPDATE settings SET val_i=2 WHERE ime='dbmanteinance'");
+        const auto chosen =
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pred-nadgradnjo.db");
+        const auto lockHeld =
+            "SELECT IS_USED_LOCK('mostrel.maintenance." + TestDatabase::storedName (db.getName()) + "') IS NOT NULL";
+
+        const pid_t first = ::fork();
+        ASSERT_GE (first, 0);
+        if (first == 0)
+        {
+            ScriptedDialogs theirs;
+            theirs.thenChoose (chosen).thenAnswer (2);
+            theirs.whileShown (
+                [&] (const ScriptedDialogs::Shown& box)
+                {
+                    if (box.text != "UPGRADE_Ask_GoOnWithoutBackup")
+                        return;
+                    // The user thinks until the other workstation waits for the lock.
+                    SQLtoXml probe;
+                    const auto end = juce::Time::getMillisecondCounter() + 30000;
+                    while (
+                        probe.sqlQueryOneStringSilent ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO "
+                                                       "LIKE 'SELECT GET_LOCK(%'")
+                            == "0"
+                        && juce::Time::getMillisecondCounter() < end)
+                        juce::Thread::sleep (20);
+                    if (c.firstKilled)
+                        ::raise (SIGKILL);
+                });
+            MySQLtoXml startup;
+            const bool goesOn = DatabaseUpgradeAtStartup::run (startup, [] (const juce::File&) { return false; });
+            ::_exit (goesOn ? 0 : 1);
+        }
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        while (db.value (lockHeld) != "1" && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+        ASSERT_EQ (db.value (lockHeld), "1");
+
+        ScriptedDialogs dialogs;
+        dialogs.thenChoose (chosen);
+        if (!c.backupWritten)
+            dialogs.thenAnswer (2);
+        LogCapture log;
+        MySQLtoXml startup;
+        int backups = 0;
+        const bool goesOn = DatabaseUpgradeAtStartup::run (startup,
+                                                           [&] (const juce::File&)
+                                                           {
+                                                               ++backups;
+                                                               return c.backupWritten;
+                                                           });
+        int status = -1;
+        ::waitpid (first, &status, 0);
+        if (c.firstKilled)
+            EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL);
+        else
+            EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 1) << "the first stops at its user's no";
+
+        EXPECT_TRUE (log.contains ("waiting for it")) << "the second waited for the first";
+        EXPECT_EQ (goesOn, c.backupWritten);
+        EXPECT_EQ (backups, 1);
+        const auto shown = messages (dialogs);
+        ASSERT_FALSE (shown.empty());
+        EXPECT_EQ (shown.front(), "3|Database update|ERROR.MAIN.005");
+        EXPECT_EQ (dialogs.countShownContaining ("Database update successful"), c.backupWritten ? 1 : 0);
         if (!c.backupWritten)
         {
             EXPECT_EQ (dialogs.getShown().back().text, "UPGRADE_Ask_GoOnWithoutBackup");
