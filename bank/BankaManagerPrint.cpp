@@ -6,8 +6,8 @@
 #include "BIzpisek.h"
 
 #include "data/system/MostrelLog.h"
-#include "ui/print/PrintDialog.h"
-#include "ui/print/CopiesPrint.h"
+#include "ui/printdialog/PrintDialog.h"
+#include "ui/printdialog/CopiesPrint.h"
 
 namespace
 {

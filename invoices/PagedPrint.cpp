@@ -7,8 +7,8 @@
 #include "invoices/PregledRacuniDDV.h"
 
 #include "data/system/MostrelLog.h"
-#include "ui/print/ClipTo.h"
-#include "ui/print/PageLoop.h"
+#include "ui/printdialog/ClipTo.h"
+#include "ui/printdialog/PageLoop.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/print/MostrelPrintSettings.h"
-#include "ui/print/myPrint.h"
+#include "ui/printdialog/MostrelPrintSettings.h"
+#include "ui/printdialog/myPrint.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

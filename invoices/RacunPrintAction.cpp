@@ -7,9 +7,9 @@
 #include "data/system/MostrelLog.h"
 #include "data/session/SQLtoXml.h"
 #include "print/myPS.h"
-#include "ui/print/CopiesPrint.h"
-#include "ui/print/PrintDialog.h"
-#include "ui/print/PrintLanguage.h"
+#include "ui/printdialog/CopiesPrint.h"
+#include "ui/printdialog/PrintDialog.h"
+#include "ui/printdialog/PrintLanguage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/QrEncode.h"
-#include "ui/print/myPrint.h"
+#include "ui/printdialog/myPrint.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/values/IconvConverter.h"
-#include "ui/print/myPrint.h"
+#include "ui/printdialog/myPrint.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/windows/BackgroundTask.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 #include <ghostscript/iapi.h>
 #include <ghostscript/ierrors.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/print/myPrint.h"
+#include "ui/printdialog/myPrint.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -6,7 +6,7 @@
 
 #include "records/CompanyRecord.h"
 #include "records/stranka.h"
-#include "ui/print/FormSections.h"
+#include "ui/printdialog/FormSections.h"
 
 namespace
 {

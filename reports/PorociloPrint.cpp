@@ -6,8 +6,8 @@
 #include "PorociloTypes.h"
 
 #include "data/system/MostrelLog.h"
-#include "ui/print/PrintDialog.h"
-#include "ui/print/CopiesPrint.h"
+#include "ui/printdialog/PrintDialog.h"
+#include "ui/printdialog/CopiesPrint.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 

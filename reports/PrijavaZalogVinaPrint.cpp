@@ -10,7 +10,7 @@
 #include "records/CompanyRecord.h"
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
-#include "ui/print/FormSections.h"
+#include "ui/printdialog/FormSections.h"
 
 #include <functional>
 

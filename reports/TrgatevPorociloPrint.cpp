@@ -9,7 +9,7 @@
 #include "data/values/DateTime.h"
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
-#include "ui/print/FormSections.h"
+#include "ui/printdialog/FormSections.h"
 
 #include <functional>
 

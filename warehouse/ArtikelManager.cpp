@@ -5,8 +5,8 @@
 
 #include "ui/windows/Dialogs.h"
 #include "data/system/MostrelLog.h"
-#include "ui/print/MostrelPrintSettings.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/MostrelPrintSettings.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "ui/browser/PregledBaze.h"
 
 namespace

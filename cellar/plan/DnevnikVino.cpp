@@ -3,7 +3,7 @@
 #include "cellar/OpraviloLogDetails.h"
 #include "data/system/MostrelLog.h"
 #include "data/values/NumberFormat.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 
 namespace
 {

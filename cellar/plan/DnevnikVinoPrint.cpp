@@ -3,7 +3,7 @@
 #include "cellar/CellarSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
-#include "ui/print/PageLoop.h"
+#include "ui/printdialog/PageLoop.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "DnevnikSerija.h"
 
 #include "data/system/MostrelLog.h"
-#include "ui/print/PageLoop.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PageLoop.h"
+#include "ui/printdialog/PrintDialog.h"
 
 namespace
 {

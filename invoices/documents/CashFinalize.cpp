@@ -13,7 +13,7 @@
 #include "data/settings/SettingsStore.h"
 #include "invoices/ClosingPeriod.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "ui/browser/PorociloPogoj.h"
 #include "ui/browser/PregledBaze.h"
 #include "ui/browser/Statistika.h"

@@ -10,7 +10,7 @@
 #include "partners/StrankaValButton.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelTextPropertyComponent.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "ui/forms/RTextPropertyComponent.h"
 #include "ui/browser/PregledBaze.h"
 

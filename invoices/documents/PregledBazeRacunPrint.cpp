@@ -9,7 +9,7 @@
 #include "data/values/DocumentChoices.h"
 #include "data/system/MostrelLog.h"
 #include "invoices/PagedPrint.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 
 namespace
 {

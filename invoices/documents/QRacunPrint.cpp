@@ -19,8 +19,8 @@
 #include "print/FiscalQr.h"
 #include "print/myPOS.h"
 #include "ui/UiSettingKeys.h"
-#include "ui/print/PrintDialog.h"
-#include "ui/print/PrintLanguage.h"
+#include "ui/printdialog/PrintDialog.h"
+#include "ui/printdialog/PrintLanguage.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "ui/forms/ChooserFolder.h"
 #include "ui/forms/MostrelChoicePropertyComponent.h"
 #include "ui/windows/MostrelWindow.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "tests/ui/ManagerRequests.h"
 #include "tests/ui/UiFixture.h"
 #include "tests/ui/WindowStack.h"

@@ -10,7 +10,7 @@
 #include "invoices/Racun.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/print/MostrelPrintSettings.h"
+#include "ui/printdialog/MostrelPrintSettings.h"
 
 void WineryYear::invoiceA()
 {

@@ -9,7 +9,7 @@
 #include "data/settings/SettingsStore.h"
 #include "invoices/documents/QRacun.h"
 #include "print/ComPort.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 
 using namespace year;
 

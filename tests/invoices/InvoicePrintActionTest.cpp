@@ -6,7 +6,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "print/CupsPrinters.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 
 using namespace InvoiceBlocks;
 

@@ -1,4 +1,4 @@
-#include "ui/print/myPrint.h"
+#include "ui/printdialog/myPrint.h"
 #include "tests/support/LogCapture.h"
 #include "data/settings/SettingsStore.h"
 #include "ui/UiSettingKeys.h"

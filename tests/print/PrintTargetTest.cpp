@@ -11,7 +11,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "data/settings/MostrelLanguage.h"
 #include "data/settings/SettingsStore.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -14,7 +14,7 @@
 #include "reports/PorociloTypes.h"
 #include "reports/ReportsScreens.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 #include "tests/support/TestCompany.h"
 
 namespace

@@ -15,7 +15,7 @@
 #include "tests/support/TestCellar.h"
 #include "tests/support/TestDocument.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 #include "ui/browser/Statistika.h"
 
 #include <set>

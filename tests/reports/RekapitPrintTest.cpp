@@ -14,7 +14,7 @@
 #include "reports/ReportsScreens.h"
 #include "reports/Rekapit.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 #include "tests/support/TestCompany.h"
 
 namespace

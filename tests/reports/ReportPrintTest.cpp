@@ -6,8 +6,8 @@
 #include "data/settings/SettingsStore.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/print/PrintDialog.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintDialog.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "reports/ReportsScreens.h"
 #include "tests/support/TestPartner.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 #include "tests/support/TestCompany.h"
 
 #include <functional>

@@ -53,7 +53,10 @@ clean = {
                                  'target_link_libraries(mostrel_ui PRIVATE mostrel_data)\n',
     "cellar/CMakeLists.txt": 'mostrel_library(mostrel_cellar DEPS mostrel_ui)\n',
     "tests/CMakeLists.txt": 'add_library(mostrel_testkit SHARED)\ntarget_link_libraries(mostrel_testkit PUBLIC mostrel_cellar)\n',
+    # Rooms of a layer standing one on another: forms on the layer's own files,
+    # look on forms.
     "ui/forms/Form.h": '#pragma once\n#include "ui/Box.h"\n',
+    "ui/look/Shade.h": '#pragma once\n#include "ui/forms/Form.h"\n',
     # A key named in its header, and its word as a translation key, in a comment,
     # as an XML attribute, a column in a row and an entry of another list.
     "ui/BoxSettingKeys.h": 'struct BoxSettingKeys\n{\n    static constexpr const char* width = "boxwidth";\n};\n',
@@ -92,6 +95,9 @@ planted = [
      "layer_order_test.py"),
     ("a source in no folder of the order", "tools/Tool.cpp", "int main() { return 0; }\n", "layer_order_test.py"),
     ("an upward include from a room", "ui/forms/Late.cpp", '#include "cellar/Vessel.h"\n', "layer_order_test.py"),
+    ("two rooms including each other", "ui/Late.cpp", '#include "ui/forms/Form.h"\n', "layer_order_test.py"),
+    ("three rooms including each other round a ring", "ui/Late.h", '#include "ui/look/Shade.h"\n',
+     "layer_order_test.py"),
     ("a named settings key spelled at a reader", "cellar/Late.cpp", 'auto w = store.getValue ("boxwidth");\n',
      "settings_keys_test.py"),
     ("a named settings key spelled in a test", "tests/BoxTest.cpp", 'store.setValue ("boxwidth", 3);\n',

@@ -8,8 +8,10 @@ every target, and in every file under a layer folder, however deep. A link is re
 in every CMake file of the project, wherever it is written, and charged to the
 target that links. A library, a folder of CMake lists or a source outside the
 layers' order is refused (the tests and the benchmarks stand above every layer).
-The data layer draws no windows: it includes no JUCE window module. Prints every
-include and link that breaks these rules and fails when there is one.
+The data layer draws no windows: it includes no JUCE window module. Inside a layer
+its rooms stand in an order too: no two of them include each other, directly or
+round a longer ring, since such rooms can be neither read nor moved apart. Prints
+every include and link that breaks these rules and fails when there is one.
 
 Usage: layer_order_test.py <project folder>
 """
@@ -135,6 +137,7 @@ window_module = re.compile(r"^juce_gui_\w*/")
 
 sources = [path for path in files if path.suffix in (".cpp", ".h", ".hpp", ".inl")]
 rooms = set()
+room_includes = {}  # (room, room it includes) -> the includes, rooms of one layer only
 for source in sources:
     folder = owning_folder(source)
     if folder is None:
@@ -153,6 +156,54 @@ for source in sources:
         other = owning_folder(target.resolve())
         if other is not None and rank[other] > rank[folder]:
             problems.append(f"{source.relative_to(project)} includes {name} of {other}/, which stands after {folder}/")
+        room, other_room = folder_of(source), folder_of(target.resolve())
+        if other == folder and other_room != room:
+            room_includes.setdefault((room, other_room), []).append(f"{source.relative_to(project)} {name}")
+
+
+
+def rings(edges):
+    """The groups of rooms that reach each other through their includes (Tarjan's
+    strongly connected components, those of more than one room)."""
+    after = {}
+    for a, b in edges:
+        after.setdefault(a, []).append(b)
+        after.setdefault(b, [])
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(room):
+        index[room] = low[room] = len(index)
+        stack.append(room)
+        on_stack.add(room)
+        for nxt in sorted(after[room]):
+            if nxt not in index:
+                visit(nxt)
+                low[room] = min(low[room], low[nxt])
+            elif nxt in on_stack:
+                low[room] = min(low[room], index[nxt])
+        if low[room] == index[room]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == room:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for room in sorted(after):
+        if room not in index:
+            visit(room)
+    return sorted(found)
+
+
+for ring in rings(room_includes):
+    # Each way between two rooms of the ring with the files that take it: the
+    # thinnest way is the one to cut.
+    ways = [f"{a} -> {b} ({len(lines)}): " + " ".join(sorted({line.split()[0] for line in lines}))
+            for (a, b), lines in sorted(room_includes.items()) if a in ring and b in ring]
+    problems.append(f"rooms that include each other: {' '.join(ring)}\n  " + "\n  ".join(ways))
 
 for problem in problems:
     print(problem)

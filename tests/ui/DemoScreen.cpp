@@ -1,6 +1,6 @@
 #include "DemoScreen.h"
 
-#include "ui/print/myPrint.h"
+#include "ui/printdialog/myPrint.h"
 
 DemoScreen::DemoScreen (const juce::String& name, std::vector<juce::String>* order) : closeOrder (order)
 {

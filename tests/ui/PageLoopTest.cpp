@@ -1,7 +1,7 @@
 #include "RecordingTarget.h"
 
 #include "tests/support/LogCapture.h"
-#include "ui/print/PageLoop.h"
+#include "ui/printdialog/PageLoop.h"
 
 #include <gtest/gtest.h>
 

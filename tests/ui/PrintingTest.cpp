@@ -7,8 +7,8 @@
 #include "ui/windows/Gumbi.h"
 #include "ui/windows/MWManager.h"
 #include "ui/forms/MostrelIntegerPropertyComponent.h"
-#include "ui/print/PrintDialog.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintDialog.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 namespace
 {

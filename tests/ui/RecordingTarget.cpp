@@ -1,6 +1,6 @@
 #include "RecordingTarget.h"
 
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 RecordingTarget::RecordingTarget (std::vector<juce::String>& c) : myPrint ("recording", 595, 842), calls (c) {}
 

@@ -2,7 +2,7 @@
 
 #include "data/session/SQLtoXml.h"
 #include "ui/windows/MostrelWindowAction.h"
-#include "ui/print/myPrint.h"
+#include "ui/printdialog/myPrint.h"
 #include "ui/windows/SelectedRowSource.h"
 #include "ui/browser/ColumnSpec.h"
 #include "ui/browser/MostrelTableListBox.h"

@@ -1,8 +1,8 @@
 #include "PregledBaze.h"
 
 #include "data/system/MostrelLog.h"
-#include "ui/print/ClipTo.h"
-#include "ui/print/PageLoop.h"
+#include "ui/printdialog/ClipTo.h"
+#include "ui/printdialog/PageLoop.h"
 #include "ui/browser/Statistika.h"
 
 //==============================================================================

@@ -1,7 +1,7 @@
 #include "MostrelWindowAction.h"
 
-#include "ui/print/CopiesPrint.h"
 #include "WindowCommand.h"
+#include "WindowPrinting.h"
 #include "Dialogs.h"
 #include "data/system/MostrelLog.h"
 
@@ -129,85 +129,17 @@ bool MostrelWindowAction::searchAction()
 
 bool MostrelWindowAction::printAction (MostrelPrintSettings& settings)
 {
-    return CopiesPrint::run (
-        *this, settings, "MostrelWindowAction::printAction",
-        [this] (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& options, myPrint* target,
-                int pageTotal) { return printReport (area, print, options, target, pageTotal); },
-        (int) settings.getValue (juce::Identifier ("lang")).getValue());
+    if (auto* printing = WindowPrinting::installed())
+        return printing->print (*this, settings);
+    setErrorMessage (TRANS ("Printer not OK!"));
+    return false;
 }
 
 int MostrelWindowAction::printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings&, myPrint* target,
                                       int pageTotal)
 {
-    enum class Step
-    {
-        header,
-        gap,
-        text,
-        done
-    };
-
-    juce::Font font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
-    int page = 0;
-    auto step = Step::header;
-
-    while (step != Step::done)
-    {
-        if (page > 0 && target != nullptr)
-        {
-            MostrelLog::writeFormatted ("MostrelWindowAction::printReport", "starting a new page %d", page);
-            target->newPage (page);
-        }
-
-        auto a = area;
-        auto footer = a.removeFromBottom ((int) (a.getHeight() * 0.05));
-        myPrint::printFooter (target, font, footer, print, page + 1, pageTotal);
-        ++page;
-
-        // A step that does not fit on a fresh page never will: stop rather than loop.
-        const auto firstStepOfPage = step;
-        bool pageFull = false;
-        while (!pageFull && step != Step::done)
-        {
-            bool fits = false;
-            switch (step)
-            {
-                case Step::header:
-                    fits = myPrint::printHeader (print, target, font, a, print);
-                    if (fits)
-                        step = Step::gap;
-                    break;
-                case Step::gap:
-                    fits = myPrint::printVSpace (a, print, 9.0f);
-                    if (fits)
-                        step = Step::text;
-                    break;
-                case Step::text:
-                    font.setBold (false);
-                    font.setHeight ((float) (print != nullptr ? print->mmToPTS (10.0) : 0));
-                    fits = myPrint::printText (target, font, a, print, TRANS ("fix MostrelWindowAction::printReport"),
-                                               juce::Justification::left, false);
-                    if (fits)
-                        step = Step::done;
-                    break;
-                case Step::done:
-                    break;
-            }
-
-            if (!fits)
-            {
-                if (step == firstStepOfPage && a.getY() == area.getY())
-                {
-                    MostrelLog::write ("MostrelWindowAction::printReport",
-                                       "ERROR: page content does not fit on an empty page");
-                    return page;
-                }
-                pageFull = true;
-            }
-        }
-    }
-
-    return page;
+    auto* printing = WindowPrinting::installed();
+    return printing != nullptr ? printing->layStandardPage (area, print, target, pageTotal) : 0;
 }
 
 void MostrelWindowAction::notifyMWindowListener()

@@ -4,8 +4,8 @@
 
 #include "MostrelWindow.h"
 #include "MostrelWindowAction.h"
-#include "ui/print/PrintDialog.h"
 #include "SelectedRowSource.h"
+#include "WindowPrinting.h"
 #include "data/system/MostrelLog.h"
 
 MostrelWindowSetup::MostrelWindowSetup() = default;
@@ -89,12 +89,16 @@ juce::XmlElement* MostrelWindowSetup::callback_getSelectedRow (juce::ChangeBroad
 MWindow* MostrelWindowSetup::launchPrintDialog (MostrelWindowAction* screen, int optionFlags,
                                                 const juce::String& prefix)
 {
+    auto* printing = WindowPrinting::installed();
+    auto dialog = printing != nullptr ? printing->makeDialog (screen, optionFlags, prefix) : nullptr;
+    if (dialog == nullptr)
+        return nullptr;
+
     clearButtons();
     addButton (TRANS ("Cancel"), WindowCommand::close, true, false);
     addButton (TRANS ("Preview"), WindowCommand::preview, true, false);
     addButton (TRANS ("Print"), WindowCommand::print, true, false);
 
-    auto dialog = std::make_unique<PrintDialog> (screen, optionFlags, prefix);
     auto* window = MostrelWindow::launchModal (TRANS ("Print"), std::move (dialog),
                                                screen != nullptr ? screen->getComponent() : nullptr, this);
     childWindow = window;
@@ -118,7 +122,8 @@ void MostrelWindowSetup::clearButtons()
 
 PrintDialog* MostrelWindowSetup::getPrintDialog()
 {
-    if (auto* child = childWindow.get())
-        return dynamic_cast<PrintDialog*> (child->getWindowAction());
-    return nullptr;
+    auto* printing = WindowPrinting::installed();
+    auto* child = childWindow.get();
+    auto* content = child != nullptr ? child->getWindowAction() : nullptr;
+    return printing != nullptr && content != nullptr ? printing->findDialog (*content) : nullptr;
 }

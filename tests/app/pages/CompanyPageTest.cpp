@@ -16,7 +16,7 @@
 #include "print/DesktopViewer.h"
 #include "print/PrintSettingKeys.h"
 #include "tests/support/TestDocument.h"
-#include "ui/print/MostrelPrintSettings.h"
+#include "ui/printdialog/MostrelPrintSettings.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "partners/PartnerSettingKeys.h"
 #include "partners/PregledBazeStranka.h"

@@ -8,7 +8,7 @@
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
 #include "tests/support/TestCellar.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "print/myPS.h"
 #include "tests/support/TestDocument.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 /** The history of batch "S": wine of vessel A moved into B1, bottled from B1
     into S on two days and into another batch S2 between them, moved on

@@ -11,7 +11,7 @@
 #include "invoices/documents/CashTabbedComponent.h"
 #include "print/DesktopViewer.h"
 #include "print/myPS.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 #include "ui/browser/PregledBaze.h"
 #include "tests/support/TestCompany.h"
 

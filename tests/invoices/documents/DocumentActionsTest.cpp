@@ -13,7 +13,7 @@
 #include "ui/forms/MostrelChoicePropertyComponent.h"
 #include "ui/windows/MostrelWindow.h"
 #include "ui/windows/MostrelWindowAction.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "warehouse/PrenosnicaFactory.h"
 #include "warehouse/SkladisceChoicePropertyComponent.h"
 #include "tests/support/TestCompany.h"

@@ -3,7 +3,7 @@
 #include "data/values/Decimal.h"
 #include "invoices/documents/PregledBazeRacun.h"
 #include "ui/UiSettingKeys.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 #include <set>
 

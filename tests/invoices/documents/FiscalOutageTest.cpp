@@ -7,7 +7,7 @@
 #include "tests/fiscal/FiscalTestKit.h"
 #include "tests/invoices/CommandsFixture.h"
 #include "tests/support/LocalFiscalService.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "ui/windows/MostrelWindow.h"
 #include "ui/windows/WindowCommand.h"
 

@@ -9,7 +9,7 @@
 
 #include "print/ComPort.h"
 #include "ui/UiSettingKeys.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 #include "tests/support/TestCompany.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "invoices/InvoiceSettingKeys.h"
 #include "invoices/documents/PRacun.h"
 #include "invoices/PregledRacuniDDV.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 
 namespace
 {

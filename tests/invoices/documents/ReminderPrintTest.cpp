@@ -12,8 +12,8 @@
 #include "print/myPS.h"
 #include "ui/UiSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
-#include "ui/print/PrintDialog.h"
-#include "ui/print/PrintTargetFactory.h"
+#include "ui/printdialog/PrintDialog.h"
+#include "ui/printdialog/PrintTargetFactory.h"
 
 #include <vector>
 

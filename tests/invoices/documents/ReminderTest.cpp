@@ -9,7 +9,7 @@
 #include "ui/windows/MostrelWindow.h"
 #include "ui/windows/WindowCommand.h"
 #include "ui/forms/RTextPropertyComponent.h"
-#include "ui/print/PrintDialog.h"
+#include "ui/printdialog/PrintDialog.h"
 
 namespace
 {
