@@ -7,6 +7,7 @@
 #include "data/settings/SettingsStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <mysql.h>
@@ -26,62 +27,6 @@
 
 namespace
 {
-    using Rows = std::vector<std::vector<std::optional<std::string>>>;
-
-    struct Snapshot
-    {
-        std::map<std::string, std::string> definitions;
-        std::map<std::string, Rows> rows;
-        bool operator== (const Snapshot&) const = default;
-    };
-
-    // Every table's definition and every row, in key order, read on a plain connection.
-    Snapshot snapshot (TestDatabase& db, const std::string& database)
-    {
-        Snapshot s;
-        for (auto& t :
-             db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + database + "'"))
-        {
-            const auto name = *t[0];
-            auto create = db.rows ("SHOW CREATE TABLE `" + database + "`.`" + name + "`");
-            s.definitions[name] = create.empty() ? std::string() : create[0][1].value_or ("");
-            s.rows[name] = db.rows ("SELECT * FROM `" + database + "`.`" + name + "` ORDER BY 1");
-        }
-        return s;
-    }
-
-    // The first table that differs, with both versions, so a failure says where.
-    std::string difference (const Snapshot& a, const Snapshot& b)
-    {
-        auto text = [] (const Snapshot& s, const std::string& name)
-        {
-            std::string out = s.definitions.count (name) ? s.definitions.at (name) + "\n" : "(missing)\n";
-            if (s.rows.count (name))
-                for (auto& row : s.rows.at (name))
-                {
-                    for (auto& v : row)
-                        out += (v ? "'" + *v + "'" : std::string ("NULL")) + " ";
-                    out += "\n";
-                }
-            return out;
-        };
-        std::set<std::string> names;
-        for (auto& [n, d] : a.definitions)
-            names.insert (n);
-        for (auto& [n, d] : b.definitions)
-            names.insert (n);
-        for (auto& n : names)
-            if (text (a, n) != text (b, n))
-                return "table " + n + ":\n" + text (a, n) + "---- versus ----\n" + text (b, n);
-        return {};
-    }
-
-#define EXPECT_SAME_DATABASE(a, b)                                                                                     \
-    {                                                                                                                  \
-        const auto sa = (a);                                                                                           \
-        const auto sb = (b);                                                                                           \
-        EXPECT_TRUE (sa == sb) << difference (sa, sb);                                                                 \
-    }
 
     const char* const oddTable =
         "CREATE TABLE oddities (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, t TEXT, v VARCHAR(40) DEFAULT 'x y',"
@@ -159,7 +104,7 @@ TEST (DatabaseDumpTest, roundTripKeepsEveryDefinitionAndValue)
 {
     TestDatabase source;
     fillOddities (source);
-    const auto before = snapshot (source, source.getName());
+    const auto before = StoredRows (source, source.getName());
     const auto file = tempFile ("round.db");
 
     ASSERT_TRUE (backup (file));
@@ -174,7 +119,7 @@ TEST (DatabaseDumpTest, roundTripKeepsEveryDefinitionAndValue)
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE leftover (id INT PRIMARY KEY)");
     ASSERT_TRUE (DatabaseDump::restore (file));
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     EXPECT_EQ (target.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '"
                              + target.getName() + "\\_%'"),
                "0");
@@ -187,7 +132,7 @@ TEST (DatabaseDumpTest, aByteOrderMarkBeforeTheFirstLineIsSkipped)
 {
     TestDatabase source;
     fillOddities (source);
-    const auto before = snapshot (source, source.getName());
+    const auto before = StoredRows (source, source.getName());
     const auto file = tempFile ("marked.db");
     ASSERT_TRUE (backup (file));
     juce::MemoryBlock bytes;
@@ -201,7 +146,7 @@ TEST (DatabaseDumpTest, aByteOrderMarkBeforeTheFirstLineIsSkipped)
     EXPECT_EQ (DatabaseDump::checkDumpFile (file), "");
     juce::String problem;
     ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     file.deleteFile();
 }
 
@@ -209,7 +154,7 @@ TEST (DatabaseDumpTest, ourDumpLoadsWithTheClientAndTheirsWithOurRestore)
 {
     TestDatabase source;
     fillOddities (source);
-    const auto before = snapshot (source, source.getName());
+    const auto before = StoredRows (source, source.getName());
     const auto ours = tempFile ("ours.db"), theirs = tempFile ("theirs.sql");
     ASSERT_TRUE (backup (ours));
 
@@ -218,7 +163,7 @@ TEST (DatabaseDumpTest, ourDumpLoadsWithTheClientAndTheirsWithOurRestore)
     auto args = clientArgs ("mariadb");
     args.addArray ({"-e", "source " + ours.getFullPathName()});
     ASSERT_TRUE (runClient (args));
-    EXPECT_SAME_DATABASE (snapshot (source, source.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (source, source.getName()), before), "");
 
     // Raw binary columns are refused by the restore rather than changed...
     juce::MemoryBlock dumped;
@@ -238,7 +183,7 @@ TEST (DatabaseDumpTest, ourDumpLoadsWithTheClientAndTheirsWithOurRestore)
 
     TestDatabase target (TestDatabase::Contents::empty);
     ASSERT_TRUE (DatabaseDump::restore (theirs));
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     ours.deleteFile();
     theirs.deleteFile();
 }
@@ -254,7 +199,7 @@ TEST (DatabaseDumpTest, badFilesLeaveTheDatabaseUntouched)
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE precious (id INT PRIMARY KEY, note TEXT)");
     target.exec ("INSERT INTO precious VALUES (1, 'keep')");
-    const auto before = snapshot (target, target.getName());
+    const auto before = StoredRows (target, target.getName());
 
     struct Case
     {
@@ -277,7 +222,7 @@ TEST (DatabaseDumpTest, badFilesLeaveTheDatabaseUntouched)
         if (c.exists)
             file.replaceWithText (c.content);
         EXPECT_FALSE (DatabaseDump::restore (file)) << c.name;
-        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before) // each case
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), ""); // each case
         EXPECT_TRUE (log.contains ("ERROR")) << c.name;
         file.deleteFile();
     }
@@ -408,7 +353,7 @@ TEST (DatabaseDumpTest, largeTablesAreSplitIntoStatementsTheServerAccepts)
     TestDatabase source (TestDatabase::Contents::empty);
     source.exec ("CREATE TABLE big (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     source.exec ("INSERT INTO big SELECT seq, REPEAT('\xC5\xA1', 1000) FROM seq_1_to_3000");
-    const auto before = snapshot (source, source.getName());
+    const auto before = StoredRows (source, source.getName());
     const auto file = tempFile ("big.db");
     ASSERT_TRUE (backup (file));
 
@@ -422,7 +367,7 @@ TEST (DatabaseDumpTest, largeTablesAreSplitIntoStatementsTheServerAccepts)
 
     TestDatabase target (TestDatabase::Contents::empty);
     ASSERT_TRUE (DatabaseDump::restore (file));
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     file.deleteFile();
 }
 
@@ -435,13 +380,13 @@ TEST (DatabaseDumpTest, keyZeroAndTheRowsThatPointAtItComeBack)
     source.exec ("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'");
     source.exec ("INSERT INTO parent VALUES (0, 'none'), (1, 'one')");
     source.exec ("INSERT INTO child VALUES (1, 0), (2, 1)");
-    const auto before = snapshot (source, source.getName());
+    const auto before = StoredRows (source, source.getName());
     const auto file = tempFile ("zero.db");
     ASSERT_TRUE (backup (file));
 
     TestDatabase target (TestDatabase::Contents::empty);
     ASSERT_TRUE (DatabaseDump::restore (file));
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     file.deleteFile();
 }
 
@@ -450,7 +395,7 @@ TEST (DatabaseDumpTest, fourByteCharactersSurviveOurDumpAndTheServersOwn)
     TestDatabase source (TestDatabase::Contents::empty);
     source.exec ("CREATE TABLE emoji (id INT PRIMARY KEY, t VARCHAR(20)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
     source.exec ("INSERT INTO emoji VALUES (1, 'vino \xF0\x9F\x8D\xB7 \xC5\xA1'), (2, '\xF0\x9F\x98\x80')");
-    const auto before = snapshot (source, source.getName());
+    const auto before = StoredRows (source, source.getName());
     const auto ours = tempFile ("emoji.db"), theirs = tempFile ("emoji.sql");
     ASSERT_TRUE (backup (ours));
     EXPECT_TRUE (ours.loadFileAsString().contains (juce::String::fromUTF8 ("\xF0\x9F\x8D\xB7")));
@@ -466,7 +411,7 @@ TEST (DatabaseDumpTest, fourByteCharactersSurviveOurDumpAndTheServersOwn)
         SCOPED_TRACE (file.getFileName());
         TestDatabase target (TestDatabase::Contents::empty);
         ASSERT_TRUE (DatabaseDump::restore (file));
-        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     }
 
     // The program's own connection is as it was after the dump.
@@ -520,14 +465,14 @@ TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
         target.exec ("CREATE DATABASE `" + other + "`");
         target.exec ("CREATE TABLE `" + other + "`.kept (id INT PRIMARY KEY) ENGINE=InnoDB");
         target.exec ("INSERT INTO `" + other + "`.kept VALUES (7)");
-        const auto before = snapshot (target, target.getName());
+        const auto before = StoredRows (target, target.getName());
 
         juce::String problem;
         EXPECT_FALSE (DatabaseDump::restore (file, &problem));
         EXPECT_TRUE (problem.contains ("Restore_Error_DatabaseExists")) << problem;
         EXPECT_TRUE (problem.contains (juce::String (TestDatabase::storedName (other)))) << problem;
         EXPECT_EQ (target.value ("SELECT id FROM `" + other + "`.kept"), "7");
-        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
         TestDatabase::dropDatabase (other);
     }
 
@@ -535,7 +480,7 @@ TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     target.exec ("INSERT INTO note VALUES (1, 'live')");
-    const auto before = snapshot (target, target.getName());
+    const auto before = StoredRows (target, target.getName());
     const std::string user = "limited_" + std::to_string (::getpid());
     const auto& server = TestDatabase::server();
     target.exec ("CREATE USER '" + user + "'@'" + server.host + "' IDENTIFIED BY 'Limited-pw-1'");
@@ -555,7 +500,7 @@ TEST (DatabaseDumpTest, restoreLeavesAloneWhatItDidNotMakeAndSaysWhy)
 
     target.pointSettingsHere();
     target.exec ("DROP USER '" + user + "'@'" + server.host + "'");
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     file.deleteFile();
 }
 
@@ -585,7 +530,7 @@ TEST (DatabaseDumpTest, restoreRefusesWhatADumpDoesNotHoldAndNamesTheLine)
     target.exec ("CREATE DATABASE `" + other + "`");
     target.exec ("CREATE TABLE `" + other + "`.kept (id INT PRIMARY KEY) ENGINE=InnoDB");
     target.exec ("INSERT INTO `" + other + "`.kept VALUES (3)");
-    const auto before = snapshot (target, live), otherBefore = snapshot (target, other);
+    const auto before = StoredRows (target, live), otherBefore = StoredRows (target, other);
     const auto launchTime = target.value ("SELECT @@GLOBAL.slow_launch_time");
     const auto outfile = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getChildFile ("mostrel-outfile-" + juce::String (::getpid()));
@@ -637,8 +582,8 @@ TEST (DatabaseDumpTest, restoreRefusesWhatADumpDoesNotHoldAndNamesTheLine)
         EXPECT_TRUE (log.contains ("the database was left as it was")) << log.getText();
 
         // Seen through the test's own connection, not the restore's.
-        EXPECT_SAME_DATABASE (snapshot (target, live), before)
-        EXPECT_SAME_DATABASE (snapshot (target, other), otherBefore)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, live), before), "");
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, other), otherBefore), "");
         EXPECT_EQ (target.value ("SELECT COUNT(*) FROM mysql.user WHERE User='intruder'"), "0");
         EXPECT_EQ (target.value ("SELECT @@GLOBAL.slow_launch_time"), launchTime);
         EXPECT_EQ (target.value ("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN ('" + live
@@ -655,7 +600,7 @@ TEST (DatabaseDumpTest, restoreRefusesWhatADumpDoesNotHoldAndNamesTheLine)
                           + text.substring (insertAt));
     ASSERT_TRUE (DatabaseDump::restore (file));
     EXPECT_EQ (target.value ("SELECT t FROM note WHERE id=113"), "\xE4\xB8\xAD'); " + payloads[1] + "; -- ");
-    EXPECT_SAME_DATABASE (snapshot (target, other), otherBefore)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, other), otherBefore), "");
     file.deleteFile();
 
     target.exec ("DROP USER IF EXISTS 'intruder'@'%'");
@@ -674,7 +619,7 @@ TEST (DatabaseDumpTest, namesAndTableOptionsThatReachElsewhereAreRefusedNamingTh
     TestDatabase source (TestDatabase::Contents::empty);
     source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     source.exec ("INSERT INTO note VALUES (1, 'from the file')");
-    const auto sourceRows = snapshot (source, source.getName());
+    const auto sourceRows = StoredRows (source, source.getName());
     const auto good = tempFile ("reach.db");
     ASSERT_TRUE (backup (good));
     const auto text = good.loadFileAsString();
@@ -694,7 +639,7 @@ TEST (DatabaseDumpTest, namesAndTableOptionsThatReachElsewhereAreRefusedNamingTh
     for (const char* table : {"victim", "1victim", "2024", "t", "1t"})
         target.exec ("CREATE TABLE `" + other + "`.`" + table + "` (id INT PRIMARY KEY) ENGINE=InnoDB");
     target.exec ("INSERT INTO `" + other + "`.victim VALUES (3)");
-    const auto before = snapshot (target, live), otherBefore = snapshot (target, other);
+    const auto before = StoredRows (target, live), otherBefore = StoredRows (target, other);
     const char* const serversTables =
         "SELECT GROUP_CONCAT(TABLE_NAME ORDER BY TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA='mysql'";
     const auto mysqlBefore = target.value (serversTables);
@@ -730,14 +675,14 @@ TEST (DatabaseDumpTest, namesAndTableOptionsThatReachElsewhereAreRefusedNamingTh
         EXPECT_EQ (problem, "Restore_Error_NotADumpStatement " + juce::String (line));
         EXPECT_TRUE (log.contains ("ERROR: line " + juce::String (line) + " ")) << log.getText();
 
-        EXPECT_SAME_DATABASE (snapshot (target, live), before)
-        EXPECT_SAME_DATABASE (snapshot (target, other), otherBefore)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, live), before), "");
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, other), otherBefore), "");
         EXPECT_EQ (target.value (serversTables), mysqlBefore);
         EXPECT_EQ (leftovers (target), "");
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 
         EXPECT_TRUE (DatabaseDump::restore (good));
-        EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, live), sourceRows), "");
         EXPECT_EQ (leftovers (target), "");
         restoreTheLiveRows();
         file.deleteFile();
@@ -754,7 +699,7 @@ TEST (DatabaseDumpTest, aForeignKeyToATableTheFileDoesNotMakeIsRefused)
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE parent (id INT PRIMARY KEY) ENGINE=InnoDB");
     target.exec ("INSERT INTO parent VALUES (1)");
-    const auto before = snapshot (target, target.getName());
+    const auto before = StoredRows (target, target.getName());
     const auto file = tempFile ("key-outside.db");
     file.replaceWithText ("-- Mostrel dump\r\n\r\nCREATE TABLE `child` (\r\n  `id` int(11) NOT NULL,\r\n"
                           "  CONSTRAINT `f` FOREIGN KEY (`id`) REFERENCES `parent` (`id`)\r\n) ENGINE=InnoDB;\r\n"
@@ -762,7 +707,7 @@ TEST (DatabaseDumpTest, aForeignKeyToATableTheFileDoesNotMakeIsRefused)
     juce::String problem;
     EXPECT_FALSE (DatabaseDump::restore (file, &problem));
     EXPECT_EQ (problem, "Restore_Error_ForeignKey 3");
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     EXPECT_EQ (leftovers (target), "");
     file.deleteFile();
 }
@@ -859,7 +804,7 @@ TEST (DatabaseDumpTest, aBackupRestoresWhetherTheServersFoldNamesOrKeepTheirCase
                  "REFERENCES Zaloga (id)) ENGINE=InnoDB");
     source.exec ("INSERT INTO Zaloga VALUES (1, 'one'), (2, 'two')");
     source.exec ("INSERT INTO child VALUES (7, 2)");
-    const auto sourceRows = snapshot (source, source.getName());
+    const auto sourceRows = StoredRows (source, source.getName());
     const auto file = tempFile ("spelling.db");
     ASSERT_TRUE (backup (file));
 
@@ -885,7 +830,7 @@ TEST (DatabaseDumpTest, aBackupRestoresWhetherTheServersFoldNamesOrKeepTheirCase
         TestDatabase target (TestDatabase::Contents::empty);
         juce::String problem;
         EXPECT_TRUE (DatabaseDump::restore (f, &problem)) << problem;
-        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), sourceRows)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), sourceRows), "");
         EXPECT_EQ (leftovers (target), "");
     }
     file.deleteFile();
@@ -1098,7 +1043,7 @@ TEST (DatabaseDumpTest, aBackupCutInsideALockedTableLeavesNothingBehind)
     TestDatabase source (TestDatabase::Contents::empty);
     source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     source.exec ("INSERT INTO note SELECT seq, CONCAT('row ', seq) FROM seq_1_to_200");
-    const auto sourceRows = snapshot (source, source.getName());
+    const auto sourceRows = StoredRows (source, source.getName());
     const auto good = tempFile ("whole.db");
     ASSERT_TRUE (backup (good));
     const auto text = good.loadFileAsString();
@@ -1110,7 +1055,7 @@ TEST (DatabaseDumpTest, aBackupCutInsideALockedTableLeavesNothingBehind)
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     target.exec ("INSERT INTO note VALUES (1, 'live')");
-    const auto before = snapshot (target, target.getName());
+    const auto before = StoredRows (target, target.getName());
 
     const std::pair<const char*, juce::String> cuts[] = {
         {"inside the rows", text.substring (0, rowsAt + 100)},
@@ -1128,10 +1073,10 @@ TEST (DatabaseDumpTest, aBackupCutInsideALockedTableLeavesNothingBehind)
         EXPECT_TRUE (problem.startsWith ("Restore_Error_Incomplete")) << problem;
         EXPECT_FALSE (log.contains ("could not be removed")) << log.getText();
         EXPECT_EQ (leftovers (target), "");
-        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
 
         EXPECT_TRUE (DatabaseDump::restore (good));
-        EXPECT_SAME_DATABASE (snapshot (target, target.getName()), sourceRows)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), sourceRows), "");
         EXPECT_EQ (leftovers (target), "");
         target.exec ("DELETE FROM note WHERE id > 1");
         target.exec ("UPDATE note SET t='live'");
@@ -1148,7 +1093,7 @@ TEST (DatabaseDumpTest, helperDatabasesOfAnInterruptedRestoreDoNotBlockTheNext)
     TestDatabase source (TestDatabase::Contents::empty);
     source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     source.exec ("INSERT INTO note VALUES (1, 'from the file')");
-    const auto sourceRows = snapshot (source, source.getName());
+    const auto sourceRows = StoredRows (source, source.getName());
     const auto file = tempFile ("interrupted.db");
     ASSERT_TRUE (backup (file));
 
@@ -1186,7 +1131,7 @@ TEST (DatabaseDumpTest, helperDatabasesOfAnInterruptedRestoreDoNotBlockTheNext)
 
     LogCapture log;
     EXPECT_TRUE (DatabaseDump::restore (file));
-    EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, live), sourceRows), "");
     EXPECT_EQ (leftovers (target), "");
     EXPECT_TRUE (log.contains ("left by an earlier restore")) << log.getText();
     file.deleteFile();
@@ -1200,15 +1145,7 @@ TEST (DatabaseDumpTest, ourBackupAndTheServersDumpRestoreToTheSameChecksums)
     fillOddities (source);
     source.exec ("CREATE TABLE emoji (id INT PRIMARY KEY, t VARCHAR(20)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
     source.exec ("INSERT INTO emoji VALUES (1, 'vino \xF0\x9F\x8D\xB7 \xC5\xA1'), (2, '\xE4\xB8\xAD\\\\')");
-    const auto checksums = [] (TestDatabase& db)
-    {
-        std::map<std::string, std::string> sums;
-        for (auto& t :
-             db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + db.getName() + "'"))
-            sums[*t[0]] = db.rows ("CHECKSUM TABLE `" + *t[0] + "`")[0][1].value_or ("NULL");
-        return sums;
-    };
-    const auto expected = checksums (source);
+    const auto expected = StoredRows (source).checksums();
     ASSERT_GT (expected.size(), 40u);
 
     const auto ours = tempFile ("sums.db"), theirs = tempFile ("sums.sql");
@@ -1226,7 +1163,7 @@ TEST (DatabaseDumpTest, ourBackupAndTheServersDumpRestoreToTheSameChecksums)
         LogCapture log;
         juce::String problem;
         ASSERT_TRUE (DatabaseDump::restore (file, &problem)) << problem;
-        EXPECT_EQ (checksums (target), expected);
+        EXPECT_EQ (StoredRows (target).checksums(), expected);
         // Both files name their character set; the restore keeps its own and says so.
         EXPECT_TRUE (log.contains ("settings of the character set and the SQL mode are left out")) << log.getText();
     }
@@ -1421,7 +1358,7 @@ TEST (DatabaseDumpTest, rowsThatWouldGoInChangedAreRefusedNamingTheLine)
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE w (k INT NOT NULL PRIMARY KEY, v VARCHAR(100)) ENGINE=InnoDB");
     target.exec ("INSERT INTO w VALUES (1, 'live')");
-    const auto before = snapshot (target, target.getName());
+    const auto before = StoredRows (target, target.getName());
 
     const std::string head = "-- MariaDB dump 10.19\n\nCREATE TABLE `w` (\n  `k` int(11) NOT NULL,\n"
                              "  `v` varchar(100) DEFAULT NULL,\n  `m` varchar(10) CHARACTER SET utf8mb3 DEFAULT NULL,\n"
@@ -1457,7 +1394,7 @@ TEST (DatabaseDumpTest, rowsThatWouldGoInChangedAreRefusedNamingTheLine)
         if (!fits)
         {
             EXPECT_TRUE (problem.startsWith ("Restore_Error_Refused")) << problem;
-            EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+            EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
         }
         EXPECT_EQ (leftovers (target), "");
         target.exec ("DROP TABLE IF EXISTS w");
@@ -1475,7 +1412,7 @@ TEST (DatabaseDumpTest, aForeignKeyToATableTheFileDroppedAgainIsRefusedAfterTheL
     TestDatabase target (TestDatabase::Contents::empty);
     target.exec ("CREATE TABLE kept (id INT PRIMARY KEY) ENGINE=InnoDB");
     target.exec ("INSERT INTO kept VALUES (1)");
-    const auto before = snapshot (target, target.getName());
+    const auto before = StoredRows (target, target.getName());
     const auto file = tempFile ("dropped-parent.db");
     file.replaceWithText (
         "-- Mostrel dump\r\n\r\nCREATE TABLE `p` (\r\n  `id` int(11) NOT NULL,\r\n  PRIMARY KEY (`id`)\r\n"
@@ -1485,7 +1422,7 @@ TEST (DatabaseDumpTest, aForeignKeyToATableTheFileDroppedAgainIsRefusedAfterTheL
     juce::String problem;
     EXPECT_FALSE (DatabaseDump::restore (file, &problem));
     EXPECT_EQ (problem, "Restore_Error_KeyOutsideAfterLoad w.w_p");
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     EXPECT_EQ (leftovers (target), "");
     file.deleteFile();
 }
@@ -1583,11 +1520,11 @@ TEST (DatabaseDumpTest, aViewInThePlaceOfARestoredTableIsNamedBeforeTheSwap)
     target.exec ("CREATE TABLE other (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     target.exec ("INSERT INTO other VALUES (1, 'live')");
     target.exec ("CREATE VIEW note AS SELECT t FROM other");
-    const auto before = snapshot (target, target.getName());
+    const auto before = StoredRows (target, target.getName());
     juce::String problem;
     EXPECT_FALSE (DatabaseDump::restore (file, &problem));
     EXPECT_EQ (problem, "Restore_Error_InTheWay note");
-    EXPECT_SAME_DATABASE (snapshot (target, target.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, target.getName()), before), "");
     EXPECT_EQ (leftovers (target), "");
     file.deleteFile();
 }
@@ -1602,7 +1539,7 @@ TEST (DatabaseDumpTest, aValueAStrictSessionRefusesIsNamedByTableLineAndRow)
     db.exec ("CREATE TABLE kinds (id INT PRIMARY KEY, e ENUM('red','white')) ENGINE=InnoDB");
     db.exec ("SET SESSION sql_mode=''");
     db.exec ("INSERT INTO kinds VALUES (1, 'red'), (2, 'rose')");
-    const auto before = snapshot (db, db.getName());
+    const auto before = StoredRows (db, db.getName());
 
     juce::MemoryBlock dumped;
     auto args = clientArgs ("mariadb-dump");
@@ -1617,7 +1554,7 @@ TEST (DatabaseDumpTest, aValueAStrictSessionRefusesIsNamedByTableLineAndRow)
     EXPECT_FALSE (DatabaseDump::restore (file, &problem));
     EXPECT_EQ (problem,
                "Restore_Error_RefusedRow `kinds`, " + juce::String (line) + ": Data truncated for column 'e' at row 2");
-    EXPECT_SAME_DATABASE (snapshot (db, db.getName()), before)
+    EXPECT_EQ (StoredRows::difference (StoredRows (db, db.getName()), before), "");
     EXPECT_EQ (leftovers (db), "");
     file.deleteFile();
 }
@@ -1633,13 +1570,13 @@ TEST (DatabaseDumpTest, aSecondRestoreWhileOneRunsIsRefusedAndTheFirstStaysWhole
     oneTable.exec ("INSERT INTO note VALUES (1, 'one table')");
     const auto oneTableFile = tempFile ("one-table.db");
     ASSERT_TRUE (backup (oneTableFile));
-    const auto oneTableRows = snapshot (oneTable, oneTable.getName());
+    const auto oneTableRows = StoredRows (oneTable, oneTable.getName());
 
     TestDatabase program (TestDatabase::Contents::schema);
     program.exec ("INSERT INTO stranka (id, ime, drzava) VALUES (7, 'Kupec', 185)");
     const auto programFile = tempFile ("program.db");
     ASSERT_TRUE (backup (programFile));
-    const auto programRows = snapshot (program, program.getName());
+    const auto programRows = StoredRows (program, program.getName());
 
     enum class Phase
     {
@@ -1650,7 +1587,7 @@ TEST (DatabaseDumpTest, aSecondRestoreWhileOneRunsIsRefusedAndTheFirstStaysWhole
     {
         const char* name;
         const juce::File& first;
-        const Snapshot& firstRows;
+        const StoredRows& firstRows;
         const juce::File& second;
         Phase secondStartsWhenTheFirstHas;
     } const cases[] = {
@@ -1683,7 +1620,7 @@ TEST (DatabaseDumpTest, aSecondRestoreWhileOneRunsIsRefusedAndTheFirstStaysWhole
             secondIsRefused();
         EXPECT_TRUE (first.cleanUp()) << first.getLeftOver();
 
-        EXPECT_SAME_DATABASE (snapshot (target, live), c.firstRows)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, live), c.firstRows), "");
         EXPECT_EQ (leftovers (target), "");
 
         // Once the first has ended, the next restore goes through.
@@ -1720,7 +1657,7 @@ TEST (DatabaseDumpTest, theSwapRefusesAScratchDatabaseThatDiffersFromTheFile)
         target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
         target.exec ("INSERT INTO note VALUES (1, 'live')");
         const auto live = target.getName();
-        const auto before = snapshot (target, live);
+        const auto before = StoredRows (target, live);
 
         DatabaseRestore restoring{juce::String (live)};
         ASSERT_TRUE (restoring.loadIntoScratch (file)) << restoring.getProblem();
@@ -1731,7 +1668,7 @@ TEST (DatabaseDumpTest, theSwapRefusesAScratchDatabaseThatDiffersFromTheFile)
         EXPECT_TRUE (restoring.getProblem().endsWith (c.named)) << restoring.getProblem();
         EXPECT_TRUE (restoring.leftDatabaseAsItWas());
         EXPECT_TRUE (restoring.cleanUp());
-        EXPECT_SAME_DATABASE (snapshot (target, live), before)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, live), before), "");
         EXPECT_EQ (leftovers (target), "");
     }
     file.deleteFile();
@@ -1747,7 +1684,7 @@ TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
     TestDatabase source (TestDatabase::Contents::empty);
     source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     source.exec ("INSERT INTO note VALUES (1, 'from the file')");
-    const auto sourceRows = snapshot (source, source.getName());
+    const auto sourceRows = StoredRows (source, source.getName());
     const auto file = tempFile ("lost-lock.db");
     ASSERT_TRUE (backup (file));
 
@@ -1758,7 +1695,7 @@ TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
         target.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
         target.exec ("INSERT INTO note VALUES (1, 'live')");
         const auto live = target.getName();
-        const auto before = snapshot (target, live);
+        const auto before = StoredRows (target, live);
         const auto lockName = "'mostrel.maintenance." + TestDatabase::storedName (live) + "'";
         {
             DatabaseRestore restoring{juce::String (live)};
@@ -1779,11 +1716,11 @@ TEST (DatabaseDumpTest, aRestoreThatLostItsLockChangesNothingMore)
             EXPECT_EQ (restoring.cleanUp(), !anotherHoldsTheLock);
             EXPECT_EQ (restoring.getLeftOver(), anotherHoldsTheLock ? juce::String (live + "_restore") : "");
         }
-        EXPECT_SAME_DATABASE (snapshot (target, live), before)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, live), before), "");
         target.exec ("DO RELEASE_LOCK(" + lockName + ")");
 
         EXPECT_TRUE (DatabaseDump::restore (file));
-        EXPECT_SAME_DATABASE (snapshot (target, live), sourceRows)
+        EXPECT_EQ (StoredRows::difference (StoredRows (target, live), sourceRows), "");
         EXPECT_EQ (leftovers (target), "");
     }
     file.deleteFile();
@@ -1800,11 +1737,11 @@ TEST (DatabaseDumpTest, aRestoreKilledDuringItsSwapKeepsTheDatabaseClosedUntilTh
     TestDatabase source (TestDatabase::Contents::empty);
     source.exec ("CREATE TABLE note (id INT PRIMARY KEY, t TEXT) ENGINE=InnoDB");
     source.exec ("INSERT INTO note VALUES (1, 'from the dead restore')");
-    const auto deadRows = snapshot (source, source.getName());
+    const auto deadRows = StoredRows (source, source.getName());
     const auto deadFile = tempFile ("dead.db");
     ASSERT_TRUE (backup (deadFile));
     source.exec ("UPDATE note SET t='from the next restore'");
-    const auto nextRows = snapshot (source, source.getName());
+    const auto nextRows = StoredRows (source, source.getName());
     const auto nextFile = tempFile ("next.db");
     ASSERT_TRUE (backup (nextFile));
 
@@ -1846,13 +1783,13 @@ TEST (DatabaseDumpTest, aRestoreKilledDuringItsSwapKeepsTheDatabaseClosedUntilTh
     while (target.value (lockHeld) == "1" && juce::Time::getMillisecondCounter() < gone)
         juce::Thread::sleep (10);
     ASSERT_EQ (target.value (lockHeld), "0") << "the server ends the dead connection once its rename is done";
-    EXPECT_SAME_DATABASE (snapshot (target, live), deadRows)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, live), deadRows), "");
     ASSERT_TRUE (leftovers (target).contains (juce::String (TestDatabase::storedName (live + "_previous"))))
         << leftovers (target);
 
     LogCapture log;
     EXPECT_TRUE (DatabaseDump::restore (nextFile, &problem)) << problem;
-    EXPECT_SAME_DATABASE (snapshot (target, live), nextRows)
+    EXPECT_EQ (StoredRows::difference (StoredRows (target, live), nextRows), "");
     EXPECT_EQ (leftovers (target), "");
     EXPECT_TRUE (log.contains ("its clean-up is finished now")) << log.getText();
     deadFile.deleteFile();

@@ -4,6 +4,7 @@
 #include "data/session/ServerLock.h"
 #include "data/upgrades/UpgradeStep.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -56,21 +57,6 @@ namespace
         return juce::File::getSpecialLocation (juce::File::tempDirectory)
             .getChildFile ("mostrel-session-" + juce::String (juce::Time::getCurrentTime().toMilliseconds()) + "-"
                            + name);
-    }
-
-    std::string contentsOf (TestDatabase& db)
-    {
-        std::string text;
-        for (auto& t :
-             db.rows ("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() ORDER BY 1"))
-        {
-            text += *t[0] + ":";
-            for (auto& row : db.rows ("SELECT * FROM `" + *t[0] + "` ORDER BY 1"))
-                for (auto& v : row)
-                    text += (v ? *v : std::string ("NULL")) + ",";
-            text += "\n";
-        }
-        return text;
     }
 
     void makeRowsAndVersion (TestDatabase& db)
@@ -142,7 +128,7 @@ TEST (SessionLossTest, everySessionFailsWholeWhenItsConnectionIsKilled)
         SCOPED_TRACE (c.name);
         TestDatabase db (TestDatabase::Contents::empty);
         c.prepare (db);
-        const auto before = contentsOf (db);
+        const StoredRows before (db);
 
         LogCapture log;
         {
@@ -151,7 +137,7 @@ TEST (SessionLossTest, everySessionFailsWholeWhenItsConnectionIsKilled)
             EXPECT_EQ (kill.killed, 1);
         }
 
-        EXPECT_EQ (contentsOf (db), before);
+        EXPECT_EQ (StoredRows::difference (StoredRows (db), before), "");
         EXPECT_TRUE (log.contains ("was lost or a statement of it failed")
                      || log.contains ("an earlier statement of this locked operation failed")
                      || log.contains ("the locked operation failed and was rolled back"));

@@ -1,6 +1,7 @@
 #include "tests/flow/ScreenWindows.h"
 
-#include "tests/flow/FormRows.h"
+#include "tests/support/FormRows.h"
+#include "tests/support/StoredRows.h"
 
 #include "partners/PartnerSettingKeys.h"
 #include "data/settings/SettingsStore.h"
@@ -21,94 +22,9 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <set>
 
 namespace openedForms
 {
-    /** What the database holds, table by table, to find the rows a click changed. */
-    class StoredRows
-    {
-    public:
-        explicit StoredRows (TestDatabase& database) : db (database)
-        {
-            for (auto& table : db.rows ("SELECT table_name FROM information_schema.tables WHERE "
-                                        "table_schema=DATABASE() ORDER BY table_name"))
-                tables.push_back (*table[0]);
-            sums = checksums();
-            for (auto& t : tables)
-                rows[t] = rowsOf (t);
-        }
-
-        /** The rows that are new or changed since the last look (each "table: field|field|..."),
-            and the rows they replaced; the look is taken again. */
-        struct Change
-        {
-            juce::StringArray added, removed;
-        };
-
-        Change change()
-        {
-            Change c;
-            const auto now = checksums();
-            for (auto& t : tables)
-            {
-                if (now.at (t) == sums.at (t))
-                    continue;
-                auto after = rowsOf (t);
-                for (auto& r : after)
-                    if (rows[t].count (r) == 0)
-                        c.added.add (t + ": " + r);
-                for (auto& r : rows[t])
-                    if (after.count (r) == 0)
-                        c.removed.add (t + ": " + r);
-                rows[t] = std::move (after);
-            }
-            sums = now;
-            return c;
-        }
-
-    private:
-        std::map<std::string, std::string> checksums()
-        {
-            std::string all;
-            for (auto& t : tables)
-                all += (all.empty() ? "`" : ",`") + t + "`";
-            std::map<std::string, std::string> result;
-            for (auto& row : db.rows ("CHECKSUM TABLE " + all))
-            {
-                const auto name = row[0].value_or ("");
-                result[name.substr (name.find ('.') + 1)] = row[1].value_or ("NULL");
-            }
-            return result;
-        }
-
-        std::multiset<std::string> rowsOf (const std::string& table)
-        {
-            std::multiset<std::string> result;
-            for (auto& row : db.rows ("SELECT * FROM `" + table + "`"))
-            {
-                std::string text;
-                for (size_t i = 0; i < row.size(); ++i)
-                    text += (i > 0 ? "|" : "") + row[i].value_or ("NULL");
-                result.insert (text);
-            }
-            return result;
-        }
-
-        TestDatabase& db;
-        std::vector<std::string> tables;
-        std::map<std::string, std::string> sums;
-        std::map<std::string, std::multiset<std::string>> rows;
-    };
-
-    /** The fields of a changed row as StoredRows gives it. */
-    juce::StringArray fieldsOf (const juce::String& row)
-    {
-        juce::StringArray fields;
-        fields.addTokens (row.fromFirstOccurrenceOf (": ", false, false), "|", "");
-        return fields;
-    }
-
     void pickerRowsIn (juce::Component& c, juce::Array<juce::Component*>& rows)
     {
         for (auto* child : c.getChildren())
@@ -127,13 +43,7 @@ namespace openedForms
             value->buttonClicked();
     }
 
-    enum class Kind
-    {
-        text,
-        decimal,
-        whole,
-        date
-    };
+    using Kind = FormRows::Kind;
 
     /** A row of a form that a user types into, and what it means. */
     struct Row
@@ -161,30 +71,12 @@ namespace openedForms
         const char* emptyBox; ///< the form's own words when it needs the row and it is empty
     };
 
-    /** A row's kind as the rows of a form are found: a slider holds a
-        quantity, or whole pieces. */
-    Kind kindOf (const FormRows::TypedRow& typed)
-    {
-        switch (typed.kind)
-        {
-            case FormRows::Kind::date:
-                return Kind::date;
-            case FormRows::Kind::text:
-                return Kind::text;
-            case FormRows::Kind::whole:
-                return Kind::whole;
-            case FormRows::Kind::number:
-                break;
-        }
-        return Kind::decimal;
-    }
-
     /** Every row of the form a user can type into now, each with its meaning. */
     std::vector<Row> rowsToType (juce::Component& form, const juce::String& title, const std::vector<Meaning>& meanings)
     {
         std::vector<Row> rows;
         for (auto& typed : FormRows::typedRowsOf (form))
-            rows.push_back ({typed.row, typed.keys, typed.row->getName(), kindOf (typed)});
+            rows.push_back ({typed.row, typed.keys, typed.row->getName(), typed.kind});
         for (auto& r : rows)
             for (auto& m : meanings)
                 if ((juce::String (m.form).isEmpty() || title == juce::String::fromUTF8 (m.form))
@@ -203,26 +95,17 @@ namespace openedForms
         return rows;
     }
 
-    /** The texts a row must refuse, by what it means. */
+    /** The texts a row must refuse, by what it means: those of its kind, an
+        empty one where the form cannot do without it. */
     juce::StringArray refusedBy (const Row& r)
     {
-        juce::StringArray texts;
-        switch (r.kind)
-        {
-            case Kind::date:
-                return {"31.02.2026", "1.6.24"};
-            case Kind::decimal:
-            case Kind::whole:
-                texts = {"3a0", "0,001"};
-                if (!r.negative)
-                    texts.add ("-5");
-                break;
-            case Kind::text:
-                break;
-        }
-        if (r.needed)
-            texts.add ("");
-        return texts;
+        FormRows::TypedRow typed{r.row, r.keys, {}, r.kind, {}};
+        FormRows::textsOf (typed);
+        if (r.negative)
+            typed.refused.removeString ("-5");
+        if (r.needed && r.kind != Kind::date)
+            typed.refused.add ("");
+        return typed.refused;
     }
 
     /** The form being walked, counted from the walk's start: its texts are
@@ -244,7 +127,7 @@ namespace openedForms
                                                                            "2024-06-" + n.paddedLeft ('0', 2))
                                   : std::pair<juce::String, juce::String> (
                                       n + ".6.2024 14:30", "2024-06-" + n.paddedLeft ('0', 2) + " 14:30");
-            case Kind::decimal:
+            case Kind::number:
                 return {juce::String (10 + k) + ",25", juce::String (10 + k) + ".25"};
             case Kind::whole:
                 return {juce::String (10 + k), juce::String (10 + k)};
@@ -257,16 +140,6 @@ namespace openedForms
         return {text, text};
     }
 
-    /** Whether a stored field holds what the row was given. */
-    bool holds (const juce::String& field, const juce::String& stored, Kind kind)
-    {
-        if (kind == Kind::decimal || kind == Kind::whole)
-            return field.containsOnly ("-0123456789.") && field.isNotEmpty()
-                   && juce::approximatelyEqual (field.getDoubleValue(), stored.getDoubleValue());
-        if (kind == Kind::date)
-            return field.startsWith (stored);
-        return field == stored;
-    }
 } // namespace openedForms
 
 using namespace openedForms;
@@ -309,7 +182,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         {"", "Rok plačila (dni)", Kind::whole, false, false, "", "", ""},
         {"Dodaj artikel", "Ime", Kind::text, false, true, "", "", "Vnesite ime artikla"},
         {"Dodaj artikel", "Količina", Kind::whole, false, true, "", "", "Količina artikla ni podana"},
-        {"Dodaj artikel", "Cena izdelka", Kind::decimal, false, true, "", "", "Cena artikla ni podana"},
+        {"Dodaj artikel", "Cena izdelka", Kind::number, false, true, "", "", "Cena artikla ni podana"},
         {"Nova serija", "Letnik", Kind::whole, false, true, "2023", "", "etnik"},
         {"Uredi serija", "Letnik", Kind::whole, false, true, "2023", "", "etnik"},
         {"Nova serija", "Serija", Kind::text, false, true, "", "", "serije ni"},
@@ -327,7 +200,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         {"Država", "Ime", Kind::text, false, true, "", "", "nima imena"},
         {"Račun", "Leto", Kind::whole, false, true, "{year}", "", "etnik"},
         {"Država", "Kratica", Kind::text, false, true, "", "", "nima kratice"},
-        {"Stopnja DDV", "Stopnja (%)", Kind::decimal, false, true, "", "", "Stopnja DDV ni podana"},
+        {"Stopnja DDV", "Stopnja (%)", Kind::number, false, true, "", "", "Stopnja DDV ni podana"},
     };
 
     auto& settings = SettingsStore::current();
@@ -651,7 +524,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         ASSERT_NE (window, nullptr);
         auto* form = window->getWindowAction()->getComponent();
         auto rows = rowsToType (*form, route.title, meanings);
-        stored.change();
+        stored.update();
 
         // What each row refuses: the window stays open, one box names the
         // row and the text, nothing stored changes.
@@ -666,9 +539,9 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
                 clickWithPointer (*buttonOf (*window));
                 pump (50);
                 ASSERT_NE (window, nullptr) << "the window stays open";
-                const auto change = stored.change();
-                EXPECT_EQ (change.added.joinIntoString ("; "), "") << "nothing is stored";
-                EXPECT_EQ (change.removed.joinIntoString ("; "), "");
+                const auto change = stored.update();
+                EXPECT_EQ (StoredRows::describe (change.added), "") << "nothing is stored";
+                EXPECT_EQ (StoredRows::describe (change.removed), "");
                 juce::StringArray shown;
                 for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                     shown.add (dialogs.getShown()[b].text);
@@ -703,7 +576,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
                 ASSERT_NE (window, nullptr);
                 form = window->getWindowAction()->getComponent();
                 rows = rowsToType (*form, route.title, meanings);
-                stored.change();
+                stored.update();
             }
             for (size_t k = 0; k < rows.size(); ++k)
                 ASSERT_TRUE (typeKeys (rows[k], validText (rows[k], (int) k, which).first)) << rows[k].caption;
@@ -714,16 +587,16 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
             for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                 shown.add (dialogs.getShown()[b].text);
             EXPECT_EQ (shown.joinIntoString (" | "), "") << "no box";
-            const auto change = stored.change();
+            const auto change = stored.update();
             for (size_t k = 0; k < rows.size(); ++k)
             {
                 const auto expected = validText (rows[k], (int) k, which);
                 bool kept = false;
                 for (auto& row : change.added)
-                    for (auto& field : fieldsOf (row))
-                        kept = kept || holds (field, expected.second, rows[k].kind);
+                    for (auto& field : row.fields)
+                        kept = kept || FormRows::storesTyped (field, expected.second, rows[k].kind);
                 EXPECT_TRUE (kept) << rows[k].caption << ": \"" << expected.first << "\" stored as " << expected.second
-                                   << "; stored: " << change.added.joinIntoString ("; ");
+                                   << "; stored: " << StoredRows::describe (change.added);
             }
             if (window != nullptr)
             {
@@ -740,7 +613,7 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         window = open (route);
         ASSERT_NE (window, nullptr);
         rows = rowsToType (*window->getWindowAction()->getComponent(), route.title, meanings);
-        stored.change();
+        stored.update();
         std::vector<std::pair<juce::String, Row>> held;
         // A text the form shows twice (a label that is also the delivery
         // note's number) cannot say which column kept it.
@@ -768,12 +641,13 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
         for (auto b = boxes; b < dialogs.getShown().size(); ++b)
             shown.add (dialogs.getShown()[b].text);
         EXPECT_EQ (shown.joinIntoString (" | "), "") << "no box";
-        const auto change = stored.change();
-        EXPECT_FALSE (change.added.isEmpty()) << "the record is stored";
+        const auto change = stored.update();
+        EXPECT_FALSE (change.added.empty()) << "the record is stored";
         for (auto& [text, r] : held)
             for (auto& row : change.added)
-                for (auto& field : fieldsOf (row))
-                    EXPECT_FALSE (holds (field, text, r.kind)) << r.caption << " keeps \"" << text << "\": " << row;
+                for (auto& field : row.fields)
+                    EXPECT_FALSE (FormRows::storesTyped (field, text, r.kind))
+                        << r.caption << " keeps \"" << text << "\": " << StoredRows::describe ({row});
         if (window != nullptr)
         {
             window->closeMW();

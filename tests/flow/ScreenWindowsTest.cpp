@@ -1,7 +1,8 @@
 #include "tests/flow/ScreenWindows.h"
 
-#include "tests/flow/FormRows.h"
 #include "tests/flow/ScreenWalk.h"
+#include "tests/support/FormRows.h"
+#include "tests/support/StoredRows.h"
 
 #include "app/AppSettingKeys.h"
 #include "app/MainContentComponent.h"
@@ -551,7 +552,7 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
     };
 
     juce::StringArray formsSeen, walkedRows;
-    auto stored = FormRows::read (*db);
+    StoredRows stored (*db);
     // Each form opens where a new one does, whatever the walks before left.
     for (const auto& screen : MainContentComponent::getScreenButtons())
         SettingsStore::current().removeValue (MostrelWindow::positionKey (juce::translate (screen.title)));
@@ -664,7 +665,7 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
                     ASSERT_EQ (typeInto (row.row, held), held);
                 }
 
-                FormRows::update (*db, stored);
+                stored.update();
                 if (kind == Kind::date)
                 {
                     ASSERT_TRUE (focusOn (*row.keys));
@@ -684,8 +685,8 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
                 if (outcome == 'r')
                 {
                     EXPECT_NE (window, nullptr) << "the window stays open";
-                    const auto changes = FormRows::update (*db, stored);
-                    EXPECT_TRUE (changes.tables.empty()) << "nothing stored: " << FormRows::describe (changes.rows);
+                    const auto changes = stored.update();
+                    EXPECT_TRUE (changes.tables.empty()) << "nothing stored: " << StoredRows::describe (changes.added);
                     EXPECT_EQ (shown.size(), 1) << "one box: " << shown.joinIntoString (" | ");
                     EXPECT_TRUE (shown[0].startsWith (name + ": ")) << shown[0];
                     EXPECT_TRUE (shown[0].contains ("\"" + typed.trim() + "\"")) << shown[0];
@@ -704,23 +705,23 @@ TEST_F (ScreenWindows, everyFormStoresWhatARowTakesAtOkAndNothingItRefuses)
                     ADD_FAILURE() << shown.joinIntoString (" | ") << "\n" << lines.joinIntoString ("\n");
                 }
                 log.clear();
-                const auto changed = FormRows::update (*db, stored).rows;
+                const auto changed = stored.update().added;
                 const auto stores = [&changed, kind] (const juce::String& text)
                 {
-                    for (auto& stored : changed)
-                        for (size_t f = 1; f < stored.size(); ++f)
-                            if (FormRows::storesTyped (stored[f], text, kind))
+                    for (auto& row : changed)
+                        for (auto& field : row.fields)
+                            if (FormRows::storesTyped (field, text, kind))
                                 return true;
                     return false;
                 };
                 EXPECT_FALSE (changed.empty()) << "the form posted";
                 if (outcome == 't')
                 {
-                    EXPECT_TRUE (stores (typed)) << FormRows::describe (changed);
+                    EXPECT_TRUE (stores (typed)) << StoredRows::describe (changed);
                 }
                 else
                 {
-                    EXPECT_FALSE (stores (held)) << FormRows::describe (changed);
+                    EXPECT_FALSE (stores (held)) << StoredRows::describe (changed);
                 }
                 if (window != nullptr)
                 {

@@ -4,6 +4,7 @@
 #include "records/CompanyRecord.h"
 #include "app/RestoreButtonPropertyComponent.h"
 #include "app/StartUp.h"
+#include "tests/support/StoredRows.h"
 
 namespace
 {
@@ -44,6 +45,7 @@ void WineryYear::backupAndRestore()
 
     // The year's database goes before the fresh one becomes the configured
     // one: whatever is found from here on came back from the file.
+    const StoredRows written (*db);
     db.reset();
     db = std::make_unique<TestDatabase> (TestDatabase::Contents::empty);
     ASSERT_EQ (db->value ("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + db->getName() + "'"),
@@ -56,6 +58,7 @@ void WineryYear::backupAndRestore()
     EXPECT_TRUE (shown[shown.size() - 2].text.contains (juce::String (db->getName())))
         << "the confirmation names the database it replaces: " << shown[shown.size() - 2].text;
     ASSERT_EQ (shown.back().text, TRANS ("Database restored from ") + dump.getFullPathName());
+    EXPECT_EQ (StoredRows::difference (StoredRows (*db), written), "") << "the file holds the year whole";
 
     // The next start on the restored database finds everything in place.
     const auto shownBefore = shown.size();

@@ -243,7 +243,7 @@ namespace
         SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikTax);
         const int id = storeCashInvoice ({{"1", "10.00", "0", 7}}, "0");
         auto editor = openEditor (id);
-        const auto before = stored();
+        StoredRows database (db);
 
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (2).thenAnswer (1);
@@ -256,7 +256,7 @@ namespace
         ASSERT_EQ (fake->built.size(), 1u);
         EXPECT_EQ (fake->built[0].OperatorTaxNumber, "NULL");
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!")));
-        EXPECT_EQ (stored(), before);
+        EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
     }
 
     TEST_F (IssuingFiscal, aRefusedIssueShowsItsRefusalOnlyOnceItHasGivenItsLocksBack)

@@ -4,6 +4,7 @@
 #include "partners/PartnerSettingKeys.h"
 #include "tests/invoices/FakeFiscalService.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StoredRows.h"
 
 #include "data/settings/SettingsStore.h"
 #include "tests/support/TestCompany.h"
@@ -103,14 +104,6 @@ protected:
     }
 
     std::string text (const std::string& sql) { return db.text (sql); }
-
-    /** The contents of every table an issue writes. */
-    std::string stored()
-    {
-        return text (
-            "CHECKSUM TABLE racun, postavka, glavna, host, hramba, prenos, zaloga, pretok, artikel, fumessage, "
-            "fuinvoice, fuseller");
-    }
 
     /** The lot counts of lots 12, 13 and 14. */
     std::string lots() { return text ("SELECT stevilo FROM hramba WHERE id IN (12, 13, 14) ORDER BY id"); }

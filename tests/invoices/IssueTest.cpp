@@ -104,7 +104,7 @@ TEST_F (Issuing, refusalsBeforeTheLockStoreNothing)
         const int id = c.document();
         auto editor = openEditor (id);
         c.prepare (*editor);
-        const auto before = stored();
+        StoredRows database (db);
 
         ScriptedDialogs dialogs;
         for (int answer : c.answers)
@@ -120,7 +120,7 @@ TEST_F (Issuing, refusalsBeforeTheLockStoreNothing)
             EXPECT_EQ (editor->getErrorMessage(), TRANS (c.errorKey));
         }
         EXPECT_EQ (dialogs.getUnexpected(), 0);
-        EXPECT_EQ (stored(), before);
+        EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
         EXPECT_TRUE (fake->built.empty());
         EXPECT_FALSE (editor->getCloseWindow());
     }
@@ -366,13 +366,13 @@ TEST_F (Issuing, aStornoReferencesTheNewestFiscalRecordOfItsSourceEvenWhileItWai
     const int orphan = storeDocument (0, 2, 5, 30);
     addArticleLine (orphan, 501, "1");
     auto second = openEditor (orphan, 2);
-    const auto before = stored();
+    StoredRows database (db);
     ScriptedDialogs again;
     again.thenAnswer (2).thenAnswer (1);
     EXPECT_FALSE (second->okAction());
     EXPECT_EQ (second->getErrorMessage(),
                TRANS ("Napaka v podatkih za FURS.").replace ("%s", TRANS ("izvorni racun ni davcno potrjen")));
-    EXPECT_EQ (stored(), before);
+    EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
 }
 
 TEST_F (Issuing, aNumberIssuedMeanwhileOnAnotherWorkstationIsNotGivenTwice)
@@ -472,7 +472,7 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
         const auto number = editor->zaporednaValue.toString();
         const int discardedBefore = fake->discarded;
         db.exec (std::string ("CREATE TRIGGER refuse_step ") + c.trigger);
-        const auto before = stored();
+        StoredRows database (db);
 
         {
             ScriptedDialogs dialogs;
@@ -482,7 +482,7 @@ TEST_F (Issuing, aRefusedStepLeavesNothingAndTheNumberStaysFree)
                 editor->getErrorMessage().startsWith (TRANS (c.errorKey).upToFirstOccurrenceOf ("%s", false, false)))
                 << editor->getErrorMessage();
         }
-        EXPECT_EQ (stored(), before);
+        EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
         EXPECT_EQ (editor->getId(), idBefore);
         EXPECT_EQ (editor->zaporednaValue.toString(), number);
         EXPECT_EQ (editor->head.status, 10);
@@ -510,12 +510,12 @@ TEST_F (Issuing, aDocumentIssuedMeanwhileElsewhereIsNotBookedTwice)
     addArticleLine (id, 501, "3");
     auto editor = openEditor (id);
     db.exec ("UPDATE racun SET status=30, zaporedna=1 WHERE id=" + std::to_string (id));
-    const auto before = stored();
+    StoredRows database (db);
 
     ScriptedDialogs dialogs;
     EXPECT_FALSE (editor->okAction());
     EXPECT_EQ (editor->getErrorMessage(), TRANS ("Racun je bil medtem spremenjen"));
-    EXPECT_EQ (stored(), before);
+    EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
     EXPECT_EQ (lots(), "20 20 20");
 }
 
@@ -601,7 +601,7 @@ TEST_F (Issuing, anEInvoiceOfMoreVatRatesThanItsSummariesHoldIsRefusedBeforeItIs
         for (int rate : c.rates)
             addArticleLine (id, 501, "1", rate);
         auto editor = openEditor (id);
-        const auto before = stored();
+        StoredRows database (db);
         const auto written = fake->eInvoices.size();
 
         ScriptedDialogs dialogs;
@@ -618,7 +618,7 @@ TEST_F (Issuing, anEInvoiceOfMoreVatRatesThanItsSummariesHoldIsRefusedBeforeItIs
         EXPECT_EQ (
             editor->getErrorMessage(),
             TRANS ("eracun prevec stopenj DDV").replace ("%d", "3").replace ("%s", "22.00 %, 9.50 %, 8.00 %, 0.00 %"));
-        EXPECT_EQ (stored(), before) << "not numbered, booked or saved";
+        EXPECT_EQ (database.update().describe(), "") << "not numbered, booked or saved";
         EXPECT_EQ (fake->eInvoices.size(), written);
         EXPECT_EQ (editor->head.status, 10);
         EXPECT_TRUE (dialogs.getShown().empty());
@@ -659,7 +659,7 @@ TEST_F (Issuing, withoutAFiscalClientOnlyInvoicesWithoutVerificationIssue)
     const int cash = storeDocument (0, 2);
     addArticleLine (cash, 501, "3");
     auto editor = openEditor (cash);
-    const auto before = stored();
+    StoredRows database (db);
     {
         ScriptedDialogs dialogs;
         dialogs.thenAnswer (2).thenAnswer (1);
@@ -670,7 +670,7 @@ TEST_F (Issuing, withoutAFiscalClientOnlyInvoicesWithoutVerificationIssue)
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Davcno potrjevanje ni na voljo"))) << shownTexts (dialogs);
         EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Izdaja NOT successful!"))) << shownTexts (dialogs);
     }
-    EXPECT_EQ (stored(), before);
+    EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
 
     const int transfer = storeDocument (0, 5);
     addArticleLine (transfer, 501, "3");

@@ -10,6 +10,7 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StoredRows.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -217,7 +218,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         TestDatabase db (TestDatabase::Contents::empty);
         UpgradeFixture::build (db, 41, {"opravilo"});
         db.exec (c.setup);
-        const auto before = UpgradeFixture::snapshot (db);
+        const StoredRows before (db);
         ScriptedDialogs dialogs;
         MySQLtoXml startup;
         int backups = 0;
@@ -227,7 +228,7 @@ TEST (DatabaseUpgradeAtStartup, stopsOnAVersionItCannotWorkWith)
         EXPECT_EQ (messages (dialogs), c.shown);
         EXPECT_EQ (backups, 0);
         EXPECT_FALSE (dialogs.anyShownContaining ("successful"));
-        EXPECT_TRUE (UpgradeFixture::snapshot (db) == before);
+        EXPECT_EQ (StoredRows::difference (StoredRows (db), before), "") << "the database is left as it was";
     }
 }
 

@@ -234,9 +234,9 @@ namespace
                 EXPECT_EQ (windowOf (*screen).getExitValue(), WindowCommand::ok) << "the opener refreshes";
 
                 // OK again: refused, nothing stored twice.
-                const auto before = stored();
+                StoredRows database (db);
                 clickOk (*screen);
-                EXPECT_EQ (stored(), before);
+                EXPECT_EQ (database.update().describe(), "");
                 EXPECT_TRUE (dialogs.anyShownContaining (TRANS ("Racuna ni mogoce ponovno izdati")));
 
                 // The resend while the service is still down keeps all, twice
@@ -317,19 +317,19 @@ namespace
 
             // Pressed again: in the editor now holding the credit note, and on the
             // invoice opened again, with every question answered Yes.
-            const auto before = stored();
+            StoredRows database (db);
             const auto shown = dialogs.getShown().size();
             dialogs.thenAnswer (1).thenAnswer (1);
             editor.cancel();
             pump();
             ASSERT_GT (dialogs.getShown().size(), shown);
             EXPECT_EQ (dialogs.getShown().back().text, TRANS ("FURS storno")) << "a credit note is not cancelled";
-            EXPECT_EQ (stored(), before);
+            EXPECT_EQ (database.update().describe(), "");
 
             auto& again = launch (std::make_unique<StornoEditor> (invoice, 14));
             again.cancel();
             pump();
-            EXPECT_EQ (stored(), before) << "no second credit note";
+            EXPECT_EQ (database.update().describe(), "") << "no second credit note";
             EXPECT_EQ (dialogs.getShown().back().text, TRANS ("Racun ze storniran").replace ("%s", label (note)));
             EXPECT_EQ (dialogs.countShownContaining (TRANS ("zelis storno FURS racun?")), 1) << "not asked again";
             if (auto* w = again.window)

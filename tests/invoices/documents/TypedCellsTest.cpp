@@ -1,5 +1,6 @@
 #include "tests/invoices/EditorFixture.h"
-#include "tests/flow/FormRows.h"
+#include "tests/support/FormRows.h"
+#include "tests/support/StoredRows.h"
 #include "tests/ui/WindowStack.h"
 
 #include "cellar/treatments/ModelButtonPropertyComponent.h"
@@ -140,7 +141,6 @@ namespace
         std::function<bool (PregledBaze&)> isOfClass;
         std::function<MostrelWindow*()> open;
         int command;
-        std::vector<std::string> tables;
         std::vector<Cell> cells;
     };
 
@@ -160,20 +160,6 @@ namespace
         {
             opened.clear();
             EditorTest::TearDown();
-        }
-
-        /** Every row of the tables, for a before and after. */
-        std::string contentsOf (const std::vector<std::string>& tables)
-        {
-            std::string all;
-            for (const auto& table : tables)
-                for (const auto& row : db.rows ("SELECT * FROM " + table + " ORDER BY id"))
-                {
-                    for (const auto& field : row)
-                        all += field.value_or ("NULL") + "|";
-                    all += "\n";
-                }
-            return all;
         }
 
         /** The first table of the window that edits that column in place. */
@@ -267,7 +253,6 @@ namespace
              [] (PregledBaze& b) { return dynamic_cast<QERTable*> (&b) != nullptr; },
              [this] { return openQuickPayment(); },
              WindowCommand::ok,
-             {"racun", "postavka"},
              {{"Placano", numbers, "523,40", "SELECT placanavrednost FROM racun WHERE oznaka='PP1-B2-7'", "523.4"},
               {"DatumPlacila",
                {"32-13-2024", "1.6.2024 14", ""},
@@ -280,40 +265,17 @@ namespace
              lines,
              [this] { return openDocument (std::make_unique<Racun> (0, 0), documentButtons); },
              WindowCommand::save,
-             {"racun", "postavka"},
              {lineQuantity[0], {"Cena", {"3a0", "12,345"}, "12,50", "SELECT cena" + newestLine, "12.5"}}},
-            {"PRacun",
-             "PRacun",
-             "PregledBazePostavka",
-             lines,
-             [this] { return openDocument (std::make_unique<PRacun> (0, 0), documentButtons); },
-             WindowCommand::save,
-             {"racun", "postavka"},
+            {"PRacun", "PRacun", "PregledBazePostavka", lines,
+             [this] { return openDocument (std::make_unique<PRacun> (0, 0), documentButtons); }, WindowCommand::save,
              lineQuantity},
-            {"Blagajna",
-             "QRacun",
-             "PregledBazePostavka",
-             lines,
-             [this] { return openDocument (std::make_unique<QRacun>(), documentButtons); },
-             WindowCommand::save,
-             {"racun", "postavka"},
+            {"Blagajna", "QRacun", "PregledBazePostavka", lines,
+             [this] { return openDocument (std::make_unique<QRacun>(), documentButtons); }, WindowCommand::save,
              lineQuantity},
-            {"Terjatev",
-             "Terjatev",
-             "PregledBazePostavka",
-             lines,
-             [this] { return openNewDocument<TerjatevButtonPropertyComponent>(); },
-             WindowCommand::save,
-             {"racun", "postavka"},
-             lineQuantity},
-            {"Obveznost",
-             "Obveznost",
-             "PregledBazePostavka",
-             lines,
-             [this] { return openNewDocument<ObveznostButtonPropertyComponent>(); },
-             WindowCommand::save,
-             {"racun", "postavka"},
-             lineQuantity},
+            {"Terjatev", "Terjatev", "PregledBazePostavka", lines,
+             [this] { return openNewDocument<TerjatevButtonPropertyComponent>(); }, WindowCommand::save, lineQuantity},
+            {"Obveznost", "Obveznost", "PregledBazePostavka", lines,
+             [this] { return openNewDocument<ObveznostButtonPropertyComponent>(); }, WindowCommand::save, lineQuantity},
             // The warehouse's delivery note has no Save: its Issue reads the lines.
             {"PrenosButton",
              "Prenosnica",
@@ -321,7 +283,6 @@ namespace
              lines,
              [this] { return openDocument (std::make_unique<Prenosnica> (0, 6, false), noteButtons); },
              WindowCommand::ok,
-             {"racun", "postavka", "prenos", "hramba"},
              {{"Kolicina", numbers, {}, {}, {}}}},
             {"modelwindowtitle",
              "PregledBazeModel",
@@ -329,7 +290,6 @@ namespace
              [] (PregledBaze& b) { return dynamic_cast<PregledBazeModel*> (&b) != nullptr; },
              [this] { return openModels(); },
              WindowCommand::save,
-             {"model"},
              {{"volumen", {"3a0", "0,00001"}, "0,7525", "SELECT volumen FROM model WHERE oznaka='B075'", "0.7525"}}},
         };
 
@@ -365,7 +325,7 @@ namespace
                 for (const auto& text : cell.refused)
                 {
                     SCOPED_TRACE (juce::String (cell.column) + " \"" + text + "\"");
-                    const auto before = contentsOf (c.tables);
+                    StoredRows database (db);
                     const auto boxes = dialogs.getShown().size();
                     auto* label = cellOf (*browser, cell.column);
                     ASSERT_NE (label, nullptr);
@@ -378,7 +338,7 @@ namespace
                     const auto& box = dialogs.getShown().back().text;
                     EXPECT_TRUE (box.contains (browser->getHeaderText (cell.column))) << box;
                     EXPECT_TRUE (box.contains ("\"" + text + "\"")) << box;
-                    EXPECT_EQ (contentsOf (c.tables), before) << "nothing is stored";
+                    EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
                 }
 
             if (c.cells.front().valid.isEmpty())
@@ -475,7 +435,7 @@ namespace
                 ASSERT_NE (discount, nullptr);
                 auto* save = barButton (*window, WindowCommand::save);
                 ASSERT_NE (save, nullptr);
-                const auto before = contentsOf ({"racun", "postavka"});
+                StoredRows database (db);
                 const auto boxes = dialogs.getShown().size();
                 ASSERT_TRUE (typeKeysInto (*discount, t.typed));
                 clickWithPointer (*save);
@@ -506,7 +466,7 @@ namespace
                     const auto& box = dialogs.getShown().back().text;
                     EXPECT_TRUE (box.startsWith (juce::translate ("Discount") + ": ")) << box;
                     EXPECT_TRUE (box.contains ("\"" + juce::String (t.typed) + "\"")) << box;
-                    EXPECT_EQ (contentsOf ({"racun", "postavka"}), before) << "nothing is stored";
+                    EXPECT_EQ (database.update().describe(), "") << "nothing is stored";
                     EXPECT_EQ (shown (*window, "Final"), finalBefore);
                 }
                 open->closeMW();
@@ -756,7 +716,7 @@ namespace
         for (const auto& documentClass : documentClasses())
             EXPECT_EQ (screens.count (documentClass), 1u) << "the fields of " << documentClass << " are not walked";
 
-        auto stored = FormRows::read (db);
+        StoredRows stored (db);
         const auto started = juce::Time::getMillisecondCounter();
         const auto walk = [&] (const ScreenWindow& w)
         {
@@ -837,7 +797,7 @@ namespace
                 return nullptr;
             };
 
-            FormRows::update (db, stored);
+            stored.update();
             for (auto& f : fields)
                 for (const auto& text : f.typed.refused)
                 {
@@ -850,8 +810,8 @@ namespace
                     clickWithPointer (*button);
                     pump (50);
                     ASSERT_NE (window, nullptr) << "the window stays open";
-                    const auto change = FormRows::update (db, stored);
-                    EXPECT_TRUE (change.tables.empty()) << "nothing is stored: " << FormRows::describe (change.rows);
+                    const auto change = stored.update();
+                    EXPECT_TRUE (change.tables.empty()) << "nothing is stored: " << StoredRows::describe (change.added);
                     juce::StringArray shown;
                     for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                         shown.add (dialogs.getShown()[b].text);
@@ -893,7 +853,7 @@ namespace
             for (auto b = boxes; b < dialogs.getShown().size(); ++b)
                 if (w.doneBox[0] == 0 || !dialogs.getShown()[b].text.contains (juce::String::fromUTF8 (w.doneBox)))
                     ADD_FAILURE() << "box: " << dialogs.getShown()[b].text;
-            const auto change = FormRows::update (db, stored);
+            const auto change = stored.update();
             for (auto& f : fields)
             {
                 const juce::String expected = f.texts.stored[0] != 0 ? juce::String (f.texts.stored) : f.typed.taken[0];
@@ -901,11 +861,11 @@ namespace
                 auto* keys = keysOf (f.shown.caption);
                 const auto shown = keys != nullptr ? shownBy (*keys) : juce::String();
                 bool kept = false;
-                for (const auto& changed : change.rows)
-                    for (size_t c = 1; c < changed.size(); ++c)
-                        kept = kept || FormRows::storesTyped (changed[c], expected, f.typed.kind);
+                for (const auto& changed : change.added)
+                    for (const auto& field : changed.fields)
+                        kept = kept || FormRows::storesTyped (field, expected, f.typed.kind);
                 EXPECT_TRUE (kept) << f.shown.caption << ": \"" << f.typed.taken[0] << "\" shown as \"" << shown
-                                   << "\"; stored: " << FormRows::describe (change.rows);
+                                   << "\"; stored: " << StoredRows::describe (change.added);
                 if (shown.isNotEmpty() && f.texts.stored[0] == 0)
                 {
                     EXPECT_TRUE (FormRows::storesTyped (expected.toStdString(), shown, f.typed.kind))

@@ -1,4 +1,4 @@
-#include "tests/flow/FormRows.h"
+#include "tests/support/FormRows.h"
 
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "records/ValUnitPropertyComponent.h"
@@ -7,8 +7,6 @@
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
 #include "ui/forms/MostrelNumberPropertyComponent.h"
 #include "ui/forms/MostrelPropertyPanel.h"
-
-#include <algorithm>
 
 void FormRows::textsOf (TypedRow& row)
 {
@@ -134,37 +132,6 @@ namespace
             fieldsIn (*child, fields);
         }
     }
-
-    std::map<std::string, std::string> checksumsOf (TestDatabase& db)
-    {
-        std::string tables;
-        for (auto& table : db.rows ("SELECT table_name FROM information_schema.tables WHERE "
-                                    "table_schema=DATABASE() ORDER BY table_name"))
-            tables += (tables.empty() ? "`" : ",`") + *table[0] + "`";
-        std::map<std::string, std::string> sums;
-        for (auto& row : db.rows ("CHECKSUM TABLE " + tables))
-        {
-            // The server names a table with its database.
-            auto name = row[0].value_or ("");
-            name = name.substr (name.find ('.') + 1);
-            sums[name] = row[1].value_or ("NULL");
-        }
-        return sums;
-    }
-
-    std::vector<FormRows::StoredRow> rowsOfTable (TestDatabase& db, const std::string& table)
-    {
-        std::vector<FormRows::StoredRow> all;
-        for (auto& fields : db.rows ("SELECT * FROM `" + table + "`"))
-        {
-            FormRows::StoredRow row{table};
-            for (auto& field : fields)
-                row.push_back (field ? *field : "NULL");
-            all.push_back (std::move (row));
-        }
-        std::sort (all.begin(), all.end());
-        return all;
-    }
 } // namespace
 
 std::vector<FormRows::ScreenField> FormRows::fieldsOnScreen (juce::Component& window)
@@ -174,34 +141,11 @@ std::vector<FormRows::ScreenField> FormRows::fieldsOnScreen (juce::Component& wi
     return fields;
 }
 
-FormRows::Stored FormRows::read (TestDatabase& db)
+bool FormRows::storesTyped (const std::optional<std::string>& stored, const juce::String& typed, Kind kind)
 {
-    Stored stored;
-    stored.checksums = checksumsOf (db);
-    for (const auto& [table, sum] : stored.checksums)
-        stored.rows[table] = rowsOfTable (db, table);
-    return stored;
-}
-
-FormRows::Changes FormRows::update (TestDatabase& db, Stored& stored)
-{
-    Changes changes;
-    for (const auto& [table, sum] : checksumsOf (db))
-    {
-        if (stored.checksums[table] == sum)
-            continue;
-        changes.tables.push_back (table);
-        stored.checksums[table] = sum;
-        auto now = rowsOfTable (db, table);
-        auto& before = stored.rows[table];
-        std::set_difference (now.begin(), now.end(), before.begin(), before.end(), std::back_inserter (changes.rows));
-        before = std::move (now);
-    }
-    return changes;
-}
-
-bool FormRows::storesTyped (const std::string& field, const juce::String& typed, Kind kind)
-{
+    if (!stored)
+        return false;
+    const auto& field = *stored;
     switch (kind)
     {
         case Kind::number:
@@ -230,25 +174,4 @@ bool FormRows::storesTyped (const std::string& field, const juce::String& typed,
             return field == typed.toStdString();
     }
     return false;
-}
-
-std::string FormRows::describe (const std::vector<StoredRow>& rows)
-{
-    std::string text;
-    for (auto& row : rows)
-    {
-        for (size_t f = 0; f < row.size(); ++f)
-            text += (f == 0 ? "" : f == 1 ? ": " : ",") + row[f];
-        text += "; ";
-    }
-    return text;
-}
-
-std::string FormRows::rowCounts (TestDatabase& db)
-{
-    std::string counts;
-    for (auto& table : db.rows ("SELECT table_name FROM information_schema.tables WHERE "
-                                "table_schema=DATABASE() ORDER BY table_name"))
-        counts += *table[0] + ":" + db.value ("SELECT COUNT(*) FROM `" + *table[0] + "`") + " ";
-    return counts;
 }

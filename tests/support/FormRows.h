@@ -1,15 +1,14 @@
 #pragma once
 
-#include "tests/support/TestDatabase.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 /** The rows of a form a user types into, as the walks of the forms find
-    them, and what the database holds around a click on the form's button. */
+    them, what each kind of row must refuse and take, and whether a stored
+    field holds what was typed. */
 class FormRows
 {
 public:
@@ -62,36 +61,9 @@ public:
     /** The texts a field of that kind must refuse and one it takes. */
     static void textsOf (TypedRow& row);
 
-    /** Every row of every table, as its table's name and its fields ("NULL"
-        for a NULL), as a walk last read them. */
-    using StoredRow = std::vector<std::string>;
-    struct Stored
-    {
-        std::map<std::string, std::string> checksums; ///< a table's
-        std::map<std::string, std::vector<StoredRow>> rows;
-    };
-    static Stored read (TestDatabase& db);
-
-    /** What changed since stored was read: the tables (none when a form stored
-        nothing), and the rows they hold now that they did not (a row changed
-        counts as new); stored becomes what the database holds. Only a table
-        whose checksum changed is read again. */
-    struct Changes
-    {
-        std::vector<std::string> tables;
-        std::vector<StoredRow> rows;
-    };
-    static Changes update (TestDatabase& db, Stored& stored);
-
     /** Whether a stored field is the text typed into a row of that kind, as the
         database keeps it: a number to the same value ("12,40" as 12.4000), a
         date as its day and, where the column keeps a time, the time typed
-        (none typed: any), a text as typed. */
-    static bool storesTyped (const std::string& field, const juce::String& typed, Kind kind);
-
-    /** The changed fields, for a failure's message. */
-    static std::string describe (const std::vector<StoredRow>& rows);
-
-    /** The row count of every table: a form that stored nothing leaves it as it was. */
-    static std::string rowCounts (TestDatabase& db);
+        (none typed: any), a text as typed. A NULL holds no text typed. */
+    static bool storesTyped (const std::optional<std::string>& field, const juce::String& typed, Kind kind);
 };
