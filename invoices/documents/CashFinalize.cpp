@@ -22,8 +22,8 @@
 
 namespace
 {
-    constexpr const char* keyStartDate = DocumentSettingKeys::cashFinalizeStartdate;
-    constexpr const char* keyEndDate = DocumentSettingKeys::cashFinalizeEnddate;
+    const SettingKey& keyStartDate = DocumentSettingKeys::cashFinalizeStartdate;
+    const SettingKey& keyEndDate = DocumentSettingKeys::cashFinalizeEnddate;
     constexpr const char* printPrefix = "printblagajna";
     constexpr int printFlags = 15;
     constexpr int commandReload = 1;

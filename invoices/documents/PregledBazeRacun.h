@@ -4,6 +4,7 @@
 
 #include "invoices/RacunRecord.h"
 #include "partners/StrankaListener.h"
+#include "data/settings/SettingKey.h"
 #include "records/stranka.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 #include "ui/windows/MostrelWindowSetup.h"
@@ -235,7 +236,7 @@ private:
         of them was issued or journalled meanwhile; a failure's text is the
         one the user is shown. */
     juce::Result deleteStored (const juce::Array<int>& ids);
-    juce::String settingKey (const char* suffix) const;
+    SettingKey settingKey (const char* name) const;
 
     MostrelPropertyPanel filterPanel{this};
     MostrelPropertyPanel openPanel, paidPanel, intimePanel;

@@ -147,7 +147,7 @@ namespace
         bar->buttonClicked (w->getButton (2));
         EXPECT_EQ (owner.childWindow.get(), nullptr) << "the default callback forgets the dialog";
         pump();
-        EXPECT_EQ (SettingsStore::current().getIntValue ("demo:ncopies"), 4);
+        EXPECT_EQ (SettingsStore::current().getIntValue (SettingKey::composed ("demo", "ncopies")), 4);
 
         PrintDialog reopened (nullptr, 15, "demo");
         EXPECT_EQ ((int) reopened.getSettings().getValue (juce::Identifier ("ncopies")).getValue(), 4);
@@ -161,9 +161,9 @@ namespace
         EXPECT_EQ (s.size(), 15);
         s.saveUserSettings();
         for (auto key : {"ncopies", "papersize", "lang", "dobavnica", "fontsizetable", "fontsizenotes", "zbirnik"})
-            EXPECT_TRUE (SettingsStore::current().containsKey (juce::String ("x:") + key)) << key;
+            EXPECT_TRUE (SettingsStore::current().containsKey (SettingKey::composed ("x", key))) << key;
         for (auto key : {"preview", "title", "headerlines", "border"})
-            EXPECT_FALSE (SettingsStore::current().containsKey (juce::String ("x:") + key)) << key;
+            EXPECT_FALSE (SettingsStore::current().containsKey (SettingKey::composed ("x", key))) << key;
 
         MostrelPrintSettings copy (s);
         copy.setValue ("ncopies", 9);
@@ -176,7 +176,7 @@ namespace
         s = s; // assigning an object to itself keeps its options
         EXPECT_EQ (s.size(), 15);
 
-        SettingsStore::current().setValue ("x:ncopies", "3");
+        SettingsStore::current().setValue (SettingKey::composed ("x", "ncopies"), "3");
         s.loadUserSettings();
         EXPECT_TRUE (s.getValue (juce::Identifier ("ncopies")).getValue().equalsWithSameType (3)) << "the type stays";
 

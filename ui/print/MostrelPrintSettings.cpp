@@ -161,7 +161,7 @@ void MostrelPrintSettings::saveUserSettings()
     auto& store = SettingsStore::current();
     for (int i = 0; i < names.size(); ++i)
         if (userSetting[i])
-            store.setValue (prefix + ":" + names[i].toString(), values[i]->getValue());
+            store.setValue (SettingKey::composed (prefix, names[i].toString()), values[i]->getValue());
 }
 
 void MostrelPrintSettings::loadUserSettings()
@@ -172,7 +172,7 @@ void MostrelPrintSettings::loadUserSettings()
         if (!userSetting[i])
             continue;
 
-        const auto key = prefix + ":" + names[i].toString();
+        const auto key = SettingKey::composed (prefix, names[i].toString());
         const auto current = values[i]->getValue();
         juce::var read;
 
@@ -190,7 +190,8 @@ void MostrelPrintSettings::loadUserSettings()
             read = store.getValue (key, current.toString());
         else
         {
-            MostrelLog::write ("MostrelPrintSettings::loadUserSettings", "ERROR not implemented yet for:" + key);
+            MostrelLog::write ("MostrelPrintSettings::loadUserSettings",
+                               "ERROR not implemented yet for:" + key.getText());
             continue;
         }
 
