@@ -285,9 +285,7 @@ bool CashFinalize::printAction()
     if (auto* dialog = getPrintDialog())
     {
         auto& settings = dialog->getSettings();
-        settings.setValue ("title", "blagajna");
-        settings.setValue ("printname", "blagajna");
-        settings.setValue ("papersize", 1);
+        settings.setOptions ({.paperSize = 1, .title = "blagajna", .printName = "blagajna"});
     }
     return true;
 }

@@ -76,9 +76,7 @@ PregledBazeRacun::PregledBazeRacun (bool issued, bool forSubclass)
     printSettings.setPrefix (settingsName);
     if (forSubclass)
     {
-        printSettings.setValue ("fontsizetable", 10);
-        printSettings.setValue ("headerlines", 1);
-        printSettings.setValue ("papersize", 0);
+        printSettings.setOptions ({.paperSize = 0, .headerLines = 1, .fontSizeTable = 10});
     }
 
     auto& header = table.getHeader();

@@ -104,7 +104,7 @@ public:
     using MostrelWindowAction::printAction;
 
     /** The printed list: the company header, the title on the first page, the
-        table in "fontsizetable", then the totals block with its sums and the
+        table in the job's fontSizeTable, then the totals block with its sums and the
         prepared-by line, each block moving to the next page when it does not fit. */
     int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                      int pageTotal) override;

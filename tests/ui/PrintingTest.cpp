@@ -191,6 +191,48 @@ namespace
         EXPECT_NE (s.getComponent ("papersize", {}, {}), nullptr);
     }
 
+    // A job names only the options it sets; the others, and what a merge
+    // carries, stay as they were, and the options keep the keys they are
+    // stored under.
+    TEST_F (PrintingTest, aPrintJobSetsAndReadsItsOptionsByField)
+    {
+        MostrelPrintSettings empty;
+        const auto none = empty.getOptions();
+        EXPECT_FALSE (none.paperSize || none.headerLines || none.fontSizeTable || none.title || none.printName
+                      || none.headerStyle || none.preview);
+
+        MostrelPrintSettings s;
+        s.setDefaults ("job");
+        const auto standard = s.getOptions();
+        EXPECT_EQ (standard.paperSize, 0);
+        EXPECT_EQ (standard.headerLines, 1);
+        EXPECT_EQ (standard.fontSizeTable, 10.0);
+        EXPECT_EQ (standard.title, juce::String ("title"));
+        EXPECT_EQ (standard.printName, juce::String ("printname"));
+        EXPECT_EQ (standard.headerStyle, 0);
+        EXPECT_EQ (standard.preview, true);
+
+        s.setOptions ({.paperSize = 1, .title = "report", .printName = "porocilo", .headerStyle = 2});
+        const auto set = s.getOptions();
+        EXPECT_EQ (set.paperSize, 1);
+        EXPECT_EQ (set.title, juce::String ("report"));
+        EXPECT_EQ (set.printName, juce::String ("porocilo"));
+        EXPECT_EQ (set.headerStyle, 2);
+        EXPECT_EQ (set.headerLines, 1) << "a field left empty is not written";
+        EXPECT_EQ (set.preview, true);
+        s.saveUserSettings();
+        EXPECT_EQ (SettingsStore::current().getIntValue (SettingKey::composed ("job", "papersize"), -1), 1);
+
+        // Only the options a job named travel with a merge.
+        MostrelPrintSettings job;
+        job.setOptions ({.headerLines = 3, .fontSizeTable = 12.0});
+        EXPECT_EQ (job.size(), 2);
+        s.update (job);
+        EXPECT_EQ (s.getOptions().headerLines, 3);
+        EXPECT_EQ (s.getOptions().fontSizeTable, 12.0);
+        EXPECT_EQ (s.getOptions().title, juce::String ("report"));
+    }
+
     TEST_F (PrintingTest, theCopyCountTakesWholeNumbersFromOneTo99Only)
     {
         DemoScreen screen ("report");

@@ -8,6 +8,18 @@
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 
+namespace
+{
+    // The names the job's options are held and stored under (prefix + ":" + name).
+    constexpr const char* paperSizeOption = "papersize";
+    constexpr const char* headerLinesOption = "headerlines";
+    constexpr const char* fontSizeTableOption = "fontsizetable";
+    constexpr const char* titleOption = "title";
+    constexpr const char* printNameOption = "printname";
+    constexpr const char* headerStyleOption = "headerstyle";
+    constexpr const char* previewOption = "preview";
+} // namespace
+
 MostrelPrintSettings::MostrelPrintSettings() = default;
 
 MostrelPrintSettings::MostrelPrintSettings (const MostrelPrintSettings& other)
@@ -37,16 +49,16 @@ void MostrelPrintSettings::setDefaults (const juce::String& newPrefix)
 {
     setPrefix (newPrefix);
     addProperty ("ncopies", 1, true, true);
-    addProperty ("papersize", 0, true, true);
-    addProperty ("preview", true, false, false);
-    addProperty ("title", "title", false, false);
-    addProperty ("printname", "printname", false, false);
+    addProperty (paperSizeOption, 0, true, true);
+    addProperty (previewOption, true, false, false);
+    addProperty (titleOption, "title", false, false);
+    addProperty (printNameOption, "printname", false, false);
     addProperty ("lang", 0, true, true);
     addProperty ("dobavnica", 1, true, true);
-    addProperty ("fontsizetable", 10.0, true, true);
+    addProperty (fontSizeTableOption, 10.0, true, true);
     addProperty ("fontsizenotes", 10.0, true, true);
-    addProperty ("headerlines", 1, false, false);
-    addProperty ("headerstyle", 0, false, false);
+    addProperty (headerLinesOption, 1, false, false);
+    addProperty (headerStyleOption, 0, false, false);
     addProperty ("tablecellborder", (double) 0.2f, false, false);
     addProperty ("border", 2.0, false, false);
     addProperty ("space", 2.0, false, false);
@@ -115,6 +127,51 @@ void MostrelPrintSettings::setValue (const juce::Identifier& name, const juce::v
     }
     MostrelLog::write ("MostrelPrintSettings::setValue", "dodajam nove vrednosti:" + value.toString());
     addProperty (name, value, false, false);
+}
+
+void MostrelPrintSettings::setOptions (const PrintOptions& options)
+{
+    if (options.paperSize)
+        setValue (paperSizeOption, *options.paperSize);
+    if (options.headerLines)
+        setValue (headerLinesOption, *options.headerLines);
+    if (options.fontSizeTable)
+        setValue (fontSizeTableOption, *options.fontSizeTable);
+    if (options.title)
+        setValue (titleOption, *options.title);
+    if (options.printName)
+        setValue (printNameOption, *options.printName);
+    if (options.headerStyle)
+        setValue (headerStyleOption, *options.headerStyle);
+    if (options.preview)
+        setValue (previewOption, *options.preview);
+}
+
+PrintOptions MostrelPrintSettings::getOptions() const
+{
+    const auto held = [this] (const char* name) -> std::optional<juce::var>
+    {
+        const int i = indexOf (name);
+        if (i < 0)
+            return std::nullopt;
+        return values[i]->getValue();
+    };
+    PrintOptions options;
+    if (const auto v = held (paperSizeOption))
+        options.paperSize = (int) *v;
+    if (const auto v = held (headerLinesOption))
+        options.headerLines = (int) *v;
+    if (const auto v = held (fontSizeTableOption))
+        options.fontSizeTable = (double) *v;
+    if (const auto v = held (titleOption))
+        options.title = v->toString();
+    if (const auto v = held (printNameOption))
+        options.printName = v->toString();
+    if (const auto v = held (headerStyleOption))
+        options.headerStyle = (int) *v;
+    if (const auto v = held (previewOption))
+        options.preview = (bool) *v;
+    return options;
 }
 
 void MostrelPrintSettings::setOndialog (const juce::Identifier& name, bool dialog)
@@ -213,7 +270,7 @@ std::unique_ptr<juce::PropertyComponent> MostrelPrintSettings::getComponent (con
 
     auto& value = *values[i];
 
-    if (name == "papersize")
+    if (name == paperSizeOption)
     {
         auto row = std::make_unique<MostrelChoicePropertyComponent> (
             value, juce::translate (caption.isEmpty() ? juce::String (NEEDS_TRANS ("Select Paper")) : caption),
