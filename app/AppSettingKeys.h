@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the application, its main window and its
     settings pages read, for the readers, the defaults
@@ -11,15 +13,15 @@
 */
 struct AppSettingKeys
 {
-    static constexpr const char* lookAndFeel = "LookAndFeel";
-    static constexpr const char* windowFrame = "WindowFrame";
-    static constexpr const char* windowHeight = "WindowHeight";
-    static constexpr const char* windowWidth = "WindowWidth";
-    static constexpr const char* windowX = "WindowX";
-    static constexpr const char* windowY = "WindowY";
-    static constexpr const char* invoicesdir = "invoicesdir";
-    static constexpr const char* loggerMode = "logger_mode";
-    static constexpr const char* settingsVersion = "settings_version";
-    static constexpr const char* updateFeedUrl = "update_feed_url";
-    static constexpr const char* xmlAjpesFilledDir = "xml_ajpes_filled_dir";
+    static inline const SettingKey lookAndFeel{"LookAndFeel"};
+    static inline const SettingKey windowFrame{"WindowFrame"};
+    static inline const SettingKey windowHeight{"WindowHeight"};
+    static inline const SettingKey windowWidth{"WindowWidth"};
+    static inline const SettingKey windowX{"WindowX"};
+    static inline const SettingKey windowY{"WindowY"};
+    static inline const SettingKey invoicesdir{"invoicesdir"};
+    static inline const SettingKey loggerMode{"logger_mode"};
+    static inline const SettingKey settingsVersion{"settings_version"};
+    static inline const SettingKey updateFeedUrl{"update_feed_url"};
+    static inline const SettingKey xmlAjpesFilledDir{"xml_ajpes_filled_dir"};
 };

@@ -7,20 +7,23 @@ juce::StringArray CompanySettingOption::apply (const juce::StringArray& argument
 {
     constexpr const char* tag = "CompanySettingOption::apply";
     const auto allowed = companySettingKeys();
-    juce::StringArray taken;
+    juce::StringArray allowedNames, taken;
+    for (const auto& key : allowed)
+        allowedNames.add (key.getText());
 
     for (int i = arguments.indexOf (option); i >= 0; i = arguments.indexOf (option, false, i + 1))
     {
         const auto given = arguments[i + 1];
         const auto key = given.upToFirstOccurrenceOf ("=", false, false);
-        if (!given.containsChar ('=') || !allowed.contains (key))
+        const int known = allowedNames.indexOf (key);
+        if (!given.containsChar ('=') || known < 0)
         {
             // Not the text: it may be anything.
             MostrelLog::write (tag, juce::String ("ERROR: ") + option + " takes KEY=TEXT with KEY one of "
-                                        + allowed.joinIntoString (", ") + "; an option was left out");
+                                        + allowedNames.joinIntoString (", ") + "; an option was left out");
             continue;
         }
-        settings.setValue (key, given.fromFirstOccurrenceOf ("=", false, false));
+        settings.setValue (allowed[(size_t) known], given.fromFirstOccurrenceOf ("=", false, false));
         taken.addIfNotAlreadyThere (key);
         MostrelLog::write (tag, "the setting " + key + " was set from the command line");
     }

@@ -2,7 +2,7 @@
 
 #include "PNGFilenameButton.h"
 
-PNGFilenameButtonPropertyComponent::PNGFilenameButtonPropertyComponent (const juce::String& key,
+PNGFilenameButtonPropertyComponent::PNGFilenameButtonPropertyComponent (const SettingKey& key,
                                                                         const juce::String& label)
     : SettingsPropertyComponent (key, true, false)
 {

@@ -7,5 +7,5 @@
 class PNGFilenameButtonPropertyComponent : public SettingsPropertyComponent
 {
 public:
-    PNGFilenameButtonPropertyComponent (const juce::String& key, const juce::String& label);
+    PNGFilenameButtonPropertyComponent (const SettingKey& key, const juce::String& label);
 };

@@ -66,7 +66,7 @@ namespace
                                                                  corresponding);
     }
 
-    std::unique_ptr<juce::PropertyComponent> folder (const char* key, const char* label)
+    std::unique_ptr<juce::PropertyComponent> folder (const SettingKey& key, const char* label)
     {
         return std::make_unique<MostrelFolderPropertyComponent> (key, juce::translate (label), folderButtonShare);
     }
@@ -74,7 +74,7 @@ namespace
     /** A folder row of the fiscal messages: a chosen folder must be able to
         keep the user's private files, and one that cannot is named with
         what to do, as an issue would name it. */
-    std::unique_ptr<juce::PropertyComponent> fiscalFolder (const char* key, const char* label)
+    std::unique_ptr<juce::PropertyComponent> fiscalFolder (const SettingKey& key, const char* label)
     {
         auto row = std::make_unique<MostrelFolderPropertyComponent> (key, juce::translate (label), folderButtonShare);
         if (auto* button = dynamic_cast<FolderButton*> (row->getInnerComponent()))
@@ -91,7 +91,7 @@ namespace
         return row;
     }
 
-    std::unique_ptr<juce::PropertyComponent> text (const char* key, const char* label, bool secret = false)
+    std::unique_ptr<juce::PropertyComponent> text (const SettingKey& key, const char* label, bool secret = false)
     {
         return std::make_unique<MostrelText2PropertyComponent> (key, juce::translate (label), secret);
     }
@@ -141,7 +141,7 @@ PropertiesMostrel::PropertiesMostrel (juce::Component* parentComponent) : parent
     }
 
     auto& settings = SettingsStore::current();
-    auto load = [this] (const char* key, const juce::var& initial) { values[key] = juce::Value (initial); };
+    auto load = [this] (const SettingKey& key, const juce::var& initial) { values[key] = juce::Value (initial); };
 
     load (UpgradeSettingKeys::sklicMode, settings.getIntValue (UpgradeSettingKeys::sklicMode, 1));
     load (InvoiceSettingKeys::metodaObracuna, settings.getIntValue (InvoiceSettingKeys::metodaObracuna, 1));
@@ -179,7 +179,7 @@ PropertiesMostrel::~PropertiesMostrel()
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
-juce::Value& PropertiesMostrel::getValue (const juce::String& key)
+juce::Value& PropertiesMostrel::getValue (const SettingKey& key)
 {
     return values[key];
 }
@@ -265,7 +265,7 @@ void PropertiesMostrel::addSections()
     // 5: the business register.
     add (folder (AppSettingKeys::xmlAjpesFilledDir, NEEDS_TRANS ("AJPES out messages dir")));
     add (folder (BankSettingKeys::xmlAjpesReplyDir, NEEDS_TRANS ("AJPES reply messages dir")));
-    add (text (BankSettingKeys::ajpesUrl, NEEDS_TRANS ("AJPES server")));
+    add (text (UpgradeSettingKeys::ajpesUrl, NEEDS_TRANS ("AJPES server")));
     endSection (4);
 
     // 6: document modes (the second choice stores 10, except for the VAT method).
@@ -306,12 +306,13 @@ void PropertiesMostrel::addSections()
 
 void PropertiesMostrel::valueChanged (juce::Value& changed)
 {
-    juce::String key;
+    const SettingKey* found = nullptr;
     for (auto& [k, v] : values)
         if (v.refersToSameSourceAs (changed))
-            key = k;
-    if (key.isEmpty())
+            found = &k;
+    if (found == nullptr)
         return;
+    const auto& key = *found;
 
     auto& settings = SettingsStore::current();
     const juce::var newValue = changed.getValue();

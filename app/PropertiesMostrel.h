@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 
 #include <map>
@@ -35,7 +36,7 @@ public:
     juce::LookAndFeel* getCurrentLook() const noexcept { return currentLook.get(); }
 
     /** The values behind the page's own choices, by settings key. */
-    juce::Value& getValue (const juce::String& key);
+    juce::Value& getValue (const SettingKey& key);
 
     /** Start-up hands the program's look to the page to come; it is the default
         look until then. A look no page took is deleted by releaseStartLook. */
@@ -51,7 +52,7 @@ private:
 
     juce::Component* parent;
     MostrelPropertyPanel panel;
-    std::map<juce::String, juce::Value> values;
+    std::map<SettingKey, juce::Value> values;
     std::unique_ptr<juce::LookAndFeel> currentLook;
     std::optional<juce::Colour> background;
 };

@@ -2,7 +2,7 @@
 
 #include "SVGFilenameButton.h"
 
-SVGFilenameButtonPropertyComponent::SVGFilenameButtonPropertyComponent (const juce::String& key,
+SVGFilenameButtonPropertyComponent::SVGFilenameButtonPropertyComponent (const SettingKey& key,
                                                                         const juce::String& label)
     : SettingsPropertyComponent (key, false, false)
 {

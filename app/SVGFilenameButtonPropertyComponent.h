@@ -6,5 +6,5 @@
 class SVGFilenameButtonPropertyComponent : public SettingsPropertyComponent
 {
 public:
-    SVGFilenameButtonPropertyComponent (const juce::String& key, const juce::String& label);
+    SVGFilenameButtonPropertyComponent (const SettingKey& key, const juce::String& label);
 };

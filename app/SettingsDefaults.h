@@ -2,6 +2,9 @@
 
 #include "data/settings/SettingsStore.h"
 
+#include <utility>
+#include <vector>
+
 /**
     The defaults that start-up writes for every program setting that is missing.
     A key that is present keeps its value, even an empty one. Called on the
@@ -14,8 +17,10 @@ public:
         the common folder (the resources folder names no default at present). */
     static void writeMissing (SettingsStore& store, const juce::File& commonFolder, const juce::File& resourcesFolder);
 
+    using Defaults = std::vector<std::pair<SettingKey, juce::String>>;
+
     /** The keys in the order they are written, with their default texts. */
-    static juce::StringPairArray defaultsFor (const juce::File& commonFolder, const juce::File& resourcesFolder);
+    static Defaults defaultsFor (const juce::File& commonFolder, const juce::File& resourcesFolder);
 
     /** The fiscal-verification service's address. */
     static constexpr const char* defaultFursUrl = "https://blagajne.fu.gov.si:9003/v1/cash_registers";

@@ -21,5 +21,5 @@ public:
     void valueChanged (juce::Value& changed) override;
 
     /** The settings key of the row. */
-    static constexpr const char* settingKey = FiscalSettingKeys::fursSoftwareSupplier;
+    static inline const SettingKey& settingKey = FiscalSettingKeys::fursSoftwareSupplier;
 };

@@ -1,6 +1,6 @@
 #include "StartUp.h"
 #include "app/AppSettingKeys.h"
-#include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "cellar/CellarSettingKeys.h"
 #include "data/settings/DataSettingKeys.h"
 #include "fiscal/FiscalSetUpRules.h"
@@ -30,8 +30,9 @@ namespace
     constexpr const char* startUpTag = "MostrelApplication::initialise";
     constexpr const char* translationFileName = "slovensko.txt";
 
-    const char* const connectionKeys[] = {DataSettingKeys::dbhost, DataSettingKeys::dbport, DataSettingKeys::dbname,
-                                          DataSettingKeys::dbuser, DataSettingKeys::dbpassword};
+    const SettingKey* const connectionKeys[] = {&DataSettingKeys::dbhost, &DataSettingKeys::dbport,
+                                                &DataSettingKeys::dbname, &DataSettingKeys::dbuser,
+                                                &DataSettingKeys::dbpassword};
     const char* const connectionLabels[] = {NEEDS_TRANS ("Database host"), NEEDS_TRANS ("Database port"),
                                             NEEDS_TRANS ("Database name"), NEEDS_TRANS ("Database user"),
                                             NEEDS_TRANS ("Database password")};
@@ -69,7 +70,7 @@ namespace
             showMessage (2, TRANS ("Napaka"), text);
     }
 
-    bool certificateSet (const char* fileKey, const char* passwordKey)
+    bool certificateSet (const SettingKey& fileKey, const SettingKey& passwordKey)
     {
         auto& settings = SettingsStore::current();
         const auto path = settings.getValue (fileKey);
@@ -147,11 +148,12 @@ juce::File StartUp::prepareSettings (SettingsStore& settings)
     SettingsDefaults::writeMissing (settings, common, resources);
 
     // The fiscal messages write into these folders and make none themselves.
-    const auto defaults = SettingsDefaults::defaultsFor (common, resources);
-    for (auto* key : {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
-        if (settings.getValue (key) == defaults[key])
-            if (const auto made = PrivateFiles::makeFolder (juce::File (defaults[key])); made.failed())
-                MostrelLog::write (startUpTag, "ERROR: " + made.getErrorMessage());
+    for (const auto& [key, text] : SettingsDefaults::defaultsFor (common, resources))
+        if (key == FiscalSettingKeys::xmlFilledDir || key == FiscalSettingKeys::xmlSignedDir
+            || key == FiscalSettingKeys::xmlReplyDir)
+            if (settings.getValue (key) == text)
+                if (const auto made = PrivateFiles::makeFolder (juce::File (text)); made.failed())
+                    MostrelLog::write (startUpTag, "ERROR: " + made.getErrorMessage());
     return resources;
 }
 
@@ -163,9 +165,9 @@ int StartUp::askForConnection (const juce::String& reason)
     juce::StringArray names, labels, values;
     for (int i = 0; i < 5; ++i)
     {
-        names.add (connectionKeys[i]);
+        names.add (connectionKeys[i]->getText());
         labels.add (juce::translate (connectionLabels[i]) + ":");
-        values.add (settings.getValue (connectionKeys[i]));
+        values.add (settings.getValue (*connectionKeys[i]));
     }
 
     juce::String text = TRANS ("Connection to database failed. Please check username and password.");
@@ -173,12 +175,12 @@ int StartUp::askForConnection (const juce::String& reason)
         text << "\n\n" << reason;
 
     if (askForTexts (0, TRANS ("Database"), text, names, labels, values, TRANS ("OK"), TRANS ("Exit"), nullptr,
-                     {"dbpassword"})
+                     {DataSettingKeys::dbpassword.getText()})
         != 1)
         return 0;
 
     for (int i = 0; i < 5; ++i)
-        settings.setValue (connectionKeys[i], values[i].trim());
+        settings.setValue (*connectionKeys[i], values[i].trim());
     return 1;
 }
 
@@ -343,7 +345,7 @@ void StartUp::selectCashRegister (MySQLtoXml& database, juce::StringArray* missi
 CompanyRecord StartUp::loadCompany (MySQLtoXml& database, juce::StringArray* missing)
 {
     CompanyRecord company;
-    const int id = SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje, 0);
+    const int id = SettingsStore::current().getIntValue (UpgradeSettingKeys::bPodjetje, 0);
     if (id > 1)
         company = CompanyRecord::load (database, id);
 
@@ -407,28 +409,29 @@ bool StartUp::checkDatabase (CompanyRecord& company)
 juce::StringArray StartUp::missingCertificates()
 {
     juce::StringArray missing;
-    if (!certificateSet (FiscalSettingKeys::p12File, "furs_password"))
+    if (!certificateSet (FiscalSettingKeys::p12File, FiscalSettingKeys::fursPassword))
         missing.add (TRANS ("ERROR.MAIN.009"));
     // Every premises registration carries it; without it none is possible.
     if (FiscalSetUpRules::storedSoftwareSupplier().isEmpty())
         missing.add (TRANS ("ERROR.MAIN.011"));
     // A folder of the messages that cannot keep the user's files would stop
     // every issue; a missing one is made at the first message.
-    for (auto* key : {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
+    for (auto* key :
+         {&FiscalSettingKeys::xmlFilledDir, &FiscalSettingKeys::xmlSignedDir, &FiscalSettingKeys::xmlReplyDir})
     {
-        const juce::File folder (SettingsStore::current().getValue (key));
+        const juce::File folder (SettingsStore::current().getValue (*key));
         if (folder.isDirectory())
             if (const auto checked = PrivateFiles::checkFolder (folder); checked.failed())
             {
                 MostrelLog::write (startUpTag, "ERROR: " + checked.getErrorMessage());
                 // Invoices are confirmed whatever the replies folder is: only
                 // the reply file is not kept.
-                const char* sentence = key == FiscalSettingKeys::xmlReplyDir ? NEEDS_TRANS ("ERROR.MAIN.015")
-                                                                             : NEEDS_TRANS ("ERROR.MAIN.014");
+                const char* sentence = *key == FiscalSettingKeys::xmlReplyDir ? NEEDS_TRANS ("ERROR.MAIN.015")
+                                                                              : NEEDS_TRANS ("ERROR.MAIN.014");
                 missing.add (TRANS (sentence).replace ("%s", folder.getFullPathName()));
             }
     }
-    if (!certificateSet (FiscalSettingKeys::eracunCert, "eracun_password"))
+    if (!certificateSet (FiscalSettingKeys::eracunCert, FiscalSettingKeys::eracunPassword))
         missing.add (TRANS ("ERROR.MAIN.010"));
     return missing;
 }

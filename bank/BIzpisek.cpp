@@ -11,8 +11,7 @@ BIzpisek::BIzpisek (juce::Component* openerComponent)
 {
     setName ("BIzpisek");
     printSettings.setDefaults ("BIzpisek");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 1);
+    printSettings.setOptions ({.headerLines = 1, .fontSizeTable = 10});
 
     auto& header = table.getHeader();
     header.setSortColumnId (3, false);

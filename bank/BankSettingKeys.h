@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the bank import and the business register's
     lookup read, for the readers, the defaults (app/SettingsDefaults.cpp) and
@@ -11,13 +13,11 @@
 */
 struct BankSettingKeys
 {
-    static constexpr const char* bankaManagerEnddate = "BankaManager:enddate";
-    static constexpr const char* bankaManagerStartdate = "BankaManager:startdate";
-    static constexpr const char* bankaManagerTip = "BankaManager:tip";
-    static constexpr const char* bankaManagerUsecalendar = "BankaManager:usecalendar";
-    static constexpr const char* ajpesPassword = "ajpes_password";
-    static constexpr const char* ajpesUrl = "ajpes_url";
-    static constexpr const char* ajpesUsername = "ajpes_username";
-    static constexpr const char* bPodjetje = "b_podjetje";
-    static constexpr const char* xmlAjpesReplyDir = "xml_ajpes_reply_dir";
+    static inline const SettingKey bankaManagerEnddate{"BankaManager:enddate"};
+    static inline const SettingKey bankaManagerStartdate{"BankaManager:startdate"};
+    static inline const SettingKey bankaManagerTip{"BankaManager:tip"};
+    static inline const SettingKey bankaManagerUsecalendar{"BankaManager:usecalendar"};
+    static inline const SettingKey ajpesPassword{"ajpes_password"};
+    static inline const SettingKey ajpesUsername{"ajpes_username"};
+    static inline const SettingKey xmlAjpesReplyDir{"xml_ajpes_reply_dir"};
 };

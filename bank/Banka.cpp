@@ -3,7 +3,7 @@
 #include "BankaText.h"
 #include "StatementXml.h"
 
-#include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/values/Decimal.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/MyExceptions.h"
@@ -582,7 +582,7 @@ Banka::Statement Banka::setIzpisek (const xmlNode& element)
 
 int Banka::findOwnAccount (SQLtoXml& database, const juce::String& ownAccount)
 {
-    const auto company = SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje, 0);
+    const auto company = SettingsStore::current().getIntValue (UpgradeSettingKeys::bPodjetje, 0);
     if (ownAccount.isEmpty())
         throw myexceptions::BankaException (NEEDS_TRANS ("IBAN ne obstaja!"));
 

@@ -15,15 +15,15 @@
 
 namespace
 {
-    constexpr const char* keyTip = BankSettingKeys::bankaManagerTip;
-    constexpr const char* keyUseCalendar = BankSettingKeys::bankaManagerUsecalendar;
-    constexpr const char* keyStartDate = BankSettingKeys::bankaManagerStartdate;
-    constexpr const char* keyEndDate = BankSettingKeys::bankaManagerEnddate;
+    const SettingKey& keyTip = BankSettingKeys::bankaManagerTip;
+    const SettingKey& keyUseCalendar = BankSettingKeys::bankaManagerUsecalendar;
+    const SettingKey& keyStartDate = BankSettingKeys::bankaManagerStartdate;
+    const SettingKey& keyEndDate = BankSettingKeys::bankaManagerEnddate;
 
     constexpr int buttonPrepare = 1;
     constexpr int buttonImport = 2;
 
-    bool boolSetting (const juce::String& key, bool standard)
+    bool boolSetting (const SettingKey& key, bool standard)
     {
         auto& settings = SettingsStore::current();
         if (!settings.containsKey (key))

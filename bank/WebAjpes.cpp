@@ -1,6 +1,7 @@
 #include "WebAjpes.h"
 
 #include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/system/MostrelLog.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
@@ -42,7 +43,7 @@ namespace
     // NONET keeps the parser off the network whatever a page names.
     constexpr int htmlOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
 
-    juce::String readSetting (const char* key)
+    juce::String readSetting (const SettingKey& key)
     {
         return SettingsStore::current().getValue (key, {});
     }
@@ -81,7 +82,7 @@ WebAjpes::WebAjpes()
 {
     constexpr const char* tag = "WebAjpes::WebAjpes";
 
-    baseUrl = readSetting (BankSettingKeys::ajpesUrl);
+    baseUrl = readSetting (UpgradeSettingKeys::ajpesUrl);
     userName = readSetting (BankSettingKeys::ajpesUsername);
     password = readSetting (BankSettingKeys::ajpesPassword);
     certificateFile = readSetting (FiscalSettingKeys::trustedCertificatesFile);

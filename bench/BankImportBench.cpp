@@ -25,7 +25,7 @@
 */
 
 #include "bank/Banka.h"
-#include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/session/SQLtoXml.h"
 #include "data/settings/DataSettingKeys.h"
 #include "data/settings/SettingsStore.h"
@@ -147,7 +147,7 @@ namespace
         db.sqlQueryNA ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + juce::String (companyIban) + "',"
                            + juce::String (company) + ",1,1)",
                        true);
-        SettingsStore::current().setValue (BankSettingKeys::bPodjetje, company);
+        SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, company);
         return company;
     }
 
@@ -239,10 +239,14 @@ namespace
         SettingsStore::install (std::make_unique<SettingsStore> (folder.getChildFile ("Mostrel.settings")));
         auto info = readBenchServerInfo();
         auto& settings = SettingsStore::current();
-        for (auto* key : {"host", "port", "user", "password"})
-            settings.setValue (juce::String ("db") + key, juce::String (info[key]));
+        const std::pair<const SettingKey*, const char*> connection[] = {{&DataSettingKeys::dbhost, "host"},
+                                                                        {&DataSettingKeys::dbport, "port"},
+                                                                        {&DataSettingKeys::dbuser, "user"},
+                                                                        {&DataSettingKeys::dbpassword, "password"}};
+        for (const auto& [key, field] : connection)
+            settings.setValue (*key, juce::String (info[field]));
         settings.setValue (DataSettingKeys::dbname, juce::String (argv[4]));
-        settings.setValue (BankSettingKeys::bPodjetje, std::atoi (argv[5]));
+        settings.setValue (UpgradeSettingKeys::bPodjetje, std::atoi (argv[5]));
 
         const auto file = juce::File (juce::String (argv[3]));
         const double time = std::string (argv[2]) == "bare" ? bareParse (file) : importRead (file);

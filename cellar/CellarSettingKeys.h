@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the cellar book reads, for the readers, the
     defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,7 +12,7 @@
 */
 struct CellarSettingKeys
 {
-    static constexpr const char* workstationHash = "Workstation:hash";
-    static constexpr const char* dostavniplac = "dostavniplac";
-    static constexpr const char* uporabnik = "uporabnik";
+    static inline const SettingKey workstationHash{"Workstation:hash"};
+    static inline const SettingKey dostavniplac{"dostavniplac"};
+    static inline const SettingKey uporabnik{"uporabnik"};
 };

@@ -12,7 +12,7 @@
 
 namespace
 {
-    constexpr const char* settingKey = CellarSettingKeys::workstationHash;
+    const SettingKey& settingKey = CellarSettingKeys::workstationHash;
 
     // Fixed for the program, so the same machine always gives the same text and
     // the stored text tells nothing about the machine id itself.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that fiscal verification and e-invoices read, for
     the readers, the defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,17 +12,17 @@
 */
 struct FiscalSettingKeys
 {
-    static constexpr const char* caSignatureCheckCert = "CA_signature_check_cert";
-    static constexpr const char* eracunCert = "eracun_cert";
-    static constexpr const char* eracunPassword = "eracun_password";
-    static constexpr const char* fursPassword = "furs_password";
-    static constexpr const char* fursSoftwareSupplier = "furs_software_supplier";
-    static constexpr const char* fursUrl = "furs_url";
-    static constexpr const char* p12File = "p12_file";
-    static constexpr const char* trustedCertificatesFile = "trusted_certificates_file";
-    static constexpr const char* xmlEracunEslogDir = "xml_eracun_eslog_dir";
-    static constexpr const char* xmlEracunSignedEslogDir = "xml_eracun_signed_eslog_dir";
-    static constexpr const char* xmlFilledDir = "xml_filled_dir";
-    static constexpr const char* xmlReplyDir = "xml_reply_dir";
-    static constexpr const char* xmlSignedDir = "xml_signed_dir";
+    static inline const SettingKey caSignatureCheckCert{"CA_signature_check_cert"};
+    static inline const SettingKey eracunCert{"eracun_cert"};
+    static inline const SettingKey eracunPassword{"eracun_password"};
+    static inline const SettingKey fursPassword{"furs_password"};
+    static inline const SettingKey fursSoftwareSupplier{"furs_software_supplier"};
+    static inline const SettingKey fursUrl{"furs_url"};
+    static inline const SettingKey p12File{"p12_file"};
+    static inline const SettingKey trustedCertificatesFile{"trusted_certificates_file"};
+    static inline const SettingKey xmlEracunEslogDir{"xml_eracun_eslog_dir"};
+    static inline const SettingKey xmlEracunSignedEslogDir{"xml_eracun_signed_eslog_dir"};
+    static inline const SettingKey xmlFilledDir{"xml_filled_dir"};
+    static inline const SettingKey xmlReplyDir{"xml_reply_dir"};
+    static inline const SettingKey xmlSignedDir{"xml_signed_dir"};
 };

@@ -16,7 +16,7 @@ namespace
 {
     constexpr const char* fursTag = "Furs::Furs";
 
-    juce::String readSetting (const char* key, const char* logFormat)
+    juce::String readSetting (const SettingKey& key, const char* logFormat)
     {
         const auto value = SettingsStore::current().getValue (key);
         if (logFormat != nullptr)

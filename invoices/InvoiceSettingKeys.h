@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the invoices read, for the readers, the
     defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,21 +12,21 @@
 */
 struct InvoiceSettingKeys
 {
-    static constexpr const char* prostoAddArtikelDdvizdelka = "ProstoAddArtikel:ddvizdelka";
-    static constexpr const char* racunId = "Racun:id";
-    static constexpr const char* racunNacindostave = "Racun:nacindostave";
-    static constexpr const char* racunNacinplacila = "Racun:nacinplacila";
-    static constexpr const char* racunTip = "Racun:tip";
-    static constexpr const char* racunZaporedna = "Racun:zaporedna";
-    static constexpr const char* bFiksnaOpomba = "b_fiksna_opomba";
-    static constexpr const char* bOpombaDomaci = "b_opomba_domaci";
-    static constexpr const char* bOpombaDomaciPodpis = "b_opomba_domaci_podpis";
-    static constexpr const char* bOpombaTuji = "b_opomba_tuji";
-    static constexpr const char* bOpombaTujiPodpis = "b_opomba_tuji_podpis";
-    static constexpr const char* blagajna = "blagajna";
-    static constexpr const char* metodaObracuna = "metoda_obracuna";
-    static constexpr const char* oznakapp = "oznakapp";
-    static constexpr const char* racunDobavnicaMode = "racun_dobavnica_mode";
-    static constexpr const char* racunKupecPozicija = "racun_kupec_pozicija";
-    static constexpr const char* racunPopustMode = "racun_popust_mode";
+    static inline const SettingKey prostoAddArtikelDdvizdelka{"ProstoAddArtikel:ddvizdelka"};
+    static inline const SettingKey racunId{"Racun:id"};
+    static inline const SettingKey racunNacindostave{"Racun:nacindostave"};
+    static inline const SettingKey racunNacinplacila{"Racun:nacinplacila"};
+    static inline const SettingKey racunTip{"Racun:tip"};
+    static inline const SettingKey racunZaporedna{"Racun:zaporedna"};
+    static inline const SettingKey bFiksnaOpomba{"b_fiksna_opomba"};
+    static inline const SettingKey bOpombaDomaci{"b_opomba_domaci"};
+    static inline const SettingKey bOpombaDomaciPodpis{"b_opomba_domaci_podpis"};
+    static inline const SettingKey bOpombaTuji{"b_opomba_tuji"};
+    static inline const SettingKey bOpombaTujiPodpis{"b_opomba_tuji_podpis"};
+    static inline const SettingKey blagajna{"blagajna"};
+    static inline const SettingKey metodaObracuna{"metoda_obracuna"};
+    static inline const SettingKey oznakapp{"oznakapp"};
+    static inline const SettingKey racunDobavnicaMode{"racun_dobavnica_mode"};
+    static inline const SettingKey racunKupecPozicija{"racun_kupec_pozicija"};
+    static inline const SettingKey racunPopustMode{"racun_popust_mode"};
 };

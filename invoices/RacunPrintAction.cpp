@@ -40,8 +40,7 @@ bool Racun::printAction (MostrelPrintSettings& settings)
     }
 
     // An issued invoice counts its copies printed on paper.
-    const bool counted =
-        head.tip == 0 && head.status >= 30 && !(bool) settings.getValue (juce::Identifier ("preview")).getValue();
+    const bool counted = head.tip == 0 && head.status >= 30 && !settings.getOptions().preview.value_or (false);
     int printed = 0, invoiceCopies = 0;
     {
         PrintLanguage language (optionOf (settings, "lang"));
@@ -128,8 +127,7 @@ bool Racun::printAction()
         if (auto* dialog = getPrintDialog())
         {
             const auto name = getOznaka (head, false).substring (0, 2) + head.oznaka;
-            dialog->getSettings().setValue (juce::Identifier ("title"), name);
-            dialog->getSettings().setValue (juce::Identifier ("printname"), name);
+            dialog->getSettings().setOptions ({.title = name, .printName = name});
         }
 
     setCommandWindow (index, window);

@@ -1,7 +1,7 @@
 #include "DefaultSortaPropertyComponent.h"
 
 #include "data/settings/SettingsStore.h"
-#include "partners/PartnerSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 namespace
 {
@@ -15,8 +15,8 @@ DefaultSortaPropertyComponent::DefaultSortaPropertyComponent (int rowSlot, juce:
     : SortaButtonPropertyComponent (
         TRANS ("Izberi sorto"),
         isWhite (rowSlot) ? TRANS ("Belo brez oznake sorte") : TRANS ("Rdece brez oznake sorte"), parent, rowSlot),
-      idKey (isWhite (rowSlot) ? PartnerSettingKeys::beloBrezOznakeId : PartnerSettingKeys::rdeceBrezOznakeId),
-      nameKey (isWhite (rowSlot) ? PartnerSettingKeys::beloBrezOznakeSorta : PartnerSettingKeys::rdeceBrezOznakeSorta)
+      idKey (isWhite (rowSlot) ? UpgradeSettingKeys::beloBrezOznakeId : UpgradeSettingKeys::rdeceBrezOznakeId),
+      nameKey (isWhite (rowSlot) ? UpgradeSettingKeys::beloBrezOznakeSorta : UpgradeSettingKeys::rdeceBrezOznakeSorta)
 {
     auto& settings = SettingsStore::current();
     sorta stored;

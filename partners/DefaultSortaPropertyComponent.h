@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SortaButtonPropertyComponent.h"
+#include "data/settings/SettingKey.h"
 
 /**
     A row of the general settings page that keeps one of the two varieties
@@ -21,5 +22,5 @@ public:
     void setIDN (const sorta& record) override;
 
 private:
-    juce::String idKey, nameKey;
+    SettingKey idKey, nameKey;
 };

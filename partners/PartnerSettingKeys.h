@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the partners and code lists read, for the
     readers, the defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,10 +12,6 @@
 */
 struct PartnerSettingKeys
 {
-    static constexpr const char* beloBrezOznakeId = "belo_brez_oznake_id";
-    static constexpr const char* beloBrezOznakeSorta = "belo_brez_oznake_sorta";
-    static constexpr const char* rdeceBrezOznakeId = "rdece_brez_oznake_id";
-    static constexpr const char* rdeceBrezOznakeSorta = "rdece_brez_oznake_sorta";
-    static constexpr const char* uporabnikId = "uporabnik:id";
-    static constexpr const char* uporabnikTax = "uporabnik:tax";
+    static inline const SettingKey uporabnikId{"uporabnik:id"};
+    static inline const SettingKey uporabnikTax{"uporabnik:tax"};
 };

@@ -16,7 +16,7 @@
 
 namespace
 {
-    const char* const deviceSettingKey = PrintSettingKeys::posprinterdevice;
+    const SettingKey& deviceSettingKey = PrintSettingKeys::posprinterdevice;
 
     juce::String errorText()
     {

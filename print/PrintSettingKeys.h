@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that printing reads, for the readers, the
     defaults (app/SettingsDefaults.cpp) and the settings page (app/
@@ -9,14 +11,14 @@
 struct PrintSettingKeys
 {
     /** The CUPS queue documents go to; empty for the system's default. */
-    static constexpr const char* printer = "printer";
+    static inline const SettingKey printer{"printer"};
     /** The number of the serial port of the receipt printer in the port list. */
-    static constexpr const char* receiptPort = "posprinterport";
+    static inline const SettingKey receiptPort{"posprinterport"};
     /** The page margins, in whole millimetres. */
-    static constexpr const char* borderTop = "printbordertop";
-    static constexpr const char* borderBottom = "printborderbottom";
-    static constexpr const char* borderLeft = "printborderleft";
-    static constexpr const char* borderRight = "printborderright";
-    static constexpr const char* posprinterdevice = "posprinterdevice";
-    static constexpr const char* tempfolder = "tempfolder";
+    static inline const SettingKey borderTop{"printbordertop"};
+    static inline const SettingKey borderBottom{"printborderbottom"};
+    static inline const SettingKey borderLeft{"printborderleft"};
+    static inline const SettingKey borderRight{"printborderright"};
+    static inline const SettingKey posprinterdevice{"posprinterdevice"};
+    static inline const SettingKey tempfolder{"tempfolder"};
 };

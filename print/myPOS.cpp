@@ -55,17 +55,19 @@ myPOS::~myPOS() = default;
 std::unique_ptr<myPOS> myPOS::initPOS (const MostrelPrintSettings& settings)
 {
     auto options = settings;
-    const bool wantsPreview = (bool) options.getValue ("preview").getValue();
-    const auto title = options.getStringValue ("title");
+    const auto job = settings.getOptions();
+    const bool wantsPreview = job.preview.value_or (false);
+    const auto title = job.title.value_or (juce::String());
     std::unique_ptr<myPOS> target;
 
     if (wantsPreview)
     {
         const auto folder = PreviewFolder::get();
-        target = initFile (folder == juce::File()
-                               ? juce::File()
-                               : folder.getChildFile (receiptFileName (options.getStringValue ("printname")) + ".txt"),
-                           title);
+        target =
+            initFile (folder == juce::File()
+                          ? juce::File()
+                          : folder.getChildFile (receiptFileName (job.printName.value_or (juce::String())) + ".txt"),
+                      title);
     }
     else
         target = initMemory (title);

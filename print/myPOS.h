@@ -23,8 +23,8 @@
 class myPOS : public myPrint
 {
 public:
-    /** The target the options ask for: with "preview" the text file named by
-        "printname" + ".txt" in the preview folder (PreviewFolder), otherwise
+    /** The target the options ask for: with the job's preview the text file
+        named by its printName + ".txt" in the preview folder (PreviewFolder), otherwise
         bytes for the receipt printer. Null (logged) when the file cannot be
         opened. The options are copied into the target. */
     static std::unique_ptr<myPOS> initPOS (const MostrelPrintSettings& settings);

@@ -185,13 +185,15 @@ std::unique_ptr<myPS> myPS::make (std::unique_ptr<juce::OutputStream> s, int pap
 std::unique_ptr<myPS> myPS::initPS (const MostrelPrintSettings& given)
 {
     auto settings = given;
-    const bool previewOption = (bool) settings.getValue (juce::Identifier ("preview")).getValue();
-    const int paperSize = (int) settings.getValue (juce::Identifier ("papersize")).getValue();
-    const auto documentTitle = settings.getStringValue ("title");
+    const auto options = settings.getOptions();
+    const bool previewOption = options.preview.value_or (false);
+    const int paperSize = options.paperSize.value_or (0);
+    const auto documentTitle = options.title.value_or (juce::String());
 
     std::unique_ptr<myPS> target;
     if (previewOption)
-        target = initFile (getPreviewFile (settings.getStringValue ("printname")), paperSize, documentTitle, true);
+        target =
+            initFile (getPreviewFile (options.printName.value_or (juce::String())), paperSize, documentTitle, true);
     else
         target = initMemory (paperSize, documentTitle);
 

@@ -20,10 +20,10 @@ class myPS : public myPostScript
 public:
     ~myPS() override;
 
-    /** The target for the settings: a preview file named after the option
-        "printname" in the folder of the setting "tempfolder" when the option
-        "preview" is set, else a printing target; the settings are copied into
-        it. Null (logged) when the paper size is not 0 or 1 or the file cannot
+    /** The target for the settings: a preview file named after the job's
+        printName in the folder of the setting "tempfolder" when its preview
+        is set, else a printing target (PrintOptions); the settings are copied
+        into it. Null (logged) when the paper size is not 0 or 1 or the file cannot
         be written. */
     static std::unique_ptr<myPS> initPS (const MostrelPrintSettings& settings);
 

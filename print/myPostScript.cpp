@@ -335,7 +335,7 @@ juce::Rectangle<int> myPostScript::getPageArea (bool lessBorders)
 juce::BorderSize<int> myPostScript::getBorderPTS()
 {
     const auto separator = TRANS ("decimalna_vejica");
-    auto read = [this, &separator] (const char* key)
+    auto read = [this, &separator] (const SettingKey& key)
     {
         auto text = SettingsStore::current().getValue (key, "15");
         if (separator.isNotEmpty())

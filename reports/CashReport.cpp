@@ -51,9 +51,7 @@ CashReport::CashReport (int paymentMethod, int premisesId, int registerId)
 {
     setName ("CashReport");
     printSettings.setDefaults ("CashReport");
-    printSettings.setValue ("fontsizetable", 11);
-    printSettings.setValue ("headerlines", 2);
-    printSettings.setValue ("papersize", 1);
+    printSettings.setOptions ({.paperSize = 1, .headerLines = 2, .fontSizeTable = 11});
 
     auto& header = table.getHeader();
     header.setSortColumnId (1, true);

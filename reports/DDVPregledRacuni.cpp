@@ -10,9 +10,7 @@ DDVPregledRacuni::DDVPregledRacuni (int paymentGroup, int premisesId, int regist
 {
     setName ("DDVPregledRacuni");
     printSettings.setDefaults ("DDVPregledRacuni");
-    printSettings.setValue ("fontsizetable", 11);
-    printSettings.setValue ("headerlines", 2);
-    printSettings.setValue ("papersize", 1);
+    printSettings.setOptions ({.paperSize = 1, .headerLines = 2, .fontSizeTable = 11});
 
     auto& header = table.getHeader();
     header.setSortColumnId (2, false);

@@ -8,9 +8,8 @@ PeriodReport::PeriodReport (const Setup& setup, const juce::String& sql, const C
 {
     setName (setup.name);
     printSettings.setDefaults (setup.name);
-    printSettings.setValue ("fontsizetable", setup.fontSize);
-    printSettings.setValue ("headerlines", setup.headerLines);
-    printSettings.setValue ("papersize", setup.paperSize);
+    printSettings.setOptions (
+        {.paperSize = setup.paperSize, .headerLines = setup.headerLines, .fontSizeTable = setup.fontSize});
 
     auto& header = table.getHeader();
     header.setStretchToFitActive (setup.stretch);

@@ -22,9 +22,9 @@ public:
     struct Setup
     {
         const char* name; ///< the component's name and its print options' group
-        int fontSize;     ///< the print option "fontsizetable"
-        int headerLines;  ///< "headerlines"
-        int paperSize;    ///< "papersize"
+        int fontSize;     ///< the print job's fontSizeTable (PrintOptions)
+        int headerLines;  ///< its headerLines
+        int paperSize;    ///< its paperSize
         int sortColumn;   ///< the rows sorted by it, ascending
         bool stretch;     ///< the columns stretched to the width
         juce::Array<int> hiddenColumns;

@@ -23,14 +23,14 @@
 
 namespace
 {
-    constexpr const char* keyTip = ReportSettingKeys::porociloTip;
-    constexpr const char* keyUseCalendar = ReportSettingKeys::porociloUsecalendar;
-    constexpr const char* keyStartDate = ReportSettingKeys::porociloStartdate;
-    constexpr const char* keyEndDate = ReportSettingKeys::porociloEnddate;
+    const SettingKey& keyTip = ReportSettingKeys::porociloTip;
+    const SettingKey& keyUseCalendar = ReportSettingKeys::porociloUsecalendar;
+    const SettingKey& keyStartDate = ReportSettingKeys::porociloStartdate;
+    const SettingKey& keyEndDate = ReportSettingKeys::porociloEnddate;
 
     constexpr int commandPrepare = 1;
 
-    bool boolSetting (const juce::String& key, bool standard)
+    bool boolSetting (const SettingKey& key, bool standard)
     {
         auto& settings = SettingsStore::current();
         if (!settings.containsKey (key))

@@ -19,9 +19,7 @@ PorociloFADNDenar::PorociloFADNDenar() : PregledBaze (sqlTemplate() + " WHERE 0"
 {
     setName ("PorociloFADNDenar");
     printSettings.setDefaults ("PorociloFADNDenar");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 2);
-    printSettings.setValue ("papersize", 1);
+    printSettings.setOptions ({.paperSize = 1, .headerLines = 2, .fontSizeTable = 10});
 
     // The rows keep the order of the query (by date, as numbered).
     auto& header = table.getHeader();

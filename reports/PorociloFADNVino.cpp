@@ -29,9 +29,7 @@ PorociloFADNVino::PorociloFADNVino() : PregledBaze (sqlTemplate() + " WHERE 0 LI
 {
     setName ("PorociloFADNVino");
     printSettings.setDefaults ("PorociloFADNVino");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 3);
-    printSettings.setValue ("papersize", 1);
+    printSettings.setOptions ({.paperSize = 1, .headerLines = 3, .fontSizeTable = 10});
 
     // Column ids are the 1-based positions in the query: 2 gid, 5 mostrel, 8 vrstavina.
     auto& header = table.getHeader();

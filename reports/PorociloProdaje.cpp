@@ -32,9 +32,7 @@ PorociloProdaje::PorociloProdaje (const juce::String& selectText, const ColumnSp
 {
     setName (d.name);
     printSettings.setDefaults (d.name);
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 1);
-    printSettings.setValue ("papersize", 0);
+    printSettings.setOptions ({.paperSize = 0, .headerLines = 1, .fontSizeTable = 10});
     partialStatistics = true;
 
     auto& header = table.getHeader();

@@ -6,9 +6,7 @@ PorociloZalogArtiklov::PorociloZalogArtiklov()
 {
     setName ("PorociloZalogArtiklov");
     printSettings.setDefaults ("PorociloZalogArtiklov");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 1);
-    printSettings.setValue ("papersize", 0);
+    printSettings.setOptions ({.paperSize = 0, .headerLines = 1, .fontSizeTable = 10});
     partialStatistics = true;
 
     auto& header = table.getHeader();

@@ -13,9 +13,7 @@ PorociloZalogVina::PorociloZalogVina()
     source = this;
     setName ("PorociloZalogVina");
     printSettings.setDefaults ("PorociloZalogVina");
-    printSettings.setValue ("fontsizetable", 12);
-    printSettings.setValue ("headerlines", 1);
-    printSettings.setValue ("papersize", 0);
+    printSettings.setOptions ({.paperSize = 0, .headerLines = 1, .fontSizeTable = 12});
     partialStatistics = true;
 
     // Column ids are the 1-based positions in the query: 2 kletime, 4 tip, 9 posodaid.

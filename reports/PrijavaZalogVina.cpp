@@ -90,9 +90,7 @@ PrijavaZalogVina::PrijavaZalogVina()
 {
     setName ("PrijavaZalogVina");
     printSettings.setDefaults ("PrijavaZalogVina");
-    printSettings.setValue ("fontsizetable", 12);
-    printSettings.setValue ("headerlines", 1);
-    printSettings.setValue ("papersize", 1);
+    printSettings.setOptions ({.paperSize = 1, .headerLines = 1, .fontSizeTable = 12});
 
     // Column ids are the 1-based positions in the query: 4 is leto.
     auto& header = table.getHeader();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the reports read, for the readers, the
     defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,8 +12,8 @@
 */
 struct ReportSettingKeys
 {
-    static constexpr const char* porociloEnddate = "Porocilo:enddate";
-    static constexpr const char* porociloStartdate = "Porocilo:startdate";
-    static constexpr const char* porociloTip = "Porocilo:tip";
-    static constexpr const char* porociloUsecalendar = "Porocilo:usecalendar";
+    static inline const SettingKey porociloEnddate{"Porocilo:enddate"};
+    static inline const SettingKey porociloStartdate{"Porocilo:startdate"};
+    static inline const SettingKey porociloTip{"Porocilo:tip"};
+    static inline const SettingKey porociloUsecalendar{"Porocilo:usecalendar"};
 };

@@ -7,9 +7,7 @@ TrgatevPorocilo::TrgatevPorocilo() : PregledBaze (sqlTemplate() + " WHERE 0", 0,
 {
     setName ("TrgatevPorocilo");
     printSettings.setDefaults ("TrgatevPorocilo");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 1);
-    printSettings.setValue ("papersize", 0);
+    printSettings.setOptions ({.paperSize = 0, .headerLines = 1, .fontSizeTable = 10});
     table.getHeader().setStretchToFitActive (true);
 }
 

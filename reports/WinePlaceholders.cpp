@@ -2,7 +2,7 @@
 
 #include "data/session/MySQLtoXml.h"
 #include "data/settings/SettingsStore.h"
-#include "partners/PartnerSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 const char* const WinePlaceholders::fromStock = "FROM zaloga AS z";
 const char* const WinePlaceholders::fromMovements =
@@ -19,8 +19,8 @@ namespace
 juce::String WinePlaceholders::unlabelledVarieties()
 {
     auto& settings = SettingsStore::current();
-    return juce::String (settings.getIntValue (PartnerSettingKeys::beloBrezOznakeId, 1)) + ","
-           + juce::String (settings.getIntValue (PartnerSettingKeys::rdeceBrezOznakeId, 1));
+    return juce::String (settings.getIntValue (UpgradeSettingKeys::beloBrezOznakeId, 1)) + ","
+           + juce::String (settings.getIntValue (UpgradeSettingKeys::rdeceBrezOznakeId, 1));
 }
 
 juce::String WinePlaceholders::fill (const juce::String& sql, Source source)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the windows kit reads, for the readers, the
     defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,10 +12,10 @@
 */
 struct UiSettingKeys
 {
-    static constexpr const char* bDrugo = "b_drugo";
-    static constexpr const char* backgroundfile = "backgroundfile";
-    static constexpr const char* fontsizeMm = "fontsize_mm";
-    static constexpr const char* headerseparator = "headerseparator";
-    static constexpr const char* logofile = "logofile";
-    static constexpr const char* uporabnikdolgoime = "uporabnikdolgoime";
+    static inline const SettingKey bDrugo{"b_drugo"};
+    static inline const SettingKey backgroundfile{"backgroundfile"};
+    static inline const SettingKey fontsizeMm{"fontsize_mm"};
+    static inline const SettingKey headerseparator{"headerseparator"};
+    static inline const SettingKey logofile{"logofile"};
+    static inline const SettingKey uporabnikdolgoime{"uporabnikdolgoime"};
 };

@@ -83,9 +83,7 @@ bool ArtikelManager::printAction()
     if (auto* dialog = getPrintDialog())
     {
         auto& settings = dialog->getSettings();
-        settings.setValue ("title", "report");
-        settings.setValue ("printname", "report");
-        settings.setValue ("headerstyle", 2);
+        settings.setOptions ({.title = "report", .printName = "report", .headerStyle = 2});
         settings.update (browser->printSettings);
         settings.loadUserSettings();
     }

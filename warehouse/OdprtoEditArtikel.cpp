@@ -8,6 +8,7 @@
 #include "cellar/Quantity.h"
 #include "cellar/plan/PosodaButtonPropertyComponent.h"
 #include "cellar/plan/PosodaStore.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "cellar/plan/VolumeSliderPropertyComponent.h"
 #include "data/session/LockedSection.h"
 #include "data/system/MostrelLog.h"
@@ -24,7 +25,8 @@ namespace
     constexpr int wineArticle = 4, litreUnit = 7;
     // A line's price is read and printed with two decimals.
     constexpr int linePriceDecimals = 2;
-    const juce::String ddvKey ("OdprtoAddArtikel:ddvizdelka"), cenaKey ("OdprtoAddArtikel:cenaizdelka");
+    const SettingKey& ddvKey = PlanSettingKeys::odprtoAddArtikelDdvizdelka;
+    const SettingKey& cenaKey = PlanSettingKeys::odprtoAddArtikelCenaizdelka;
 
     // Prices go to the server with two decimals and a point.
     juce::String sqlPrice (double price)

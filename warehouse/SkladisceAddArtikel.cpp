@@ -26,9 +26,9 @@ namespace
     constexpr int pieceUnit = 32;
     constexpr int plainType = 1;
 
-    const char* const typeKey = WarehouseSettingKeys::hrambaTipizdelka;
-    const char* const unitKey = WarehouseSettingKeys::hrambaEnotaizdelka;
-    const char* const vatKey = WarehouseSettingKeys::hrambaDdvizdelka;
+    const SettingKey& typeKey = WarehouseSettingKeys::hrambaTipizdelka;
+    const SettingKey& unitKey = WarehouseSettingKeys::hrambaEnotaizdelka;
+    const SettingKey& vatKey = WarehouseSettingKeys::hrambaDdvizdelka;
 } // namespace
 
 SkladisceAddArtikel::SkladisceAddArtikel (bool editing, bool receivedGoods) : edit (editing), received (receivedGoods)

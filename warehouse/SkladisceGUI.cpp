@@ -11,21 +11,21 @@
 
 namespace
 {
-    const char* const idKey = WarehouseSettingKeys::skladisceGUIId;
+    const SettingKey& idKey = WarehouseSettingKeys::skladisceGUIId;
 
-    juce::String zoomKey (int id)
+    SettingKey zoomKey (int id)
     {
-        return "SkladisceGUI:zoom." + juce::String (id);
+        return SettingKey::composed ("SkladisceGUI", "zoom." + juce::String (id));
     }
 
-    juce::String viewXKey (int id)
+    SettingKey viewXKey (int id)
     {
-        return "SkladisceGUI:viewport.x." + juce::String (id);
+        return SettingKey::composed ("SkladisceGUI", "viewport.x." + juce::String (id));
     }
 
-    juce::String viewYKey (int id)
+    SettingKey viewYKey (int id)
     {
-        return "SkladisceGUI:viewport.y." + juce::String (id);
+        return SettingKey::composed ("SkladisceGUI", "viewport.y." + juce::String (id));
     }
 
     constexpr const char* activeWarehousesQuery = "SELECT * FROM skladisce WHERE active = 1;";

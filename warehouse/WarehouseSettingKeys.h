@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the warehouse reads, for the readers, the
     defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,11 +12,11 @@
 */
 struct WarehouseSettingKeys
 {
-    static constexpr const char* hrambaDdvizdelka = "Hramba:ddvizdelka";
-    static constexpr const char* hrambaEnotaizdelka = "Hramba:enotaizdelka";
-    static constexpr const char* hrambaTipizdelka = "Hramba:tipizdelka";
-    static constexpr const char* skladisceGUIId = "SkladisceGUI:id";
-    static constexpr const char* artikelSelColor = "artikel_sel_color";
-    static constexpr const char* blagajnaid = "blagajnaid";
-    static constexpr const char* oznakappId = "oznakapp.id";
+    static inline const SettingKey hrambaDdvizdelka{"Hramba:ddvizdelka"};
+    static inline const SettingKey hrambaEnotaizdelka{"Hramba:enotaizdelka"};
+    static inline const SettingKey hrambaTipizdelka{"Hramba:tipizdelka"};
+    static inline const SettingKey skladisceGUIId{"SkladisceGUI:id"};
+    static inline const SettingKey artikelSelColor{"artikel_sel_color"};
+    static inline const SettingKey blagajnaid{"blagajnaid"};
+    static inline const SettingKey oznakappId{"oznakapp.id"};
 };

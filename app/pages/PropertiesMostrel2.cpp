@@ -5,6 +5,7 @@
 #include "app/MainContentComponent.h"
 #include "app/MostrelApplication.h"
 #include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "fiscal/FiscalSettingKeys.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "records/CompanyRecord.h"
@@ -103,7 +104,7 @@ namespace
         return new MostrelTextPropertyComponent (value, juce::translate (label), noteLength, true);
     }
 
-    juce::PropertyComponent* password (const char* key)
+    juce::PropertyComponent* password (const SettingKey& key)
     {
         return new MostrelText2PropertyComponent (key, TRANS ("Password"), true);
     }
@@ -197,7 +198,7 @@ void PropertiesMostrel2::setStrankaIDN (const stranka& record, int which)
 
     const auto company = companyOf (getStranka (1));
     CompanyRecord::setPodjetje (company);
-    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, company.id);
+    SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, company.id);
 }
 
 void PropertiesMostrel2::setProstorIDN (const fubprem& record, int which)

@@ -22,7 +22,7 @@
 
 namespace
 {
-    const char* const vatKey = PlanSettingKeys::odprtoAddArtikelDdvizdelka;
+    const SettingKey& vatKey = PlanSettingKeys::odprtoAddArtikelDdvizdelka;
 
     int defaultVat()
     {
@@ -31,7 +31,7 @@ namespace
     }
 } // namespace
 
-KletnaOperacija::KletnaOperacija (int vessels, int varieties, int typingVarietySlot, const char* price,
+KletnaOperacija::KletnaOperacija (int vessels, int varieties, int typingVarietySlot, const SettingKey& price,
                                   double defaultPrice)
     : PosodaListener (vessels), SortaListener (varieties), SredstvoListener (9), typingSlot (typingVarietySlot),
       priceKey (price)

@@ -5,6 +5,7 @@
 #include "cellar/treatments/SredstvoListener.h"
 #include "cellar/treatments/TreatmentKind.h"
 #include "cellar/treatments/analiza.h"
+#include "data/settings/SettingKey.h"
 #include "partners/SortaListener.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 #include "ui/windows/MostrelWindowAction.h"
@@ -82,7 +83,7 @@ protected:
     /** vessels, varieties: the slots of the editor; typingSlot: the variety
         slot of "Tipizacija"; priceKey and its default: where the price of the
         vessel's wine is remembered. */
-    KletnaOperacija (int vessels, int varieties, int typingSlot, const char* priceKey, double defaultPrice);
+    KletnaOperacija (int vessels, int varieties, int typingSlot, const SettingKey& priceKey, double defaultPrice);
 
     /** Adds the shared sections below the editor's own (call it once, after
         them), the typing vintage starting as given. */
@@ -122,7 +123,7 @@ protected:
     SortaButtonPropertyComponent* typingPicker = nullptr;
     CalendarButtonPropertyComponent* datePicker = nullptr;
     const int typingSlot;
-    const char* const priceKey;
+    const SettingKey priceKey;
 
 private:
     std::array<TreatmentKind::Values, 9> treatments;

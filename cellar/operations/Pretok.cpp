@@ -1,5 +1,6 @@
 #include "Pretok.h"
 #include "cellar/plan/PosodaStore.h"
+#include "cellar/plan/PlanSettingKeys.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
@@ -42,7 +43,7 @@ namespace
     }
 } // namespace
 
-Pretok::Pretok() : KletnaOperacija (2, 1, 1, "Pretok:cenavina", 1.0)
+Pretok::Pretok() : KletnaOperacija (2, 1, 1, PlanSettingKeys::pretokCenavina, 1.0)
 {
     setName ("Pretok");
     stanjeIz = juce::String();

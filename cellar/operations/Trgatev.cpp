@@ -1,5 +1,6 @@
 #include "Trgatev.h"
 #include "cellar/plan/PosodaStore.h"
+#include "cellar/plan/PlanSettingKeys.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
@@ -50,7 +51,7 @@ namespace
     }
 } // namespace
 
-Trgatev::Trgatev() : KletnaOperacija (1, 2, 2, "Trgatev:cenamosta", 0.5), letnik (currentYear())
+Trgatev::Trgatev() : KletnaOperacija (1, 2, 2, PlanSettingKeys::trgatevCenamosta, 0.5), letnik (currentYear())
 {
     setName ("Trgatev");
     grozdje = "0";

@@ -1,5 +1,6 @@
 #include "VinskoOpravilo.h"
 #include "cellar/plan/PosodaStore.h"
+#include "cellar/plan/PlanSettingKeys.h"
 
 #include "cellar/Glavna.h"
 #include "cellar/Quantity.h"
@@ -29,7 +30,7 @@ namespace
     }
 } // namespace
 
-VinskoOpravilo::VinskoOpravilo() : KletnaOperacija (1, 1, 1, "OdprtoAddArtikel:cenaizdelka", 1.0)
+VinskoOpravilo::VinskoOpravilo() : KletnaOperacija (1, 1, 1, PlanSettingKeys::odprtoAddArtikelCenaizdelka, 1.0)
 {
     setName ("Opravilo");
     stanje = juce::String();

@@ -118,9 +118,7 @@ bool DnevnikVino::printAction()
     if (auto* dialog = getPrintDialog())
     {
         auto& options = dialog->getSettings();
-        options.setValue ("title", "dnevnikvino");
-        options.setValue ("printname", "dnevnikvino");
-        options.setValue ("papersize", 1);
+        options.setOptions ({.paperSize = 1, .title = "dnevnikvino", .printName = "dnevnikvino"});
     }
     return true;
 }

@@ -9,21 +9,21 @@
 
 namespace
 {
-    const char* const idKey = PlanSettingKeys::kletGUIId;
+    const SettingKey& idKey = PlanSettingKeys::kletGUIId;
 
-    juce::String zoomKey (int id)
+    SettingKey zoomKey (int id)
     {
-        return "KletGUI:zoom." + juce::String (id);
+        return SettingKey::composed ("KletGUI", "zoom." + juce::String (id));
     }
 
-    juce::String viewXKey (int id)
+    SettingKey viewXKey (int id)
     {
-        return "KletGUI:viewport.x." + juce::String (id);
+        return SettingKey::composed ("KletGUI", "viewport.x." + juce::String (id));
     }
 
-    juce::String viewYKey (int id)
+    SettingKey viewYKey (int id)
     {
-        return "KletGUI:viewport.y." + juce::String (id);
+        return SettingKey::composed ("KletGUI", "viewport.y." + juce::String (id));
     }
 
     constexpr const char* activeCellarsQuery = "SELECT * FROM klet WHERE active = 1;";

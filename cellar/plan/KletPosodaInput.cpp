@@ -17,9 +17,9 @@
 
 namespace
 {
-    const char* const typeKey = PlanSettingKeys::posodaTip;
-    const char* const priceKey = PlanSettingKeys::pretokCenavina;
-    const char* const vatKey = PlanSettingKeys::odprtoAddArtikelDdvizdelka;
+    const SettingKey& typeKey = PlanSettingKeys::posodaTip;
+    const SettingKey& priceKey = PlanSettingKeys::pretokCenavina;
+    const SettingKey& vatKey = PlanSettingKeys::odprtoAddArtikelDdvizdelka;
 
     std::unique_ptr<MostrelChoicePropertyComponent> makeTypeChoice (juce::Value& value)
     {

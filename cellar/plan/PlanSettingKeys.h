@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the cellar plans and vessels read, for the
     readers, the defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,9 +12,11 @@
 */
 struct PlanSettingKeys
 {
-    static constexpr const char* kletGUIId = "KletGUI:id";
-    static constexpr const char* odprtoAddArtikelDdvizdelka = "OdprtoAddArtikel:ddvizdelka";
-    static constexpr const char* posodaTip = "Posoda:tip";
-    static constexpr const char* pretokCenavina = "Pretok:cenavina";
-    static constexpr const char* vnoszalogLetnik = "vnoszalog:letnik";
+    static inline const SettingKey kletGUIId{"KletGUI:id"};
+    static inline const SettingKey odprtoAddArtikelCenaizdelka{"OdprtoAddArtikel:cenaizdelka"};
+    static inline const SettingKey odprtoAddArtikelDdvizdelka{"OdprtoAddArtikel:ddvizdelka"};
+    static inline const SettingKey posodaTip{"Posoda:tip"};
+    static inline const SettingKey pretokCenavina{"Pretok:cenavina"};
+    static inline const SettingKey trgatevCenamosta{"Trgatev:cenamosta"};
+    static inline const SettingKey vnoszalogLetnik{"vnoszalog:letnik"};
 };

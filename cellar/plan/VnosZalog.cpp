@@ -17,7 +17,7 @@
 
 namespace
 {
-    constexpr const char* vnosLetnikKey = PlanSettingKeys::vnoszalogLetnik;
+    const SettingKey& vnosLetnikKey = PlanSettingKeys::vnoszalogLetnik;
     constexpr int vnosTipizacijaSection = 1;
 } // namespace
 

@@ -15,7 +15,7 @@
 
 namespace
 {
-    constexpr const char* wineDataLetnikKey = PlanSettingKeys::vnoszalogLetnik;
+    const SettingKey& wineDataLetnikKey = PlanSettingKeys::vnoszalogLetnik;
 } // namespace
 
 VnosZalogXml::VnosZalogXml (juce::XmlElement* given)

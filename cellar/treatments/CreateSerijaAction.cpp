@@ -19,9 +19,9 @@
 
 namespace
 {
-    const char* const labelKey = TreatmentSettingKeys::serijaOznaka;
-    const char* const modelKey = TreatmentSettingKeys::serijaModel;
-    const char* const kvalitetaKey = TreatmentSettingKeys::serijaKvaliteta;
+    const SettingKey& labelKey = TreatmentSettingKeys::serijaOznaka;
+    const SettingKey& modelKey = TreatmentSettingKeys::serijaModel;
+    const SettingKey& kvalitetaKey = TreatmentSettingKeys::serijaKvaliteta;
 
     constexpr int maxChars = 200;
 } // namespace

@@ -92,9 +92,7 @@ DnevnikSerija::DnevnikSerija (const juce::String& query) : PregledBaze (query + 
     sql = query;
     setName ("DnevnikSerija");
     printSettings.setDefaults ("DnevnikSerija");
-    printSettings.setValue ("fontsizetable", 10);
-    printSettings.setValue ("headerlines", 1);
-    printSettings.setValue ("papersize", 1);
+    printSettings.setOptions ({.paperSize = 1, .headerLines = 1, .fontSizeTable = 10});
     table.getHeader().setSortColumnId (datumColumn, true);
 }
 

@@ -24,8 +24,7 @@ bool DnevnikSerija::printAction()
     if (auto* dialog = getPrintDialog())
     {
         auto& settings = dialog->getSettings();
-        settings.setValue ("title", "dnevnikserija");
-        settings.setValue ("printname", "dnevnikserija");
+        settings.setOptions ({.title = "dnevnikserija", .printName = "dnevnikserija"});
         settings.update (printSettings);
         settings.loadUserSettings();
     }

@@ -24,8 +24,8 @@
 
 namespace
 {
-    const char* const priceKey = TreatmentSettingKeys::serijaAddArtikelCenaizdelka;
-    const char* const vatKey = TreatmentSettingKeys::serijaAddArtikelDdvizdelka;
+    const SettingKey& priceKey = TreatmentSettingKeys::serijaAddArtikelCenaizdelka;
+    const SettingKey& vatKey = TreatmentSettingKeys::serijaAddArtikelDdvizdelka;
 
     int defaultVat()
     {

@@ -77,21 +77,23 @@ const TreatmentKind* TreatmentKind::find (const juce::String& kindName)
     return nullptr;
 }
 
-juce::String TreatmentKind::getUnitKey() const
+std::optional<SettingKey> TreatmentKind::getUnitKey() const
 {
-    return hasQuantity() ? juce::String (name) + ":e_kolicina" : juce::String();
+    if (!hasQuantity())
+        return std::nullopt;
+    return SettingKey::composed (name, "e_kolicina");
 }
 
 void TreatmentKind::loadUnit (Values& values) const
 {
-    if (hasQuantity())
-        values.e_kolicina = SettingsStore::current().getIntValue (getUnitKey(), 0);
+    if (const auto key = getUnitKey())
+        values.e_kolicina = SettingsStore::current().getIntValue (*key, 0);
 }
 
 void TreatmentKind::saveUnit (const Values& values) const
 {
-    if (hasQuantity())
-        SettingsStore::current().setValue (getUnitKey(), (int) values.e_kolicina.getValue());
+    if (const auto key = getUnitKey())
+        SettingsStore::current().setValue (*key, (int) values.e_kolicina.getValue());
 }
 
 juce::Array<juce::PropertyComponent*> TreatmentKind::createProperties (Values& values, juce::Component* owner) const

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Treatment.h"
+#include "data/settings/SettingKey.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <vector>
 
 class SQLtoXml;
@@ -46,9 +48,9 @@ public:
     bool hasQuantity() const noexcept { return quantityKey != nullptr; }
     bool hasNote() const noexcept { return noteKey != nullptr; }
 
-    /** The settings key of the remembered unit ("<name>:e_kolicina"); empty
+    /** The settings key of the remembered unit ("<name>:e_kolicina"); none
         for a kind without a quantity. */
-    juce::String getUnitKey() const;
+    std::optional<SettingKey> getUnitKey() const;
 
     /** Puts the remembered unit (0 when none) into the unit value. */
     void loadUnit (Values& values) const;

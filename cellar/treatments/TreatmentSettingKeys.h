@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the treatments and bottling read, for the
     readers, the defaults (app/SettingsDefaults.cpp) and the settings pages
@@ -10,9 +12,9 @@
 */
 struct TreatmentSettingKeys
 {
-    static constexpr const char* serijaKvaliteta = "Serija:kvaliteta";
-    static constexpr const char* serijaModel = "Serija:model";
-    static constexpr const char* serijaOznaka = "Serija:oznaka";
-    static constexpr const char* serijaAddArtikelCenaizdelka = "SerijaAddArtikel:cenaizdelka";
-    static constexpr const char* serijaAddArtikelDdvizdelka = "SerijaAddArtikel:ddvizdelka";
+    static inline const SettingKey serijaKvaliteta{"Serija:kvaliteta"};
+    static inline const SettingKey serijaModel{"Serija:model"};
+    static inline const SettingKey serijaOznaka{"Serija:oznaka"};
+    static inline const SettingKey serijaAddArtikelCenaizdelka{"SerijaAddArtikel:cenaizdelka"};
+    static inline const SettingKey serijaAddArtikelDdvizdelka{"SerijaAddArtikel:ddvizdelka"};
 };

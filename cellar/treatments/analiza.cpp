@@ -61,9 +61,9 @@ namespace
         return limits;
     }
 
-    juce::String unitKey (int measure)
+    SettingKey unitKey (int measure)
     {
-        return "analiza:" + analiza::getUnitColumn (measure);
+        return SettingKey::composed ("analiza", analiza::getUnitColumn (measure));
     }
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the data layer reads (the database
     connection, the program's folders, the user and the company), for the
@@ -11,11 +13,11 @@
 */
 struct DataSettingKeys
 {
-    static constexpr const char* dbhost = "dbhost";
-    static constexpr const char* dbname = "dbname";
-    static constexpr const char* dbpassword = "dbpassword";
-    static constexpr const char* dbport = "dbport";
-    static constexpr const char* dbuser = "dbuser";
-    static constexpr const char* folderNw = "folder_nw";
-    static constexpr const char* resourcespath = "resourcespath";
+    static inline const SettingKey dbhost{"dbhost"};
+    static inline const SettingKey dbname{"dbname"};
+    static inline const SettingKey dbpassword{"dbpassword"};
+    static inline const SettingKey dbport{"dbport"};
+    static inline const SettingKey dbuser{"dbuser"};
+    static inline const SettingKey folderNw{"folder_nw"};
+    static inline const SettingKey resourcespath{"resourcespath"};
 };

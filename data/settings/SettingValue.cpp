@@ -1,7 +1,7 @@
 #include "SettingValue.h"
 #include "SettingsStore.h"
 
-SettingValue::SettingValue (const juce::String& k) : key (k) {}
+SettingValue::SettingValue (const SettingKey& k) : key (k) {}
 
 int SettingValue::loadInt()
 {

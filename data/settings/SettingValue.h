@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "SettingKey.h"
 
 /** One integer setting bound to its key, read and written whole; a missing key
     reads as 1. Used for the two invoice modes (1 first mode, 10 second). */
 class SettingValue
 {
 public:
-    explicit SettingValue (const juce::String& key);
+    explicit SettingValue (const SettingKey& key);
     SettingValue (const SettingValue&) = default;
     SettingValue& operator= (const SettingValue&) = default;
 
@@ -17,10 +17,10 @@ public:
     /** Writes the integer under the key and keeps it. */
     void setInt (int value);
 
-    const juce::String& getKey() const noexcept { return key; }
+    const SettingKey& getKey() const noexcept { return key; }
     const juce::var& getValue() const noexcept { return value; }
 
 private:
-    juce::String key;
+    SettingKey key;
     juce::var value;
 };

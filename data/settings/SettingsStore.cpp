@@ -156,7 +156,12 @@ SettingsStore::~SettingsStore()
     saveIfNeeded();
 }
 
-bool SettingsStore::isSecretKey (const juce::String& key)
+bool SettingsStore::isSecretKey (const SettingKey& key)
+{
+    return isSecretText (key.getText());
+}
+
+bool SettingsStore::isSecretText (const juce::String& key)
 {
     return key.endsWith ("password");
 }
@@ -167,7 +172,7 @@ void SettingsStore::protectClearSecrets()
     const auto keys = properties->getAllProperties().getAllKeys();
     for (const auto& key : keys)
     {
-        if (!isSecretKey (key))
+        if (!isSecretText (key))
             continue;
 
         const auto stored = properties->getValue (key);
@@ -179,7 +184,7 @@ void SettingsStore::protectClearSecrets()
         if (UserDataProtection::looksProtected (stored))
             lost.add (key);
         else
-            setValue (key, stored);
+            store (key, stored);
     }
     saveIfNeeded();
 
@@ -199,13 +204,14 @@ juce::StringArray SettingsStore::getLostSecrets() const
     return lostSecrets;
 }
 
-juce::String SettingsStore::getValue (const juce::String& key, const juce::String& defaultValue) const
+juce::String SettingsStore::getValue (const SettingKey& settingKey, const juce::String& defaultValue) const
 {
+    const auto& key = settingKey.getText();
     if (!properties->containsKey (key))
         return defaultValue;
 
     const auto stored = properties->getValue (key);
-    if (isSecretKey (key))
+    if (isSecretText (key))
     {
         if (auto clear = protection.unprotect (stored))
             return *clear;
@@ -216,24 +222,29 @@ juce::String SettingsStore::getValue (const juce::String& key, const juce::Strin
     return stored;
 }
 
-int SettingsStore::getIntValue (const juce::String& key, int defaultValue) const
+int SettingsStore::getIntValue (const SettingKey& key, int defaultValue) const
 {
-    return properties->getIntValue (key, defaultValue);
+    return properties->getIntValue (key.getText(), defaultValue);
 }
 
-double SettingsStore::getDoubleValue (const juce::String& key, double defaultValue) const
+double SettingsStore::getDoubleValue (const SettingKey& key, double defaultValue) const
 {
-    return properties->getDoubleValue (key, defaultValue);
+    return properties->getDoubleValue (key.getText(), defaultValue);
 }
 
-bool SettingsStore::containsKey (const juce::String& key) const
+bool SettingsStore::containsKey (const SettingKey& key) const
 {
-    return properties->containsKey (key);
+    return properties->containsKey (key.getText());
 }
 
-void SettingsStore::setValue (const juce::String& key, const juce::var& value)
+void SettingsStore::setValue (const SettingKey& key, const juce::var& value)
 {
-    if (isSecretKey (key))
+    store (key.getText(), value);
+}
+
+void SettingsStore::store (const juce::String& key, const juce::var& value)
+{
+    if (isSecretText (key))
     {
         const auto clear = value.toString();
         if (clear.isEmpty())
@@ -260,10 +271,10 @@ void SettingsStore::setValue (const juce::String& key, const juce::var& value)
     delayedSave->startTimer (millisecondsBeforeSaving);
 }
 
-void SettingsStore::removeValue (const juce::String& key)
+void SettingsStore::removeValue (const SettingKey& key)
 {
-    properties->removeValue (key);
-    forgetLost (key);
+    properties->removeValue (key.getText());
+    forgetLost (key.getText());
     delayedSave->startTimer (millisecondsBeforeSaving);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingKey.h"
 #include "UserDataProtection.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -40,14 +41,14 @@ public:
     explicit SettingsStore (const juce::File& file);
     ~SettingsStore();
 
-    juce::String getValue (const juce::String& key, const juce::String& defaultValue = {}) const;
-    int getIntValue (const juce::String& key, int defaultValue = 0) const;
-    double getDoubleValue (const juce::String& key, double defaultValue = 0.0) const;
-    bool containsKey (const juce::String& key) const;
+    juce::String getValue (const SettingKey& key, const juce::String& defaultValue = {}) const;
+    int getIntValue (const SettingKey& key, int defaultValue = 0) const;
+    double getDoubleValue (const SettingKey& key, double defaultValue = 0.0) const;
+    bool containsKey (const SettingKey& key) const;
 
     /** Stores a value (text, or a number written in decimal); secrets protected. */
-    void setValue (const juce::String& key, const juce::var& value);
-    void removeValue (const juce::String& key);
+    void setValue (const SettingKey& key, const juce::var& value);
+    void removeValue (const SettingKey& key);
 
     /** Writes the file now when it has unsaved changes; false when writing
         failed (getLastSaveError says why). */
@@ -80,7 +81,7 @@ public:
     const juce::File& getSetAsideFile() const noexcept { return setAsideFile; }
 
     /** Whether the key holds a secret kept protected. */
-    static bool isSecretKey (const juce::String& key);
+    static bool isSecretKey (const SettingKey& key);
 
     /** The secret keys whose protected values could not be opened when the
         store opened and have not been given a new value since, in file order. */
@@ -96,6 +97,8 @@ public:
 private:
     class DelayedSave;
 
+    static bool isSecretText (const juce::String& key);
+    void store (const juce::String& key, const juce::var& value);
     void protectClearSecrets();
     void forgetLost (const juce::String& key);
 

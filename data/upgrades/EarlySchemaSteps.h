@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "data/settings/SettingKey.h"
+
+#include <vector>
 
 /**
     The schema upgrade steps of the oldest databases, from version 2 to version
@@ -39,7 +41,7 @@ bool update_from_7_to_8();
 
 /** The settings of the company that update_from_7_to_8 makes the company's
     partner row from (b_firma, b_telefon, ...). */
-juce::StringArray companySettingKeys();
+std::vector<SettingKey> companySettingKeys();
 
 /** Cost types 101 to 106. */
 bool update_from_8_to_9();

@@ -39,31 +39,33 @@ namespace
     struct CompanyField
     {
         const char* column;
-        const char* setting; ///< null: empty text
+        const SettingKey* setting; ///< null: empty text
     };
 
+    using Keys = UpgradeSettingKeys;
     const CompanyField companyFields[] = {
-        {"ime", "b_firma"},    {"ulica", "b_ulica"},     {"hisnast", "b_hisna"},   {"hisnastdod", nullptr},
-        {"naselje", "b_kraj"}, {"postnast", "b_postna"}, {"postaime", "b_posta"},  {"drzava", "b_drzava"},
-        {"email", "b_email"},  {"web", "b_web"},         {"telefon", "b_telefon"}, {"telefon2", nullptr},
-        {"faks", "b_fax"},     {"mobi", "b_mobi"},
+        {"ime", &Keys::bFirma},      {"ulica", &Keys::bUlica},     {"hisnast", &Keys::bHisna},
+        {"hisnastdod", nullptr},     {"naselje", &Keys::bKraj},    {"postnast", &Keys::bPostna},
+        {"postaime", &Keys::bPosta}, {"drzava", &Keys::bDrzava},   {"email", &Keys::bEmail},
+        {"web", &Keys::bWeb},        {"telefon", &Keys::bTelefon}, {"telefon2", nullptr},
+        {"faks", &Keys::bFax},       {"mobi", &Keys::bMobi},
     };
 
     /** The company's country is a number column: a missing setting is country 0,
         as the server made of the empty text before steps ran in strict mode. */
-    const char* const countrySetting = "b_drzava";
+    const SettingKey& countrySetting = Keys::bDrzava;
 
     /** The partner id of the company itself, which the step writes. */
-    const char* const companyPartnerSetting = "b_podjetje";
+    const SettingKey& companyPartnerSetting = Keys::bPodjetje;
 } // namespace
 
-juce::StringArray companySettingKeys()
+std::vector<SettingKey> companySettingKeys()
 {
-    juce::StringArray keys;
+    std::vector<SettingKey> keys;
     for (const auto& f : companyFields)
-        if (f.setting != nullptr && juce::String (f.setting) != countrySetting)
-            keys.add (f.setting);
-    keys.addArray ({"b_davcna", "b_iban", "b_maticna", "b_banka"});
+        if (f.setting != nullptr && !(*f.setting == countrySetting))
+            keys.push_back (*f.setting);
+    keys.insert (keys.end(), {Keys::bDavcna, Keys::bIban, Keys::bMaticna, Keys::bBanka});
     return keys;
 }
 
@@ -98,7 +100,7 @@ bool update_from_7_to_8()
         }
     // Without a name in the settings no partner is made: a nameless one would
     // pass for a company, and start-up names the missing company instead.
-    if (settings.getValue (companyFields[0].setting).trim().isEmpty())
+    if (settings.getValue (*companyFields[0].setting).trim().isEmpty())
     {
         step.log ("no company name in this workstation's settings, no company partner is made");
         return step.finish();
@@ -122,15 +124,15 @@ bool update_from_7_to_8()
         return width;
     };
     juce::StringArray columns, values;
-    const auto setting = [&settings, &step] (const char* key, int width)
+    const auto setting = [&settings, &step] (const SettingKey& key, int width)
     { return step.fittingSetting (key, settings.getValue (key), width).value_or (juce::String()); };
     for (const auto& f : companyFields)
     {
         columns.add (f.column);
-        if (f.setting != nullptr && juce::String (f.setting) == countrySetting)
-            values.add (juce::String (settings.getIntValue (f.setting, 0)));
+        if (f.setting != nullptr && *f.setting == countrySetting)
+            values.add (juce::String (settings.getIntValue (*f.setting, 0)));
         else
-            values.add (f.setting != nullptr ? setting (f.setting, narrowest ({f.column})) : juce::String());
+            values.add (f.setting != nullptr ? setting (*f.setting, narrowest ({f.column})) : juce::String());
     }
     // The same account goes into IBAN too, which may be the narrower column.
     const auto taxNumber = setting (UpgradeSettingKeys::bDavcna, narrowest ({"davcna"})),
@@ -198,7 +200,7 @@ bool update_from_10_to_11()
                    + UpgradeStep::quoted (row->getStringAttribute ("allIBAN").trim().replace (" ", "*"))
                    + " WHERE id=" + Tools::number (row->getIntAttribute ("id")));
 
-    return step.finishWithSettings ({{"ajpes_url", businessRegisterUrl}});
+    return step.finishWithSettings ({{Keys::ajpesUrl, businessRegisterUrl}});
 }
 
 bool update_from_11_to_12()

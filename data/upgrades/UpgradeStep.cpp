@@ -194,22 +194,23 @@ void UpgradeStep::setFitQuestion (FitQuestion question)
     fitQuestion = std::move (question);
 }
 
-juce::String UpgradeStep::settingCaption (const juce::String& key)
+juce::String UpgradeStep::settingCaption (const SettingKey& key)
 {
-    const auto translationKey = "UPGRADE_Setting_" + key;
+    const auto translationKey = "UPGRADE_Setting_" + key.getText();
     const auto caption = juce::translate (translationKey);
-    return caption == translationKey ? key : caption;
+    return caption == translationKey ? key.getText() : caption;
 }
 
-std::optional<juce::String> UpgradeStep::fittingSetting (const juce::String& key, const juce::String& text,
+std::optional<juce::String> UpgradeStep::fittingSetting (const SettingKey& setting, const juce::String& text,
                                                          int maxChars)
 {
     if (stopped)
         return std::nullopt;
+    const auto& key = setting.getText();
     if (StorableText::check (key, text, maxChars).wasOk())
         return text;
 
-    const auto caption = settingCaption (key);
+    const auto caption = settingCaption (setting);
     const auto shortened = shortenedToFit (text, maxChars);
     FitQuestion ask;
     {
@@ -375,7 +376,8 @@ bool UpgradeStep::finishWithSettings (const std::vector<Setting>& settings)
     auto& store = SettingsStore::current();
     struct Earlier
     {
-        juce::String key, value;
+        SettingKey key;
+        juce::String value;
         bool present;
     };
     std::vector<Earlier> earlier;

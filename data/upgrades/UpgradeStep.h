@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "data/settings/SettingKey.h"
 
 #include <functional>
 #include <memory>
@@ -102,7 +102,7 @@ public:
     /** A setting a step keeps in the settings store, with its value. */
     struct Setting
     {
-        juce::String key;
+        SettingKey key;
         juce::var value;
     };
 
@@ -149,12 +149,12 @@ public:
         (setFitQuestion); without that the step stops, with the stop reason
         naming the setting by its caption and the settings file it is kept in,
         and nullopt is returned. nullopt at once in a step that has stopped. */
-    std::optional<juce::String> fittingSetting (const juce::String& key, const juce::String& text, int maxChars);
+    std::optional<juce::String> fittingSetting (const SettingKey& key, const juce::String& text, int maxChars);
 
     /** The translated caption of a setting that steps bring into the
         database ("the company's phone" for b_telefon); the key itself when it
         has none. */
-    static juce::String settingCaption (const juce::String& key);
+    static juce::String settingCaption (const SettingKey& key);
 
     bool hasStopped() const noexcept { return stopped; }
 

@@ -5,6 +5,7 @@
 #include "data/schema/DatabaseSchema.h"
 #include "data/values/PaymentReference.h"
 #include "data/settings/SettingsStore.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 /*  How these steps work on this server.
 
@@ -405,10 +406,10 @@ bool update_from_31_to_32()
     const int redId = ensureVariety (step, red, "RDE", 13369344, 0);
 
     // Only ids of committed rows are remembered.
-    return step.finishWithSettings ({{"belo_brez_oznake_id", whiteId},
-                                     {"belo_brez_oznake_sorta", white},
-                                     {"rdece_brez_oznake_id", redId},
-                                     {"rdece_brez_oznake_sorta", red}});
+    return step.finishWithSettings ({{UpgradeSettingKeys::beloBrezOznakeId, whiteId},
+                                     {UpgradeSettingKeys::beloBrezOznakeSorta, white},
+                                     {UpgradeSettingKeys::rdeceBrezOznakeId, redId},
+                                     {UpgradeSettingKeys::rdeceBrezOznakeSorta, red}});
 }
 
 bool update_from_32_to_33()

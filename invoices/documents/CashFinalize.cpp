@@ -22,8 +22,8 @@
 
 namespace
 {
-    constexpr const char* keyStartDate = DocumentSettingKeys::cashFinalizeStartdate;
-    constexpr const char* keyEndDate = DocumentSettingKeys::cashFinalizeEnddate;
+    const SettingKey& keyStartDate = DocumentSettingKeys::cashFinalizeStartdate;
+    const SettingKey& keyEndDate = DocumentSettingKeys::cashFinalizeEnddate;
     constexpr const char* printPrefix = "printblagajna";
     constexpr int printFlags = 15;
     constexpr int commandReload = 1;
@@ -290,9 +290,7 @@ bool CashFinalize::printAction()
     if (auto* dialog = getPrintDialog())
     {
         auto& settings = dialog->getSettings();
-        settings.setValue ("title", "blagajna");
-        settings.setValue ("printname", "blagajna");
-        settings.setValue ("papersize", 1);
+        settings.setOptions ({.paperSize = 1, .title = "blagajna", .printName = "blagajna"});
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 /**
     The names of the settings that the document windows and the cash register
     read, for the readers, the defaults (app/SettingsDefaults.cpp) and the
@@ -11,20 +13,20 @@
 */
 struct DocumentSettingKeys
 {
-    static constexpr const char* cashFinalizeEnddate = "CashFinalize:enddate";
-    static constexpr const char* cashFinalizeStartdate = "CashFinalize:startdate";
-    static constexpr const char* pRacunNacindostave = "PRacun:nacindostave";
-    static constexpr const char* pRacunNacinplacila = "PRacun:nacinplacila";
-    static constexpr const char* pRacunTip = "PRacun:tip";
-    static constexpr const char* pRacunZaporedna = "PRacun:zaporedna";
-    static constexpr const char* prenosnicaNacindostave = "Prenosnica:nacindostave";
-    static constexpr const char* prenosnicaZaporedna = "Prenosnica:zaporedna";
-    static constexpr const char* qRacunDostava = "QRacun:dostava";
-    static constexpr const char* qRacunKupec = "QRacun:kupec";
-    static constexpr const char* qRacunNacindostave = "QRacun:nacindostave";
-    static constexpr const char* qRacunNacinplacila = "QRacun:nacinplacila";
-    static constexpr const char* qRacunTip = "QRacun:tip";
-    static constexpr const char* qRacunZaporedna = "QRacun:zaporedna";
-    static constexpr const char* nqbuttons = "nqbuttons";
-    static constexpr const char* quickeditPasswordDigest = "quickedit_password_digest";
+    static inline const SettingKey cashFinalizeEnddate{"CashFinalize:enddate"};
+    static inline const SettingKey cashFinalizeStartdate{"CashFinalize:startdate"};
+    static inline const SettingKey pRacunNacindostave{"PRacun:nacindostave"};
+    static inline const SettingKey pRacunNacinplacila{"PRacun:nacinplacila"};
+    static inline const SettingKey pRacunTip{"PRacun:tip"};
+    static inline const SettingKey pRacunZaporedna{"PRacun:zaporedna"};
+    static inline const SettingKey prenosnicaNacindostave{"Prenosnica:nacindostave"};
+    static inline const SettingKey prenosnicaZaporedna{"Prenosnica:zaporedna"};
+    static inline const SettingKey qRacunDostava{"QRacun:dostava"};
+    static inline const SettingKey qRacunKupec{"QRacun:kupec"};
+    static inline const SettingKey qRacunNacindostave{"QRacun:nacindostave"};
+    static inline const SettingKey qRacunNacinplacila{"QRacun:nacinplacila"};
+    static inline const SettingKey qRacunTip{"QRacun:tip"};
+    static inline const SettingKey qRacunZaporedna{"QRacun:zaporedna"};
+    static inline const SettingKey nqbuttons{"nqbuttons"};
+    static inline const SettingKey quickeditPasswordDigest{"quickedit_password_digest"};
 };

@@ -460,8 +460,7 @@ bool Opomin::printAction()
     if (dialogWindow != nullptr)
         if (auto* dialog = getPrintDialog())
         {
-            dialog->getSettings().setValue (juce::Identifier ("title"), "opomin");
-            dialog->getSettings().setValue (juce::Identifier ("printname"), getReminderTitle());
+            dialog->getSettings().setOptions ({.title = "opomin", .printName = getReminderTitle()});
         }
 
     entryWindows.set (index, dialogWindow);

@@ -55,7 +55,7 @@ namespace
         return rows;
     }
 
-    bool readFlag (const juce::String& key)
+    bool readFlag (const SettingKey& key)
     {
         return SettingsStore::current().getIntValue (key, 0) != 0;
     }
@@ -76,9 +76,7 @@ PregledBazeRacun::PregledBazeRacun (bool issued, bool forSubclass)
     printSettings.setPrefix (settingsName);
     if (forSubclass)
     {
-        printSettings.setValue ("fontsizetable", 10);
-        printSettings.setValue ("headerlines", 1);
-        printSettings.setValue ("papersize", 0);
+        printSettings.setOptions ({.paperSize = 0, .headerLines = 1, .fontSizeTable = 10});
     }
 
     auto& header = table.getHeader();
@@ -121,9 +119,9 @@ PregledBazeRacun::~PregledBazeRacun()
     intimePanel.clear();
 }
 
-juce::String PregledBazeRacun::settingKey (const char* suffix) const
+SettingKey PregledBazeRacun::settingKey (const char* name) const
 {
-    return juce::String (settingsName) + suffix;
+    return SettingKey::composed (settingsName, name);
 }
 
 //==============================================================================
@@ -137,19 +135,19 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
     ChoiceList types;
     if (forSubclass)
     {
-        tip = settings.getIntValue (settingKey (":tip"), issuedCombined);
+        tip = settings.getIntValue (settingKey ("tip"), issuedCombined);
         types = tipRacunaFilterChoices();
     }
     else if (izdani)
     {
-        tip = settings.getIntValue (settingKey (":tip"), issuedCombined);
+        tip = settings.getIntValue (settingKey ("tip"), issuedCombined);
         if (tip >= firstReceivedType)
             tip = issuedCombined;
         types = tipRacunaIzdaniFilterChoices();
     }
     else
     {
-        tip = settings.getIntValue (settingKey (":tip2"), receivedCombined);
+        tip = settings.getIntValue (settingKey ("tip2"), receivedCombined);
         if (tip < firstReceivedType)
             tip = receivedCombined;
         types = tipRacunaPrejetiFilterChoices();
@@ -162,7 +160,7 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
                                                   tipValue, TRANS ("invoicetype"), types.captions, types.values));
 
     // A new user's first documents are this year's; a stored year stays as the user left it.
-    const auto leto = settings.getValue (settingKey (":leto"), juce::String (juce::Time::getCurrentTime().getYear()));
+    const auto leto = settings.getValue (settingKey ("leto"), juce::String (juce::Time::getCurrentTime().getYear()));
     letoValue = leto;
     filter.leto = leto.isNotEmpty() ? leto.getIntValue() : -1;
     // A year of the documents' range, or empty for every year.
@@ -171,7 +169,7 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
                                               MostrelNumberPropertyComponent::Kind::whole,
                                               MostrelNumberPropertyComponent::Limits{0, 1.0, 2499.0, false}));
 
-    const auto oznaka = settings.getValue (settingKey (":oznaka"));
+    const auto oznaka = settings.getValue (settingKey ("oznaka"));
     oznakaValue = oznaka;
     filter.oznaka = oznaka;
     MostrelPropertyPanel::addRow (search, std::make_unique<MostrelTextPropertyComponent> (
@@ -179,17 +177,17 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
     filterPanel.addSection (TRANS ("racunpregled_iskalnik"), search, true);
 
     // Section 1: dates.
-    useDatesValue = readFlag (settingKey (":usecalendar"));
+    useDatesValue = readFlag (settingKey ("usecalendar"));
     juce::Array<juce::PropertyComponent*> dates;
     auto* start = MostrelPropertyPanel::addRow (
         dates, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("Start date"), this, 1));
-    const auto startText = settings.getValue (settingKey (":startdate"));
+    const auto startText = settings.getValue (settingKey ("startdate"));
     MostrelLog::writeFormatted (tag, "nalagam startdate:%s edit is %s", startText.toRawUTF8(), "disabled");
     setCalendarDate (*start, startText);
     MostrelLog::writeFormatted (tag, "nalozeno startdate:%s", start->getDateTime().toSqlString().toRawUTF8());
     auto* end = MostrelPropertyPanel::addRow (
         dates, std::make_unique<CalendarButtonPropertyComponent> (TRANS ("End date"), this, 2));
-    setCalendarDate (*end, settings.getValue (settingKey (":enddate")));
+    setCalendarDate (*end, settings.getValue (settingKey ("enddate")));
     startCalendar = start;
     endCalendar = end;
     filterPanel.addSection (TRANS ("usecalendar"), dates, (bool) useDatesValue.getValue());
@@ -208,19 +206,19 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
                 names.add (juce::translate (row->getStringAttribute ("ime")));
                 ids.add (row->getIntAttribute ("id"));
             }
-            drzavaValue = settings.getIntValue (settingKey (":drzava"), 0);
+            drzavaValue = settings.getIntValue (settingKey ("drzava"), 0);
             MostrelPropertyPanel::addRow (area, std::make_unique<MostrelChoicePropertyComponent> (
                                                     drzavaValue, TRANS ("stranka_Drzava"), names, ids));
         }
     }
-    trgValue = settings.getIntValue (settingKey (":trg"), 0);
+    trgValue = settings.getIntValue (settingKey ("trg"), 0);
     MostrelPropertyPanel::addRow (area,
                                   std::make_unique<MostrelChoicePropertyComponent> (
                                       trgValue, TRANS ("racunpregled_trg"),
                                       juce::StringArray{TRANS ("racunpregled_nidoloceno"), TRANS ("racunpregled_domac"),
                                                         TRANS ("racunpregled_eu"), TRANS ("racunpregled_izvoz")},
                                       juce::Array<juce::var>{0, 1, 2, 4}));
-    useCountryValue = readFlag (settingKey (":usedrzava"));
+    useCountryValue = readFlag (settingKey ("usedrzava"));
     filterPanel.addSection (TRANS ("racunpregled_drzava"), area, (bool) useCountryValue.getValue());
 
     // Section 3: the partner.
@@ -233,20 +231,20 @@ void PregledBazeRacun::buildFilterPanel (bool forSubclass)
     partnerPicker = picker;
     {
         SQLtoXml data;
-        partner = PregledBazeStranka::getStrankaDetails (&data, settings.getIntValue (settingKey (":strankaid"), 1));
+        partner = PregledBazeStranka::getStrankaDetails (&data, settings.getIntValue (settingKey ("strankaid"), 1));
     }
     if (partner.id > 0)
         picker->setStranka (partner);
-    usePartnerValue = readFlag (settingKey (":usestranka"));
+    usePartnerValue = readFlag (settingKey ("usestranka"));
     filterPanel.addSection (TRANS ("racunpregled_stranka"), partnerRows, (bool) usePartnerValue.getValue());
 
     // Section 4: days overdue.
-    dniZamudeValue = settings.getValue (settingKey (":rokplacila"));
+    dniZamudeValue = settings.getValue (settingKey ("rokplacila"));
     juce::Array<juce::PropertyComponent*> overdue;
     MostrelPropertyPanel::addRow (
         overdue, std::make_unique<MostrelTextPropertyComponent> (dniZamudeValue, TRANS ("racunpregled_rokplacila"),
                                                                  maxFilterChars, false));
-    useDueValue = readFlag (settingKey (":userok"));
+    useDueValue = readFlag (settingKey ("userok"));
     filterPanel.addSection (TRANS ("racunpregled_rokplacila"), overdue, (bool) useDueValue.getValue());
 }
 
@@ -354,22 +352,22 @@ void PregledBazeRacun::prepareToClose()
 
     auto& settings = SettingsStore::current();
     const auto name = getName();
-    settings.setValue (name + ":trg", trgValue.getValue());
-    settings.setValue (name + ":drzava", drzavaValue.getValue());
-    settings.setValue (name + ":rokplacila", dniZamudeValue.toString());
-    settings.setValue (name + ":strankaid", partner.id);
-    settings.setValue (name + ":usestranka", usePartnerValue.getValue());
-    settings.setValue (name + ":userok", useDueValue.getValue());
-    settings.setValue (name + ":usedrzava", useCountryValue.getValue());
-    settings.setValue (name + ":usecalendar", useDatesValue.getValue());
+    settings.setValue (SettingKey::composed (name, "trg"), trgValue.getValue());
+    settings.setValue (SettingKey::composed (name, "drzava"), drzavaValue.getValue());
+    settings.setValue (SettingKey::composed (name, "rokplacila"), dniZamudeValue.toString());
+    settings.setValue (SettingKey::composed (name, "strankaid"), partner.id);
+    settings.setValue (SettingKey::composed (name, "usestranka"), usePartnerValue.getValue());
+    settings.setValue (SettingKey::composed (name, "userok"), useDueValue.getValue());
+    settings.setValue (SettingKey::composed (name, "usedrzava"), useCountryValue.getValue());
+    settings.setValue (SettingKey::composed (name, "usecalendar"), useDatesValue.getValue());
 
     const auto start = startCalendar->getDateTime().toSqlString();
     MostrelLog::writeFormatted ("PregledBazeRacun::prepareToClose", "snemam startdate:%s", start.toRawUTF8());
-    settings.setValue (name + ":startdate", start);
-    settings.setValue (name + ":enddate", endCalendar->getDateTime().toSqlString());
-    settings.setValue (name + ":oznaka", oznakaValue.toString());
-    settings.setValue (name + (izdani ? ":tip" : ":tip2"), filter.tip);
-    settings.setValue (name + ":leto", letoValue.toString());
+    settings.setValue (SettingKey::composed (name, "startdate"), start);
+    settings.setValue (SettingKey::composed (name, "enddate"), endCalendar->getDateTime().toSqlString());
+    settings.setValue (SettingKey::composed (name, "oznaka"), oznakaValue.toString());
+    settings.setValue (SettingKey::composed (name, izdani ? "tip" : "tip2"), filter.tip);
+    settings.setValue (SettingKey::composed (name, "leto"), letoValue.toString());
 }
 
 //==============================================================================

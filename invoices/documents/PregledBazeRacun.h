@@ -4,6 +4,7 @@
 
 #include "invoices/RacunRecord.h"
 #include "partners/StrankaListener.h"
+#include "data/settings/SettingKey.h"
 #include "records/stranka.h"
 #include "ui/forms/MostrelPropertyPanel.h"
 #include "ui/windows/MostrelWindowSetup.h"
@@ -103,7 +104,7 @@ public:
     using MostrelWindowAction::printAction;
 
     /** The printed list: the company header, the title on the first page, the
-        table in "fontsizetable", then the totals block with its sums and the
+        table in the job's fontSizeTable, then the totals block with its sums and the
         prepared-by line, each block moving to the next page when it does not fit. */
     int printReport (juce::Rectangle<int> area, myPrint* print, MostrelPrintSettings& settings, myPrint* target,
                      int pageTotal) override;
@@ -235,7 +236,7 @@ private:
         of them was issued or journalled meanwhile; a failure's text is the
         one the user is shown. */
     juce::Result deleteStored (const juce::Array<int>& ids);
-    juce::String settingKey (const char* suffix) const;
+    SettingKey settingKey (const char* name) const;
 
     MostrelPropertyPanel filterPanel{this};
     MostrelPropertyPanel openPanel, paidPanel, intimePanel;

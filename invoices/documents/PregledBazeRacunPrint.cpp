@@ -49,9 +49,7 @@ bool PregledBazeRacun::printAction()
     if (auto* dialog = getPrintDialog())
     {
         auto& options = dialog->getSettings();
-        options.setValue ("title", "pregled");
-        options.setValue ("printname", "pregled");
-        options.setValue ("headerstyle", 2);
+        options.setOptions ({.title = "pregled", .printName = "pregled", .headerStyle = 2});
         options.update (printSettings);
         options.loadUserSettings();
     }
@@ -148,8 +146,7 @@ int PregledBazeRacun::printReport (juce::Rectangle<int> area, myPrint* print, Mo
         return 0;
 
     MostrelPrintSettings settings (printOptions);
-    const auto tableFont = settings.getValue (juce::Identifier ("fontsizetable")).getValue();
-    const float tableFontHeight = tableFont.isVoid() ? 10.0f : (float) tableFont;
+    const float tableFontHeight = (float) settings.getOptions().fontSizeTable.value_or (10.0);
 
     const auto caption = tipRacunaFilterChoices().getCaptionFor (filter.tip);
     const auto titleText = TRANS ("PregledRacunov_printtitle") + " " + caption + "\n\n";

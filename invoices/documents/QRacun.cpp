@@ -138,7 +138,7 @@ void QRacun::createQuickButtons()
     for (int i = 0; i < count; ++i)
     {
         auto* button = qbuttons.add (new QButton (TRANS ("Gumb ni dolocen")));
-        const auto stored = settings.getValue ("QRacun:QButton:" + juce::String (i));
+        const auto stored = settings.getValue (SettingKey::composed ("QRacun", "QButton:" + juce::String (i)));
         if (stored.isNotEmpty())
             button->setArtikel (stored);
         button->setWantsKeyboardFocus (true);
@@ -312,7 +312,7 @@ void QRacun::prepareToClose()
     for (int i = 0; i < qbuttons.size(); ++i)
     {
         const auto* stored = qbuttons[i]->getStored();
-        settings.setValue ("QRacun:QButton:" + juce::String (i),
+        settings.setValue (SettingKey::composed ("QRacun", "QButton:" + juce::String (i)),
                            stored != nullptr ? stored->toString (format) : juce::String());
     }
     settings.setValue (DocumentSettingKeys::qRacunTip, head.tip);

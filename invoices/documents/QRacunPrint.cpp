@@ -95,8 +95,7 @@ bool QRacun::printAction()
         if (auto* dialog = getPrintDialog())
         {
             const auto name = getOznaka (head, false).substring (0, 2) + head.oznaka;
-            dialog->getSettings().setValue (juce::Identifier ("title"), name);
-            dialog->getSettings().setValue (juce::Identifier ("printname"), name);
+            dialog->getSettings().setOptions ({.title = name, .printName = name});
         }
 
     setCommandWindow (index, dialogWindow);

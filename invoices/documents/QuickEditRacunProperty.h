@@ -41,7 +41,7 @@ public:
     void refresh() override;
 
     /** The setting that holds the digest. */
-    static constexpr const char* digestKey = DocumentSettingKeys::quickeditPasswordDigest;
+    static inline const SettingKey& digestKey = DocumentSettingKeys::quickeditPasswordDigest;
 
     juce::TextEditor& getPasswordField() noexcept { return passwordField; }
 

@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/UpdateCheck.h"
 #include "data/settings/DataSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FeedServer.h"
 #include "data/system/MostrelPaths.h"
@@ -405,7 +406,7 @@ TEST (LocalServer, aServerOfTheUsersOwnIsLeftAlone)
 TEST (CompanySettingOption, setsOnlyTheCompanySettingsTheUpgradeReadsAndSavesThem)
 {
     auto& settings = SettingsStore::current();
-    for (auto* key : {"b_telefon", "b_firma", DataSettingKeys::dbhost})
+    for (const auto& key : {UpgradeSettingKeys::bTelefon, UpgradeSettingKeys::bFirma, DataSettingKeys::dbhost})
         settings.removeValue (key);
     settings.setValue (DataSettingKeys::dbhost, "server.example");
 
@@ -422,9 +423,9 @@ TEST (CompanySettingOption, setsOnlyTheCompanySettingsTheUpgradeReadsAndSavesThe
     EXPECT_EQ (CompanySettingOption::apply (arguments, settings), juce::StringArray ("b_telefon", "b_firma"));
 
     const SettingsStore onDisk (settings.getFile());
-    EXPECT_EQ (onDisk.getValue ("b_telefon"), "01 234 56 78");
-    EXPECT_EQ (onDisk.getValue ("b_firma"), "Klet = Novak");
+    EXPECT_EQ (onDisk.getValue (UpgradeSettingKeys::bTelefon), "01 234 56 78");
+    EXPECT_EQ (onDisk.getValue (UpgradeSettingKeys::bFirma), "Klet = Novak");
     EXPECT_EQ (settings.getValue (DataSettingKeys::dbhost), "server.example");
-    for (auto* key : {"b_telefon", "b_firma", DataSettingKeys::dbhost})
+    for (const auto& key : {UpgradeSettingKeys::bTelefon, UpgradeSettingKeys::bFirma, DataSettingKeys::dbhost})
         settings.removeValue (key);
 }

@@ -37,8 +37,8 @@ TEST (SettingsDefaultsTest, fillOnlyMissingKeysInTheirOrder)
     EXPECT_TRUE (store.getValue (FiscalSettingKeys::fursUrl).startsWith ("https://"));
     EXPECT_TRUE (store.getValue (FiscalSettingKeys::fursUrl).endsWith (":9003/v1/cash_registers"));
 
-    const auto keys = SettingsDefaults::defaultsFor (common, resources).getAllKeys();
-    ASSERT_EQ (keys.size(), 21);
-    EXPECT_EQ (keys[0], "trusted_certificates_file");
-    EXPECT_EQ (keys[20], "dbport");
+    const auto defaults = SettingsDefaults::defaultsFor (common, resources);
+    ASSERT_EQ (defaults.size(), 21u);
+    EXPECT_EQ (defaults.front().first, FiscalSettingKeys::trustedCertificatesFile);
+    EXPECT_EQ (defaults.back().first, DataSettingKeys::dbport);
 }

@@ -19,6 +19,9 @@
 #include "tests/print/PrivateCupsServer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/UiSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
+#include "invoices/documents/DocumentSettingKeys.h"
+#include "warehouse/WarehouseSettingKeys.h"
 #include "ui/forms/FolderButton.h"
 #include "ui/look/LookAndFeel_Mostrel.h"
 #include "ui/forms/MostrelFolderPropertyComponent.h"
@@ -97,18 +100,18 @@ TEST_F (SettingsPageTest, choicesWriteTheirValuesAtOnce)
 {
     struct Case
     {
-        const char* key;
+        SettingKey key;
         int chosen;
         const char* logged;
     };
     const Case cases[] = {
-        {"sklic_mode", 10, nullptr},
-        {"racun_kupec_pozicija", 10, nullptr},
-        {"racun_dobavnica_mode", 10, nullptr},
-        {"racun_popust_mode", 10, nullptr},
-        {"nqbuttons", 33, nullptr},
-        {"artikel_sel_color", -23296, nullptr},
-        {"logger_mode", 3, "Logger model 3 je bil izbran"},
+        {UpgradeSettingKeys::sklicMode, 10, nullptr},
+        {InvoiceSettingKeys::racunKupecPozicija, 10, nullptr},
+        {InvoiceSettingKeys::racunDobavnicaMode, 10, nullptr},
+        {InvoiceSettingKeys::racunPopustMode, 10, nullptr},
+        {DocumentSettingKeys::nqbuttons, 33, nullptr},
+        {WarehouseSettingKeys::artikelSelColor, -23296, nullptr},
+        {AppSettingKeys::loggerMode, 3, "Logger model 3 je bil izbran"},
     };
     for (auto& c : cases)
     {
@@ -181,8 +184,8 @@ TEST_F (SettingsPageTest, thePasswordRowNeverShowsThePassword)
 {
     settings().setValue (DataSettingKeys::dbpassword, "tajno-geslo");
     page = std::make_unique<PropertiesMostrel> (&parent);
-    auto* row =
-        findRow<MostrelText2PropertyComponent> (page->getPanel(), [] (auto& r) { return r.getKey() == "dbpassword"; });
+    auto* row = findRow<MostrelText2PropertyComponent> (page->getPanel(), [] (auto& r)
+                                                        { return r.getKey() == DataSettingKeys::dbpassword; });
     ASSERT_NE (row, nullptr);
     auto* masked = dynamic_cast<MostrelText2PropertyComponent::MaskedText*> (row->getInnerComponent());
     ASSERT_NE (masked, nullptr);
@@ -207,7 +210,7 @@ TEST_F (SettingsPageTest, theSoftwareSuppliersNumberIsStoredInItsOneFormOrRefuse
 
     auto* row = findRow<SoftwareSupplierPropertyComponent> (page->getPanel());
     ASSERT_NE (row, nullptr) << "the fiscal section has the row";
-    EXPECT_EQ (row->getKey(), "furs_software_supplier");
+    EXPECT_EQ (row->getKey(), FiscalSettingKeys::fursSoftwareSupplier);
     auto* fiscalSection = page->getPanel().getHolder().sections[3];
     bool inFiscalSection = false;
     for (int i = 0; i < fiscalSection->getNumProperties(); ++i)
@@ -455,7 +458,7 @@ TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
     const auto svg = juce::File (MOSTREL_RESOURCES_DIR).getChildFile ("jajce.svg");
 
     settings().setValue (UiSettingKeys::backgroundfile, "old.png");
-    PNGFilenameButtonPropertyComponent background ("backgroundfile", "Background filename");
+    PNGFilenameButtonPropertyComponent background (UiSettingKeys::backgroundfile, "Background filename");
     auto* button = fileButtonOf (background);
     ASSERT_NE (button, nullptr);
 
@@ -482,7 +485,7 @@ TEST_F (SettingsPageTest, drawingFileRowsTakeOnlyFilesThatLoadAsDrawings)
     EXPECT_EQ (settings().getValue (UiSettingKeys::backgroundfile), logo.getFullPathName());
     EXPECT_EQ (dialogs.getShown().back().text, TRANS ("changed after restart"));
 
-    SVGFilenameButtonPropertyComponent printLogo ("logofile", "Logo filename");
+    SVGFilenameButtonPropertyComponent printLogo (UiSettingKeys::logofile, "Logo filename");
     const auto before = dialogs.getShown().size();
     dialogs.thenChoose (svg);
     fileButtonOf (printLogo)->buttonClicked();
@@ -504,18 +507,19 @@ TEST_F (SettingsPageTest, aFiscalFolderIsCheckedWhenItIsChosen)
         int mode;
         bool taken;
     };
-    for (const char* key : {"xml_filled_dir", "xml_signed_dir", "xml_reply_dir"})
+    for (const auto& key :
+         {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
         for (const auto& c : {Case{0700, true}, Case{0770, true}, Case{0777, false}, Case{01777, false}})
         {
             const auto octal = juce::String::formatted ("%o", (unsigned) c.mode);
-            SCOPED_TRACE (juce::String (key) + " " + octal);
+            SCOPED_TRACE (key.getText() + " " + octal);
             auto* row = findRow<MostrelFolderPropertyComponent> (
                 page->getPanel(), [key] (MostrelFolderPropertyComponent& r) { return r.getKey() == key; });
             ASSERT_NE (row, nullptr);
             auto* button = dynamic_cast<FolderButton*> (row->getInnerComponent());
             ASSERT_NE (button, nullptr);
 
-            const auto folder = place.folder.getChildFile (juce::String (key) + "-" + octal);
+            const auto folder = place.folder.getChildFile (key.getText() + "-" + octal);
             ASSERT_TRUE (folder.createDirectory());
             ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
             settings().setValue (key, "earlier");

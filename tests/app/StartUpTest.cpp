@@ -1,7 +1,6 @@
 #include "app/StartUp.h"
 
 #include "app/AppSettingKeys.h"
-#include "bank/BankSettingKeys.h"
 #include "cellar/CellarSettingKeys.h"
 #include "data/settings/DataSettingKeys.h"
 #include "data/system/MostrelPaths.h"
@@ -15,6 +14,7 @@
 #include "tests/support/TestPartner.h"
 #include "ui/UiSettingKeys.h"
 #include "warehouse/WarehouseSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 #include <functional>
 #include <sys/stat.h>
@@ -47,7 +47,7 @@ namespace
             settings().setValue (FiscalSettingKeys::eracunCert, certificate.getFile().getFullPathName());
             settings().setValue (FiscalSettingKeys::eracunPassword, "geslo");
             settings().setValue (FiscalSettingKeys::fursSoftwareSupplier, "87654326");
-            for (auto* key :
+            for (const auto& key :
                  {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
                 settings().removeValue (key);
 
@@ -66,7 +66,7 @@ namespace
 
             settings().setValue (WarehouseSettingKeys::oznakappId, premisesId);
             settings().setValue (WarehouseSettingKeys::blagajnaid, registerId);
-            settings().setValue (BankSettingKeys::bPodjetje, companyId);
+            settings().setValue (UpgradeSettingKeys::bPodjetje, companyId);
             settings().setValue (PartnerSettingKeys::uporabnikId, companyId);
         }
 
@@ -308,7 +308,7 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
     // No premises: no register check; a company id of 1 is no company.
     settings().setValue (WarehouseSettingKeys::oznakappId, 0);
     settings().setValue (WarehouseSettingKeys::blagajnaid, 999);
-    settings().setValue (BankSettingKeys::bPodjetje, 1);
+    settings().setValue (UpgradeSettingKeys::bPodjetje, 1);
     {
         ScriptedDialogs dialogs;
         CompanyRecord company;
@@ -322,7 +322,7 @@ TEST (StartUpDatabase, theUserPremisesRegisterAndCompanyAreLookedUp)
 
     // A partner without a name is no company either.
     db.exec ("INSERT INTO stranka(ime,drzava,tipstranke) VALUES('',185,1)");
-    settings().setValue (BankSettingKeys::bPodjetje, std::stoi (db.value ("SELECT MAX(id) FROM stranka")));
+    settings().setValue (UpgradeSettingKeys::bPodjetje, std::stoi (db.value ("SELECT MAX(id) FROM stranka")));
     {
         ScriptedDialogs dialogs;
         CompanyRecord company;
@@ -410,7 +410,7 @@ TEST (StartUpDatabase, aStartNamesWhatTheWineryStillLacksInOneMessage)
          []
          {
              settings().setValue (WarehouseSettingKeys::oznakappId, 0);
-             settings().setValue (BankSettingKeys::bPodjetje, 0);
+             settings().setValue (UpgradeSettingKeys::bPodjetje, 0);
          },
          {{1, "ERROR.MAIN.008"}, {4, "ERROR.MAIN.002"}, {5, "ERROR.MAIN.007"}}},
     };

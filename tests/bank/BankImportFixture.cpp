@@ -1,6 +1,6 @@
 #include "BankImportFixture.h"
 
-#include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/system/MyExceptions.h"
 #include "data/settings/SettingsStore.h"
 #include "tests/support/TestPartner.h"
@@ -50,7 +50,7 @@ BankImportTest::BankImportTest()
     add ("INSERT INTO iban (iban,stranka,banka,active) VALUES ('" + std::string (otherIban) + "',"
          + std::to_string (otherPartner) + ",1,1)");
 
-    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, company);
+    SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, company);
 
     folder = juce::File::createTempFile ("mostrel-camt");
     folder.createDirectory();
@@ -59,7 +59,7 @@ BankImportTest::BankImportTest()
 BankImportTest::~BankImportTest()
 {
     folder.deleteRecursively();
-    SettingsStore::current().removeValue (BankSettingKeys::bPodjetje);
+    SettingsStore::current().removeValue (UpgradeSettingKeys::bPodjetje);
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "bank/BankSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "fiscal/FiscalSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 #include <sys/stat.h>
 
@@ -31,7 +32,7 @@ AjpesSettings::AjpesSettings (const juce::String& url, const juce::String& user,
     replyDir = folder.getChildFile ("ajpes");
 
     auto& settings = SettingsStore::current();
-    settings.setValue (BankSettingKeys::ajpesUrl, url);
+    settings.setValue (UpgradeSettingKeys::ajpesUrl, url);
     settings.setValue (BankSettingKeys::ajpesUsername, user);
     settings.setValue (BankSettingKeys::ajpesPassword, password);
     settings.setValue (FiscalSettingKeys::trustedCertificatesFile, bankPki().rootCa().getFullPathName());

@@ -16,13 +16,13 @@ protected:
     void SetUp() override
     {
         StatementTest::SetUp();
-        for (auto* key : keys)
+        for (const auto& key : keys)
             SettingsStore::current().removeValue (key);
     }
 
     void TearDown() override
     {
-        for (auto* key : keys)
+        for (const auto& key : keys)
             SettingsStore::current().removeValue (key);
         StatementTest::TearDown();
     }
@@ -50,7 +50,8 @@ protected:
         return labels;
     }
 
-    static constexpr const char* keys[] = {BankSettingKeys::bankaManagerTip, BankSettingKeys::bankaManagerUsecalendar,
-                                           BankSettingKeys::bankaManagerStartdate, BankSettingKeys::bankaManagerEnddate,
-                                           "chooser_folder:bank_import"};
+    static inline const SettingKey keys[] = {BankSettingKeys::bankaManagerTip, BankSettingKeys::bankaManagerUsecalendar,
+                                             BankSettingKeys::bankaManagerStartdate,
+                                             BankSettingKeys::bankaManagerEnddate,
+                                             SettingKey::composed ("chooser_folder", "bank_import")};
 };

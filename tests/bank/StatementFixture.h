@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/bank/CamtWriter.h"
-#include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "tests/bank/TransactionFixture.h"
 
 #include "bank/BIzpisek.h"
@@ -26,7 +26,7 @@ protected:
         db.exec ("INSERT INTO iban (stranka, banka, iban, active) VALUES (1, 1, '" + std::string (companyIban)
                  + "', 1)");
         companyAccount = lastId();
-        SettingsStore::current().setValue (BankSettingKeys::bPodjetje, 1);
+        SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, 1);
         folder = juce::File::createTempFile ("mostrel-statements");
         folder.createDirectory();
     }
@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         folder.deleteRecursively();
-        SettingsStore::current().removeValue (BankSettingKeys::bPodjetje);
+        SettingsStore::current().removeValue (UpgradeSettingKeys::bPodjetje);
         TransactionTest::TearDown();
     }
 

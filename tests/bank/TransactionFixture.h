@@ -28,10 +28,10 @@ protected:
         auto& settings = SettingsStore::current();
         settings.setValue (WarehouseSettingKeys::oznakappId, 3);
         settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
-        for (auto* suffix : {":tip", ":tip2", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava", ":trg",
-                             ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok"})
-            settings.removeValue (juce::String ("PregledBazeRacun") + suffix);
-        settings.setValue ("PregledBazeRacun:leto", "2024");
+        for (auto* name : {"tip", "tip2", "oznaka", "usecalendar", "startdate", "enddate", "drzava", "trg", "usedrzava",
+                           "strankaid", "usestranka", "rokplacila", "userok"})
+            settings.removeValue (SettingKey::composed ("PregledBazeRacun", name));
+        settings.setValue (SettingKey::composed ("PregledBazeRacun", "leto"), "2024");
     }
 
     /** An issued invoice of 1 x 100.00 at 22 % (122.00) that the search lists. */

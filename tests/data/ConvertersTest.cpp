@@ -1,4 +1,5 @@
 #include "data/values/IconvConverter.h"
+#include "invoices/InvoiceSettingKeys.h"
 #include "data/values/NumberBaseConverter.h"
 #include "data/settings/SettingValue.h"
 #include "tests/support/LogCapture.h"
@@ -87,15 +88,15 @@ TEST (NumberBase, hexadecimalToDecimal)
 
 TEST (SettingValueTest, missingKeyReadsOneAndWritesStick)
 {
-    SettingValue mode ("racun_dobavnica_mode");
+    SettingValue mode (InvoiceSettingKeys::racunDobavnicaMode);
     EXPECT_EQ (mode.loadInt(), 1);
     mode.setInt (10);
     EXPECT_EQ (mode.loadInt(), 10);
-    SettingValue again ("racun_dobavnica_mode");
+    SettingValue again (InvoiceSettingKeys::racunDobavnicaMode);
     EXPECT_EQ (again.loadInt(), 10);
 
-    SettingValue copy ("other");
+    SettingValue copy (InvoiceSettingKeys::racunPopustMode);
     copy = mode;
-    EXPECT_EQ (copy.getKey(), "racun_dobavnica_mode");
+    EXPECT_EQ (copy.getKey(), InvoiceSettingKeys::racunDobavnicaMode);
     EXPECT_EQ ((int) copy.getValue(), 10);
 }

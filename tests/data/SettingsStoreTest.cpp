@@ -136,9 +136,11 @@ TEST (SettingsStoreTest, valuesAreTextReadAsNumbersAndKeysAreCaseSensitive)
     store.setValue (UiSettingKeys::fontsizeMm, 6.5);
     EXPECT_EQ (store.getIntValue (DataSettingKeys::dbport), 3306);
     EXPECT_DOUBLE_EQ (store.getDoubleValue (UiSettingKeys::fontsizeMm), 6.5);
-    EXPECT_FALSE (store.containsKey ("DBPORT"));
-    EXPECT_EQ (store.getIntValue ("missing", 7), 7);
-    EXPECT_EQ (store.getValue ("missing", "d"), "d");
+    store.setValue (SettingKey::composed ("cased", "port"), "1");
+    EXPECT_FALSE (store.containsKey (SettingKey::composed ("CASED", "PORT")));
+    const auto missing = SettingKey::composed ("never", "set");
+    EXPECT_EQ (store.getIntValue (missing, 7), 7);
+    EXPECT_EQ (store.getValue (missing, "d"), "d");
 
     store.setValue (AppSettingKeys::invoicesdir, "");
     EXPECT_TRUE (store.containsKey (AppSettingKeys::invoicesdir));
@@ -199,12 +201,12 @@ TEST (SettingsStoreTest, aValueComesBackAsTheTextItWasWhateverItStartsWith)
         "<b>Hvala</b> za nakup", "<a  x='1' />", "<a/>", "<?xml version=\"1.0\"?><PROPERTIES/>",
         "  ob robu  ",           "\"&amp;\" < >"};
     for (int i = 0; i < texts.size(); ++i)
-        sandbox.getStore().setValue ("footer" + juce::String (i), texts[i]);
+        sandbox.getStore().setValue (SettingKey::composed ("footer", juce::String (i)), texts[i]);
     ASSERT_TRUE (sandbox.getStore().saveIfNeeded());
 
     auto& store = sandbox.reopen();
     for (int i = 0; i < texts.size(); ++i)
-        EXPECT_EQ (store.getValue ("footer" + juce::String (i)), texts[i]);
+        EXPECT_EQ (store.getValue (SettingKey::composed ("footer", juce::String (i))), texts[i]);
 }
 
 TEST (SettingsStoreTest, aFailedSaveIsToldOnceWithTheFileAndTheReasonAndTheOldFileStays)
@@ -213,7 +215,7 @@ TEST (SettingsStoreTest, aFailedSaveIsToldOnceWithTheFileAndTheReasonAndTheOldFi
     SettingsSandbox sandbox;
     const auto file = MostrelPaths::settingsFile();
     auto& store = sandbox.getStore();
-    store.setValue ("print_margin", 15);
+    store.setValue (UiSettingKeys::fontsizeMm, 15);
     ASSERT_TRUE (store.saveIfNeeded());
 
     juce::StringArray told;
@@ -224,7 +226,7 @@ TEST (SettingsStoreTest, aFailedSaveIsToldOnceWithTheFileAndTheReasonAndTheOldFi
     ASSERT_TRUE (file.createDirectory());
     for (int change = 16; change <= 18; ++change)
     {
-        store.setValue ("print_margin", change);
+        store.setValue (UiSettingKeys::fontsizeMm, change);
         EXPECT_FALSE (store.saveTellingFailure());
     }
     ASSERT_EQ (told.size(), 1);
@@ -238,7 +240,7 @@ TEST (SettingsStoreTest, aFailedSaveIsToldOnceWithTheFileAndTheReasonAndTheOldFi
     EXPECT_TRUE (store.saveTellingFailure());
     EXPECT_EQ (store.getLastSaveError(), "");
     ASSERT_TRUE (file.deleteFile() && file.createDirectory());
-    store.setValue ("print_margin", 19);
+    store.setValue (UiSettingKeys::fontsizeMm, 19);
     EXPECT_FALSE (store.saveTellingFailure());
     EXPECT_EQ (told.size(), 2);
     store.setSaveFailureHandler (nullptr);
@@ -318,7 +320,7 @@ TEST (SettingsStoreTest, onAFullFileSystemTheChangeIsToldAndTheNextStartHasTheOl
     } unmount{folder};
 
     auto& store = sandbox.reopen();
-    store.setValue ("print_margin", 15);
+    store.setValue (UiSettingKeys::fontsizeMm, 15);
     ASSERT_TRUE (store.saveIfNeeded());
     juce::StringArray told;
     store.setSaveFailureHandler ([&] (const juce::String& reason) { told.add (reason); });
@@ -330,17 +332,17 @@ TEST (SettingsStoreTest, onAFullFileSystemTheChangeIsToldAndTheNextStartHasTheOl
         for (int i = 0; i < 64 && out.write (page.getData(), page.getSize()); ++i)
             out.flush();
     }
-    store.setValue ("print_margin", 17);
+    store.setValue (UiSettingKeys::fontsizeMm, 17);
     EXPECT_FALSE (store.saveTellingFailure());
     EXPECT_FALSE (store.saveTellingFailure());
-    EXPECT_EQ (store.getIntValue ("print_margin"), 17) << "the change is shown";
+    EXPECT_EQ (store.getIntValue (UiSettingKeys::fontsizeMm), 17) << "the change is shown";
     ASSERT_EQ (told.size(), 1);
     EXPECT_TRUE (told[0].contains (MostrelPaths::settingsFile().getFullPathName())
                  && told[0].contains (std::strerror (ENOSPC)))
         << told[0];
     store.setSaveFailureHandler (nullptr);
 
-    EXPECT_EQ (sandbox.reopen().getIntValue ("print_margin"), 15);
+    EXPECT_EQ (sandbox.reopen().getIntValue (UiSettingKeys::fontsizeMm), 15);
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no copy left behind";
     filler.deleteFile();
 }

@@ -31,7 +31,7 @@ void EslogDocumentTest::TearDown()
 {
     TestCompany::forget();
     auto& settings = SettingsStore::current();
-    for (const auto* key : {InvoiceSettingKeys::bFiksnaOpomba, CellarSettingKeys::uporabnik, UiSettingKeys::bDrugo})
+    for (const auto& key : {InvoiceSettingKeys::bFiksnaOpomba, CellarSettingKeys::uporabnik, UiSettingKeys::bDrugo})
         settings.removeValue (key);
     EslogTest::TearDown();
 }

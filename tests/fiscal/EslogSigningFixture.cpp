@@ -22,7 +22,7 @@ void EslogSigningTest::SetUp()
 void EslogSigningTest::TearDown()
 {
     auto& settings = SettingsStore::current();
-    for (const auto* key : {FiscalSettingKeys::eracunCert, FiscalSettingKeys::eracunPassword,
+    for (const auto& key : {FiscalSettingKeys::eracunCert, FiscalSettingKeys::eracunPassword,
                             FiscalSettingKeys::xmlEracunEslogDir, FiscalSettingKeys::xmlEracunSignedEslogDir})
         settings.removeValue (key);
     folder.deleteRecursively();

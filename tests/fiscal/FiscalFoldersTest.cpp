@@ -19,8 +19,8 @@ namespace
         return (int) (facts.st_mode & 0777);
     }
 
-    const char* const keys[] = {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir,
-                                FiscalSettingKeys::xmlReplyDir};
+    const SettingKey keys[] = {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir,
+                               FiscalSettingKeys::xmlReplyDir};
 } // namespace
 
 // A new installation must be able to send its first message: the client
@@ -28,7 +28,7 @@ namespace
 TEST (FiscalFolders, startUpMakesTheDefaultFoldersForTheUserOnly)
 {
     auto& settings = SettingsStore::current();
-    for (auto* key : keys)
+    for (const auto& key : keys)
         settings.removeValue (key);
     const auto furs = MostrelPaths::commonFolder().getChildFile ("furs");
     furs.deleteRecursively();
@@ -40,7 +40,7 @@ TEST (FiscalFolders, startUpMakesTheDefaultFoldersForTheUserOnly)
 
     StartUp::prepareSettings (settings);
 
-    for (auto* key : keys)
+    for (const auto& key : keys)
     {
         const juce::File folder (settings.getValue (key));
         EXPECT_EQ (folder.getParentDirectory(), furs) << key;
@@ -53,7 +53,7 @@ TEST (FiscalFolders, startUpMakesTheDefaultFoldersForTheUserOnly)
 TEST (FiscalFolders, foldersTheUserChoseAreLeftAlone)
 {
     auto& settings = SettingsStore::current();
-    for (auto* key : keys)
+    for (const auto& key : keys)
         settings.removeValue (key);
     const auto furs = MostrelPaths::commonFolder().getChildFile ("furs");
     furs.deleteRecursively();

@@ -67,7 +67,8 @@ TEST_F (InvoiceConfirmation, theRequestAndTheReplyAreTheUsersAloneFromTheirFirst
     // Seen from beside the program while it writes them, whatever the umask.
     const auto previousMask = ::umask (022);
     std::set<juce::String> folders;
-    for (auto* key : {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
+    for (const auto& key :
+         {FiscalSettingKeys::xmlFilledDir, FiscalSettingKeys::xmlSignedDir, FiscalSettingKeys::xmlReplyDir})
         folders.insert (SettingsStore::current().getValue (key));
     std::vector<std::unique_ptr<FileModeWatcher>> watchers;
     for (const auto& folder : folders)

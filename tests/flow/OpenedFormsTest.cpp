@@ -209,12 +209,12 @@ TEST_F (ScreenWindows, everyOpenedFormStoresWhatItsRowsTakeAndNothingTheyRefuse)
     // The choices an earlier test left for the next one: the user of a
     // database gone (the journal names the user), a new article's kind, unit
     // and rate, the invoice lists' filter.
-    for (const char* key : {PartnerSettingKeys::uporabnikId, WarehouseSettingKeys::hrambaTipizdelka,
+    for (const auto& key : {PartnerSettingKeys::uporabnikId, WarehouseSettingKeys::hrambaTipizdelka,
                             WarehouseSettingKeys::hrambaEnotaizdelka, WarehouseSettingKeys::hrambaDdvizdelka})
         settings.removeValue (key);
-    for (const char* suffix : {":tip", ":tip2", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava", ":trg",
-                               ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok", ":leto"})
-        settings.removeValue (juce::String ("PregledBazeRacun") + suffix);
+    for (const char* name : {"tip", "tip2", "oznaka", "usecalendar", "startdate", "enddate", "drzava", "trg",
+                             "usedrzava", "strankaid", "usestranka", "rokplacila", "userok", "leto"})
+        settings.removeValue (SettingKey::composed ("PregledBazeRacun", name));
     // A warehouse, so that Zaloge adds an article in a window of its own, and
     // a record in each list for its Edit.
     db->exec ("INSERT INTO skladisce(ime,konsig,active) VALUES('Glavno',1,1)");

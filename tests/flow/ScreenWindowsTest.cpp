@@ -371,7 +371,8 @@ TEST_F (ScreenWindows, everyListStoresTheSizeItAskedForNotTheOneFittedToTheScree
         auto* window = dynamic_cast<MostrelWindow*> (open());
         ASSERT_NE (window, nullptr);
         standStill (window);
-        const auto key = window->getProperties()["mostrel_place_key"].toString();
+        ASSERT_TRUE (window->getPlaceKey().has_value());
+        const auto key = *window->getPlaceKey();
         window->closeMW();
         pump (100);
         settings.removeValue (key);

@@ -1,6 +1,5 @@
 #include "tests/flow/WineryYear.h"
 
-#include "bank/BankSettingKeys.h"
 #include "fiscal/FiscalSettingKeys.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "partners/PartnerSettingKeys.h"
@@ -20,6 +19,7 @@
 #include "tests/ui/WindowStack.h"
 #include "tests/support/TestPartner.h"
 #include "warehouse/WarehouseSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 using namespace year;
 
@@ -57,7 +57,7 @@ void WineryYear::companyAndUser()
     giveAddress (companyId, "Vinska cesta", "5", "9240", "Ljutomer");
     userId = TestPartner (*db, "Ana Vinar").drzava (185).davcna (userTax).tipdavka (0).tipstranke (1).active().insert();
     auto& settings = SettingsStore::current();
-    settings.setValue (BankSettingKeys::bPodjetje, companyId);
+    settings.setValue (UpgradeSettingKeys::bPodjetje, companyId);
     chooseCurrentUser();
 
     // The start-up looks the company up again, as on the next start.

@@ -125,9 +125,9 @@ protected:
         settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
         settings.setValue (InvoiceSettingKeys::blagajna, "B2");
         settings.setValue (PartnerSettingKeys::uporabnikId, 7);
-        for (auto* key : {InvoiceSettingKeys::racunNacindostave, InvoiceSettingKeys::racunDobavnicaMode,
-                          InvoiceSettingKeys::racunPopustMode, InvoiceSettingKeys::metodaObracuna,
-                          UpgradeSettingKeys::sklicMode, InvoiceSettingKeys::racunId})
+        for (const auto& key : {InvoiceSettingKeys::racunNacindostave, InvoiceSettingKeys::racunDobavnicaMode,
+                                InvoiceSettingKeys::racunPopustMode, InvoiceSettingKeys::metodaObracuna,
+                                UpgradeSettingKeys::sklicMode, InvoiceSettingKeys::racunId})
             settings.removeValue (key);
 
         TestCompany().tipdavka (1).install();

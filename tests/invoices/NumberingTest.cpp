@@ -35,7 +35,7 @@ namespace
     }
 
     /** Sets an integer setting, or removes it for std::nullopt. */
-    void setMode (const char* key, std::optional<int> mode)
+    void setMode (const SettingKey& key, std::optional<int> mode)
     {
         if (mode)
             SettingsStore::current().setValue (key, *mode);

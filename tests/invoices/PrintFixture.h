@@ -63,10 +63,10 @@ protected:
         settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
         settings.setValue (DataSettingKeys::resourcespath, juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
         settings.setValue (DataSettingKeys::folderNw, "");
-        for (auto* key : {InvoiceSettingKeys::racunKupecPozicija, InvoiceSettingKeys::bOpombaDomaci,
-                          InvoiceSettingKeys::bOpombaTuji, InvoiceSettingKeys::bFiksnaOpomba,
-                          InvoiceSettingKeys::bOpombaDomaciPodpis, InvoiceSettingKeys::bOpombaTujiPodpis,
-                          PrintSettingKeys::printer})
+        for (const auto& key : {InvoiceSettingKeys::racunKupecPozicija, InvoiceSettingKeys::bOpombaDomaci,
+                                InvoiceSettingKeys::bOpombaTuji, InvoiceSettingKeys::bFiksnaOpomba,
+                                InvoiceSettingKeys::bOpombaDomaciPodpis, InvoiceSettingKeys::bOpombaTujiPodpis,
+                                PrintSettingKeys::printer})
             settings.removeValue (key);
         DesktopViewer::setOpener (
             [this] (const juce::File& file)

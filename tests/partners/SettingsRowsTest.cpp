@@ -1,6 +1,6 @@
 #include "PartnersFixture.h"
 
-#include "partners/PartnerSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "ui/forms/DisabledPropertyComponent.h"
 #include "ui/windows/MainScreens.h"
 #include "app/PropertiesMostrel.h"
@@ -34,9 +34,9 @@ namespace
         return rows;
     }
 
-    const char* const defaultVarietyKeys[] = {
-        PartnerSettingKeys::beloBrezOznakeId, PartnerSettingKeys::beloBrezOznakeSorta,
-        PartnerSettingKeys::rdeceBrezOznakeId, PartnerSettingKeys::rdeceBrezOznakeSorta};
+    const SettingKey defaultVarietyKeys[] = {
+        UpgradeSettingKeys::beloBrezOznakeId, UpgradeSettingKeys::beloBrezOznakeSorta,
+        UpgradeSettingKeys::rdeceBrezOznakeId, UpgradeSettingKeys::rdeceBrezOznakeSorta};
 
     juce::StringArray disabledButtonTexts (PropertiesMostrel& page)
     {
@@ -121,17 +121,17 @@ TEST_F (SettingsRows, thePageBuiltAfterTheRegistrationEnablesItsRows)
 TEST_F (SettingsRows, missingDefaultVarietyKeysAreWrittenBackWhenThePageIsBuilt)
 {
     auto& settings = SettingsStore::current();
-    for (auto* key : defaultVarietyKeys)
+    for (const auto& key : defaultVarietyKeys)
         settings.removeValue (key);
 
     registerPartnersScreens();
     makePage();
-    for (auto* key : defaultVarietyKeys)
+    for (const auto& key : defaultVarietyKeys)
         EXPECT_TRUE (settings.containsKey (key)) << key;
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeId), "0");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeId), "0");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeSorta, "missing"), "");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeSorta, "missing"), "");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::beloBrezOznakeId), "0");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::rdeceBrezOznakeId), "0");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::beloBrezOznakeSorta, "missing"), "");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::rdeceBrezOznakeSorta, "missing"), "");
     for (auto* row : varietyRows (*page))
         EXPECT_EQ (row->getButtonText(), juce::translate ("Izberi sorto"));
 }
@@ -139,10 +139,10 @@ TEST_F (SettingsRows, missingDefaultVarietyKeysAreWrittenBackWhenThePageIsBuilt)
 TEST_F (SettingsRows, choosingTheWhiteDefaultVarietyWritesOnlyTheWhiteKeys)
 {
     auto& settings = SettingsStore::current();
-    settings.setValue (PartnerSettingKeys::beloBrezOznakeId, 1);
-    settings.setValue (PartnerSettingKeys::beloBrezOznakeSorta, "");
-    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeId, 3);
-    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeSorta, u8 ("Rdeče"));
+    settings.setValue (UpgradeSettingKeys::beloBrezOznakeId, 1);
+    settings.setValue (UpgradeSettingKeys::beloBrezOznakeSorta, "");
+    settings.setValue (UpgradeSettingKeys::rdeceBrezOznakeId, 3);
+    settings.setValue (UpgradeSettingKeys::rdeceBrezOznakeSorta, u8 ("Rdeče"));
 
     registerPartnersScreens();
     makePage();
@@ -164,8 +164,8 @@ TEST_F (SettingsRows, choosingTheWhiteDefaultVarietyWritesOnlyTheWhiteKeys)
 
     EXPECT_EQ (rows[0]->childWindow.get(), nullptr);
     EXPECT_EQ (rows[0]->getButtonText(), "Belo");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeId), "2");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeSorta), "Belo");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeId), "3");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeSorta), u8 ("Rdeče"));
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::beloBrezOznakeId), "2");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::beloBrezOznakeSorta), "Belo");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::rdeceBrezOznakeId), "3");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::rdeceBrezOznakeSorta), u8 ("Rdeče"));
 }

@@ -31,8 +31,8 @@ namespace
 
     void setBorders (const juce::String& value)
     {
-        for (auto* key : {PrintSettingKeys::borderTop, PrintSettingKeys::borderBottom, PrintSettingKeys::borderLeft,
-                          PrintSettingKeys::borderRight})
+        for (const auto& key : {PrintSettingKeys::borderTop, PrintSettingKeys::borderBottom,
+                                PrintSettingKeys::borderLeft, PrintSettingKeys::borderRight})
             SettingsStore::current().setValue (key, value);
     }
 

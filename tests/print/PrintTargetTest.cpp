@@ -420,13 +420,13 @@ namespace
 
         for (auto* name : {"ncopies", "papersize", "lang", "dobavnica", "fontsizetable", "fontsizenotes", "zbirnik"})
         {
-            EXPECT_TRUE (store.containsKey ("printracun:" + juce::String (name))) << name;
-            EXPECT_TRUE (store.containsKey ("printdialog:" + juce::String (name))) << name;
+            EXPECT_TRUE (store.containsKey (SettingKey::composed ("printracun", name))) << name;
+            EXPECT_TRUE (store.containsKey (SettingKey::composed ("printdialog", name))) << name;
         }
         for (auto* name : {"preview", "title", "printname", "headerlines", "border", "space"})
-            EXPECT_FALSE (store.containsKey ("printracun:" + juce::String (name))) << name;
+            EXPECT_FALSE (store.containsKey (SettingKey::composed ("printracun", name))) << name;
 
-        store.setValue ("printracun:papersize", "1");
+        store.setValue (SettingKey::composed ("printracun", "papersize"), "1");
         MostrelPrintSettings again;
         again.setDefaults ("printracun");
         again.loadUserSettings();

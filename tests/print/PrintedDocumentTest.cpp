@@ -130,8 +130,8 @@ namespace
             store.setValue (UiSettingKeys::logofile, logo.getFullPathName());
             store.setValue (UiSettingKeys::headerseparator, 0);
             store.setValue (UiSettingKeys::uporabnikdolgoime, "Ana Novak");
-            for (auto* key : {PrintSettingKeys::borderTop, PrintSettingKeys::borderBottom, PrintSettingKeys::borderLeft,
-                              PrintSettingKeys::borderRight})
+            for (const auto& key : {PrintSettingKeys::borderTop, PrintSettingKeys::borderBottom,
+                                    PrintSettingKeys::borderLeft, PrintSettingKeys::borderRight})
                 store.setValue (key, "15");
 
             myPrint::companySource = company;

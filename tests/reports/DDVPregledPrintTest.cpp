@@ -83,8 +83,8 @@ namespace
             folder.createDirectory();
             auto& settings = SettingsStore::current();
             settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
-            for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
-                              ReportSettingKeys::porociloEnddate})
+            for (const auto& key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                                    ReportSettingKeys::porociloEnddate})
                 settings.removeValue (key);
             settings.setValue (ReportSettingKeys::porociloTip, 15);
             DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });

@@ -659,8 +659,8 @@ TEST_F (FadnWineTest, theReportWindowOffersTheFadnWineReport)
     EXPECT_TRUE (captions.contains (juce::translate ("porocilofadnvino_menu_porocila")));
 
     // Chosen and prepared in the window, as the user does.
-    for (auto* key : {ReportSettingKeys::porociloTip, ReportSettingKeys::porociloUsecalendar,
-                      ReportSettingKeys::porociloStartdate, ReportSettingKeys::porociloEnddate})
+    for (const auto& key : {ReportSettingKeys::porociloTip, ReportSettingKeys::porociloUsecalendar,
+                            ReportSettingKeys::porociloStartdate, ReportSettingKeys::porociloEnddate})
         SettingsStore::current().removeValue (key);
     Porocilo window;
     window.tipValue = 18;

@@ -96,8 +96,8 @@ protected:
         settings.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
         settings.setValue (DataSettingKeys::resourcespath, juce::File (MOSTREL_RESOURCES_DIR).getFullPathName() + "/");
         settings.setValue (DataSettingKeys::folderNw, "");
-        for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
-                          ReportSettingKeys::porociloEnddate})
+        for (const auto& key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                                ReportSettingKeys::porociloEnddate})
             settings.removeValue (key);
         settings.setValue (ReportSettingKeys::porociloTip, 16);
         DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });

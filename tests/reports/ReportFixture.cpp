@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "tests/support/TestPartner.h"
 #include "tests/support/TestDocument.h"
@@ -53,7 +53,7 @@ void ReportTest::SetUp()
     { return "(SELECT id FROM drzava WHERE kratica='" + std::string (code) + "')"; };
 
     company = addPartner ("Vinarstvo Mostrel", "185", "SI 12345678", 1);
-    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, company);
+    SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, company);
     home = addPartner ("Gostilna Doma", "185", "SI 87654321", 1);
     euRegistered = addPartner ("Weinhaus Wien", country ("AT"), "ATU12345678", 1);
     euUnregistered = addPartner ("Obrt Zagreb", country ("HR"), "", 0);

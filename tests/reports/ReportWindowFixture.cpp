@@ -9,8 +9,8 @@ void ReportWindowTest::SetUp()
 {
     ReportTest::SetUp();
     auto& settings = SettingsStore::current();
-    for (auto* key : {ReportSettingKeys::porociloTip, ReportSettingKeys::porociloUsecalendar,
-                      ReportSettingKeys::porociloStartdate, ReportSettingKeys::porociloEnddate})
+    for (const auto& key : {ReportSettingKeys::porociloTip, ReportSettingKeys::porociloUsecalendar,
+                            ReportSettingKeys::porociloStartdate, ReportSettingKeys::porociloEnddate})
         settings.removeValue (key);
 
     RecordingReport::Options all;

@@ -219,8 +219,8 @@ TEST_F (VatBookTest, theReportWindowLoadsEachBookForThePickedDays)
     PorociloTypes::clear();
     registerReportsScreens();
     auto& settings = SettingsStore::current();
-    for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
-                      ReportSettingKeys::porociloEnddate})
+    for (const auto& key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                            ReportSettingKeys::porociloEnddate})
         settings.removeValue (key);
 
     struct Case

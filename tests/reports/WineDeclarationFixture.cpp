@@ -1,7 +1,7 @@
 #include "WineDeclarationFixture.h"
 
 #include "data/settings/SettingsStore.h"
-#include "partners/PartnerSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 void WineDeclarationTest::SetUp()
 {
@@ -11,8 +11,8 @@ void WineDeclarationTest::SetUp()
     plainBottle = bottle (0.75);
 
     auto& settings = SettingsStore::current();
-    settings.setValue (PartnerSettingKeys::beloBrezOznakeId, 2);
-    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeId, 3);
+    settings.setValue (UpgradeSettingKeys::beloBrezOznakeId, 2);
+    settings.setValue (UpgradeSettingKeys::rdeceBrezOznakeId, 3);
 
     useTexts ({});
 }
@@ -29,8 +29,8 @@ void WineDeclarationTest::useTexts (const juce::String& extra)
 void WineDeclarationTest::TearDown()
 {
     auto& settings = SettingsStore::current();
-    settings.removeValue (PartnerSettingKeys::beloBrezOznakeId);
-    settings.removeValue (PartnerSettingKeys::rdeceBrezOznakeId);
+    settings.removeValue (UpgradeSettingKeys::beloBrezOznakeId);
+    settings.removeValue (UpgradeSettingKeys::rdeceBrezOznakeId);
     WineCellarTest::TearDown();
 }
 

@@ -470,8 +470,8 @@ TEST_F (WineDeclarationPrintTest, theWindowPrintsTheFormOnThePagesItCounted)
     folder.createDirectory();
     auto& store = SettingsStore::current();
     store.setValue (PrintSettingKeys::tempfolder, folder.getFullPathName());
-    for (auto* key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
-                      ReportSettingKeys::porociloEnddate})
+    for (const auto& key : {ReportSettingKeys::porociloUsecalendar, ReportSettingKeys::porociloStartdate,
+                            ReportSettingKeys::porociloEnddate})
         store.removeValue (key);
     store.setValue (ReportSettingKeys::porociloTip, 3);
     DesktopViewer::setOpener ([] (const juce::File&) { return juce::Result::ok(); });

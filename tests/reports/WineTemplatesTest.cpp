@@ -1,6 +1,6 @@
 #include "WineCellarFixture.h"
 
-#include "partners/PartnerSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "reports/PorociloFADNVino.h"
 #include "reports/PorociloProdajaVinaTrgi.h"
 #include "reports/PorociloZalogVina.h"
@@ -116,12 +116,12 @@ TEST_F (WineCellarTest, aTranslationWithAQuoteStaysInsideItsLiteral)
 TEST_F (WineCellarTest, theUnlabelledVarietiesAreTheSettingsReadAsNumbers)
 {
     auto& settings = SettingsStore::current();
-    settings.removeValue (PartnerSettingKeys::beloBrezOznakeId);
-    settings.removeValue (PartnerSettingKeys::rdeceBrezOznakeId);
+    settings.removeValue (UpgradeSettingKeys::beloBrezOznakeId);
+    settings.removeValue (UpgradeSettingKeys::rdeceBrezOznakeId);
     EXPECT_EQ (WinePlaceholders::unlabelledVarieties(), "1,1");
-    settings.setValue (PartnerSettingKeys::beloBrezOznakeId, "2) OR (1=1");
-    settings.setValue (PartnerSettingKeys::rdeceBrezOznakeId, 3);
+    settings.setValue (UpgradeSettingKeys::beloBrezOznakeId, "2) OR (1=1");
+    settings.setValue (UpgradeSettingKeys::rdeceBrezOznakeId, 3);
     EXPECT_EQ (WinePlaceholders::fill ("IN({brezoznakesorte})"), "IN(2,3)");
-    settings.removeValue (PartnerSettingKeys::beloBrezOznakeId);
-    settings.removeValue (PartnerSettingKeys::rdeceBrezOznakeId);
+    settings.removeValue (UpgradeSettingKeys::beloBrezOznakeId);
+    settings.removeValue (UpgradeSettingKeys::rdeceBrezOznakeId);
 }

@@ -37,6 +37,7 @@ clean = {
                    '    struct Frame { int a; };\n}\n#define WIDE 1\n#define STEP 3\n',
     "ui/browser/Grid.cpp": 'namespace kit\n{\n    const int limit = 1;\n}\n',
     "tests/support/Kit.cpp": 'namespace\n{\n    int made = 0;\n}\n',
+    "tests/BoxTest.cpp": 'store.setValue (SettingKey::composed ("box", "3"), 3);\n',
     # What shares no batch with them: files kept out of the batches, each with the
     # same lookup of its own, beside a batched one, and a file of another target.
     "ui/windows/DesktopStacking.cpp": x_lookup,
@@ -57,10 +58,13 @@ clean = {
     # look on forms.
     "ui/forms/Form.h": '#pragma once\n#include "ui/Box.h"\n',
     "ui/look/Shade.h": '#pragma once\n#include "ui/forms/Form.h"\n',
-    # A key named in its header, and its word as a translation key, in a comment,
-    # as an XML attribute, a column in a row and an entry of another list.
-    "ui/BoxSettingKeys.h": 'struct BoxSettingKeys\n{\n    static constexpr const char* width = "boxwidth";\n};\n',
+    # The key type and its one maker, a key named in its header and one composed
+    # at run time, and the key's word as a translation key, in a comment, as an
+    # XML attribute, a column in a row and an entry of another list.
+    "data/settings/SettingKey.h": 'class SettingKey\n{\n    friend struct BoxSettingKeys;\n};\n',
+    "ui/BoxSettingKeys.h": 'struct BoxSettingKeys\n{\n    static inline const SettingKey width{"boxwidth"};\n};\n',
     "ui/Box.cpp": '// the setting "boxwidth"\nauto w = store.getValue (BoxSettingKeys::width);\n'
+                  'auto h = store.getValue (SettingKey::composed ("box", name));\n'
                   'auto label = TRANS ("boxwidth");\nauto a = xml.getIntAttribute ("boxwidth", 0);\n'
                   'auto c = row["boxwidth"];\nconst char* columns[] = {"id", "boxwidth"};\n'
                   'auto t = wide ? "boxwidth" : "id";\n',
@@ -98,28 +102,21 @@ planted = [
     ("two rooms including each other", "ui/Late.cpp", '#include "ui/forms/Form.h"\n', "layer_order_test.py"),
     ("three rooms including each other round a ring", "ui/Late.h", '#include "ui/look/Shade.h"\n',
      "layer_order_test.py"),
-    ("a named settings key spelled at a reader", "cellar/Late.cpp", 'auto w = store.getValue ("boxwidth");\n',
+    ("a friend of the key that is no header of named keys", "data/settings/SettingKey.h",
+     'class SettingKey\n{\n    friend struct BoxSettingKeys;\n    friend struct Helper;\n};\n', "settings_keys_test.py"),
+    ("a header of named keys the key does not befriend", "cellar/VesselSettingKeys.h",
+     'struct VesselSettingKeys\n{\n    static inline const SettingKey size{"vesselsize"};\n};\n',
      "settings_keys_test.py"),
-    ("a named settings key spelled in a test", "tests/BoxTest.cpp", 'store.setValue ("boxwidth", 3);\n',
-     "settings_keys_test.py"),
-    ("a named settings key on either side of a choice", "cellar/Late.cpp",
-     'auto w = store.getIntValue (wide ? "boxwidth" : "boxheight", 0);\n', "settings_keys_test.py"),
-    ("a named settings key in a settings row", "cellar/Late.cpp",
-     'auto row = std::make_unique<MostrelText2PropertyComponent> ("boxwidth", label, false);\n',
-     "settings_keys_test.py"),
-    ("a named settings key in a list of keys", "tests/BoxTest.cpp", 'const char* const keys[] = {"boxwidth"};\n',
-     "settings_keys_test.py"),
-    ("a named settings key as a key constant", "cellar/Late.h",
-     'static constexpr const char* widthKey = "boxwidth";\n', "settings_keys_test.py"),
-    ("a named settings key given to a helper that takes a key", "tests/BoxTest.cpp",
-     'void setMode (const char* key, int v) { store.setValue (key, v); }\nvoid f() { setMode ("boxwidth", 1); }\n',
-     "settings_keys_test.py"),
-    ("a named settings key in the defaults", "app/SettingsDefaults.cpp", 'd.set ("boxwidth", "3");\n',
-     "settings_keys_test.py"),
-    ("a named settings key in the settings page's values", "app/PropertiesMostrel.cpp",
-     'load (values["boxwidth"]);\n', "settings_keys_test.py"),
+    ("a header of named keys that makes keys of any text", "ui/BoxSettingKeys.h",
+     'struct BoxSettingKeys\n{\n    static inline const SettingKey width{"boxwidth"};\n'
+     '    static SettingKey of (const juce::String& t) { return SettingKey (t); }\n};\n', "settings_keys_test.py"),
+    ("a header of named keys with a second struct", "ui/BoxSettingKeys.h",
+     'struct BoxSettingKeys\n{\n    static inline const SettingKey width{"boxwidth"};\n};\n'
+     'struct Helper\n{\n    static inline const SettingKey height{"boxheight"};\n};\n', "settings_keys_test.py"),
     ("one key named by two headers", "data/LogSettingKeys.h",
-     'struct LogSettingKeys\n{\n    static constexpr const char* size = "boxwidth";\n};\n', "settings_keys_test.py"),
+     'struct LogSettingKeys\n{\n    static inline const SettingKey size{"boxwidth"};\n};\n', "settings_keys_test.py"),
+    ("a key the program composes of two fixed texts", "cellar/Late.cpp",
+     'auto w = store.getValue (SettingKey::composed ("box", "width"));\n', "settings_keys_test.py"),
     ("one file-local function twice", "data/Again.cpp", "namespace\n{\n    int count (int b) { return b; }\n}\n",
      "unity_names_test.py"),
     ("a file-local function and variable", "data/Again.cpp", "namespace\n{\n    const int count = 2;\n}\n",

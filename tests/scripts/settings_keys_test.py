@@ -1,18 +1,15 @@
 #!/usr/bin/env python3
-"""A settings key that has its name in a header of named keys (a header whose
-name ends in "SettingKeys.h") is spelled as a literal in that header only: the
-readers, the defaults, the settings pages and the tests use the name, so that a
-key is changed in one place and a reader cannot misspell it. A literal counts
-where the settings are read or written: the first argument of the store's
-calls (getValue, getIntValue, getDoubleValue, containsKey, setValue,
-removeValue), of SettingValue, of a settings row (a class named
-...PropertyComponent) or of a function of the file that takes a key, either
-side of a choice (cond ? "a" : "b") there, a list of keys (an array named
-...keys), a constant named ...Key, and in the defaults and the settings page
-(app/SettingsDefaults.cpp, app/PropertiesMostrel.cpp) the table's set,
-values[...] and key == .... The same word elsewhere (a translation key, an
-XML tag, an SQL column) is another name that merely sounds alike. Prints every
-such literal, and every key that two headers name, and fails when there is one.
+"""No text reaches the settings store as a key: the store takes a SettingKey,
+whose constructor is private, and the compiler lets only its friends make one.
+What the compiler cannot see is whom the key befriends and what they do with it,
+so this holds the friends to the headers of named keys (a header whose name ends
+in "SettingKeys.h", one struct of the same name each) and the headers to naming
+keys: every key one `static inline const SettingKey name{"text"};` and nothing
+else in them making a key. A key text named twice is refused, and so is a key
+the program composes of two fixed texts (SettingKey::composed takes a name
+chosen at run time; a fixed key belongs in a header). A test may compose one
+key of such a family, as the program would at run time. Prints every fault and
+fails when there is one.
 
 Usage: settings_keys_test.py <project folder>
 """
@@ -25,15 +22,10 @@ import sys
 project = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 
 comment = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"', re.S)
-named_key = re.compile(r'\bstatic\s+constexpr\s+const\s+char\s*\*\s*(\w+)\s*=\s*"([^"\\]*)"\s*;')
-literal = re.compile(r'"((?:\\.|[^"\\\n])*)"')
-store_call = re.compile(r"(?:\b(?:getValue|getIntValue|getDoubleValue|containsKey|setValue|removeValue|SettingValue)"
-                        r"|\b\w+PropertyComponent\s*>?)\s*\(\s*$")
-table_forms = {"SettingsDefaults.cpp": re.compile(r"\.\s*set\s*\(\s*$"),
-               "PropertiesMostrel.cpp": re.compile(r"\bvalues\s*\[\s*$|\bkey\s*[!=]=\s*$")}
-key_constant = re.compile(r"\bconst\s+char\s*\*\s*(?:const\s+)?\w*Key\s*=\s*$")
-key_list = re.compile(r"\b\w*[Kk]eys\s*\[\s*\w*\s*\]\s*=\s*\{[^{}]*$")
-key_taker = re.compile(r"\b(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(\s*(?:const\s+)?(?:char\s*\*|juce::String\s*&)\s*key\b")
+named_key = re.compile(r'\bstatic\s+inline\s+const\s+SettingKey\s+(\w+)\s*\{\s*"([^"\\]*)"\s*\}\s*;')
+key_made = re.compile(r'\bSettingKey\b(?!\s*::)(?!\s*&)(?!\s*\*)')
+friend = re.compile(r'\bfriend\s+(?:struct|class)\s+(\w+)\s*;')
+fixed_composition = re.compile(r'\bSettingKey\s*::\s*composed\s*\(\s*"[^"\\]*"\s*,\s*"[^"\\]*"\s*\)')
 
 
 def code_of(path):
@@ -55,56 +47,57 @@ def project_sources():
     return sorted(found)
 
 
-sources = list(project_sources())
+def line_of(code, position):
+    return code.count("\n", 0, position) + 1
+
+
+sources = project_sources()
 headers = [path for path in sources if path.name.endswith("SettingKeys.h")]
+key_type = [path for path in sources if path.name == "SettingKey.h"]
+problems = []
+
 keys = collections.defaultdict(list)
+makers = {}
 for header in headers:
-    for name, key in named_key.findall(code_of(header)):
-        keys[key].append(f"{header.relative_to(project)} ({name})")
+    code = code_of(header)
+    name = header.relative_to(project)
+    structs = re.findall(r"\bstruct\s+(\w+)\s*\{", code)
+    if structs != [header.stem]:
+        problems.append(f"{name} must hold one struct, {header.stem}; it holds {', '.join(structs) or 'none'}")
+    makers.update({struct: name for struct in structs})
+    for key_name, text in named_key.findall(code):
+        keys[text].append(f"{name} ({key_name})")
+    # Every other mention of the type that can make a key (a constructor call, a
+    # function returning one) is no named key.
+    rest = re.sub(r"^\s*#include[^\n]*", "", named_key.sub(lambda m: " " * len(m.group(0)), code), flags=re.M)
+    for made in key_made.finditer(rest):
+        problems.append(f"{name}:{line_of(rest, made.start())} makes a settings key other than by naming one "
+                        f"as static inline const SettingKey name{{\"text\"}};")
 
-problems = [f"the key '{key}' is named twice: {', '.join(places)}" for key, places in sorted(keys.items())
-            if len(places) > 1]
+problems += [f"the key '{text}' is named twice: {', '.join(places)}" for text, places in sorted(keys.items())
+             if len(places) > 1]
 
-
-def in_key_position(code, start, takers, table):
-    """Whether the literal at start stands where a settings key goes."""
-    before = code[max(0, start - 200):start]
-    choice = re.search(r"(?:\?|(?<!:):(?!:))\s*$", before)
-    if choice:
-        # Either side of a choice: the call around the choice decides.
-        depth = 0
-        for i in range(len(before) - 1, -1, -1):
-            if before[i] in ";{}":
-                return False
-            depth += before[i] == ")"
-            if before[i] == "(":
-                if depth == 0:
-                    before = before[:i + 1]
-                    break
-                depth -= 1
-    if store_call.search(before) or key_constant.search(before) or key_list.search(before):
-        return True
-    if table is not None and table.search(before):
-        return True
-    taker = re.search(r"(?<![\w.>:])(\w+)\s*\(\s*$", before)
-    return bool(taker and taker.group(1) in takers)
-
+if len(key_type) != 1:
+    problems.append(f"one SettingKey.h is expected, found {len(key_type)}")
+else:
+    friends = set(friend.findall(code_of(key_type[0])))
+    for extra in sorted(friends - set(makers)):
+        problems.append(f"{key_type[0].relative_to(project)} befriends {extra}, which is no header of named keys")
+    for missing in sorted(set(makers) - friends):
+        problems.append(f"{key_type[0].relative_to(project)} does not befriend {missing}: the keys of "
+                        f"{makers[missing]} cannot be made")
 
 for source in sources:
-    if source in headers:
+    if source.relative_to(project).parts[0] == "tests":
         continue
     code = code_of(source)
-    takers = set(key_taker.findall(code)) - {"if", "for", "while", "switch", "return"}
-    table = table_forms.get(source.name)
-    for match in literal.finditer(code):
-        if match.group(1) in keys and in_key_position(code, match.start(), takers, table):
-            line = code.count("\n", 0, match.start()) + 1
-            problems.append(f"{source.relative_to(project)}:{line} spells the key \"{match.group(1)}\";"
-                            f" use its name, {keys[match.group(1)][0]}")
+    for composed in fixed_composition.finditer(code):
+        problems.append(f"{source.relative_to(project)}:{line_of(code, composed.start())} composes a key of two "
+                        "fixed texts; name it in a header of named keys")
 
 for problem in problems:
     print(problem)
 if problems:
-    print(f"{len(problems)} named settings keys spelled outside their headers")
+    print(f"{len(problems)} faults in how settings keys are made")
     sys.exit(1)
-print(f"{len(keys)} named settings keys in {len(headers)} headers, none spelled elsewhere")
+print(f"{sum(len(p) for p in keys.values())} named settings keys in {len(headers)} headers, made nowhere else")

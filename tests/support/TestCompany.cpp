@@ -1,6 +1,6 @@
 #include "TestCompany.h"
 
-#include "bank/BankSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "records/CompanyRecord.h"
 #include "data/settings/SettingsStore.h"
 
@@ -88,6 +88,6 @@ void TestCompany::forget()
 int TestCompany::store (const TestPartner& row)
 {
     const int id = row.insert();
-    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, id);
+    SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, id);
     return id;
 }

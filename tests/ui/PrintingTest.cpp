@@ -147,7 +147,7 @@ namespace
         bar->buttonClicked (w->getButton (2));
         EXPECT_EQ (owner.childWindow.get(), nullptr) << "the default callback forgets the dialog";
         pump();
-        EXPECT_EQ (SettingsStore::current().getIntValue ("demo:ncopies"), 4);
+        EXPECT_EQ (SettingsStore::current().getIntValue (SettingKey::composed ("demo", "ncopies")), 4);
 
         PrintDialog reopened (nullptr, 15, "demo");
         EXPECT_EQ ((int) reopened.getSettings().getValue (juce::Identifier ("ncopies")).getValue(), 4);
@@ -161,9 +161,9 @@ namespace
         EXPECT_EQ (s.size(), 15);
         s.saveUserSettings();
         for (auto key : {"ncopies", "papersize", "lang", "dobavnica", "fontsizetable", "fontsizenotes", "zbirnik"})
-            EXPECT_TRUE (SettingsStore::current().containsKey (juce::String ("x:") + key)) << key;
+            EXPECT_TRUE (SettingsStore::current().containsKey (SettingKey::composed ("x", key))) << key;
         for (auto key : {"preview", "title", "headerlines", "border"})
-            EXPECT_FALSE (SettingsStore::current().containsKey (juce::String ("x:") + key)) << key;
+            EXPECT_FALSE (SettingsStore::current().containsKey (SettingKey::composed ("x", key))) << key;
 
         MostrelPrintSettings copy (s);
         copy.setValue ("ncopies", 9);
@@ -176,7 +176,7 @@ namespace
         s = s; // assigning an object to itself keeps its options
         EXPECT_EQ (s.size(), 15);
 
-        SettingsStore::current().setValue ("x:ncopies", "3");
+        SettingsStore::current().setValue (SettingKey::composed ("x", "ncopies"), "3");
         s.loadUserSettings();
         EXPECT_TRUE (s.getValue (juce::Identifier ("ncopies")).getValue().equalsWithSameType (3)) << "the type stays";
 
@@ -189,6 +189,48 @@ namespace
         EXPECT_EQ (s.getStringValue ("extra"), "e");
         EXPECT_EQ (s.getComponent ("headerlines", "headerlines", {}), nullptr);
         EXPECT_NE (s.getComponent ("papersize", {}, {}), nullptr);
+    }
+
+    // A job names only the options it sets; the others, and what a merge
+    // carries, stay as they were, and the options keep the keys they are
+    // stored under.
+    TEST_F (PrintingTest, aPrintJobSetsAndReadsItsOptionsByField)
+    {
+        MostrelPrintSettings empty;
+        const auto none = empty.getOptions();
+        EXPECT_FALSE (none.paperSize || none.headerLines || none.fontSizeTable || none.title || none.printName
+                      || none.headerStyle || none.preview);
+
+        MostrelPrintSettings s;
+        s.setDefaults ("job");
+        const auto standard = s.getOptions();
+        EXPECT_EQ (standard.paperSize, 0);
+        EXPECT_EQ (standard.headerLines, 1);
+        EXPECT_EQ (standard.fontSizeTable, 10.0);
+        EXPECT_EQ (standard.title, juce::String ("title"));
+        EXPECT_EQ (standard.printName, juce::String ("printname"));
+        EXPECT_EQ (standard.headerStyle, 0);
+        EXPECT_EQ (standard.preview, true);
+
+        s.setOptions ({.paperSize = 1, .title = "report", .printName = "porocilo", .headerStyle = 2});
+        const auto set = s.getOptions();
+        EXPECT_EQ (set.paperSize, 1);
+        EXPECT_EQ (set.title, juce::String ("report"));
+        EXPECT_EQ (set.printName, juce::String ("porocilo"));
+        EXPECT_EQ (set.headerStyle, 2);
+        EXPECT_EQ (set.headerLines, 1) << "a field left empty is not written";
+        EXPECT_EQ (set.preview, true);
+        s.saveUserSettings();
+        EXPECT_EQ (SettingsStore::current().getIntValue (SettingKey::composed ("job", "papersize"), -1), 1);
+
+        // Only the options a job named travel with a merge.
+        MostrelPrintSettings job;
+        job.setOptions ({.headerLines = 3, .fontSizeTable = 12.0});
+        EXPECT_EQ (job.size(), 2);
+        s.update (job);
+        EXPECT_EQ (s.getOptions().headerLines, 3);
+        EXPECT_EQ (s.getOptions().fontSizeTable, 12.0);
+        EXPECT_EQ (s.getOptions().title, juce::String ("report"));
     }
 
     TEST_F (PrintingTest, theCopyCountTakesWholeNumbersFromOneTo99Only)

@@ -38,7 +38,7 @@ TEST_F (SettingsRowTest, aTextRowShowsItsKeyAndStoresEveryChangeAtOnce)
     auto& store = SettingsStore::current();
     store.setValue (DataSettingKeys::dbhost, "db.example");
 
-    MostrelText2PropertyComponent row ("dbhost", "Database host", false);
+    MostrelText2PropertyComponent row (DataSettingKeys::dbhost, "Database host", false);
     ASSERT_NE (innerText (row), nullptr);
     EXPECT_EQ (innerText (row)->getText(), "db.example");
     EXPECT_EQ (innerText (row)->getName(), "Database host");
@@ -49,7 +49,7 @@ TEST_F (SettingsRowTest, aTextRowShowsItsKeyAndStoresEveryChangeAtOnce)
     EXPECT_EQ (store.getValue (DataSettingKeys::dbhost), "db2.example");
     EXPECT_TRUE (log.contains ("<SettingsPropertyComponent::saveSettings> value for dbhost set to db2.example"));
 
-    MostrelText2PropertyComponent missing ("no_such_key", "x", false);
+    MostrelText2PropertyComponent missing (SettingKey::composed ("no_such", "key"), "x", false);
     EXPECT_EQ (innerText (missing)->getText(), "");
 }
 
@@ -58,7 +58,7 @@ TEST_F (SettingsRowTest, aSecretRowIsMaskedStoresWhatIsTypedAndNeverLogsIt)
     auto& store = SettingsStore::current();
     store.setValue (DataSettingKeys::dbpassword, "old-Secret-1");
 
-    MostrelText2PropertyComponent row ("dbpassword", "Password", true);
+    MostrelText2PropertyComponent row (DataSettingKeys::dbpassword, "Password", true);
     auto* masked = dynamic_cast<MostrelText2PropertyComponent::MaskedText*> (row.getInnerComponent());
     ASSERT_NE (masked, nullptr);
     EXPECT_NE (masked->editor.getPasswordCharacter(), 0);
@@ -79,7 +79,7 @@ TEST_F (SettingsRowTest, folderAndFileRowsTakeTheChooserResultAndCancelChangesNo
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
     const auto file = folder.getChildFile ("chosen.txt");
 
-    MostrelFolderPropertyComponent folderRow ("invoicesdir", "Invoices", 0.1f);
+    MostrelFolderPropertyComponent folderRow (AppSettingKeys::invoicesdir, "Invoices", 0.1f);
     auto* folderButton = dynamic_cast<FolderButton*> (folderRow.getInnerComponent());
     ASSERT_NE (folderButton, nullptr);
     EXPECT_EQ (folderButton->getButtonText(), "...");
@@ -101,7 +101,7 @@ TEST_F (SettingsRowTest, folderAndFileRowsTakeTheChooserResultAndCancelChangesNo
     pump();
     EXPECT_EQ (store.getValue (AppSettingKeys::invoicesdir), "/no/such/folder");
 
-    MostrelPathPropertyComponent pathRow ("logofile", "Logo", 0.1f, true);
+    MostrelPathPropertyComponent pathRow (UiSettingKeys::logofile, "Logo", 0.1f, true);
     auto* pathButton = dynamic_cast<PathButton*> (pathRow.getInnerComponent());
     ASSERT_NE (pathButton, nullptr);
     dialogs.thenChoose (file);
@@ -142,7 +142,7 @@ TEST_F (SettingsRowTest, aRefusedValueIsReportedAndTheStoredTextComesBack)
     };
 
     SettingsStore::current().setValue (FiscalSettingKeys::fursUrl, "good");
-    Refusing row ("furs_url", "URL", false);
+    Refusing row (FiscalSettingKeys::fursUrl, "URL", false);
     row.getValue() = "bad";
     pump();
 

@@ -350,7 +350,7 @@ TEST_F (WindowFrameworkTest, aWindowReopensWhereItWasClosedAgainAndAgain)
     settle (*w);
     const auto bounds = w->getBounds();
     w->closeMW();
-    EXPECT_TRUE (SettingsStore::current().getValue ("Positioned:pos").isNotEmpty());
+    EXPECT_TRUE (SettingsStore::current().getValue (SettingKey::composed ("Positioned", "pos")).isNotEmpty());
     pump();
 
     // Under a window manager a place read other than it was written moves
@@ -402,7 +402,7 @@ TEST_F (WindowFrameworkTest, aWindowClosedBeforeItTookItsPlaceBackIsKeptWhereItW
 
     Opener o;
     o.screen.addButton ("OK", WindowCommand::ok);
-    SettingsStore::current().removeValue ("Left:pos");
+    SettingsStore::current().removeValue (SettingKey::composed ("Left", "pos"));
     auto* w = dynamic_cast<MostrelWindow*> (o.screen.openChild ("Left"));
     settle (*w);
     w->setBounds (140, 160, 420, 310);
@@ -430,7 +430,9 @@ TEST_F (WindowFrameworkTest, aWindowClosedBeforeItTookItsPlaceBackIsKeptWhereItW
             again->closeMW();
         pump();
         ASSERT_EQ (again, nullptr);
-        EXPECT_EQ (SettingsStore::current().getValue ("Left:pos").upToFirstOccurrenceOf (" frame", false, false),
+        EXPECT_EQ (SettingsStore::current()
+                       .getValue (SettingKey::composed ("Left", "pos"))
+                       .upToFirstOccurrenceOf (" frame", false, false),
                    left.toString());
     }
     EXPECT_GT (caught[0] + caught[1], 0) << "the manager never framed it away from its place";
@@ -485,7 +487,7 @@ TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
     settle (documentWindow);
     document->closeMW();
     pump();
-    const auto documentPlace = settings.getValue ("Blagajna:pos");
+    const auto documentPlace = settings.getValue (SettingKey::composed ("Blagajna", "pos"));
 
     o.screen.addButton ("Select", WindowCommand::select);
     auto* picker = dynamic_cast<juce::Component*> (o.screen.openChild ("Blagajna"));
@@ -493,8 +495,8 @@ TEST_F (WindowFrameworkTest, aPickerKeepsAPlaceApartFromTheWindowOfItsTitle)
     EXPECT_NE (picker->getWidth(), 900) << "the picker does not open at the document window's size";
     dynamic_cast<MWindow*> (picker)->closeMW();
     pump();
-    EXPECT_TRUE (settings.getValue ("Blagajna:pick:pos").isNotEmpty());
-    EXPECT_EQ (settings.getValue ("Blagajna:pos"), documentPlace);
+    EXPECT_TRUE (settings.getValue (SettingKey::composed ("Blagajna", "pick:pos")).isNotEmpty());
+    EXPECT_EQ (settings.getValue (SettingKey::composed ("Blagajna", "pos")), documentPlace);
 }
 
 TEST_F (WindowFrameworkTest, aPickerOpenedFromAFocusedFormComesInFrontOfIt)
@@ -587,7 +589,7 @@ TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmaller
         return MostrelWindow::launchNormal ("Stored", std::move (screen), &o.screen, &o.screen);
     };
     auto& settings = SettingsStore::current();
-    settings.removeValue ("Stored:pos");
+    settings.removeValue (SettingKey::composed ("Stored", "pos"));
     auto* fresh = open();
     const auto least = fresh->getButtonBar()->getMinimumSize();
     fresh->closeMW();
@@ -608,7 +610,7 @@ TEST_F (WindowFrameworkTest, aStoredPlaceIsTakenWholeOnTheDisplayAndNeverSmaller
     };
     for (const auto& c : cases)
     {
-        settings.setValue ("Stored:pos", c.stored);
+        settings.setValue (SettingKey::composed ("Stored", "pos"), c.stored);
         auto* w = open();
         settle (*w);
         const auto bounds = w->getBounds();
@@ -683,7 +685,7 @@ TEST_F (WindowFrameworkTest, aWindowKeepsASmallerSizeDownToWhatItsButtonsNeed)
         settle (*w);
         return w;
     };
-    settings.removeValue ("Shrunk:pos");
+    settings.removeValue (SettingKey::composed ("Shrunk", "pos"));
     auto* w = open();
     const auto minimum = w->getButtonBar()->getMinimumSize();
     const auto smaller = juce::Rectangle<int> (200, 150, minimum.getWidth() + 60, minimum.getHeight() + 40);
@@ -755,7 +757,7 @@ TEST_F (WindowFrameworkTest, aStoredOrStartingSizeBeyondTheDisplayIsFittedToItFr
     };
     for (auto& c : cases)
     {
-        settings.setValue ("Tall:pos", c.stored);
+        settings.setValue (SettingKey::composed ("Tall", "pos"), c.stored);
         auto screen = std::make_unique<DemoScreen> ("tall");
         screen->setSize (c.screenSize.getWidth(), c.screenSize.getHeight());
         auto* w = MostrelWindow::launchNormal ("Tall", std::move (screen), &o.screen, &o.screen);
@@ -796,7 +798,7 @@ TEST_F (WindowFrameworkTest, aSizeFittedToTheDisplayIsNeverStoredAsTheUsers)
     };
     for (const auto& c : cases)
     {
-        settings.removeValue ("Fitted:pos");
+        settings.removeValue (SettingKey::composed ("Fitted", "pos"));
         auto open = [&o, &c]
         {
             auto screen = std::make_unique<DemoScreen> ("fitted");
@@ -817,7 +819,7 @@ TEST_F (WindowFrameworkTest, aSizeFittedToTheDisplayIsNeverStoredAsTheUsers)
         pump();
 
         juce::StringArray stored;
-        stored.addTokens (settings.getValue ("Fitted:pos"), false);
+        stored.addTokens (settings.getValue (SettingKey::composed ("Fitted", "pos")), false);
         stored.removeEmptyStrings();
         ASSERT_GE (stored.size(), 4) << c.how;
         const juce::Rectangle<int> size (stored[2].getIntValue(), stored[3].getIntValue());

@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         WarehouseTest::SetUp();
-        for (auto* key : {PlanSettingKeys::odprtoAddArtikelDdvizdelka, "OdprtoAddArtikel:cenaizdelka"})
+        for (const auto& key :
+             {PlanSettingKeys::odprtoAddArtikelDdvizdelka, PlanSettingKeys::odprtoAddArtikelCenaizdelka})
             SettingsStore::current().removeValue (key);
         TestCellar (db, "Klet A").id (1).insert();
         rebula = TestCellar::Variety (db, "Rebula").okrajsano ("Reb").barva (0).tip (1).active().insert();

@@ -11,13 +11,13 @@ void PlanWindowsTest::SetUp()
 {
     WarehouseTest::SetUp();
     auto& settings = SettingsStore::current();
-    for (auto* key :
+    for (const auto& key :
          {WarehouseSettingKeys::skladisceGUIId, CellarSettingKeys::dostavniplac, WarehouseSettingKeys::artikelSelColor,
           WarehouseSettingKeys::oznakappId, WarehouseSettingKeys::blagajnaid})
         settings.removeValue (key);
     for (int id = 0; id < 20; ++id)
-        for (auto* key : {"SkladisceGUI:zoom.", "SkladisceGUI:viewport.x.", "SkladisceGUI:viewport.y."})
-            settings.removeValue (key + juce::String (id));
+        for (auto* place : {"zoom.", "viewport.x.", "viewport.y."})
+            settings.removeValue (SettingKey::composed ("SkladisceGUI", place + juce::String (id)));
 
     Artikel::setManagerScreenMaker (
         [this] (const Hramba& lot)

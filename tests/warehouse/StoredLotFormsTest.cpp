@@ -21,8 +21,8 @@ protected:
     {
         WarehouseTest::SetUp();
         // The forms remember their choices in the program-wide settings.
-        for (auto* key : {WarehouseSettingKeys::hrambaTipizdelka, WarehouseSettingKeys::hrambaEnotaizdelka,
-                          WarehouseSettingKeys::hrambaDdvizdelka})
+        for (const auto& key : {WarehouseSettingKeys::hrambaTipizdelka, WarehouseSettingKeys::hrambaEnotaizdelka,
+                                WarehouseSettingKeys::hrambaDdvizdelka})
             SettingsStore::current().removeValue (key);
         klet = addWarehouse ("Klet");
         trgovina = addWarehouse ("Trgovina");

@@ -110,7 +110,9 @@ TEST_F (WarehouseEditor, eachWarehouseComesBackAtItsZoomAndViewAndZoomOneIsStore
     EXPECT_EQ (editor->getZoomSlider().getValue(), 15.0);
     EXPECT_EQ (editor->getPlan()->getItems()[0]->getWidth(), 150);
     EXPECT_EQ (editor->getViewport().getViewPosition(), juce::Point<int> (30, 40));
-    EXPECT_EQ (SettingsStore::current().getDoubleValue ("SkladisceGUI:zoom." + juce::String (b), 0.0), 10.0);
+    EXPECT_EQ (SettingsStore::current().getDoubleValue (
+                   SettingKey::composed ("SkladisceGUI", "zoom." + juce::String (b)), 0.0),
+               10.0);
 }
 
 TEST_F (WarehouseEditor, theZoomSliderLeavesTheLotInThePlansCornerInSight)

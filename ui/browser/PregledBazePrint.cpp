@@ -119,7 +119,7 @@ int PregledBaze::printTableInit (myPrint*, juce::Rectangle<int> area, juce::Font
 
     layout.printfont = font;
     layout.roww = 2.0f * layout.cellborder + font.getHeight();
-    layout.colh = (layout.roww - 2.0f * layout.cellborder) * (float) (int) printOption (settings, "headerlines", 1)
+    layout.colh = (layout.roww - 2.0f * layout.cellborder) * (float) settings.getOptions().headerLines.value_or (1)
                   + 2.0f * layout.cellborder;
 
     // A page always takes at least one row, so a low area can neither divide by
@@ -226,7 +226,7 @@ void PregledBaze::printTableHeaderRow (myPrint* target, juce::Rectangle<int> are
     auto& font = layout.printfont;
     const float cb = layout.cellborder;
     const int numVisible = state.visible.size();
-    const int style = (int) printOption (settings, "headerstyle", 0);
+    const int style = settings.getOptions().headerStyle.value_or (0);
     const int hlines = (int) ((layout.colh - 2.0f * cb) / juce::jmax (0.001f, layout.roww - 2.0f * cb));
     float x = (float) area.getX();
     for (int i = 0; i < numVisible; ++i)
@@ -633,7 +633,7 @@ int PregledBaze::printPages (juce::Rectangle<int> area, myPrint* print, MostrelP
 
             if (!tableDone)
             {
-                font.setHeight ((float) printOption (settings, "fontsizetable", 10.0));
+                font.setHeight ((float) settings.getOptions().fontSizeTable.value_or (10.0));
                 tableDone = printTableBand (pages, font, settings, tablePage);
                 if (!tableDone)
                     return false;
@@ -657,9 +657,7 @@ int PregledBaze::printPages (juce::Rectangle<int> area, myPrint* print, MostrelP
 void PregledBaze::setReportPrintOptions (MostrelPrintSettings& dialogSettings)
 {
     dialogSettings.update (printSettings);
-    dialogSettings.setValue ("title", "report");
-    dialogSettings.setValue ("printname", "report");
-    dialogSettings.setValue ("headerstyle", 2);
+    dialogSettings.setOptions ({.title = "report", .printName = "report", .headerStyle = 2});
     dialogSettings.loadUserSettings();
 }
 

@@ -4,9 +4,9 @@
 
 namespace
 {
-    juce::String keyFor (const juce::String& purpose)
+    SettingKey keyFor (const juce::String& purpose)
     {
-        return "chooser_folder:" + purpose;
+        return SettingKey::composed ("chooser_folder", purpose);
     }
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include "FolderButton.h"
 
-MostrelFolderPropertyComponent::MostrelFolderPropertyComponent (const juce::String& key, const juce::String& caption,
+MostrelFolderPropertyComponent::MostrelFolderPropertyComponent (const SettingKey& key, const juce::String& caption,
                                                                 float buttonFraction)
     : SettingsPropertyComponent (key, false, false)
 {

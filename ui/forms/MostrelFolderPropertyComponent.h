@@ -6,5 +6,5 @@
 class MostrelFolderPropertyComponent : public SettingsPropertyComponent
 {
 public:
-    MostrelFolderPropertyComponent (const juce::String& key, const juce::String& caption, float buttonFraction);
+    MostrelFolderPropertyComponent (const SettingKey& key, const juce::String& caption, float buttonFraction);
 };

@@ -2,7 +2,7 @@
 
 #include "PathButton.h"
 
-MostrelPathPropertyComponent::MostrelPathPropertyComponent (const juce::String& key, const juce::String& caption,
+MostrelPathPropertyComponent::MostrelPathPropertyComponent (const SettingKey& key, const juce::String& caption,
                                                             float buttonFraction, bool restartNotice)
     : SettingsPropertyComponent (key, restartNotice, false)
 {

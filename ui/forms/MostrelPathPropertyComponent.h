@@ -7,6 +7,6 @@
 class MostrelPathPropertyComponent : public SettingsPropertyComponent
 {
 public:
-    MostrelPathPropertyComponent (const juce::String& key, const juce::String& caption, float buttonFraction,
+    MostrelPathPropertyComponent (const SettingKey& key, const juce::String& caption, float buttonFraction,
                                   bool restartNotice);
 };

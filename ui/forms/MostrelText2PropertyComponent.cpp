@@ -34,7 +34,7 @@ void MostrelText2PropertyComponent::MaskedText::resized()
     editor.setBounds (getLookAndFeel().getPropertyComponentContentPosition (*this));
 }
 
-MostrelText2PropertyComponent::MostrelText2PropertyComponent (const juce::String& key, const juce::String& caption,
+MostrelText2PropertyComponent::MostrelText2PropertyComponent (const SettingKey& key, const juce::String& caption,
                                                               bool secret)
     : SettingsPropertyComponent (key, false, secret)
 {

@@ -8,7 +8,7 @@
 class MostrelText2PropertyComponent : public SettingsPropertyComponent
 {
 public:
-    MostrelText2PropertyComponent (const juce::String& key, const juce::String& caption, bool secret);
+    MostrelText2PropertyComponent (const SettingKey& key, const juce::String& caption, bool secret);
 
     /** The masked field of a secret row. */
     class MaskedText : public juce::PropertyComponent

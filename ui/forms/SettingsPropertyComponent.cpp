@@ -5,13 +5,13 @@
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 
-SettingsPropertyComponent::SettingsPropertyComponent (const juce::String& k, bool restart, bool isSecretRow)
-    : juce::PropertyComponent (k, 25), key (k), restartNotice (restart), secret (isSecretRow)
+SettingsPropertyComponent::SettingsPropertyComponent (const SettingKey& k, bool restart, bool isSecretRow)
+    : juce::PropertyComponent (k.getText(), 25), key (k), restartNotice (restart), secret (isSecretRow)
 {
     setPreferredHeight (getPropertyHeight (this));
     value = loadSettings (k);
     MostrelLog::write ("SettingsPropertyComponent::SettingsPropertyComponent",
-                       "value for " + key + " is " + textForLog (value.toString()));
+                       "value for " + key.getText() + " is " + textForLog (value.toString()));
     value.addListener (this);
 }
 
@@ -30,21 +30,17 @@ juce::String SettingsPropertyComponent::getErrorText (const juce::Value&)
     return TRANS ("sprememba ni veljavna");
 }
 
-juce::String SettingsPropertyComponent::loadSettings (const juce::String& k)
+juce::String SettingsPropertyComponent::loadSettings (const SettingKey& k)
 {
     key = k;
     return SettingsStore::current().getValue (k);
 }
 
-void SettingsPropertyComponent::saveSettings (const juce::String& k, const juce::String& text)
+void SettingsPropertyComponent::saveSettings (const SettingKey& k, const juce::String& text)
 {
-    if (k.isEmpty())
-    {
-        MostrelLog::write ("SettingsPropertyComponent::saveSettings", "ERROR: empty keyword;");
-        return;
-    }
     SettingsStore::current().setValue (k, text);
-    MostrelLog::write ("SettingsPropertyComponent::saveSettings", "value for " + k + " set to " + textForLog (text));
+    MostrelLog::write ("SettingsPropertyComponent::saveSettings",
+                       "value for " + k.getText() + " set to " + textForLog (text));
 }
 
 void SettingsPropertyComponent::setInnerComponent (std::unique_ptr<juce::Component> component)
@@ -87,8 +83,8 @@ void SettingsPropertyComponent::valueChanged (juce::Value& changed)
     const auto error = getErrorText (value);
     if (inner != nullptr)
         showMessage (2, TRANS ("spremembe nastavitev"), error, inner.get());
-    MostrelLog::write ("SettingsPropertyComponent::valueChanged", "napacna vrednost za " + key + " " + error);
+    MostrelLog::write ("SettingsPropertyComponent::valueChanged", "napacna vrednost za " + key.getText() + " " + error);
     value = loadSettings (key);
     MostrelLog::write ("SettingsPropertyComponent::valueChanged",
-                       "value for " + key + " restored to " + textForLog (value.toString()));
+                       "value for " + key.getText() + " restored to " + textForLog (value.toString()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings/SettingKey.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
@@ -12,7 +14,7 @@
 class SettingsPropertyComponent : public juce::PropertyComponent, public juce::Value::Listener
 {
 public:
-    SettingsPropertyComponent (const juce::String& key, bool restartNotice, bool secret);
+    SettingsPropertyComponent (const SettingKey& key, bool restartNotice, bool secret);
     ~SettingsPropertyComponent() override;
 
     /** Whether a new value may be stored (all values by default). */
@@ -22,13 +24,13 @@ public:
     virtual juce::String getErrorText (const juce::Value&);
 
     /** Makes the key the row's key and returns its stored text (empty when missing). */
-    juce::String loadSettings (const juce::String& key);
+    juce::String loadSettings (const SettingKey& key);
 
-    /** Writes the text under the key, with a log line; an empty key is refused. */
-    void saveSettings (const juce::String& key, const juce::String& text);
+    /** Writes the text under the key, with a log line. */
+    void saveSettings (const SettingKey& key, const juce::String& text);
 
     juce::Value& getValue() noexcept { return value; }
-    const juce::String& getKey() const noexcept { return key; }
+    const SettingKey& getKey() const noexcept { return key; }
     bool isSecret() const noexcept { return secret; }
     juce::Component* getInnerComponent() const noexcept { return inner.get(); }
 
@@ -44,7 +46,7 @@ protected:
 private:
     juce::String textForLog (const juce::String& text) const;
 
-    juce::String key;
+    SettingKey key;
     juce::Value value;
     bool restartNotice;
     bool secret;

@@ -8,6 +8,18 @@
 #include "data/system/MostrelLog.h"
 #include "data/settings/SettingsStore.h"
 
+namespace
+{
+    // The names the job's options are held and stored under (prefix + ":" + name).
+    constexpr const char* paperSizeOption = "papersize";
+    constexpr const char* headerLinesOption = "headerlines";
+    constexpr const char* fontSizeTableOption = "fontsizetable";
+    constexpr const char* titleOption = "title";
+    constexpr const char* printNameOption = "printname";
+    constexpr const char* headerStyleOption = "headerstyle";
+    constexpr const char* previewOption = "preview";
+} // namespace
+
 MostrelPrintSettings::MostrelPrintSettings() = default;
 
 MostrelPrintSettings::MostrelPrintSettings (const MostrelPrintSettings& other)
@@ -37,16 +49,16 @@ void MostrelPrintSettings::setDefaults (const juce::String& newPrefix)
 {
     setPrefix (newPrefix);
     addProperty ("ncopies", 1, true, true);
-    addProperty ("papersize", 0, true, true);
-    addProperty ("preview", true, false, false);
-    addProperty ("title", "title", false, false);
-    addProperty ("printname", "printname", false, false);
+    addProperty (paperSizeOption, 0, true, true);
+    addProperty (previewOption, true, false, false);
+    addProperty (titleOption, "title", false, false);
+    addProperty (printNameOption, "printname", false, false);
     addProperty ("lang", 0, true, true);
     addProperty ("dobavnica", 1, true, true);
-    addProperty ("fontsizetable", 10.0, true, true);
+    addProperty (fontSizeTableOption, 10.0, true, true);
     addProperty ("fontsizenotes", 10.0, true, true);
-    addProperty ("headerlines", 1, false, false);
-    addProperty ("headerstyle", 0, false, false);
+    addProperty (headerLinesOption, 1, false, false);
+    addProperty (headerStyleOption, 0, false, false);
     addProperty ("tablecellborder", (double) 0.2f, false, false);
     addProperty ("border", 2.0, false, false);
     addProperty ("space", 2.0, false, false);
@@ -117,6 +129,51 @@ void MostrelPrintSettings::setValue (const juce::Identifier& name, const juce::v
     addProperty (name, value, false, false);
 }
 
+void MostrelPrintSettings::setOptions (const PrintOptions& options)
+{
+    if (options.paperSize)
+        setValue (paperSizeOption, *options.paperSize);
+    if (options.headerLines)
+        setValue (headerLinesOption, *options.headerLines);
+    if (options.fontSizeTable)
+        setValue (fontSizeTableOption, *options.fontSizeTable);
+    if (options.title)
+        setValue (titleOption, *options.title);
+    if (options.printName)
+        setValue (printNameOption, *options.printName);
+    if (options.headerStyle)
+        setValue (headerStyleOption, *options.headerStyle);
+    if (options.preview)
+        setValue (previewOption, *options.preview);
+}
+
+PrintOptions MostrelPrintSettings::getOptions() const
+{
+    const auto held = [this] (const char* name) -> std::optional<juce::var>
+    {
+        const int i = indexOf (name);
+        if (i < 0)
+            return std::nullopt;
+        return values[i]->getValue();
+    };
+    PrintOptions options;
+    if (const auto v = held (paperSizeOption))
+        options.paperSize = (int) *v;
+    if (const auto v = held (headerLinesOption))
+        options.headerLines = (int) *v;
+    if (const auto v = held (fontSizeTableOption))
+        options.fontSizeTable = (double) *v;
+    if (const auto v = held (titleOption))
+        options.title = v->toString();
+    if (const auto v = held (printNameOption))
+        options.printName = v->toString();
+    if (const auto v = held (headerStyleOption))
+        options.headerStyle = (int) *v;
+    if (const auto v = held (previewOption))
+        options.preview = (bool) *v;
+    return options;
+}
+
 void MostrelPrintSettings::setOndialog (const juce::Identifier& name, bool dialog)
 {
     const int i = indexOf (name);
@@ -161,7 +218,7 @@ void MostrelPrintSettings::saveUserSettings()
     auto& store = SettingsStore::current();
     for (int i = 0; i < names.size(); ++i)
         if (userSetting[i])
-            store.setValue (prefix + ":" + names[i].toString(), values[i]->getValue());
+            store.setValue (SettingKey::composed (prefix, names[i].toString()), values[i]->getValue());
 }
 
 void MostrelPrintSettings::loadUserSettings()
@@ -172,7 +229,7 @@ void MostrelPrintSettings::loadUserSettings()
         if (!userSetting[i])
             continue;
 
-        const auto key = prefix + ":" + names[i].toString();
+        const auto key = SettingKey::composed (prefix, names[i].toString());
         const auto current = values[i]->getValue();
         juce::var read;
 
@@ -190,7 +247,8 @@ void MostrelPrintSettings::loadUserSettings()
             read = store.getValue (key, current.toString());
         else
         {
-            MostrelLog::write ("MostrelPrintSettings::loadUserSettings", "ERROR not implemented yet for:" + key);
+            MostrelLog::write ("MostrelPrintSettings::loadUserSettings",
+                               "ERROR not implemented yet for:" + key.getText());
             continue;
         }
 
@@ -212,7 +270,7 @@ std::unique_ptr<juce::PropertyComponent> MostrelPrintSettings::getComponent (con
 
     auto& value = *values[i];
 
-    if (name == "papersize")
+    if (name == paperSizeOption)
     {
         auto row = std::make_unique<MostrelChoicePropertyComponent> (
             value, juce::translate (caption.isEmpty() ? juce::String (NEEDS_TRANS ("Select Paper")) : caption),

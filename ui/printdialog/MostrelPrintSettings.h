@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrintOptions.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
@@ -58,6 +60,13 @@ public:
     void setHasUserSettings (const juce::Identifier& name, bool userSetting);
     bool isOnDialog (int index) const { return onDialog[index]; }
     bool hasUserSetting (int index) const { return userSetting[index]; }
+
+    /** Sets the options the job names, each as setValue does; the others stay. */
+    void setOptions (const PrintOptions& options);
+
+    /** The job's options as they stand; a field is empty when no option of its
+        name is held. */
+    PrintOptions getOptions() const;
 
     /** Merges the other's options by name (values and both flags); the prefix stays. */
     void update (const MostrelPrintSettings& other);

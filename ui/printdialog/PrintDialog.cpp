@@ -47,7 +47,7 @@ bool PrintDialog::cancelAction()
 
 bool PrintDialog::runOwnersPrint (bool preview)
 {
-    settings.setValue ("preview", preview);
+    settings.setOptions ({.preview = preview});
     if (owner == nullptr)
         return false;
 

@@ -158,7 +158,7 @@ myPrint::~myPrint() = default;
 void myPrint::setPrintSettings (const MostrelPrintSettings& settings)
 {
     printSettings = settings;
-    preview = (bool) printSettings.getValue (juce::Identifier ("preview")).getValue();
+    preview = printSettings.getOptions().preview.value_or (false);
 }
 
 int myPrint::millimetresToPoints (double mm)

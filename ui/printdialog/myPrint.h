@@ -64,7 +64,7 @@ public:
     virtual void printProgramLine() {}
 
     /** Copies every option into the target's own settings and takes the
-        preview flag from the option "preview". */
+        preview flag from the job's preview (PrintOptions). */
     void setPrintSettings (const MostrelPrintSettings& settings);
 
     /** Millimetres to points as every target counts them: the integer part of mm / 0.35278. */

@@ -88,13 +88,13 @@ namespace
     /** The settings key of a window's place: a picker's (a window that
         declares Select) is a key of its own, as a short list picked from and
         the document window of the same title want different places. */
-    juce::String placeKeyOf (MostrelWindow& window)
+    SettingKey placeKeyOf (MostrelWindow& window)
     {
         const auto& title = window.getTitle();
-        return window.hasButton (WindowCommand::select) ? title + ":pick:pos" : MostrelWindow::positionKey (title);
+        return window.hasButton (WindowCommand::select) ? SettingKey::composed (title, "pick:pos")
+                                                        : MostrelWindow::positionKey (title);
     }
 
-    const juce::Identifier placeKeyProperty ("mostrel_place_key");
     const juce::Identifier closingProperty ("mostrel_closing");
 
     /** Gives a window back the room its buttons need when the manager made it
@@ -173,9 +173,8 @@ MostrelWindow::MostrelWindow (const juce::String& t, std::unique_ptr<MostrelWind
     setBounds (wholeOnDisplay (getBounds(), frame));
     fittedPlace = getBounds();
 
-    const auto key = placeKeyOf (*this);
-    getProperties().set (placeKeyProperty, key);
-    const auto state = SettingsStore::current().getValue (key);
+    placeKey = placeKeyOf (*this);
+    const auto state = SettingsStore::current().getValue (*placeKey);
     if (state.isNotEmpty())
         restorePosition (state);
     keeper->hold();
@@ -350,8 +349,8 @@ void MostrelWindow::closeMW()
     // closed meanwhile.
     getProperties().set (closingProperty, true);
 
-    SettingsStore::current().setValue (getProperties()[placeKeyProperty].toString(),
-                                       withAskedPlace (placeToStore(), askedPlace, fittedPlace));
+    if (placeKey.has_value())
+        SettingsStore::current().setValue (*placeKey, withAskedPlace (placeToStore(), askedPlace, fittedPlace));
 
     if (auto* parentScreen = dynamic_cast<MostrelWindowAction*> (parent.getComponent()))
     {

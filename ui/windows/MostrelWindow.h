@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MWindow.h"
+#include "data/settings/SettingKey.h"
 
 #include <memory>
 #include <optional>
@@ -38,7 +39,11 @@ public:
                                        juce::Component* parent, juce::ChangeListener* listener);
 
     /** The settings key of a window title's position. */
-    static juce::String positionKey (const juce::String& title) { return title + ":pos"; }
+    static SettingKey positionKey (const juce::String& title) { return SettingKey::composed (title, "pos"); }
+
+    /** The key the window's place is kept under, fixed when it opened (a
+        title that changes later does not move it); none before that. */
+    const std::optional<SettingKey>& getPlaceKey() const noexcept { return placeKey; }
 
     int getExitValue() override;
     void setExitValue (int exitValue) override;
@@ -81,4 +86,5 @@ private:
     // one it was given whole on the work area; only a place it was moved or
     // resized to since is the user's to store.
     juce::Rectangle<int> askedPlace, fittedPlace;
+    std::optional<SettingKey> placeKey;
 };

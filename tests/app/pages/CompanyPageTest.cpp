@@ -23,6 +23,7 @@
 #include "partners/StrankaValButton.h"
 #include "tests/ui/RecordingTarget.h"
 #include "ui/UiSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "ui/forms/MostrelBooleanPropertyComponent.h"
 #include "ui/forms/MostrelSliderPropertyComponent.h"
 #include "ui/forms/MostrelText2PropertyComponent.h"
@@ -81,10 +82,10 @@ TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
     SettingsStore::current().setValue (InvoiceSettingKeys::bOpombaTujiPodpis, 0);
     SettingsStore::current().setValue (InvoiceSettingKeys::bFiksnaOpomba, "Fiksna");
     SettingsStore::current().setValue (UiSettingKeys::bDrugo, "Noga");
-    const char* const missing[] = {InvoiceSettingKeys::bOpombaDomaci, InvoiceSettingKeys::bOpombaTuji,
-                                   FiscalSettingKeys::p12File, BankSettingKeys::ajpesUsername,
-                                   FiscalSettingKeys::eracunPassword};
-    for (auto* key : missing)
+    const SettingKey missing[] = {InvoiceSettingKeys::bOpombaDomaci, InvoiceSettingKeys::bOpombaTuji,
+                                  FiscalSettingKeys::p12File, BankSettingKeys::ajpesUsername,
+                                  FiscalSettingKeys::eracunPassword};
+    for (const auto& key : missing)
         SettingsStore::current().removeValue (key);
 
     // The main window's own pages store their choices, and the window its
@@ -104,7 +105,7 @@ TEST_F (PagesTest, thePageHoldsItsRowsInItsSectionsAndBuildingItWritesNothing)
     page.setSize (900, 700);
     pump (100);
     EXPECT_FALSE (SettingsStore::current().needsToBeSaved());
-    for (auto* key : missing)
+    for (const auto& key : missing)
         EXPECT_FALSE (SettingsStore::current().containsKey (key)) << key << " stays missing until the user sets it";
 
     juce::StringArray titles;
@@ -165,12 +166,12 @@ TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
     struct Flag
     {
         const char* label;
-        const char* key;
+        SettingKey key;
     };
     const auto flags = rowsOnPanel<MostrelBooleanPropertyComponent> (panel);
     ASSERT_EQ (flags.size(), 2);
-    const Flag expectedFlags[] = {{"racun_opomba_domaci", "b_opomba_domaci_podpis"},
-                                  {"racun_opomba_tuji", "b_opomba_tuji_podpis"}};
+    const Flag expectedFlags[] = {{"racun_opomba_domaci", InvoiceSettingKeys::bOpombaDomaciPodpis},
+                                  {"racun_opomba_tuji", InvoiceSettingKeys::bOpombaTujiPodpis}};
     for (int i = 0; i < 2; ++i)
     {
         auto& f = expectedFlags[i];
@@ -187,12 +188,12 @@ TEST_F (PagesTest, theDocumentTextsAreStoredAsTheyChange)
     struct Note
     {
         const char* label;
-        const char* key;
+        SettingKey key;
     };
-    const Note notes[] = {{"racun_fiksna_opomba", "b_fiksna_opomba"},
-                          {"racun_opomba_domaci", "b_opomba_domaci"},
-                          {"racun_opomba_tuji", "b_opomba_tuji"},
-                          {"drugo_footer", "b_drugo"}};
+    const Note notes[] = {{"racun_fiksna_opomba", InvoiceSettingKeys::bFiksnaOpomba},
+                          {"racun_opomba_domaci", InvoiceSettingKeys::bOpombaDomaci},
+                          {"racun_opomba_tuji", InvoiceSettingKeys::bOpombaTuji},
+                          {"drugo_footer", UiSettingKeys::bDrugo}};
     const auto typed = juce::String::repeatedString ("vino ", 420); // 2100 characters
     for (auto& n : notes)
     {
@@ -216,7 +217,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
         SQLtoXml data;
         CompanyRecord::setPodjetje (CompanyRecord::load (data, first));
     }
-    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, first);
+    SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, first);
 
     showTab (2);
     auto* row = rowsOnPanel<StrankaValButton> (companyPage().getPanel()).getFirst();
@@ -237,7 +238,7 @@ TEST_F (PagesTest, aCompanyChosenOnThePageIsTheCompanyAtOnceAndAtTheNextStart)
     EXPECT_EQ (company.id, second);
     EXPECT_EQ (company.facts.ime, "Klet Druga");
     EXPECT_EQ (company.facts.davcna, "22222222");
-    EXPECT_EQ (SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje), second);
+    EXPECT_EQ (SettingsStore::current().getIntValue (UpgradeSettingKeys::bPodjetje), second);
     EXPECT_EQ (companyPage().getStranka (1).id, second);
     EXPECT_TRUE (myPrint::getFooterText (1, 1, false).startsWith ("Klet Druga d.o.o.\n"))
         << "printed pages show the new company";
@@ -295,12 +296,12 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
     EXPECT_EQ (mainWindow().getName(), "Mostrel (Ana Novak)");
 
     // What the pick stored is what the next start stores.
-    const char* keys[] = {PartnerSettingKeys::uporabnikId, CellarSettingKeys::uporabnik,
-                          UiSettingKeys::uporabnikdolgoime, PartnerSettingKeys::uporabnikTax};
+    const SettingKey keys[] = {PartnerSettingKeys::uporabnikId, CellarSettingKeys::uporabnik,
+                               UiSettingKeys::uporabnikdolgoime, PartnerSettingKeys::uporabnikTax};
     juce::StringArray picked;
-    for (auto* key : keys)
+    for (const auto& key : keys)
         picked.add (SettingsStore::current().getValue (key));
-    for (auto* key : keys)
+    for (const auto& key : keys)
         if (key != PartnerSettingKeys::uporabnikId)
             SettingsStore::current().removeValue (key);
     SQLtoXml data;
@@ -314,8 +315,8 @@ TEST_F (PagesTest, aUserChosenOnThePageIsStoredWithItsTaxNumberAndNamesTheWindow
 TEST_F (PagesTest, theFirstInvoicePrintedAfterThePickNamesThePickedUser)
 {
     const int user = addOwnPartner ("Ana Novak", "SI87654321", false);
-    for (auto* key : {PartnerSettingKeys::uporabnikId, CellarSettingKeys::uporabnik, UiSettingKeys::uporabnikdolgoime,
-                      PartnerSettingKeys::uporabnikTax})
+    for (const auto& key : {PartnerSettingKeys::uporabnikId, CellarSettingKeys::uporabnik,
+                            UiSettingKeys::uporabnikdolgoime, PartnerSettingKeys::uporabnikTax})
         SettingsStore::current().removeValue (key);
     showTab (2);
     auto* row = rowsOnPanel<UporabnikButtonPropertyComponent> (companyPage().getPanel()).getFirst();
@@ -372,7 +373,8 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     const auto file = MostrelPaths::settingsFile();
     auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
-    for (auto& [key, clear] : {std::pair (juce::String ("furs_password"), oldFurs), {"ajpes_password", oldAjpes}})
+    for (auto& [key, clear] : {std::pair (FiscalSettingKeys::fursPassword.getText(), oldFurs),
+                               {BankSettingKeys::ajpesPassword.getText(), oldAjpes}})
     {
         auto* value = xml->createNewChildElement ("VALUE");
         value->setAttribute ("name", key);
@@ -392,9 +394,9 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
     std::map<juce::String, MostrelText2PropertyComponent::MaskedText*> masked;
     for (auto* row : rowsOnPanel<MostrelText2PropertyComponent> (page.getPanel()))
     {
-        EXPECT_EQ (row->isSecret(), row->getKey().endsWith ("password")) << row->getKey();
+        EXPECT_EQ (row->isSecret(), row->getKey().getText().endsWith ("password")) << row->getKey();
         if (auto* m = dynamic_cast<MostrelText2PropertyComponent::MaskedText*> (row->getInnerComponent()))
-            masked[row->getKey()] = m;
+            masked[row->getKey().getText()] = m;
     }
     ASSERT_EQ (masked.size(), 3u);
     for (auto& [key, m] : masked)
@@ -402,7 +404,7 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
         EXPECT_EQ (m->getName(), juce::translate ("Password"));
         EXPECT_EQ (m->editor.getPasswordCharacter(), (juce::juce_wchar) 0x2022) << key;
     }
-    EXPECT_EQ (masked["furs_password"]->editor.getText(), oldFurs);
+    EXPECT_EQ (masked[FiscalSettingKeys::fursPassword.getText()]->editor.getText(), oldFurs);
     for (auto& text : clearTexts (page))
     {
         EXPECT_FALSE (text.contains (oldFurs));
@@ -411,7 +413,7 @@ TEST_F (PagesTest, passwordsAreShownMaskedStoredProtectedAndNeverLogged)
 
     // A new password typed and confirmed with Return.
     const juce::String newFurs ("Novo-Geslo-FURS-3");
-    auto& editor = masked["furs_password"]->editor;
+    auto& editor = masked[FiscalSettingKeys::fursPassword.getText()]->editor;
     editor.setText (newFurs, false);
     editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     pump();

@@ -1,4 +1,5 @@
 #include "OperationsFixture.h"
+#include "cellar/plan/PlanSettingKeys.h"
 #include "tests/cellar/plan/SliderTyping.h"
 
 #include "cellar/operations/VinskoOpravilo.h"
@@ -133,7 +134,7 @@ TEST_F (CellarWork, aPriceOfZeroIsTakenANegativeOneAndAMissingVatAreRefused)
 
     for (const auto& c : cases)
     {
-        SettingsStore::current().removeValue ("OdprtoAddArtikel:cenaizdelka");
+        SettingsStore::current().removeValue (PlanSettingKeys::odprtoAddArtikelCenaizdelka);
         const int vessel = vesselWith ("Sod", 1000, {{data.rebula, 2020, "10"}});
         auto* editor = fill (vessel, "0");
         ASSERT_NE (editor, nullptr);
@@ -154,8 +155,9 @@ TEST_F (CellarWork, aPriceOfZeroIsTakenANegativeOneAndAMissingVatAreRefused)
         }
 
         auto& settings = SettingsStore::current();
-        EXPECT_EQ (settings.containsKey ("OdprtoAddArtikel:cenaizdelka"), c.storedPrice >= 0) << c.price;
-        EXPECT_DOUBLE_EQ (settings.getDoubleValue ("OdprtoAddArtikel:cenaizdelka", -1), c.storedPrice) << c.price;
+        EXPECT_EQ (settings.containsKey (PlanSettingKeys::odprtoAddArtikelCenaizdelka), c.storedPrice >= 0) << c.price;
+        EXPECT_DOUBLE_EQ (settings.getDoubleValue (PlanSettingKeys::odprtoAddArtikelCenaizdelka, -1), c.storedPrice)
+            << c.price;
     }
 }
 

@@ -273,7 +273,7 @@ TEST_F (HarvestForm, theFormChecksComeInTheirOrder)
     ASSERT_TRUE (pressOk()) << lastError();
     EXPECT_EQ (data.text ("SELECT cena, ddv FROM posoda WHERE id=" + std::to_string (vessel)), "0.7:NULL");
     EXPECT_FALSE (SettingsStore::current().containsKey (PlanSettingKeys::odprtoAddArtikelDdvizdelka));
-    EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue ("Trgatev:cenamosta"), 0.7);
+    EXPECT_DOUBLE_EQ (SettingsStore::current().getDoubleValue (PlanSettingKeys::trgatevCenamosta), 0.7);
 }
 
 // The juice typed into the slider's box is the juice booked, to the hundredth

@@ -30,8 +30,10 @@ void OperationsTest::SetUp()
     // The VAT table is read once per program; every test has a database of its own.
     delete DDV::getInstance();
     auto& settings = SettingsStore::current();
-    for (auto* key : {PlanSettingKeys::odprtoAddArtikelDdvizdelka, "Trgatev:cenamosta", PlanSettingKeys::pretokCenavina,
-                      "OdprtoAddArtikel:cenaizdelka", "sladkanje:e_kolicina", "analiza:e_gostota"})
+    for (const auto& key :
+         {PlanSettingKeys::odprtoAddArtikelDdvizdelka, PlanSettingKeys::trgatevCenamosta,
+          PlanSettingKeys::pretokCenavina, PlanSettingKeys::odprtoAddArtikelCenaizdelka,
+          SettingKey::composed ("sladkanje", "e_kolicina"), SettingKey::composed ("analiza", "e_gostota")})
         settings.removeValue (key);
 }
 

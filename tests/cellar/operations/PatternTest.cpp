@@ -149,10 +149,10 @@ TEST_F (EditorPattern, cancelStoresNoPriceOrVatButTheUnitsAreRemembered)
 
     EXPECT_FALSE (isOpen());
     auto& settings = SettingsStore::current();
-    EXPECT_FALSE (settings.containsKey ("OdprtoAddArtikel:cenaizdelka"));
+    EXPECT_FALSE (settings.containsKey (PlanSettingKeys::odprtoAddArtikelCenaizdelka));
     EXPECT_FALSE (settings.containsKey (PlanSettingKeys::odprtoAddArtikelDdvizdelka));
-    EXPECT_EQ (settings.getIntValue ("sladkanje:e_kolicina"), 7);
-    EXPECT_EQ (settings.getIntValue ("analiza:e_gostota"), 5);
+    EXPECT_EQ (settings.getIntValue (SettingKey::composed ("sladkanje", "e_kolicina")), 7);
+    EXPECT_EQ (settings.getIntValue (SettingKey::composed ("analiza", "e_gostota")), 5);
     EXPECT_EQ (data.count ("glavna WHERE opravilo=30"), 0);
     ASSERT_FALSE (opener.reports.empty());
     for (int exitValue : opener.reports)

@@ -47,12 +47,12 @@ TEST_F (OperationPostings, theRememberedPriceAndVatChangeOnlyWithAPostingThatHap
     {
         const char* name;
         Filled operation;
-        const char* priceKey;
+        SettingKey priceKey;
         const char* table; // the operation's own row, refused
     };
     const Case cases[] = {
-        {"harvest", Filled::harvest, "Trgatev:cenamosta", "trgatev"},
-        {"cellar work", Filled::cellarWork, "OdprtoAddArtikel:cenaizdelka", "vinopravilo"},
+        {"harvest", Filled::harvest, PlanSettingKeys::trgatevCenamosta, "trgatev"},
+        {"cellar work", Filled::cellarWork, PlanSettingKeys::odprtoAddArtikelCenaizdelka, "vinopravilo"},
     };
     struct Refusal
     {

@@ -118,15 +118,15 @@ TEST_F (CellarEditor, zoomAndViewAreRememberedPerCellar)
     editor->getViewport().setViewPosition (300, 200);
 
     choose (*editor, 2);
-    EXPECT_EQ (settings().getDoubleValue ("KletGUI:zoom.1"), 1.5);
-    EXPECT_EQ (settings().getIntValue ("KletGUI:viewport.x.1"), 300);
-    EXPECT_EQ (settings().getIntValue ("KletGUI:viewport.y.1"), 200);
+    EXPECT_EQ (settings().getDoubleValue (SettingKey::composed ("KletGUI", "zoom.1")), 1.5);
+    EXPECT_EQ (settings().getIntValue (SettingKey::composed ("KletGUI", "viewport.x.1")), 300);
+    EXPECT_EQ (settings().getIntValue (SettingKey::composed ("KletGUI", "viewport.y.1")), 200);
     EXPECT_EQ (editor->getZoomSlider().getValue(), 10.0);
     editor->getZoomSlider().setValue (1.0, juce::sendNotificationSync);
     editor->getViewport().setViewPosition (50, 40);
 
     choose (*editor, 1);
-    EXPECT_EQ (settings().getDoubleValue ("KletGUI:zoom.2"), 10.0);
+    EXPECT_EQ (settings().getDoubleValue (SettingKey::composed ("KletGUI", "zoom.2")), 10.0);
     EXPECT_EQ (editor->getZoomSlider().getValue(), 1.5);
     EXPECT_EQ (editor->getPlan()->getZoom(), 1.5f);
     paintOnce (*editor);

@@ -15,8 +15,8 @@ void PlanWindowTest::SetUp()
     auto& settings = SettingsStore::current();
     settings.removeValue (PlanSettingKeys::kletGUIId);
     for (int id = 0; id < 10; ++id)
-        for (auto* key : {"KletGUI:zoom.", "KletGUI:viewport.x.", "KletGUI:viewport.y."})
-            settings.removeValue (key + juce::String (id));
+        for (auto* place : {"zoom.", "viewport.x.", "viewport.y."})
+            settings.removeValue (SettingKey::composed ("KletGUI", place + juce::String (id)));
 }
 
 void PlanWindowTest::TearDown()

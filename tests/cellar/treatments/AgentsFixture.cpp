@@ -10,10 +10,11 @@ void AgentsTest::SetUp()
     TreatmentsTest::SetUp();
     auto& settings = SettingsStore::current();
     for (auto* kind : TreatmentKind::all())
-        settings.removeValue (kind->getUnitKey());
+        if (const auto key = kind->getUnitKey())
+            settings.removeValue (*key);
     for (int m = 0; m < analiza::numMeasures; ++m)
         if (analiza::getUnitColumn (m).isNotEmpty())
-            settings.removeValue ("analiza:" + analiza::getUnitColumn (m));
+            settings.removeValue (SettingKey::composed ("analiza", analiza::getUnitColumn (m)));
 }
 
 int AgentsTest::addAgent (const std::string& oznaka, const std::string& opis, int tip, int active)

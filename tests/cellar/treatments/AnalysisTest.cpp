@@ -74,7 +74,7 @@ TEST_F (Analyses, nothingOrOnlyUnitsEnteredWritesNoRowButTheUnitsAreRemembered)
 
 TEST_F (Analyses, aPickedDecisionDateAloneWritesARowOfZerosWithTheRememberedUnits)
 {
-    SettingsStore::current().setValue ("analiza:e_alkohol", 17);
+    SettingsStore::current().setValue (SettingKey::composed ("analiza", "e_alkohol"), 17);
     const int glavna = addJournalRow();
     analiza::Values values;
     analiza::loadUnits (values);

@@ -14,8 +14,8 @@ void BottlingTest::SetUp()
     TreatmentsTest::SetUp();
     SkladisceRowFactory::install ({});
     auto& settings = SettingsStore::current();
-    for (auto* key : {TreatmentSettingKeys::serijaAddArtikelCenaizdelka,
-                      TreatmentSettingKeys::serijaAddArtikelDdvizdelka, PartnerSettingKeys::uporabnikId})
+    for (const auto& key : {TreatmentSettingKeys::serijaAddArtikelCenaizdelka,
+                            TreatmentSettingKeys::serijaAddArtikelDdvizdelka, PartnerSettingKeys::uporabnikId})
         settings.removeValue (key);
     TestCellar (db, "Klet A").id (1).insert();
     rebula = addVariety ("Rebula");

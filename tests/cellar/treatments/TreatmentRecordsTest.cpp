@@ -37,8 +37,8 @@ TEST_F (Treatments, anAgentWithNothingTypedRecordsTheRememberedUnitAndTheVolume)
     {
         for (auto* kind : TreatmentKind::all())
         {
-            if (kind->hasQuantity())
-                SettingsStore::current().setValue (kind->getUnitKey(), remembered);
+            if (const auto key = kind->getUnitKey())
+                SettingsStore::current().setValue (*key, remembered);
             TreatmentKind::Values values;
             kind->loadUnit (values);
             const auto treatment = kind->saveFromValues (values, agent, 250.5, glavna);
@@ -136,15 +136,15 @@ TEST_F (Treatments, eachKindHasTheRowsAndColumnsOfWhatItRecords)
 
     // Filtration has no unit to remember: nothing is read into the value, nothing stored.
     const auto& filtracija = kindNamed ("filtracija");
-    EXPECT_TRUE (filtracija.getUnitKey().isEmpty());
-    SettingsStore::current().setValue ("filtracija:e_kolicina", 12);
+    EXPECT_FALSE (filtracija.getUnitKey().has_value());
+    SettingsStore::current().setValue (SettingKey::composed (filtracija.name, "e_kolicina"), 12);
     TreatmentKind::Values values;
     values.e_kolicina = 7;
     filtracija.loadUnit (values);
     EXPECT_EQ ((int) values.e_kolicina.getValue(), 7);
-    SettingsStore::current().removeValue ("filtracija:e_kolicina");
+    SettingsStore::current().removeValue (SettingKey::composed ("filtracija", "e_kolicina"));
     filtracija.saveUnit (values);
-    EXPECT_FALSE (SettingsStore::current().containsKey ("filtracija:e_kolicina"));
+    EXPECT_FALSE (SettingsStore::current().containsKey (SettingKey::composed ("filtracija", "e_kolicina")));
 
     // A kind with a quantity remembers its unit for the next editor.
     const auto& zascita = kindNamed ("zascita");

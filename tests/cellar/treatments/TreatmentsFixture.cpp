@@ -12,7 +12,7 @@ void TreatmentsTest::SetUp()
 {
     PartnerTest::SetUp();
     auto& settings = SettingsStore::current();
-    for (auto* key :
+    for (const auto& key :
          {TreatmentSettingKeys::serijaOznaka, TreatmentSettingKeys::serijaModel, TreatmentSettingKeys::serijaKvaliteta})
         settings.removeValue (key);
 }

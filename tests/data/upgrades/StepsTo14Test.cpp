@@ -1,6 +1,5 @@
 #include "EarlyUpgradeFixture.h"
 
-#include "bank/BankSettingKeys.h"
 #include "data/settings/SettingsStore.h"
 #include "data/upgrades/EarlySchemaSteps.h"
 #include "data/upgrades/UpgradeSettingKeys.h"
@@ -238,49 +237,39 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
 {
     struct Case
     {
-        std::map<std::string, std::string> settings;
+        std::vector<std::pair<SettingKey, std::string>> settings;
         Rows company;
     };
     const Case cases[] = {
-        {{{"b_firma", "Vina d'Oro"},
-          {"b_ulica", "Breg"},
-          {"b_hisna", "5"},
-          {"b_kraj", "Dol"},
-          {"b_postna", "8000"},
-          {"b_posta", "Novo mesto"},
-          {"b_drzava", "185"},
-          {"b_email", "a@b.si"},
-          {"b_web", "vino.si"},
-          {"b_telefon", "07 1"},
-          {"b_fax", "07 2"},
-          {"b_mobi", "041"},
-          {"b_davcna", "SI123"},
-          {"b_maticna", "55"},
-          {"b_iban", "SI56 1910"},
-          {"b_banka", "LJBASI2X"}},
+        {{{UpgradeSettingKeys::bFirma, "Vina d'Oro"},
+          {UpgradeSettingKeys::bUlica, "Breg"},
+          {UpgradeSettingKeys::bHisna, "5"},
+          {UpgradeSettingKeys::bKraj, "Dol"},
+          {UpgradeSettingKeys::bPostna, "8000"},
+          {UpgradeSettingKeys::bPosta, "Novo mesto"},
+          {UpgradeSettingKeys::bDrzava, "185"},
+          {UpgradeSettingKeys::bEmail, "a@b.si"},
+          {UpgradeSettingKeys::bWeb, "vino.si"},
+          {UpgradeSettingKeys::bTelefon, "07 1"},
+          {UpgradeSettingKeys::bFax, "07 2"},
+          {UpgradeSettingKeys::bMobi, "041"},
+          {UpgradeSettingKeys::bDavcna, "SI123"},
+          {UpgradeSettingKeys::bMaticna, "55"},
+          {UpgradeSettingKeys::bIban, "SI56 1910"},
+          {UpgradeSettingKeys::bBanka, "LJBASI2X"}},
          {{"Vina d'Oro", "Breg",    "5",    "",          "Dol",       "8000",     "Novo mesto", "185",
            "a@b.si",     "vino.si", "07 1", "",          "07 2",      "041",      "0",          "0",
            "SI123",      "1",       "55",   "SI56 1910", "SI56 1910", "LJBASI2X", "1"}}},
         // No name: no partner, and start-up names the missing company.
-        {{{"b_ulica", "Breg"}}, {}},
+        {{{UpgradeSettingKeys::bUlica, "Breg"}}, {}},
         {{}, {}},
     };
-    const char* const keys[] = {"b_firma",
-                                "b_ulica",
-                                "b_hisna",
-                                "b_kraj",
-                                "b_postna",
-                                "b_posta",
-                                "b_drzava",
-                                "b_email",
-                                "b_web",
-                                "b_telefon",
-                                "b_fax",
-                                "b_mobi",
-                                UpgradeSettingKeys::bDavcna,
-                                UpgradeSettingKeys::bMaticna,
-                                UpgradeSettingKeys::bIban,
-                                UpgradeSettingKeys::bBanka};
+    const SettingKey keys[] = {UpgradeSettingKeys::bFirma,   UpgradeSettingKeys::bUlica,   UpgradeSettingKeys::bHisna,
+                               UpgradeSettingKeys::bKraj,    UpgradeSettingKeys::bPostna,  UpgradeSettingKeys::bPosta,
+                               UpgradeSettingKeys::bDrzava,  UpgradeSettingKeys::bEmail,   UpgradeSettingKeys::bWeb,
+                               UpgradeSettingKeys::bTelefon, UpgradeSettingKeys::bFax,     UpgradeSettingKeys::bMobi,
+                               UpgradeSettingKeys::bDavcna,  UpgradeSettingKeys::bMaticna, UpgradeSettingKeys::bIban,
+                               UpgradeSettingKeys::bBanka};
 
     for (const auto& c : cases)
     {
@@ -288,17 +277,17 @@ TEST (EarlySchemaSteps, from7MakesTheCompanyAPartnerFromItsSettings)
         EarlyUpgradeFixture::build (db, 7,
                                     {"stranka", "drzava", "opravilo", "hramba", "razknjizenje", "razknjizenjevino"});
         auto& settings = SettingsStore::current();
-        for (auto* key : keys)
+        for (const auto& key : keys)
             settings.removeValue (key);
         for (const auto& [key, value] : c.settings)
-            settings.setValue (juce::String (key), juce::String (value));
+            settings.setValue (key, juce::String (value));
 
-        settings.removeValue (BankSettingKeys::bPodjetje);
+        settings.removeValue (UpgradeSettingKeys::bPodjetje);
         const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
 
         ASSERT_TRUE (update_from_7_to_8());
 
-        const auto id = settings.getIntValue (BankSettingKeys::bPodjetje);
+        const auto id = settings.getIntValue (UpgradeSettingKeys::bPodjetje);
         if (c.company.empty())
         {
             EXPECT_EQ (id, 0);
@@ -329,9 +318,9 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
         EarlyUpgradeFixture::build (db, 7,
                                     {"stranka", "drzava", "opravilo", "hramba", "razknjizenje", "razknjizenjevino"});
         auto& settings = SettingsStore::current();
-        settings.setValue ("b_firma", "Vinska klet");
-        settings.setValue ("b_posta", t.text);
-        settings.setValue (BankSettingKeys::bPodjetje, 55);
+        settings.setValue (UpgradeSettingKeys::bFirma, "Vinska klet");
+        settings.setValue (UpgradeSettingKeys::bPosta, t.text);
+        settings.setValue (UpgradeSettingKeys::bPodjetje, 55);
         UpgradeStep::takeStopReason();
         const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
 
@@ -340,7 +329,7 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
         {
             EXPECT_TRUE (done);
             EXPECT_EQ (u8 (field (db, "SELECT postaime FROM stranka WHERE id="
-                                          + settings.getValue (BankSettingKeys::bPodjetje).toStdString())
+                                          + settings.getValue (UpgradeSettingKeys::bPodjetje).toStdString())
                                .c_str()),
                        t.text);
             continue;
@@ -351,11 +340,11 @@ TEST (EarlySchemaSteps, from7StoresTheCompanysSettingsAsWrittenOrStopsNamingTheS
         EXPECT_TRUE (reason.contains ("(b_posta, ") && reason.contains (awkwardCharacter())
                      && reason.contains (awkwardCodePoint))
             << reason;
-        EXPECT_EQ (settings.getIntValue (BankSettingKeys::bPodjetje), 55);
+        EXPECT_EQ (settings.getIntValue (UpgradeSettingKeys::bPodjetje), 55);
         EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), partners);
         EXPECT_EQ (version (db), "7");
     }
-    for (auto* key : {"b_firma", "b_posta", BankSettingKeys::bPodjetje})
+    for (const auto& key : {UpgradeSettingKeys::bFirma, UpgradeSettingKeys::bPosta, UpgradeSettingKeys::bPodjetje})
         SettingsStore::current().removeValue (key);
 }
 
@@ -372,8 +361,8 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
         ASSERT_GT (width, 0);
         const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc5\xbe"), width - 1 + over) + "x";
         auto& settings = SettingsStore::current();
-        settings.setValue ("b_firma", name);
-        settings.setValue (BankSettingKeys::bPodjetje, 55);
+        settings.setValue (UpgradeSettingKeys::bFirma, name);
+        settings.setValue (UpgradeSettingKeys::bPodjetje, 55);
         UpgradeStep::takeStopReason();
         const auto partners = field (db, "SELECT COUNT(*) FROM stranka");
 
@@ -382,7 +371,7 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
         {
             ASSERT_TRUE (done);
             const auto stored = field (db, "SELECT ime FROM stranka WHERE id="
-                                               + settings.getValue (BankSettingKeys::bPodjetje).toStdString());
+                                               + settings.getValue (UpgradeSettingKeys::bPodjetje).toStdString());
             EXPECT_EQ (juce::String::fromUTF8 (stored.c_str()), name);
             continue;
         }
@@ -391,11 +380,11 @@ TEST (EarlySchemaSteps, from7StoresACompanyNameThatFitsWholeAndStopsNamingTheSet
         EXPECT_TRUE (reason.contains ("(b_firma, ")
                      && reason.contains (juce::String (width + 1) + " / " + juce::String (width)))
             << reason;
-        EXPECT_EQ (settings.getIntValue (BankSettingKeys::bPodjetje), 55);
+        EXPECT_EQ (settings.getIntValue (UpgradeSettingKeys::bPodjetje), 55);
         EXPECT_EQ (field (db, "SELECT COUNT(*) FROM stranka"), partners);
         EXPECT_EQ (version (db), "7");
     }
-    for (auto* key : {"b_firma", BankSettingKeys::bPodjetje})
+    for (const auto& key : {UpgradeSettingKeys::bFirma, UpgradeSettingKeys::bPodjetje})
         SettingsStore::current().removeValue (key);
 }
 
@@ -411,14 +400,15 @@ TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
     struct Case
     {
         const char* name;
-        const char* key;
+        SettingKey key;
         juce::String text, shortened;
         const char* caption;
         const char* column;
     } const cases[] = {
-        {"a phone of 30 characters", "b_telefon", "+386 1 234 5678 int. 9012 3456", "+386 1 234 5678 int.",
-         "Company phone", "telefon"},
-        {"an emoji in the company name", "b_firma", emoji, "Vinska klet  Novak", "Company name", "ime"},
+        {"a phone of 30 characters", UpgradeSettingKeys::bTelefon, "+386 1 234 5678 int. 9012 3456",
+         "+386 1 234 5678 int.", "Company phone", "telefon"},
+        {"an emoji in the company name", UpgradeSettingKeys::bFirma, emoji, "Vinska klet  Novak", "Company name",
+         "ime"},
     };
     for (const auto& c : cases)
         for (const bool agree : {true, false})
@@ -427,10 +417,10 @@ TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
             TestDatabase db (TestDatabase::Contents::empty);
             EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba"});
             auto& settings = SettingsStore::current();
-            settings.removeValue ("b_telefon");
-            settings.setValue ("b_firma", "Klet");
+            settings.removeValue (UpgradeSettingKeys::bTelefon);
+            settings.setValue (UpgradeSettingKeys::bFirma, "Klet");
             settings.setValue (c.key, c.text);
-            settings.removeValue (BankSettingKeys::bPodjetje);
+            settings.removeValue (UpgradeSettingKeys::bPodjetje);
             UpgradeStep::takeStopReason();
             juce::StringArray asked;
             UpgradeStep::setFitQuestion (
@@ -450,7 +440,7 @@ TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
                 EXPECT_EQ (version (db), "8");
                 EXPECT_EQ (juce::String::fromUTF8 (
                                field (db, std::string ("SELECT ") + c.column + " FROM stranka WHERE id="
-                                              + settings.getValue (BankSettingKeys::bPodjetje).toStdString())
+                                              + settings.getValue (UpgradeSettingKeys::bPodjetje).toStdString())
                                    .c_str()),
                            c.shortened);
                 continue;
@@ -460,9 +450,9 @@ TEST (EarlySchemaSteps, from7OffersToStoreASettingThatDoesNotFitShortened)
             const auto reason = UpgradeStep::takeStopReason();
             EXPECT_TRUE (reason.contains (c.caption) && reason.contains (settings.getFile().getFullPathName()))
                 << reason;
-            EXPECT_FALSE (settings.containsKey (BankSettingKeys::bPodjetje));
+            EXPECT_FALSE (settings.containsKey (UpgradeSettingKeys::bPodjetje));
         }
-    for (auto* key : {"b_firma", "b_telefon", BankSettingKeys::bPodjetje})
+    for (const auto& key : {UpgradeSettingKeys::bFirma, UpgradeSettingKeys::bTelefon, UpgradeSettingKeys::bPodjetje})
         SettingsStore::current().removeValue (key);
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
@@ -473,16 +463,16 @@ TEST (EarlySchemaSteps, from7RemembersNoIdOfARefusedCompanyRow)
     EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba"});
     db.exec ("CREATE TRIGGER refuse_partner BEFORE INSERT ON stranka FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'");
-    SettingsStore::current().setValue (BankSettingKeys::bPodjetje, 55);
-    SettingsStore::current().setValue ("b_firma", "Klet");
+    SettingsStore::current().setValue (UpgradeSettingKeys::bPodjetje, 55);
+    SettingsStore::current().setValue (UpgradeSettingKeys::bFirma, "Klet");
 
     EXPECT_FALSE (update_from_7_to_8());
 
-    EXPECT_EQ (SettingsStore::current().getIntValue (BankSettingKeys::bPodjetje), 55);
+    EXPECT_EQ (SettingsStore::current().getIntValue (UpgradeSettingKeys::bPodjetje), 55);
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM opravilo WHERE id=31"), "0");
     EXPECT_EQ (version (db), "7");
-    SettingsStore::current().removeValue (BankSettingKeys::bPodjetje);
-    SettingsStore::current().removeValue ("b_firma");
+    SettingsStore::current().removeValue (UpgradeSettingKeys::bPodjetje);
+    SettingsStore::current().removeValue (UpgradeSettingKeys::bFirma);
 }
 
 // A company partner that the settings name and the database holds stays the
@@ -493,16 +483,16 @@ TEST (EarlySchemaSteps, from7KeepsTheCompanyTheDatabaseHolds)
     EarlyUpgradeFixture::build (db, 7, {"stranka", "drzava", "opravilo", "hramba", "razknjizenje", "razknjizenjevino"});
     db.exec ("INSERT INTO stranka(id,ime,drzava) VALUES(5,'Klet Novak',185)");
     auto& settings = SettingsStore::current();
-    settings.setValue (BankSettingKeys::bPodjetje, 5);
-    settings.setValue ("b_firma", "Druga klet");
+    settings.setValue (UpgradeSettingKeys::bPodjetje, 5);
+    settings.setValue (UpgradeSettingKeys::bFirma, "Druga klet");
 
     ASSERT_TRUE (update_from_7_to_8());
 
-    EXPECT_EQ (settings.getIntValue (BankSettingKeys::bPodjetje), 5);
+    EXPECT_EQ (settings.getIntValue (UpgradeSettingKeys::bPodjetje), 5);
     EXPECT_EQ (field (db, "SELECT GROUP_CONCAT(ime ORDER BY id) FROM stranka WHERE id>1"), "Klet Novak");
     EXPECT_EQ (version (db), "8");
-    settings.removeValue (BankSettingKeys::bPodjetje);
-    settings.removeValue ("b_firma");
+    settings.removeValue (UpgradeSettingKeys::bPodjetje);
+    settings.removeValue (UpgradeSettingKeys::bFirma);
 }
 
 TEST (EarlySchemaSteps, from8And9AddTypesAndLinesTakeTheirArticlesType)
@@ -539,7 +529,7 @@ TEST (EarlySchemaSteps, from10JoinsEachPartnersAccountsWithStars)
                 "(4,'c',185,''),(5,'d',185,NULL),(6,'e',185,'SI9')",
                 "INSERT INTO racun(id,tip,datumvalute) VALUES(1,10,'2020-01-02 00:00:00'),(2,0,'2020-01-03 00:00:00')",
             });
-    SettingsStore::current().setValue (BankSettingKeys::ajpesUrl, "http://old");
+    SettingsStore::current().setValue (UpgradeSettingKeys::ajpesUrl, "http://old");
 
     ASSERT_TRUE (update_from_10_to_11());
 
@@ -549,7 +539,7 @@ TEST (EarlySchemaSteps, from10JoinsEachPartnersAccountsWithStars)
                (Rows{{"1", "2020-01-02 00:00:00"}, {"2", "-"}}));
     EXPECT_NE (columns (db, "racun").find ("datumvalute datumprejeto"), std::string::npos);
     EXPECT_EQ (rows (db, "SELECT oznaka,furs,active FROM nacinplacila WHERE id=7"), (Rows{{"Kompenzacija", "0", "1"}}));
-    EXPECT_EQ (SettingsStore::current().getValue (BankSettingKeys::ajpesUrl), "https://www.ajpes.si");
+    EXPECT_EQ (SettingsStore::current().getValue (UpgradeSettingKeys::ajpesUrl), "https://www.ajpes.si");
     EXPECT_EQ (version (db), "11");
 }
 

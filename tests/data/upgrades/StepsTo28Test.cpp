@@ -1,4 +1,5 @@
 #include "EarlyUpgradeFixture.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 
 #include "data/settings/SettingsStore.h"
 #include "data/upgrades/EarlySchemaSteps.h"
@@ -292,26 +293,27 @@ TEST (EarlySchemaSteps, theSettingsAStepWritesAreOnTheDiskWhenItsNumberIsStored)
         int from;
         std::vector<std::string> tables;
         std::function<bool()> step;
-        std::vector<const char*> settings;
+        std::vector<SettingKey> settings;
     } const cases[] = {
         {"7 to 8: the company's partner",
          7,
          {"stranka", "drzava", "opravilo", "hramba"},
          update_from_7_to_8,
-         {"b_podjetje"}},
+         {UpgradeSettingKeys::bPodjetje}},
         {"10 to 11: the business register",
          10,
          {"racun", "nacinplacila", "stranka"},
          update_from_10_to_11,
-         {"ajpes_url"}},
+         {UpgradeSettingKeys::ajpesUrl}},
         {"31 to 32: the varieties of unlabelled wine",
          31,
          {"tipizacija", "glavna", "sorta", "kvaliteta", "parcela", "stranka", "drzava"},
          update_from_31_to_32,
-         {"belo_brez_oznake_id", "belo_brez_oznake_sorta", "rdece_brez_oznake_id", "rdece_brez_oznake_sorta"}},
+         {UpgradeSettingKeys::beloBrezOznakeId, UpgradeSettingKeys::beloBrezOznakeSorta,
+          UpgradeSettingKeys::rdeceBrezOznakeId, UpgradeSettingKeys::rdeceBrezOznakeSorta}},
     };
     // Step 7 to 8 makes the company only from a company with a name.
-    SettingsStore::current().setValue ("b_firma", "Klet");
+    SettingsStore::current().setValue (UpgradeSettingKeys::bFirma, "Klet");
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -321,7 +323,7 @@ TEST (EarlySchemaSteps, theSettingsAStepWritesAreOnTheDiskWhenItsNumberIsStored)
         else
             EarlyUpgradeFixture::build (db, c.from, c.tables);
         auto& store = SettingsStore::current();
-        for (auto* key : c.settings)
+        for (const auto& key : c.settings)
             store.removeValue (key);
         ASSERT_TRUE (store.saveIfNeeded());
 
@@ -329,13 +331,13 @@ TEST (EarlySchemaSteps, theSettingsAStepWritesAreOnTheDiskWhenItsNumberIsStored)
         ASSERT_EQ (version (db), std::to_string (c.from + 1));
 
         const SettingsStore onDisk (store.getFile());
-        for (auto* key : c.settings)
+        for (const auto& key : c.settings)
         {
             EXPECT_TRUE (onDisk.containsKey (key)) << key;
             EXPECT_EQ (onDisk.getValue (key), store.getValue (key)) << key;
         }
-        for (auto* key : c.settings)
+        for (const auto& key : c.settings)
             store.removeValue (key);
     }
-    SettingsStore::current().removeValue ("b_firma");
+    SettingsStore::current().removeValue (UpgradeSettingKeys::bFirma);
 }

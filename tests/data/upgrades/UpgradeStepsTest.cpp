@@ -4,7 +4,7 @@
 #include "data/upgrades/UpgradeStep.h"
 #include "data/upgrades/UpgradeSteps.h"
 
-#include "partners/PartnerSettingKeys.h"
+#include "data/upgrades/UpgradeSettingKeys.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -193,10 +193,10 @@ TEST (UpgradeSteps, from31AddsQualityAndCountryAndRemembersTheGenericVarieties)
                (Rows{{"RDE", "13369344", "0", "1"}}));
 
     auto& settings = SettingsStore::current();
-    EXPECT_EQ (settings.getIntValue (PartnerSettingKeys::beloBrezOznakeId), 7);
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::beloBrezOznakeSorta), "Belo");
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeId), juce::String (redId));
-    EXPECT_EQ (settings.getValue (PartnerSettingKeys::rdeceBrezOznakeSorta), juce::String::fromUTF8 ("Rde\xc4\x8d"
+    EXPECT_EQ (settings.getIntValue (UpgradeSettingKeys::beloBrezOznakeId), 7);
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::beloBrezOznakeSorta), "Belo");
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::rdeceBrezOznakeId), juce::String (redId));
+    EXPECT_EQ (settings.getValue (UpgradeSettingKeys::rdeceBrezOznakeSorta), juce::String::fromUTF8 ("Rde\xc4\x8d"
                                                                                                      "e"));
     EXPECT_EQ (version (db), "32");
 }
@@ -209,16 +209,16 @@ TEST (UpgradeSteps, from31RemembersNoIdOfAVarietyThatWasNotStored)
                         "INSERT INTO parcela(id,ime,vinogradnik,active) VALUES(1,'Breg',1,1)"});
     db.exec ("CREATE TRIGGER refuse_red BEFORE INSERT ON sorta FOR EACH ROW SIGNAL SQLSTATE '45000' "
              "SET MESSAGE_TEXT='refused by the test'");
-    SettingsStore::current().removeValue (PartnerSettingKeys::beloBrezOznakeId);
-    SettingsStore::current().removeValue (PartnerSettingKeys::rdeceBrezOznakeId);
+    SettingsStore::current().removeValue (UpgradeSettingKeys::beloBrezOznakeId);
+    SettingsStore::current().removeValue (UpgradeSettingKeys::rdeceBrezOznakeId);
 
     EXPECT_FALSE (update_from_31_to_32());
 
     EXPECT_EQ (version (db), "31");
     EXPECT_EQ (field (db, "SELECT active FROM sorta WHERE id=7"), "0");
     EXPECT_EQ (field (db, "SELECT COUNT(*) FROM parcela WHERE drzava=185"), "0");
-    EXPECT_FALSE (SettingsStore::current().containsKey (PartnerSettingKeys::beloBrezOznakeId));
-    EXPECT_FALSE (SettingsStore::current().containsKey (PartnerSettingKeys::rdeceBrezOznakeId));
+    EXPECT_FALSE (SettingsStore::current().containsKey (UpgradeSettingKeys::beloBrezOznakeId));
+    EXPECT_FALSE (SettingsStore::current().containsKey (UpgradeSettingKeys::rdeceBrezOznakeId));
 }
 
 TEST (UpgradeSteps, from32WidensTheVesselLabelAndKeepsTheVesselsKeys)

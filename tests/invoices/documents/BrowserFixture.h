@@ -36,9 +36,9 @@ protected:
         auto& settings = SettingsStore::current();
         settings.setValue (WarehouseSettingKeys::oznakappId, 3);
         settings.setValue (WarehouseSettingKeys::blagajnaid, 5);
-        for (auto* suffix : {":tip", ":tip2", ":leto", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava",
-                             ":trg", ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok"})
-            settings.removeValue (juce::String ("PregledBazeRacun") + suffix);
+        for (auto* name : {"tip", "tip2", "leto", "oznaka", "usecalendar", "startdate", "enddate", "drzava", "trg",
+                           "usedrzava", "strankaid", "usestranka", "rokplacila", "userok"})
+            settings.removeValue (SettingKey::composed ("PregledBazeRacun", name));
     }
 
     int lastId() { return std::stoi (db.value ("SELECT LAST_INSERT_ID()")); }

@@ -16,8 +16,8 @@ namespace
         void SetUp() override
         {
             BrowserTest::SetUp();
-            SettingsStore::current().setValue ("PregledBazeRacun:tip", 0);
-            SettingsStore::current().setValue ("PregledBazeRacun:leto", "2024");
+            SettingsStore::current().setValue (SettingKey::composed ("PregledBazeRacun", "tip"), 0);
+            SettingsStore::current().setValue (SettingKey::composed ("PregledBazeRacun", "leto"), "2024");
         }
 
         static juce::String shownColumns (PregledBaze& browser)
@@ -86,13 +86,13 @@ namespace
 
         // Closing keeps its filters under its own name.
         browser.prepareToClose();
-        EXPECT_EQ (SettingsStore::current().getIntValue ("PregledPrenosnic:tip", -1), 6);
-        EXPECT_EQ (SettingsStore::current().getIntValue ("PregledBazeRacun:tip", -1), 0);
+        EXPECT_EQ (SettingsStore::current().getIntValue (SettingKey::composed ("PregledPrenosnic", "tip"), -1), 6);
+        EXPECT_EQ (SettingsStore::current().getIntValue (SettingKey::composed ("PregledBazeRacun", "tip"), -1), 0);
     }
 
     TEST_F (BrowserVariants, quickEditingPaysExactlyTheSelectedDocumentsOrEveryListedOne)
     {
-        SettingsStore::current().setValue ("PregledBazeRacun:tip", 0);
+        SettingsStore::current().setValue (SettingKey::composed ("PregledBazeRacun", "tip"), 0);
         const int a = addDocument (0, 30), b = addDocument (0, 30), c = addDocument (0, 30);
         addDocument (1, 30);
 

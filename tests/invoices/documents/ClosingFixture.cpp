@@ -12,7 +12,7 @@ void ClosingTest::SetUp()
     UiTest::SetUp();
     registerReportsScreens();
     SettingsStore::current().removeValue (PartnerSettingKeys::uporabnikId);
-    for (auto* key : {DocumentSettingKeys::cashFinalizeStartdate, DocumentSettingKeys::cashFinalizeEnddate})
+    for (const auto& key : {DocumentSettingKeys::cashFinalizeStartdate, DocumentSettingKeys::cashFinalizeEnddate})
         SettingsStore::current().removeValue (key);
 
     buyer = TestPartner (db, "Gostilna Doma")

@@ -29,26 +29,26 @@ TEST_F (BrowserTest, theRememberedTypeFitsTheMode)
     auto& settings = SettingsStore::current();
     struct Case
     {
-        const char* key;
+        const char* name;
         int stored;
         int mode; // 1 issued, 0 received, -1 the constructor of the other browsers
         int expected;
     };
     const Case cases[] = {
-        {"PregledBazeRacun:tip", 12, 1, 3},   {"PregledBazeRacun:tip", 2, 1, 2},    {"PregledBazeRacun:tip2", 3, 0, 13},
-        {"PregledBazeRacun:tip2", 12, 0, 12}, {"PregledBazeRacun:tip", 12, -1, 12},
+        {"tip", 12, 1, 3}, {"tip", 2, 1, 2}, {"tip2", 3, 0, 13}, {"tip2", 12, 0, 12}, {"tip", 12, -1, 12},
     };
     for (const auto& c : cases)
     {
-        settings.setValue (c.key, c.stored);
+        const auto key = SettingKey::composed ("PregledBazeRacun", c.name);
+        settings.setValue (key, c.stored);
         std::unique_ptr<PregledBazeRacun> browser;
         if (c.mode < 0)
             browser = std::make_unique<SubclassBrowser>();
         else
             browser = std::make_unique<PregledBazeRacun> (c.mode == 1);
-        EXPECT_EQ (browser->filter.tip, c.expected) << c.key << " " << c.stored;
-        EXPECT_EQ ((int) browser->tipValue.getValue(), c.expected) << c.key << " " << c.stored;
-        settings.removeValue (c.key);
+        EXPECT_EQ (browser->filter.tip, c.expected) << key << " " << c.stored;
+        EXPECT_EQ ((int) browser->tipValue.getValue(), c.expected) << key << " " << c.stored;
+        settings.removeValue (key);
     }
 }
 
@@ -88,11 +88,11 @@ TEST_F (BrowserTest, aFreshSettingsFileStartsAtThisYearWithTheOptionalSectionsCl
 
 TEST_F (BrowserTest, aStoredYearIsKept)
 {
-    SettingsStore::current().setValue ("PregledBazeRacun:leto", "2016");
+    SettingsStore::current().setValue (SettingKey::composed ("PregledBazeRacun", "leto"), "2016");
     PregledBazeRacun browser (true);
     EXPECT_EQ (browser.letoValue.toString(), "2016");
     EXPECT_EQ (browser.filter.leto, 2016);
-    SettingsStore::current().removeValue ("PregledBazeRacun:leto");
+    SettingsStore::current().removeValue (SettingKey::composed ("PregledBazeRacun", "leto"));
 }
 
 TEST_F (BrowserTest, filterEditsReloadOnlyWhenTheyChangeTheFilter)
@@ -146,12 +146,13 @@ TEST_F (BrowserTest, filterEditsReloadOnlyWhenTheyChangeTheFilter)
     browser.getFilterPanel().setSectionOpen (PregledBazeRacun::sectionDates, true);
     browser.prepareToClose();
     auto& settings = SettingsStore::current();
-    EXPECT_EQ (settings.getValue ("PregledBazeRacun:oznaka"), " 15 ");
-    EXPECT_EQ (settings.getIntValue ("PregledBazeRacun:tip"), 0);
-    EXPECT_EQ (settings.getIntValue ("PregledBazeRacun:trg"), 2);
-    EXPECT_EQ (settings.getIntValue ("PregledBazeRacun:usecalendar"), 1);
-    for (auto* key : {"PregledBazeRacun:usedrzava", "PregledBazeRacun:usestranka", "PregledBazeRacun:userok"})
+    EXPECT_EQ (settings.getValue (SettingKey::composed ("PregledBazeRacun", "oznaka")), " 15 ");
+    EXPECT_EQ (settings.getIntValue (SettingKey::composed ("PregledBazeRacun", "tip")), 0);
+    EXPECT_EQ (settings.getIntValue (SettingKey::composed ("PregledBazeRacun", "trg")), 2);
+    EXPECT_EQ (settings.getIntValue (SettingKey::composed ("PregledBazeRacun", "usecalendar")), 1);
+    for (auto* name : {"usedrzava", "usestranka", "userok"})
     {
+        const auto key = SettingKey::composed ("PregledBazeRacun", name);
         ASSERT_TRUE (settings.containsKey (key)) << key;
         EXPECT_EQ (settings.getIntValue (key, 1), 0) << key;
     }
@@ -178,7 +179,7 @@ TEST_F (BrowserTest, aChosenPartnerFiltersWhileItsSectionIsOpen)
     EXPECT_EQ (listedIds (browser), std::vector<int>{wien});
 
     browser.prepareToClose();
-    EXPECT_EQ (SettingsStore::current().getIntValue ("PregledBazeRacun:strankaid"), austrian);
+    EXPECT_EQ (SettingsStore::current().getIntValue (SettingKey::composed ("PregledBazeRacun", "strankaid")), austrian);
 }
 
 TEST_F (BrowserTest, withoutCountriesTheSalesAreaStays)

@@ -1,4 +1,5 @@
 #include "BrowserFixture.h"
+#include "warehouse/WarehouseSettingKeys.h"
 
 #include "data/values/Decimal.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
@@ -200,7 +201,8 @@ TEST_F (BrowserTest, withoutPremisesOrRegisterEveryReloadWarnsAndKeepsTheRows)
     ASSERT_EQ (listedIds (browser), std::vector<int>{id});
 
     auto& settings = SettingsStore::current();
-    for (auto [key, message] : {std::pair{"oznakapp.id", "ERROR.MAIN.002"}, {"blagajnaid", "ERROR.MAIN.007"}})
+    for (auto [key, message] : {std::pair{WarehouseSettingKeys::oznakappId, "ERROR.MAIN.002"},
+                                {WarehouseSettingKeys::blagajnaid, "ERROR.MAIN.007"}})
     {
         settings.setValue (key, 99);
         addDocument (0, 30);
@@ -212,7 +214,7 @@ TEST_F (BrowserTest, withoutPremisesOrRegisterEveryReloadWarnsAndKeepsTheRows)
             EXPECT_EQ (dialogs.getShown().back().text, juce::translate (message));
             EXPECT_EQ (listedIds (browser), std::vector<int>{id});
         }
-        settings.setValue (key, juce::String (key) == "oznakapp.id" ? 3 : 5);
+        settings.setValue (key, key == WarehouseSettingKeys::oznakappId ? 3 : 5);
     }
     EXPECT_TRUE (log.contains ("WARNING: ni dolocenega poslovnega prostora ali blagajne"));
 }

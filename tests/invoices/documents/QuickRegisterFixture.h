@@ -48,7 +48,7 @@ protected:
     {
         Issuing::SetUp();
         auto& settings = SettingsStore::current();
-        for (auto* key :
+        for (const auto& key :
              {DocumentSettingKeys::nqbuttons, DocumentSettingKeys::qRacunKupec, DocumentSettingKeys::qRacunDostava,
               DocumentSettingKeys::qRacunTip, DocumentSettingKeys::qRacunNacinplacila,
               DocumentSettingKeys::qRacunNacindostave, DocumentSettingKeys::qRacunZaporedna,
@@ -57,7 +57,7 @@ protected:
               InvoiceSettingKeys::bOpombaDomaciPodpis, InvoiceSettingKeys::bOpombaTujiPodpis})
             settings.removeValue (key);
         for (int i = 0; i < 25; ++i)
-            settings.removeValue ("QRacun:QButton:" + juce::String (i));
+            settings.removeValue (SettingKey::composed ("QRacun", "QButton:" + juce::String (i)));
 
         folder = juce::File::createTempFile ("mostrel-receipt");
         folder.createDirectory();

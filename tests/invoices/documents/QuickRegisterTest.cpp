@@ -71,10 +71,10 @@ TEST_F (QuickRegisterTest, theButtonsComeFromTheSettingsAndAreWrittenBackOnClose
 {
     auto& settings = SettingsStore::current();
     settings.setValue (DocumentSettingKeys::nqbuttons, 3);
-    settings.setValue ("QRacun:QButton:0", "<DATA/>");
-    settings.setValue ("QRacun:QButton:1", twoWines());
-    settings.setValue ("QRacun:QButton:2", "not XML");
-    settings.setValue ("QRacun:QButton:3", "beyond the buttons");
+    settings.setValue (SettingKey::composed ("QRacun", "QButton:0"), "<DATA/>");
+    settings.setValue (SettingKey::composed ("QRacun", "QButton:1"), twoWines());
+    settings.setValue (SettingKey::composed ("QRacun", "QButton:2"), "not XML");
+    settings.setValue (SettingKey::composed ("QRacun", "QButton:3"), "beyond the buttons");
     settings.setValue (InvoiceSettingKeys::racunTip, 2);
     settings.setValue (InvoiceSettingKeys::racunZaporedna, 77);
 
@@ -96,18 +96,19 @@ TEST_F (QuickRegisterTest, theButtonsComeFromTheSettingsAndAreWrittenBackOnClose
         screen->button (2).itemDropped ({"<DATA><ITEM artikel=\"1\" Naziv=\"Rose\"/></DATA>", &screen->button (0), {}});
         screen->prepareToClose();
 
-        EXPECT_EQ (settings.getValue ("QRacun:QButton:0").trim(), "<DATA/>");
-        const auto kept = juce::parseXML (settings.getValue ("QRacun:QButton:1"));
+        EXPECT_EQ (settings.getValue (SettingKey::composed ("QRacun", "QButton:0")).trim(), "<DATA/>");
+        const auto kept = juce::parseXML (settings.getValue (SettingKey::composed ("QRacun", "QButton:1")));
         ASSERT_NE (kept, nullptr);
         EXPECT_EQ (kept->getNumChildElements(), 2);
         EXPECT_EQ (kept->getChildElement (1)->getStringAttribute ("Naziv"), "Vino B");
-        EXPECT_FALSE (settings.getValue ("QRacun:QButton:1").startsWith ("<?xml"));
-        EXPECT_TRUE (settings.getValue ("QRacun:QButton:2").contains ("Rose"));
-        EXPECT_EQ (settings.getValue ("QRacun:QButton:3"), "beyond the buttons");
+        EXPECT_FALSE (settings.getValue (SettingKey::composed ("QRacun", "QButton:1")).startsWith ("<?xml"));
+        EXPECT_TRUE (settings.getValue (SettingKey::composed ("QRacun", "QButton:2")).contains ("Rose"));
+        EXPECT_EQ (settings.getValue (SettingKey::composed ("QRacun", "QButton:3")), "beyond the buttons");
 
         for (auto [key, value] :
-             {std::pair{"QRacun:tip", 0}, std::pair{"QRacun:nacinplacila", 2}, std::pair{"QRacun:nacindostave", 5},
-              std::pair{"QRacun:kupec", 0}, std::pair{"QRacun:dostava", 0}})
+             {std::pair{DocumentSettingKeys::qRacunTip, 0}, std::pair{DocumentSettingKeys::qRacunNacinplacila, 2},
+              std::pair{DocumentSettingKeys::qRacunNacindostave, 5}, std::pair{DocumentSettingKeys::qRacunKupec, 0},
+              std::pair{DocumentSettingKeys::qRacunDostava, 0}})
         {
             ASSERT_TRUE (settings.containsKey (key)) << key;
             EXPECT_EQ (settings.getIntValue (key, -1), value) << key;

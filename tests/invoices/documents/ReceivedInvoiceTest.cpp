@@ -80,7 +80,7 @@ protected:
             .tipstranke (4)
             .active()
             .insert();
-        for (auto* key :
+        for (const auto& key :
              {DocumentSettingKeys::pRacunTip, DocumentSettingKeys::pRacunNacinplacila,
               DocumentSettingKeys::pRacunNacindostave, DocumentSettingKeys::pRacunZaporedna,
               InvoiceSettingKeys::racunTip, InvoiceSettingKeys::racunNacinplacila, InvoiceSettingKeys::racunZaporedna})
@@ -160,27 +160,27 @@ TEST_F (ReceivedInvoice, closingRemembersTheReceivedKeysApartFromTheEditors)
         int tip;
     };
     const Case cases[] = {
-        {"received invoice", [] { return std::make_unique<PRacun> (0, 12); }, "PRacun:", 12},
-        {"liability", [] { return std::make_unique<Obveznost>(); }, "PRacun:", 10},
-        {"claim", [] { return std::make_unique<Terjatev>(); }, "Racun:", 0},
+        {"received invoice", [] { return std::make_unique<PRacun> (0, 12); }, "PRacun", 12},
+        {"liability", [] { return std::make_unique<Obveznost>(); }, "PRacun", 10},
+        {"claim", [] { return std::make_unique<Terjatev>(); }, "Racun", 0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        for (auto* prefix : {"Racun:", "PRacun:"})
+        for (auto* prefix : {"Racun", "PRacun"})
             for (auto* key : {"tip", "nacinplacila", "nacindostave", "zaporedna"})
-                settings.setValue (juce::String (prefix) + key, 99);
+                settings.setValue (SettingKey::composed (prefix, key), 99);
         auto window = c.make();
         pump();
         window->prepareToClose();
-        const auto other = juce::String (c.prefix) == "Racun:" ? "PRacun:" : "Racun:";
+        const auto other = juce::String (c.prefix) == "Racun" ? "PRacun" : "Racun";
         const auto head = window->getRacun();
-        EXPECT_EQ (settings.getIntValue (juce::String (c.prefix) + "tip", -1), c.tip);
-        EXPECT_EQ (settings.getIntValue (juce::String (c.prefix) + "nacinplacila", -1), 5);
-        EXPECT_EQ (settings.getIntValue (juce::String (c.prefix) + "nacindostave", -1), head.nacindostave);
-        EXPECT_EQ (settings.getIntValue (juce::String (c.prefix) + "zaporedna", -1), head.zaporedna);
+        EXPECT_EQ (settings.getIntValue (SettingKey::composed (c.prefix, "tip"), -1), c.tip);
+        EXPECT_EQ (settings.getIntValue (SettingKey::composed (c.prefix, "nacinplacila"), -1), 5);
+        EXPECT_EQ (settings.getIntValue (SettingKey::composed (c.prefix, "nacindostave"), -1), head.nacindostave);
+        EXPECT_EQ (settings.getIntValue (SettingKey::composed (c.prefix, "zaporedna"), -1), head.zaporedna);
         for (auto* key : {"tip", "nacinplacila", "nacindostave", "zaporedna"})
-            EXPECT_EQ (settings.getIntValue (juce::String (other) + key, -1), 99) << other << key;
+            EXPECT_EQ (settings.getIntValue (SettingKey::composed (other, key), -1), 99) << other << key;
     }
 }
 
