@@ -1,0 +1,373 @@
+#include "tests/flow/ScreenWindows.h"
+
+#include "tests/flow/FormRows.h"
+#include "tests/flow/ScreenWalk.h"
+
+#include "data/settings/SettingsStore.h"
+#include "tests/support/TestDocument.h"
+#include "invoices/PregledBazePostavka.h"
+#include "ui/browser/EditableText.h"
+#include "warehouse/WarehouseSettingKeys.h"
+#include "ui/calendar/CalendarButtonPropertyComponent.h"
+#include "ui/windows/WindowCommand.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+namespace screenFields
+{
+    using FieldKind = FormRows::Kind;
+
+    /** What the walk types into a field of that caption: the texts it must
+        refuse (none given: "3a0" for a number, a year or a date) and the one
+        it takes (none given: the kind's own), with what the database then
+        keeps of it where the window's button stores it ("" for as typed,
+        "-" for nothing of its own: a list's filter, a slider's share). */
+    struct FieldTexts
+    {
+        const char* caption;
+        FieldKind kind;
+        std::vector<const char*> refused = {};
+        const char* valid = "";
+        const char* stored = "";
+    };
+
+    /** A text the field of that kind takes, told apart from the other
+        fields' by k. */
+    juce::String validText (const FieldTexts& field, int k)
+    {
+        if (field.valid[0] != 0)
+            return juce::String::fromUTF8 (field.valid)
+                .replace ("{year}", juce::String (juce::Time::getCurrentTime().getYear()))
+                .replace ("{empty}", "");
+        switch (field.kind)
+        {
+            case FieldKind::number:
+                return juce::String (k) + ",25";
+            case FieldKind::whole:
+                return juce::String (k);
+            case FieldKind::date:
+                return juce::Time::getCurrentTime().formatted ("%Y-%m-")
+                       + juce::String (k % 28 + 1).paddedLeft ('0', 2);
+            case FieldKind::text:
+                break;
+        }
+        return "Vrh-" + juce::String (k);
+    }
+
+    /** Types into a field as a user does, with key events: a date row's
+        button takes its typed date, a label opens its editor. */
+    bool typeFieldKeys (juce::Component& keys, const juce::String& text)
+    {
+        if (auto* date = keys.findParentComponentOfClass<CalendarButtonPropertyComponent>();
+            date != nullptr && dynamic_cast<juce::Button*> (&keys) != nullptr)
+        {
+            if (!focusOn (keys))
+                return false;
+            pressKeys (keys, text);
+            return date->getTypedText() == text;
+        }
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (&keys))
+        {
+            if (!focusOn (*editor))
+                return false;
+            editor->selectAll();
+            if (text.isEmpty())
+                editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::backspaceKey));
+            pressKeys (*editor, text);
+            return true;
+        }
+        return typeKeysInto (keys, text);
+    }
+
+    /** The window's button that acts on what its fields hold. */
+    juce::Button* actingButton (MostrelWindow& window)
+    {
+        // A list of documents searches by its filters, and a report is
+        // prepared by its period, with a button of their own.
+        for (auto* button : rowsOf<juce::TextButton> (window))
+            if ((button->getButtonText() == juce::translate ("IsciRacun")
+                 || button->getButtonText() == juce::translate ("PripraviPorocilo"))
+                && button->isShowing())
+                return button;
+        // A document's Save stores it as it stands; its OK issues it.
+        for (int command : {WindowCommand::save, WindowCommand::ok, WindowCommand::select})
+            if (auto* button = barButton (window, command); button != nullptr && button->isVisible())
+                return button;
+        return nullptr;
+    }
+} // namespace screenFields
+
+// Every window a user reaches from the main window (its screens, the lists
+// of the settings page, the pickers of their forms and the forms of their
+// Insert), with every field found on the screen rather than in the forms
+// kit: each field a number, a year or a date is typed, with key events, a
+// text it must refuse and the window's button clicked with the pointer (a
+// window without one has the text ended with Return): the window stays
+// open, one box names the field and quotes the text, and nothing is stored.
+// A field the walk has no texts for fails it, so a field added later is
+// walked or the suite is red.
+TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
+{
+    using namespace screenFields;
+    if (std::getenv ("MOSTREL_FIELD_WALK") == nullptr)
+        GTEST_SKIP() << "the walk of the fields runs in a test of its own";
+    const auto started = juce::Time::getMillisecondCounter();
+    // A warehouse to show, so that Zaloge adds an article in a window of its own.
+    db->exec ("INSERT INTO skladisce(ime,konsig,active) VALUES('Glavno',1,1)");
+    // The workstation's premises and register, and an issued document of a
+    // buyer in each list of documents, for their payment and reminder.
+    db->exec ("INSERT INTO stranka(ime,drzava,rokplacila,tipstranke,iban,active) VALUES('Vinoteka Breg',1,15,31,1,1)");
+    const int buyer = lastId();
+    db->exec ("INSERT INTO fubprem(taxnumber,oznakapp,tip,status,active) VALUES('55667788','VK','N',1,1)");
+    const int premises = lastId();
+    db->exec ("INSERT INTO blagajna(oznaka,prostor,active) VALUES('K1'," + std::to_string (premises) + ",1)");
+    const int cashRegister = lastId();
+    auto& settings = SettingsStore::current();
+    settings.setValue (WarehouseSettingKeys::oznakappId, premises);
+    settings.setValue (WarehouseSettingKeys::blagajnaid, cashRegister);
+    for (const char* suffix : {":tip", ":tip2", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava", ":trg",
+                               ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok", ":leto"})
+        settings.removeValue (juce::String ("PregledBazeRacun") + suffix);
+    for (const int kind : {0, 10})
+    {
+        const auto dated = sqlDate (40);
+        const int document = TestDocument (*db)
+                                 .tip (kind)
+                                 .fubprem (premises)
+                                 .blagajna (cashRegister)
+                                 .status (40)
+                                 .leto (day (0).getYear())
+                                 .zaporedna (1)
+                                 .kupec (buyer)
+                                 .nacinplacila (1)
+                                 .datum (dated)
+                                 .datumopravila (dated)
+                                 .datumprejeto (dated)
+                                 .insert();
+        TestDocument::freeLine (*db, document).kolicina ("2").cena ("10.00").ddv (std::stoi (vatRate22())).insert();
+    }
+
+    // By caption, or by the way to the window and the caption where one
+    // caption means two things.
+    const std::vector<FieldTexts> texts{
+        {"Datum računa", FieldKind::date},
+        {"Datum opravljene storitve", FieldKind::date},
+        {"Datum zapadlosti", FieldKind::date},
+        {"Datum prejetja", FieldKind::date},
+        {"Začetni datum", FieldKind::date},
+        {"Končni datum", FieldKind::date},
+        {"Plačano dne", FieldKind::date},
+        {"Datum opomina", FieldKind::date},
+        {"Rok plačila", FieldKind::date},
+        {"Leto", FieldKind::whole, {"3a0", "-5"}, "{year}"},
+        {"Letnik", FieldKind::whole, {"3a0", "-5"}, "{year}"},
+        {"Število steklenic", FieldKind::whole, {"3a0", "-5", "1,5"}},
+        {"Rok plačila (dni)", FieldKind::whole, {"3a0", "-5"}},
+        {"Zaloga > Insert: Količina", FieldKind::whole, {"3a0", "-5", "1,5"}},
+        {"Popust (%)", FieldKind::number, {"3a0", "-5", "150", "12,345"}},
+        {"Stopnja (%)", FieldKind::number, {"3a0", "-5"}},
+        {"Cena izdelka", FieldKind::number, {"3a0", "-5"}},
+        {"Pretok: Količina", FieldKind::number, {"3a0"}, "0", "-"},
+        // A document line's cells.
+        {"Šifra", FieldKind::text, {}, "STOR"},
+        {"Naziv", FieldKind::text},
+        {"Količina", FieldKind::number, {"3a0", "0,001"}},
+        {"EM", FieldKind::text, {}, "kos"},
+        {"Cena", FieldKind::number, {"3a0", "12,345"}},
+        {"R %", FieldKind::number, {"3a0", "12,345", "-5", "150"}},
+        {"Kalo", FieldKind::number, {"3a0"}, "0", "-"},
+        {"Količina grozdja (kg)", FieldKind::number, {"3a0", "-5"}},
+        {"Količina mošta (L)", FieldKind::number, {"3a0"}, "0", "-"},
+        // The document's paid amount is the old payments and the new one,
+        // both within its 24,40: more is change to give back.
+        {"Plačani znesek", FieldKind::number, {"3a0", "-5", "1.234,50", "50 EUR"}, "10,25", "15.25"},
+        {"Dosedanja plačila", FieldKind::number, {"3a0", "-5", "1.234,50"}, "5,00", "15.25"},
+        {"Obresti", FieldKind::number, {"3a0", "-5", "1.234,50"}},
+        {"Stroški opomina", FieldKind::number, {"3a0", "-5", "12,345"}},
+        {"Številka dobavnice", FieldKind::text},
+        {"Dobavnica", FieldKind::text},
+        {"Sklic", FieldKind::text},
+        {"Številka naročilnice", FieldKind::text},
+        // The lists' filters by the document's label: emptied, every document is listed.
+        {"Izdani računi: Številka", FieldKind::text, {}, "{empty}", "-"},
+        {"Prejeti računi: Številka", FieldKind::text, {}, "{empty}", "-"},
+        {"Številka", FieldKind::text},
+        {"Ime", FieldKind::text},
+        {"Kratica", FieldKind::text},
+        {"Opis", FieldKind::text},
+        {"Serija", FieldKind::text},
+        {"Davčna številka", FieldKind::text, {}, "SI55667788"},
+        {"Dodatek k hišni številki", FieldKind::text},
+        {"Dolgo ime", FieldKind::text},
+        {"E-pošta", FieldKind::text, {}, "klet@breg.si"},
+        {"Faks", FieldKind::text},
+        {"GLN", FieldKind::text},
+        {"Hišna številka", FieldKind::text},
+        {"KMG-MID", FieldKind::text},
+        {"Matična številka", FieldKind::text},
+        {"Mobitel", FieldKind::text},
+        {"Naselje", FieldKind::text},
+        {"Pošta", FieldKind::text},
+        {"Poštna številka", FieldKind::text},
+        {"Splet", FieldKind::text, {}, "www.breg.si"},
+        {"Telefon", FieldKind::text},
+        {"Ulica", FieldKind::text},
+        {"Opombe", FieldKind::text},
+        {"Oznaka opomina", FieldKind::text},
+        {"Besedilo opomina", FieldKind::text},
+        {"Opombe plačila", FieldKind::text},
+        {"Seznam plačil", FieldKind::text},
+    };
+
+    ScreenWalk screens (*main);
+    screens.addNewDocuments();
+    auto stored = FormRows::read (*db);
+    juce::StringArray walked, stores;
+    std::set<juce::String> unknown;
+    const auto notOpened = screens.walk (
+        [&] (size_t n, MostrelWindow& opened)
+        {
+            const auto entry = screens.entries[n].name;
+            SCOPED_TRACE (entry);
+            juce::Component::SafePointer<MostrelWindow> window (&opened);
+            // A new document gets a free line, as its toolbox adds one: the
+            // line's cells are fields too, and a document with a line is stored.
+            for (auto* lines : rowsOf<PregledBazePostavka> (opened))
+                if (lines->isEditing() && lines->getNumRows() == 0 && lines->isShowing())
+                {
+                    lines->insertAction (5, "STOR", "Prevoz");
+                    pump (50);
+                }
+            std::vector<std::pair<juce::String, const FieldTexts*>> fields;
+            std::set<juce::String> columns;
+            for (const auto& shown : FormRows::fieldsOnScreen (opened))
+            {
+                // A table's rows are alike: the first row's cells are walked.
+                if (dynamic_cast<PregledBaze::EditableText*> (shown.keys) != nullptr
+                    && !columns.insert (shown.caption).second)
+                    continue;
+                const auto named = [&texts] (const juce::String& key)
+                {
+                    return std::find_if (texts.begin(), texts.end(),
+                                         [&key] (const FieldTexts& t)
+                                         { return key == juce::String::fromUTF8 (t.caption); });
+                };
+                auto it = named (entry + ": " + shown.caption);
+                if (it == texts.end())
+                    it = named (shown.caption);
+                if (it == texts.end())
+                {
+                    unknown.insert (entry + ": \"" + shown.caption + "\" (" + typeid (*shown.keys).name() + ")");
+                    continue;
+                }
+                fields.emplace_back (shown.caption, &*it);
+            }
+
+            const auto keysOf = [&window] (const juce::String& caption) -> juce::Component*
+            {
+                if (window != nullptr)
+                    for (const auto& f : FormRows::fieldsOnScreen (*window))
+                        if (f.caption == caption)
+                            return f.keys;
+                return nullptr;
+            };
+
+            for (const auto& [caption, field] : fields)
+            {
+                if (field->kind == FieldKind::text)
+                    continue;
+                std::vector<const char*> refused = field->refused;
+                if (refused.empty())
+                    refused = {"3a0"};
+                for (const auto* text : refused)
+                {
+                    SCOPED_TRACE (caption + " \"" + text + "\"");
+                    if (window == nullptr)
+                        window = screens.ensureOpen (n);
+                    ASSERT_NE (window, nullptr);
+                    auto* keys = keysOf (caption);
+                    ASSERT_NE (keys, nullptr) << "the field is on the screen again";
+                    FormRows::update (*db, stored);
+                    const auto boxes = dialogs.getShown().size();
+                    ASSERT_TRUE (typeFieldKeys (*keys, text)) << "the keys reach the field";
+                    if (auto* button = actingButton (*window))
+                        clickWithPointer (*button);
+                    else if (auto* peer = keys->getPeer())
+                        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+                    pump (50);
+                    walked.addIfNotAlreadyThere (entry + ": " + caption);
+
+                    EXPECT_NE (window, nullptr) << "the window stays open";
+                    const auto change = FormRows::update (*db, stored);
+                    EXPECT_TRUE (change.tables.empty()) << "nothing is stored: " << FormRows::describe (change.rows);
+                    juce::StringArray shown;
+                    for (auto b = boxes; b < dialogs.getShown().size(); ++b)
+                        shown.add (dialogs.getShown()[b].text);
+                    ASSERT_EQ (shown.size(), 1) << "one box: " << shown.joinIntoString (" | ");
+                    EXPECT_TRUE (shown[0].startsWith (caption + ": ")) << shown[0];
+                    EXPECT_TRUE (shown[0].contains ("\"" + juce::String (text) + "\"")) << shown[0];
+                    // The user gives up on the text the focus went back to.
+                    if (window != nullptr)
+                        for (auto* label : rowsOf<juce::Label> (*window))
+                            label->hideEditor (true);
+                    pump (20);
+                }
+            }
+            // Every field given a text it takes and one click: no box
+            // refuses one of them, and what the button stores is what they show.
+            if (window == nullptr)
+                window = screens.ensureOpen (n);
+            if (window == nullptr || fields.empty())
+                return;
+            std::vector<juce::String> typed;
+            for (const auto& [caption, field] : fields)
+            {
+                SCOPED_TRACE (caption);
+                typed.push_back (validText (*field, (int) typed.size() + 11));
+                auto* keys = keysOf (caption);
+                ASSERT_NE (keys, nullptr);
+                ASSERT_TRUE (typeFieldKeys (*keys, typed.back()));
+            }
+            FormRows::update (*db, stored);
+            const auto boxes = dialogs.getShown().size();
+            if (auto* button = actingButton (*window))
+                clickWithPointer (*button);
+            pump (100);
+            for (auto b = boxes; b < dialogs.getShown().size(); ++b)
+                for (size_t f = 0; f < fields.size(); ++f)
+                    if (dialogs.getShown()[b].text.startsWith (fields[f].first + ": "))
+                        ADD_FAILURE() << "\"" << typed[f] << "\" refused: " << dialogs.getShown()[b].text;
+            const auto change = FormRows::update (*db, stored);
+            for (size_t f = 0; !change.rows.empty() && f < fields.size(); ++f)
+            {
+                const auto& field = *fields[f].second;
+                if (juce::String (field.stored) == "-")
+                    continue;
+                const auto expected = field.stored[0] != 0 ? juce::String (field.stored) : typed[f];
+                bool kept = false;
+                for (const auto& row : change.rows)
+                    for (size_t c = 1; c < row.size(); ++c)
+                        kept = kept || FormRows::storesTyped (row[c], expected, field.kind);
+                EXPECT_TRUE (kept) << fields[f].first << ": \"" << typed[f]
+                                   << "\" is not what is stored: " << FormRows::describe (change.rows);
+            }
+            if (!change.rows.empty())
+                stores.add (entry);
+            else
+                for (auto b = boxes; b < dialogs.getShown().size(); ++b)
+                    stores.add (entry + " stores nothing: " + dialogs.getShown()[b].text);
+            if (window != nullptr)
+                window->closeMW();
+            pump (50);
+        });
+
+    for (const auto& field : unknown)
+        ADD_FAILURE() << "the walk has no texts for " << field;
+    std::cout << "walked " << walked.joinIntoString ("; ") << "\n";
+    std::cout << "stored by " << stores.joinIntoString ("; ") << "\n";
+    std::cout << "walked " << walked.size() << " fields of " << screens.entries.size() << " windows in "
+              << (juce::Time::getMillisecondCounter() - started) / 1000.0 << " s; not opened "
+              << notOpened.joinIntoString ("; ") << "\n";
+}
