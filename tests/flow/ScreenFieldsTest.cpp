@@ -163,6 +163,10 @@ TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
         {"Rok plačila", FieldKind::date},
         {"Leto", FieldKind::whole, {"3a0", "-5"}, "{year}"},
         {"Letnik", FieldKind::whole, {"3a0", "-5"}, "{year}"},
+        // The lists' year filters: a year of the documents' range, or empty for every year.
+        {"Izdani računi: Letnik", FieldKind::whole, {"3a0", "-5", "0", "2500"}, "{year}", "-"},
+        {"Prejeti računi: Letnik", FieldKind::whole, {"3a0", "-5", "0", "2500"}, "{year}", "-"},
+        {"Zaporedna številka", FieldKind::whole, {"3a0", "-5", "1,5"}},
         {"Število steklenic", FieldKind::whole, {"3a0", "-5", "1,5"}},
         {"Rok plačila (dni)", FieldKind::whole, {"3a0", "-5"}},
         {"Zaloga > Insert: Količina", FieldKind::whole, {"3a0", "-5", "1,5"}},
@@ -223,6 +227,7 @@ TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
 
     ScreenWalk screens (*main);
     screens.addNewDocuments();
+    screens.withDeliveryNotes = true;
     auto stored = FormRows::read (*db);
     juce::StringArray walked, stores;
     std::set<juce::String> unknown;

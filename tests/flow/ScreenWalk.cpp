@@ -43,6 +43,16 @@ namespace
         return rows;
     }
 
+    /** The button of a command in a window's bar, or null. */
+    juce::Button* barButtonOf (MostrelWindow& window, int command)
+    {
+        auto* bar = window.getButtonBar();
+        for (int i = 0; bar != nullptr && i < bar->getNumButtons(); ++i)
+            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == command)
+                return button;
+        return nullptr;
+    }
+
     /** The first status of an issued document, which is paid and reminded of. */
     constexpr int issuedStatus = 40;
 
@@ -177,6 +187,14 @@ void ScreenWalk::discover (size_t n, MostrelWindow& window)
                                         documents->buttonClicked (documents->buttons[b]);
                                         pumpFor (100);
                                         return documents->buttonWindows[b].get();
+                                    }});
+    // The warehouse's delivery notes, each a document editor of its own.
+    if (listOfMain && withDeliveryNotes)
+        for (int command : {(int) WindowCommand::transferNote, (int) WindowCommand::transferToWarehouse})
+            if (auto* button = barButtonOf (window, command))
+                entries.push_back ({name + " > " + button->getButtonText(), (int) n, [command] (MostrelWindow* opener) {
+                                        return newWindowAfter ([opener, command]
+                                                               { year::clickCommand (*opener, command); });
                                     }});
     if ((listOfMain || pickerOfMain) && window.hasButton (WindowCommand::insert))
         entries.push_back ({name + " > Insert", (int) n,

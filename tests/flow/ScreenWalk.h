@@ -40,6 +40,11 @@ public:
         a place of its own, so a walk of places leaves them out. */
     void addNewDocuments();
 
+    /** Whether discover adds the delivery notes a list's commands open (the
+        warehouse's), document editors whose windows keep each a place of
+        their own under one title, as the claim and the liability do. */
+    bool withDeliveryNotes = false;
+
     /** Called with each window the walk opens, once it stands still (a check
         of where it opened, say). */
     std::function<void (Entry&, MostrelWindow&)> onOpened;
