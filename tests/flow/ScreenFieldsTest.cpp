@@ -4,8 +4,15 @@
 #include "tests/flow/ScreenWalk.h"
 
 #include "data/settings/SettingsStore.h"
+#include "data/values/Decimal.h"
+#include "invoices/InvoiceSettingKeys.h"
+#include "invoices/Racun.h"
+#include "invoices/documents/DocumentSettingKeys.h"
+#include "partners/PartnerSettingKeys.h"
+#include "tests/support/TestCompany.h"
 #include "tests/support/TestDocument.h"
 #include "invoices/PregledBazePostavka.h"
+#include "ui/forms/RTextPropertyComponent.h"
 #include "ui/browser/EditableText.h"
 #include "warehouse/WarehouseSettingKeys.h"
 #include "ui/calendar/CalendarButtonPropertyComponent.h"
@@ -97,6 +104,47 @@ namespace screenFields
                 return button;
         return nullptr;
     }
+
+    /** The issue button of a document the tax administration verifies (an
+        invoice paid by a method it verifies), or null. */
+    juce::Button* fiscalIssueButton (MostrelWindow& window)
+    {
+        auto* document = dynamic_cast<Racun*> (window.getWindowAction());
+        if (document == nullptr || document->getRacun().tip != 0 || !document->getRacun().nacinplacilafurs)
+            return nullptr;
+        auto* issue = barButton (window, WindowCommand::ok);
+        return issue != nullptr && issue->isVisible() ? issue : nullptr;
+    }
+
+    /** The amounts of the invoice a request to the tax administration
+        carries: its amount, and the bases and taxes of its entries added up. */
+    struct SentAmounts
+    {
+        juce::String invoiceAmount;
+        Decimal bases, taxes;
+    };
+
+    void addSent (const juce::XmlElement& e, SentAmounts& sent)
+    {
+        const auto name = e.getTagNameWithoutNamespace();
+        const auto amount = Decimal::fromText (e.getAllSubText().trim());
+        if (name == "InvoiceAmount")
+            sent.invoiceAmount = e.getAllSubText().trim();
+        else if (name == "TaxableAmount" || name == "ExemptVATTaxableAmount" || name == "ReverseVATTaxableAmount")
+            sent.bases += amount;
+        else if (name == "TaxAmount")
+            sent.taxes += amount;
+        for (auto* child : e.getChildIterator())
+            addSent (*child, sent);
+    }
+
+    SentAmounts sentAmounts (const juce::var& record)
+    {
+        SentAmounts sent;
+        if (auto body = juce::parseXML (record["body"].toString()))
+            addSent (*body, sent);
+        return sent;
+    }
 } // namespace screenFields
 
 // Every window a user reaches from the main window (its screens, the lists
@@ -127,6 +175,19 @@ TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
     auto& settings = SettingsStore::current();
     settings.setValue (WarehouseSettingKeys::oznakappId, premises);
     settings.setValue (WarehouseSettingKeys::blagajnaid, cashRegister);
+    // The stand-in of the tax administration verifies what the register
+    // issues: the company is registered for VAT, the operator has a tax
+    // number, and the register sells to the walk's buyer.
+    service = std::make_unique<LocalFiscalService> (fiscalPki());
+    ASSERT_TRUE (service->isRunning()) << service->getProblem();
+    service->setScenario ("success");
+    fiscal = std::make_unique<FiscalSettings> (service->getUrl(), TestPki::Company::winery);
+    TestCompany().tipdavka (1).davcna ("SI55667788").install();
+    settings.setValue (PartnerSettingKeys::uporabnikTax, year::userTax);
+    settings.setValue (InvoiceSettingKeys::blagajna, "K1");
+    settings.setValue (DocumentSettingKeys::qRacunKupec, buyer);
+    settings.setValue (DocumentSettingKeys::qRacunDostava, buyer);
+    const auto requests = [this] { return service->getPeer().getRecords().size(); };
     for (const char* suffix : {":tip", ":tip2", ":oznaka", ":usecalendar", ":startdate", ":enddate", ":drzava", ":trg",
                                ":usedrzava", ":strankaid", ":usestranka", ":rokplacila", ":userok", ":leto"})
         settings.removeValue (juce::String ("PregledBazeRacun") + suffix);
@@ -237,6 +298,7 @@ TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
             const auto entry = screens.entries[n].name;
             SCOPED_TRACE (entry);
             juce::Component::SafePointer<MostrelWindow> window (&opened);
+            const bool fiscalDocument = fiscalIssueButton (opened) != nullptr;
             // A new document gets a free line, as its toolbox adds one: the
             // line's cells are fields too, and a document with a line is stored.
             for (auto* lines : rowsOf<PregledBazePostavka> (opened))
@@ -286,39 +348,46 @@ TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
                 std::vector<const char*> refused = field->refused;
                 if (refused.empty())
                     refused = {"3a0"};
+                // A fiscal document's issue is stopped as its Save is.
                 for (const auto* text : refused)
-                {
-                    SCOPED_TRACE (caption + " \"" + text + "\"");
-                    if (window == nullptr)
-                        window = screens.ensureOpen (n);
-                    ASSERT_NE (window, nullptr);
-                    auto* keys = keysOf (caption);
-                    ASSERT_NE (keys, nullptr) << "the field is on the screen again";
-                    FormRows::update (*db, stored);
-                    const auto boxes = dialogs.getShown().size();
-                    ASSERT_TRUE (typeFieldKeys (*keys, text)) << "the keys reach the field";
-                    if (auto* button = actingButton (*window))
-                        clickWithPointer (*button);
-                    else if (auto* peer = keys->getPeer())
-                        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
-                    pump (50);
-                    walked.addIfNotAlreadyThere (entry + ": " + caption);
+                    for (int issuing = 0; issuing < (fiscalDocument ? 2 : 1); ++issuing)
+                    {
+                        SCOPED_TRACE (caption + " \"" + text + "\"" + (issuing != 0 ? " issued" : ""));
+                        if (window == nullptr)
+                            window = screens.ensureOpen (n);
+                        ASSERT_NE (window, nullptr);
+                        auto* keys = keysOf (caption);
+                        ASSERT_NE (keys, nullptr) << "the field is on the screen again";
+                        FormRows::update (*db, stored);
+                        const auto boxes = dialogs.getShown().size();
+                        const auto sent = requests();
+                        auto* button = issuing != 0 ? fiscalIssueButton (*window) : actingButton (*window);
+                        ASSERT_TRUE (issuing == 0 || button != nullptr);
+                        ASSERT_TRUE (typeFieldKeys (*keys, text)) << "the keys reach the field";
+                        if (button != nullptr)
+                            clickWithPointer (*button);
+                        else if (auto* peer = keys->getPeer())
+                            peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+                        pump (50);
+                        walked.addIfNotAlreadyThere (entry + ": " + caption);
 
-                    EXPECT_NE (window, nullptr) << "the window stays open";
-                    const auto change = FormRows::update (*db, stored);
-                    EXPECT_TRUE (change.tables.empty()) << "nothing is stored: " << FormRows::describe (change.rows);
-                    juce::StringArray shown;
-                    for (auto b = boxes; b < dialogs.getShown().size(); ++b)
-                        shown.add (dialogs.getShown()[b].text);
-                    ASSERT_EQ (shown.size(), 1) << "one box: " << shown.joinIntoString (" | ");
-                    EXPECT_TRUE (shown[0].startsWith (caption + ": ")) << shown[0];
-                    EXPECT_TRUE (shown[0].contains ("\"" + juce::String (text) + "\"")) << shown[0];
-                    // The user gives up on the text the focus went back to.
-                    if (window != nullptr)
-                        for (auto* label : rowsOf<juce::Label> (*window))
-                            label->hideEditor (true);
-                    pump (20);
-                }
+                        EXPECT_NE (window, nullptr) << "the window stays open";
+                        const auto change = FormRows::update (*db, stored);
+                        EXPECT_TRUE (change.tables.empty())
+                            << "nothing is stored: " << FormRows::describe (change.rows);
+                        EXPECT_EQ (requests(), sent) << "nothing is sent to the tax administration";
+                        juce::StringArray shown;
+                        for (auto b = boxes; b < dialogs.getShown().size(); ++b)
+                            shown.add (dialogs.getShown()[b].text);
+                        ASSERT_EQ (shown.size(), 1) << "one box: " << shown.joinIntoString (" | ");
+                        EXPECT_TRUE (shown[0].startsWith (caption + ": ")) << shown[0];
+                        EXPECT_TRUE (shown[0].contains ("\"" + juce::String (text) + "\"")) << shown[0];
+                        // The user gives up on the text the focus went back to.
+                        if (window != nullptr)
+                            for (auto* label : rowsOf<juce::Label> (*window))
+                                label->hideEditor (true);
+                        pump (20);
+                    }
             }
             // Every field given a text it takes and one click: no box
             // refuses one of them, and what the button stores is what they show.
@@ -326,43 +395,78 @@ TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
                 window = screens.ensureOpen (n);
             if (window == nullptr || fields.empty())
                 return;
-            std::vector<juce::String> typed;
-            for (const auto& [caption, field] : fields)
+            // A fiscal document is then issued with other texts typed just
+            // before the click: the stand-in service is sent what the screen
+            // shows, and what is stored.
+            for (int issuing = 0; issuing < (fiscalDocument ? 2 : 1) && window != nullptr; ++issuing)
             {
-                SCOPED_TRACE (caption);
-                typed.push_back (validText (*field, (int) typed.size() + 11));
-                auto* keys = keysOf (caption);
-                ASSERT_NE (keys, nullptr);
-                ASSERT_TRUE (typeFieldKeys (*keys, typed.back()));
-            }
-            FormRows::update (*db, stored);
-            const auto boxes = dialogs.getShown().size();
-            if (auto* button = actingButton (*window))
-                clickWithPointer (*button);
-            pump (100);
-            for (auto b = boxes; b < dialogs.getShown().size(); ++b)
-                for (size_t f = 0; f < fields.size(); ++f)
-                    if (dialogs.getShown()[b].text.startsWith (fields[f].first + ": "))
-                        ADD_FAILURE() << "\"" << typed[f] << "\" refused: " << dialogs.getShown()[b].text;
-            const auto change = FormRows::update (*db, stored);
-            for (size_t f = 0; !change.rows.empty() && f < fields.size(); ++f)
-            {
-                const auto& field = *fields[f].second;
-                if (juce::String (field.stored) == "-")
-                    continue;
-                const auto expected = field.stored[0] != 0 ? juce::String (field.stored) : typed[f];
-                bool kept = false;
-                for (const auto& row : change.rows)
-                    for (size_t c = 1; c < row.size(); ++c)
-                        kept = kept || FormRows::storesTyped (row[c], expected, field.kind);
-                EXPECT_TRUE (kept) << fields[f].first << ": \"" << typed[f]
-                                   << "\" is not what is stored: " << FormRows::describe (change.rows);
-            }
-            if (!change.rows.empty())
-                stores.add (entry);
-            else
+                SCOPED_TRACE (issuing != 0 ? "issued" : "stored");
+                std::vector<juce::String> typed;
+                for (const auto& [caption, field] : fields)
+                {
+                    SCOPED_TRACE (caption);
+                    typed.push_back (validText (*field, (int) typed.size() + 11 + 7 * issuing));
+                    auto* keys = keysOf (caption);
+                    ASSERT_NE (keys, nullptr);
+                    ASSERT_TRUE (typeFieldKeys (*keys, typed.back()));
+                }
+                FormRows::update (*db, stored);
+                const auto boxes = dialogs.getShown().size();
+                const auto sent = requests();
+                auto* button = issuing != 0 ? fiscalIssueButton (*window) : actingButton (*window);
+                ASSERT_TRUE (issuing == 0 || button != nullptr);
+                if (issuing != 0)
+                    dialogs.thenAnswer (1); // paid at the counter
+                if (button != nullptr)
+                    clickWithPointer (*button);
+                pump (100);
                 for (auto b = boxes; b < dialogs.getShown().size(); ++b)
-                    stores.add (entry + " stores nothing: " + dialogs.getShown()[b].text);
+                    for (size_t f = 0; f < fields.size(); ++f)
+                        if (dialogs.getShown()[b].text.startsWith (fields[f].first + ": "))
+                            ADD_FAILURE() << "\"" << typed[f] << "\" refused: " << dialogs.getShown()[b].text;
+                const auto change = FormRows::update (*db, stored);
+                for (size_t f = 0; !change.rows.empty() && f < fields.size(); ++f)
+                {
+                    const auto& field = *fields[f].second;
+                    if (juce::String (field.stored) == "-")
+                        continue;
+                    const auto expected = field.stored[0] != 0 ? juce::String (field.stored) : typed[f];
+                    bool kept = false;
+                    for (const auto& row : change.rows)
+                        for (size_t c = 1; c < row.size(); ++c)
+                            kept = kept || FormRows::storesTyped (row[c], expected, field.kind);
+                    EXPECT_TRUE (kept) << fields[f].first << ": \"" << typed[f]
+                                       << "\" is not what is stored: " << FormRows::describe (change.rows);
+                }
+                if (!change.rows.empty())
+                    stores.add (entry + (issuing != 0 ? " issued" : ""));
+                else
+                    for (auto b = boxes; b < dialogs.getShown().size(); ++b)
+                        stores.add (entry + " stores nothing: " + dialogs.getShown()[b].text);
+                if (issuing == 0)
+                    continue;
+
+                const auto records = service->getPeer().getRecords();
+                ASSERT_EQ (records.size(), sent + 1) << "the issue is sent once";
+                ASSERT_NE (window, nullptr);
+                auto* document = dynamic_cast<Racun*> (window->getWindowAction());
+                auto* final = rowCaptioned<RTextPropertyComponent> (*window, "Final");
+                ASSERT_TRUE (document != nullptr && final != nullptr);
+                const auto shownFinal = Decimal::fromText (final->getText()).toString2();
+                const auto amounts = sentAmounts (records.back());
+                EXPECT_EQ (amounts.invoiceAmount, shownFinal) << "what is sent is the screen's Final";
+                EXPECT_EQ ((amounts.bases + amounts.taxes).toString2(), shownFinal)
+                    << "the sent bases and taxes add up to the Final";
+                const auto key = std::to_string (document->getId());
+                EXPECT_EQ (
+                    text ("SELECT i.skupniznesek, CAST(SUM(s.vattaxamounth) AS DECIMAL(20,2)) FROM fuinvoice AS i "
+                          "JOIN fuseller AS s ON s.id=i.seller WHERE i.racunid="
+                          + key + " GROUP BY i.id"),
+                    (amounts.invoiceAmount + ":" + amounts.taxes.toString2()).toStdString())
+                    << "what is stored is what is sent";
+                if (auto* printing = document->childWindow.get())
+                    printing->closeMW();
+            }
             if (window != nullptr)
                 window->closeMW();
             pump (50);
