@@ -7,6 +7,7 @@
 #include "data/values/Decimal.h"
 #include "invoices/InvoiceSettingKeys.h"
 #include "invoices/Racun.h"
+#include "invoices/documents/QRacun.h"
 #include "invoices/documents/DocumentSettingKeys.h"
 #include "partners/PartnerSettingKeys.h"
 #include "tests/support/TestCompany.h"
@@ -415,8 +416,12 @@ TEST_F (ScreenWindows, everyFieldOnEveryWindowRefusesWhatItCannotHoldNamingIt)
                 const auto sent = requests();
                 auto* button = issuing != 0 ? fiscalIssueButton (*window) : actingButton (*window);
                 ASSERT_TRUE (issuing == 0 || button != nullptr);
-                if (issuing != 0)
-                    dialogs.thenAnswer (1); // paid at the counter
+                // The register's receipt is paid at the counter; an invoice is
+                // issued unpaid.
+                if (issuing != 0 && dynamic_cast<QRacun*> (window->getWindowAction()) != nullptr)
+                    dialogs.thenAnswer (1);
+                else if (issuing != 0)
+                    dialogs.thenAnswer (2).thenAnswer (1);
                 if (button != nullptr)
                     clickWithPointer (*button);
                 pump (100);

@@ -53,8 +53,9 @@ namespace
         return nullptr;
     }
 
-    /** The first status of an issued document, which is paid and reminded of. */
-    constexpr int issuedStatus = 40;
+    /** The statuses of an issued document, which is paid and reminded of,
+        and of one paid in full, which has no payment left. */
+    constexpr int issuedStatus = 40, paidInFullStatus = 60;
 
     /** The document list a window shows, or null. */
     PregledBazeRacun* documentListOf (MostrelWindow& window)
@@ -178,8 +179,13 @@ void ScreenWalk::discover (size_t n, MostrelWindow& window)
                                     {
                                         auto* documents = documentListOf (*opener);
                                         int issued = 0;
+                                        const auto payable = [documents] (int row)
+                                        {
+                                            const int status = documents->getRow (row)->getIntAttribute ("status");
+                                            return status >= issuedStatus && status < paidInFullStatus;
+                                        };
                                         while (documents != nullptr && issued < documents->getNumRows()
-                                               && documents->getRow (issued)->getIntAttribute ("status") < issuedStatus)
+                                               && !payable (issued))
                                             ++issued;
                                         if (documents == nullptr || issued == documents->getNumRows())
                                             return nullptr;

@@ -56,7 +56,8 @@ public:
     /** Adds what opens inside entry n's window, seen for the first time: its
         pickers, the form of its Insert (for the main window's lists and for
         the pickers their forms open), and for a list of documents the
-        payment and the reminder of its first issued document. */
+        payment and the reminder of its first issued document not yet paid
+        in full. */
     void discover (size_t n, MostrelWindow& window);
 
     /** Opens every entry in turn, discovering what each opens, and calls visit
