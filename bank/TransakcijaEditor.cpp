@@ -64,12 +64,15 @@ void TransakcijaEditor::buildRows()
     ibanField->fixNosilec (edited.account.holder);
     ibanField->setIBAN (edited.account);
 
+    // An entry's credit and debit are amounts in cents without a sign: the
+    // side they stand on is their direction.
+    const MostrelNumberPropertyComponent::Limits amount{2, 0.0, {}};
     auto* dobro = MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelNumberPropertyComponent> (dobroValue, TRANS ("transakcija_dobro"), textRowLimit,
-                                                                MostrelNumberPropertyComponent::Kind::decimal));
+                                                                MostrelNumberPropertyComponent::Kind::decimal, amount));
     auto* breme = MostrelPropertyPanel::addRow (
         rows, std::make_unique<MostrelNumberPropertyComponent> (bremeValue, TRANS ("transakcija_breme"), textRowLimit,
-                                                                MostrelNumberPropertyComponent::Kind::decimal));
+                                                                MostrelNumberPropertyComponent::Kind::decimal, amount));
 
     // Without a link the search starts on the account holder's invoices.
     auto start = edited.invoice;

@@ -286,6 +286,10 @@ public:
         double click on an editable grid opens the editor of the cell. */
     void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
 
+    /** A line's discount "R" is a share of its price: 0 to 100 %. */
+    MostrelNumberPropertyComponent::Limits numberRangeFor (const juce::String& column,
+                                                           const juce::XmlElement* row) const override;
+
     /** Recomputes the row's Vrednost (izracunajVrednost); never a Select. */
     void returnKeyPressed (int row) override;
 

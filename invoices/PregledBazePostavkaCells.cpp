@@ -24,6 +24,18 @@ juce::Component* PregledBazePostavka::refreshComponentForCell (int rowNumber, in
     return nullptr;
 }
 
+MostrelNumberPropertyComponent::Limits PregledBazePostavka::numberRangeFor (const juce::String& column,
+                                                                            const juce::XmlElement*) const
+{
+    MostrelNumberPropertyComponent::Limits limits;
+    if (column == "R")
+    {
+        limits.lowest = 0.0;
+        limits.highest = 100.0;
+    }
+    return limits;
+}
+
 void PregledBazePostavka::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& e)
 {
     MostrelLog::writeFormatted ("PregledBazePostavka::cellClicked", "row %d clicked %d times", rowNumber,

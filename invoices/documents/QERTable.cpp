@@ -132,6 +132,20 @@ juce::Component* QERTable::refreshComponentForCell (int rowNumber, int columnId,
     return nullptr;
 }
 
+MostrelNumberPropertyComponent::Limits QERTable::numberRangeFor (const juce::String& column,
+                                                                 const juce::XmlElement* row) const
+{
+    MostrelNumberPropertyComponent::Limits limits;
+    if (column == "Placano" && row != nullptr)
+    {
+        if (Racun::Placaj::getSign (row->getStringAttribute ("tip").getIntValue()) > 0)
+            limits.lowest = 0.0;
+        else
+            limits.highest = 0.0;
+    }
+    return limits;
+}
+
 void QERTable::cellClicked (int rowNumber, int columnId, const juce::MouseEvent& event)
 {
     selectCell (rowNumber, columnId);

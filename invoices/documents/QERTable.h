@@ -48,6 +48,12 @@ public:
     /** Editors for `Placano` and `DatumPlacila` only. */
     juce::Component* refreshComponentForCell (int row, int columnId, bool selected, juce::Component* existing) override;
 
+    /** The paid amount "Placano" is typed in its document's sign, as the
+        payment dialog takes it: no minus on an invoice, no plus on a credit
+        note. */
+    MostrelNumberPropertyComponent::Limits numberRangeFor (const juce::String& column,
+                                                           const juce::XmlElement* row) const override;
+
     /** A double click on `placaj` toggles the row's flag, with Shift and Ctrl
         every row's. */
     void cellClicked (int row, int columnId, const juce::MouseEvent&) override;

@@ -158,6 +158,60 @@ TEST_F (TransactionTest, savingStoresTheRowAndRelinksAsOneStep)
     EXPECT_EQ (dialogs.getUnexpected(), 0);
 }
 
+// A new transaction's credit and debit are typed in cents without a sign: a
+// text they cannot hold whole, typed with the keyboard and left for Save,
+// stops the Save with one box naming the row, and the entry is not stored.
+TEST_F (TransactionTest, aTypedAmountIsStoredAsShownOrRefusedNamingItsRow)
+{
+    const int source = addTransaction ("50");
+    const struct
+    {
+        const char* row;
+        const char* typed;
+        const char* stored; ///< null: refused
+    } cases[] = {
+        {"transakcija_dobro", "12,50", "12.50"}, {"transakcija_dobro", "12,345", nullptr},
+        {"transakcija_dobro", "-5", nullptr},    {"transakcija_dobro", "3a0", nullptr},
+        {"transakcija_breme", "7,25", "7.25"},   {"transakcija_breme", "-5", nullptr},
+        {"transakcija_breme", "0,001", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.row) + " \"" + c.typed + "\"");
+        auto* window = dynamic_cast<MostrelWindow*> (openEditor (recordOf (source), true));
+        ASSERT_NE (window, nullptr);
+        auto* row = rowCaptioned<juce::TextPropertyComponent> (*window, c.row);
+        ASSERT_NE (row, nullptr);
+        auto* save = barButton (*window, WindowCommand::ok);
+        ASSERT_NE (save, nullptr);
+        const auto rows = db.rows ("SELECT * FROM transakcija ORDER BY id");
+        const auto boxes = dialogs.getShown().size();
+        ASSERT_TRUE (typeKeysInto (*row, c.typed));
+        clickWithPointer (*save);
+        pump();
+
+        const auto column = juce::String (c.row).fromFirstOccurrenceOf ("_", false, false).toStdString();
+        if (c.stored != nullptr)
+        {
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+            EXPECT_EQ (db.value ("SELECT CAST(" + column
+                                 + " AS DECIMAL(20,2)) FROM transakcija WHERE id=(SELECT "
+                                   "MAX(id) FROM transakcija)"),
+                       c.stored);
+            continue;
+        }
+        ASSERT_EQ (opener.childWindow.get(), window) << "the window stays open";
+        ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+        const auto& box = dialogs.getShown().back().text;
+        EXPECT_TRUE (box.startsWith (juce::translate (c.row) + ": ")) << box;
+        EXPECT_TRUE (box.contains ("\"" + juce::String (c.typed) + "\"")) << box;
+        EXPECT_EQ (db.rows ("SELECT * FROM transakcija ORDER BY id"), rows) << "nothing is stored";
+        window->closeMW();
+        pump();
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+}
+
 // Every payment a transaction makes, by the editor or by its reference, with
 // the link that goes with it: refused at its first, middle and last row and
 // stopped before its commit, it leaves the invoices and transactions as they

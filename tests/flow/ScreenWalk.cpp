@@ -5,6 +5,8 @@
 #include "app/MainContentComponent.h"
 #include "app/MostrelTabbedComponent.h"
 #include "app/PropertiesMostrel.h"
+#include "invoices/documents/NewDocumentButtonPropertyComponent.h"
+#include "invoices/documents/PregledBazeRacun.h"
 #include "tests/ui/WindowStack.h"
 #include "ui/browser/PickerRow.h"
 #include "ui/forms/ValButtonPropertyComponent.h"
@@ -25,6 +27,43 @@ namespace
             button->buttonClicked();
         else if (auto* value = dynamic_cast<ValButtonPropertyComponent*> (&row))
             value->buttonClicked();
+    }
+
+    /** Every row of the settings page that opens a new document of its own. */
+    juce::Array<NewDocumentButtonPropertyComponent*> newDocumentRowsOf (juce::Component& c)
+    {
+        juce::Array<NewDocumentButtonPropertyComponent*> rows;
+        for (auto* child : c.getChildren())
+        {
+            if (auto* row = dynamic_cast<NewDocumentButtonPropertyComponent*> (child);
+                row != nullptr && row->isShowing() && row->isEnabled())
+                rows.add (row);
+            rows.addArray (newDocumentRowsOf (*child));
+        }
+        return rows;
+    }
+
+    /** The button of a command in a window's bar, or null. */
+    juce::Button* barButtonOf (MostrelWindow& window, int command)
+    {
+        auto* bar = window.getButtonBar();
+        for (int i = 0; bar != nullptr && i < bar->getNumButtons(); ++i)
+            if (auto* button = bar->getButton (i); button != nullptr && button->getCommandID() == command)
+                return button;
+        return nullptr;
+    }
+
+    /** The statuses of an issued document, which is paid and reminded of,
+        and of one paid in full, which has no payment left. */
+    constexpr int issuedStatus = 40, paidInFullStatus = 60;
+
+    /** The document list a window shows, or null. */
+    PregledBazeRacun* documentListOf (MostrelWindow& window)
+    {
+        auto* action = window.getWindowAction();
+        if (auto* list = dynamic_cast<PregledBazeRacun*> (action))
+            return list;
+        return action != nullptr ? dynamic_cast<PregledBazeRacun*> (action->getComponent()) : nullptr;
     }
 
     /** The newest window of the program, when an action opened one. */
@@ -70,6 +109,28 @@ ScreenWalk::ScreenWalk (MainContentComponent& m) : main (m)
     }
 }
 
+void ScreenWalk::addNewDocuments()
+{
+    auto* page = showSettings (main);
+    if (page == nullptr)
+        return;
+    const auto documents = newDocumentRowsOf (*page);
+    for (int r = 0; r < documents.size(); ++r)
+        entries.push_back ({"Nastavitve > " + documents[r]->getName() + " " + juce::String (r + 1), -1,
+                            [this, r] (MostrelWindow*) -> MWindow*
+                            {
+                                main.closeAllChildWindows();
+                                pumpFor (100);
+                                auto* shown = showSettings (main);
+                                auto* row = shown != nullptr ? newDocumentRowsOf (*shown)[r] : nullptr;
+                                if (row == nullptr)
+                                    return nullptr;
+                                row->buttonClicked();
+                                pumpFor (100);
+                                return row->childWindow.get();
+                            }});
+}
+
 MostrelWindow* ScreenWalk::ensureOpen (size_t n)
 {
     auto& entry = entries[n];
@@ -107,8 +168,47 @@ void ScreenWalk::discover (size_t n, MostrelWindow& window)
     const auto parent = entries[n].parent;
     const bool listOfMain = parent < 0;
     const bool pickerOfMain = !listOfMain && entries[(size_t) parent].parent < 0 && !name.endsWith ("> Insert");
+    // The document lists' buttons that open a window over the first issued
+    // document listed: its payment and its reminder.
+    if (auto* list = listOfMain ? documentListOf (window) : nullptr)
+        for (int b = 0; b < list->buttons.size(); ++b)
+            if (const auto caption = list->buttons[b]->getButtonText();
+                caption == juce::translate ("PayRacun") || caption == juce::translate ("Opomin"))
+                entries.push_back ({name + " > " + caption, (int) n,
+                                    [b] (MostrelWindow* opener) -> MWindow*
+                                    {
+                                        auto* documents = documentListOf (*opener);
+                                        int issued = 0;
+                                        const auto payable = [documents] (int row)
+                                        {
+                                            const int status = documents->getRow (row)->getIntAttribute ("status");
+                                            return status >= issuedStatus && status < paidInFullStatus;
+                                        };
+                                        while (documents != nullptr && issued < documents->getNumRows()
+                                               && !payable (issued))
+                                            ++issued;
+                                        if (documents == nullptr || issued == documents->getNumRows())
+                                            return nullptr;
+                                        documents->getTable().selectRow (issued, false, true);
+                                        documents->buttonClicked (documents->buttons[b]);
+                                        pumpFor (100);
+                                        return documents->buttonWindows[b].get();
+                                    }});
+    // The warehouse's delivery notes, each a document editor of its own.
+    if (listOfMain && withDeliveryNotes)
+        for (int command : {(int) WindowCommand::transferNote, (int) WindowCommand::transferToWarehouse})
+            if (auto* button = barButtonOf (window, command))
+                entries.push_back ({name + " > " + button->getButtonText(), (int) n, [command] (MostrelWindow* opener) {
+                                        return newWindowAfter ([opener, command]
+                                                               { year::clickCommand (*opener, command); });
+                                    }});
     if ((listOfMain || pickerOfMain) && window.hasButton (WindowCommand::insert))
-        entries.push_back ({name + " > Insert", (int) n, [] (MostrelWindow* opener) {
+        entries.push_back ({name + " > Insert", (int) n,
+                            [] (MostrelWindow* opener)
+                            {
+                                // A new document, not a copy of one a walk selected.
+                                if (auto* documents = documentListOf (*opener))
+                                    documents->getTable().deselectAllRows();
                                 return newWindowAfter ([opener]
                                                        { year::clickCommand (*opener, WindowCommand::insert); });
                             }});

@@ -35,6 +35,16 @@ public:
 
     std::vector<Entry> entries;
 
+    /** Adds the documents the settings page makes (a claim, a liability),
+        each a document editor: their windows share one title and keep each
+        a place of its own, so a walk of places leaves them out. */
+    void addNewDocuments();
+
+    /** Whether discover adds the delivery notes a list's commands open (the
+        warehouse's), document editors whose windows keep each a place of
+        their own under one title, as the claim and the liability do. */
+    bool withDeliveryNotes = false;
+
     /** Called with each window the walk opens, once it stands still (a check
         of where it opened, say). */
     std::function<void (Entry&, MostrelWindow&)> onOpened;
@@ -44,8 +54,10 @@ public:
     MostrelWindow* ensureOpen (size_t n);
 
     /** Adds what opens inside entry n's window, seen for the first time: its
-        pickers, and the form of its Insert (for the main window's lists and
-        for the pickers their forms open). */
+        pickers, the form of its Insert (for the main window's lists and for
+        the pickers their forms open), and for a list of documents the
+        payment and the reminder of its first issued document not yet paid
+        in full. */
     void discover (size_t n, MostrelWindow& window);
 
     /** Opens every entry in turn, discovering what each opens, and calls visit

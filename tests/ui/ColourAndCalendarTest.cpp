@@ -196,10 +196,6 @@ TEST_F (CalendarTest, monthsAndYearsWrapAndListenersMayRefuse)
     year.mouseDoubleClick (mouseEventAt (year, {2, 2}));
     EXPECT_TRUE (calendar.getYearEditor().isVisible());
     EXPECT_EQ (calendar.getYearEditor().getText(), "2020");
-    calendar.getYearEditor().setText ("");
-    calendar.textEditorReturnKeyPressed (calendar.getYearEditor());
-    EXPECT_FALSE (calendar.getYearEditor().isVisible());
-    EXPECT_EQ (calendar.getDisplayedMonth().getYear(), 3000);
 
     ListenerLog refusing;
     refusing.allowMonth = false;
@@ -210,6 +206,63 @@ TEST_F (CalendarTest, monthsAndYearsWrapAndListenersMayRefuse)
     pump();
     EXPECT_EQ (calendar.getDisplayedMonth(), before);
     EXPECT_EQ (calendar.getDayCell (0).getDate(), firstCell);
+}
+
+// A year typed into the year box with the keyboard and ended with Return
+// shows that year, or leaves the shown one and one box names the year box and
+// the text: a year outside the calendar's no longer wraps to its other end.
+TEST_F (CalendarTest, aTypedYearIsShownAsTypedOrRefusedNamingTheYearBox)
+{
+    CalendarSettings settings;
+    CalendarComponent calendar ("c", &settings);
+    calendar.setSize (300, 300);
+    calendar.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    calendar.setVisible (true);
+
+    const struct
+    {
+        const char* typed;
+        const char* shown; ///< what the box holds once typed: it takes digits only
+        int year;          ///< 0: refused
+    } cases[] = {
+        {"2024", "2024", 2024},  {"1600", "1600", 1600}, {"3000", "3000", 3000}, {"02031", "02031", 2031},
+        {"3a0", "30", 0},        {"1599", "1599", 0},    {"3001", "3001", 0},    {"", "", 0},
+        {"20 24", "2024", 2024},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("\"") + c.typed + "\"");
+        calendar.setDate (makeNoonDate (2020, 4, 5));
+        auto& year = calendar.getYearLabel();
+        year.mouseDoubleClick (mouseEventAt (year, {2, 2}));
+        auto& editor = calendar.getYearEditor();
+        ASSERT_TRUE (focusOn (editor));
+        editor.selectAll();
+        if (juce::String (c.typed).isEmpty())
+            editor.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::backspaceKey));
+        pressKeys (editor, c.typed);
+        EXPECT_EQ (editor.getText(), c.shown);
+        const auto boxes = dialogs.getShown().size();
+        editor.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        pump();
+
+        EXPECT_FALSE (editor.isVisible());
+        if (c.year != 0)
+        {
+            EXPECT_EQ (calendar.getDisplayedMonth(), makeNoonDate (c.year, 4, 1));
+            EXPECT_EQ (year.getText(), juce::String (c.year));
+            EXPECT_EQ (dialogs.getShown().size(), boxes);
+            continue;
+        }
+        EXPECT_EQ (calendar.getDisplayedMonth(), makeNoonDate (2020, 4, 1)) << "the shown year stays";
+        EXPECT_EQ (year.getText(), "2020");
+        ASSERT_EQ (dialogs.getShown().size(), boxes + 1);
+        const auto& box = dialogs.getShown().back().text;
+        EXPECT_TRUE (box.startsWith (year.getName() + ": ")) << box;
+        EXPECT_TRUE (box.contains ("\"" + juce::String (c.shown) + "\"")) << box;
+    }
+    EXPECT_EQ (dialogs.getUnexpected(), 0);
+    calendar.removeFromDesktop();
 }
 
 TEST_F (CalendarTest, specialDaysRecurYearlyAndTheExactDateComesFirst)

@@ -149,12 +149,11 @@ void PregledBaze::EditableText::textWasEdited()
     }
 
     const auto name = owner.getAttributeNameForColumnId (column);
-    if (const auto checked = owner.checkTextForCell (getText(), name); checked.failed())
+    if (const auto checked = owner.checkTextForCell (getText(), name, element); checked.failed())
     {
         // The cell keeps what it had. A window's button that ended the text
         // takes the refusal as its one box and does not act.
-        TypedRows::refuse (this, owner.getHeaderText (name) + ": " + checked.getErrorMessage() + " \""
-                                     + getText().trim() + "\"");
+        TypedRows::refuse (this, owner.getHeaderText (name) + ": " + checked.getErrorMessage());
         setRowAndColumn (row, column);
         return;
     }

@@ -357,7 +357,8 @@ juce::String PregledBaze::decodeTextForCell (const juce::String& text, const juc
     return CellText::decode (columnSpec.getDisplayCode (i), text);
 }
 
-juce::Result PregledBaze::checkTextForCell (const juce::String& text, const juce::String& column) const
+juce::Result PregledBaze::checkTextForCell (const juce::String& text, const juce::String& column,
+                                            const juce::XmlElement* row) const
 {
     if (!columnSpec.valid)
         return juce::Result::ok();
@@ -365,17 +366,31 @@ juce::Result PregledBaze::checkTextForCell (const juce::String& text, const juce
     if (i < 0)
         return juce::Result::ok();
     const int code = columnSpec.getDisplayCode (i);
-    if (const auto checked = CellInput::check (code, text); checked.failed())
-        return checked;
+    const auto quoted = "\"" + text.trim() + "\"";
+    if (CellInput::isDate (code))
+    {
+        const auto checked = CellInput::check (code, text);
+        return checked.failed() ? juce::Result::fail (checked.getErrorMessage() + " " + quoted) : checked;
+    }
+
+    // Code 13 shows nought as "-".
+    const int decimals = CellText::decimalsKept (code);
+    if (decimals < 0 || (code == 13 && text.trim() == "-"))
+        return juce::Result::ok();
 
     // A digit past what the cell shows would be rounded away when the text is
-    // decoded: the cell refuses it as a number row of a form does.
-    const int decimals = CellText::decimalsKept (code);
-    if (decimals >= 0 && !(code == 13 && text.trim() == "-")
-        && MostrelNumberPropertyComponent::accept (text, MostrelNumberPropertyComponent::Kind::decimal, decimals)
-               .isVoid())
-        return juce::Result::fail (TRANS ("ima vec decimalk kot") + " " + juce::String (decimals));
-    return juce::Result::ok();
+    // decoded: the cell refuses it as a number row of a form does, and a
+    // number its column cannot hold (a discount of 150 %) with it.
+    auto limits = numberRangeFor (column, row);
+    limits.decimals = decimals;
+    const auto refused =
+        MostrelNumberPropertyComponent::refusal (text, MostrelNumberPropertyComponent::Kind::decimal, limits);
+    return refused.isEmpty() ? juce::Result::ok() : juce::Result::fail (refused);
+}
+
+MostrelNumberPropertyComponent::Limits PregledBaze::numberRangeFor (const juce::String&, const juce::XmlElement*) const
+{
+    return {};
 }
 
 bool PregledBaze::takeTypedDate (const juce::String& column, juce::String& text)

@@ -6,6 +6,7 @@
 #include "ui/windows/SelectedRowSource.h"
 #include "ui/browser/ColumnSpec.h"
 #include "ui/browser/MostrelTableListBox.h"
+#include "ui/forms/MostrelNumberPropertyComponent.h"
 
 #include <map>
 #include <memory>
@@ -338,9 +339,19 @@ public:
     /** The stored form of a text typed into a cell of that column. */
     juce::String decodeTextForCell (const juce::String& text, const juce::String& column) const;
 
-    /** Whether a cell of that column takes the typed text (CellInput, and no
-        more decimals than the column's display code shows), or why not. */
-    juce::Result checkTextForCell (const juce::String& text, const juce::String& column) const;
+    /** Whether a cell of that column takes the typed text, or why not (the
+        reason quotes the text). A date cell takes what CellInput takes; a
+        number cell what a number row of a form takes, with no more decimals
+        than the column's display code shows and within the range
+        numberRangeFor gives the cell of that row. */
+    juce::Result checkTextForCell (const juce::String& text, const juce::String& column,
+                                   const juce::XmlElement* row = nullptr) const;
+
+    /** The lowest and highest number a cell of that column takes in row (a
+        null row: any row), and whether it may be emptied; the decimals
+        follow from the display code. A browser's cells take any number. */
+    virtual MostrelNumberPropertyComponent::Limits numberRangeFor (const juce::String& column,
+                                                                   const juce::XmlElement* row) const;
 
     /** A text typed for a date column (CellInput) in an edit dialog or the
         new-row box: true with the text replaced by its stored form, or false

@@ -1,5 +1,8 @@
 #include "CalendarComponent.h"
 
+#include "ui/forms/MostrelNumberPropertyComponent.h"
+#include "ui/forms/TypedRows.h"
+
 namespace
 {
     enum class Symbol
@@ -79,6 +82,7 @@ CalendarComponent::CalendarComponent (const juce::String& name, CalendarSettings
     setPictures (monthUpButton, Symbol::plus);
     setPictures (todayButton, Symbol::today);
 
+    yearEditor.setName (yearLabel.getName());
     yearEditor.setInputRestrictions (0, "0123456789");
     yearEditor.setSelectAllWhenFocused (true);
     yearEditor.addListener (this);
@@ -246,10 +250,10 @@ void CalendarComponent::setMonth (int month)
 
 void CalendarComponent::setYear (int year)
 {
-    if (year > 3000)
-        year = 1600;
-    else if (year < 1600)
-        year = 3000;
+    if (year > lastYear)
+        year = firstYear;
+    else if (year < firstYear)
+        year = lastYear;
 
     if (!askYearChanging (makeNoonDate (year, displayedMonth.getMonth(), 1)))
         return;
@@ -432,6 +436,18 @@ void CalendarComponent::colouredTextDoubleClick (ColouredTextComponent* c, const
 void CalendarComponent::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
     editor.setVisible (false);
+    // A typed year is taken whole and within the years the calendar shows; the
+    // buttons and the wheel wrap at the ends, a typed year outside them (or
+    // none) would show a year that was never typed.
+    const auto typed = editor.getText();
+    const MostrelNumberPropertyComponent::Limits years{0, firstYear, lastYear, true};
+    if (const auto refused =
+            MostrelNumberPropertyComponent::refusal (typed, MostrelNumberPropertyComponent::Kind::whole, years);
+        refused.isNotEmpty())
+    {
+        TypedRows::refuse (this, yearLabel.getName() + ": " + refused);
+        return;
+    }
     setYear (editor.getText().getIntValue());
 }
 

@@ -34,7 +34,10 @@ public:
     /** Months wrap within the shown year (December + 1 is January of the same year). */
     void setMonth (int month);
 
-    /** Years wrap within 1600..3000. */
+    /** The years the calendar shows. */
+    static constexpr int firstYear = 1600, lastYear = 3000;
+
+    /** Years wrap within firstYear..lastYear. */
     void setYear (int year);
 
     /** Moves the frame to the cell; the grid is not rebuilt. */
@@ -69,6 +72,8 @@ public:
     void colouredTextMouseWheelMove (ColouredTextComponent*, const juce::MouseEvent&, float deltaX,
                                      float deltaY) override;
     void colouredTextDoubleClick (ColouredTextComponent*, const juce::MouseEvent&) override;
+    /** Return in the year editor: the typed year, or a refusal naming the
+        year when the text is no year the calendar shows (TypedRows::refuse). */
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;

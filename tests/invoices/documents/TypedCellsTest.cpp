@@ -253,7 +253,12 @@ namespace
              [] (PregledBaze& b) { return dynamic_cast<QERTable*> (&b) != nullptr; },
              [this] { return openQuickPayment(); },
              WindowCommand::ok,
-             {{"Placano", numbers, "523,40", "SELECT placanavrednost FROM racun WHERE oznaka='PP1-B2-7'", "523.4"},
+             // A payment of an invoice has no minus, as in the payment dialog.
+             {{"Placano",
+               {"3a0", "0,001", "-5"},
+               "523,40",
+               "SELECT placanavrednost FROM racun WHERE oznaka='PP1-B2-7'",
+               "523.4"},
               {"DatumPlacila",
                {"32-13-2024", "1.6.2024 14", ""},
                "2024-06-01",
@@ -265,7 +270,10 @@ namespace
              lines,
              [this] { return openDocument (std::make_unique<Racun> (0, 0), documentButtons); },
              WindowCommand::save,
-             {lineQuantity[0], {"Cena", {"3a0", "12,345"}, "12,50", "SELECT cena" + newestLine, "12.5"}}},
+             {lineQuantity[0],
+              {"Cena", {"3a0", "12,345"}, "12,50", "SELECT cena" + newestLine, "12.5"},
+              // A line's discount is a share of its price, as the document's is.
+              {"R", {"-5", "150", "100,01", "3a0", "12,345", "50 %"}, "12,50", "SELECT popust" + newestLine, "12.5"}}},
             {"PRacun", "PRacun", "PregledBazePostavka", lines,
              [this] { return openDocument (std::make_unique<PRacun> (0, 0), documentButtons); }, WindowCommand::save,
              lineQuantity},
@@ -512,7 +520,7 @@ namespace
             {"partners/EditStranka.cpp", 2},
             // The cells' decoder, after the cell's check.
             {"ui/browser/CellText.cpp", 3},
-            // The calendar's own year box.
+            // The calendar's own year box, after its check.
             {"ui/calendar/CalendarComponent.cpp", 1},
             {"ui/forms/MostrelSliderPropertyComponent.cpp", 1},
             // Behind the warehouse forms' checked rows; a share rounded by the program.
@@ -631,7 +639,7 @@ namespace
             {"Količina", Kind::number, "11,25", "", false, {"3a0", "0,001"}},
             {"EM", Kind::text, "kos"},
             {"Cena", Kind::number, "12,25", "", false, {"3a0", "12,345"}},
-            {"R %", Kind::number, "3,25", "", false, {"3a0", "12,345"}},
+            {"R %", Kind::number, "3,25", "", false, {"3a0", "12,345", "-5", "150"}},
         };
         const std::vector<ScreenText> head{
             {"Popust (%)", Kind::number, "10,25", "", false, {"3a0", "-5", "150"}},
@@ -678,7 +686,7 @@ namespace
              "QERTable",
              [this] { return openQuickPayment(); },
              WindowCommand::ok,
-             {{"Plačano", Kind::number, "523,40", "", false, {"3a0", "0,001"}},
+             {{"Plačano", Kind::number, "523,40", "", false, {"3a0", "0,001", "-5"}},
               {"Datum plačila", Kind::date, "{year}-06-01", "", true, {"32-13-2024", "1.6.2024 14"}}},
              // What its cells take is the cells' own walk above: once its
              // refusals are given up, the date cell's editor takes no keys.

@@ -357,25 +357,27 @@ TEST_F (BrowserCommands, aNumberCellRefusesADigitPastThePlacesItsDisplayCodeKeep
                          1,
                          ColumnSpec ("x_", {"id"}, {"dva", "crta", "stiri", "cela", "besedilo", "datum"},
                                      {11, 13, 15, 19, 6, 22}, {8, 8, 8, 8, 8, 8}));
-    const auto places = [] (int n) { return TRANS ("ima vec decimalk kot") + " " + juce::String (n); };
+    // The reason quotes the text, as a number row of a form does.
+    const auto places = [] (const char* typed, int n)
+    { return "\"" + juce::String (typed) + "\" " + TRANS ("ima vec decimalk kot") + " " + juce::String (n); };
     const struct
     {
         const char* column;
         const char* typed;
         juce::String refusal;
     } cases[] = {{"dva", "12,34", {}},
-                 {"dva", "0,001", places (2)},
-                 {"dva", "12.345", places (2)},
+                 {"dva", "0,001", places ("0,001", 2)},
+                 {"dva", "12.345", places ("12.345", 2)},
                  {"dva", "", {}},
                  {"crta", "-", {}},
-                 {"crta", "0,001", places (2)},
+                 {"crta", "0,001", places ("0,001", 2)},
                  {"stiri", "0,0001", {}},
-                 {"stiri", "0,00001", places (4)},
+                 {"stiri", "0,00001", places ("0,00001", 4)},
                  {"cela", "12", {}},
-                 {"cela", "3,5", places (0)},
-                 {"cela", "3a0", TRANS ("ni stevilo")},
+                 {"cela", "3,5", places ("3,5", 0)},
+                 {"cela", "3a0", TRANS ("ni stevilo") + " \"3a0\""},
                  {"besedilo", "0,001", {}},
-                 {"datum", "32-13-2024", TRANS ("ni datum")}};
+                 {"datum", "32-13-2024", TRANS ("ni datum") + " \"32-13-2024\""}};
     for (const auto& c : cases)
     {
         const auto checked = browser.checkTextForCell (c.typed, c.column);
