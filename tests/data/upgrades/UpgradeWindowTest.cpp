@@ -368,14 +368,17 @@ TEST (DatabaseUpgradeAtStartup, aWaitingWorkstationAsksAgainAfterAnotherProcessE
                 {
                     if (box.text != "UPGRADE_Ask_GoOnWithoutBackup")
                         return;
-                    // The user thinks until the other workstation waits for the lock.
+                    // The user thinks until the other workstation waits for
+                    // this database's lock; other programs of the suite take
+                    // locks of their own on the same server meanwhile.
                     SQLtoXml probe;
                     const auto end = juce::Time::getMillisecondCounter() + 30000;
-                    while (
-                        probe.sqlQueryOneStringSilent ("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO "
-                                                       "LIKE 'SELECT GET_LOCK(%'")
-                            == "0"
-                        && juce::Time::getMillisecondCounter() < end)
+                    while (probe.sqlQueryOneStringSilent (
+                               "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                               "'SELECT GET_LOCK(''mostrel.maintenance."
+                               + TestDatabase::storedName (db.getName()) + "'',%'")
+                               == "0"
+                           && juce::Time::getMillisecondCounter() < end)
                         juce::Thread::sleep (20);
                     if (c.firstKilled)
                         ::raise (SIGKILL);
